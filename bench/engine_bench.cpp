@@ -9,7 +9,7 @@
 
 namespace guest {
 GUEST_DECLARE_EU(func_002A2210);
-GUEST_DECLARE_EU(func_002A1E20);
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);
 }  // namespace guest
 
 namespace {

@@ -7,7 +7,7 @@
 #include "tests/support/guest_harness.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00163DF0);
+GUEST_DECLARE2(func_00163DF0, 0x00163DF0, 0x001649F0);
 GUEST_DECLARE_EU(func_00164400);
 GUEST_DECLARE_EU(func_001688A0);
 }  // namespace guest

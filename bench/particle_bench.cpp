@@ -13,7 +13,7 @@ extern const GuestTableSet g_pbench_guest_tables;
 
 namespace guest {
 GUEST_DECLARE_EU(func_0018C520);
-GUEST_DECLARE_EU(func_0018B840);
+GUEST_DECLARE2(func_0018B840, 0x0018B840, 0x0018C780);
 }  // namespace guest
 
 namespace {

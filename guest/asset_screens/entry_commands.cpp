@@ -33,7 +33,7 @@ GUEST_DECLARE_EU(func_001A8260);   // entry file loaded
 GUEST_DECLARE_EU(func_001A97F0);   // entry image size and mode
 GUEST_DECLARE_EU(func_001A8FB0);   // entry value
 GUEST_DECLARE_EU(func_001CB090);   // the screen clock
-GUEST_DECLARE_EU(func_00139590);   // get_system
+GUEST_DECLARE(func_00139590);   // get_system
 GUEST_DECLARE(func_00100670);      // mem_alloc
 GUEST_DECLARE_EU(func_001A0600);   // asset slot idle
 GUEST_DECLARE_EU(func_001A05A0);   // asset slot release
@@ -44,8 +44,8 @@ GUEST_DECLARE_EU(func_001A16A0);   // confirm prompt closed
 GUEST_DECLARE_EU(func_001A20C0);   // slot stream stop
 GUEST_DECLARE_EU(func_001A1020);   // after the confirmation
 GUEST_DECLARE_EU(func_001CB020);   // view state reset, clock set
-GUEST_DECLARE_EU(func_00138DE0);   // the pad state block
-GUEST_DECLARE_EU(func_0013E020);   // pressed buttons of a port
+GUEST_DECLARE(func_00138DE0);   // the pad state block
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);   // pressed buttons of a port
 GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);   // sound effect request
 GUEST_DECLARE_EU(func_001A94A0);   // entry flag off
 GUEST_DECLARE_EU(func_001A94B0);   // entry flag on with a value

@@ -14,18 +14,18 @@ GUEST_DECLARE_EU(func_00321F90);   // resource slot file index
 GUEST_DECLARE_EU(func_001A4060);   // layer images bound
 GUEST_DECLARE_EU(func_001A4000);   // layer draw record
 GUEST_DECLARE_EU(func_001A4030);   // layer files
-GUEST_DECLARE_EU(func_00162D00);   // colour red
-GUEST_DECLARE_EU(func_00162CF0);   // colour green
-GUEST_DECLARE_EU(func_00162CE0);   // colour blue
-GUEST_DECLARE_EU(func_00162CD0);   // colour alpha
-GUEST_DECLARE_EU(func_0015F270);   // layer colour bytes
-GUEST_DECLARE_EU(func_0015F450);   // layer colour opaque black
+GUEST_DECLARE2(func_00162D00, 0x00162D00, 0x00163900);   // colour red
+GUEST_DECLARE2(func_00162CF0, 0x00162CF0, 0x001638F0);   // colour green
+GUEST_DECLARE2(func_00162CE0, 0x00162CE0, 0x001638E0);   // colour blue
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);   // colour alpha
+GUEST_DECLARE2(func_0015F270, 0x0015F270, 0x0015FE70);   // layer colour bytes
+GUEST_DECLARE2(func_0015F450, 0x0015F450, 0x00160050);   // layer colour opaque black
 GUEST_DECLARE_EU(func_0016E330);   // layer rectangle
 GUEST_DECLARE_EU(func_0016E300);   // layer update
 GUEST_DECLARE_EU(func_001A3F00);   // finish hook
 GUEST_DECLARE_EU(func_001CB020);   // view state reset, clock set
 GUEST_DECLARE_EU(func_00157370);   // file index of a name
-GUEST_DECLARE_EU(func_00149480);   // the point (0, 0, 0, 1)
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);   // the point (0, 0, 0, 1)
 GUEST_DECLARE(func_00100670);      // mem_alloc
 GUEST_DECLARE(func_001004B0);      // mem_free
 GUEST_DECLARE_EU(func_001B0F50);   // position record

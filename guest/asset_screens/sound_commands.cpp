@@ -16,7 +16,7 @@ GUEST_DECLARE_EU(func_00157370);   // file index of a name
 GUEST_DECLARE_EU(func_0019C750);   // object position of a key
 GUEST_DECLARE_EU(func_001583C0);   // object display entry
 GUEST_DECLARE_EU(func_00157FA0);   // object display mode word
-GUEST_DECLARE_EU(func_00157FC0);   // object display mode
+GUEST_DECLARE2(func_00157FC0, 0x00157FC0, 0x00158B10);   // object display mode
 GUEST_DECLARE_EU(func_001AB920);   // sound play command
 
 namespace {

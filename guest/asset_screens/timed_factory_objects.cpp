@@ -10,16 +10,16 @@ GUEST_DECLARE(func_00100530);      // mem_alloc_array
 GUEST_DECLARE(func_00102580);      // array construction with header
 GUEST_DECLARE(func_001004B0);      // mem_free
 GUEST_DECLARE(memset);
-GUEST_DECLARE_EU(func_002AC130);   // Matrix4 identity
-GUEST_DECLARE_EU(func_002A1E20);   // mark dirty
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);   // Matrix4 identity
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);   // mark dirty
 GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);   // Node constructor
 GUEST_DECLARE_EU(func_002409D0);   // Node destructor
-GUEST_DECLARE_EU(func_00152A10);   // a value to every element
+GUEST_DECLARE2(func_00152A10, 0x00152A10, 0x00153560);   // a value to every element
 GUEST_DECLARE_EU(func_001EA760);   // blend mode
 GUEST_DECLARE_EU(func_001706D0);   // delegate object request
-GUEST_DECLARE_EU(func_0013AEA0);   // identity from the static identity
+GUEST_DECLARE(func_0013AEA0);   // identity from the static identity
 GUEST_DECLARE_EU(func_00180BE0);   // scale a matrix in place
-GUEST_DECLARE_EU(func_0013ADA0);   // matrix copy
+GUEST_DECLARE(func_0013ADA0);   // matrix copy
 GUEST_DECLARE(func_00106578);      // matrix product
 GUEST_DECLARE_EU(func_001B4440);   // TimedFactoryObject step
 GUEST_DECLARE_EU(func_001B53B0);   // FactoryObject attach

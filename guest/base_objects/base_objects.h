@@ -16,7 +16,7 @@ GUEST_DECLARE(func_001004B0);  // release
 GUEST_DECLARE(func_00100430);  // release an array block
 GUEST_DECLARE(func_00100320);  // allocate in the flagged direction
 GUEST_DECLARE(func_00102580);  // array construction
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 
 // An allocation the code uses without a test: its failure ends here, naming the function and size.
 KV_INLINE u32 base_objects_need(GuestContext* ctx, u32 block, const char* function, u32 bytes) {
@@ -170,7 +170,7 @@ namespace guest {
 
 GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // RenderPacketRecord constructor
 GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // its packet set-up
-GUEST_DECLARE_EU(func_001569F0);                        // ResourcePackage attach
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);                        // ResourcePackage attach
 GUEST_DECLARE_EU(func_0030FF60);                        // SpriteSet set-up
 GUEST_DECLARE_EU(func_003102C0);                        // SpriteSet destruction
 
@@ -201,28 +201,28 @@ GUEST_DECLARE_EU(func_00158A80);  // per-frame step
 GUEST_DECLARE_EU(func_00159430);  // record update
 GUEST_DECLARE_EU(func_00159560);  // add to a scene
 GUEST_DECLARE_EU(func_00159540);  // remove from its scene
-GUEST_DECLARE_EU(func_001598A0);  // set-up from its package
+GUEST_DECLARE2(func_001598A0, 0x001598A0, 0x0015A460);  // set-up from its package
 GUEST_DECLARE_EU(func_0015A5D0);  // start its loader for an id
 GUEST_DECLARE_EU(func_0015A400);  // busy answer
 GUEST_DECLARE_EU(func_0015AB10);  // teardown
-GUEST_DECLARE_EU(func_0015B530);  // copy
+GUEST_DECLARE2(func_0015B530, 0x0015B530, 0x0015C120);  // copy
 GUEST_DECLARE_EU(func_001592E0);
 GUEST_DECLARE_EU(func_00159300);
 GUEST_DECLARE_EU(func_00159340);
 GUEST_DECLARE_EU(func_0015BB30);  // data-block loader start
 GUEST_DECLARE_EU(func_001E6EF0);  // root visibility of the companion screen part
 GUEST_DECLARE_EU(func_001E6A70);  // its destructor
-GUEST_DECLARE_EU(func_0013FED0);  // data block relocation
-GUEST_DECLARE_EU(func_0013FE60);  // data block entry flags
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_00152580);  // CompositeElement constructor
-GUEST_DECLARE_EU(func_00152760);  // element list opacity
-GUEST_DECLARE_EU(func_001CA9B0);  // pointer array append
+GUEST_DECLARE2(func_0013FED0, 0x0013FED0, 0x001400B0);  // data block relocation
+GUEST_DECLARE2(func_0013FE60, 0x0013FE60, 0x00140040);  // data block entry flags
+GUEST_DECLARE(func_0013A040);  // Task constructor
+GUEST_DECLARE2(func_00152580, 0x00152580, 0x001530D0);  // CompositeElement constructor
+GUEST_DECLARE2(func_00152760, 0x00152760, 0x001532B0);  // element list opacity
+GUEST_DECLARE2(func_001CA9B0, 0x001CA9B0, 0x001CC2E0);  // pointer array append
 GUEST_DECLARE_EU(func_001CA990);  // pointer array remove
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw readiness
 GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
-GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
 GUEST_DECLARE_EU(func_00308550);  // the ambient light of an id
 
 // The screen part with a companion CompositeElement chosen by id, kept in step with it.

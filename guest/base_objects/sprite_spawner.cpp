@@ -10,14 +10,14 @@
 namespace guest {
 
 GUEST_DECLARE(func_001022C0);     // array deletion
-GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's MT19937 generator
 GUEST_DECLARE_EU(func_001A7FF0);  // an empty function
-GUEST_DECLARE_EU(func_0014E7A0);  // element depth
-GUEST_DECLARE_EU(func_0014E900);  // normal alpha blending
-GUEST_DECLARE_EU(func_00162D00);  // colour red
-GUEST_DECLARE_EU(func_00162CF0);  // colour green
-GUEST_DECLARE_EU(func_00162CE0);  // colour blue
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
+GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // normal alpha blending
+GUEST_DECLARE2(func_00162D00, 0x00162D00, 0x00163900);  // colour red
+GUEST_DECLARE2(func_00162CF0, 0x00162CF0, 0x001638F0);  // colour green
+GUEST_DECLARE2(func_00162CE0, 0x00162CE0, 0x001638E0);  // colour blue
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 
 namespace {
 

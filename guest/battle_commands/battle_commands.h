@@ -113,7 +113,7 @@ GUEST_DECLARE_EU(func_0035D2E0);
 GUEST_DECLARE_EU(func_0035D320);
 GUEST_DECLARE(func_001004B0);     // heap release
 GUEST_DECLARE(qsort);
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_0013A040);  // Task constructor
 GUEST_DECLARE_EU(func_0013C6B0);  // side entry record
 GUEST_DECLARE_EU(func_00142440);  // clock node constructor
 GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // the point (0, 0, 0, 1)

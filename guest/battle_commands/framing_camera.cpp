@@ -9,8 +9,8 @@ GUEST_DECLARE_EU(acosf, 0x0011F880);
 GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // node record of a part
 GUEST_DECLARE_EU(func_00148310);  // leash
 GUEST_DECLARE_EU(func_001486D0);  // clearance
-GUEST_DECLARE_EU(func_0013AE00);  // matrix rotate about y
-GUEST_DECLARE_EU(func_0013AEA0);  // matrix identity
+GUEST_DECLARE(func_0013AE00);  // matrix rotate about y
+GUEST_DECLARE(func_0013AEA0);  // matrix identity
 GUEST_DECLARE_EU(func_0019F550);  // vector difference
 GUEST_DECLARE_EU(func_0023CC20);  // stage clearance test
 GUEST_DECLARE_EU(func_002F8280);  // battle: the pair check

@@ -21,7 +21,7 @@ GUEST_DECLARE(func_001023D0);     // array construct
 GUEST_DECLARE(func_00102360);     // array destroy
 GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE_EU(func_002EC9A0);  // FighterBase constructor
-GUEST_DECLARE_EU(func_00177FB0);  // kind-1 KindParam destructor
+GUEST_DECLARE2(func_00177FB0, 0x00177FB0, 0x00178E60);  // kind-1 KindParam destructor
 GUEST_DECLARE_EU(func_0019AB60);  // ModeManager destructor
 GUEST_DECLARE_EU(func_001A1F30);  // kind-1 KindParam constructor
 GUEST_DECLARE_EU(func_001B6550);  // sound-bank base destructor

@@ -9,7 +9,7 @@ constexpr u32 attached_stage_table = 0x004B45F0;
 constexpr u32 attached_floor_joint = 25;
 }  // namespace
 
-GUEST_DECLARE_EU(func_00158A30);  // ModeManager: joint record
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // ModeManager: joint record
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // matrix: translation row from a Vector4
 GUEST_DECLARE_EU(func_001E5400);  // ModeManager: joint matrix of the array
 GUEST_DECLARE_EU(func_001E71D0);

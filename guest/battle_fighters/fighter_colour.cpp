@@ -17,7 +17,7 @@ constexpr u32 colour_part_member = 160;
 }  // namespace
 
 GUEST_DECLARE_EU(func_002A56C0);  // node member: parameters changed
-GUEST_DECLARE_EU(func_00158A30);  // ModeManager: joint record
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // ModeManager: joint record
 GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
 GUEST_DECLARE_EU(func_003072B0);  // static colour table
 GUEST_DECLARE_EU(func_003074E0);  // static colour table

@@ -32,9 +32,9 @@ constexpr u8 no_element = 255;
 }  // namespace FighterFloor
 
 GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // ModeManager: record by index
-GUEST_DECLARE_EU(func_00158A30);  // ModeManager: joint record
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // ModeManager: joint record
 GUEST_DECLARE_EU(func_0023CC20);  // stage: collision test of a move
-GUEST_DECLARE_EU(func_0023E970);  // stage: element reaction
+GUEST_DECLARE2(func_0023E970, 0x0023E970, 0x002418A0);  // stage: element reaction
 GUEST_DECLARE_EU(func_0023DCD0);  // stage: position test
 GUEST_DECLARE_EU(func_00156670);  // query record: three points
 GUEST_DECLARE_EU(func_00156650);  // query record: key

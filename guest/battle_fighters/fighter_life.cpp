@@ -13,7 +13,7 @@ GUEST_DECLARE2(func_001B60C0, 0x001B60C0, 0x001B74F0);  // sound bank: load step
 GUEST_DECLARE_EU(func_001E50B0);
 GUEST_DECLARE_EU(func_001E6470);
 GUEST_DECLARE_EU(func_001E6520);
-GUEST_DECLARE_EU(func_001E7110);  // ModeManager: take over another part's mode
+GUEST_DECLARE2(func_001E7110, 0x001E7110, 0x001E8B00);  // ModeManager: take over another part's mode
 GUEST_DECLARE_EU(func_001E79E0);  // ModeManager: per-frame step
 GUEST_DECLARE_EU(func_001E7D30);
 GUEST_DECLARE_EU(func_001E8720);

@@ -47,10 +47,10 @@ constexpr Field<u8, 2241> motion_byte2;
 
 GUEST_DECLARE_EU(func_002EA600);  // face the opponent
 GUEST_DECLARE_EU(func_00159190);  // ModeManager: start a motion
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // a matrix's translation row
 GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
-GUEST_DECLARE_EU(func_002ACFD0);  // vector scale
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector scale
 GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
 GUEST_DECLARE2(func_002EAF00, 0x002EAF00, 0x002EF6F0);  // the opponent
 GUEST_DECLARE_EU(func_002E8120);

@@ -136,6 +136,7 @@ inline constexpr u32 line_ref_z = 0x004FFE34;  // gp-31036
 inline constexpr u32 line_cos_lo = 0x004FFE4C;  // gp-31012
 inline constexpr u32 line_cos_hi = 0x004FFE48;  // gp-31016
 inline constexpr DataAddr life_scale{0x004B8490, 0x004BED40};
+inline constexpr DataAddr battle_offset_value{0x004B72B0, 0x004BDB10};  // float, set at start-up
 inline constexpr u32 result_rate = 0x004B7928;
 inline constexpr u32 result_sound_value = 0x00495048;
 inline constexpr DataAddr effect_link_object{0x0053ACF0, 0x00541B70};
@@ -192,9 +193,9 @@ GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry ready
 GUEST_DECLARE_EU(func_00141AD0);  // clock node: effective rate from the parent
 GUEST_DECLARE_EU(func_00141B60);  // clock node: evaluate the subtree
 GUEST_DECLARE_EU(func_00141E70);  // clock node: override
-GUEST_DECLARE_EU(func_00147BA0);  // the point (0, 0, 0, 1)
-GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
-GUEST_DECLARE_EU(func_00147BE0);  // look-at matrix
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // the point (0, 0, 0, 1)
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // a matrix's translation row
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // look-at matrix
 GUEST_DECLARE_EU(func_001484B0);  // sphere push-apart
 GUEST_DECLARE_EU(func_00149470);  // vector copy
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node: mark dirty
@@ -202,7 +203,7 @@ GUEST_DECLARE_EU(func_002ABA40);  // rigid matrix inverse
 GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
-GUEST_DECLARE_EU(func_002ACFD0);  // vector scale
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector scale
 GUEST_DECLARE_EU(func_002AD0F0);  // vector add
 GUEST_DECLARE_EU(func_002AD2E0);  // dot product
 GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
@@ -210,11 +211,11 @@ GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
 // Game frame core.
 GUEST_DECLARE(func_00138DE0);  // the PadTask
 GUEST_DECLARE(func_00139590);  // the SystemObject
-GUEST_DECLARE_EU(func_00139AB0);  // task end
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_0013AE00);  // matrix rotate about y
-GUEST_DECLARE_EU(func_0013AEA0);  // matrix identity
+GUEST_DECLARE(func_00139AB0);  // task end
+GUEST_DECLARE(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
+GUEST_DECLARE(func_0013AE00);  // matrix rotate about y
+GUEST_DECLARE(func_0013AEA0);  // matrix identity
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pad pressed
 GUEST_DECLARE_EU(func_0013E570);  // clamp
 GUEST_DECLARE_EU(func_0013E5B0);  // dot product
@@ -250,7 +251,7 @@ GUEST_DECLARE_EU(func_001C4260);  // clash event: drawn entries
 GUEST_DECLARE_EU(func_001C43D0);  // clash event: per-side fields
 GUEST_DECLARE_EU(func_001C48B0);  // NovaburstEvent base destructor
 GUEST_DECLARE_EU(func_001CA990);  // pointer array: remove
-GUEST_DECLARE_EU(func_001CA9B0);  // pointer array: append
+GUEST_DECLARE2(func_001CA9B0, 0x001CA9B0, 0x001CC2E0);  // pointer array: append
 GUEST_DECLARE_EU(func_001EA380);  // test-state preset
 GUEST_DECLARE_EU(func_001EA6C0);  // normal alpha blending
 // Battle support classes, menu widgets and objects, front end.

@@ -39,7 +39,7 @@ GUEST_DECLARE_EU(func_00301780);  // camera object preparation
 GUEST_DECLARE_EU(func_002DFB70);  // view controller constructor
 GUEST_DECLARE_EU(func_002DFA20);  // view controller: stage
 GUEST_DECLARE_EU(func_0035C3A0);  // fight-call object constructor
-GUEST_DECLARE_EU(func_0013A470);  // Task: add a child
+GUEST_DECLARE(func_0013A470);  // Task: add a child
 GUEST_DECLARE_EU(func_002F55F0);  // clash event creation
 GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen constructor
 GUEST_DECLARE2(func_00161EA0, 0x00161EA0, 0x00162AA0);  // depth cue

@@ -320,7 +320,7 @@ static void fight_open_pause(GuestContext* ctx, u32 b, u32 self) {
     u32 resource = call(ctx, func_0022ACB0, self, SystemObject::text_holder.get(ctx, call(ctx, func_00139590, self)), id);
     s16 port = BattleState::pause_port.get(ctx, b);
     vcall(ctx, window, 0, 12, self, (s32)port, 0u, resource);
-    vcall(ctx, window, 0, 20, self, fight_fade_owner(ctx, self), fadd(10.0f, ld_f(ctx, fight_pause_offset)));
+    vcall(ctx, window, 0, 20, self, fight_fade_owner(ctx, self), fadd(10.0f, ld_f(ctx, battle_offset_value)));
     fight_next_phase(ctx, b, self);
     Frame frame(ctx, 0x10);
     u32 record = frame.at(0);

@@ -29,7 +29,7 @@ GUEST_DECLARE_EU(func_002F55F0);  // clash event creation
 GUEST_DECLARE_EU(func_0023EA90);  // stage: refresh the drawables
 GUEST_DECLARE_EU(func_0023F660);  // stage placement matrix
 GUEST_DECLARE_EU(func_002B9DB0);  // stage: part set-up
-GUEST_DECLARE_EU(func_0013A470);  // Task: add a child
+GUEST_DECLARE(func_0013A470);  // Task: add a child
 GUEST_DECLARE_EU(func_0015D950);  // overlay fade
 GUEST_DECLARE_EU(func_00173230);  // ScreenFade: to black
 GUEST_DECLARE_EU(func_001B8EB0);  // clash event: HUD call

@@ -58,7 +58,7 @@ GUEST_DECLARE_EU(func_0022AEC0);  // view of an object
 GUEST_DECLARE_EU(func_00309F80);  // a stage's music
 GUEST_DECLARE_EU(func_00173230);  // ScreenFade: to black
 GUEST_DECLARE_EU(func_00301730);  // camera: the two fighters
-GUEST_DECLARE_EU(func_0013A470);  // Task: add a child
+GUEST_DECLARE(func_0013A470);  // Task: add a child
 GUEST_DECLARE_EU(func_0035BF00);  // fight call: parameter
 GUEST_DECLARE_EU(func_0035BEF0);  // fight call: sound bank
 GUEST_DECLARE_EU(func_0035C070);  // fight call: value +80

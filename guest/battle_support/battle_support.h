@@ -143,7 +143,7 @@ GUEST_DECLARE_EU(func_00148990);  // sphere against a face
 GUEST_DECLARE_EU(func_00148F90);  // segment against a face
 GUEST_DECLARE_EU(func_00149470);  // Vector4 copy
 GUEST_DECLARE_EU(func_0019F550);  // Vector4 difference
-GUEST_DECLARE_EU(func_002ACFD0);  // Vector4 times a factor
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // Vector4 times a factor
 GUEST_DECLARE_EU(func_002AD2E0);  // dot product
 GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // length
 GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
@@ -174,7 +174,7 @@ GUEST_DECLARE(func_00100530);  // array allocation
 GUEST_DECLARE(func_00102580);  // array construction
 GUEST_DECLARE(func_001022C0);  // array destruction
 GUEST_DECLARE_EU(func_002409D0);  // Node destructor
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_0023CA80);
 GUEST_DECLARE_EU(func_0023CAA0);
 GUEST_DECLARE_EU(func_0023EB50);
@@ -194,7 +194,7 @@ GUEST_DECLARE2(func_00163DF0, 0x00163DF0, 0x001649F0);  // the layout solver
 GUEST_DECLARE_EU(func_002B9C90);
 GUEST_DECLARE_EU(func_002B9BB0);
 GUEST_DECLARE_EU(func_002B9B00);
-GUEST_DECLARE_EU(func_002AC180);  // Matrix4 from sixteen floats
+GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);  // Matrix4 from sixteen floats
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // world dirty, downwards
 
 // Part hits, face groups and cells.
@@ -215,11 +215,11 @@ inline constexpr u32 stage_centres = 0x004B57A0;      // 24 bytes per stage
 inline constexpr u32 stage_start_distance = 0x004B7788;
 inline constexpr u32 stage_pair_yaw = 0x004FFC68;   // gp-31496
 inline constexpr u32 stage_point_yaw = 0x004FFC6C;  // gp-31492
-GUEST_DECLARE_EU(func_00147BE0);  // orientation from two points and an up vector
-GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
-GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1)
-GUEST_DECLARE_EU(func_0013AEA0);  // identity
-GUEST_DECLARE_EU(func_0013AE00);  // rotation about y
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // orientation from two points and an up vector
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // a matrix's translation row
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1)
+GUEST_DECLARE(func_0013AEA0);  // identity
+GUEST_DECLARE(func_0013AE00);  // rotation about y
 GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // Matrix4 product
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 

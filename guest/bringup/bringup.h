@@ -181,7 +181,7 @@ void capture_tex_matrix(GuestContext* ctx, u32 pass, u32 self);
 
 // ---- Functions of other areas ---------------------------------------------------------------------------
 // The frame core's set-up, subsystems and frame step.
-GUEST_DECLARE_EU(func_00139680);  // system_setup
+GUEST_DECLARE(func_00139680);  // system_setup
 GUEST_DECLARE_EU(func_001391A0);  // create_subsystems
 GUEST_DECLARE_EU(func_00138B30);  // frame_step
 GUEST_DECLARE(func_00138DE0);  // the PadTask
@@ -202,7 +202,7 @@ GUEST_DECLARE_EU(func_002A7670);  // its colour
 GUEST_DECLARE_EU(func_002A7610);  // its doubleword +40
 GUEST_DECLARE_EU(func_002A64F0);  // packet buffer constructor
 GUEST_DECLARE_EU(func_002A38D0);  // projection matrix
-GUEST_DECLARE_EU(func_002AC180);  // matrix from sixteen floats
+GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);  // matrix from sixteen floats
 // The game sound layer and the other areas of the bring-up.
 GUEST_DECLARE_EU(func_0029DE90);
 GUEST_DECLARE_EU(func_0029E550);
@@ -212,7 +212,7 @@ GUEST_DECLARE_EU(func_0029E1A0);
 GUEST_DECLARE_EU(func_001B64C0);
 GUEST_DECLARE_EU(func_001B63B0);
 GUEST_DECLARE_EU(func_001B8E80);  // FRAME packet default constructor
-GUEST_DECLARE_EU(func_002DD1B0);
+GUEST_DECLARE2(func_002DD1B0, 0x002DD1B0, 0x002E17E0);
 GUEST_DECLARE_EU(func_002D9FD0);
 GUEST_DECLARE_EU(func_002DA100);
 GUEST_DECLARE_EU(func_003217E0);
@@ -222,32 +222,32 @@ GUEST_DECLARE_EU(func_00310300);
 GUEST_DECLARE_EU(func_002363A0);  // the scene task's destructor
 GUEST_DECLARE(func_001020D0);     // iop_startup
 // The layout library's views.
-GUEST_DECLARE_EU(func_001626E0);  // LayoutView constructor
-GUEST_DECLARE_EU(func_001623C0);  // destroy the current item
-GUEST_DECLARE_EU(func_001624B0);  // (un)register the view in its pointer arrays
-GUEST_DECLARE_EU(func_00162490);
-GUEST_DECLARE_EU(func_00162560);
-GUEST_DECLARE_EU(func_00161E80);
-GUEST_DECLARE_EU(func_00162290);  // add an item
+GUEST_DECLARE2(func_001626E0, 0x001626E0, 0x001632E0);  // LayoutView constructor
+GUEST_DECLARE2(func_001623C0, 0x001623C0, 0x00162FC0);  // destroy the current item
+GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // (un)register the view in its pointer arrays
+GUEST_DECLARE2(func_00162490, 0x00162490, 0x00163090);
+GUEST_DECLARE2(func_00162560, 0x00162560, 0x00163160);
+GUEST_DECLARE2(func_00161E80, 0x00161E80, 0x00162A80);
+GUEST_DECLARE2(func_00162290, 0x00162290, 0x00162E90);  // add an item
 GUEST_DECLARE_EU(func_002BF9B0);  // 0.7
 // The 2D element library's element classes of the draw passes.
-GUEST_DECLARE_EU(func_0014AFB0);
-GUEST_DECLARE_EU(func_0014AEC0);
-GUEST_DECLARE_EU(func_0014AE40);
-GUEST_DECLARE_EU(func_0014E840);
-GUEST_DECLARE_EU(func_0014E870);
-GUEST_DECLARE_EU(func_0014C680);  // keyframed polygon element constructor
-GUEST_DECLARE_EU(func_0014BAD0);  // sprite element constructor
-GUEST_DECLARE_EU(func_0014C530);
-GUEST_DECLARE_EU(func_0014B980);
-GUEST_DECLARE_EU(func_0014C350);
-GUEST_DECLARE_EU(func_0014B7D0);
-GUEST_DECLARE_EU(func_0014B840);
-GUEST_DECLARE_EU(func_0014B180);
-GUEST_DECLARE_EU(func_0014B1E0);
-GUEST_DECLARE_EU(func_0014BBB0);
-GUEST_DECLARE_EU(func_0014BC10);
-GUEST_DECLARE_EU(func_0014B360);
+GUEST_DECLARE2(func_0014AFB0, 0x0014AFB0, 0x0014B1B0);
+GUEST_DECLARE2(func_0014AEC0, 0x0014AEC0, 0x0014B0C0);
+GUEST_DECLARE2(func_0014AE40, 0x0014AE40, 0x0014B040);
+GUEST_DECLARE2(func_0014E840, 0x0014E840, 0x0014EA50);
+GUEST_DECLARE2(func_0014E870, 0x0014E870, 0x0014EA80);
+GUEST_DECLARE2(func_0014C680, 0x0014C680, 0x0014C890);  // keyframed polygon element constructor
+GUEST_DECLARE2(func_0014BAD0, 0x0014BAD0, 0x0014BCD0);  // sprite element constructor
+GUEST_DECLARE2(func_0014C530, 0x0014C530, 0x0014C740);
+GUEST_DECLARE2(func_0014B980, 0x0014B980, 0x0014BB80);
+GUEST_DECLARE2(func_0014C350, 0x0014C350, 0x0014C560);
+GUEST_DECLARE2(func_0014B7D0, 0x0014B7D0, 0x0014B9D0);
+GUEST_DECLARE2(func_0014B840, 0x0014B840, 0x0014BA40);
+GUEST_DECLARE2(func_0014B180, 0x0014B180, 0x0014B380);
+GUEST_DECLARE2(func_0014B1E0, 0x0014B1E0, 0x0014B3E0);
+GUEST_DECLARE2(func_0014BBB0, 0x0014BBB0, 0x0014BDB0);
+GUEST_DECLARE2(func_0014BC10, 0x0014BC10, 0x0014BE10);
+GUEST_DECLARE2(func_0014B360, 0x0014B360, 0x0014B560);
 // The common object base's presets.
 GUEST_DECLARE_EU(func_001EA380);
 GUEST_DECLARE_EU(func_001EA670);

@@ -263,7 +263,7 @@ void select_state_release(GuestContext* ctx, u32 scene, u32 self);
 
 // Functions of the folder that other files call.
 GUEST_DECLARE_EU(func_00174E00);
-GUEST_DECLARE_EU(func_00177920);
+GUEST_DECLARE2(func_00177920, 0x00177920, 0x001787D0);
 GUEST_DECLARE_EU(func_00177990);
 GUEST_DECLARE_EU(func_00177A40);
 GUEST_DECLARE_EU(func_00178600);

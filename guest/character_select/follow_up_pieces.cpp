@@ -6,7 +6,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_0013A040);  // Task constructor
 GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 GUEST_DECLARE2(func_0031EFD0, 0x0031EFD0, 0x00323DA0);  // cursor graph: the cell some steps away
 GUEST_DECLARE2(func_0031F0B0, 0x0031F0B0, 0x00323E80);  // cursor graph: the next cell

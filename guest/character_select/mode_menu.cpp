@@ -9,7 +9,7 @@ GUEST_DECLARE(func_00138DE0);  // the pad task
 GUEST_DECLARE_EU(func_0013E120);  // a port's status byte
 GUEST_DECLARE_EU(func_0013BA20);  // list cursor: move to an item
 GUEST_DECLARE2(func_00139590, 0x00139590, 0x00139590);  // the system object
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
+GUEST_DECLARE(func_00139AB0);  // end a task
 GUEST_DECLARE2(func_0014CFE0, 0x0014CFE0, 0x0014D1F0);  // colour rectangle constructor
 GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha

@@ -5,8 +5,8 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
 GUEST_DECLARE2(func_0031F610, 0x0031F610, 0x003243E0);  // CursorGraph clean-up
 GUEST_DECLARE_EU(func_003110C0);  // sprite handle deleting destructor
 GUEST_DECLARE2(func_00311150, 0x00311150, 0x00315F90);  // sprite handle constructor

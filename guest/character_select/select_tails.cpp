@@ -6,7 +6,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
 GUEST_DECLARE2(func_0031F610, 0x0031F610, 0x003243E0);  // cursor graph clean-up
 GUEST_DECLARE_EU(func_002B30A0);  // kind-0 KindParam destructor
 GUEST_DECLARE2(func_0014C8A0, 0x0014C8A0, 0x0014CAB0);  // element draw request

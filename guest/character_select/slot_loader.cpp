@@ -6,7 +6,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
+GUEST_DECLARE(func_00139AB0);  // end a task
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE_EU(func_00310300);  // 8-byte sprite record constructor
 GUEST_DECLARE_EU(func_00310210);  // sprite record from a loaded package

@@ -127,8 +127,8 @@ GUEST_DECLARE(func_001023D0);     // construct an embedded array
 GUEST_DECLARE(func_00106578);     // matrix product
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE_EU(func_00139530);  // pointer array holder destructor
-GUEST_DECLARE_EU(func_0013AE00);  // matrix rotate about y
-GUEST_DECLARE_EU(func_0013AEA0);  // matrix identity
+GUEST_DECLARE(func_0013AE00);  // matrix rotate about y
+GUEST_DECLARE(func_0013AEA0);  // matrix identity
 GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw state
 GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
@@ -185,7 +185,7 @@ GUEST_DECLARE_EU(func_001E51A0);  // mode manager level
 GUEST_DECLARE2(func_001E7BF0, 0x001E7BF0, 0x001E9610);  // mode manager per-frame pass
 GUEST_DECLARE2(func_002BD880, 0x002BD880, 0x002C07D0);  // key-track cursor step
 GUEST_DECLARE_EU(func_002BD950);  // key-track cursor reset
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
 GUEST_DECLARE2(func_00195FE0, 0x00195FE0, 0x00196FD0);  // record-object step
 GUEST_DECLARE_EU(func_0019A320);  // record object set reset
 GUEST_DECLARE_EU(func_001C63E0);  // resource entry data
@@ -205,7 +205,7 @@ GUEST_DECLARE_EU(func_0015D000);  // matrix copy
 GUEST_DECLARE_EU(func_0015D060);  // identity matrix
 GUEST_DECLARE_EU(func_00159190);  // key lookup in the part's sorted table
 GUEST_DECLARE_EU(func_001582B0);  // pose code
-GUEST_DECLARE_EU(func_001593F0);  // apply the placement
+GUEST_DECLARE2(func_001593F0, 0x001593F0, 0x00159FB0);  // apply the placement
 GUEST_DECLARE_EU(func_0016F410);  // registry request
 GUEST_DECLARE_EU(func_00194B20);  // record object set release query
 GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
@@ -252,6 +252,6 @@ GUEST_DECLARE_EU(func_002BB8B0);  // labelled scene object constructor
 GUEST_DECLARE_EU(func_002F95E0);  // battle: the display
 GUEST_DECLARE_EU(func_0031A010);  // display groups: first call
 GUEST_DECLARE_EU(func_0031A2A0);  // display groups: second call
-GUEST_DECLARE_EU(func_00344910);  // character mode object refresh
+GUEST_DECLARE2(func_00344910, 0x00344910, 0x00349990);  // character mode object refresh
 
 }  // namespace guest

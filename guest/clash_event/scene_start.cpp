@@ -13,7 +13,7 @@ GUEST_DECLARE_EU(func_002EA2D0);  // fighter: clash pose
 GUEST_DECLARE_EU(func_001F2640);  // record-table holder constructor
 GUEST_DECLARE_EU(func_001F2450);  // record-table holder build
 GUEST_DECLARE_EU(func_001C5BE0);  // counter prompt: start
-GUEST_DECLARE_EU(func_001568A0);  // resource package: block of a type
+GUEST_DECLARE2(func_001568A0, 0x001568A0, 0x001573F0);  // resource package: block of a type
 GUEST_DECLARE_EU(func_0019D1F0);  // record table constructor
 GUEST_DECLARE_EU(func_0019D190);  // record table reset
 GUEST_DECLARE_EU(func_0019BB80);  // record table: object arrays

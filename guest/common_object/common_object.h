@@ -96,7 +96,7 @@ void methods_axis_up_forward(GuestContext* ctx, u32 part, u32 ra);
 
 // ---- Functions of this area called across its files ----------------------------------------------
 GUEST_DECLARE_EU(func_001843C0);  // DrawableBase destructor
-GUEST_DECLARE_EU(func_00183140);  // PlacedNodeDrawable constructor
+GUEST_DECLARE2(func_00183140, 0x00183140, 0x00184080);  // PlacedNodeDrawable constructor
 GUEST_DECLARE_EU(func_001E9FD0);  // LeafNode constructor
 GUEST_DECLARE_EU(func_001E9F70);  // LeafNode destructor
 GUEST_DECLARE_EU(func_00183500);  // ParticleNodeDrawable constructor
@@ -127,14 +127,14 @@ GUEST_DECLARE_EU(func_002A2670);  // render-mode word to a list item record
 GUEST_DECLARE2(func_002B27C0, 0x002B27C0, 0x002B5710);  // ColourMember destructor
 GUEST_DECLARE2(func_002B7AC0, 0x002B7AC0, 0x002BAA10);  // RenderNode destructor
 GUEST_DECLARE_EU(func_002B4BF0);  // ParticleElement base destructor
-GUEST_DECLARE_EU(func_002AC180);  // Matrix4 from sixteen values
+GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);  // Matrix4 from sixteen values
 GUEST_DECLARE_EU(func_002AC0A0);  // rotation about X into a matrix
-GUEST_DECLARE_EU(func_002ACFD0);  // vector times a factor
-GUEST_DECLARE_EU(func_00106578);  // the SDK's matrix product B x A
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector times a factor
+GUEST_DECLARE(func_00106578);  // the SDK's matrix product B x A
 GUEST_DECLARE2(func_001918C0, 0x001918C0, 0x00192800);  // ParticleElement constructor
 GUEST_DECLARE_EU(func_00190860);  // ParticleElement 0x4CCF60 destructor
-GUEST_DECLARE_EU(func_00152A10);  // a value to every object of an element list
-GUEST_DECLARE_EU(func_0013AD00);  // rotate about Z
+GUEST_DECLARE2(func_00152A10, 0x00152A10, 0x00153560);  // a value to every object of an element list
+GUEST_DECLARE(func_0013AD00);  // rotate about Z
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation row
 GUEST_DECLARE_EU(func_001ECA70);  // colour of a CommonObjectBase applied
 GUEST_DECLARE_EU(func_001EB570);  // colour of a CompactObjectBase applied

@@ -7,14 +7,14 @@
 namespace guest {
 
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry state, settling a detached one
-GUEST_DECLARE_EU(func_00139590);  // the SystemObject
+GUEST_DECLARE(func_00139590);  // the SystemObject
 GUEST_DECLARE_EU(func_00240980);  // hang a node under a parent
 GUEST_DECLARE_EU(func_00240930);  // take a node from its parent
 GUEST_DECLARE_EU(func_002AAE30);  // PointerArray element
 GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray insert
 GUEST_DECLARE_EU(func_002A3210);  // remove a node from every list of an owner
-GUEST_DECLARE_EU(func_00152AF0);  // composite element attached
-GUEST_DECLARE_EU(func_00152AA0);  // composite element detached
+GUEST_DECLARE2(func_00152AF0, 0x00152AF0, 0x00153640);  // composite element attached
+GUEST_DECLARE2(func_00152AA0, 0x00152AA0, 0x001535F0);  // composite element detached
 
 namespace {
 

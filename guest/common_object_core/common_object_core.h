@@ -18,7 +18,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001B50F0);  // part list append
+GUEST_DECLARE2(func_001B50F0, 0x001B50F0, 0x001B6520);  // part list append
 GUEST_DECLARE_EU(func_0013B950);  // RootObject destructor
 
 // ---- The CommonObjectBase layout ----------------------------------------------------------------
@@ -465,23 +465,23 @@ constexpr Field<s32, 60> height;
 }  // namespace FrameBufferRecord
 
 // ---- Functions of this area called across its files and by the common object base -------------
-GUEST_DECLARE_EU(func_001B3F50);  // RenderStateObject constructor
+GUEST_DECLARE2(func_001B3F50, 0x001B3F50, 0x001B5380);  // RenderStateObject constructor
 GUEST_DECLARE_EU(func_00183290);  // its destructor
-GUEST_DECLARE_EU(func_001B3AD0);  // CommonObjectBase constructor
+GUEST_DECLARE2(func_001B3AD0, 0x001B3AD0, 0x001B4F00);  // CommonObjectBase constructor
 GUEST_DECLARE_EU(func_001849F0);  // its destructor
 GUEST_DECLARE2(func_001B3F30, 0x001B3F30, 0x001B5360);  // TrackCursor constructor
 GUEST_DECLARE_EU(func_00185200);  // its destructor
 GUEST_DECLARE2(func_001B3EF0, 0x001B3EF0, 0x001B5320);  // MatrixTrack constructor
 GUEST_DECLARE_EU(func_00185270);  // its destructor
-GUEST_DECLARE_EU(func_001B38B0);  // CommonObjectBaseExt constructor
+GUEST_DECLARE2(func_001B38B0, 0x001B38B0, 0x001B4CE0);  // CommonObjectBaseExt constructor
 GUEST_DECLARE_EU(func_00185000);  // its destructor
 GUEST_DECLARE_EU(func_001B36C0);  // PlacedObjectBase constructor
 GUEST_DECLARE_EU(func_001B3180);  // its destructor
 GUEST_DECLARE_EU(func_001811E0);  // axis setter of the extended base
-GUEST_DECLARE_EU(func_001B3D00);  // CompactObjectBase constructor
+GUEST_DECLARE2(func_001B3D00, 0x001B3D00, 0x001B5130);  // CompactObjectBase constructor
 GUEST_DECLARE_EU(func_001B3370);  // its destructor
 GUEST_DECLARE_EU(func_001B3C90);  // axis setter of the compact subclass
-GUEST_DECLARE_EU(func_001B5750);  // part list reset
+GUEST_DECLARE2(func_001B5750, 0x001B5750, 0x001B6B80);  // part list reset
 GUEST_DECLARE_EU(func_001B56D0);  // part list clear
 GUEST_DECLARE_EU(func_001B53B0);  // factory object attach
 GUEST_DECLARE_EU(func_001B52A0);  // factory object detach
@@ -496,12 +496,12 @@ GUEST_DECLARE_EU(func_001B5790);  // destructor of its subclass
 GUEST_DECLARE_EU(func_001B5980);  // ObjectHolderPart forget
 
 // The node drawables (the common object base area).
-GUEST_DECLARE_EU(func_00183640);  // NodeDrawable constructor
-GUEST_DECLARE_EU(func_00183610);  // Matrix4 default constructor
+GUEST_DECLARE2(func_00183640, 0x00183640, 0x00184580);  // NodeDrawable constructor
+GUEST_DECLARE2(func_00183610, 0x00183610, 0x00184550);  // Matrix4 default constructor
 
 // Resets and presets of this subsystem's second share.
-GUEST_DECLARE_EU(func_001EAC90);  // CommonPart reset
-GUEST_DECLARE_EU(func_001ED2A0);  // common base reset without an entry id
+GUEST_DECLARE2(func_001EAC90, 0x001EAC90, 0x001ECAD0);  // CommonPart reset
+GUEST_DECLARE2(func_001ED2A0, 0x001ED2A0, 0x001EF0E0);  // common base reset without an entry id
 GUEST_DECLARE_EU(func_001EBB90);  // CompactObjectBase reset
 GUEST_DECLARE_EU(func_001EBF90);  // DrawableBase reset
 GUEST_DECLARE_EU(func_001ED930);  // NodeDrawable-layout reset
@@ -524,31 +524,31 @@ GUEST_DECLARE_EU(func_002A2540);  // VertexStream destructor
 GUEST_DECLARE_EU(func_002A5950);  // the ElementList's member destructor
 GUEST_DECLARE_EU(func_002AB240);  // PointerArray release
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
-GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product A x B
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_002AD200);  // cross product
-GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // Matrix4 product A x B
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_002AD200, 0x002AD200, 0x002B0150);  // cross product
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
 GUEST_DECLARE_EU(func_002409D0);  // Node destructor
 GUEST_DECLARE_EU(func_00240890);  // remove every child node
 GUEST_DECLARE_EU(func_00240930);  // remove a child node
 GUEST_DECLARE_EU(func_00240980);  // add a child node
-GUEST_DECLARE_EU(func_002A1E20);  // mark a subtree dirty
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a subtree dirty
 GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // Vector4 (0, 0, 0, 1)
-GUEST_DECLARE_EU(func_00152580);  // composite element constructor
-GUEST_DECLARE_EU(func_00152660);  // its member's destructor
-GUEST_DECLARE_EU(func_00150190);  // ElementList destructor
-GUEST_DECLARE_EU(func_001538E0);  // ElementList constructor
-GUEST_DECLARE_EU(func_00150D60);  // the compact composite element's constructor
-GUEST_DECLARE_EU(func_00150E60);  // its destructor
-GUEST_DECLARE_EU(func_00151230);  // the composite element's destructor
+GUEST_DECLARE2(func_00152580, 0x00152580, 0x001530D0);  // composite element constructor
+GUEST_DECLARE2(func_00152660, 0x00152660, 0x001531B0);  // its member's destructor
+GUEST_DECLARE2(func_00150190, 0x00150190, 0x00150CE0);  // ElementList destructor
+GUEST_DECLARE2(func_001538E0, 0x001538E0, 0x00154430);  // ElementList constructor
+GUEST_DECLARE2(func_00150D60, 0x00150D60, 0x001518B0);  // the compact composite element's constructor
+GUEST_DECLARE2(func_00150E60, 0x00150E60, 0x001519B0);  // its destructor
+GUEST_DECLARE2(func_00151230, 0x00151230, 0x00151D80);  // the composite element's destructor
 GUEST_DECLARE_EU(func_00155990);  // AnimationSet constructor
 GUEST_DECLARE_EU(func_00155870);  // its destructor
-GUEST_DECLARE_EU(func_00158A30);  // model node record of a named node
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // model node record of a named node
 GUEST_DECLARE_EU(func_001E5400);  // model matrix of a named node
-GUEST_DECLARE_EU(func_0013AE00);  // rotate about Y
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy through an identity
-GUEST_DECLARE_EU(func_0013AEA0);  // identity from the static identity
-GUEST_DECLARE_EU(func_0013E630);  // Vector4 from four floats
+GUEST_DECLARE(func_0013AE00);  // rotate about Y
+GUEST_DECLARE(func_0013ADA0);  // matrix copy through an identity
+GUEST_DECLARE(func_0013AEA0);  // identity from the static identity
+GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // Vector4 from four floats
 GUEST_DECLARE2(func_00170C10, 0x00170C10, 0x00171830);  // FactoryObject destructor
 GUEST_DECLARE_EU(func_001B0F70);  // destructor of an intermediate factory class
 GUEST_DECLARE_EU(func_001B22F0);  // the anchor array

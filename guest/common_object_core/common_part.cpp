@@ -8,11 +8,11 @@ GUEST_DECLARE_EU(func_001EA710);  // additive blend preset
 GUEST_DECLARE_EU(func_001EA4D0);  // test preset: alpha NEVER 128, RGB only, depth GEQUAL
 GUEST_DECLARE_EU(func_001B8C90);  // track cursor rewind
 GUEST_DECLARE_EU(func_001B8C20);  // track cursor bind
-GUEST_DECLARE_EU(func_00151FA0);  // composite element rebuild from layout
+GUEST_DECLARE2(func_00151FA0, 0x00151FA0, 0x00152AF0);  // composite element rebuild from layout
 GUEST_DECLARE_EU(func_001558E0);  // AnimationSet share
 GUEST_DECLARE_EU(func_001E9E90);  // matrix track data
-GUEST_DECLARE_EU(func_00152BB0);  // matrix member to the elements
-GUEST_DECLARE_EU(func_00152A10);  // a value to every element
+GUEST_DECLARE2(func_00152BB0, 0x00152BB0, 0x00153700);  // matrix member to the elements
+GUEST_DECLARE2(func_00152A10, 0x00152A10, 0x00153560);  // a value to every element
 
 namespace {
 

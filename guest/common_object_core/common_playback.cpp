@@ -8,16 +8,16 @@ namespace guest {
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry state, settling a detached one
 GUEST_DECLARE_EU(func_001B8870);  // track sample into a colour
 GUEST_DECLARE_EU(func_001B8A80);  // track visibility
-GUEST_DECLARE_EU(func_001B8B40);  // track advance
+GUEST_DECLARE2(func_001B8B40, 0x001B8B40, 0x001B9E40);  // track advance
 GUEST_DECLARE_EU(func_001B8C90);  // track cursor rewind
 GUEST_DECLARE_EU(func_001E9D20);  // matrix track time 0
 GUEST_DECLARE_EU(func_001E9D30);  // matrix track step
 GUEST_DECLARE_EU(func_001E9EB0);  // matrix track restart
-GUEST_DECLARE_EU(func_00151A90);  // curve player reset
-GUEST_DECLARE_EU(func_00151620);  // per-frame layout
-GUEST_DECLARE_EU(func_00152C10);  // texture to the elements of a slot
-GUEST_DECLARE_EU(func_00152C90);  // element: linked texture drawn
-GUEST_DECLARE_EU(func_00152CF0);  // element: its state drawn
+GUEST_DECLARE2(func_00151A90, 0x00151A90, 0x001525E0);  // curve player reset
+GUEST_DECLARE2(func_00151620, 0x00151620, 0x00152170);  // per-frame layout
+GUEST_DECLARE2(func_00152C10, 0x00152C10, 0x00153760);  // texture to the elements of a slot
+GUEST_DECLARE2(func_00152C90, 0x00152C90, 0x001537E0);  // element: linked texture drawn
+GUEST_DECLARE2(func_00152CF0, 0x00152CF0, 0x00153840);  // element: its state drawn
 GUEST_DECLARE_EU(func_002B0F40);  // blend packet send
 GUEST_DECLARE_EU(func_002B12C0);  // test packet send
 

@@ -10,7 +10,7 @@ namespace guest {
 GUEST_DECLARE_EU(func_001EA710);  // additive blend preset
 GUEST_DECLARE_EU(func_001EA4D0);  // test preset: alpha NEVER 128, RGB only, depth GEQUAL
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry state, settling a detached one
-GUEST_DECLARE_EU(func_00139590);  // the SystemObject
+GUEST_DECLARE(func_00139590);  // the SystemObject
 GUEST_DECLARE_EU(func_002B0F40);  // blend packet send
 GUEST_DECLARE_EU(func_002B12C0);  // test packet send
 GUEST_DECLARE_EU(func_002B79D0);  // unbind a render member

@@ -9,10 +9,10 @@ namespace guest {
 GUEST_DECLARE_EU(func_001EA710);  // additive blend preset
 GUEST_DECLARE_EU(func_001EA4D0);  // test preset: alpha NEVER 128, RGB only, depth GEQUAL
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry state, settling a detached one
-GUEST_DECLARE_EU(func_00139590);  // the SystemObject
+GUEST_DECLARE(func_00139590);  // the SystemObject
 GUEST_DECLARE_EU(func_001B8870);  // track sample into a colour
 GUEST_DECLARE_EU(func_001B8A80);  // track visibility
-GUEST_DECLARE_EU(func_001B8B40);  // track advance
+GUEST_DECLARE2(func_001B8B40, 0x001B8B40, 0x001B9E40);  // track advance
 GUEST_DECLARE_EU(func_001B8C20);  // track cursor bind
 GUEST_DECLARE_EU(func_001B8C90);  // track cursor rewind
 GUEST_DECLARE_EU(func_001E9D20);  // matrix track time 0
@@ -20,22 +20,22 @@ GUEST_DECLARE_EU(func_001E9D30);  // matrix track step
 GUEST_DECLARE_EU(func_001E9E90);  // matrix track data
 GUEST_DECLARE_EU(func_001E9EB0);  // matrix track restart
 GUEST_DECLARE_EU(func_001E9970);  // Euler angles of a matrix
-GUEST_DECLARE_EU(func_00150980);  // composite element records from model data
+GUEST_DECLARE2(func_00150980, 0x00150980, 0x001514D0);  // composite element records from model data
 GUEST_DECLARE2(func_001509F0, 0x001509F0, 0x00151540);  // composite element out of the scene
-GUEST_DECLARE_EU(func_00150AA0);  // composite element into the scene
-GUEST_DECLARE_EU(func_00150670);  // the current scene object
-GUEST_DECLARE_EU(func_00152BB0);  // matrix member to the elements
-GUEST_DECLARE_EU(func_00152A10);  // a value to every element
-GUEST_DECLARE_EU(func_00152C10);  // texture to the elements of a slot
+GUEST_DECLARE2(func_00150AA0, 0x00150AA0, 0x001515F0);  // composite element into the scene
+GUEST_DECLARE2(func_00150670, 0x00150670, 0x001511C0);  // the current scene object
+GUEST_DECLARE2(func_00152BB0, 0x00152BB0, 0x00153700);  // matrix member to the elements
+GUEST_DECLARE2(func_00152A10, 0x00152A10, 0x00153560);  // a value to every element
+GUEST_DECLARE2(func_00152C10, 0x00152C10, 0x00153760);  // texture to the elements of a slot
 GUEST_DECLARE_EU(func_002ABA40);  // rigid inverse
 GUEST_DECLARE_EU(func_002AD2E0);  // dot product
 GUEST_DECLARE_EU(func_00147530);  // shortest-arc quaternion
 GUEST_DECLARE_EU(func_00147860);  // matrix of a quaternion
 GUEST_DECLARE_EU(func_001478B0);  // quaternion about an axis
-GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
-GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
-GUEST_DECLARE_EU(func_0013AE00);  // rotate about Y
-GUEST_DECLARE_EU(func_0013AEA0);  // identity from the static identity
+GUEST_DECLARE2(func_001DFA10, 0x001DFA10, 0x001E1340);  // translation matrix of a point
+GUEST_DECLARE2(func_001DFB00, 0x001DFB00, 0x001E1430);  // a matrix's translation row
+GUEST_DECLARE(func_0013AE00);  // rotate about Y
+GUEST_DECLARE(func_0013AEA0);  // identity from the static identity
 
 namespace {
 

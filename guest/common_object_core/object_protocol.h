@@ -148,7 +148,7 @@ KV_INLINE void matrix_copy(GuestContext* ctx, u32 to, u32 from) {
 
 // A random value of the game's generator as a float in [0, 1]: unsigned, rounded to single
 // precision, times 2^-32 (the largest values give exactly 1.0).
-GUEST_DECLARE_EU(func_00194460);
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);
 KV_INLINE f32 random_unit(GuestContext* ctx, u32 ra) {
     u32 r = call(ctx, func_00194460, ra);
     return fmul((f32)r, 2.3283064e-10f);

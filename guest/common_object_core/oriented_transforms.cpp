@@ -6,13 +6,13 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_001479C0);  // angle about Y of a matrix's position
-GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
-GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1) into a row
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // a matrix's translation row
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1) into a row
 GUEST_DECLARE_EU(func_00147530);  // shortest-arc quaternion
 GUEST_DECLARE_EU(func_00147860);  // matrix of a quaternion
 GUEST_DECLARE_EU(func_001478B0);  // quaternion about an axis
-GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
-GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
+GUEST_DECLARE2(func_001DFA10, 0x001DFA10, 0x001E1340);  // translation matrix of a point
+GUEST_DECLARE2(func_001DFB00, 0x001DFB00, 0x001E1430);  // a matrix's translation row
 GUEST_DECLARE_EU(func_001E9970);  // Euler angles of a matrix
 GUEST_DECLARE_EU(func_002ABA40);  // rigid inverse
 GUEST_DECLARE_EU(func_002AD2E0);  // dot product

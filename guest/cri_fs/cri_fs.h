@@ -386,21 +386,21 @@ GUEST_DECLARE(func_00123C78);  // error query
 GUEST_DECLARE(func_00123D10);  // abort
 // ADX core and stream layer.
 GUEST_DECLARE2(func_0024E8D0, 0x0024E8D0, 0x00251820);  // CRI printf
-GUEST_DECLARE_EU(func_0024E858);  // CRI debug printf
-GUEST_DECLARE_EU(func_00248E98);  // ADX error function
-GUEST_DECLARE_EU(func_0024DF98);  // ADX critical section: enter
-GUEST_DECLARE_EU(func_0024DFB0);  // and leave
-GUEST_DECLARE_EU(func_00253138);  // stream: open request
-GUEST_DECLARE_EU(func_002532C8);  // stream: stop and reset
-GUEST_DECLARE_EU(func_002533C0);  // stream: state
-GUEST_DECLARE_EU(func_00253400);  // stream: size in sectors
-GUEST_DECLARE_EU(func_00253468);  // stream: size in sectors while reading
-GUEST_DECLARE_EU(func_002534F0);  // stream: start
-GUEST_DECLARE_EU(func_002535F8);  // stream: stop request
-GUEST_DECLARE_EU(func_00253690);  // stream: stop and wait
-GUEST_DECLARE_EU(func_00253770);  // stream: read end
-GUEST_DECLARE_EU(func_00253FC8);  // stream: flow limit and capacity
-GUEST_DECLARE_EU(func_00255608);  // ADXT: stop
+GUEST_DECLARE2(func_0024E858, 0x0024E858, 0x002517A8);  // CRI debug printf
+GUEST_DECLARE2(func_00248E98, 0x00248E98, 0x0024BDE8);  // ADX error function
+GUEST_DECLARE2(func_0024DF98, 0x0024DF98, 0x00250EE8);  // ADX critical section: enter
+GUEST_DECLARE2(func_0024DFB0, 0x0024DFB0, 0x00250F00);  // and leave
+GUEST_DECLARE2(func_00253138, 0x00253138, 0x00256088);  // stream: open request
+GUEST_DECLARE2(func_002532C8, 0x002532C8, 0x00256218);  // stream: stop and reset
+GUEST_DECLARE2(func_002533C0, 0x002533C0, 0x00256310);  // stream: state
+GUEST_DECLARE2(func_00253400, 0x00253400, 0x00256350);  // stream: size in sectors
+GUEST_DECLARE2(func_00253468, 0x00253468, 0x002563B8);  // stream: size in sectors while reading
+GUEST_DECLARE2(func_002534F0, 0x002534F0, 0x00256440);  // stream: start
+GUEST_DECLARE2(func_002535F8, 0x002535F8, 0x00256548);  // stream: stop request
+GUEST_DECLARE2(func_00253690, 0x00253690, 0x002565E0);  // stream: stop and wait
+GUEST_DECLARE2(func_00253770, 0x00253770, 0x002566C0);  // stream: read end
+GUEST_DECLARE2(func_00253FC8, 0x00253FC8, 0x00256F18);  // stream: flow limit and capacity
+GUEST_DECLARE2(func_00255608, 0x00255608, 0x00258558);  // ADXT: stop
 
 // ---- Functions of this folder ----------------------------------------------------------------
 GUEST_DECLARE(cvFsAddDev);

@@ -55,7 +55,7 @@ namespace guest {
 
 GUEST_DECLARE(strlen);
 GUEST_DECLARE(strncmp);
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 GUEST_DECLARE_EU(func_002CF1B0);  // four bytes
 GUEST_DECLARE_EU(func_002BCD20);  // sprite drawable set-up
 GUEST_DECLARE_EU(func_002BCAB0);  // sprite instance position
@@ -214,11 +214,11 @@ namespace guest {
 GUEST_DECLARE_EU(func_00157250);                        // archive file poll
 GUEST_DECLARE_EU(func_00157110);                        // archive file close
 GUEST_DECLARE_EU(func_00157590);                        // archive file buffer release
-GUEST_DECLARE_EU(func_001575C0);                        // archive file destructor
-GUEST_DECLARE_EU(func_00157630);                        // archive file constructor
-GUEST_DECLARE_EU(func_0014F940);                        // TextureImage constructor
-GUEST_DECLARE_EU(func_0014F0A0);                        // TextureImage build from TIM2
-GUEST_DECLARE_EU(func_0014F7E0);                        // TextureImage packet release
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);                        // archive file destructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);                        // archive file constructor
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);                        // TextureImage constructor
+GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);                        // TextureImage build from TIM2
+GUEST_DECLARE2(func_0014F7E0, 0x0014F7E0, 0x00150310);                        // TextureImage packet release
 GUEST_DECLARE2(func_0014F8D0, 0x0014F8D0, 0x00150410);  // TextureImage destructor
 
 // A TextureImage that reads its TIM2 picture from an archive file part of its own.
@@ -247,7 +247,7 @@ GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // its packet set-up
 GUEST_DECLARE_EU(func_00157510);                        // archive file open by index
 GUEST_DECLARE_EU(func_001570E0);                        // archive file size
 GUEST_DECLARE_EU(func_001572D0);                        // archive file read start
-GUEST_DECLARE_EU(func_00149480);                        // (0, 0, 0, 1.0)
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);                        // (0, 0, 0, 1.0)
 GUEST_DECLARE_EU(func_002BC3A0);                        // emitter drawable set-up
 
 // A kind-19 package drawable object that reads a texture and then runs a particle emitter
@@ -338,19 +338,19 @@ GUEST_DECLARE_EU(func_00308550);  // the ambient light of an id
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
 GUEST_DECLARE_EU(func_0023D570);  // the stage's collision query
 
 }  // namespace guest
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00194460);  // next random number
-GUEST_DECLARE_EU(func_0013AEA0);  // identity from the static one
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy over an identity
-GUEST_DECLARE_EU(func_0013AE00);  // turn about Y
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // next random number
+GUEST_DECLARE(func_0013AEA0);  // identity from the static one
+GUEST_DECLARE(func_0013ADA0);  // matrix copy over an identity
+GUEST_DECLARE(func_0013AE00);  // turn about Y
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // matrix row 3 from a vector
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
 GUEST_DECLARE_EU(func_00222B80);  // effect drawable duration
 GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
 GUEST_DECLARE_EU(func_002BBCB0);  // LauncherElement init
@@ -382,7 +382,7 @@ GUEST_DECLARE_EU(func_00303740);  // LauncherElement constructor
 namespace guest {
 
 GUEST_DECLARE_EU(func_002E9F80);  // fighter draw transform re-initialised
-GUEST_DECLARE_EU(func_00151560);  // a part's 288-byte record by index
+GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // a part's 288-byte record by index
 GUEST_DECLARE_EU(func_00302470);  // the tracker's computation
 
 namespace FighterPairTracker {
@@ -400,7 +400,7 @@ constexpr Field<u8, 148> flag;
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002AD340);  // vector length
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
 GUEST_DECLARE_EU(func_0030ACD0);  // path step
 GUEST_DECLARE_EU(func_0030A040);  // refresh one path
 
@@ -408,12 +408,12 @@ GUEST_DECLARE_EU(func_0030A040);  // refresh one path
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00147BE0);  // look-at
-GUEST_DECLARE_EU(func_002ACE80);  // transform a vector
-GUEST_DECLARE_EU(func_002AD410);  // normalise
-GUEST_DECLARE_EU(func_002ACFD0);  // scale a vector
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // look-at
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // transform a vector
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // scale a vector
 GUEST_DECLARE_EU(func_00180B40);  // turn about X
-GUEST_DECLARE_EU(func_0013AD00);  // turn about Z
+GUEST_DECLARE(func_0013AD00);  // turn about Z
 GUEST_DECLARE_EU(func_002F5F60);  // battle effect record reset
 GUEST_DECLARE_EU(func_0016F410);  // registry create
 GUEST_DECLARE_EU(func_0023E830);  // mark a part's collision faces

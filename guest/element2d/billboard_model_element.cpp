@@ -7,13 +7,13 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product A x B
-GUEST_DECLARE_EU(func_002ACE80);  // row vector times matrix
-GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
-GUEST_DECLARE_EU(func_00147BA0);  // a vector made (0, 0, 0, 1.0)
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product A x B
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // row vector times matrix
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // a matrix's translation row
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // a vector made (0, 0, 0, 1.0)
 GUEST_DECLARE_EU(func_00147530);  // the shortest-arc rotation between two unit vectors
-GUEST_DECLARE_EU(func_0013AEA0);  // matrix identity
-GUEST_DECLARE_EU(func_0013AE00);  // matrix turned about y
+GUEST_DECLARE(func_0013AEA0);  // matrix identity
+GUEST_DECLARE(func_0013AE00);  // matrix turned about y
 GUEST_DECLARE_EU(func_002B7860);  // node transform update
 GUEST_DECLARE2(func_00150670, 0x00150670, 0x001511C0);  // the current view
 

@@ -44,8 +44,8 @@ GUEST_DECLARE(func_00100670);  // game-heap allocation
 GUEST_DECLARE(func_00102580);  // object array construction
 GUEST_DECLARE(func_001022C0);  // object array delete
 GUEST_DECLARE(func_00139590);  // the SystemObject
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_001419B0);  // draw-entry readiness
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry readiness
 GUEST_DECLARE_EU(func_002BFA70);  // 0 in the 50 Hz video mode
 GUEST_DECLARE_EU(func_0023BA60);  // the TextureArea's empty base steps
 GUEST_DECLARE2(func_0023BA70, 0x0023BA70, 0x0023E9B0);
@@ -125,9 +125,9 @@ GUEST_DECLARE_EU(func_00141670);  // part object detach
 GUEST_DECLARE_EU(func_00141600);  // part PRIM attribute bits (1 set, 0 clear)
 GUEST_DECLARE_EU(func_00140560);  // part object from another record's part
 GUEST_DECLARE_EU(func_00140230);  // part object built from a material's own part
-GUEST_DECLARE_EU(func_0013FEC0);  // the material header of model data
+GUEST_DECLARE2(func_0013FEC0, 0x0013FEC0, 0x001400A0);  // the material header of model data
 GUEST_DECLARE_EU(func_001417A0);  // ModelPartRef type code
-GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray init
+GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray init
 GUEST_DECLARE_EU(func_002AB240);  // PointerArray storage release
 GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // engine draw object constructor
 GUEST_DECLARE_EU(func_002A5950);  // engine draw object destructor
@@ -141,16 +141,16 @@ GUEST_DECLARE_EU(func_00240930);  // node unlinked from its parent
 GUEST_DECLARE_EU(func_00240890);  // every child unlinked
 GUEST_DECLARE_EU(func_002AAE30);  // a scene's draw list by index
 GUEST_DECLARE_EU(func_002A3210);  // node taken out of a scene's draw lists
-GUEST_DECLARE_EU(func_002A1E20);  // node marked dirty
-GUEST_DECLARE_EU(func_002AC130);  // Matrix4 identity
-GUEST_DECLARE_EU(func_002AB090);  // PointerArray add at an index
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node marked dirty
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // Matrix4 identity
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray add at an index
 
 // The engine's VU0 vector routines.
-GUEST_DECLARE_EU(func_002ACFD0);  // vec_scale(out, in, $f12): all four components
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vec_scale(out, in, $f12): all four components
 GUEST_DECLARE_EU(func_002AD0F0);  // vec_add(out, a, b): all four components
 GUEST_DECLARE_EU(func_002AD2E0);  // vec_dot(a, b) of x, y, z
-GUEST_DECLARE_EU(func_002AD410);  // vec_normalize(v) of x, y, z, in place
-GUEST_DECLARE_EU(func_0013FED0);  // model data block relocation (frame core)
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // vec_normalize(v) of x, y, z, in place
+GUEST_DECLARE2(func_0013FED0, 0x0013FED0, 0x001400B0);  // model data block relocation (frame core)
 
 // ---- Functions of this library called across its files ---------------------------------------
 GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // Element2D set_position
@@ -179,8 +179,8 @@ GUEST_DECLARE2(func_0014E670, 0x0014E670, 0x0014E880);  // TexturedElement const
 GUEST_DECLARE2(func_0014E550, 0x0014E550, 0x0014E760);  // TexturedElement destructor
 GUEST_DECLARE2(func_0014D9B0, 0x0014D9B0, 0x0014DBC0);  // forget the texture
 GUEST_DECLARE2(func_0014E280, 0x0014E280, 0x0014E490);  // SpriteElement destructor
-GUEST_DECLARE_EU(func_0014DAD0);  // SpriteElement removal request
-GUEST_DECLARE_EU(func_0014DB30);  // SpriteElement show in the current scene
+GUEST_DECLARE2(func_0014DAD0, 0x0014DAD0, 0x0014DCE0);  // SpriteElement removal request
+GUEST_DECLARE2(func_0014DB30, 0x0014DB30, 0x0014DD40);  // SpriteElement show in the current scene
 GUEST_DECLARE2(func_0014D830, 0x0014D830, 0x0014DA40);  // QuadSpriteElement destructor
 GUEST_DECLARE2(func_0014D120, 0x0014D120, 0x0014D330);  // removal request
 GUEST_DECLARE2(func_0014D180, 0x0014D180, 0x0014D390);  // show in the current scene
@@ -198,8 +198,8 @@ GUEST_DECLARE2(func_0014B180, 0x0014B180, 0x0014B380);  // ColourStripElement re
 GUEST_DECLARE2(func_0014B1E0, 0x0014B1E0, 0x0014B3E0);  // show in the current scene
 GUEST_DECLARE2(func_0014B7D0, 0x0014B7D0, 0x0014B9D0);  // storage release
 GUEST_DECLARE2(func_0014B980, 0x0014B980, 0x0014BB80);  // destructor
-GUEST_DECLARE_EU(func_0014BBB0);  // TexturedStripElement removal request
-GUEST_DECLARE_EU(func_0014BC10);  // show in the current scene
+GUEST_DECLARE2(func_0014BBB0, 0x0014BBB0, 0x0014BDB0);  // TexturedStripElement removal request
+GUEST_DECLARE2(func_0014BC10, 0x0014BC10, 0x0014BE10);  // show in the current scene
 GUEST_DECLARE2(func_0014C350, 0x0014C350, 0x0014C560);  // storage release
 GUEST_DECLARE2(func_0014C530, 0x0014C530, 0x0014C740);  // destructor
 GUEST_DECLARE_EU(func_00145330);  // the text sprite's forget_layer

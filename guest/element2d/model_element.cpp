@@ -6,10 +6,10 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_00142C50);  // bone name compare
-GUEST_DECLARE_EU(func_0013AEA0);  // matrix identity
-GUEST_DECLARE_EU(func_0013AE00);  // matrix turned about y
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_002ACE80);  // row vector times matrix
+GUEST_DECLARE(func_0013AEA0);  // matrix identity
+GUEST_DECLARE(func_0013AE00);  // matrix turned about y
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // row vector times matrix
 
 namespace {
 constexpr u32 model_element_bone_destructor = 0x00142D00;  // as the array delete takes it

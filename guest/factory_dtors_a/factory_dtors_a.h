@@ -21,8 +21,8 @@ GUEST_DECLARE_EU(func_001EDBE0);  // the facing ElementPart destructor
 GUEST_DECLARE2(func_001ED9E0, 0x001ED9E0, 0x001EF820);  // CommonPart destructor
 GUEST_DECLARE_EU(func_00189A30);  // CommonPartExt destructor
 GUEST_DECLARE_EU(func_001B3370);  // CompactObjectBase destructor
-GUEST_DECLARE_EU(func_00150E60);  // composite element destructor
-GUEST_DECLARE_EU(func_00150190);  // ElementList destructor
+GUEST_DECLARE2(func_00150E60, 0x00150E60, 0x001519B0);  // composite element destructor
+GUEST_DECLARE2(func_00150190, 0x00150190, 0x00150CE0);  // ElementList destructor
 GUEST_DECLARE_EU(func_00208090);  // RenderStateGroup destructor
 
 // ---- The frame -----------------------------------------------------------------------------------

@@ -11,11 +11,11 @@ GUEST_DECLARE_EU(func_001C9670);  // emitter restart
 GUEST_DECLARE_EU(func_001C9B60);  // emitter set-up
 GUEST_DECLARE_EU(func_001CA1E0);  // record start
 GUEST_DECLARE_EU(func_001C9F10);  // record step
-GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
-GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
-GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
-GUEST_DECLARE_EU(func_002A1E20);  // mark a node and its children dirty
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's MT19937 generator
+GUEST_DECLARE2(func_001DFA10, 0x001DFA10, 0x001E1340);  // translation matrix of a point
+GUEST_DECLARE2(func_001DFB00, 0x001DFB00, 0x001E1430);  // a matrix's translation row
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node and its children dirty
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 
 namespace {
 

@@ -5,7 +5,7 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_001D0870);  // emitter set-up from a count, a cell, two colours and five floats
-GUEST_DECLARE_EU(func_00200EA0);  // the piece's length, below
+GUEST_DECLARE2(func_00200EA0, 0x00200EA0, 0x00202CE0);  // the piece's length, below
 
 namespace {
 

@@ -328,14 +328,14 @@ GUEST_DECLARE_EU(func_00139850);
 GUEST_DECLARE_EU(func_001398B0);
 GUEST_DECLARE_EU(func_00139920);
 GUEST_DECLARE_EU(func_00139A20);
-GUEST_DECLARE_EU(func_00139AB0);
+GUEST_DECLARE(func_00139AB0);
 GUEST_DECLARE_EU(func_00139AF0);
 GUEST_DECLARE_EU(func_00139E60);
-GUEST_DECLARE_EU(func_00139F30);
-GUEST_DECLARE_EU(func_0013A040);
+GUEST_DECLARE(func_00139F30);
+GUEST_DECLARE(func_0013A040);
 GUEST_DECLARE_EU(func_0013A2A0);
 GUEST_DECLARE_EU(func_0013A3D0);
-GUEST_DECLARE_EU(func_0013A470);
+GUEST_DECLARE(func_0013A470);
 GUEST_DECLARE_EU(func_0013A4F0);
 GUEST_DECLARE_EU(func_0013A550);
 GUEST_DECLARE_EU(func_0013A900);
@@ -344,10 +344,10 @@ GUEST_DECLARE_EU(func_0013AA20);
 GUEST_DECLARE_EU(func_0013AA30);
 GUEST_DECLARE_EU(func_0013AA90);
 GUEST_DECLARE_EU(func_0013AB30);
-GUEST_DECLARE_EU(func_0013AD00);
-GUEST_DECLARE_EU(func_0013ADA0);
-GUEST_DECLARE_EU(func_0013AE00);
-GUEST_DECLARE_EU(func_0013AEA0);
+GUEST_DECLARE(func_0013AD00);
+GUEST_DECLARE(func_0013ADA0);
+GUEST_DECLARE(func_0013AE00);
+GUEST_DECLARE(func_0013AEA0);
 GUEST_DECLARE_EU(func_0013AF50);
 GUEST_DECLARE_EU(func_0013BA20);
 GUEST_DECLARE_EU(func_0013B9C0);
@@ -358,26 +358,26 @@ GUEST_DECLARE_EU(func_0013BC60);
 GUEST_DECLARE_EU(func_0013BCD0);
 GUEST_DECLARE_EU(func_0013BDF0);
 GUEST_DECLARE_EU(func_0013BE10);
-GUEST_DECLARE_EU(func_0013BE40);
+GUEST_DECLARE(func_0013BE40);
 GUEST_DECLARE_EU(func_0013C110);
 GUEST_DECLARE_EU(func_0013C320);
-GUEST_DECLARE_EU(func_0013C340);
+GUEST_DECLARE(func_0013C340);
 GUEST_DECLARE_EU(func_0013C580);
 GUEST_DECLARE_EU(func_0013C6B0);
-GUEST_DECLARE_EU(func_0013C780);
+GUEST_DECLARE(func_0013C780);
 GUEST_DECLARE_EU(func_0013C840);
 GUEST_DECLARE_EU(func_0013C900);
-GUEST_DECLARE_EU(func_0013CB90);
+GUEST_DECLARE2(func_0013CB90, 0x0013CB90, 0x0013CD10);
 GUEST_DECLARE_EU(func_0013CC60);
 GUEST_DECLARE_EU(func_0013CD40);
 GUEST_DECLARE_EU(func_0013CE60);
 GUEST_DECLARE_EU(func_0013CF50);
 GUEST_DECLARE_EU(func_0013CF80);
-GUEST_DECLARE_EU(func_0013D140);
+GUEST_DECLARE2(func_0013D140, 0x0013D140, 0x0013D2C0);
 GUEST_DECLARE_EU(func_0013D2F0);
-GUEST_DECLARE_EU(func_0013D450);
-GUEST_DECLARE_EU(func_0013DA40);
-GUEST_DECLARE_EU(func_0013DA50);
+GUEST_DECLARE2(func_0013D450, 0x0013D450, 0x0013D600);
+GUEST_DECLARE2(func_0013DA40, 0x0013DA40, 0x0013DC00);
+GUEST_DECLARE2(func_0013DA50, 0x0013DA50, 0x0013DC20);
 GUEST_DECLARE_EU(func_0013DA70);
 GUEST_DECLARE_EU(func_0013DAD0);
 GUEST_DECLARE_EU(func_0013DCD0);
@@ -408,8 +408,8 @@ GUEST_DECLARE_EU(func_0013FB10);
 GUEST_DECLARE_EU(func_0013FBC0);
 GUEST_DECLARE_EU(func_0013FCF0);
 GUEST_DECLARE_EU(func_0013FDF0);
-GUEST_DECLARE_EU(func_0013FE60);
-GUEST_DECLARE_EU(func_0013FED0);
+GUEST_DECLARE2(func_0013FE60, 0x0013FE60, 0x00140040);
+GUEST_DECLARE2(func_0013FED0, 0x0013FED0, 0x001400B0);
 GUEST_DECLARE_EU(func_0013FF20);
 GUEST_DECLARE_EU(func_0013FFD0);
 GUEST_DECLARE_EU(func_001400B0);
@@ -430,7 +430,7 @@ GUEST_DECLARE(func_00102360);  // in-place array destruction
 GUEST_DECLARE(func_001023D0);  // in-place array construction
 GUEST_DECLARE(func_00137600);  // hand over to another executable
 // The engine.
-GUEST_DECLARE_EU(func_002A0330);  // view part out of the EngineObject's list
+GUEST_DECLARE2(func_002A0330, 0x002A0330, 0x002A3280);  // view part out of the EngineObject's list
 GUEST_DECLARE_EU(func_002A1130);  // LayoutView engine base destructor
 GUEST_DECLARE_EU(func_002A27A0);  // list detach
 GUEST_DECLARE_EU(func_002A27F0);  // list attach
@@ -469,10 +469,10 @@ GUEST_DECLARE_EU(func_002B2A80);  // actuator output start
 GUEST_DECLARE_EU(func_002B2BB0);  // PadActuator constructor
 GUEST_DECLARE_EU(func_002B62F0);  // bone table append
 // The game sound area.
-GUEST_DECLARE_EU(func_001B5FF0);  // play a sound effect
-GUEST_DECLARE_EU(func_001B60C0);  // sound bank upload step
-GUEST_DECLARE_EU(func_001B62D0);  // sound bank file load
-GUEST_DECLARE_EU(func_001B6630);  // SoundBank constructor
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // play a sound effect
+GUEST_DECLARE2(func_001B60C0, 0x001B60C0, 0x001B74F0);  // sound bank upload step
+GUEST_DECLARE2(func_001B62D0, 0x001B62D0, 0x001B7700);  // sound bank file load
+GUEST_DECLARE2(func_001B6630, 0x001B6630, 0x001B7A60);  // SoundBank constructor
 GUEST_DECLARE_EU(func_001B6E30);  // SoundLayerTask fields
 GUEST_DECLARE_EU(func_001B7260);  // stream fades
 GUEST_DECLARE_EU(func_001B73F0);  // stream output mode
@@ -480,25 +480,25 @@ GUEST_DECLARE_EU(func_001B7C80);  // StreamManager channels
 GUEST_DECLARE_EU(func_001B7D80);  // StreamManager constructor
 // Text output and archive files.
 GUEST_DECLARE_EU(func_001565B0);  // shared text-sprite globals
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
-GUEST_DECLARE_EU(func_00156AD0);  // ResourcePackage reset
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // ResourcePackage reset
 GUEST_DECLARE_EU(func_00156E60);  // archive request slots
 GUEST_DECLARE_EU(func_00156FB0);  // ArchiveReader constructor
 GUEST_DECLARE_EU(func_00157010);  // disc archive close
 GUEST_DECLARE_EU(func_00157040);  // disc archive open
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_0015CDD0);  // LayoutView member destructor
-GUEST_DECLARE_EU(func_0015CEB0);  // view record node matrix
+GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // view record node matrix
 // System bring-up glue.
 GUEST_DECLARE_EU(func_0023BA80);
 GUEST_DECLARE_EU(func_00237340);  // progress value
 // The 2D element library.
-GUEST_DECLARE_EU(func_0014AEC0);  // LayoutView member destructor
-GUEST_DECLARE_EU(func_0014C680);  // selection screen element
+GUEST_DECLARE2(func_0014AEC0, 0x0014AEC0, 0x0014B0C0);  // LayoutView member destructor
+GUEST_DECLARE2(func_0014C680, 0x0014C680, 0x0014C890);  // selection screen element
 // The layout library.
-GUEST_DECLARE_EU(func_001623C0);  // LayoutView release
-GUEST_DECLARE_EU(func_00162290);  // LayoutView rectangle
-GUEST_DECLARE_EU(func_001626E0);  // LayoutView constructor
+GUEST_DECLARE2(func_001623C0, 0x001623C0, 0x00162FC0);  // LayoutView release
+GUEST_DECLARE2(func_00162290, 0x00162290, 0x00162E90);  // LayoutView rectangle
+GUEST_DECLARE2(func_001626E0, 0x001626E0, 0x001632E0);  // LayoutView constructor
 // Scene object lists.
 GUEST_DECLARE_EU(func_00170D00);  // registry reset
 // Character select.
@@ -508,28 +508,28 @@ GUEST_DECLARE_EU(func_0022ACF0);  // text-data holder load
 GUEST_DECLARE_EU(func_0022ADD0);  // text-data holder destructor
 GUEST_DECLARE_EU(func_0022AE60);  // text-data holder constructor
 // Battle support.
-GUEST_DECLARE_EU(func_0023C660);  // button assignment
+GUEST_DECLARE2(func_0023C660, 0x0023C660, 0x0023F590);  // button assignment
 GUEST_DECLARE_EU(func_0023FC00);  // variant index
 GUEST_DECLARE_EU(func_0023FC10);  // the halfword at 0x5000E0
-GUEST_DECLARE_EU(func_0023FC20);  // release start values
-GUEST_DECLARE_EU(func_0023FC40);  // the release code
+GUEST_DECLARE2(func_0023FC20, 0x0023FC20, 0x00242B50);  // release start values
+GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // the release code
 GUEST_DECLARE_EU(func_002407A0);  // battle flow task constructor
 // Front-end flow.
-GUEST_DECLARE_EU(func_002BF970);  // screen height
-GUEST_DECLARE_EU(func_002BF9A0);  // screen width
+GUEST_DECLARE2(func_002BF970, 0x002BF970, 0x002C29D0);  // screen height
+GUEST_DECLARE2(func_002BF9A0, 0x002BF9A0, 0x002C2A00);  // screen width
 GUEST_DECLARE_EU(func_002BF9D0);  // display-mode record
 GUEST_DECLARE_EU(func_002BFA40);  // frame rate
-GUEST_DECLARE_EU(func_002BFA80);  // video-mode choice
+GUEST_DECLARE2(func_002BFA80, 0x002BFA80, 0x002C2AE0);  // video-mode choice
 GUEST_DECLARE_EU(func_002BFF50);
 GUEST_DECLARE_EU(func_002BFF60);
 GUEST_DECLARE_EU(func_002C0480);
 GUEST_DECLARE_EU(func_002C0490);
 GUEST_DECLARE_EU(func_002C1F90);
 // Menu screens.
-GUEST_DECLARE_EU(func_002C38F0);
-GUEST_DECLARE_EU(func_002C3900);
+GUEST_DECLARE2(func_002C38F0, 0x002C38F0, 0x002C6970);
+GUEST_DECLARE2(func_002C3900, 0x002C3900, 0x002C6990);
 GUEST_DECLARE_EU(func_002C5080);
-GUEST_DECLARE_EU(func_002C5110);  // the options record
+GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);  // the options record
 GUEST_DECLARE_EU(func_002C52D0);  // a port's vibration setting
 GUEST_DECLARE_JP(func_002C6890);  // the Japanese menu object: release
 GUEST_DECLARE_JP(func_002C68D0);  // the Japanese menu object: creation
@@ -539,13 +539,13 @@ GUEST_DECLARE_EU(func_002D2960);
 GUEST_DECLARE_EU(func_002D9CD0);
 GUEST_DECLARE_EU(func_002D9D90);
 GUEST_DECLARE_EU(func_002E1DB0);
-GUEST_DECLARE_EU(func_0030C7F0);  // sprite system display settings
-GUEST_DECLARE_EU(func_0030C930);  // sprite system creation
-GUEST_DECLARE_EU(func_0030CBF0);  // sprite system pointer
+GUEST_DECLARE2(func_0030C7F0, 0x0030C7F0, 0x003116D0);  // sprite system display settings
+GUEST_DECLARE2(func_0030C930, 0x0030C930, 0x00311810);  // sprite system creation
+GUEST_DECLARE2(func_0030CBF0, 0x0030CBF0, 0x00311AD0);  // sprite system pointer
 GUEST_DECLARE_EU(func_00351040);  // level factor
 GUEST_DECLARE_JP(func_003638D0);  // the Japanese release's 108-byte task
 // Random numbers.
-GUEST_DECLARE_EU(func_00194460);
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);
 GUEST_DECLARE_EU(func_00194960);
 
 }  // namespace guest

@@ -5,7 +5,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 
 namespace {
 constexpr u32 camera_start_yaw = 0x004FF780, camera_start_pitch = 0x004FF784;

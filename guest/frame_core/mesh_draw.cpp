@@ -23,9 +23,9 @@ GUEST_DECLARE_EU(func_002B6B50);
 GUEST_DECLARE_EU(func_002B6810);
 GUEST_DECLARE_EU(func_002B73D0);
 GUEST_DECLARE_EU(func_002B7530);
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_002ACFD0);  // vector scale
-GUEST_DECLARE_EU(func_002AD410);  // normalise xyz
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector scale
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise xyz
 
 namespace {
 constexpr u32 mesh_draw_k0 = 0x004FF7B0;  // five f32 constants of the two-bone builders

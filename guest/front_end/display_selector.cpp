@@ -4,7 +4,7 @@
 namespace guest {
 
 GUEST_DECLARE2(func_0023FAB0, 0x0023FAB0, 0x002429E0);  // an id of the random-pick range
-GUEST_DECLARE_EU(func_00194460);  // the shared random word
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the shared random word
 
 GUEST_FUNCTION_EU(0x002BDAE0, 0x140, func_002BDAE0) {
     s32 index = arg<1, s32>(ctx);

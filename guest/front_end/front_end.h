@@ -9,8 +9,8 @@ namespace guest {
 
 GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE(func_001004B0);     // game heap release
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_0013A040);     // Task constructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
 
 // The video-mode word: 2 = the 50 Hz picture of 512 lines, anything else the 60 Hz one of 448.
 constexpr DataAddr fe_video_mode_word{0x0050022C, 0x005070AC};

@@ -10,7 +10,7 @@ GUEST_DECLARE_EU(func_0029EE00);  // player pause
 GUEST_DECLARE_EU(func_0029EF10);  // player looping
 GUEST_DECLARE_EU(func_0029EFC0);  // player start
 GUEST_DECLARE_EU(func_0029F150);  // player file entry
-GUEST_DECLARE_EU(func_002A0330);  // engine view list removal
+GUEST_DECLARE2(func_002A0330, 0x002A0330, 0x002A3280);  // engine view list removal
 GUEST_DECLARE_EU(func_002A0380);  // engine view list append
 GUEST_DECLARE_EU(func_002A0970);  // engine view constructor
 GUEST_DECLARE_EU(func_002A9A30);  // engine object pool take

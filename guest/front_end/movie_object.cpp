@@ -21,7 +21,7 @@ GUEST_DECLARE_EU(func_002A08E0);  // the view's destructor
 GUEST_DECLARE_EU(func_002A71C0);  // sprite colour
 GUEST_DECLARE_EU(func_002A7240);  // sprite second rectangle
 GUEST_DECLARE_EU(func_002A7300);  // sprite packet constructor
-GUEST_DECLARE_EU(func_002AB090);  // pointer array insert
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // pointer array insert
 GUEST_DECLARE_EU(func_002AB3D0);  // aligned view of a block
 GUEST_DECLARE_EU(func_002AF8F0);  // texture packet constructor
 GUEST_DECLARE2(func_002AFE30, 0x002AFE30, 0x002B2D80);  // GS image buffer constructor

@@ -2,6 +2,7 @@
 #include "guest/root_object/clock_tree.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/front_end/front_end.h"
+#include "guest/scene_setup/scene_setup.h"
 
 namespace guest {
 
@@ -10,19 +11,19 @@ GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_001022C0);     // array destruction
 GUEST_DECLARE(func_00139590);     // the system object
 GUEST_DECLARE(func_00138B20);  // the 30 fps scene request
-GUEST_DECLARE_EU(func_00139AB0);  // task_end
-GUEST_DECLARE_EU(func_0013C340);  // system flag bit set
-GUEST_DECLARE_EU(func_0014E7A0);  // element depth
-GUEST_DECLARE_EU(func_0014E900);  // element normal alpha blending
-GUEST_DECLARE_EU(func_0014F0A0);  // texture from a picture
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE(func_00139AB0);     // task_end
+GUEST_DECLARE(func_0013C340);  // system flag bit set
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
+GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // element normal alpha blending
+GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);  // texture from a picture
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 GUEST_DECLARE_EU(func_0022AC70);  // data-block entry of a number
 GUEST_DECLARE_EU(func_0030CC50);  // triangle wave step
 
 namespace {
 constexpr u32 overlay_element_ctor = 0x0014E400, overlay_element_dtor = 0x0014E280;
 constexpr u32 overlay_texture_ctor = 0x0014F940, overlay_texture_dtor = 0x0014F8D0;
-constexpr u32 overlay_centre_x = 0x004FFCB8, overlay_centre_y = 0x004FFCC0, overlay_depth = 0x00495038;
+constexpr u32 overlay_centre_x = 0x004FFCB8, overlay_centre_y = 0x004FFCC0;
 constexpr u32 overlay_element_size = 384, overlay_texture_size = 64;
 
 u32 overlay_array(GuestContext* ctx, u32 bytes, u32 ctor, u32 dtor, u32 size, u32 ra) {
@@ -43,7 +44,7 @@ GUEST_FUNCTION_EU(0x002C04F0, 0x2E0, func_002C04F0) {
         call(ctx, func_0014F0A0, self, texture, data, word, -1, 0u);
     }
     u32 elements = overlay_array(ctx, 784, overlay_element_ctor, overlay_element_dtor, overlay_element_size, self);
-    f32 depth = fsub(ld_f(ctx, overlay_depth), 1.0f);
+    f32 depth = fsub(ld_f(ctx, fade_depth_base), 1.0f);
     OverlayPair::elements.set(ctx, pair, elements);
     for (u32 i = 0; i < 2; ++i) {
         poll(ctx);

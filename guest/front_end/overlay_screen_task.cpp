@@ -7,8 +7,8 @@ namespace guest {
 
 GUEST_DECLARE(func_00139590);     // the system object
 GUEST_DECLARE(func_00138B20);     // the 30 fps scene request (the same address in both releases)
-GUEST_DECLARE_EU(func_00139AB0);  // task_end
-GUEST_DECLARE_EU(func_0013C340);  // system flag bit set
+GUEST_DECLARE(func_00139AB0);     // task_end
+GUEST_DECLARE(func_0013C340);  // system flag bit set
 GUEST_DECLARE_EU(func_001A6F00);  // scene screen: play a scene
 GUEST_DECLARE_EU(func_001A6FB0);  // scene screen initialisation
 GUEST_DECLARE_EU(func_001A80F0);  // scene screen constructor

@@ -5,10 +5,10 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_00156930);  // first entry of a type
-GUEST_DECLARE_EU(func_001569F0);  // view over package data
-GUEST_DECLARE_EU(func_00156AD0);  // view close
-GUEST_DECLARE_EU(func_001575C0);  // view destructor
-GUEST_DECLARE_EU(func_00157630);  // view constructor
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // view over package data
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // view close
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // view destructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // view constructor
 GUEST_DECLARE_EU(func_001F2450);  // element set build from a package
 GUEST_DECLARE_EU(func_001F2640);  // element set constructor
 

@@ -7,16 +7,16 @@
 namespace guest {
 
 GUEST_DECLARE(func_00138B20);  // the 30 fps scene request
-GUEST_DECLARE_EU(func_00139AB0);  // task_end
-GUEST_DECLARE_EU(func_0013A470);  // task_add_child
-GUEST_DECLARE_EU(func_0013C340);  // system flag bit set
+GUEST_DECLARE(func_00139AB0);     // task_end
+GUEST_DECLARE(func_0013A470);     // task_add_child
+GUEST_DECLARE(func_0013C340);  // system flag bit set
 GUEST_DECLARE_EU(func_0013C6B0);  // a side record cleared from its arguments
-GUEST_DECLARE_EU(func_00194460);  // the shared random word
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the shared random word
 GUEST_DECLARE_EU(func_002C04F0);  // the overlay pair's build
 GUEST_DECLARE_EU(func_002D9FD0);  // unlock entries re-derived
 GUEST_DECLARE_EU(func_002DA100);  // the highest unlocked pairing tier
 GUEST_DECLARE_EU(func_002F24D0);  // the battle's end flag
-GUEST_DECLARE_EU(func_002F9E50);  // battle set-up from a match record
+GUEST_DECLARE2(func_002F9E50, 0x002F9E50, 0x002FEC10);  // battle set-up from a match record
 GUEST_DECLARE_EU(func_002FA470);  // BattleState constructor
 GUEST_DECLARE_EU(func_003510E0);  // match record from the options
 
@@ -132,8 +132,9 @@ void random_dispatch(GuestContext* ctx, u32 t, u32 state, u32 ra) {
 }
 }  // namespace
 
-// The inner entries continue a step already under way: the task in $s3, its state in $a1.
-GUEST_FUNCTION_EU(0x002BFFC0, 0x4C0, func_002BFFC0) {
+// The inner entries continue a step already under way: the task in $s3, its state in $a1. The
+// Japanese step has none (its size is the European one: no neighbour bounds it).
+GUEST_FUNCTION2(0x002BFFC0, 0x4C0, 0x002C3000, 0x4C0, func_002BFFC0) {
     if (entry == 0) {
         u32 t = arg<0>(ctx);
         random_dispatch(ctx, t, Task::step.get(ctx, t), self);
@@ -158,12 +159,6 @@ GUEST_ENTRY_EU(0x002C0038, func_002BFFC0);
 GUEST_ENTRY_EU(0x002C003C, func_002BFFC0);
 GUEST_ENTRY_EU(0x002C0040, func_002BFFC0);
 GUEST_ENTRY_EU(0x002C0048, func_002BFFC0);
-
-// The Japanese step has no inner entries (the European size: no neighbour bounds it).
-GUEST_FUNCTION_JP(0x002C3000, 0x4C0, func_002BFFC0) {
-    u32 t = arg<0>(ctx);
-    random_dispatch(ctx, t, Task::step.get(ctx, t), self);
-}
 
 GUEST_FUNCTION_EU(0x002C0480, 0x10, func_002C0480) {}
 

@@ -1,6 +1,7 @@
 // The front-end flow's records: the key-track cursor, match side records, the stage flow task,
 // its stage entries and its child tasks.
 #pragma once
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -81,7 +82,7 @@ constexpr Field<u32, 72> owned_b;  // its vtable pointer at its +28
 constexpr Field<u32, 76> owned_c;  // its vtable pointer at its +176
 constexpr Field<u32, 80> owned_a;  // its vtable pointer at its +8
 constexpr Field<u32, 84> owns;     // bit 0: +80, bit 1: +72, bit 2: +76
-constexpr u32 vt_main = 0x004DC040, vt_items = 0x004DC048, vt_links = 0x004DC054;
+inline constexpr DataAddr vt_main{0x004DC040, 0x004E2A10}, vt_items{0x004DC048, 0x004E2A18}, vt_links{0x004DC054, 0x004E2A24};
 }  // namespace StageChildTask
 
 }  // namespace guest

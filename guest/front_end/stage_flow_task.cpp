@@ -3,6 +3,7 @@
 #include "guest/save_data/save_data.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/front_end/front_end.h"
+#include "guest/scene_updaters/scene_updaters.h"
 
 namespace guest {
 
@@ -10,12 +11,12 @@ GUEST_DECLARE(func_00100430);     // release of an array block
 GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_00139590);     // the system object
-GUEST_DECLARE_EU(func_00139AB0);  // task_end
-GUEST_DECLARE_EU(func_0013A470);  // task_add_child
+GUEST_DECLARE(func_00139AB0);     // task_end
+GUEST_DECLARE(func_0013A470);     // task_add_child
 GUEST_DECLARE_EU(func_0013C6B0);  // a side record cleared from its arguments
 GUEST_DECLARE(func_00138B20);  // the 30 fps scene request
-GUEST_DECLARE_EU(func_0014FE60);  // 2D item constructor
-GUEST_DECLARE_EU(func_0014FCE0);  // 2D item picture packets
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // 2D item constructor
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // 2D item picture packets
 GUEST_DECLARE_EU(func_001A6F00);  // scene screen: play a scene
 GUEST_DECLARE_EU(func_001A6FB0);  // scene screen initialisation
 GUEST_DECLARE_EU(func_001A80F0);  // scene screen constructor
@@ -29,10 +30,10 @@ GUEST_DECLARE_EU(func_002C5130);  // the options level factor
 GUEST_DECLARE_EU(func_002DA640);  // saturating counter increment
 GUEST_DECLARE2(func_002DA730, 0x002DA730, 0x002DDD60);  // any unlock entry newly marked
 GUEST_DECLARE2(func_002DA940, 0x002DA940, 0x002DDFF0);  // unlock an entry
-GUEST_DECLARE_EU(func_002DBDC0);  // PictureRoll set-up
-GUEST_DECLARE_EU(func_002DC030);  // PictureRoll constructor
+GUEST_DECLARE2(func_002DBDC0, 0x002DBDC0, 0x002E02B0);  // PictureRoll set-up
+GUEST_DECLARE2(func_002DC030, 0x002DC030, 0x002E0540);  // PictureRoll constructor
 GUEST_DECLARE_EU(func_002F24D0);  // the battle's release flag
-GUEST_DECLARE_EU(func_002F9E50);  // battle set-up from a match record
+GUEST_DECLARE2(func_002F9E50, 0x002F9E50, 0x002FEC10);  // battle set-up from a match record
 GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // the release code (0 in the Japanese program)
 GUEST_DECLARE2(func_002C3900, 0x002C3900, 0x002C6990);  // MovieTask constructor
 GUEST_DECLARE2(func_002C38F0, 0x002C38F0, 0x002C6970);  // MovieTask reset
@@ -52,7 +53,6 @@ constexpr u32 flow_difficulty_a_jp = 0x00417730, flow_difficulty_b_jp = 0x004177
 constexpr u32 flow_bonus_values = 0x00410EF0;
 constexpr u32 flow_bonus_jumps = 0x004B27B0;
 constexpr u32 flow_first_screen_word = 0x004FFCB0, flow_next_screen_word = 0x004FFCB4;
-constexpr u32 flow_end_code = 0x004FFC64;
 constexpr DataAddr flow_variant{0x005000E4, 0x00506F64};
 constexpr u32 flow_screen_size = 1876, flow_battle_size = 1952;
 constexpr s32 flow_ended = 4;
@@ -99,18 +99,22 @@ void flow_next(GuestContext* ctx, u32 t) {
     Task::step.set(ctx, t, 0x500);
 }
 
+// The class tables (+56, +20, +36) of the three children: the opening menu (a ChoiceListTask), the
+// unlock notice and the progress prompt (a SavePromptTask).
+struct FlowChildTables {
+    DataAddr main, items, links;
+};
+constexpr FlowChildTables flow_menu_tables{{0x004E04E0, 0x004E6F60}, {0x004E04E8, 0x004E6F68}, {0x004E04F4, 0x004E6F74}};
+constexpr FlowChildTables flow_notice_tables{{0x004E03F0, 0x004E6E70}, {0x004E03F8, 0x004E6E78}, {0x004E0404, 0x004E6E84}};
+constexpr FlowChildTables flow_prompt_tables{{0x004E0490, 0x004E6F10}, {0x004E0498, 0x004E6F18}, {0x004E04A4, 0x004E6F24}};
+
 // A StageChildTask with its subclass's tables, the base's words cleared.
-u32 flow_new_child(GuestContext* ctx, u32 bytes, u32 main, u32 items, u32 links, u32 ra) {
+u32 flow_new_child(GuestContext* ctx, u32 bytes, const FlowChildTables& own, u32 ra) {
     u32 c = flow_alloc(ctx, bytes, ra);
     call(ctx, func_0013A040, ra, c, 1536u);
-    const char *base = "the stage flow children's base class tables", *own = "the stage flow child's class tables";
-    Task::vtable.set(ctx, c, eu_data(ctx, StageChildTask::vt_main, base));
-    Task::vt_items.set(ctx, c, eu_data(ctx, StageChildTask::vt_items, base));
-    Task::vt_links.set(ctx, c, eu_data(ctx, StageChildTask::vt_links, base));
+    fe_task_tables(ctx, c, StageChildTask::vt_main, StageChildTask::vt_items, StageChildTask::vt_links);
     for (u32 off : flow_child_words) st<u32>(ctx, c + off, 0);  // no poll: six fields
-    Task::vtable.set(ctx, c, eu_data(ctx, main, own));
-    Task::vt_items.set(ctx, c, eu_data(ctx, items, own));
-    Task::vt_links.set(ctx, c, eu_data(ctx, links, own));
+    fe_task_tables(ctx, c, own.main, own.items, own.links);
     return c;
 }
 
@@ -129,7 +133,7 @@ void flow_step_start(GuestContext* ctx, u32 t, u32 ra) {
     StageFlowTask::level.set(ctx, t, 0);
     StageFlowTask::table.set(ctx, t, flow_table(ctx, 0));
     StageFlowTask::index.set(ctx, t, ld<u16>(ctx, flow_saved_index()));
-    u32 menu = flow_new_child(ctx, 104, 0x004E04E0, 0x004E04E8, 0x004E04F4, ra);
+    u32 menu = flow_new_child(ctx, 104, flow_menu_tables, ra);
     for (u32 off : flow_menu_words) st<u32>(ctx, menu + off, 0);  // no poll: four fields
     StageFlowTask::child.set(ctx, t, menu);
     st<u32>(ctx, menu + 96, t);
@@ -181,7 +185,7 @@ void flow_step_dispatch(GuestContext* ctx, u32 t, u32 ra) {
     case StageEntry::prompt: Task::step.set(ctx, t, 0x900); break;
     case StageEntry::ending: Task::step.set(ctx, t, 0xA00); break;
     default:
-        st<u16>(ctx, eu_data(ctx, flow_end_code, "the flow's end code"), 0xFFFF);
+        st<u16>(ctx, k_last_menu_result, 0xFFFF);
         call(ctx, func_00139AB0, ra, t);
     }
 }
@@ -301,11 +305,11 @@ void flow_battle_start(GuestContext* ctx, u32 t, u32 ra) {
     s32 level = StageFlowTask::level.get(ctx, t), index = StageFlowTask::index.get(ctx, t);
     bool counted = level == 0 || level == 4;
     s32 ordinal = 0;
-    if (counted) {
+    if (counted && index >= 0) {
+        const u32 level0 = eu_data(ctx, StageEntry::level0_table, "the level-0 stage table");
         s32 count = 0;
         for (s32 i = 0; i <= index; ++i) {
             poll(ctx);
-            u32 level0 = eu_data(ctx, StageEntry::level0_table, "the level-0 stage table");
             if (StageEntry::kind.get(ctx, level0 + StageEntry::size_of * (u32)i) == StageEntry::battle) ++count;
         }
         ordinal = count > 0 ? count - 1 : 0;
@@ -333,13 +337,13 @@ void flow_battle_start(GuestContext* ctx, u32 t, u32 ra) {
     bool alone = is_jp() && !counted;
     f32 own = fadd(0.0f, factor);
     if (ld<s32>(ctx, rec + 24) >= 0) {
-        st_f(ctx, m + 104, alone ? flow_difficulty_of(base, 0.0f) : flow_difficulty_of(base, own));
+        st_f(ctx, m + 104, flow_difficulty_of(base, alone ? 0.0f : own));
     } else {
         u32 a = StageFlowTask::list_1.get(ctx, t);
         for (u32 i = 0; ld<u16>(ctx, a + MatchSideRecord::size_of * i) != 0xFFFF; ++i) {
             poll(ctx);
             f32 term = fadd(fmul(__builtin_bit_cast(f32, 0x3BE56042u), cvt_s_w((s32)i)), own);
-            st_f(ctx, a + MatchSideRecord::size_of * i + 48, alone ? flow_difficulty_of(base, 0.0f) : flow_difficulty_of(base, term));
+            st_f(ctx, a + MatchSideRecord::size_of * i + 48, flow_difficulty_of(base, alone ? 0.0f : term));
         }
     }
     st<u16>(ctx, m + 116, StageEntry::match_word.get(ctx, entry));
@@ -383,7 +387,7 @@ void flow_notice(GuestContext* ctx, u32 t, u32 ra) {
         flow_next(ctx, t);
         return;
     }
-    u32 notice = flow_new_child(ctx, 100, 0x004E03F0, 0x004E03F8, 0x004E0404, ra);
+    u32 notice = flow_new_child(ctx, 100, flow_notice_tables, ra);
     st<u32>(ctx, notice + 88, 0);
     st<u32>(ctx, notice + 92, 0);
     StageFlowTask::child.set(ctx, t, notice);
@@ -392,7 +396,7 @@ void flow_notice(GuestContext* ctx, u32 t, u32 ra) {
 }
 
 void flow_prompt(GuestContext* ctx, u32 t, u32 ra) {
-    u32 prompt = flow_new_child(ctx, 108, 0x004E0490, 0x004E0498, 0x004E04A4, ra);
+    u32 prompt = flow_new_child(ctx, 108, flow_prompt_tables, ra);
     st<u8>(ctx, prompt + 100, 1);
     st<u32>(ctx, prompt + 88, 0);
     st<u32>(ctx, prompt + 92, 0);
@@ -566,8 +570,10 @@ GUEST_ENTRY_EU(0x002BE1C0, func_002BE090);
 GUEST_ENTRY_EU(0x002BE1D8, func_002BE090);
 GUEST_ENTRY_EU(0x002BE1F0, func_002BE090);
 
-namespace {
-void flow_step(GuestContext* ctx, u32 t, u32 self) {
+// The Japanese step plays the opening movie (steps 2 and 3) and has its own ending entries and
+// difficulty tables. No size is given for it: the European one.
+GUEST_FUNCTION2(0x002BE230, 0x1450, 0x002C10F0, 0x1450, func_002BE230) {
+    u32 t = arg<0>(ctx);
     switch (Task::step.get(ctx, t)) {
     case 0: flow_step_start(ctx, t, self); break;
     case 1: flow_step_choice(ctx, t, self); break;
@@ -599,12 +605,5 @@ void flow_step(GuestContext* ctx, u32 t, u32 self) {
     default: break;
     }
 }
-}  // namespace
-
-GUEST_FUNCTION_EU(0x002BE230, 0x1450, func_002BE230) { flow_step(ctx, arg<0>(ctx), self); }
-
-// The Japanese step plays the opening movie (steps 2 and 3) and has its own ending entries and
-// difficulty tables. No size is given: the European one.
-GUEST_FUNCTION_JP(0x002C10F0, 0x1450, func_002BE230) { flow_step(ctx, arg<0>(ctx), self); }
 
 }  // namespace guest

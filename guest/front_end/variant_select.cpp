@@ -12,24 +12,24 @@ GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_001022C0);     // array destruction
 GUEST_DECLARE(func_00139590);     // the system object
 GUEST_DECLARE(func_00138DE0);  // the pad task
-GUEST_DECLARE_EU(func_00139AB0);  // task_end
+GUEST_DECLARE(func_00139AB0);     // task_end
 GUEST_DECLARE2(func_0013DFC0, 0x0013DFC0, 0x0013E1A0);  // pad word, pressed
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pad word, newly pressed
-GUEST_DECLARE_EU(func_001419B0);  // draw entry ready
-GUEST_DECLARE_EU(func_0014CEA0);  // colour rectangle destructor
-GUEST_DECLARE_EU(func_0014CFE0);  // colour rectangle constructor
-GUEST_DECLARE_EU(func_0014E7A0);  // element depth
-GUEST_DECLARE_EU(func_0014E900);  // element normal alpha blending
-GUEST_DECLARE_EU(func_0014F2D0);  // texture from a package entry
-GUEST_DECLARE_EU(func_0014FCE0);  // packet record pictures
-GUEST_DECLARE_EU(func_0014FE60);  // packet record constructor
-GUEST_DECLARE_EU(func_001569F0);  // package header parse
-GUEST_DECLARE_EU(func_00157630);  // package view constructor
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
-GUEST_DECLARE_EU(func_00162CE0);  // colour blue
-GUEST_DECLARE_EU(func_00162CF0);  // colour green
-GUEST_DECLARE_EU(func_00162D00);  // colour red
-GUEST_DECLARE_EU(func_00172D40);  // fade finished
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry ready
+GUEST_DECLARE2(func_0014CEA0, 0x0014CEA0, 0x0014D0B0);  // colour rectangle destructor
+GUEST_DECLARE2(func_0014CFE0, 0x0014CFE0, 0x0014D1F0);  // colour rectangle constructor
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
+GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // element normal alpha blending
+GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // texture from a package entry
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // packet record pictures
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // packet record constructor
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // package header parse
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // package view constructor
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
+GUEST_DECLARE2(func_00162CE0, 0x00162CE0, 0x001638E0);  // colour blue
+GUEST_DECLARE2(func_00162CF0, 0x00162CF0, 0x001638F0);  // colour green
+GUEST_DECLARE2(func_00162D00, 0x00162D00, 0x00163900);  // colour red
+GUEST_DECLARE2(func_00172D40, 0x00172D40, 0x00173A70);  // fade finished
 GUEST_DECLARE_EU(func_00172DE0);  // fade step
 GUEST_DECLARE_EU(func_00173230);  // fade out start
 GUEST_DECLARE_EU(func_00173310);  // fade in start

@@ -510,14 +510,14 @@ GUEST_DECLARE_EU(func_001B6480);  // release call-back
 // Streams.
 GUEST_DECLARE_EU(func_001B6E60);  // per-file gain
 GUEST_DECLARE_EU(func_001B6680);  // StreamTask destructor
-GUEST_DECLARE_EU(func_001B6720);  // StreamTask step
+GUEST_DECLARE2(func_001B6720, 0x001B6720, 0x001B7B50);  // StreamTask step
 GUEST_DECLARE_EU(func_001B7DA0);  // channel step
-GUEST_DECLARE_EU(func_001B76E0);  // play request
-GUEST_DECLARE_EU(func_001B8300);  // fade out and stop
+GUEST_DECLARE2(func_001B76E0, 0x001B76E0, 0x001B89E0);  // play request
+GUEST_DECLARE2(func_001B8300, 0x001B8300, 0x001B9600);  // fade out and stop
 GUEST_DECLARE_EU(func_001B8580);  // channel start
 GUEST_DECLARE_EU(func_001B7B20);  // channel destructor
 GUEST_DECLARE_EU(func_0029CED0);  // wrapper: set the volume
-GUEST_DECLARE_EU(func_0029CF50);  // wrapper: paused?
+GUEST_DECLARE2(func_0029CF50, 0x0029CF50, 0x0029FEA0);  // wrapper: paused?
 GUEST_DECLARE_EU(func_0029CF70);  // wrapper: playing?
 GUEST_DECLARE_EU(func_0029CFE0);  // wrapper: stop
 GUEST_DECLARE_EU(func_0029D070);  // wrapper: pause
@@ -603,14 +603,14 @@ GUEST_DECLARE_EU(func_002B0B60);  // its destructor
 GUEST_DECLARE2(func_002B09B0, 0x002B09B0, 0x002B3900);  // upload set-up
 // Game frame core, text and archive files, menu screens.
 GUEST_DECLARE(func_00139590);  // the SystemObject
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE(func_00139AB0);  // end a task
+GUEST_DECLARE(func_00139F30);  // Task destructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_00157340);  // the PartitionFileSource of an archive file
 GUEST_DECLARE_EU(func_0015C970);  // sample a keyframe track
-GUEST_DECLARE_EU(func_002C5110);  // the OptionsRecord
+GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);  // the OptionsRecord
 GUEST_DECLARE_EU(func_002C5250);  // effect-volume factor
-GUEST_DECLARE_EU(func_002C51F0);  // volume factor of word +16
+GUEST_DECLARE2(func_002C51F0, 0x002C51F0, 0x002C8280);  // volume factor of word +16
 GUEST_DECLARE_EU(func_002C5190);  // volume factor of word +24
 // CRI ADX core and file access.
 GUEST_DECLARE2(func_0024C350, 0x0024C350, 0x0024F2A0);  // enter a named file
@@ -619,7 +619,7 @@ GUEST_DECLARE2(func_0024C598, 0x0024C598, 0x0024F4E8);  // start seamless play
 GUEST_DECLARE2(func_0024C678, 0x0024C678, 0x0024F5C8);  // seamless loop flag
 GUEST_DECLARE2(func_0024C958, 0x0024C958, 0x0024F8A8);  // empty entry
 GUEST_DECLARE2(func_0024C9D0, 0x0024C9D0, 0x0024F920);  // reset the seamless entries
-GUEST_DECLARE(File_IsBusy);
+GUEST_DECLARE2(File_IsBusy, 0x0024D7B8, 0x00250708);
 GUEST_DECLARE2(func_0024D7E0, 0x0024D7E0, 0x00250730);  // ADX PS2 manager set-up
 GUEST_DECLARE2(func_0024D7C8, 0x0024D7C8, 0x00250718);  // server-manager hook
 GUEST_DECLARE2(func_0024BEC0, 0x0024BEC0, 0x0024EE10);  // ADX initialisation
@@ -652,14 +652,14 @@ GUEST_DECLARE2(func_00257D38, 0x00257D38, 0x0025AC88);  // output mode
 GUEST_DECLARE(mwPlyInitSfdFx);
 GUEST_DECLARE_EU(func_0027BBE8);  // finish the library
 GUEST_DECLARE(mwPlyCalcWorkCprmSfd);
-GUEST_DECLARE_EU(mwPlyCreateSofdec);
-GUEST_DECLARE_EU(mwPlyEntryFname);
+GUEST_DECLARE_EU(mwPlyCreateSofdec, 0x00279998);
+GUEST_DECLARE_EU(mwPlyEntryFname, 0x0027FCB0);
 GUEST_DECLARE_EU(mwPlyEntryAfs, 0x0027FFB8);
-GUEST_DECLARE_EU(mwPlyStartSeamless);
-GUEST_DECLARE_EU(mwPlyReleaseSeamless);
-GUEST_DECLARE_EU(mwPlySetLpFlg);
-GUEST_DECLARE_EU(mwPlyGetCurFrm);
-GUEST_DECLARE(mwPlyRelCurFrm);
+GUEST_DECLARE_EU(mwPlyStartSeamless, 0x0027FD70);
+GUEST_DECLARE_EU(mwPlyReleaseSeamless, 0x0027FF58);
+GUEST_DECLARE_EU(mwPlySetLpFlg, 0x0027FE00);
+GUEST_DECLARE_EU(mwPlyGetCurFrm, 0x0027A5D0);
+GUEST_DECLARE_EU(mwPlyRelCurFrm, 0x0027AF28);
 GUEST_DECLARE_EU(func_0027C258);  // the decoder's pause flag
 
 }  // namespace guest

@@ -8,9 +8,9 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_00141EB0);  // object tree update
 GUEST_DECLARE_EU(func_001700E0);  // registered node's per-frame step
-GUEST_DECLARE_EU(func_0014A6D0);  // the collision block's grid
-GUEST_DECLARE_EU(func_0014A8B0);  // a face list's marks cleared
-GUEST_DECLARE_EU(func_0013A470);  // task_add_child
+GUEST_DECLARE2(func_0014A6D0, 0x0014A6D0, 0x0014A8D0);  // the collision block's grid
+GUEST_DECLARE2(func_0014A8B0, 0x0014A8B0, 0x0014AAB0);  // a face list's marks cleared
+GUEST_DECLARE(func_0013A470);  // task_add_child
 GUEST_DECLARE_EU(func_0013AA20);  // get_scheduler
 GUEST_DECLARE_EU(func_00167CD0);
 GUEST_DECLARE_EU(func_00167CE0);

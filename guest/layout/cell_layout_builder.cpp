@@ -7,21 +7,21 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_00157510);  // open by index
 GUEST_DECLARE_EU(func_001570E0);  // size
 GUEST_DECLARE_EU(func_001572D0);  // read start
 GUEST_DECLARE_EU(func_00157250);  // busy query
 GUEST_DECLARE_EU(func_00157110);  // close
-GUEST_DECLARE_EU(func_001569F0);  // ResourcePackage attach
-GUEST_DECLARE_EU(func_00156AD0);  // ResourcePackage reset
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // ResourcePackage attach
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // ResourcePackage reset
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 GUEST_DECLARE(func_00100320);     // flagged allocation
-GUEST_DECLARE_EU(func_0014A6E0);  // collision block fix-up
-GUEST_DECLARE_EU(func_0014AA10);  // cell entry fix-up
-GUEST_DECLARE_EU(func_002A78D0);  // scan-line timer
-GUEST_DECLARE_EU(func_00139AB0);  // task_end
-GUEST_DECLARE_EU(func_0013A470);  // task_add_child
+GUEST_DECLARE2(func_0014A6E0, 0x0014A6E0, 0x0014A8E0);  // collision block fix-up
+GUEST_DECLARE2(func_0014AA10, 0x0014AA10, 0x0014AC10);  // cell entry fix-up
+GUEST_DECLARE2(func_002A78D0, 0x002A78D0, 0x002AA820);  // scan-line timer
+GUEST_DECLARE(func_00139AB0);  // task_end
+GUEST_DECLARE(func_0013A470);  // task_add_child
 GUEST_DECLARE_EU(func_0013AA20);  // get_scheduler
 GUEST_DECLARE_EU(func_0016A2D0);
 GUEST_DECLARE_EU(func_001696A0);

@@ -7,20 +7,20 @@
 namespace guest {
 
 GUEST_DECLARE(func_00100320);     // flagged allocation
-GUEST_DECLARE_EU(func_0014A900);  // layout file fix-up
-GUEST_DECLARE_EU(func_0014A8F0);  // its header
-GUEST_DECLARE_EU(func_0013FED0);  // model data relocation
+GUEST_DECLARE2(func_0014A900, 0x0014A900, 0x0014AB00);  // layout file fix-up
+GUEST_DECLARE2(func_0014A8F0, 0x0014A8F0, 0x0014AAF0);  // its header
+GUEST_DECLARE2(func_0013FED0, 0x0013FED0, 0x001400B0);  // model data relocation
 GUEST_DECLARE_EU(func_001735D0);  // CMPS unpack
-GUEST_DECLARE_EU(func_001538E0);  // ElementList constructor
+GUEST_DECLARE2(func_001538E0, 0x001538E0, 0x00154430);  // ElementList constructor
 GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
-GUEST_DECLARE_EU(func_00150D60);  // composite model element constructor
-GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
-GUEST_DECLARE_EU(func_0014F0A0);  // TextureImage from a TIM2 picture
-GUEST_DECLARE_EU(func_0014FE60);  // texture render record constructor
-GUEST_DECLARE_EU(func_0014FCE0);  // its packets
+GUEST_DECLARE2(func_00150D60, 0x00150D60, 0x001518B0);  // composite model element constructor
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
+GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);  // TextureImage from a TIM2 picture
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // texture render record constructor
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // its packets
 GUEST_DECLARE_EU(func_002B1840);  // texture function bits cleared
-GUEST_DECLARE_EU(func_00156AD0);  // ResourcePackage reset
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // ResourcePackage reset
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 
 namespace {
 constexpr u32 files_cmps = 0x53504D43;  // "CMPS"

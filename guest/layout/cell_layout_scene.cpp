@@ -14,17 +14,17 @@ GUEST_DECLARE_EU(func_00170270);  // registry object created
 GUEST_DECLARE_EU(func_001701F0);  // forwarded to the node's handler (detach)
 GUEST_DECLARE_EU(func_00170230);  // forwarded (visibility)
 GUEST_DECLARE_EU(func_00170410);  // forwarded (ready query)
-GUEST_DECLARE_EU(func_0013AEA0);  // matrix identity
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_0013AE00);  // matrix rotate y
+GUEST_DECLARE(func_0013AEA0);  // matrix identity
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
+GUEST_DECLARE(func_0013AE00);  // matrix rotate y
 GUEST_DECLARE_EU(func_002ABA40);  // rigid matrix invert
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_002AD340);  // vector length
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
 GUEST_DECLARE_EU(func_001EF100);  // mesh drawable entry flags
 GUEST_DECLARE_EU(func_001EEFA0);  // mesh drawable colour
-GUEST_DECLARE_EU(func_00152760);  // ElementList opacity
-GUEST_DECLARE_EU(func_001538E0);  // ElementList constructor
-GUEST_DECLARE_EU(func_00150D60);  // composite model element constructor
+GUEST_DECLARE2(func_00152760, 0x00152760, 0x001532B0);  // ElementList opacity
+GUEST_DECLARE2(func_001538E0, 0x001538E0, 0x00154430);  // ElementList constructor
+GUEST_DECLARE2(func_00150D60, 0x00150D60, 0x001518B0);  // composite model element constructor
 GUEST_DECLARE_EU(func_0016BA30);  // cell copy
 GUEST_DECLARE_EU(func_00164B90);
 GUEST_DECLARE_EU(func_00164660);

@@ -24,27 +24,27 @@ GUEST_DECLARE_EU(func_002A11D0);  // projected view base constructor
 GUEST_DECLARE_EU(func_002A1130);  // its destructor
 GUEST_DECLARE_EU(func_002A0970);  // view part constructor
 GUEST_DECLARE_EU(func_002A0780);  // view part viewport
-GUEST_DECLARE_EU(func_002A0330);  // view unregistered from the EngineObject
+GUEST_DECLARE2(func_002A0330, 0x002A0330, 0x002A3280);  // view unregistered from the EngineObject
 GUEST_DECLARE_EU(func_002A0CF0);  // the engine's draw step of a view
 GUEST_DECLARE_EU(func_002AAE80);  // PointerArray reset
-GUEST_DECLARE_EU(func_002AB090);  // PointerArray add at an index
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray add at an index
 GUEST_DECLARE_EU(func_002AAEF0);  // PointerArray remove (first occurrence)
 GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // list node constructor
 GUEST_DECLARE_EU(func_002A3600);  // list node destructor
-GUEST_DECLARE_EU(func_002A35D0);  // list node attachment
+GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // list node attachment
 GUEST_DECLARE_EU(func_002A38D0);  // perspective matrix
-GUEST_DECLARE_EU(func_002AC130);  // Matrix4 identity
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // Matrix4 identity
 GUEST_DECLARE_EU(func_002A2070);  // colour member from bytes
 GUEST_DECLARE_EU(func_0015CE20);  // view transform record constructor
 GUEST_DECLARE_EU(func_0015CDD0);  // its destructor
 GUEST_DECLARE_EU(func_001390A0);  // LayoutView destructor (frame core)
-GUEST_DECLARE_EU(func_002BF9A0);  // screen width
-GUEST_DECLARE_EU(func_002BF970);  // screen height
+GUEST_DECLARE2(func_002BF9A0, 0x002BF9A0, 0x002C2A00);  // screen width
+GUEST_DECLARE2(func_002BF970, 0x002BF970, 0x002C29D0);  // screen height
 GUEST_DECLARE_EU(func_002BF9B0);  // screen aspect factor
 GUEST_DECLARE_EU(func_002409D0);  // Node base destructor
-GUEST_DECLARE_EU(func_00139F30);  // Task base destructor
-GUEST_DECLARE_EU(func_002AC180);  // Matrix4 from sixteen floats
-GUEST_DECLARE_EU(func_002A1E20);  // node marked dirty
+GUEST_DECLARE(func_00139F30);  // Task base destructor
+GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);  // Matrix4 from sixteen floats
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node marked dirty
 
 // ---- Functions of this library called across its files ---------------------------------------
 GUEST_DECLARE2(func_00162290, 0x00162290, 0x00162E90);  // LayoutView open

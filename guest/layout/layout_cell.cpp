@@ -7,19 +7,19 @@
 namespace guest {
 
 GUEST_DECLARE(func_00100320);     // flagged allocation
-GUEST_DECLARE_EU(func_00156870);  // ResourcePackage entry size
+GUEST_DECLARE2(func_00156870, 0x00156870, 0x001573C0);  // ResourcePackage entry size
 GUEST_DECLARE_EU(func_00157510);  // open by index
 GUEST_DECLARE_EU(func_001572D0);  // read start
 GUEST_DECLARE_EU(func_00157110);  // close
-GUEST_DECLARE_EU(func_00156AD0);  // ResourcePackage reset
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // ResourcePackage reset
 GUEST_DECLARE_EU(func_00156B00);  // ResourcePackage finish-load step
-GUEST_DECLARE_EU(func_0014AA10);  // cell entry fix-up
-GUEST_DECLARE_EU(func_0014AA00);  // its model block
-GUEST_DECLARE_EU(func_00139AB0);  // task_end
+GUEST_DECLARE2(func_0014AA10, 0x0014AA10, 0x0014AC10);  // cell entry fix-up
+GUEST_DECLARE2(func_0014AA00, 0x0014AA00, 0x0014AC00);  // its model block
+GUEST_DECLARE(func_00139AB0);  // task_end
 GUEST_DECLARE_EU(func_0013A4F0);  // task_start
 GUEST_DECLARE_EU(func_0013AA20);  // get_scheduler
-GUEST_DECLARE_EU(func_0013AEA0);  // matrix identity
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE(func_0013AEA0);  // matrix identity
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
 GUEST_DECLARE_EU(func_001EF450);  // mesh drawable entries
 GUEST_DECLARE_EU(func_001EF080);  // entry vector
 GUEST_DECLARE_EU(func_001EF0C0);  // entry byte

@@ -11,7 +11,7 @@ GUEST_DECLARE2(func_0014C3D0, 0x0014C3D0, 0x0014C5E0);  // its item storage
 GUEST_DECLARE2(func_0014B840, 0x0014B840, 0x0014BA40);  // a row element's storage
 GUEST_DECLARE2(func_0015F4F0, 0x0015F4F0, 0x001600F0);  // the slot's blackout flag cleared
 GUEST_DECLARE2(func_00195060, 0x00195060, 0x00195FA0);  // record object: shown
-GUEST_DECLARE_EU(func_00195FE0);  // record object: step
+GUEST_DECLARE2(func_00195FE0, 0x00195FE0, 0x00196FD0);  // record object: step
 GUEST_DECLARE_EU(func_00194CA0);  // record object: hidden
 GUEST_DECLARE_EU(func_00194B20);  // record object: finished
 

@@ -6,10 +6,10 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00150C60);  // model data applied to the composite element
-GUEST_DECLARE_EU(func_00150AA0);  // element list added to a scene
-GUEST_DECLARE_EU(func_001509F0);  // element list removed from its scene
-GUEST_DECLARE_EU(func_00150BF0);  // element list step with release
+GUEST_DECLARE2(func_00150C60, 0x00150C60, 0x001517B0);  // model data applied to the composite element
+GUEST_DECLARE2(func_00150AA0, 0x00150AA0, 0x001515F0);  // element list added to a scene
+GUEST_DECLARE2(func_001509F0, 0x001509F0, 0x00151540);  // element list removed from its scene
+GUEST_DECLARE2(func_00150BF0, 0x00150BF0, 0x00151740);  // element list step with release
 GUEST_DECLARE_EU(func_001EF450);  // mesh drawable entries
 GUEST_DECLARE_EU(func_001EF0C0);  // entry byte
 GUEST_DECLARE_EU(func_001EF0E0);  // entry word

@@ -12,8 +12,8 @@ GUEST_DECLARE_EU(func_0019A320);  // its reset (counts)
 GUEST_DECLARE_EU(func_0019A1F0);  // its reset (parts)
 GUEST_DECLARE_EU(func_00194B20);  // its readiness
 GUEST_DECLARE_EU(func_001972A0);  // its step over four entries
-GUEST_DECLARE_EU(func_00197410);  // its arrays rebuilt
-GUEST_DECLARE_EU(func_0019A3B0);  // its arrays rebuilt from the entry table
+GUEST_DECLARE2(func_00197410, 0x00197410, 0x00198420);  // its arrays rebuilt
+GUEST_DECLARE2(func_0019A3B0, 0x0019A3B0, 0x0019B570);  // its arrays rebuilt from the entry table
 GUEST_DECLARE_EU(func_0019A0F0);  // its record file loaded
 GUEST_DECLARE_EU(func_0019B7C0);  // entry table copied
 GUEST_DECLARE_EU(func_0019B510);  // entry tables reconciled
@@ -23,21 +23,21 @@ GUEST_DECLARE_EU(func_003B7B50);  // its list created
 GUEST_DECLARE_EU(func_003B7B10);  // its list released
 GUEST_DECLARE_EU(func_003B78A0);  // its list's readiness
 GUEST_DECLARE_EU(func_003B7900);  // its list updated
-GUEST_DECLARE_EU(func_00156AD0);  // ResourcePackage reset
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // ResourcePackage reset
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 GUEST_DECLARE_EU(func_0015E2A0);  // element sprite depths and packet
-GUEST_DECLARE_EU(func_0014CFE0);  // element class constructor
-GUEST_DECLARE_EU(func_0014CEA0);  // its destructor
-GUEST_DECLARE_EU(func_0014C8A0);  // its draw request
-GUEST_DECLARE_EU(func_0014C900);  // attached to the current scene
-GUEST_DECLARE_EU(func_0014CDF0);  // its word +144 cleared
+GUEST_DECLARE2(func_0014CFE0, 0x0014CFE0, 0x0014D1F0);  // element class constructor
+GUEST_DECLARE2(func_0014CEA0, 0x0014CEA0, 0x0014D0B0);  // its destructor
+GUEST_DECLARE2(func_0014C8A0, 0x0014C8A0, 0x0014CAB0);  // its draw request
+GUEST_DECLARE2(func_0014C900, 0x0014C900, 0x0014CB10);  // attached to the current scene
+GUEST_DECLARE2(func_0014CDF0, 0x0014CDF0, 0x0014D000);  // its word +144 cleared
 GUEST_DECLARE(func_001023D0);     // array construct in place
 GUEST_DECLARE(func_00102360);     // array destroy in place
-GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray init
+GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray init
 GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // draw member constructor
-GUEST_DECLARE_EU(func_002A35D0);  // node attachment
-GUEST_DECLARE_EU(func_002BF970);  // screen height
-GUEST_DECLARE_EU(func_002BF9A0);  // screen width
+GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node attachment
+GUEST_DECLARE2(func_002BF970, 0x002BF970, 0x002C29D0);  // screen height
+GUEST_DECLARE2(func_002BF9A0, 0x002BF9A0, 0x002C2A00);  // screen width
 GUEST_DECLARE_EU(func_0016DFD0);
 GUEST_DECLARE_EU(func_0016E9A0);
 GUEST_DECLARE_EU(func_0016E620);

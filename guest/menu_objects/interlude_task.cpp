@@ -12,7 +12,6 @@ namespace {
 constexpr u32 it_vt_base[3] = {0x004D1CE0, 0x004D1CE8, 0x004D1CF4};
 constexpr u32 it_vt_own[3] = {0x004DCD20, 0x004DCD28, 0x004DCD34};
 constexpr u32 it_default_depth = 0x004FFDE4;
-constexpr DataAddr it_admission{0x004B2B80, 0x004B93D0};
 constexpr DataAddr it_gains{0x004B2B90, 0x004B93E0};
 constexpr DataAddr it_frame_step{0x005239E4};
 constexpr u32 it_random_picture = 255, it_pictures = 8;
@@ -74,13 +73,13 @@ u32 it_draw_picture(GuestContext* ctx, u32 self) {
     bool any = false;
     for (u32 r = 0; r < it_pictures && !any; ++r) {
         poll(ctx);
-        any = it_admitted(ctx, ld<s16>(ctx, it_admission + 2 * r));
+        any = it_admitted(ctx, ld<s16>(ctx, random_pick_table + 2 * r));
     }
     if (!any) fatal(ctx, "interlude: the picture admission table admits no picture, the random draw cannot end");
     for (;;) {
         poll(ctx);
         u32 r = call(ctx, func_00194460, self) & 7;
-        if (it_admitted(ctx, ld<s16>(ctx, it_admission + 2 * r))) return r;
+        if (it_admitted(ctx, ld<s16>(ctx, random_pick_table + 2 * r))) return r;
     }
 }
 

@@ -28,6 +28,7 @@ constexpr u8 variant_file = 0x01, script_block = 0x02;
 }  // namespace ResourceLoadFlags
 
 inline constexpr u32 variant_file_offsets = 0x00411F40;  // s16 per variant
+inline constexpr DataAddr random_pick_table{0x004B2B80, 0x004B93D0};  // s16 per picture index, set at start-up
 
 GUEST_DECLARE_EU(func_002DCC30);  // ResourceTable constructor
 GUEST_DECLARE_EU(func_002DCAB0);  // set-up
@@ -54,7 +55,7 @@ GUEST_DECLARE(func_00100670);     // allocate
 GUEST_DECLARE(func_00100530);     // array allocate
 GUEST_DECLARE(func_001004B0);     // free
 GUEST_DECLARE(func_00100430);     // array free
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_001735D0);  // CMPS unpack
 GUEST_DECLARE_EU(func_0022B8A0);  // relocate a script block
 
@@ -133,13 +134,13 @@ GUEST_DECLARE2(func_0014DDB0, 0x0014DDB0, 0x0014DFC0);  // TexturedElement draw 
 GUEST_DECLARE2(func_0014DAD0, 0x0014DAD0, 0x0014DCE0);  // TexturedElement: leave the draw list
 GUEST_DECLARE2(func_0014DB90, 0x0014DB90, 0x0014DDA0);  // TexturedElement: join a draw list
 GUEST_DECLARE2(func_0014E7D0, 0x0014E7D0, 0x0014E9E0);  // TexturedElement: clear the element word
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_001419B0);  // draw-entry readiness
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry readiness
+GUEST_DECLARE(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_0013AA20);  // the scheduler's list
 GUEST_DECLARE_EU(func_0013A4F0);  // start a task
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
+GUEST_DECLARE(func_00139AB0);  // end a task
 GUEST_DECLARE(func_00139590);     // the SystemObject
 
 }  // namespace guest
@@ -219,7 +220,7 @@ GUEST_DECLARE2(func_002DEBF0, 0x002DEBF0, 0x002E3230);  // deleting destructor
 
 GUEST_DECLARE(func_00102580);  // array construction
 GUEST_DECLARE(func_001022C0);  // array deletion
-GUEST_DECLARE_EU(func_00194460);  // random number
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // random number
 GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // TexturedElement depth
 GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // normal alpha blending
 GUEST_DECLARE2(func_0014E930, 0x0014E930, 0x0014EB40);  // additive blending
@@ -265,10 +266,10 @@ GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);  // centre a part horizon
 GUEST_DECLARE2(func_0022A3F0, 0x0022A3F0, 0x0022C2D0);  // centre a part vertically
 GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // show a widget
 GUEST_DECLARE_EU(func_0013BA20);  // list cursor move
-GUEST_DECLARE_EU(func_0013A470);  // add a child task
-GUEST_DECLARE_EU(func_001569F0);  // package attach
-GUEST_DECLARE_EU(func_00156AD0);  // package reset
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE(func_0013A470);  // add a child task
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // package attach
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // package reset
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 
 }  // namespace guest
 
@@ -292,11 +293,11 @@ GUEST_DECLARE_EU(func_002DF580);  // per-frame update
 GUEST_DECLARE_EU(func_002DFB20);  // destructor
 GUEST_DECLARE_EU(func_002E1E70);  // the sign of an angle
 
-GUEST_DECLARE_EU(func_0013AEA0);  // identity matrix
-GUEST_DECLARE_EU(func_0013AE00);  // rotate about Y
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_0015CEB0);  // view matrix from the eye and look-at point
+GUEST_DECLARE(func_0013AEA0);  // identity matrix
+GUEST_DECLARE(func_0013AE00);  // rotate about Y
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // view matrix from the eye and look-at point
 
 }  // namespace guest
 
@@ -382,7 +383,7 @@ GUEST_DECLARE_EU(func_002E19F0);  // detach the elements
 GUEST_DECLARE_EU(func_002E1B20);  // InterludeDisplay deleting destructor
 
 GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // TextureImage from a TIM2 picture
-GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
 GUEST_DECLARE2(func_0014F8D0, 0x0014F8D0, 0x00150410);  // TextureImage destructor
 
 }  // namespace guest
@@ -409,7 +410,7 @@ GUEST_DECLARE_EU(func_002E15F0);  // deleting destructor
 
 GUEST_DECLARE_EU(func_0022AC70);  // resident data block entry
 GUEST_DECLARE2(func_0014D9D0, 0x0014D9D0, 0x0014DBE0);  // rotating element constructor
-GUEST_DECLARE_EU(func_0014F0A0);  // TextureImage from a TIM2 picture (in place)
+GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);  // TextureImage from a TIM2 picture (in place)
 
 }  // namespace guest
 
@@ -455,8 +456,8 @@ GUEST_DECLARE(func_00138B20);  // the 30-fps scene request
 GUEST_DECLARE_EU(func_002BFA40);  // the display's frame rate
 GUEST_DECLARE(func_00138DE0);     // the PadTask
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed
-GUEST_DECLARE_EU(func_0014FE60);  // RenderPacketRecord constructor
-GUEST_DECLARE_EU(func_0014FCE0);  // RenderPacketRecord set-up
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // RenderPacketRecord constructor
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // RenderPacketRecord set-up
 GUEST_DECLARE(func_001002F0);     // heap placement option
 GUEST_DECLARE(func_00100300);     // set the heap placement option
 
@@ -674,6 +675,6 @@ GUEST_DECLARE2(func_002DAD50, 0x002DAD50, 0x002DF220);  // start a script
 GUEST_DECLARE2(func_002DBF00, 0x002DBF00, 0x002E03F0);  // release the members
 GUEST_DECLARE2(func_002DAC70, 0x002DAC70, 0x002E0690);  // destructor
 GUEST_DECLARE_JP(func_002DF0A0);  // the Japanese RollFinale's set-up
-GUEST_DECLARE_EU(func_002DC170);  // destructor from the Task's part at +24
+GUEST_DECLARE2(func_002DC170, 0x002DC170, 0x002E0780);  // destructor from the Task's part at +24
 
 }  // namespace guest

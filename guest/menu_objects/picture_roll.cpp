@@ -20,10 +20,10 @@ namespace guest {
 
 GUEST_DECLARE(func_00139590);      // the SystemObject
 GUEST_DECLARE(func_00100320);      // file read buffer
-GUEST_DECLARE_EU(func_00156AD0);  // package: forget its data
-GUEST_DECLARE_EU(func_001569F0);  // package: read these data
-GUEST_DECLARE_EU(func_001568A0);  // package: entry by type and index
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // package: forget its data
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // package: read these data
+GUEST_DECLARE2(func_001568A0, 0x001568A0, 0x001573F0);  // package: entry by type and index
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 GUEST_DECLARE(func_00102580);     // construct an array
 GUEST_DECLARE(func_001022C0);     // destroy an array
 GUEST_DECLARE2(func_0014CFE0, 0x0014CFE0, 0x0014D1F0);  // 2D element constructor
@@ -35,7 +35,7 @@ GUEST_DECLARE2(func_0014F8D0, 0x0014F8D0, 0x00150410);  // TextureImage destruct
 GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);  // texture from a TIM2 entry
 GUEST_DECLARE2(func_0014DDB0, 0x0014DDB0, 0x0014DFC0);  // element: apply the position
 GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen constructor
-GUEST_DECLARE_EU(func_0015CEB0);  // camera view: apply
+GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // camera view: apply
 GUEST_DECLARE_EU(func_00172310);  // object type of a class number
 GUEST_DECLARE_EU(func_00170010);  // registry list: capacity
 GUEST_DECLARE_EU(func_0016FE30);  // registry list: render-packet record
@@ -50,13 +50,13 @@ GUEST_DECLARE_EU(func_00173380);  // fade: set up
 GUEST_DECLARE_EU(func_00173310);  // fade: start to opaque
 GUEST_DECLARE_EU(func_00173230);  // fade: start to transparent
 GUEST_DECLARE_EU(func_00172DE0);  // fade: step
-GUEST_DECLARE_EU(func_00172D40);  // fade: complete
-GUEST_DECLARE_EU(func_001B76E0);  // streams: request a file, the channel or -1
-GUEST_DECLARE_EU(func_001B75B0);  // streams: volume
-GUEST_DECLARE_EU(func_001B84F0);  // channel: play
-GUEST_DECLARE_EU(func_001B8190);  // channel: ended
-GUEST_DECLARE_EU(func_001B8300);  // channel: fade out
-GUEST_DECLARE_EU(func_001B72D0);  // streams: a free channel exists
+GUEST_DECLARE2(func_00172D40, 0x00172D40, 0x00173A70);  // fade: complete
+GUEST_DECLARE2(func_001B76E0, 0x001B76E0, 0x001B89E0);  // streams: request a file, the channel or -1
+GUEST_DECLARE2(func_001B75B0, 0x001B75B0, 0x001B88B0);  // streams: volume
+GUEST_DECLARE2(func_001B84F0, 0x001B84F0, 0x001B97F0);  // channel: play
+GUEST_DECLARE2(func_001B8190, 0x001B8190, 0x001B9490);  // channel: ended
+GUEST_DECLARE2(func_001B8300, 0x001B8300, 0x001B9600);  // channel: fade out
+GUEST_DECLARE2(func_001B72D0, 0x001B72D0, 0x001B85D0);  // streams: a free channel exists
 GUEST_DECLARE_EU(func_0022BE50);  // holder: every track done
 GUEST_DECLARE_EU(func_0022BED0);  // holder: stop the kind-2 tracks
 GUEST_DECLARE(func_0013A040);     // Task constructor (the same address in both releases)

@@ -9,14 +9,14 @@ GUEST_DECLARE(func_00100530);     // game-heap array allocation
 GUEST_DECLARE(func_00102580);     // object array construction
 GUEST_DECLARE_EU(func_0013BA20);  // list_cursor_move
 GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // label: show the text at once
-GUEST_DECLARE_EU(func_00143280);  // TextLabel constructor
+GUEST_DECLARE2(func_00143280, 0x00143280, 0x00143460);  // TextLabel constructor
 GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // label: text by number
 GUEST_DECLARE_EU(func_00144D20);  // label initialiser
 GUEST_DECLARE_EU(func_00145EF0);  // label part: element group
-GUEST_DECLARE_EU(func_0014E400);  // ImageElement constructor
-GUEST_DECLARE_EU(func_0014E770);  // element position
+GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // ImageElement constructor
+GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
 GUEST_DECLARE2(func_0014E930, 0x0014E930, 0x0014EB40);  // element: additive blending
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 GUEST_DECLARE_EU(func_001F1E00);  // curve reset
 GUEST_DECLARE_EU(func_00226750);  // curve: set a flag bit
 GUEST_DECLARE_EU(func_002267A0);  // curve duration

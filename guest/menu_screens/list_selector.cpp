@@ -10,8 +10,8 @@ GUEST_DECLARE(func_00100530);  // game-heap array allocation
 GUEST_DECLARE(func_00102580);  // object array construction
 GUEST_DECLARE(func_001022C0);  // object array delete
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
-GUEST_DECLARE_EU(func_00143280);  // text item constructor
-GUEST_DECLARE_EU(func_00143130);  // text item destructor
+GUEST_DECLARE2(func_00143280, 0x00143280, 0x00143460);  // text item constructor
+GUEST_DECLARE2(func_00143130, 0x00143130, 0x00143310);  // text item destructor
 GUEST_DECLARE_EU(func_00144D20);  // text item set-up
 GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // text item's text number
 GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // text item's +604

@@ -9,7 +9,7 @@ namespace guest {
 
 GUEST_DECLARE(func_00100530);  // game-heap array allocation
 GUEST_DECLARE(func_00139590);  // the SystemObject
-GUEST_DECLARE_EU(func_00139AB0);  // end the task
+GUEST_DECLARE(func_00139AB0);  // end the task
 GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // render record constructor
 GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // its render packets
 GUEST_DECLARE_EU(func_001782B0);  // LoopingSceneTask destructor
@@ -19,15 +19,15 @@ GUEST_DECLARE_EU(func_003B79C0);  // the list's active element
 GUEST_DECLARE_EU(func_003B7900);  // the list's release
 GUEST_DECLARE_EU(func_003B78A0);  // the list's release finished
 GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen constructor
-GUEST_DECLARE_EU(func_00149480);
-GUEST_DECLARE_EU(func_00178910);
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);
+GUEST_DECLARE2(func_00178910, 0x00178910, 0x00179800);
 GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);
 GUEST_DECLARE2(func_00162490, 0x00162490, 0x00163090);
 GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node constructor
-GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray constructor
+GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray constructor
 GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);
-GUEST_DECLARE_EU(func_002A35D0);  // node attachment
-GUEST_DECLARE_EU(func_002AB090);  // PointerArray insert
+GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node attachment
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray insert
 GUEST_DECLARE_EU(func_0019B430);  // RecordObjectSet constructor
 GUEST_DECLARE_EU(func_0019A320);  // RecordObjectSet reset
 GUEST_DECLARE_EU(func_0015C310);  // attach keyframe data to a player

@@ -8,9 +8,9 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0013A470);  // task_add_child
+GUEST_DECLARE(func_0013A470);  // task_add_child
 GUEST_DECLARE_EU(func_0013BA20);  // list_cursor_move
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_002CA6E0);  // the page's menu build
 
 namespace {

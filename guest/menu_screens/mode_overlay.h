@@ -62,6 +62,6 @@ GUEST_DECLARE_EU(func_002CF130);  // BlendStatePacket part
 GUEST_DECLARE_EU(func_002CF170);  // TestStatePacket part
 GUEST_DECLARE_EU(func_002CF1B0);  // colour record
 GUEST_DECLARE_EU(func_002CF1D0);  // rectangle record
-GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
 
 }  // namespace guest

@@ -16,15 +16,15 @@ GUEST_DECLARE(func_00100430);     // array release
 GUEST_DECLARE(func_001022C0);     // array destruction
 GUEST_DECLARE(func_00139590);     // the system object
 GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // label: show the text at once
-GUEST_DECLARE_EU(func_00143280);  // TextLabel constructor
+GUEST_DECLARE2(func_00143280, 0x00143280, 0x00143460);  // TextLabel constructor
 GUEST_DECLARE_EU(func_00144A50);  // label: text width
 GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // label: text by number
 GUEST_DECLARE_EU(func_00144D20);  // label initialiser
 GUEST_DECLARE_EU(func_00145EF0);  // label part: element group
-GUEST_DECLARE_EU(func_0014E400);  // ImageElement constructor
-GUEST_DECLARE_EU(func_0014E770);  // element position
-GUEST_DECLARE_EU(func_0014E900);  // element: normal alpha blending
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // ImageElement constructor
+GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
+GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // element: normal alpha blending
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // sound effect request
 GUEST_DECLARE_EU(func_002C94F0);  // element_centre
 GUEST_DECLARE_EU(func_002C9580);  // image_element_setup

@@ -11,10 +11,10 @@ namespace guest {
 GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00139590);     // the system object
 GUEST_DECLARE_EU(func_0013BA20);  // list_cursor_move
-GUEST_DECLARE_EU(func_0014E400);  // ImageElement constructor
-GUEST_DECLARE_EU(func_0014F2D0);  // texture from a package entry
-GUEST_DECLARE_EU(func_0014FCE0);  // picture packets
-GUEST_DECLARE_EU(func_0014FE60);  // picture object constructor
+GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // ImageElement constructor
+GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // texture from a package entry
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // picture packets
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // picture object constructor
 GUEST_DECLARE_EU(func_0022ACB0);  // text style entry
 GUEST_DECLARE_EU(func_002BAF40);  // labelled object: finish the layout
 GUEST_DECLARE_EU(func_002BB420);  // labelled object: build the widget
@@ -22,7 +22,7 @@ GUEST_DECLARE_EU(func_002BB8B0);  // labelled object constructor
 GUEST_DECLARE_EU(func_002BF950);  // screen width
 GUEST_DECLARE_EU(func_002C9580);  // image_element_setup
 GUEST_DECLARE_EU(func_002DC6A0);  // ResourceTable entry data
-GUEST_DECLARE_EU(func_002C5320);  // options record: apply the settings
+GUEST_DECLARE2(func_002C5320, 0x002C5320, 0x002C83B0);  // options record: apply the settings
 
 namespace {
 constexpr u32 k_texture_ctor = 0x0014F940, k_texture_dtor = 0x0014F8D0;

@@ -10,31 +10,31 @@ namespace guest {
 
 GUEST_DECLARE(func_00139590);     // the system object
 GUEST_DECLARE(func_00138DE0);  // the pad task
-GUEST_DECLARE_EU(func_00139AB0);  // task_end
-GUEST_DECLARE_EU(func_0013A470);  // task_add_child
+GUEST_DECLARE(func_00139AB0);  // task_end
+GUEST_DECLARE(func_0013A470);  // task_add_child
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed
 GUEST_DECLARE2(func_0013E080, 0x0013E080, 0x0013E260);  // buttons held
 GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // composite text refresh
 GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // show a text number
-GUEST_DECLARE_EU(func_0014CFE0);  // the fade's 2D element
-GUEST_DECLARE_EU(func_00161C20);  // LayoutScreen constructor
-GUEST_DECLARE_EU(func_00172D40);  // fade finished
+GUEST_DECLARE2(func_0014CFE0, 0x0014CFE0, 0x0014D1F0);  // the fade's 2D element
+GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen constructor
+GUEST_DECLARE2(func_00172D40, 0x00172D40, 0x00173A70);  // fade finished
 GUEST_DECLARE_EU(func_00172DE0);  // fade step
 GUEST_DECLARE_EU(func_00173230);  // fade out start
 GUEST_DECLARE_EU(func_00173310);  // fade in start
 GUEST_DECLARE_EU(func_00173380);  // fade initialisation
-GUEST_DECLARE_EU(func_001B72D0);  // stream channels idle
-GUEST_DECLARE_EU(func_001B75B0);  // channel volume
-GUEST_DECLARE_EU(func_001B76E0);  // play a stream on a free channel
-GUEST_DECLARE_EU(func_001B8110);  // channel still starting
-GUEST_DECLARE_EU(func_001B8300);  // fade out and stop
-GUEST_DECLARE_EU(func_001B84F0);  // channel start
-GUEST_DECLARE_EU(func_0023C660);  // button assignment from the options record
+GUEST_DECLARE2(func_001B72D0, 0x001B72D0, 0x001B85D0);  // stream channels idle
+GUEST_DECLARE2(func_001B75B0, 0x001B75B0, 0x001B88B0);  // channel volume
+GUEST_DECLARE2(func_001B76E0, 0x001B76E0, 0x001B89E0);  // play a stream on a free channel
+GUEST_DECLARE2(func_001B8110, 0x001B8110, 0x001B9410);  // channel still starting
+GUEST_DECLARE2(func_001B8300, 0x001B8300, 0x001B9600);  // fade out and stop
+GUEST_DECLARE2(func_001B84F0, 0x001B84F0, 0x001B97F0);  // channel start
+GUEST_DECLARE2(func_0023C660, 0x0023C660, 0x0023F590);  // button assignment from the options record
 GUEST_DECLARE_EU(func_0029CE50);  // stream channel's sound
 GUEST_DECLARE_EU(func_002C4500);  // options_menu_switch_page
 GUEST_DECLARE_EU(func_002C48A0);  // options_menu_setup
 GUEST_DECLARE_EU(func_002C4D40);  // options_menu_release
-GUEST_DECLARE_EU(func_002C5320);  // options record: apply the settings
+GUEST_DECLARE2(func_002C5320, 0x002C5320, 0x002C83B0);  // options record: apply the settings
 GUEST_DECLARE_EU(func_002DC7D0);  // ResourceTable entries still loading
 GUEST_DECLARE_EU(func_002DC950);  // ResourceTable entry load
 GUEST_DECLARE_EU(func_002DCAB0);  // ResourceTable size

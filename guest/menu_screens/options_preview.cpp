@@ -7,10 +7,10 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00139AB0);  // task_end
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy over an identity
-GUEST_DECLARE_EU(func_0013AE00);  // rotate about Y
-GUEST_DECLARE_EU(func_0013AEA0);  // default matrix
+GUEST_DECLARE(func_00139AB0);  // task_end
+GUEST_DECLARE(func_0013ADA0);  // matrix copy over an identity
+GUEST_DECLARE(func_0013AE00);  // rotate about Y
+GUEST_DECLARE(func_0013AEA0);  // default matrix
 GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // object_construct
 GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // view transform rebuild
 GUEST_DECLARE2(func_00162100, 0x00162100, 0x00162D00);  // view angle

@@ -10,8 +10,8 @@ GUEST_DECLARE(func_00100530);     // game-heap array allocation
 GUEST_DECLARE(func_00102580);     // object array construction
 GUEST_DECLARE(func_001022C0);     // object array delete
 GUEST_DECLARE(func_00139590);     // the system object
-GUEST_DECLARE_EU(func_00138DE0);  // the pad state block
-GUEST_DECLARE_EU(func_0013DFC0);  // pad: held directions of a port
+GUEST_DECLARE(func_00138DE0);  // the pad state block
+GUEST_DECLARE2(func_0013DFC0, 0x0013DFC0, 0x0013E1A0);  // pad: held directions of a port
 GUEST_DECLARE2(func_0013E080, 0x0013E080, 0x0013E260);  // buttons held
 GUEST_DECLARE_EU(func_001B73F0);  // stream output mode
 

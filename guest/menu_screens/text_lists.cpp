@@ -4,10 +4,10 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001569F0);  // package view over data
-GUEST_DECLARE_EU(func_00156AD0);  // view reset
-GUEST_DECLARE_EU(func_001575C0);  // view destructor
-GUEST_DECLARE_EU(func_00157630);  // view constructor
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // package view over data
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // view reset
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // view destructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // view constructor
 
 namespace {
 // The entry's address through a temporary package view at +48 of a 96-byte frame; `first` also

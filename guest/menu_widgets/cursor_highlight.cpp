@@ -5,11 +5,11 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0014BAD0);   // band element constructor
-GUEST_DECLARE_EU(func_0014B840);   // element item storage
+GUEST_DECLARE2(func_0014BAD0, 0x0014BAD0, 0x0014BCD0);   // band element constructor
+GUEST_DECLARE2(func_0014B840, 0x0014B840, 0x0014BA40);   // element item storage
 GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // Element2D set_depth
-GUEST_DECLARE_EU(func_0014CFE0);   // sprite element constructor
-GUEST_DECLARE_EU(func_0014CEA0);   // sprite element destructor
+GUEST_DECLARE2(func_0014CFE0, 0x0014CFE0, 0x0014D1F0);   // sprite element constructor
+GUEST_DECLARE2(func_0014CEA0, 0x0014CEA0, 0x0014D0B0);   // sprite element destructor
 GUEST_DECLARE(func_00102360);      // array destroy in place
 GUEST_DECLARE_EU(func_00226FC0);   // pool set-up
 GUEST_DECLARE_EU(func_00226D40);   // highlight release

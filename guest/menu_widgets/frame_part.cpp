@@ -4,9 +4,9 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0014E7A0);   // element depth
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);   // element depth
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);   // draw_entry_ready
-GUEST_DECLARE_EU(func_002BF9A0);   // screen width
+GUEST_DECLARE2(func_002BF9A0, 0x002BF9A0, 0x002C2A00);   // screen width
 GUEST_DECLARE_EU(func_00229B20);   // nine-slice layout
 
 namespace {

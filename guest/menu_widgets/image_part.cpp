@@ -5,7 +5,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0014E280);   // sprite element destructor
+GUEST_DECLARE2(func_0014E280, 0x0014E280, 0x0014E490);   // sprite element destructor
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);   // draw_entry_ready
 GUEST_DECLARE_EU(func_0022A280);   // picture set-up
 

@@ -8,13 +8,13 @@ namespace guest {
 GUEST_DECLARE_EU(func_00228100);   // MenuWidget constructor
 GUEST_DECLARE_EU(func_002283C0);   // widget timer step
 GUEST_DECLARE_EU(func_00224300);   // item-list update
-GUEST_DECLARE_EU(func_00138DE0);   // the pad state block
-GUEST_DECLARE_EU(func_0013E020);   // pressed buttons of a port
-GUEST_DECLARE_EU(func_0013DFC0);   // repeating buttons of a port
+GUEST_DECLARE(func_00138DE0);   // the pad state block
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);   // pressed buttons of a port
+GUEST_DECLARE2(func_0013DFC0, 0x0013DFC0, 0x0013E1A0);   // repeating buttons of a port
 GUEST_DECLARE_EU(func_0013BA20);   // list cursor move toward a target
 GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);   // sound effect request
-GUEST_DECLARE_EU(func_0014E7A0);   // Element2D set_depth
-GUEST_DECLARE_EU(func_00162CD0);   // colour record alpha
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);   // Element2D set_depth
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);   // colour record alpha
 GUEST_DECLARE2(func_00226840, 0x00226840, 0x00228720);  // highlight update
 GUEST_DECLARE_EU(func_00226640);   // looping curve step
 GUEST_DECLARE_EU(func_001F1A30);   // KeyframeCurve destructor

@@ -12,14 +12,14 @@ GUEST_DECLARE(func_001004B0);      // mem_free
 GUEST_DECLARE(func_00100430);      // mem_free_array (the array block's header)
 GUEST_DECLARE(func_001022C0);      // array delete (array, element destructor)
 GUEST_DECLARE(func_00102580);      // array construction with header
-GUEST_DECLARE(func_00139590);      // get_system
-GUEST_DECLARE_EU(func_0013A040);   // task_construct
-GUEST_DECLARE_EU(func_00139F30);   // task_destruct
-GUEST_DECLARE_EU(func_00139AB0);   // task_end
+GUEST_DECLARE(func_00139590);   // get_system
+GUEST_DECLARE(func_0013A040);   // task_construct
+GUEST_DECLARE(func_00139F30);   // task_destruct
+GUEST_DECLARE(func_00139AB0);   // task_end
 GUEST_DECLARE_EU(func_0013AA20);   // get_scheduler
 GUEST_DECLARE_EU(func_0013A4F0);   // task_start
 GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);   // object_construct (RootObject)
-GUEST_DECLARE_EU(func_0014E400);   // 2D sprite element constructor
+GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);   // 2D sprite element constructor
 GUEST_DECLARE_EU(func_0022AC70);   // variant package entry by id
 GUEST_DECLARE_EU(func_00223D10);   // MenuItemText destructor
 GUEST_DECLARE_EU(func_00227950);   // widget_layout
@@ -330,8 +330,8 @@ GUEST_DECLARE_EU(func_00147190);   // text element constructor
 GUEST_DECLARE_EU(func_00147070);   // text layout defaults
 GUEST_DECLARE_EU(func_00145F50);   // text parts from a data block
 GUEST_DECLARE_EU(func_001467C0);   // text set-up from character codes
-GUEST_DECLARE_EU(func_0014E770);   // Element2D set_position
-GUEST_DECLARE_EU(func_00162CD0);   // colour record alpha
+GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);   // Element2D set_position
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);   // colour record alpha
 GUEST_DECLARE_EU(func_00228990);   // widget part set-up
 
 // The rest of a MenuItemText (vptr at +8, RootObject virtual base at +496).

@@ -6,7 +6,7 @@
 namespace guest {
 
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);   // draw_entry_ready
-GUEST_DECLARE_EU(func_0013FEC0);   // the material block of model data
+GUEST_DECLARE2(func_0013FEC0, 0x0013FEC0, 0x001400A0);   // the material block of model data
 GUEST_DECLARE_EU(func_001417A0);   // part reference flags
 GUEST_DECLARE_EU(func_00140230);   // model_build_streams
 GUEST_DECLARE_EU(func_001416B0);   // part attach
@@ -17,22 +17,22 @@ GUEST_DECLARE2(func_00153B70, 0x00153B70, 0x001546C0);  // drawable record mode 
 GUEST_DECLARE2(func_00153C00, 0x00153C00, 0x00154750);  // drawable record mode bits
 GUEST_DECLARE2(func_00151AE0, 0x00151AE0, 0x00152630);  // composite element update
 GUEST_DECLARE2(func_001511E0, 0x001511E0, 0x00151D30);  // draw-entry state of the RootObject
-GUEST_DECLARE_EU(func_0015A2B0);   // ModelElementList destructor
+GUEST_DECLARE2(func_0015A2B0, 0x0015A2B0, 0x0015AEA0);   // ModelElementList destructor
 GUEST_DECLARE_EU(func_002B0FA0);   // ALPHA fields
 GUEST_DECLARE_EU(func_002B1350);   // alpha test
 GUEST_DECLARE_EU(func_002B1310);   // destination alpha test
 GUEST_DECLARE_EU(func_002B12E0);   // depth test
 GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);   // kind-0 KindParam constructor
 GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);   // kind-1 KindParam constructor
-GUEST_DECLARE_EU(func_001CA9B0);   // parameter list append
+GUEST_DECLARE2(func_001CA9B0, 0x001CA9B0, 0x001CC2E0);   // parameter list append
 GUEST_DECLARE_EU(func_001CA990);   // parameter list remove
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);   // Matrix4 identity
 GUEST_DECLARE_EU(func_002ABA00);   // transpose the 3x3 part
-GUEST_DECLARE_EU(func_002ACE80);   // vector times matrix
-GUEST_DECLARE_EU(func_002AD410);   // normalise x, y, z
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);   // vector times matrix
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);   // normalise x, y, z
 GUEST_DECLARE_EU(func_002B7860);   // node transform update
 GUEST_DECLARE_EU(func_0022B340);   // parameters
-GUEST_DECLARE_EU(func_0022B420);   // build from model data
+GUEST_DECLARE2(func_0022B420, 0x0022B420, 0x0022D370);   // build from model data
 GUEST_DECLARE_EU(func_0022B180);
 GUEST_DECLARE_EU(func_0022B1A0);
 GUEST_DECLARE_EU(func_0022B2B0);

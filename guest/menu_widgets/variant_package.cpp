@@ -8,11 +8,11 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_0019E5F0);   // load archive file 1560 whole into the package
 GUEST_DECLARE_EU(func_0019E5A0);   // release archive file 1560
-GUEST_DECLARE_EU(func_00157630);   // ArchiveFile constructor
-GUEST_DECLARE_EU(func_001575C0);   // ArchiveFile destructor
-GUEST_DECLARE_EU(func_00156AD0);   // ResourcePackage reset
-GUEST_DECLARE_EU(func_0014F940);   // TextureImage constructor
-GUEST_DECLARE_EU(func_0014F0A0);   // TextureImage from a TIM2 picture
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);   // ArchiveFile constructor
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);   // ArchiveFile destructor
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);   // ResourcePackage reset
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);   // TextureImage constructor
+GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);   // TextureImage from a TIM2 picture
 GUEST_DECLARE(func_00100530);      // mem_alloc_array
 
 namespace {

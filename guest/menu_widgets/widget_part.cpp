@@ -4,10 +4,10 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0014FE60);   // render-packet record constructor
-GUEST_DECLARE_EU(func_0014FCE0);   // render-packet record texture packets
-GUEST_DECLARE_EU(func_0014F940);   // TextureImage constructor
-GUEST_DECLARE_EU(func_0014F0A0);   // TextureImage from a TIM2 picture
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);   // render-packet record constructor
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);   // render-packet record texture packets
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);   // TextureImage constructor
+GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);   // TextureImage from a TIM2 picture
 GUEST_DECLARE_EU(func_002BF950);   // screen width
 GUEST_DECLARE_EU(func_002BF940);   // screen height
 GUEST_DECLARE_EU(func_00229B20);   // the frame part's nine-slice layout

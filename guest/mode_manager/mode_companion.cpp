@@ -9,13 +9,13 @@ GUEST_DECLARE_EU(func_0030B240);  // sprite-table entry part body
 GUEST_DECLARE_EU(func_0030B7D0);  // its base's body
 GUEST_DECLARE_EU(func_0030A240);  // resets every entry of a sprite table
 GUEST_DECLARE_EU(func_0030A2B0);  // copies a placement into every entry and steps it
-GUEST_DECLARE_EU(func_00151580);  // index of the owner's record of a name
-GUEST_DECLARE_EU(func_00158A30);  // the owner's record of a number
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy over identity
-GUEST_DECLARE_EU(func_00147BD0);  // a matrix's translation row
-GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1) into a quadword
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_002AD410);  // normalise xyz in place
+GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // index of the owner's record of a name
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // the owner's record of a number
+GUEST_DECLARE(func_0013ADA0);  // matrix copy over identity
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // a matrix's translation row
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1) into a quadword
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise xyz in place
 GUEST_DECLARE_EU(func_001E7E20);  // table entry destructor
 
 namespace ModeCompanion {

@@ -8,8 +8,8 @@ namespace guest {
 
 GUEST_DECLARE(func_00100670);     // game-heap allocation
 GUEST_DECLARE_EU(func_001E89F0);  // mode factory
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE_EU(func_001E6C20);  // ModeManagerBase constructor
 GUEST_DECLARE_EU(func_001E6740);  // base busy check
 GUEST_DECLARE_EU(func_001E5420);  // base first-frame step

@@ -91,6 +91,20 @@ GUEST_DECLARE_EU(func_002CEEA0);  // ModeOverlay value forwarders
 GUEST_DECLARE_EU(func_002CEEE0);
 GUEST_DECLARE_EU(func_002CEF10);
 GUEST_DECLARE2(func_002CEF60, 0x002CEF60, 0x002D2240);  // ModeOverlay release of its held object
+GUEST_DECLARE2(func_001E86F0, 0x001E86F0, 0x001EA330);  // GameMode member clean-up (both overlays' objects)
+
+// The GameMode part of a mode's deleting destructor: the base's clean-up and both overlays, the
+// second one first; the objects a mode holds go back through its release method, not here.
+KV_INLINE void mode_destroy_base(GuestContext* ctx, u32 mode, u32 ra) {
+    constexpr DataAddr vt_overlay = ModeOverlay::vt_overlay;
+    GameMode::vtable.set(ctx, mode, GameMode::vt_base);
+    call(ctx, func_001E86F0, ra, mode);
+    const u32 members[] = {mode + GameMode::second_overlay, mode + GameMode::first_overlay};
+    for (u32 m : members) {  // no poll: two members, the reverse of their construction
+        ModeOverlay::vtable.set(ctx, m, vt_overlay);
+        call(ctx, func_002CEF60, ra, m);
+    }
+}
 GUEST_DECLARE_EU(func_002E4240);  // Fighter sound request
 GUEST_DECLARE_EU(func_002E45D0);  // Fighter positional sound request
 

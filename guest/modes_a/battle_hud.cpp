@@ -19,9 +19,9 @@ constexpr u32 hud_portrait_left = 5, hud_portrait_right = 14;
 }  // namespace
 
 GUEST_DECLARE2(func_0030FEE0, 0x0030FEE0, 0x00314D20);  // SpriteOwner constructor
-GUEST_DECLARE_EU(func_00177920);  // SpriteOwner destructor
+GUEST_DECLARE2(func_00177920, 0x00177920, 0x001787D0);  // SpriteOwner destructor
 GUEST_DECLARE_EU(func_00178250);  // package record destructor
-GUEST_DECLARE_EU(func_0030FCB0);  // sprite owner set-up
+GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);  // sprite owner set-up
 
 GUEST_FUNCTION_EU(0x0031D460, 0x90, func_0031D460) {
     u32 hud = arg<0>(ctx);

@@ -81,8 +81,8 @@ GUEST_DECLARE_EU(func_0031CF50);  // loader step
 GUEST_DECLARE_EU(func_0031C510);  // release
 GUEST_DECLARE2(func_0030F550, 0x0030F550, 0x00314440);  // a sprite takes a frame
 GUEST_DECLARE_EU(func_0030EC50);  // sprite owner rebuild
-GUEST_DECLARE_EU(func_0030E580);  // digit sprites
-GUEST_DECLARE_EU(func_0030E810);  // sprite owner animation time
+GUEST_DECLARE2(func_0030E580, 0x0030E580, 0x00313470);  // digit sprites
+GUEST_DECLARE2(func_0030E810, 0x0030E810, 0x00313700);  // sprite owner animation time
 GUEST_DECLARE2(func_0030E910, 0x0030E910, 0x00313800);  // sprite owner place
 GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE(func_00100530);     // array allocation

@@ -90,7 +90,7 @@ GUEST_FUNCTION_EU(0x00316BB0, 0x60, func_00316BB0) {
 GUEST_FUNCTION_EU(0x00316B30, 0x80, func_00316B30) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
-    u32 battle = ld<u32>(ctx, effect_modes_battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     if (u32 w = EffectMemberMode::watched.get(ctx, mode)) {
         if (vcall(ctx, w, ObjectHolder::object_vtable, ObjectHolder::slot_busy, self) == 0)
@@ -119,7 +119,7 @@ GUEST_FUNCTION_EU(0x00316A70, 0xC0, func_00316A70) {
 static void effect_member_release(GuestContext* ctx, u32 mode, u32 ra) {
     u32 w = EffectMemberMode::watched.get(ctx, mode);
     if (w != 0 && vcall(ctx, w, ObjectHolder::object_vtable, ObjectHolder::slot_busy, ra) != 0) {
-        if (u32 battle = ld<u32>(ctx, effect_modes_battle_ptr)) {
+        if (u32 battle = ld<u32>(ctx, battle_state_ptr)) {
             vcall(ctx, w, ObjectHolder::object_vtable, effect_member_slot_place, ra, battle + BattleState::second_node);
             EffectMemberMode::watched.set(ctx, mode, 0);
         }

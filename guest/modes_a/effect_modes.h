@@ -3,6 +3,7 @@
 // member, an effect key record, a watched object, a holder and a ring). A mode class of the
 // game-mode classes F derives from the effect member mode.
 #pragma once
+#include "guest/frame_core/frame_core.h"
 #include "guest/mode_manager/mode_manager.h"
 #include "guest/modes_a/modes_a.h"
 #include "guest/modes_d/modes_d.h"
@@ -46,17 +47,14 @@ constexpr u32 size = 384;
 constexpr u32 vt_mode = 0x004DE290;
 }  // namespace EffectMemberMode
 
-constexpr u32 effect_modes_battle_ptr = 0x0050023C;  // gp-30004; 0 while no battle exists
-
-GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
-GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step
-GUEST_DECLARE_EU(func_001E86F0);  // GameMode member clean-up
-GUEST_DECLARE_EU(func_001E8090);  // GameMode event hook
-GUEST_DECLARE_EU(func_001E7100);  // GameMode release (returns at once)
-GUEST_DECLARE_EU(func_001E72D0);  // ring store
-GUEST_DECLARE_EU(func_001E7390);  // ring reset
-GUEST_DECLARE_EU(func_001E7230);  // ring poll (returns at once)
-GUEST_DECLARE_EU(func_001E7240);  // ring release
+GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
+GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode overlay step
+GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event hook
+GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // GameMode release (returns at once)
+GUEST_DECLARE2(func_001E72D0, 0x001E72D0, 0x001E8CC0);  // ring store
+GUEST_DECLARE2(func_001E7390, 0x001E7390, 0x001E8D80);  // ring reset
+GUEST_DECLARE2(func_001E7230, 0x001E7230, 0x001E8C20);  // ring poll (returns at once)
+GUEST_DECLARE2(func_001E7240, 0x001E7240, 0x001E8C30);  // ring release
 GUEST_DECLARE_EU(func_001E73E0);  // holder's object while busy
 
 }  // namespace guest

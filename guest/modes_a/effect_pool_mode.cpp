@@ -32,43 +32,22 @@ GUEST_DECLARE_EU(func_00334A80);  // placed record step
 GUEST_DECLARE_EU(func_003355F0);  // placed record release
 GUEST_DECLARE_EU(func_00335660);  // placed record start
 GUEST_DECLARE_EU(func_00335FC0);  // placed record set-up
-GUEST_DECLARE_EU(func_00336050);  // lead record step
+GUEST_DECLARE2(func_00336050, 0x00336050, 0x0033B180);  // lead record step
 GUEST_DECLARE_EU(func_00336E90);  // lead record finish without the owner
 GUEST_DECLARE_EU(func_00336EE0);  // lead record finish
 GUEST_DECLARE_EU(func_00337060);  // lead record release
 GUEST_DECLARE_EU(func_003370E0);  // lead record start
 GUEST_DECLARE_EU(func_00337360);  // lead record set-up
 GUEST_DECLARE_EU(func_0031E4A0);  // GaugeRecord timed flag set
-GUEST_DECLARE_EU(func_00158A30);  // a ModeManager's element record by id
-GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
-GUEST_DECLARE_EU(func_0013AEA0);  // the default identity matrix
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // a ModeManager's element record by id
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's MT19937 generator
+GUEST_DECLARE(func_0013AEA0);  // the default identity matrix
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation from a Vector4
-GUEST_DECLARE2(func_002CEF60, 0x002CEF60, 0x002D2240);  // ModeOverlay release
-GUEST_DECLARE2(func_001E86F0, 0x001E86F0, 0x001EA330);  // GameMode member clean-up
-
-// The GameMode part's destruction, with the selected release's class tables.
-void mode_destroy_base(GuestContext* ctx, u32 mode, u32 ra) {
-    constexpr DataAddr vt_overlay = ModeOverlay::vt_overlay;
-    GameMode::vtable.set(ctx, mode, GameMode::vt_base);
-    call(ctx, func_001E86F0, ra, mode);
-    const u32 members[] = {mode + GameMode::second_overlay, mode + GameMode::first_overlay};
-    for (u32 m : members) {  // no poll: two members, the reverse of their construction
-        ModeOverlay::vtable.set(ctx, m, vt_overlay);
-        call(ctx, func_002CEF60, ra, m);
-    }
-}
 
 static u32 effect_pool_placed(u32 mode, u32 i) { return mode + EffectPoolMode::placed + EffectPoolMode::placed_size * i; }
 static u32 effect_pool_fighter(u32 mode, u32 i) {
-    return mode + EffectPoolMode::fighter_effects + FighterEffectRecord::size * i;
-}
-
-// Creates an effect object of `kind` through the owner's create slot, with the battle's words.
-static u32 effect_pool_create(GuestContext* ctx, u32 owner, u32 kind, u32 source, u32 ra) {
-    u32 battle = ld<u32>(ctx, effect_modes_battle_ptr);
-    return vcall(ctx, owner, FighterCombat::vtable_offset, FighterCombat::slot_create, ra, kind & 0xFFFF, source,
-                 BattleState::faded_owner.get(ctx, battle), battle + BattleState::second_node);
+    return GameMode::members(mode) + EffectPoolMode::fighter_effects + FighterEffectRecord::size * i;
 }
 
 // Places the object at the default identity moved by `offset` (a Vector4 in guest memory).
@@ -157,7 +136,7 @@ GUEST_FUNCTION_EU(0x00315890, 0xB0, func_00315890) {
 GUEST_FUNCTION_EU(0x003160E0, 0x150, func_003160E0) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
-    u32 battle = ld<u32>(ctx, effect_modes_battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     call(ctx, func_00336050, self, mode + EffectPoolMode::lead, mode, BattleState::step_time.get(ctx, battle));
     for (u32 i = 0; i < EffectPoolMode::record_count; ++i) {
@@ -237,11 +216,11 @@ static void effect_pool_code2(GuestContext* ctx, u32 mode, u32 owner, u32 fighte
     call(ctx, func_00315AC0, self, mode, owner, fighter, k);
 }
 
-// The first free fighter-effect record from `first` started with the fighter; whether one was free.
-static bool effect_pool_start_free(GuestContext* ctx, u32 first, u32 owner, u32 fighter, u32 self) {
+// The mode's first free fighter-effect record started with the fighter; whether one was free.
+static bool effect_pool_start_free(GuestContext* ctx, u32 mode, u32 owner, u32 fighter, u32 self) {
     for (u32 i = 0; i < EffectPoolMode::record_count; ++i) {
         poll(ctx);
-        u32 e = first + FighterEffectRecord::size * i;
+        u32 e = effect_pool_fighter(mode, i);
         if (FighterEffectRecord::active.get(ctx, e) != 0) continue;
         call(ctx, func_00315D20, self, e, owner, fighter);
         return true;
@@ -260,7 +239,7 @@ GUEST_FUNCTION_EU(0x003159A0, 0x120, func_003159A0) {
     } else if (code == 2) {
         effect_pool_code2(ctx, mode, owner, fighter, ld_f(ctx, effect_pool_code2_float), effect_pool_code2_value, self);
     } else if (code == 1) {
-        effect_pool_start_free(ctx, mode + EffectPoolMode::fighter_effects, owner, fighter, self);
+        effect_pool_start_free(ctx, mode, owner, fighter, self);
     }
 }
 
@@ -273,13 +252,12 @@ GUEST_FUNCTION_JP(0x0031A7E0, 0x120, func_003159A0) {
     u32 mode = arg<0>(ctx), fighter = arg<1>(ctx), code = arg<2>(ctx) & 0xFFFF;
     if (fighter == 0) return;
     u32 owner = GameMode::owner.get(ctx, mode);
-    const u32 records = mode + (GameMode::size_jp - GameMode::size_eu) + EffectPoolMode::fighter_effects;
     if (code == 3) {
         call(ctx, func_00315AC0, self, mode, owner, fighter, ld_f(ctx, jp_code3_float));
     } else if (code == 2) {
         effect_pool_code2(ctx, mode, owner, fighter, ld_f(ctx, jp_code2_float), jp_code2_value, self);
     } else if (code == 1) {
-        if (effect_pool_start_free(ctx, records, owner, fighter, self))
+        if (effect_pool_start_free(ctx, mode, owner, fighter, self))
             effect_pool_code2(ctx, mode, owner, fighter, ld_f(ctx, jp_code1_float), jp_code2_value, self);
     }
 }
@@ -296,7 +274,7 @@ GUEST_FUNCTION_EU(0x00315AC0, 0x260, func_00315AC0) {
         u32 r = call(ctx, func_00194460, self);
         u16 id = ld<u16>(ctx, effect_pool_element_ids + 2 * (r % effect_pool_element_count));
         u32 rec = call(ctx, func_00158A30, self, fighter + Fighter::display_part, (u32)id);
-        u32 obj = effect_pool_create(ctx, owner, EffectPoolMode::kind_spawn, rec, self);
+        u32 obj = modes_create(ctx, owner, EffectPoolMode::kind_spawn, rec, BattleState::second_node, self);
         if (obj == 0) continue;
         st_f(ctx, scale, 2.0f);
         st_f(ctx, val, value);
@@ -316,8 +294,9 @@ GUEST_FUNCTION_EU(0x00315AC0, 0x260, func_00315AC0) {
 GUEST_FUNCTION_EU(0x00315D20, 0xF0, func_00315D20) {
     u32 e = arg<0>(ctx), owner = arg<1>(ctx), fighter = arg<2>(ctx);
     if (FighterEffectRecord::active.get(ctx, e) != 0) call(ctx, func_003348B0, self, e);
-    u32 obj = effect_pool_create(ctx, owner, FighterEffectRecord::kind.get(ctx, e),
-                                 fighter != 0 ? fighter + Fighter::display_part + ModeManager::second_base : 0, self);
+    u32 obj = modes_create(ctx, owner, FighterEffectRecord::kind.get(ctx, e),
+                           fighter != 0 ? fighter + Fighter::display_part + ModeManager::second_base : 0,
+                           BattleState::second_node, self);
     FighterEffectRecord::object.set(ctx, e, obj);
     if (obj == 0) return;
     Frame f(ctx, 0x10);
@@ -352,7 +331,7 @@ GUEST_FUNCTION_EU(0x00315E10, 0x90, func_00315E10) {
 GUEST_FUNCTION_EU(0x00315EA0, 0x70, func_00315EA0) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_00336E90, self, mode + EffectPoolMode::lead);
-    if (u32 battle = ld<u32>(ctx, effect_modes_battle_ptr)) {
+    if (u32 battle = ld<u32>(ctx, battle_state_ptr)) {
         if (u32 obj = call(ctx, func_001E73E0, self, mode + EffectPoolMode::holder_a))
             vcall(ctx, obj, ObjectHolder::object_vtable, effect_pool_slot_place, self, battle + BattleState::second_node);
     }

@@ -14,7 +14,7 @@ constexpr u32 hud_bars_life_width = 132, hud_bars_gauge_width = 96;
 }  // namespace
 
 GUEST_DECLARE_EU(func_0030F4A0);  // record table change
-GUEST_DECLARE_EU(func_0030F310);  // size reset
+GUEST_DECLARE2(func_0030F310, 0x0030F310, 0x00314200);  // size reset
 GUEST_DECLARE_EU(func_0030CC50);  // triangle wave
 
 static f32 hud_bars_layout_x(GuestContext* ctx, u32 owner, u32 i) {

@@ -33,8 +33,8 @@ constexpr u32 flare_sprite_owner_word = 48, flare_sprite_red = 72, flare_sprite_
 }  // namespace
 
 GUEST_DECLARE2(func_0030FEE0, 0x0030FEE0, 0x00314D20);  // SpriteOwner constructor
-GUEST_DECLARE_EU(func_0030FCB0);  // sprite owner set-up
-GUEST_DECLARE_EU(func_00139590);  // the SystemObject
+GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);  // sprite owner set-up
+GUEST_DECLARE(func_00139590);  // the SystemObject
 GUEST_DECLARE_EU(func_001F1A80);  // KeyframeCurve constructor
 GUEST_DECLARE_EU(func_001F1A30);  // KeyframeCurve destructor
 GUEST_DECLARE_EU(func_0030FB30);  // sprite owner step
@@ -47,7 +47,7 @@ GUEST_DECLARE_EU(func_0030E070);  // slot +196 run
 GUEST_DECLARE_EU(func_0030E110);  // rotation run
 GUEST_DECLARE_EU(func_0030DFD0);  // scale run
 GUEST_DECLARE_EU(func_0030DF30);  // fade run
-GUEST_DECLARE_EU(func_0014E930);  // additive blending
+GUEST_DECLARE2(func_0014E930, 0x0014E930, 0x0014EB40);  // additive blending
 GUEST_DECLARE_EU(func_001F1E00);  // curve reset
 GUEST_DECLARE_EU(func_001F1AB0);  // curve step
 GUEST_DECLARE_EU(func_002267C0);  // curve target
@@ -55,7 +55,7 @@ GUEST_DECLARE_EU(func_002267B0);  // curve elapsed
 GUEST_DECLARE_EU(func_002267A0);  // curve duration
 GUEST_DECLARE_EU(func_00226750);  // set a bit
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry state
-GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's MT19937 generator
 GUEST_DECLARE(sinf, 0x0011F6F0);
 GUEST_DECLARE_JP(cosf, 0x0011F450);
 GUEST_DECLARE(fmodf, 0x0011F8C8);

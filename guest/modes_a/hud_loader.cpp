@@ -14,15 +14,15 @@ constexpr u32 hud_loader_delete = 8, hud_loader_open = 12, hud_loader_read = 20,
 constexpr u32 hud_loader_package_size = 8;
 }  // namespace
 
-GUEST_DECLARE_EU(func_0014FE60);  // render record constructor
-GUEST_DECLARE_EU(func_0014FCE0);  // render record packets
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // render record constructor
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // render record packets
 GUEST_DECLARE_EU(func_00310300);  // package record constructor
 GUEST_DECLARE_EU(func_00178250);  // package record destructor
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_00310210);  // package record from a loaded file
 GUEST_DECLARE_EU(func_0035C810);  // resource id of the current variant
 GUEST_DECLARE2(func_0017BFE0, 0x0017BFE0, 0x0017CEE0);  // fold a character id
-GUEST_DECLARE_EU(func_00100300);  // heap option byte
+GUEST_DECLARE(func_00100300);  // heap option byte
 
 bool hud_has_table(GuestContext* ctx, u32 hud, const char* what) {
     if (BattleHud::elements.get(ctx, hud) != 0) return true;

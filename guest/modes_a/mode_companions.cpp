@@ -24,11 +24,11 @@ constexpr Field<u32, 16> table_vtable;
 constexpr Field<u32, 20> vtable;
 }  // namespace SpriteTableCompanion
 
-GUEST_DECLARE_EU(func_001E8730);  // ModeCompanion base constructor
-GUEST_DECLARE_EU(func_0030A380);  // sprite transform table build
-GUEST_DECLARE_EU(func_001E8950);  // entry count 8
-GUEST_DECLARE_EU(func_001E8960);  // entry count 8
-GUEST_DECLARE_EU(func_001E8100);  // the companion pass
+GUEST_DECLARE2(func_001E8730, 0x001E8730, 0x001EA3D0);  // ModeCompanion base constructor
+GUEST_DECLARE2(func_0030A380, 0x0030A380, 0x0030F240);  // sprite transform table build
+GUEST_DECLARE2(func_001E8950, 0x001E8950, 0x001EA790);  // entry count 8
+GUEST_DECLARE2(func_001E8960, 0x001E8960, 0x001EA7A0);  // entry count 8
+GUEST_DECLARE2(func_001E8100, 0x001E8100, 0x001E9CA0);  // the companion pass
 GUEST_DECLARE_EU(func_001E7E20);  // table entry destructor
 GUEST_DECLARE(func_001022C0);     // array delete
 GUEST_DECLARE_EU(func_002FF680);  // FighterController base constructor

@@ -4,6 +4,9 @@
 // part's pool and give them back through the slot's deactivate slot.
 #pragma once
 #include "guest/base_objects/gauge_record.h"
+#include "guest/battle_commands/battle_state.h"
+#include "guest/frame_core/frame_core.h"
+#include "guest/mode_manager/mode_manager.h"
 #include "guest/modes_a/mode_slot.h"
 #include "runtime/guest.h"
 
@@ -107,6 +110,17 @@ constexpr u32 fighter_offset = 128;  // the part's place in its Fighter
 constexpr u32 base_adjust = 34400;   // the virtual base's distance in the adjusting entries
 }  // namespace FighterCombat
 
+// Creates object `id` in the battle in progress through the manager's create slot: under `parent`
+// (0 for none), with the battle's faded-object owner and, last, the battle's member at `place`
+// (its time node or second node), or 0 for modes_create_unplaced. The manager is a FighterCombat
+// or its ModeManager, which share the class table.
+inline constexpr u32 modes_create_unplaced = 0xFFFFFFFFu;
+KV_INLINE u32 modes_create(GuestContext* ctx, u32 manager, u32 id, u32 parent, u32 place, u32 ra) {
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
+    return vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_create, ra, id, parent,
+                 BattleState::faded_owner.get(ctx, battle), place == modes_create_unplaced ? 0u : battle + place);
+}
+
 // A body-volume table record.
 namespace BodyVolumeRecord {
 constexpr Field<f32, 0> x;
@@ -122,9 +136,6 @@ void mode_slot_info_defaults(GuestContext* ctx, u32 info, u32 ra);
 void mode_slot_info_copy(GuestContext* ctx, u32 to, u32 from);
 void combat_clear_frame_hits(GuestContext* ctx, u32 combat);
 void vector4_unit_point(GuestContext* ctx, u32 v);  // (0, 0, 0, 1.0)
-// The GameMode part of a mode's deleting destructor: the base's clean-up and both overlays, the
-// second one first; the objects a mode holds go back through its release method, not here.
-void mode_destroy_base(GuestContext* ctx, u32 mode, u32 ra);
 
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // take a slot from the pool
 GUEST_DECLARE2(func_00318500, 0x00318500, 0x0031D240);  // reset slots 24 and 25

@@ -2,12 +2,12 @@
 // with an acceleration, hitting during their hit time, living for their life time and armed
 // again after each re-hit interval. Twenty records in every FighterCombat.
 #include "guest/battle_commands/battle_state.h"
+#include "guest/frame_core/frame_core.h"
 #include "guest/modes_a/modes_a.h"
 
 namespace guest {
 
 namespace {
-constexpr u32 projectile_battle_ptr = 0x0050023C;  // gp-30004
 // Scene objects: class table at +144; +88 release, +96 alive query, +116 follow a Matrix4.
 constexpr u32 projectile_object_vtable = 144, projectile_release = 88, projectile_alive = 96, projectile_follow = 116;
 }  // namespace
@@ -113,9 +113,7 @@ GUEST_FUNCTION_EU(0x00318FF0, 0x260, func_00318FF0) {
     u32 r = arg<0>(ctx), c = arg<1>(ctx), m = arg<2>(ctx), v = arg<3>(ctx), a = arg<4>(ctx);
     u32 id = (u16)arg<5>(ctx);
     f32 hit = arg_f<0>(ctx), life = arg_f<1>(ctx), rehit = arg_f<2>(ctx);
-    u32 battle = ld<u32>(ctx, projectile_battle_ptr);
-    u32 e = vcall(ctx, c, FighterCombat::vtable_offset, FighterCombat::slot_create, self, id, 0u,
-                  ld<u32>(ctx, battle + 660), battle + 564);
+    u32 e = modes_create(ctx, c, id, 0, BattleState::time_node, self);
     ProjectileRecord::effect.set(ctx, r, e);
     if (e == 0) return ret(ctx, 0);
     ProjectileRecord::owner.set(ctx, r, c);

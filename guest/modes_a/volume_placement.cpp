@@ -11,12 +11,12 @@ constexpr u32 placement_element_matrix = 64, placement_element_position = 112;
 constexpr u16 placement_no_element = 0xFFFF;
 }  // namespace
 
-GUEST_DECLARE_EU(func_00151580);  // element index by name
-GUEST_DECLARE_EU(func_00151560);  // element record by index
+GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // element index by name
+GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // element record by index
 GUEST_DECLARE2(func_001513C0, 0x001513C0, 0x00151F10);  // a point between two points
-GUEST_DECLARE_EU(func_0013AEA0);  // identity matrix
+GUEST_DECLARE(func_0013AEA0);  // identity matrix
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation from a Vector4
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
 
 // A failed name search gives 0xFFFF, which would address a record past the model's table: the
 // placement is skipped then (logged once).

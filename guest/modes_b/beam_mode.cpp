@@ -33,30 +33,29 @@ constexpr u32 beam_mode_immunity = 0x004B4140, beam_mode_step1 = 0x004B4148, bea
               beam_mode_step2 = 0x004B4158, beam_mode_step3 = 0x004B4160, beam_mode_slow_length = 0x004B4168,
               beam_mode_damage = 0x004B4170, beam_mode_slow_rate = 0x004B45D8;
 constexpr u32 beam_mode_strike_key = 348, beam_mode_impact_key = 349;
-constexpr u32 beam_mode_place = 608;
 constexpr u32 beam_mode_hold = 345, beam_mode_single_a = 353, beam_mode_single_b = 356, beam_mode_volley_a = 346,
               beam_mode_volley_b = 355;
 constexpr u32 beam_mode_gauge = 34736, beam_mode_other = 34684, beam_mode_strike_byte = 35128;
 }  // namespace
 
-GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
-GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step
-GUEST_DECLARE_EU(func_001E8090);  // GameMode event hook
-GUEST_DECLARE_EU(func_001E7100);  // empty
+GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
+GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode overlay step
+GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event hook
+GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // empty
 GUEST_DECLARE_EU(func_0032B810);  // single beam
 GUEST_DECLARE_EU(func_0032C170);  // beam volley start
 GUEST_DECLARE_EU(func_0032BB20);  // beam volley step
 GUEST_DECLARE_EU(func_0032A740);  // strike start
 GUEST_DECLARE_EU(func_0032A510);  // strike step
 GUEST_DECLARE_EU(func_00141E70);  // object-tree rate override
-GUEST_DECLARE_EU(func_00158A30);  // element record of a ModeManager
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // element record of a ModeManager
 GUEST_DECLARE_EU(func_001E5400);  // matrix record of a ModeManager
-GUEST_DECLARE_EU(func_001DFB00);  // a matrix's row 3
-GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
+GUEST_DECLARE2(func_001DFB00, 0x001DFB00, 0x001E1430);  // a matrix's row 3
+GUEST_DECLARE2(func_001DFA10, 0x001DFA10, 0x001E1340);  // translation matrix of a point
 GUEST_DECLARE_EU(func_002E45D0);  // Fighter positional sound
 GUEST_DECLARE_EU(func_002E6570);  // Fighter damage
-GUEST_DECLARE_EU(func_0031EA90);  // GaugeRecord hit-immunity time
-GUEST_DECLARE_EU(func_002AD340);  // vector length
+GUEST_DECLARE2(func_0031EA90, 0x0031EA90, 0x00323880);  // GaugeRecord hit-immunity time
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
 
 static void beam_mode_shot_clear(GuestContext* ctx, u32 shot, u32 ra) {
     for (u32 k = 0; k < 4; ++k) st<u8>(ctx, shot + k, 0);      // no poll: four bytes
@@ -116,13 +115,13 @@ static void beam_mode_slow_end(GuestContext* ctx, u32 mode) {
     }
 }
 
-static f32 beam_mode_step_time(GuestContext* ctx) { return ld_f(ctx, ld<u32>(ctx, modes_b_battle_ptr) + 632); }
+static f32 beam_mode_step_time(GuestContext* ctx) { return ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 632); }
 
 GUEST_FUNCTION_EU(0x0032C740, 0xD0, func_0032C740) {
     u32 mode = arg<0>(ctx);
     f32 s = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, s);
-    if (ld<u32>(ctx, modes_b_battle_ptr) == 0) return;
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     call(ctx, func_0032BB20, self, mode + BeamMode::volley_records, mode, s);
     call(ctx, func_0032A8C0, self, mode + BeamMode::single, mode, beam_mode_step_time(ctx));
     call(ctx, func_0032A510, self, mode + BeamMode::strike, beam_mode_step_time(ctx));
@@ -196,7 +195,7 @@ GUEST_FUNCTION_EU(0x0032A740, 0x180, func_0032A740) {
     StrikeSequence::target.set(ctx, s, target);
     StrikeSequence::timer.set(ctx, s, 0.0f);
     StrikeSequence::done.set(ctx, s, 0);
-    if (u32 o = modes_b_create(ctx, owner, beam_mode_strike_key, self, beam_mode_place)) {
+    if (u32 o = modes_create(ctx, owner, beam_mode_strike_key, 0, BattleState::second_node, self)) {
         u32 e = call(ctx, func_00158A30, self, owner, 6u);
         u32 x = call(ctx, func_001E5400, self, owner, 6u);
         Frame f(ctx, 0x40);
@@ -220,7 +219,8 @@ GUEST_FUNCTION_EU(0x0032A510, 0x230, func_0032A510) {
     u32 done = StrikeSequence::done.get(ctx, s);
     if ((done & 1) == 0 && t > ld_f(ctx, beam_mode_step1)) {
         StrikeSequence::done.set(ctx, s, done |= 1);
-        if (u32 o = modes_b_create(ctx, StrikeSequence::owner.get(ctx, s), beam_mode_impact_key, self, beam_mode_place)) {
+        if (u32 o = modes_create(ctx, StrikeSequence::owner.get(ctx, s), beam_mode_impact_key, 0,
+                                   BattleState::second_node, self)) {
             Frame f(ctx, 0xD0);
             u32 p = f.at(0x00), tm = f.at(0x10), r = f.at(0x50), w = f.at(0x90);
             u32 e = call(ctx, func_00158A30, self, target + FighterCombat::fighter_offset, 1u);

@@ -12,11 +12,10 @@ constexpr u32 beam_end_alpha = 0x004FFF14;  // gp-30812
 constexpr f32 beam_fade = 20.0f, beam_growth = 10.0f, beam_min_piece = 0.01f, beam_wall_margin = 1.0f,
               beam_contact_margin = 0.1f, beam_interval = 4.0f;
 constexpr u32 beam_colour_parameter = 3, beam_value_parameter = 5;
-constexpr u32 beam_place = 608;  // the BattleState address keyed creation gets
 }  // namespace
 
-GUEST_DECLARE_EU(func_00147BE0);  // frame looking from a point to a point
-GUEST_DECLARE_EU(func_002AD340);  // vector length
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // frame looking from a point to a point
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
 GUEST_DECLARE_EU(func_0023DCD0);  // stage segment query
 GUEST_DECLARE_EU(func_00156670);  // four-vector record from three points
 
@@ -68,7 +67,7 @@ GUEST_FUNCTION_EU(0x0032B440, 0x3D0, func_0032B440) {
     BeamShot::age.set(ctx, shot, a);
     BeamShot::rearm.set(ctx, shot, a);
     BeamShot::length.set(ctx, shot, 0.0f);
-    u32 o = modes_b_create(ctx, owner, key, self, beam_place);
+    u32 o = modes_create(ctx, owner, key & 0xFFFF, 0, BattleState::second_node, self);
     BeamShot::object.set(ctx, shot, o);
     if (o == 0) return;
     vcall(ctx, o, SceneObject::vtable_offset, SceneObject::slot_follow, self, shot + BeamShot::frame);
@@ -161,7 +160,7 @@ GUEST_FUNCTION_EU(0x0032A8C0, 0xB60, func_0032A8C0) {
             for (u32 c = 72; c <= 80; c += 4) st<u32>(ctx, face + c, 0x7F7F7F7F);  // no poll: three colours
             st128(ctx, segment, ld128(ctx, w));
             st128(ctx, segment + 16, ld128(ctx, tip));
-            u32 battle = ld<u32>(ctx, modes_b_battle_ptr);
+            u32 battle = ld<u32>(ctx, battle_state_ptr);
             u32 met = call(ctx, func_0023DCD0, self, ld<u32>(ctx, battle + 680), segment, hit, face);
             u32 kind = ld<u32>(ctx, face + 64) & 15;
             if (met != 0 && kind != 3 && kind != 4) {
@@ -264,7 +263,7 @@ GUEST_FUNCTION_EU(0x0032BB20, 0x650, func_0032BB20) {
     bool alive = false;
     for (u32 i = 0; i < BeamVolley::beams; ++i) {
         poll(ctx);
-        f32 b = ld_f(ctx, ld<u32>(ctx, modes_b_battle_ptr) + 632);
+        f32 b = ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 632);
         if (call(ctx, func_0032A8C0, self, records + BeamShot::size * i, mode, b) != 0) alive = true;
     }
     if (alive) return;

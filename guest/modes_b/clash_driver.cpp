@@ -15,13 +15,13 @@ constexpr u32 clash_driver_cases[] = {0x3C, 0x44, 0x64, 0x74, 0x90, 0xA8, 0xB0};
 
 GUEST_DECLARE_EU(func_001C49D0);  // base part constructor
 GUEST_DECLARE2(func_001C4420, 0x001C4420, 0x001C5D30);  // create the event's objects
-GUEST_DECLARE_EU(func_001C25B0);  // first start step
-GUEST_DECLARE_EU(func_001C2280);  // display objects for the current state
+GUEST_DECLARE2(func_001C25B0, 0x001C25B0, 0x001C3D30);  // first start step
+GUEST_DECLARE2(func_001C2280, 0x001C2280, 0x001C3950);  // display objects for the current state
 GUEST_DECLARE_EU(func_00158340);  // display entry select
-GUEST_DECLARE_EU(func_001C2ED0);  // start an action for a side
+GUEST_DECLARE2(func_001C2ED0, 0x001C2ED0, 0x001C46C0);  // start an action for a side
 GUEST_DECLARE_EU(func_001C39F0);  // parts still busy
-GUEST_DECLARE_EU(func_001BFE20);  // the event's frame dispatcher
-GUEST_DECLARE_EU(func_001C2080);  // closing step
+GUEST_DECLARE2(func_001BFE20, 0x001BFE20, 0x001C13B0);  // the event's frame dispatcher
+GUEST_DECLARE2(func_001C2080, 0x001C2080, 0x001C3750);  // closing step
 GUEST_DECLARE_EU(func_001C15D0);  // display close
 GUEST_DECLARE_EU(func_001C1DF0);  // closing objects finished
 GUEST_DECLARE_EU(func_001C1580);  // display end

@@ -4,6 +4,7 @@
 #include "guest/modes_b/modes_b.h"
 #include "guest/modes_b/play_mode.h"
 #include "guest/save_data/save_data.h"
+#include "guest/scene_updaters/scene_updaters.h"
 
 namespace guest {
 
@@ -25,17 +26,16 @@ constexpr u32 vt_main = 0x004DE760, vt_items = 0x004DE768, vt_links = 0x004DE774
 namespace {
 constexpr DataAddr ladder_table{0x00413A80, 0x0041A420};
 constexpr u32 ladder_fighter_lists = 0x004FFF08;  // gp-30824
-constexpr DataAddr ladder_window_global{0x004FFC64, 0x00506A68};  // gp-31500
 constexpr u32 ladder_data = 0x004B86B0;
 constexpr u32 ladder_mode_code = 2;
 }  // namespace
 
 GUEST_DECLARE_EU(func_001753B0);  // character pile constructor
 GUEST_DECLARE_EU(func_00175370);  // character pile fill
-GUEST_DECLARE_EU(func_00175100);  // stage pile constructor
-GUEST_DECLARE_EU(func_001750C0);  // stage pile fill
+GUEST_DECLARE2(func_00175100, 0x00175100, 0x00175E40);  // stage pile constructor
+GUEST_DECLARE2(func_001750C0, 0x001750C0, 0x00175E00);  // stage pile fill
 GUEST_DECLARE_EU(func_00175110);  // character draw
-GUEST_DECLARE_EU(func_00174E60);  // stage draw
+GUEST_DECLARE2(func_00174E60, 0x00174E60, 0x00175B90);  // stage draw
 GUEST_DECLARE2(func_00175090, 0x00175090, 0x00175DD0);  // stage pile empty
 GUEST_DECLARE_EU(func_00175340);  // character pile empty
 GUEST_DECLARE_EU(func_00360E50);  // pre-battle task constructor
@@ -43,11 +43,11 @@ GUEST_DECLARE_EU(func_00360C60);  // pre-battle task set-up
 GUEST_DECLARE_EU(func_0035C810);  // resource id of the variant
 GUEST_DECLARE_EU(func_00351070);  // match record time limit
 GUEST_DECLARE_EU(func_001753C0);  // tell two fighters of one character apart
-GUEST_DECLARE_EU(func_002DA730);  // any entry newly marked
-GUEST_DECLARE_EU(func_002DC030);  // PictureRoll constructor
-GUEST_DECLARE_EU(func_002DBDC0);  // PictureRoll set-up
-GUEST_DECLARE_EU(func_0014FE60);  // render item constructor
-GUEST_DECLARE_EU(func_0014FCE0);  // render item packets
+GUEST_DECLARE2(func_002DA730, 0x002DA730, 0x002DDD60);  // any entry newly marked
+GUEST_DECLARE2(func_002DC030, 0x002DC030, 0x002E0540);  // PictureRoll constructor
+GUEST_DECLARE2(func_002DBDC0, 0x002DBDC0, 0x002E02B0);  // PictureRoll set-up
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // render item constructor
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // render item packets
 GUEST_DECLARE_EU(func_003246E0);  // ladder preparation
 GUEST_DECLARE_EU(func_003240C0);  // ladder mode destructor
 GUEST_DECLARE_JP(func_00242B60);  // the Japanese release setting: 0
@@ -303,7 +303,7 @@ GUEST_FUNCTION2(0x003247E0, 0xE20, 0x003296C0, 0xE20, func_003247E0) {
                 play_mode_release_child(ctx, mode, self);
                 vcall(ctx, LadderMode::render_item.get(ctx, mode), 28, 8, self, 1u);
                 LadderMode::render_item.set(ctx, mode, 0);
-                st<s16>(ctx, (u32)ladder_window_global, -1);
+                st<s16>(ctx, k_last_menu_result, -1);
                 ladder_position_done(ctx, mode);
             }
             break;

@@ -10,8 +10,8 @@ constexpr u32 mode_classes_plain_vtable = 0x004DE970;
 constexpr u32 mode_classes_constant = 0x004B8758;
 }  // namespace
 
-GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
-GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step
+GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
+GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode overlay step
 
 // The GameMode part only: the objects a mode holds go back through its release method.
 static u32 mode_classes_destroy(GuestContext* ctx, u32 mode, u32 flag, u32 ra) {

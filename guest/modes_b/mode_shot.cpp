@@ -13,12 +13,6 @@ constexpr u32 mode_shot_impact = 43;
 constexpr f32 mode_shot_tail = 15.0f;  // the capsule runs from this far behind the shot
 }  // namespace
 
-u32 modes_b_create(GuestContext* ctx, u32 manager, u32 key, u32 ra, u32 place) {
-    u32 battle = ld<u32>(ctx, modes_b_battle_ptr);
-    return vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_create, ra, key & 0xFFFF, 0u,
-                 ld<u32>(ctx, battle + 660), battle + place);
-}
-
 void modes_b_translation(GuestContext* ctx, u32 out, u32 scratch, u32 v, u32 ra) {
     call(ctx, func_0013AEA0, ra, scratch);
     call(ctx, func_00164B80, ra, scratch, v);
@@ -70,7 +64,7 @@ GUEST_FUNCTION2(0x00327F20, 0x5A0, 0x0032CE30, 0x5A0, func_00327F20) {
     u32 s = arg<0>(ctx), manager = arg<1>(ctx), key = arg<2>(ctx) & 0xFFFF, l = arg<3>(ctx);
     bool scatter = arg<4>(ctx) != 0;
     call(ctx, func_00327EC0, self, s);
-    u32 o = modes_b_create(ctx, manager, key, self);
+    u32 o = modes_create(ctx, manager, key, 0, BattleState::time_node, self);
     ModeShot::object.set(ctx, s, o);
     if (o == 0) return;
     vcall(ctx, o, SceneObject::vtable_offset, SceneObject::slot_follow, self, l);
@@ -148,7 +142,7 @@ GUEST_FUNCTION2(0x00327B90, 0x330, 0x0032CAA0, 0x330, func_00327B90) {
                 return;
             }
         } else {
-            u32 battle = ld<u32>(ctx, modes_b_battle_ptr);
+            u32 battle = ld<u32>(ctx, battle_state_ptr);
             call(ctx, func_0023C3F0, self, ld<u32>(ctx, battle + 692), m, mode_shot_impact, 0u);
             call(ctx, func_001E8040, self, mode, (u32)ModeShot::first_sound.get(ctx, s));
             call(ctx, func_001E8010, self, mode, (u32)ModeShot::second_sound.get(ctx, s));
@@ -165,7 +159,7 @@ GUEST_FUNCTION2(0x003271B0, 0xC0, 0x0032C0C0, 0xC0, func_003271B0) {
     u32 manager = arg<0>(ctx), m = arg<1>(ctx);
     const u32 keys[] = {arg<2>(ctx), arg<3>(ctx)};
     for (u32 key : keys) {  // no poll: two keys
-        if (u32 o = modes_b_create(ctx, manager, key, self))
+        if (u32 o = modes_create(ctx, manager, key & 0xFFFF, 0, BattleState::time_node, self))
             vcall(ctx, o, SceneObject::vtable_offset, SceneObject::slot_follow, self, m);
     }
 }

@@ -49,11 +49,6 @@ constexpr u32 vtable_offset = 144;
 constexpr u32 slot_release = 88, slot_alive = 96, slot_float = 100, slot_parameter = 104, slot_follow = 116;
 }  // namespace SceneObject
 
-inline constexpr DataAddr modes_b_battle_ptr = battle_state_ptr;  // 0 while no battle exists
-
-// Keyed object creation through the manager's slot +216 with the battle's words; `place` is the
-// BattleState offset passed last (+564 for shots, +608 for beams).
-u32 modes_b_create(GuestContext* ctx, u32 manager, u32 key, u32 ra, u32 place = 564);
 // A default matrix with the vector at `v` as its row 3, as the guest builds one: identity,
 // translation, copy.
 void modes_b_translation(GuestContext* ctx, u32 out, u32 scratch, u32 v, u32 ra);
@@ -114,7 +109,7 @@ GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translatio
 GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // registry object at a matrix
 GUEST_DECLARE2(func_001E8040, 0x001E8040, 0x001E9AC0);  // mode: positional sound
 GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // mode: sound on the fighter's bank
-GUEST_DECLARE_EU(func_00183610);  // Matrix4 default constructor
+GUEST_DECLARE2(func_00183610, 0x00183610, 0x00184550);  // Matrix4 default constructor
 GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // record block count
 GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // the capsule block
 GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // make a capsule

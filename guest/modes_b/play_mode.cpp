@@ -11,19 +11,19 @@ constexpr u32 play_mode_select_second = 88, play_mode_select_flags = 60;
 }  // namespace
 
 GUEST_DECLARE_EU(func_00178930);  // select task constructor
-GUEST_DECLARE_EU(func_00139590);  // the SystemObject
+GUEST_DECLARE(func_00139590);  // the SystemObject
 GUEST_DECLARE_EU(func_001B7BD0);  // add a stream channel
 GUEST_DECLARE_EU(func_001B7AA0);  // remove the last stream channel
 GUEST_DECLARE_EU(func_001A80F0);  // scene screen constructor
 GUEST_DECLARE_EU(func_001A6FB0);  // scene screen initialisation
 GUEST_DECLARE_EU(func_001A6F00);  // scene screen start
 GUEST_DECLARE_EU(func_002FA470);  // BattleState constructor
-GUEST_DECLARE_EU(func_002F9E50);  // battle set-up from a match record
+GUEST_DECLARE2(func_002F9E50, 0x002F9E50, 0x002FEC10);  // battle set-up from a match record
 GUEST_DECLARE_EU(func_002F24D0);  // the battle may be released
 GUEST_DECLARE(func_00138B20);  // the 30-fps request
 GUEST_DECLARE_EU(func_0013C6B0);  // side record from its arguments
 GUEST_DECLARE_EU(func_003510E0);  // match record from the options
-GUEST_DECLARE_EU(func_0035FD00);  // first result task constructor
+GUEST_DECLARE2(func_0035FD00, 0x0035FD00, 0x00365D10);  // first result task constructor
 GUEST_DECLARE_EU(func_0035FCE0);  // first result task set-up
 GUEST_DECLARE_EU(func_0035E700);  // second result task constructor
 GUEST_DECLARE_EU(func_0035E6F0);  // second result task set-up

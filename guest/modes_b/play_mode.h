@@ -75,10 +75,10 @@ u32 play_mode_alloc(GuestContext* ctx, u32 bytes, const char* what, u32 ra);
 GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00100430);     // array release
-GUEST_DECLARE_EU(func_0013A470);  // add a child task
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_0013A470);  // add a child task
+GUEST_DECLARE(func_00139AB0);  // end a task
+GUEST_DECLARE(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_0013A040);  // Task constructor
 GUEST_DECLARE2(func_002DA940, 0x002DA940, 0x002DDFF0);  // unlock an entry
 
 }  // namespace guest

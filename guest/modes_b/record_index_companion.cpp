@@ -10,8 +10,8 @@ constexpr u32 record_index_vtable = 0x004DE850, record_index_base_vtable = 0x004
 constexpr u32 record_index_member_vtable = 0x004D08D8;
 }  // namespace
 
-GUEST_DECLARE_EU(func_001E8730);  // ModeCompanion base constructor
-GUEST_DECLARE_EU(func_00151580);  // element index by name
+GUEST_DECLARE2(func_001E8730, 0x001E8730, 0x001EA3D0);  // ModeCompanion base constructor
+GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // element index by name
 GUEST_DECLARE_EU(func_001E7E20);  // table entry destructor
 GUEST_DECLARE(func_001022C0);     // array delete
 

@@ -2,6 +2,7 @@
 // textures and shows 23 picture elements from the layout table, sliding in from the right in timed
 // groups, with four grade pictures and, when asked, the battle time in digits.
 #include "guest/battle_commands/battle_state.h"
+#include "guest/element2d/texture_image.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/modes_b/modes_b.h"
 
@@ -19,6 +20,7 @@ constexpr Field<u32, 100> texture_word;
 constexpr Field<u32, 104> draw_word;
 constexpr Field<u32, 108> textures;
 constexpr Field<u32, 112> pictures;
+constexpr Field<u8, 116> sound_played;  // Japanese release only: the grade sound has been played
 constexpr u32 size = 116;
 constexpr u32 vt_main = 0x004DE920, vt_items = 0x004DE928, vt_links = 0x004DE934;
 }  // namespace ResultDisplay
@@ -27,7 +29,9 @@ namespace {
 constexpr u32 result_layout = 0x00413C00, result_grade_table = 0x00413BE0;
 constexpr u32 result_file = 2232;
 constexpr u32 result_pictures = 23, result_textures = 31;
-constexpr u32 result_texture_size = 64, result_picture_size = 464;
+constexpr u32 result_texture_size = TextureImage::size, result_picture_size = 464;
+// The TextureImage constructor and destructor each release's array construction is handed.
+constexpr DataAddr result_texture_ctor{0x0014F940, 0x00150480}, result_texture_dtor{0x0014F8D0, 0x00150410};
 constexpr u32 result_package_vtable = 0x004C96B0;
 // Picture element slots (table at +8) and fields.
 constexpr u32 result_pic_vtable = 8, result_setup = 196, result_refresh = 36, result_attach = 200, result_close = 44,
@@ -39,23 +43,21 @@ GUEST_DECLARE_EU(func_002DCAB0);  // ResourceTable set-up
 GUEST_DECLARE_EU(func_002DC950);  // ResourceTable request
 GUEST_DECLARE_EU(func_002DC7D0);  // ResourceTable busy
 GUEST_DECLARE_EU(func_002DC6A0);  // ResourceTable fetch
-GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
-GUEST_DECLARE_EU(func_0014F8D0);  // TextureImage destructor
-GUEST_DECLARE_EU(func_0014F2D0);  // texture from a TIM2 picture
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
-GUEST_DECLARE_EU(func_001569F0);  // ResourcePackage attach
-GUEST_DECLARE_EU(func_00156AD0);  // ResourcePackage reset
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
-GUEST_DECLARE_EU(func_002DDF90);  // PictureElement constructor
-GUEST_DECLARE_EU(func_002DDE80);  // PictureElement destructor
-GUEST_DECLARE_EU(func_0014E770);  // element position
-GUEST_DECLARE_EU(func_00162CD0);  // alpha
-GUEST_DECLARE_EU(func_0014E900);  // normal alpha blending
-GUEST_DECLARE_EU(func_002DDA10);  // picture start
-GUEST_DECLARE_EU(func_002DD510);  // picture animation
-GUEST_DECLARE_EU(func_002DD290);  // picture member
-GUEST_DECLARE_EU(func_002DD4C0);  // picture value animation
-GUEST_DECLARE_EU(func_002DD950);  // picture members finished
+GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // texture from a TIM2 picture
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // ResourcePackage attach
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // ResourcePackage reset
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
+GUEST_DECLARE2(func_002DDF90, 0x002DDF90, 0x002E25D0);  // PictureElement constructor
+GUEST_DECLARE2(func_002DDE80, 0x002DDE80, 0x002E24C0);  // PictureElement destructor
+GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // alpha
+GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // normal alpha blending
+GUEST_DECLARE2(func_002DDA10, 0x002DDA10, 0x002E2050);  // picture start
+GUEST_DECLARE2(func_002DD510, 0x002DD510, 0x002E1B40);  // picture animation
+GUEST_DECLARE2(func_002DD290, 0x002DD290, 0x002E18C0);  // picture member
+GUEST_DECLARE2(func_002DD4C0, 0x002DD4C0, 0x002E1AF0);  // picture value animation
+GUEST_DECLARE2(func_002DD950, 0x002DD950, 0x002E1F80);  // picture members finished
 GUEST_DECLARE_EU(func_002EF300);  // ResultDisplay destructor
 GUEST_DECLARE(func_001022C0);     // array delete
 GUEST_DECLARE(func_00100530);     // array allocation
@@ -236,11 +238,10 @@ GUEST_FUNCTION_EU(0x00328FE0, 0x6E0, func_00328FE0) {
 // member of it runs any more, on the battle's sound bank (23) or, without a battle, the system
 // object's (9).
 static void result_grade_sound(GuestContext* ctx, u32 d, u32 self) {
-    constexpr u32 played = 116;
-    if (ld<u8>(ctx, d + played) != 0) return;
+    if (ResultDisplay::sound_played.get(ctx, d) != 0) return;
     u32 grade = result_picture(ctx, d, 12);
     if (call(ctx, func_002E2040, self, grade) != 0 || call(ctx, func_002DDB00, self, grade) != 0) return;
-    st<u8>(ctx, d + played, 1);
+    ResultDisplay::sound_played.set(ctx, d, 1);
     if (u32 battle = ld<u32>(ctx, battle_state_ptr)) {
         call(ctx, func_001B5FF0, self, BattleState::sound_bank.get(ctx, battle), 23u, 127u, 64u);
     } else {
@@ -253,12 +254,14 @@ static void result_step(GuestContext* ctx, bool grade_sound, u32 self) {
     u32 d = arg<0>(ctx);
     u16 step = Task::step.get(ctx, d);
     if (step == 0) {
+        if (grade_sound) ResultDisplay::sound_played.set(ctx, d, 0);  // on every frame of the loading step
         u32 table = ResultDisplay::table.get(ctx, d);
         if (table == 0) return;  // nothing was requested
         if (call(ctx, func_002DC7D0, self, table, 0xFFFFFFFFu) != 0) return;
         u32 block = call(ctx, func_00100530, self, result_textures * result_texture_size + 16);
-        // The texture class's constructor and destructor have no Japanese address: the same values.
-        u32 textures = block != 0 ? call(ctx, func_00102580, self, block, 0x0014F940u, 0x0014F8D0u, result_texture_size, result_textures) : 0;
+        u32 textures = block != 0 ? call(ctx, func_00102580, self, block, (u32)result_texture_ctor, (u32)result_texture_dtor,
+                                         result_texture_size, result_textures)
+                                  : 0;
         ResultDisplay::textures.set(ctx, d, textures);
         Frame f(ctx, 0x30);
         u32 package = f.at(0);
@@ -325,7 +328,7 @@ GUEST_FUNCTION_EU(0x0032A110, 0x80, func_0032A110) {
     u32 d = arg<0>(ctx);
     if (u32 table = ResultDisplay::table.get(ctx, d)) vcall(ctx, table, 8, 8, self, 1u);
     ResultDisplay::table.set(ctx, d, 0);
-    call(ctx, func_001022C0, self, ResultDisplay::textures.get(ctx, d), 0x0014F8D0u);
+    call(ctx, func_001022C0, self, ResultDisplay::textures.get(ctx, d), (u32)result_texture_dtor);
     ResultDisplay::textures.set(ctx, d, 0);
     call(ctx, func_001022C0, self, ResultDisplay::pictures.get(ctx, d), 0x002DDE80u);
     ResultDisplay::pictures.set(ctx, d, 0);

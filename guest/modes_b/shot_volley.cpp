@@ -86,7 +86,7 @@ GUEST_FUNCTION2(0x00327270, 0x5D0, 0x0032C180, 0x5D0, func_00327270) {
     ShotVolley::secondary_timer.set(ctx, v, fadd(ShotVolley::secondary_timer.get(ctx, v), dt));
     s32 fired = ShotVolley::fired.get(ctx, v);
     bool finished = fired > 19;
-    f32 st = ld_f(ctx, ld<u32>(ctx, modes_b_battle_ptr) + 588);
+    f32 st = ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 588);
     for (s32 i = 0; i < ShotVolley::fired.get(ctx, v); ++i) {
         poll(ctx);
         call(ctx, func_00327B90, self, volley_shot(v, (u32)i), mode, st);
@@ -109,7 +109,7 @@ GUEST_FUNCTION2(0x00327270, 0x5D0, 0x0032C180, 0x5D0, func_00327270) {
             u32 shot = volley_shot(v, (u32)ShotVolley::fired.get(ctx, v));
             call(ctx, func_00327F20, self, shot, manager, (u32)ShotVolley::shot_key.get(ctx, v), v + ShotVolley::launch, 1u);
             call(ctx, func_00327B90, self, shot, mode, fsub(ShotVolley::shot_timer.get(ctx, v), i1));
-            if (u32 o = modes_b_create(ctx, manager, ShotVolley::placed_key.get(ctx, v), self)) {
+            if (u32 o = modes_create(ctx, manager, ShotVolley::placed_key.get(ctx, v), 0, BattleState::time_node, self)) {
                 f32 r1 = modes_b_random(ctx, self), r2 = modes_b_random(ctx, self), r3 = modes_b_random(ctx, self);
                 st_f(ctx, off, fsub(fmul(2.0f, r3), 1.0f));
                 st_f(ctx, off + 4, fsub(fmul(2.0f, r2), 1.0f));
@@ -128,7 +128,7 @@ GUEST_FUNCTION2(0x00327270, 0x5D0, 0x0032C180, 0x5D0, func_00327270) {
         f32 range = fmul(ld_f(ctx, eu_data(ctx, volley_pitch_range, "the shot volley's pitch range")), 3.1415927f);
         do {
             poll(ctx);
-            if (u32 o = modes_b_create(ctx, manager, ShotVolley::secondary_key.get(ctx, v), self)) {
+            if (u32 o = modes_create(ctx, manager, ShotVolley::secondary_key.get(ctx, v), 0, BattleState::time_node, self)) {
                 st_f(ctx, angle, fmul(modes_b_random(ctx, self), 6.2831855f));
                 call(ctx, func_0013AEA0, self, rz);
                 call(ctx, func_0013AD00, self, rz, angle);

@@ -34,7 +34,7 @@ GUEST_DECLARE_EU(func_00351070);  // match record time limit
 GUEST_DECLARE_EU(func_002DA610);  // ranking position, larger first
 GUEST_DECLARE_EU(func_002DA470);  // ranking insert
 GUEST_DECLARE2(func_0017BFE0, 0x0017BFE0, 0x0017CEE0);  // fold a character id
-GUEST_DECLARE_EU(func_00325640);  // survival destructor
+GUEST_DECLARE2(func_00325640, 0x00325640, 0x0032A550);  // survival destructor
 
 static u16 survival_wins(GuestContext* ctx, u32 mode) { return BattleResult::wins.get(ctx, mode + PlayMode::result); }
 
@@ -252,8 +252,8 @@ GUEST_FUNCTION2(0x00325640, 0x80, 0x0032A550, 0x80, func_00325640) {
     u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
     if (mode == 0) return ret(ctx, 0);
     st<u32>(ctx, SurvivalMode::live, 0);
-    const u32 vt[3] = {eu_data(ctx, SurvivalMode::vt_main, "the survival mode's class tables"), SurvivalMode::vt_items,
-                       SurvivalMode::vt_links};
+    eu_data(ctx, SurvivalMode::vt_main, "the survival mode's class tables");
+    static constexpr u32 vt[3] = {SurvivalMode::vt_main, SurvivalMode::vt_items, SurvivalMode::vt_links};
     ret(ctx, play_mode_destroy(ctx, mode, flags, vt, self));
 }
 GUEST_FUNCTION_EU(0x00326450, 0x10, func_00326450) {

@@ -117,12 +117,10 @@ GUEST_FUNCTION2(0x00326510, 0xB40, 0x0032B420, 0xB40, func_00326510) {
         case 0x201: {
             bool ended;
             if (!play_mode_select_wait(ctx, mode, &ended, self)) break;
-            if (LadderRecord::kind.get(ctx, eu_data(ctx, time_trial_table, "the time trial's ladder table")) != 0) {
-                for (u32 r = time_trial_table; LadderRecord::kind.get(ctx, r) != 0; r += LadderRecord::size) {
-                    poll(ctx);
-                    if (LadderRecord::kind.get(ctx, r) == 2)
-                        LadderRecord::first.set(ctx, r, (u16)PlayMode::character.get(ctx, mode));
-                }
+            for (u32 r = eu_data(ctx, time_trial_table, "the time trial's ladder table"); LadderRecord::kind.get(ctx, r) != 0;
+                 r += LadderRecord::size) {
+                poll(ctx);
+                if (LadderRecord::kind.get(ctx, r) == 2) LadderRecord::first.set(ctx, r, (u16)PlayMode::character.get(ctx, mode));
             }
             Task::step.set(ctx, mode, 0x500);
             break;

@@ -38,14 +38,13 @@ GUEST_DECLARE2(func_00327900, 0x00327900, 0x0032C810);  // volley start
 GUEST_DECLARE2(func_00327270, 0x00327270, 0x0032C180);  // volley driver
 
 // The mode's members lie 256 bytes further on in the Japanese program, behind its longer GameMode.
-static u32 volley_mode_at(u32 mode) { return GameMode::members(mode); }
-static u32 volley_mode_shot(u32 mode, u32 i) { return volley_mode_at(mode) + VolleyMode::shots + ModeShot::size * i; }
+static u32 volley_mode_shot(u32 mode, u32 i) { return GameMode::members(mode) + VolleyMode::shots + ModeShot::size * i; }
 
 // The Japanese twins of the constructor, the events and the two release steps: the same steps
 // over the members 256 bytes further on (each its European twin's size, the twins lying in the
 // same order).
 GUEST_FUNCTION2(0x00328A50, 0x260, 0x0032D960, 0x260, func_00328A50) {
-    u32 mode = arg<0>(ctx), m = volley_mode_at(mode);
+    u32 mode = arg<0>(ctx), m = GameMode::members(mode);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
     GameMode::vtable.set(ctx, mode, eu_data(ctx, VolleyMode::vt_volley, "volley mode: its vtable"));
     u32 v = m + VolleyMode::volley;
@@ -95,7 +94,7 @@ static void volley_mode_copy(GuestContext* ctx, u32 to, u32 from) {
 }
 
 GUEST_FUNCTION2(0x003286B0, 0x1E0, 0x0032D5C0, 0x1E0, func_003286B0) {
-    u32 mode = arg<0>(ctx), data = arg<1>(ctx), code = arg<2>(ctx), at = volley_mode_at(mode);
+    u32 mode = arg<0>(ctx), data = arg<1>(ctx), code = arg<2>(ctx), at = GameMode::members(mode);
     u32 manager = GameMode::owner.get(ctx, mode);
     if (code == volley_mode_ring_codes[0] || code == volley_mode_ring_codes[1]) {
         call(ctx, func_001E72D0, self, at + VolleyMode::ring, data, 1u);
@@ -114,7 +113,7 @@ GUEST_FUNCTION2(0x003286B0, 0x1E0, 0x0032D5C0, 0x1E0, func_003286B0) {
         call(ctx, func_00327F20, self, shot, manager, (u32)VolleyMode::shot_key.get(ctx, at), m, 0u);
         const u32 keys[] = {first, second};
         for (u32 key : keys) {  // no poll: two objects
-            if (u32 o = modes_b_create(ctx, manager, key, self))
+            if (u32 o = modes_create(ctx, manager, key, 0, BattleState::time_node, self))
                 vcall(ctx, o, SceneObject::vtable_offset, SceneObject::slot_follow, self, m);
         }
     } else if (code == volley_mode_start) {
@@ -132,16 +131,16 @@ GUEST_FUNCTION_EU(0x00328890, 0xA0, func_00328890) {
     u32 mode = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, dt);
-    if (ld<u32>(ctx, modes_b_battle_ptr) == 0) return;
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     call(ctx, func_00327270, self, mode + VolleyMode::volley, mode, dt);
     for (u32 i = 0; i < 3; ++i)  // no poll: three shots
-        call(ctx, func_00327B90, self, volley_mode_shot(mode, i), mode, ld_f(ctx, ld<u32>(ctx, modes_b_battle_ptr) + 588));
+        call(ctx, func_00327B90, self, volley_mode_shot(mode, i), mode, ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 588));
     call(ctx, func_001E7430, self, mode + VolleyMode::holder);
     call(ctx, func_001E7230, self, mode + VolleyMode::ring);
 }
 
 GUEST_FUNCTION2(0x00328550, 0x120, 0x0032D460, 0x120, func_00328550) {
-    u32 mode = arg<0>(ctx), m = volley_mode_at(mode);
+    u32 mode = arg<0>(ctx), m = GameMode::members(mode);
     u32 v = m + VolleyMode::volley;
     if (ShotVolley::active.get(ctx, v) != 0) {
         for (u32 i = 0; i < ShotVolley::shot_count; ++i) {
@@ -157,7 +156,7 @@ GUEST_FUNCTION2(0x00328550, 0x120, 0x0032D460, 0x120, func_00328550) {
 }
 
 GUEST_FUNCTION2(0x00328670, 0x40, 0x0032D580, 0x40, func_00328670) {
-    u32 mode = arg<0>(ctx), m = volley_mode_at(mode);
+    u32 mode = arg<0>(ctx), m = GameMode::members(mode);
     u32 v = m + VolleyMode::volley;
     if (ShotVolley::active.get(ctx, v) != 0) ShotVolley::fired.set(ctx, v, (s32)ShotVolley::shot_count);
     call(ctx, func_001E74C0, self, m + VolleyMode::holder);

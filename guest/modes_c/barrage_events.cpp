@@ -18,10 +18,10 @@ constexpr u32 barrage_manager_placement = 912, barrage_fighter_colour = 34656;
 
 GUEST_DECLARE_EU(func_00180B40);  // rotate a matrix about X
 GUEST_DECLARE_EU(func_00147B10);  // a matrix's z axis
-GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
-GUEST_DECLARE_EU(func_00158A30);  // a model part's body record by id
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's MT19937 generator
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // a model part's body record by id
 GUEST_DECLARE_EU(func_0031E4A0);  // GaugeRecord timed flag set
-GUEST_DECLARE_EU(func_001E72D0);  // ring store
+GUEST_DECLARE2(func_001E72D0, 0x001E72D0, 0x001E8CC0);  // ring store
 
 // The manager's rotation: its placement with row 3 (0, 0, 0, 1.0).
 static void barrage_manager_rotation(GuestContext* ctx, u32 mode, u32 out, u32 scratch, u32 ra) {

@@ -14,9 +14,9 @@ constexpr u32 barrage_entry_choice = 0x184, barrage_entry_sign = 0x19C, barrage_
               barrage_entry_first = 0x1D0, barrage_entry_second = 0x1D8;
 }  // namespace
 
-GUEST_DECLARE_EU(func_001E7390);  // ring reset
-GUEST_DECLARE_EU(func_001E7230);  // ring poll
-GUEST_DECLARE_EU(func_001E7240);  // ring release
+GUEST_DECLARE2(func_001E7390, 0x001E7390, 0x001E8D80);  // ring reset
+GUEST_DECLARE2(func_001E7230, 0x001E7230, 0x001E8C20);  // ring poll
+GUEST_DECLARE2(func_001E7240, 0x001E7240, 0x001E8C30);  // ring release
 
 static u32 barrage_straight_at(u32 mode, u32 i) { return mode + BarrageMode::straight + Shot::straight_size * i; }
 static u32 barrage_homing_at(u32 mode, u32 i) { return mode + BarrageMode::homing + Shot::homing_size * i; }

@@ -22,7 +22,7 @@ GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // a slot's shape member
 GUEST_DECLARE_EU(func_00156670);  // four-vector record
 GUEST_DECLARE_EU(func_0023DCD0);  // stage collision query
 GUEST_DECLARE_EU(func_002AD0F0);  // vector sum
-GUEST_DECLARE_EU(func_00147BE0);  // look-at matrix
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // look-at matrix
 
 static void barrage_copy_matrix(GuestContext* ctx, u32 to, u32 from) {
     for (u32 k = 0; k < 64; k += 16) st128(ctx, to + k, ld128(ctx, from + k));  // no poll: four rows

@@ -24,12 +24,12 @@ constexpr u32 companion_c_sprite_data = 0x004B8CB8, companion_c_pass_table = 0x0
 constexpr u32 companion_c_entry_destructor = 0x001E7E20;
 }  // namespace
 
-GUEST_DECLARE_EU(func_001E8730);  // ModeCompanion base constructor
-GUEST_DECLARE_EU(func_0030A380);  // sprite transform table build
-GUEST_DECLARE_EU(func_001E8950);  // entry count 8
-GUEST_DECLARE_EU(func_001E8100);  // the owner's sprite step
-GUEST_DECLARE_EU(func_00151580);  // an owner's record index by name
-GUEST_DECLARE_EU(func_00157950);  // pose listed parts with one looping animation
+GUEST_DECLARE2(func_001E8730, 0x001E8730, 0x001EA3D0);  // ModeCompanion base constructor
+GUEST_DECLARE2(func_0030A380, 0x0030A380, 0x0030F240);  // sprite transform table build
+GUEST_DECLARE2(func_001E8950, 0x001E8950, 0x001EA790);  // entry count 8
+GUEST_DECLARE2(func_001E8100, 0x001E8100, 0x001E9CA0);  // the owner's sprite step
+GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // an owner's record index by name
+GUEST_DECLARE2(func_00157950, 0x00157950, 0x001584A0);  // pose listed parts with one looping animation
 GUEST_DECLARE(func_001022C0);     // array delete
 
 // The deleting destructor both companions share: the table member emptied, then the free.

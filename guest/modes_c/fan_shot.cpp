@@ -13,7 +13,7 @@ constexpr f32 fan_shot_ease_factor = 10.0f, fan_shot_bob = 2.0f, fan_shot_end_wi
 constexpr u32 fan_shot_template_radius = 30272;  // the pool owner's float: the slot's radius
 }  // namespace
 
-GUEST_DECLARE_EU(func_001481D0);  // heading from a point to a point
+GUEST_DECLARE2(func_001481D0, 0x001481D0, 0x001483D0);  // heading from a point to a point
 GUEST_DECLARE_JP(cosf, 0x0011F450);
 // The Japanese program's functions of the same roles.
 GUEST_DECLARE_JP(func_0031CDA0);  // take a slot from the pool

@@ -128,26 +128,26 @@ void modes_c_handed_stop(GuestContext* ctx, u32 record, u32 ra);
 // Lets the ring's objects go and clears its target.
 void modes_c_ring_let_go(GuestContext* ctx, u32 record, u32 ra);
 
-GUEST_DECLARE_EU(func_001E87D0);  // GameMode constructor
-GUEST_DECLARE_EU(func_001E85F0);  // GameMode overlay step
-GUEST_DECLARE_EU(func_001E8090);  // GameMode event hook
-GUEST_DECLARE_EU(func_001E7100);  // GameMode release (returns at once)
-GUEST_DECLARE_EU(func_001E8010);  // mode: sound on the fighter's bank
-GUEST_DECLARE_EU(func_001E8040);  // mode: positional sound
-GUEST_DECLARE_EU(func_0013AEA0);  // the default identity matrix
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_0013AE00);  // rotate a matrix about Y
+GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
+GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode overlay step
+GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event hook
+GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // GameMode release (returns at once)
+GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // mode: sound on the fighter's bank
+GUEST_DECLARE2(func_001E8040, 0x001E8040, 0x001E9AC0);  // mode: positional sound
+GUEST_DECLARE(func_0013AEA0);  // the default identity matrix
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
+GUEST_DECLARE(func_0013AE00);  // rotate a matrix about Y
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation from a Vector4
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_002ACFD0);  // vector times a factor
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector times a factor
 GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // make a slot a sphere of a radius
 GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // count a contact block
 GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // a scene object of an id placed by a matrix
-GUEST_DECLARE_EU(func_00330F20);  // fan shot step
-GUEST_DECLARE_EU(func_00331460);  // fan shot start
+GUEST_DECLARE2(func_00330F20, 0x00330F20, 0x00335F00);  // fan shot step
+GUEST_DECLARE2(func_00331460, 0x00331460, 0x00336450);  // fan shot start
 GUEST_DECLARE_EU(func_00331710);  // fan shot launch
-GUEST_DECLARE_EU(func_00330A20);  // handed shot step
-GUEST_DECLARE_EU(func_00330C60);  // handed shot start
+GUEST_DECLARE2(func_00330A20, 0x00330A20, 0x003359C0);  // handed shot step
+GUEST_DECLARE2(func_00330C60, 0x00330C60, 0x00335C30);  // handed shot start
 GUEST_DECLARE_EU(func_00330600);  // ring step
 GUEST_DECLARE_EU(func_0032EA10);  // homing shot reset
 GUEST_DECLARE_EU(func_0032F4B0);  // straight shot start
@@ -157,13 +157,13 @@ GUEST_DECLARE_EU(func_0032ECC0);  // barrage hit test
 GUEST_DECLARE_EU(func_0032EB10);  // straight shot step
 GUEST_DECLARE_EU(func_0032E1C0);  // homing shot step
 GUEST_DECLARE_EU(func_0032DF50);  // burst on a fighter
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
-GUEST_DECLARE_EU(func_002AD410);  // normalise
-GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
-GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
-GUEST_DECLARE_EU(func_00147BD0);  // a matrix's row 3
-GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1.0) into a row
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
+GUEST_DECLARE2(func_001DFB00, 0x001DFB00, 0x001E1430);  // a matrix's translation row
+GUEST_DECLARE2(func_001DFA10, 0x001DFA10, 0x001E1340);  // translation matrix of a point
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // a matrix's row 3
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1.0) into a row
 GUEST_DECLARE(func_001064F8);     // vector times matrix (VU0)
 
 }  // namespace guest

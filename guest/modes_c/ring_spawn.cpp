@@ -17,7 +17,7 @@ constexpr u32 ring_fighter_colour = 34656;
 bool g_ring_next_logged = false;
 }  // namespace
 
-GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's MT19937 generator
 GUEST_DECLARE_EU(func_00147B10);  // a matrix's z axis
 GUEST_DECLARE_EU(func_0023D350);  // floor probe
 GUEST_DECLARE_EU(func_0031E4A0);  // GaugeRecord timed flag set

@@ -38,9 +38,9 @@ GUEST_DECLARE_EU(func_0023C450);  // a scene object of an id at a point
 GUEST_DECLARE_EU(func_0023D350);  // floor probe
 GUEST_DECLARE_EU(func_0023D570);  // long floor probe
 GUEST_DECLARE_EU(func_002AD2E0);  // dot product
-GUEST_DECLARE_EU(func_002AD340);  // length of a vector's x, y, z
-GUEST_DECLARE_EU(func_00147BE0);  // look-at matrix
-GUEST_DECLARE_EU(func_002EAF00);  // a fighter's opponent
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // length of a vector's x, y, z
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // look-at matrix
+GUEST_DECLARE2(func_002EAF00, 0x002EAF00, 0x002EF6F0);  // a fighter's opponent
 GUEST_DECLARE_EU(func_001E8070);  // GameMode hand-over (returns at once)
 GUEST_DECLARE_EU(acosf, 0x0011F880);
 GUEST_DECLARE_EU(func_0032D620);  // seeker hand-over

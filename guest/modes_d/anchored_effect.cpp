@@ -14,23 +14,21 @@ constexpr u32 anchored_angle_vtable = 4, anchored_angle_value = 8;
 constexpr u32 anchored_template_radius = 30272;
 }  // namespace
 
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_002ACFD0);  // vector times a factor
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector times a factor
 GUEST_DECLARE_EU(func_0023DCD0);  // stage segment query
 GUEST_DECLARE2(func_0023E970, 0x0023E970, 0x002418A0);  // a stage part set off at a point
 GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object placed by a matrix
 GUEST_DECLARE_EU(func_00156670);  // four-vector record from three points
 GUEST_DECLARE_EU(func_001479C0);  // heading of a matrix
-GUEST_DECLARE_EU(func_001481D0);  // heading from a point to a point
-GUEST_DECLARE_EU(func_0014A5B0);  // angle turned toward a target by a bounded step
-GUEST_DECLARE_EU(func_0013AE00);  // rotate a matrix about y
+GUEST_DECLARE2(func_001481D0, 0x001481D0, 0x001483D0);  // heading from a point to a point
+GUEST_DECLARE2(func_0014A5B0, 0x0014A5B0, 0x0014A7B0);  // angle turned toward a target by a bounded step
+GUEST_DECLARE(func_0013AE00);  // rotate a matrix about y
 GUEST_DECLARE_EU(func_00147B10);  // a matrix's z axis as a point
 GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // make a type-1 slot
 
-// The stage query over a segment. With `tags` (the Japanese placed record's rule) faces of kinds 2
-// and 5 let it pass too, a tag other than 255 on them setting off that stage part at the hit point.
-static bool stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, bool tags, u32 ra) {
+bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, bool tags, u32 ra) {
     Frame f(ctx, 0xA0);
     u32 segment = f.at(0x00), record = f.at(0x30), point = f.at(0x90);
     u32 hit = hit_out != 0 ? hit_out : f.at(0x20);
@@ -43,7 +41,7 @@ static bool stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, bool 
     st128(ctx, segment, ld128(ctx, from));
     st128(ctx, segment + 16, ld128(ctx, to));
     modes_d_vec(ctx, hit, 0.0f, 0.0f, 0.0f, 1.0f);
-    u32 battle = ld<u32>(ctx, modes_d_battle);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     u32 met = call(ctx, func_0023DCD0, ra, ld<u32>(ctx, battle + 680), segment, hit, record);
     u32 kind = ld<u32>(ctx, record + 64) & 15;
     if (met == 0 || kind == 3 || kind == 4) return false;
@@ -53,15 +51,8 @@ static bool stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, bool 
     return false;
 }
 
-bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra) {
-    return stage_blocks(ctx, from, to, hit_out, false, ra);
-}
-bool modes_d_stage_blocks_tagged(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra) {
-    return stage_blocks(ctx, from, to, hit_out, true, ra);
-}
-
 void modes_d_impact_id(GuestContext* ctx, u32 matrix, u32 id, u32 ra) {
-    u32 battle = ld<u32>(ctx, modes_d_battle);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     call(ctx, func_0023C3F0, ra, ld<u32>(ctx, battle + 692), matrix, id, 0u);
 }
 
@@ -104,12 +95,12 @@ GUEST_FUNCTION_EU(0x00335660, 0x960, func_00335660) {
     u32 back = f.at(0x00), point = f.at(0x10), angle = f.at(0x20);
     modes_d_vec(ctx, point, 0.0f, 0.0f, -3.0f, 1.0f);
     call(ctx, func_002ACE80, self, back, point, m);
-    if (modes_d_stage_blocks(ctx, back, m + 48, 0, self)) {
+    if (modes_d_stage_blocks(ctx, back, m + 48, 0, false, self)) {
         modes_d_impact(ctx, m, self);
         modes_d_anchored_release(ctx, r, self);
         return;
     }
-    u32 obj = modes_d_create(ctx, manager, AnchoredEffectRecord::object_id.get(ctx, r), 0, 0, self);
+    u32 obj = modes_create(ctx, manager, AnchoredEffectRecord::object_id.get(ctx, r), 0, modes_create_unplaced, self);
     AnchoredEffectRecord::object.set(ctx, r, obj);
     if (obj == 0) return;
     AnchoredEffectRecord::state.set(ctx, r, 1);
@@ -176,7 +167,7 @@ GUEST_FUNCTION_EU(0x00334A80, 0xB70, func_00334A80) {
     if (!(age <= fmul(0.9f, life))) alpha = fdiv(fsub(life, age), fmul(0.1f, life));
     modes_d_vec(ctx, colour, 1.0f, 1.0f, 1.0f, alpha);
     vcall(ctx, obj, ModesDObject::vtable_offset, ModesDObject::slot_parameter, self, anchored_colour_parameter, colour);
-    bool stage = modes_d_stage_blocks(ctx, p0, pos, 0, self);
+    bool stage = modes_d_stage_blocks(ctx, p0, pos, 0, false, self);
     if (stage) {
         anchored_impact(ctx, pos, v, self);
         return modes_d_anchored_release(ctx, r, self);

@@ -20,22 +20,22 @@ constexpr u32 chain_root_vtable = 16, chain_root_hide = 28;
 bool g_chain_reference_logged = false;
 }  // namespace
 
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_002AD340);  // length of a vector's x, y, z
-GUEST_DECLARE_EU(func_002AD410);  // normalise
-GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
-GUEST_DECLARE_EU(func_00147BE0);  // look-at matrix
-GUEST_DECLARE_EU(func_00149480);  // the point (0, 0, 0, 1)
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // length of a vector's x, y, z
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // look-at matrix
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // the point (0, 0, 0, 1)
 GUEST_DECLARE_EU(func_00180B40);  // rotate a matrix about X
-GUEST_DECLARE_EU(func_0013AE00);  // rotate a matrix about Y
-GUEST_DECLARE_EU(func_00151560);  // a scene record by id
-GUEST_DECLARE_EU(func_0030B5E0);  // transform table entry
+GUEST_DECLARE(func_0013AE00);  // rotate a matrix about Y
+GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // a scene record by id
+GUEST_DECLARE2(func_0030B5E0, 0x0030B5E0, 0x003104A0);  // transform table entry
 GUEST_DECLARE_EU(func_0030B390);  // transform table step
 GUEST_DECLARE_EU(func_0030A700);  // step parameter defaults
 GUEST_DECLARE_EU(func_0030A760);  // step parameter reference part
-GUEST_DECLARE_EU(func_001E8950);  // the reference point count
+GUEST_DECLARE2(func_001E8950, 0x001E8950, 0x001EA790);  // the reference point count
 GUEST_DECLARE_EU(func_003380E0);  // taut layout
 GUEST_DECLARE_EU(func_00338880);  // simulated layout
 

@@ -11,13 +11,7 @@ constexpr f32 effect_records_fade_time = 30.0f;
 constexpr u32 effect_records_template_radius = 30272;  // the owner's float: the slot's radius
 }  // namespace
 
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-
-u32 modes_d_create(GuestContext* ctx, u32 manager, u32 id, u32 attach, u32 last, u32 ra) {
-    u32 battle = ld<u32>(ctx, modes_d_battle);
-    return vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_create, ra, id & 0xFFFF, attach,
-                 BattleState::faded_owner.get(ctx, battle), last);
-}
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 
 void modes_d_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
     st_f(ctx, at, x);
@@ -101,7 +95,7 @@ GUEST_FUNCTION_EU(0x003370E0, 0x280, func_003370E0) {
     }
     PlacedEffectRecord::manager.set(ctx, r, manager);
     effect_records_copy_matrix(ctx, r + PlacedEffectRecord::placement, m);
-    u32 obj = modes_d_create(ctx, manager, PlacedEffectRecord::object_id.get(ctx, r), 0, 0, self);
+    u32 obj = modes_create(ctx, manager, PlacedEffectRecord::object_id.get(ctx, r), 0, modes_create_unplaced, self);
     PlacedEffectRecord::object.set(ctx, r, obj);
     if (obj == 0) {
         PlacedEffectRecord::state.set(ctx, r, 0);

@@ -47,10 +47,9 @@ GUEST_FUNCTION_EU(0x003348B0, 0x70, func_003348B0) { modes_d_fighter_effect_rele
 GUEST_FUNCTION_EU(0x00334920, 0x140, func_00334920) {
     u32 r = arg<0>(ctx), owner = arg<1>(ctx), f = arg<2>(ctx);
     modes_d_fighter_effect_release(ctx, r, self);
-    u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
-    u32 obj = modes_d_create(ctx, owner, FighterEffectRecord::kind.get(ctx, r),
-                             f != 0 ? f + Fighter::display_part + ModeManager::second_base : 0,
-                             battle + BattleState::second_node, self);
+    u32 obj = modes_create(ctx, owner, FighterEffectRecord::kind.get(ctx, r),
+                           f != 0 ? f + Fighter::display_part + ModeManager::second_base : 0,
+                           BattleState::second_node, self);
     FighterEffectRecord::object.set(ctx, r, obj);
     if (obj == 0) return;
     Frame fr(ctx, 0x10);
@@ -86,8 +85,7 @@ void modes_d_random_pair(GuestContext* ctx, u32 owner, u32 f, u32 ids, u32 kind,
         u32 r = call(ctx, func_00194460, ra);
         u16 b = ld<u16>(ctx, ids + 2 * (r % fighter_effects_bone_count));
         u32 bone = call(ctx, func_00158A30, ra, f + Fighter::display_part, (u32)b);
-        u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
-        u32 obj = modes_d_create(ctx, owner, kind, bone, battle + BattleState::second_node, ra);
+        u32 obj = modes_create(ctx, owner, kind & 0xFFFF, bone, BattleState::second_node, ra);
         if (obj == 0) continue;
         st_f(ctx, scale, 2.0f);
         st_f(ctx, time, value);

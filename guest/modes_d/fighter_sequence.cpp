@@ -38,7 +38,7 @@ static void sequence_hold(GuestContext* ctx, u32 r, u32 f) {
 
 // The per-frame step; the thresholds are passed strictly. Whether the third phase was reached.
 static bool sequence_step(GuestContext* ctx, u32 r, u32 f, u32 self) {
-    u32 battle = ld<u32>(ctx, modes_d_battle);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     f32 t = fadd(FighterSequenceRecord::timer.get(ctx, r), BattleState::step_time.get(ctx, battle));
     FighterSequenceRecord::timer.set(ctx, r, t);
     const u32 rate = f + Fighter::gauge + GaugeRecord::rate.offset;
@@ -79,6 +79,24 @@ static bool sequence_step(GuestContext* ctx, u32 r, u32 f, u32 self) {
     return true;
 }
 
+void modes_d_sequence_clear(GuestContext* ctx, u32 r) {
+    FighterSequenceRecord::phases.set(ctx, r, 0);
+    FighterSequenceRecord::timer.set(ctx, r, 0.0f);
+    modes_d_vec(ctx, r + FighterSequenceRecord::held, 0.0f, 0.0f, 0.0f, 1.0f);
+    FighterSequenceRecord::own.set(ctx, r, 0);
+}
+
+void modes_d_sequence_let_go(GuestContext* ctx, u32 r, u32 ra) {
+    modes_d_sequence_clear(ctx, r);
+    u32 v = FighterSequenceRecord::victim.get(ctx, r);
+    if (v == 0) return;
+    call(ctx, func_0031EA90, ra, v + Fighter::gauge, 0.0f);
+    st_f(ctx, v + Fighter::gauge + GaugeRecord::rate.offset, ld_f(ctx, sequence_final_rate));
+    sequence_manager_value_set(ctx, v, 1.0f, ra);
+    if (call(ctx, func_002EBA40, ra, v + Fighter::state.offset) != 0) call(ctx, func_002E3B00, ra, v);
+    FighterSequenceRecord::victim.set(ctx, r, 0);
+}
+
 // func_00333260(record): the per-frame step.
 GUEST_FUNCTION_EU(0x00333260, 0x2B0, func_00333260) {
     u32 r = arg<0>(ctx);
@@ -91,17 +109,7 @@ GUEST_FUNCTION_JP(0x00338260, 0x360, func_00333260) {
     u32 r = arg<0>(ctx);
     u32 f = FighterSequenceRecord::victim.get(ctx, r);
     if (f == 0 || !sequence_step(ctx, r, f, self)) return;
-    FighterSequenceRecord::phases.set(ctx, r, 0);
-    FighterSequenceRecord::timer.set(ctx, r, 0.0f);
-    modes_d_vec(ctx, r + FighterSequenceRecord::held, 0.0f, 0.0f, 0.0f, 1.0f);
-    FighterSequenceRecord::own.set(ctx, r, 0);
-    u32 v = FighterSequenceRecord::victim.get(ctx, r);
-    if (v == 0) return;
-    call(ctx, func_0031EA90, self, v + Fighter::gauge, 0.0f);
-    st_f(ctx, v + Fighter::gauge + GaugeRecord::rate.offset, ld_f(ctx, sequence_final_rate));
-    sequence_manager_value_set(ctx, v, 1.0f, self);
-    if (call(ctx, func_002EBA40, self, v + Fighter::state.offset) != 0) call(ctx, func_002E3B00, self, v);
-    FighterSequenceRecord::victim.set(ctx, r, 0);
+    modes_d_sequence_let_go(ctx, r, self);
 }
 
 }  // namespace guest

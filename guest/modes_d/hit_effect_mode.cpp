@@ -20,7 +20,7 @@ constexpr u32 hit_mode_slot_place = 120;
 }  // namespace
 
 GUEST_DECLARE_EU(func_001E73E0);  // holder's object while busy
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 
 static u32 hit_mode_anchored_at(u32 mode, u32 i) { return mode + hit_mode_anchored + AnchoredEffectRecord::size * i; }
 static u32 hit_mode_fighter_at(u32 mode, u32 i) { return mode + hit_mode_fighter + FighterEffectRecord::size * i; }
@@ -163,7 +163,7 @@ GUEST_FUNCTION_EU(0x00337570, 0xA0, func_00337570) {
         PlacedEffectRecord::fade_timer.set(ctx, p, 30.0f);
         if (u32 slot = PlacedEffectRecord::slot.get(ctx, p)) vcall(ctx, slot, modes_d_slot_vtable, modes_d_slot_stop, self);
     }
-    if (u32 battle = ld<u32>(ctx, modes_d_battle_ptr)) {
+    if (u32 battle = ld<u32>(ctx, battle_state_ptr)) {
         if (u32 o = call(ctx, func_001E73E0, self, mode + hit_mode_holder_a))
             vcall(ctx, o, ModesDObject::vtable_offset, hit_mode_slot_place, self, battle + BattleState::second_node);
     }
@@ -209,7 +209,7 @@ GUEST_FUNCTION_EU(0x00337610, 0x1D0, func_00337610) {
 GUEST_FUNCTION_EU(0x003377E0, 0xC0, func_003377E0) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
-    u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     call(ctx, func_00336050, self, mode + hit_mode_placed, mode, BattleState::step_time.get(ctx, battle));
     for (u32 i = 0; i < hit_mode_records; ++i) {

@@ -14,36 +14,24 @@ constexpr u32 sequence = 176;   // FighterSequenceRecord
 constexpr u32 projectiles = 224;  // ProjectileEffectRecord x 4
 constexpr u32 projectile_count = 4;
 constexpr u32 size = 544;
-constexpr u32 vt_hold = 0x004DED90;
-// The Japanese mode's fields lie 256 bytes further on; nothing moves inside the records.
-KV_INLINE u32 own(u32 mode) { return GameMode::members(mode); }
+constexpr DataAddr vt_hold{0x004DED90, 0x004E57C0};
 }  // namespace HoldMode
 }  // namespace modes_d
 
 namespace {
 namespace Hold = modes_d::HoldMode;
 constexpr u16 hold_timed_id = 319, hold_projectile_id = 324;
-constexpr u32 hold_speed = 0x004B8D08, hold_sound = 0x004B4460, hold_sound2 = 0x004B4468;
+constexpr DataAddr hold_speed{0x004B8D08, 0x004BF5B8}, hold_sound{0x004B4460, 0x004BACC0},
+    hold_sound2{0x004B4468, 0x004BACC8};
 constexpr u32 hold_gauge_held = 0x004B40B8;  // the victim's GaugeRecord +20 while held
-constexpr DataAddr hold_release_rate{0x004B45D0, 0x004BAE30};  // the victim's +34796 when let go
 constexpr u32 hold_target_slot_age = 0x004B40B0;  // the target's slot stays stopped below this age
 constexpr f32 hold_timed_lifetime = 30.0f;
-constexpr u32 hold_part_value = 232;  // the ModeManager part's float slot
-constexpr u32 hold_victim_rate = 34796;
-// The Japanese release: its GameMode base is 256 bytes longer.
-constexpr u32 hold_jp_vtable = 0x004E57C0, hold_jp_shift = 256;
-constexpr u32 hold_jp_speed = 0x004BF5B8, hold_jp_sound = 0x004BACC0, hold_jp_sound2 = 0x004BACC8;
-// battle_state at gp-29872, which the Japanese $gp 0x50E570 puts at 0x5070C0
 constexpr u32 hold_jp_target_slot_age = 0x004BA900;
-constexpr DataAddr hold_vtable{Hold::vt_hold, hold_jp_vtable};
 }  // namespace
 
-GUEST_DECLARE_JP(func_001EA470);  // GameMode constructor (Japanese)
 GUEST_DECLARE_JP(func_0031E710);  // count a contact block (Japanese)
 GUEST_DECLARE_JP(func_003385C0);  // the Japanese target record's step
 GUEST_DECLARE2(func_0031EA90, 0x0031EA90, 0x00323880);  // GaugeRecord float +20
-GUEST_DECLARE2(func_002EBA40, 0x002EBA40, 0x002F0230);  // a state that a let-go victim rises from
-GUEST_DECLARE2(func_002E3B00, 0x002E3B00, 0x002E81F0);  // requests fighter state 61 (Japanese: 62)
 GUEST_DECLARE2(func_003329E0, 0x003329E0, 0x003379E0);  // projectile flight
 GUEST_DECLARE2(func_00333260, 0x00333260, 0x00338260);  // fighter sequence step
 GUEST_DECLARE_EU(func_001590B0);  // a model part selects an animation entry
@@ -55,29 +43,13 @@ GUEST_DECLARE_EU(func_00333510);  // target effect launch
 // The records of a mode's fields (the mode itself in the European release).
 static u32 hold_projectile(u32 fields, u32 i) { return fields + Hold::projectiles + ProjectileEffectRecord::size * i; }
 
-static void hold_sequence_clear(GuestContext* ctx, u32 s) {
-    FighterSequenceRecord::phases.set(ctx, s, 0);
-    FighterSequenceRecord::timer.set(ctx, s, 0.0f);
-    modes_d_vec(ctx, s + FighterSequenceRecord::held, 0.0f, 0.0f, 0.0f, 1.0f);
-    FighterSequenceRecord::own.set(ctx, s, 0);
-}
-
-// The victim release: the hold's fields cleared, a held victim given back its gauge, rate and
-// manager value, and made to rise from a state it cannot get up from by itself.
+// The victim release: the hold's sequence record cleared and its victim let go.
 static void hold_victim_release(GuestContext* ctx, u32 mode, u32 ra) {
-    u32 s = Hold::own(mode) + Hold::sequence;
-    hold_sequence_clear(ctx, s);
-    u32 v = FighterSequenceRecord::victim.get(ctx, s);
-    if (v == 0) return;
-    call(ctx, func_0031EA90, ra, v + Fighter::gauge, 0.0f);
-    st_f(ctx, v + hold_victim_rate, ld_f(ctx, hold_release_rate));
-    vcall(ctx, v + Fighter::display_part, FighterCombat::vtable_offset, hold_part_value, ra, 1.0f);
-    if (call(ctx, func_002EBA40, ra, v + Fighter::state.offset) != 0) call(ctx, func_002E3B00, ra, v);
-    FighterSequenceRecord::victim.set(ctx, s, 0);
+    modes_d_sequence_let_go(ctx, GameMode::members(mode) + Hold::sequence, ra);
 }
 
 static void hold_timed_stop(GuestContext* ctx, u32 mode, u32 ra) {
-    u32 t = Hold::own(mode) + Hold::timed;
+    u32 t = GameMode::members(mode) + Hold::timed;
     if (TimedEffectRecord::active.get(ctx, t) != 0) modes_d_timed_let_go(ctx, t, ra);
 }
 
@@ -89,48 +61,6 @@ static void hold_target_end(GuestContext* ctx, u32 t, u32 ra) {
     }
     TargetEffectRecord::object.set(ctx, t, 0);
     TargetEffectRecord::active.set(ctx, t, 0);
-}
-
-// The constructor over a release's base constructor, class table, constants and field offset
-// (the Japanese GameMode base is 256 bytes longer; the records inside do not move).
-struct HoldConstruction {
-    GuestFunction base;
-    u32 vtable, shift, speed, sound, sound2;
-};
-
-static void hold_construct(GuestContext* ctx, const HoldConstruction& k, u32 self) {
-    u32 mode = arg<0>(ctx);
-    call(ctx, k.base, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, k.vtable);
-    u32 fields = mode + k.shift;
-    u32 t = fields + Hold::timed, g = fields + Hold::target, s = fields + Hold::sequence;
-    TimedEffectRecord::object_id.set(ctx, t, hold_timed_id);
-    TimedEffectRecord::active.set(ctx, t, 0);
-    TimedEffectRecord::object.set(ctx, t, 0);
-    TimedEffectRecord::age.set(ctx, t, 0.0f);
-    TargetEffectRecord::active.set(ctx, g, 0);
-    TargetEffectRecord::object.set(ctx, g, 0);
-    TargetEffectRecord::slot.set(ctx, g, 0);
-    TargetEffectRecord::age.set(ctx, g, 0.0f);
-    hold_sequence_clear(ctx, s);
-    FighterSequenceRecord::victim.set(ctx, s, 0);
-    u32 speed = ld<u32>(ctx, k.speed), first = ld<u32>(ctx, k.sound), second = ld<u32>(ctx, k.sound2);
-    for (u32 i = 0; i < Hold::projectile_count; ++i) {
-        poll(ctx);
-        u32 p = hold_projectile(fields, i);
-        ProjectileEffectRecord::landing_id.set(ctx, p, hold_projectile_id);
-        ProjectileEffectRecord::active.set(ctx, p, 0);
-        st<u32>(ctx, p + ProjectileEffectRecord::speed.offset, speed);
-        ProjectileEffectRecord::object.set(ctx, p, 0);
-        ProjectileEffectRecord::manager.set(ctx, p, 0);
-        ProjectileEffectRecord::slot.set(ctx, p, 0);
-        ProjectileEffectRecord::age.set(ctx, p, 0.0f);
-        modes_d_vec(ctx, p + ProjectileEffectRecord::position, 0.0f, 0.0f, 0.0f, 1.0f);
-        modes_d_vec(ctx, p + ProjectileEffectRecord::velocity, 0.0f, 0.0f, 0.0f, 1.0f);
-        ProjectileEffectRecord::first_sound.set(ctx, p, (s32)first);
-        ProjectileEffectRecord::second_sound.set(ctx, p, (s32)second);
-    }
-    ret(ctx, mode);
 }
 
 // The target record's step: the object's end ends the record; the slot stays off below the
@@ -159,12 +89,41 @@ GUEST_FUNCTION_JP(0x003385C0, 0x130, func_003385C0) {
     hold_target_step(ctx, arg<0>(ctx), hold_jp_target_slot_age, func_0031E710, self);
 }
 
-// func_00334010(mode, owner): the constructor, and its Japanese variant.
-GUEST_FUNCTION_EU(0x00334010, 0x1B0, func_00334010) {
-    hold_construct(ctx, {func_001E87D0, Hold::vt_hold, 0, hold_speed, hold_sound, hold_sound2}, self);
-}
-GUEST_FUNCTION_JP(0x00339130, 0x1B0, func_00334010) {
-    hold_construct(ctx, {func_001EA470, hold_jp_vtable, hold_jp_shift, hold_jp_speed, hold_jp_sound, hold_jp_sound2}, self);
+// func_00334010(mode, owner): the constructor. The Japanese one is the same over that program's
+// base constructor, class table and words, with the fields behind its longer GameMode part.
+GUEST_FUNCTION2(0x00334010, 0x1B0, 0x00339130, 0x1B0, func_00334010) {
+    u32 mode = arg<0>(ctx);
+    call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
+    GameMode::vtable.set(ctx, mode, Hold::vt_hold);
+    u32 fields = GameMode::members(mode);
+    u32 t = fields + Hold::timed, g = fields + Hold::target, s = fields + Hold::sequence;
+    TimedEffectRecord::object_id.set(ctx, t, hold_timed_id);
+    TimedEffectRecord::active.set(ctx, t, 0);
+    TimedEffectRecord::object.set(ctx, t, 0);
+    TimedEffectRecord::age.set(ctx, t, 0.0f);
+    TargetEffectRecord::active.set(ctx, g, 0);
+    TargetEffectRecord::object.set(ctx, g, 0);
+    TargetEffectRecord::slot.set(ctx, g, 0);
+    TargetEffectRecord::age.set(ctx, g, 0.0f);
+    modes_d_sequence_clear(ctx, s);
+    FighterSequenceRecord::victim.set(ctx, s, 0);
+    u32 speed = ld<u32>(ctx, hold_speed), first = ld<u32>(ctx, hold_sound), second = ld<u32>(ctx, hold_sound2);
+    for (u32 i = 0; i < Hold::projectile_count; ++i) {
+        poll(ctx);
+        u32 p = hold_projectile(fields, i);
+        ProjectileEffectRecord::landing_id.set(ctx, p, hold_projectile_id);
+        ProjectileEffectRecord::active.set(ctx, p, 0);
+        st<u32>(ctx, p + ProjectileEffectRecord::speed.offset, speed);
+        ProjectileEffectRecord::object.set(ctx, p, 0);
+        ProjectileEffectRecord::manager.set(ctx, p, 0);
+        ProjectileEffectRecord::slot.set(ctx, p, 0);
+        ProjectileEffectRecord::age.set(ctx, p, 0.0f);
+        modes_d_vec(ctx, p + ProjectileEffectRecord::position, 0.0f, 0.0f, 0.0f, 1.0f);
+        modes_d_vec(ctx, p + ProjectileEffectRecord::velocity, 0.0f, 0.0f, 0.0f, 1.0f);
+        ProjectileEffectRecord::first_sound.set(ctx, p, (s32)first);
+        ProjectileEffectRecord::second_sound.set(ctx, p, (s32)second);
+    }
+    ret(ctx, mode);
 }
 
 // The Japanese copies of the methods below (0x3377E0-0x338FF0) lie in the European order; each
@@ -172,7 +131,7 @@ GUEST_FUNCTION_JP(0x00339130, 0x1B0, func_00334010) {
 
 // func_003327E0(mode, flags): the deleting destructor; the release step empties the records.
 GUEST_FUNCTION2(0x003327E0, 0xB0, 0x003377E0, 0xB0, func_003327E0) {
-    ret(ctx, modes_d_destroy_mode(ctx, arg<0>(ctx), arg<1>(ctx), hold_vtable, self));
+    ret(ctx, modes_d_destroy_mode(ctx, arg<0>(ctx), arg<1>(ctx), Hold::vt_hold, self));
 }
 
 // func_00332890(mode, fighter): the victim release (the fighter is not read).
@@ -186,7 +145,7 @@ GUEST_FUNCTION2(0x00332950, 0x10, 0x00337950, 0x10, func_00332950) {}
 GUEST_FUNCTION2(0x00332960, 0x80, 0x00337960, 0x80, func_00332960) {
     u32 mode = arg<0>(ctx), v = arg<1>(ctx);
     if ((arg<2>(ctx) & 0xFFFF) != 1) return;
-    u32 s = Hold::own(mode) + Hold::sequence;
+    u32 s = GameMode::members(mode) + Hold::sequence;
     FighterSequenceRecord::phases.set(ctx, s, 0);
     FighterSequenceRecord::timer.set(ctx, s, 0.0f);
     FighterSequenceRecord::own.set(ctx, s, GameMode::fighter.get(ctx, mode));
@@ -198,7 +157,7 @@ GUEST_FUNCTION2(0x00332960, 0x80, 0x00337960, 0x80, func_00332960) {
 
 // func_00333AD0(mode): the release step.
 GUEST_FUNCTION2(0x00333AD0, 0x1D0, 0x00338CA0, 0x1D0, func_00333AD0) {
-    u32 mode = arg<0>(ctx), fields = Hold::own(mode);
+    u32 mode = arg<0>(ctx), fields = GameMode::members(mode);
     hold_timed_stop(ctx, mode, self);
     u32 g = fields + Hold::target;
     if (TargetEffectRecord::active.get(ctx, g) != 0) hold_target_end(ctx, g, self);
@@ -217,7 +176,7 @@ GUEST_FUNCTION2(0x00333CA0, 0x50, 0x00338E70, 0x50, func_00333CA0) { hold_timed_
 
 // func_00333CF0(mode, object, code): the event handler.
 GUEST_FUNCTION2(0x00333CF0, 0x130, 0x00338EC0, 0x130, func_00333CF0) {
-    u32 mode = arg<0>(ctx), object = arg<1>(ctx), fields = Hold::own(mode);
+    u32 mode = arg<0>(ctx), object = arg<1>(ctx), fields = GameMode::members(mode);
     u16 code = (u16)arg<2>(ctx);
     u32 owner = GameMode::owner.get(ctx, mode);
     if (code == 322) {
@@ -250,7 +209,7 @@ GUEST_FUNCTION2(0x00333CF0, 0x130, 0x00338EC0, 0x130, func_00333CF0) {
 // The per-frame update over a release's battle pointer and its own target step (none: the
 // European step inline); the timed effect ages by the frame's step, the others by the battle's.
 static void hold_update(GuestContext* ctx, GuestFunction target_step, u32 self) {
-    u32 mode = arg<0>(ctx), fields = Hold::own(mode);
+    u32 mode = arg<0>(ctx), fields = GameMode::members(mode);
     f32 step = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, step);
     u32 battle = ld<u32>(ctx, battle_state_ptr);

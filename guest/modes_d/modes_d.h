@@ -85,6 +85,11 @@ constexpr Field<u32, 32> own;
 constexpr Field<u32, 36> victim;
 constexpr u32 size = 40;
 }  // namespace FighterSequenceRecord
+// The record's phases, timer, held position and own word cleared; the victim stays.
+void modes_d_sequence_clear(GuestContext* ctx, u32 record);
+// The record cleared and its victim, if any, let go: its gauge value, rate and manager value given
+// back, made to rise from a state it cannot get up from by itself, and forgotten.
+void modes_d_sequence_let_go(GuestContext* ctx, u32 record, u32 ra);
 
 // An effect object shown beside a source object for 30.0 of the frame step. 12 bytes.
 namespace TimedEffectRecord {
@@ -104,10 +109,6 @@ constexpr Field<f32, 12> age;
 constexpr u32 size = 16;
 }  // namespace TargetEffectRecord
 
-constexpr u32 modes_d_battle_ptr = battle_state_ptr.eu;  // gp-30004; 0 while no battle exists
-// The same word in the selected release.
-inline constexpr DataAddr modes_d_battle = battle_state_ptr;
-
 // Scene objects' virtual slots (class table at +144).
 namespace ModesDObject {
 constexpr u32 vtable_offset = 144;
@@ -116,9 +117,6 @@ constexpr u32 slot_release = 88, slot_busy = 96, slot_parameter = 104, slot_plac
 // ModeSlot's virtual slots (class table at +624).
 constexpr u32 modes_d_slot_vtable = 624, modes_d_slot_stop = 20, modes_d_slot_start = 24;
 
-// Creates an effect object through the manager's slot +216 with the battle's word +660 and the
-// given last argument.
-u32 modes_d_create(GuestContext* ctx, u32 manager, u32 id, u32 attach, u32 last, u32 ra);
 // The placed record's release: slot stopped, object released, record emptied (the per-frame
 // step ends a faded record the same way).
 void modes_d_placed_release(GuestContext* ctx, u32 record, u32 ra);
@@ -140,11 +138,10 @@ void modes_d_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w);
 void modes_d_place_at(GuestContext* ctx, u32 obj, u32 v, u32 ra);
 
 // The stage query over a segment: true when it meets a face of a kind other than 3 and 4; the
-// hit point goes to `hit_out` when it is not 0.
-bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra);
-// The Japanese placed record's stage query: faces of kinds 2 and 5 let it pass as well, and a tag
-// other than 255 on such a face sets off that stage part at the hit point (`hit_out` not 0).
-bool modes_d_stage_blocks_tagged(GuestContext* ctx, u32 from, u32 to, u32 hit_out, u32 ra);
+// hit point goes to `hit_out` when it is not 0. With `tags` (the Japanese placed record's rule)
+// faces of kinds 2 and 5 let it pass as well, and a tag other than 255 on such a face sets off
+// that stage part at the hit point.
+bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, bool tags, u32 ra);
 // An impact object (scene object 43) placed by the matrix.
 void modes_d_impact(GuestContext* ctx, u32 matrix, u32 ra);
 // A scene object of the given id placed by the matrix.
@@ -165,16 +162,16 @@ GUEST_DECLARE_EU(func_003348B0);  // fighter-effect release
 GUEST_DECLARE_EU(func_00334720);  // fighter-effect step
 GUEST_DECLARE_EU(func_00334A80);  // anchored record step
 GUEST_DECLARE_EU(func_00335660);  // anchored record start
-GUEST_DECLARE_EU(func_00336050);  // placed record step
+GUEST_DECLARE2(func_00336050, 0x00336050, 0x0033B180);  // placed record step
 GUEST_DECLARE_EU(func_003370E0);  // placed record start
 GUEST_DECLARE_EU(func_00336EE0);  // placed record refresh and fade
 GUEST_DECLARE_EU(func_00334920);  // fighter-effect start
 GUEST_DECLARE_EU(func_003344B0);  // two bursts on a fighter
 GUEST_DECLARE_EU(func_0031E4A0);  // GaugeRecord timed flag set
-GUEST_DECLARE_EU(func_00158A30);  // a ModeManager's bone record by id
-GUEST_DECLARE_EU(func_00194460);  // the game's MT19937 generator
-GUEST_DECLARE_EU(func_0013AEA0);  // the default identity matrix
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // a ModeManager's bone record by id
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's MT19937 generator
+GUEST_DECLARE(func_0013AEA0);  // the default identity matrix
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // a matrix's translation from a Vector4
 GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // make a positioned slot
 GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // count a contact block

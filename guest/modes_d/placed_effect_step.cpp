@@ -95,7 +95,7 @@ static void placed_step(GuestContext* ctx, bool tagged_walls, u32 self) {
                                                  fmul(fmul(dt, PlacedEffectRecord::speed.get(ctx, r)), k)));
     placed_step_at(ctx, r, PlacedEffectRecord::tip.get(ctx, r), h, scratch, self);
     if (placed_step_distance(ctx, p, h, scratch, self) > placed_step_min_move) {
-        if (tagged_walls ? modes_d_stage_blocks_tagged(ctx, p, h, hit, self) : modes_d_stage_blocks(ctx, p, h, hit, self)) {
+        if (modes_d_stage_blocks(ctx, p, h, hit, tagged_walls, self)) {
             f32 tip = fsub(placed_step_distance(ctx, hit, s0, scratch, self), placed_step_wall_margin);
             PlacedEffectRecord::tip.set(ctx, r, tip);
             placed_step_at(ctx, r, tip, h, scratch, self);

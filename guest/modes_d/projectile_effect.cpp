@@ -15,16 +15,16 @@ constexpr u32 projectile_template_radius = 30272;
 constexpr u32 projectile_frame = 480;  // the launch's frame, which its second entry resumes
 }  // namespace
 
-GUEST_DECLARE_EU(func_00147BD0);  // a matrix's row 3
-GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1.0) into a row
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // a matrix's row 3
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1.0) into a row
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector times a factor
-GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
 GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // make a type-1 slot
 GUEST_DECLARE_EU(func_0023D350);  // floor probe
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
-GUEST_DECLARE_EU(func_001481D0);  // heading from a point to a point
-GUEST_DECLARE_EU(func_0013AE00);  // rotate a matrix about y
+GUEST_DECLARE2(func_001481D0, 0x001481D0, 0x001483D0);  // heading from a point to a point
+GUEST_DECLARE(func_0013AE00);  // rotate a matrix about y
 
 static void projectile_stop(GuestContext* ctx, u32 r, u32 ra) {
     if (ProjectileEffectRecord::active.get(ctx, r) == 0) return;
@@ -98,7 +98,7 @@ GUEST_FUNCTION_EU(0x00332EE0, 0x320, func_00332EE0) {
     ProjectileEffectRecord::object.set(ctx, r, o);
     ProjectileEffectRecord::manager.set(ctx, r, m);
     ProjectileEffectRecord::age.set(ctx, r, 0.0f);
-    u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     vcall(ctx, o, ModesDObject::vtable_offset, projectile_battle_slot, self, battle + BattleState::second_node);
     st128(ctx, r + ProjectileEffectRecord::position, ld128(ctx, o + 48));
     Frame f(ctx, 0xA0);
@@ -139,7 +139,7 @@ GUEST_FUNCTION2(0x003329E0, 0x480, 0x003379E0, 0x480, func_003329E0) {
     for (u32 k = 0; k < 12; k += 4) st_f(ctx, r + ProjectileEffectRecord::position + k, fadd(ld_f(ctx, r + ProjectileEffectRecord::position + k), ld_f(ctx, d + k)));  // no poll: x, y, z
     projectile_placement(ctx, p, scratch, r + ProjectileEffectRecord::position, self);
     vcall(ctx, o, ModesDObject::vtable_offset, ModesDObject::slot_place, self, p);
-    u32 battle = ld<u32>(ctx, modes_d_battle);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (u32 s = ProjectileEffectRecord::slot.get(ctx, r)) {
         for (u32 k = 0; k < 64; k += 16) st128(ctx, s + HitVolume::transform + k, ld128(ctx, p + k));  // no poll: four rows
         if (HitVolume::hit_b.get(ctx, s) != 0) {
@@ -162,7 +162,8 @@ GUEST_FUNCTION2(0x003329E0, 0x480, 0x003379E0, 0x480, func_003329E0) {
     f32 h = ld_f(ctx, g + 4);
     if (h > projectile_floor_probe) h = ld_f(ctx, eu_data(ctx, projectile_floor_high, "the projectile's floor above the probe"));
     if (h >= ld_f(ctx, pos + 4)) return;
-    u32 landing = modes_d_create(ctx, ProjectileEffectRecord::manager.get(ctx, r), ProjectileEffectRecord::landing_id.get(ctx, r), 0, battle + BattleState::second_node, self);
+    u32 landing = modes_create(ctx, ProjectileEffectRecord::manager.get(ctx, r), ProjectileEffectRecord::landing_id.get(ctx, r), 0,
+                               BattleState::second_node, self);
     if (landing != 0) {
         modes_d_vec(ctx, point, ld_f(ctx, g), fsub(h, projectile_landing_drop), ld_f(ctx, g + 8), 1.0f);
         projectile_placement(ctx, q, scratch, point, self);

@@ -10,11 +10,10 @@ namespace {
 constexpr u32 status_burst_duration = 0x004B4070, status_burst_vector = 0x004B4060;
 constexpr u32 status_burst_parts = 0x004B8EB0;  // twelve u16 body record ids
 constexpr u32 status_burst_part_count = 12, status_burst_passes = 4, status_burst_kind = 170;
-constexpr u32 status_burst_place = 564;  // the BattleState address the creation gets
 }  // namespace
 
 GUEST_DECLARE_EU(func_003391D0);  // the burst
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 
 // func_00339120(mode, fighter, code).
 GUEST_FUNCTION_EU(0x00339120, 0xB0, func_00339120) {
@@ -39,8 +38,7 @@ GUEST_FUNCTION_EU(0x003391D0, 0x250, func_003391D0) {
         u32 k = call(ctx, func_00194460, self) % status_burst_part_count;
         u16 id = ld<u16>(ctx, status_burst_parts + 2 * k);
         u32 part = call(ctx, func_00158A30, self, f + Fighter::display_part, (u32)id);
-        u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
-        u32 o = modes_d_create(ctx, m, status_burst_kind, part, battle + status_burst_place, self);
+        u32 o = modes_create(ctx, m, status_burst_kind, part, BattleState::time_node, self);
         if (o == 0) continue;
         st_f(ctx, scale, 3.0f);
         st_f(ctx, time, d);

@@ -14,7 +14,7 @@ constexpr f32 target_effect_probe = 30.0f, target_effect_sink = 10.0f;
 constexpr u32 target_effect_template_radius = 30272;
 }  // namespace
 
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 GUEST_DECLARE_EU(func_0023D350);  // floor probe
 GUEST_DECLARE_EU(func_0023D570);  // long floor probe
 GUEST_DECLARE2(func_00319D90, 0x00319D90, 0x0031EAD0);  // make a type-1 slot
@@ -46,7 +46,7 @@ GUEST_FUNCTION_EU(0x003339B0, 0x100, func_003339B0) {
     u32 l = f.at(0);
     call(ctx, func_002AC130, self, l);
     for (u32 k = 0; k < 64; k += 16) st128(ctx, l + k, ld128(ctx, src + k));  // no poll: four rows
-    u32 o = modes_d_create(ctx, m, TimedEffectRecord::object_id.get(ctx, r), parent, 0, self);
+    u32 o = modes_create(ctx, m, TimedEffectRecord::object_id.get(ctx, r), parent, modes_create_unplaced, self);
     TimedEffectRecord::object.set(ctx, r, o);
     TimedEffectRecord::age.set(ctx, r, 0.0f);
     if (o == 0) return;
@@ -83,8 +83,8 @@ GUEST_FUNCTION_EU(0x00333510, 0x390, func_00333510) {
         TargetEffectRecord::object.set(ctx, r, 0);
         TargetEffectRecord::active.set(ctx, r, 0);
     }
-    u32 battle = ld<u32>(ctx, modes_d_battle_ptr);
-    u32 o = modes_d_create(ctx, m, target_effect_id, 0, battle + BattleState::second_node, self);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
+    u32 o = modes_create(ctx, m, target_effect_id, 0, BattleState::second_node, self);
     TargetEffectRecord::object.set(ctx, r, o);
     if (o == 0) return;
     TargetEffectRecord::age.set(ctx, r, 0.0f);

@@ -69,7 +69,7 @@ static void trail_move(GuestContext* ctx, u32 r, f32 t) {
 GUEST_FUNCTION2(0x003399E0, 0x450, 0x0033EB50, 0x450, func_003399E0) {
     u32 r = arg<0>(ctx), manager = arg<1>(ctx), g = arg<2>(ctx);
     if (Trail::active.get(ctx, r) != 0) trail_release(ctx, r, self);
-    u32 obj = modes_d_create(ctx, manager, trail_effect_id, 0, 0, self);
+    u32 obj = modes_create(ctx, manager, trail_effect_id, 0, modes_create_unplaced, self);
     Trail::object.set(ctx, r, obj);
     if (obj == 0) return;
     Trail::age.set(ctx, r, 0.0f);
@@ -146,10 +146,9 @@ GUEST_FUNCTION2(0x00339420, 0x5C0, 0x0033E590, 0x5C0, func_00339420) {
         Trail::trail_clock.set(ctx, r, clock);
         while (clock >= trail_period) {
             poll(ctx);
-            u32 battle = ld<u32>(ctx, modes_d_battle);
             u32 index = Trail::trail_index.get(ctx, r);
             u16 id = ld<u16>(ctx, eu_data(ctx, trail_ids, "the trail objects' ids") + 2 * index);
-            u32 made = modes_d_create(ctx, Trail::manager.get(ctx, r), id, 0, battle + 608, self);
+            u32 made = modes_create(ctx, Trail::manager.get(ctx, r), id, 0, BattleState::second_node, self);
             if (made != 0) {
                 trail_place(ctx, r, made, trail_back, self);
                 vcall(ctx, made, ModesDObject::vtable_offset, trail_object_clock, self, clock);

@@ -7,8 +7,7 @@ namespace guest {
 
 namespace {
 constexpr DataAddr transition_vtable{0x004DEE90, 0x004E58C0};
-// The Japanese mode's GameMode base is 256 bytes longer, so its chain set pointer lies at +400.
-KV_INLINE u32 transition_chain_set() { return rel(144u, 400u); }
+constexpr u32 transition_chain_set = 144;  // the first of the mode's own members
 constexpr u32 chain_set_vtable_offset = 43136, chain_set_vtable = 0x004DEF20;
 constexpr u32 chain_set_archive = 4, chain_set_buffer = 24, chain_set_elements = 32, chain_set_records = 1568;
 constexpr u32 chain_record_size = 13856, chain_record_count = 3;
@@ -21,7 +20,7 @@ constexpr u32 chain_record_destructor = 0x00337FE0, composite_element_destructor
 
 GUEST_DECLARE(func_00102360);           // array element destroy
 GUEST_DECLARE_EU(func_0030B7D0);        // TransformTable entries release
-GUEST_DECLARE_EU(func_001575C0);        // ArchiveFile destructor
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);        // ArchiveFile destructor
 GUEST_DECLARE2(func_00150E60, 0x00150E60, 0x001519B0);  // CompositeModelElement destructor
 
 // Each link's clear call, the table's entries, and the built byte.
@@ -40,8 +39,8 @@ GUEST_FUNCTION2(0x00337DD0, 0xE0, 0x0033CF40, 0xE0, func_00337DD0) {
     u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
     if (mode == 0) return ret(ctx, 0);
     GameMode::vtable.set(ctx, mode, transition_vtable);
-    if (u32 set = ld<u32>(ctx, mode + transition_chain_set())) vcall(ctx, set, chain_set_vtable_offset, 8, self, 1u);
-    st<u32>(ctx, mode + transition_chain_set(), 0);
+    if (u32 set = ld<u32>(ctx, GameMode::members(mode) + transition_chain_set)) vcall(ctx, set, chain_set_vtable_offset, 8, self, 1u);
+    st<u32>(ctx, GameMode::members(mode) + transition_chain_set, 0);
     mode_destroy_base(ctx, mode, self);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, mode);
     ret(ctx, mode);

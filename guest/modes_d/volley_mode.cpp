@@ -19,13 +19,11 @@ constexpr u32 volley = 144;  // VolleyEffectRecord
 constexpr u32 holder = 1504, ring = 1512;
 constexpr u32 size = 1584;
 constexpr DataAddr vt_volley{0x004DED10, 0x004E5740};
-KV_INLINE u32 own(u32 mode) { return GameMode::members(mode); }
 }  // namespace VolleyMode
 }  // namespace modes_d
 
 namespace {
 constexpr DataAddr volley_mode_shot_words{0x004B4590, 0x004BADF0}, volley_mode_shot_words2{0x004B4598, 0x004BADF8};
-// battle_state at gp-29872 in the Japanese program, whose $gp is 0x50E570
 constexpr u16 volley_mode_object_id = 377;
 constexpr u32 volley_mode_entry_size = 80;
 }  // namespace
@@ -42,7 +40,7 @@ GUEST_DECLARE2(func_00332720, 0x00332720, 0x00337720);  // volley record constru
 
 // func_00332560(mode, owner): the constructor.
 GUEST_FUNCTION2(0x00332560, 0x1C0, 0x00337560, 0x1C0, func_00332560) {
-    u32 mode = arg<0>(ctx), own = modes_d::VolleyMode::own(mode);
+    u32 mode = arg<0>(ctx), own = GameMode::members(mode);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
     GameMode::vtable.set(ctx, mode, modes_d::VolleyMode::vt_volley);
     call(ctx, func_00332720, self, own + modes_d::VolleyMode::volley, 8u);
@@ -94,7 +92,7 @@ GUEST_FUNCTION2(0x00332280, 0xB0, 0x00337280, 0xB0, func_00332280) {
 }
 
 static void volley_mode_release(GuestContext* ctx, u32 mode, u32 ra) {
-    u32 own = modes_d::VolleyMode::own(mode);
+    u32 own = GameMode::members(mode);
     call(ctx, func_003429E0, ra, own + modes_d::VolleyMode::volley);
     call(ctx, func_001E74C0, ra, own + modes_d::VolleyMode::holder);
     call(ctx, func_001E7240, ra, own + modes_d::VolleyMode::ring);
@@ -112,7 +110,7 @@ GUEST_FUNCTION2(0x00332370, 0x40, 0x00337370, 0x40, func_00332370) { volley_mode
 
 // func_003323B0(mode, object, code): the event handler.
 GUEST_FUNCTION2(0x003323B0, 0x160, 0x003373B0, 0x160, func_003323B0) {
-    u32 mode = arg<0>(ctx), object = arg<1>(ctx), own = modes_d::VolleyMode::own(mode);
+    u32 mode = arg<0>(ctx), object = arg<1>(ctx), own = GameMode::members(mode);
     u16 code = (u16)arg<2>(ctx);
     u32 count = 0;
     switch (code) {
@@ -135,7 +133,7 @@ GUEST_FUNCTION2(0x003323B0, 0x160, 0x003373B0, 0x160, func_003323B0) {
 
 // func_00332510(mode, step): the per-frame update; the volley and the holder run only during a battle.
 GUEST_FUNCTION2(0x00332510, 0x50, 0x00337510, 0x50, func_00332510) {
-    u32 mode = arg<0>(ctx), own = modes_d::VolleyMode::own(mode);
+    u32 mode = arg<0>(ctx), own = GameMode::members(mode);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
     u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;

@@ -18,7 +18,6 @@ GUEST_DECLARE2(func_0014A030, 0x0014A030, 0x0014A230);  // CurvePath emptied
 GUEST_DECLARE2(func_0014A0F0, 0x0014A0F0, 0x0014A2F0);  // CurvePath add a point
 GUEST_DECLARE2(func_0014A040, 0x0014A040, 0x0014A240);  // CurvePath finished
 GUEST_DECLARE2(func_00149C50, 0x00149C50, 0x00149E50);  // CurvePath evaluated
-GUEST_DECLARE2(func_001E86F0, 0x001E86F0, 0x001EA330);  // GameMode member clean-up
 GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // element record of a named index
 GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise x, y, z
 GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
@@ -48,7 +47,6 @@ constexpr DataAddr k_curve_per_pass{0x004B4388, 0x004BABE8}, k_curve_side_size{0
     k_curve_straight_speed{0x004B4378, 0x004BABD8}, k_curve_fade{0x004B4380, 0x004BABE0},
     k_curve_interval{0x004B4390, 0x004BABF0}, k_curve_yaw_ranges{0x00413E90, 0x0041A830},
     k_curve_roll_ranges{0x00413EB0, 0x0041A850};
-constexpr DataAddr k_curve_vt_mode{CurveShotMode::vt_mode, 0x004E5B80};
 // The record classes' constructors and destructors handed to the array routines.
 KV_INLINE u32 curve_lane_ctor() { return rel(0x00340CF0u, 0x00345F10u); }
 KV_INLINE u32 curve_lane_dtor() { return rel(0x0033F700u, 0x00344920u); }
@@ -70,7 +68,7 @@ constexpr Reg regs[] = {S0, S1, S2, S3, S4, RA};
 // Where an inner entry of the lane step continues one shot's emission.
 enum CurveStep { curve_e1, curve_e2, curve_e3, curve_e3_yaw, curve_e4_joint, curve_e5, curve_e5_side };
 
-u32 curve_lane(u32 mode, u32 i) { return modes_e_fields(mode) + CurveShotMode::lanes + CurveShotLane::size * i; }
+u32 curve_lane(u32 mode, u32 i) { return GameMode::members(mode) + CurveShotMode::lanes + CurveShotLane::size * i; }
 bool g_curve_bound_logged = false, g_curve_alloc_logged = false;
 
 f32 curve_fraction(GuestContext* ctx, u32 ra) { return fdiv((f32)call(ctx, func_00194460, ra), 4294967296.0f); }
@@ -217,7 +215,7 @@ void curve_shot_steps(GuestContext* ctx, u32 lane, u32 mode, u32 ra) {
     for (s32 j = 0; j < n; ++j) {
         poll(ctx);
         call(ctx, func_0033F7C0, ra, array + CurveShot::size * (u32)j, mode,
-             ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state)));
+             ModesEBattle::time_step.get(ctx, ld<u32>(ctx, battle_state_ptr)));
     }
 }
 
@@ -249,8 +247,8 @@ CurveStep curve_step_of(u32 offset) {
 GUEST_FUNCTION2(0x00340C90, 0x60, 0x00345EB0, 0x60, func_00340C90) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, k_curve_vt_mode);
-    call(ctx, func_001023D0, self, modes_e_fields(mode) + CurveShotMode::lanes, curve_lane_ctor(), curve_lane_dtor(),
+    GameMode::vtable.set(ctx, mode, CurveShotMode::vt_mode);
+    call(ctx, func_001023D0, self, GameMode::members(mode) + CurveShotMode::lanes, curve_lane_ctor(), curve_lane_dtor(),
          CurveShotLane::size, CurveShotMode::lane_count);
     ret(ctx, mode);
 }
@@ -292,8 +290,8 @@ GUEST_FUNCTION2(0x00340820, 0x80, 0x00345A40, 0x80, func_00340820) {
 GUEST_FUNCTION2(0x0033F630, 0xD0, 0x00344850, 0xD0, func_0033F630) {
     u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
     if (mode == 0) return ret(ctx, 0);
-    GameMode::vtable.set(ctx, mode, k_curve_vt_mode);
-    call(ctx, func_00102360, self, modes_e_fields(mode) + CurveShotMode::lanes, curve_lane_dtor(), CurveShotLane::size,
+    GameMode::vtable.set(ctx, mode, CurveShotMode::vt_mode);
+    call(ctx, func_00102360, self, GameMode::members(mode) + CurveShotMode::lanes, curve_lane_dtor(), CurveShotLane::size,
          CurveShotMode::lane_count);
     ret(ctx, modes_e_destroy(ctx, mode, flags, self));
 }
@@ -424,7 +422,7 @@ GUEST_FUNCTION2(0x00340B20, 0x80, 0x00345D40, 0x80, func_00340B20) {
     u32 mode = arg<0>(ctx);
     f32 step = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, step);
-    if (ld<u32>(ctx, modes_e_battle_state) == 0) return;
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     for (u32 i = 0; i < CurveShotMode::lane_count; ++i) {
         poll(ctx);
         call(ctx, func_0033FE40, self, curve_lane(mode, i), mode, step);
@@ -481,9 +479,7 @@ GUEST_FUNCTION2(0x0033FB70, 0x2D0, 0x00344D90, 0x2D0, func_0033FB70) {
     u32 shot = arg<0>(ctx), owner = arg<1>(ctx), type = arg<2>(ctx);
     f32 duration = arg_f<0>(ctx), fade = arg_f<1>(ctx);
     if (CurveShot::active.get(ctx, shot) != 0) curve_shot_release(ctx, shot, self);
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
-    u32 object = vcall(ctx, owner, FighterCombat::vtable_offset, FighterCombat::slot_create, self, type, 0u,
-                       ld<u32>(ctx, battle + 660), battle + 608);
+    u32 object = modes_create(ctx, owner, type, 0, BattleState::second_node, self);
     CurveShot::duration.set(ctx, shot, duration);
     CurveShot::fade.set(ctx, shot, fade);
     if (object == 0) return;
@@ -526,7 +522,7 @@ GUEST_FUNCTION2(0x0033F7C0, 0x3B0, 0x003449E0, 0x3B0, func_0033F7C0) {
         call(ctx, func_002AC130, self, w);
         modes_e_copy64(ctx, w, l);
         st128(ctx, w + 48, ld128(ctx, pos));
-        u32 battle = ld<u32>(ctx, modes_e_battle_state);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         call(ctx, func_0023C3F0, self, ld<u32>(ctx, battle + 692), w, 43u, 0u);
         call(ctx, func_001E8040, self, mode, (u32)CurveShot::sound_a.get(ctx, shot));
         call(ctx, func_001E8010, self, mode, (u32)CurveShot::sound_b.get(ctx, shot));
@@ -566,8 +562,10 @@ GUEST_FUNCTION2(0x0033F7C0, 0x3B0, 0x003449E0, 0x3B0, func_0033F7C0) {
 }
 
 namespace {
-constexpr DataAddr k_layout_loop_vt{LayoutLoopCompanion::vt_companion, 0x004E5C00},
-    k_layout_loop_names{LayoutLoopCompanion::names, 0x0041A7D0};
+constexpr DataAddr k_layout_loop_names{LayoutLoopCompanion::names, 0x0041A7D0};
+// Its destructor reads the class table alone.
+constexpr ModesECompanion k_layout_loop_companion = {{LayoutLoopCompanion::vt_companion.eu, 0, 0, nullptr},
+                                                     {LayoutLoopCompanion::vt_companion.jp, 0, 0, nullptr}};
 }  // namespace
 
 // The Japanese companion (0x345F70-0x346030) is the same over that program's class table, name
@@ -575,7 +573,7 @@ constexpr DataAddr k_layout_loop_vt{LayoutLoopCompanion::vt_companion, 0x004E5C0
 GUEST_FUNCTION2(0x00340D80, 0x90, 0x00345FA0, 0x90, func_00340D80) {
     u32 c = arg<0>(ctx);
     call(ctx, func_001E8730, self, c, arg<1>(ctx));
-    st<u32>(ctx, c + 20, k_layout_loop_vt);
+    st<u32>(ctx, c + 20, LayoutLoopCompanion::vt_companion);
     LayoutLoopCompanion::time.set(ctx, c, 0.0f);
     modes_e_companion_names(ctx, c, k_layout_loop_names, LayoutLoopCompanion::element_count, self);
     ret(ctx, c);
@@ -588,8 +586,7 @@ GUEST_FUNCTION2(0x00340D50, 0x30, 0x00345F70, 0x30, func_00340D50) {
 }
 
 GUEST_FUNCTION2(0x00340E10, 0xA0, 0x00346030, 0xA0, func_00340E10) {
-    const ModesECompanionClass k = {k_layout_loop_vt, 0, 0, nullptr};
-    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k, self));
+    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_layout_loop_companion, self));
 }
 
 }  // namespace guest

@@ -27,7 +27,6 @@ GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // Matrix4 product
 namespace {
 constexpr DataAddr k_follow_sound_a{0x004B4580, 0x004BADE0}, k_follow_sound_b{0x004B4588, 0x004BADE8},
     k_follow_element_name{0x004B90C0, 0x004BF970};
-constexpr DataAddr k_follow_vt_mode{FollowEffectMode::vt_mode, 0x004E59E0};
 constexpr u32 k_follow_object = 578, k_follow_table_object = 581, k_follow_shot_a = 582, k_follow_shot_b = 583;
 
 // Places the record's object at O x R x T (the first placement at O x O x R x T): O the offset,
@@ -61,9 +60,9 @@ u32 follow_spare(u32 own, u32 k) { return own + FollowEffectMode::spares + Follo
 // and that program's callees.
 GUEST_FUNCTION2(0x0033CCD0, 0x270, 0x00341E40, 0x270, func_0033CCD0) {
     u32 mode = arg<0>(ctx), manager = arg<1>(ctx);
-    u32 own = modes_e_fields(mode);
+    u32 own = GameMode::members(mode);
     call(ctx, func_001E87D0, self, mode, manager);
-    GameMode::vtable.set(ctx, mode, k_follow_vt_mode);
+    GameMode::vtable.set(ctx, mode, FollowEffectMode::vt_mode);
     u32 r = own + FollowEffectMode::record;
     for (int pass = 0; pass < 2; ++pass) {
         poll(ctx);
@@ -122,13 +121,13 @@ GUEST_FUNCTION2(0x0033CCD0, 0x270, 0x00341E40, 0x270, func_0033CCD0) {
 // The members go back through the release methods before the manager deletes the mode.
 GUEST_FUNCTION2(0x0033C450, 0xB0, 0x003415C0, 0xB0, func_0033C450) {
     u32 mode = arg<0>(ctx);
-    if (mode != 0) GameMode::vtable.set(ctx, mode, k_follow_vt_mode);
+    if (mode != 0) GameMode::vtable.set(ctx, mode, FollowEffectMode::vt_mode);
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 
 GUEST_FUNCTION2(0x0033C8A0, 0x80, 0x00341A10, 0x80, func_0033C8A0) {
     u32 mode = arg<0>(ctx);
-    u32 own = modes_e_fields(mode);
+    u32 own = GameMode::members(mode);
     call(ctx, func_00327860, self, own + FollowEffectMode::table);
     for (u32 k = 0; k < FollowEffectMode::spare_count; ++k) {
         poll(ctx);
@@ -141,7 +140,7 @@ GUEST_FUNCTION2(0x0033C8A0, 0x80, 0x00341A10, 0x80, func_0033C8A0) {
 
 GUEST_FUNCTION2(0x0033C920, 0x60, 0x00341A90, 0x60, func_0033C920) {
     u32 mode = arg<0>(ctx);
-    u32 own = modes_e_fields(mode);
+    u32 own = GameMode::members(mode);
     u32 r = own + FollowEffectMode::record;
     u32 object = FollowEffectRecord::object.get(ctx, r);
     if (object != 0) {
@@ -156,7 +155,7 @@ GUEST_FUNCTION2(0x0033C920, 0x60, 0x00341A90, 0x60, func_0033C920) {
 
 GUEST_FUNCTION2(0x0033C980, 0x190, 0x00341AF0, 0x190, func_0033C980) {
     u32 mode = arg<0>(ctx), object = arg<1>(ctx), code = arg<2>(ctx);
-    u32 own = modes_e_fields(mode);
+    u32 own = GameMode::members(mode);
     u32 manager = GameMode::owner.get(ctx, mode);
     if (code == 586 || code == 585) {
         call(ctx, func_001E72D0, self, own + FollowEffectMode::ring, object, 1u);
@@ -193,7 +192,7 @@ GUEST_FUNCTION2(0x0033CB10, 0x30, 0x00341C80, 0x30, func_0033CB10) {
 
 GUEST_FUNCTION2(0x0033CB40, 0xE0, 0x00341CB0, 0xE0, func_0033CB40) {
     u32 mode = arg<0>(ctx);
-    u32 own = modes_e_fields(mode);
+    u32 own = GameMode::members(mode);
     u32 manager = GameMode::owner.get(ctx, mode);
     u32 current = ModeManager::mode.get(ctx, manager), companion = ModeManager::companion.get(ctx, manager);
     bool asked = (current != 0 && (GameMode::flags.get(ctx, current) & 8) != 0) ||
@@ -213,15 +212,15 @@ GUEST_FUNCTION2(0x0033CB40, 0xE0, 0x00341CB0, 0xE0, func_0033CB40) {
 
 GUEST_FUNCTION2(0x0033CC20, 0xB0, 0x00341D90, 0xB0, func_0033CC20) {
     u32 mode = arg<0>(ctx);
-    u32 own = modes_e_fields(mode);
+    u32 own = GameMode::members(mode);
     f32 step = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, step);
-    if (ld<u32>(ctx, modes_e_battle_state) == 0) return;
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     call(ctx, func_0033C500, self, own + FollowEffectMode::record);
     call(ctx, func_00327270, self, own + FollowEffectMode::table, mode, step);
     for (u32 k = 0; k < FollowEffectMode::spare_count; ++k) {
         poll(ctx);
-        u32 battle = ld<u32>(ctx, modes_e_battle_state);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         call(ctx, func_00327B90, self, follow_spare(own, k), mode, ld_f(ctx, battle + 588));
     }
     call(ctx, func_001E7430, self, own + FollowEffectMode::holder);
@@ -245,9 +244,7 @@ GUEST_FUNCTION2(0x0033C670, 0x230, 0x003417E0, 0x230, func_0033C670) {
         call(ctx, func_001DFA10, self, r + FollowEffectRecord::offset, p);
     }
     FollowEffectRecord::node.set(ctx, r, ld<u32>(ctx, source + 128));
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
-    u32 object = vcall(ctx, manager, ModeManager::vtable.offset, 216, self, k_follow_object, 0u,
-                       ld<u32>(ctx, battle + 660), 0u);
+    u32 object = modes_create(ctx, manager, k_follow_object, 0, modes_create_unplaced, self);
     FollowEffectRecord::object.set(ctx, r, object);
     if (object != 0) follow_place(ctx, r, true, self);
 }

@@ -100,9 +100,7 @@ GUEST_FUNCTION2(0x003421B0, 0x630, 0x003473D0, 0x630, func_003421B0) {
     u32 shot = arg<0>(ctx), manager = arg<1>(ctx), element = arg<2>(ctx), target = arg<3>(ctx), place = arg<4>(ctx);
     u32 kind = arg<5>(ctx) & 0xFFFF, directed = arg<6>(ctx);
     modes_e_homing_finish(ctx, shot, self);
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
-    u32 object = vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_create, self, kind, 0u,
-                       ld<u32>(ctx, battle + 660), battle + 608);
+    u32 object = modes_create(ctx, manager, kind, 0, BattleState::second_node, self);
     if (object == 0) return;
     HomingShot::active.set(ctx, shot, 1);
     HomingShot::age.set(ctx, shot, 0.0f);
@@ -181,7 +179,7 @@ GUEST_FUNCTION2(0x00341B20, 0x690, 0x00346D40, 0x690, func_00341B20) {
         call(ctx, func_002AC130, self, o);
         modes_e_copy64(ctx, o, o0);
         st128(ctx, o + 48, ld128(ctx, pos));
-        u32 battle = ld<u32>(ctx, modes_e_battle_state);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         call(ctx, func_0023C3F0, self, ld<u32>(ctx, battle + 692), o, 43u, 0u);
         call(ctx, func_001E8040, self, mode, (u32)HomingShot::sound_at.get(ctx, shot));
         call(ctx, func_001E8010, self, mode, (u32)HomingShot::sound.get(ctx, shot));

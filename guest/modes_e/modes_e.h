@@ -17,8 +17,6 @@ namespace TransitionResources = modes_d::ChainSet;
 namespace TransitionGroup = modes_d::ChainRecord;
 namespace TransitionEffect = modes_d::TrailEffectRecord;
 
-// The battle in progress (0 while there is none): gp - 30004, in the Japanese program gp - 29872.
-inline constexpr DataAddr modes_e_battle_state = battle_state_ptr;
 namespace ModesEBattle {
 constexpr Field<u32, 680> stage;      // its stage object: u16 +464 the stage table row
 constexpr Field<f32, 632> time_step;  // the step every moving record takes
@@ -32,15 +30,8 @@ constexpr u32 effect = 160;           // TransitionEffect
 constexpr u32 holder = 272;           // ObjectHolder
 constexpr u32 ring = 280;             // ObjectHolderRing
 constexpr u32 size = 352;
-constexpr u32 vt_mode = 0x004DEE90;
-// Where the fields above lie in the selected release: the Japanese GameMode part is longer, so
-// they lie that much further on there.
-KV_INLINE u32 own(u32 mode) { return GameMode::members(mode); }
+constexpr DataAddr vt_mode{0x004DEE90, 0x004E58C0};
 }  // namespace TransitionMode
-
-// Where a mode class's own fields (from +144 on) lie in the selected release: the Japanese
-// GameMode part is longer, so they lie that much further on there.
-KV_INLINE u32 modes_e_fields(u32 mode) { return TransitionMode::own(mode); }
 
 // The RootObject part of a composite element (through its ElementList) and its class table.
 constexpr u32 k_modes_e_root_vtable = 16;
@@ -99,19 +90,23 @@ constexpr u32 holder = 3328;  // ObjectHolder
 constexpr u32 ring = 3336;    // ObjectHolderRing
 constexpr Field<u16, 3404> element;  // the named element record, 0xFFFF = none
 constexpr u32 size = 3408;
-constexpr u32 vt_mode = 0x004DEFB0;
+constexpr DataAddr vt_mode{0x004DEFB0, 0x004E59E0};
 }  // namespace FollowEffectMode
 
 // The companions of these modes: a ModeCompanion filling its SpriteTransformTable from its own
 // descriptor block, and a draw method passing anchor points while the manager's mode (or else
-// its companion) has flag bit 1 set.
+// its companion) has flag bit 1 set. Each class is given for the European program, then the
+// Japanese one; a Japanese value no description gives is 0 and ends in the fatal dump, naming
+// `what`, where the companion reads it.
 struct ModesECompanionClass {
     u32 vtable, descriptors, points;
-    GuestFunction count;  // the anchor point count (8)
+    GuestFunction count;      // the anchor point count (8)
+    const char* what = "";  // the class, for that dump
 };
-u32 modes_e_companion_build(GuestContext* ctx, u32 companion, u32 manager, const ModesECompanionClass& k, u32 ra);
-void modes_e_companion_draw(GuestContext* ctx, u32 companion, f32 time, const ModesECompanionClass& k, u32 ra);
-u32 modes_e_companion_destroy(GuestContext* ctx, u32 companion, u32 flags, const ModesECompanionClass& k, u32 ra);
+using ModesECompanion = ModesECompanionClass[2];
+u32 modes_e_companion_build(GuestContext* ctx, u32 companion, u32 manager, const ModesECompanion& k, u32 ra);
+void modes_e_companion_draw(GuestContext* ctx, u32 companion, f32 time, const ModesECompanion& k, u32 ra);
+u32 modes_e_companion_destroy(GuestContext* ctx, u32 companion, u32 flags, const ModesECompanion& k, u32 ra);
 
 // Names that other subsystems' records also use stay in this subsystem's scope.
 namespace modes_e {
@@ -172,7 +167,7 @@ constexpr u32 zones = 1920;  // ZoneRecord x 6
 constexpr u32 zone_count = 6;
 constexpr Field<u16, 2592> zone_kind;
 constexpr u32 size = 2608;
-constexpr u32 vt_mode = 0x004DF220;
+constexpr DataAddr vt_mode{0x004DF220, 0x004E5C50};
 }  // namespace VolleyMode
 }  // namespace modes_e
 
@@ -234,11 +229,10 @@ constexpr u32 projectiles = 1232, projectile_count = 16;
 constexpr u32 holder = 3024;
 constexpr u32 aura = 3032;
 constexpr u32 size = 3056;
-constexpr u32 vt_mode = 0x004DF080;
-// Where the fields lie in the selected release: the Japanese GameMode part is 256 bytes longer and
-// its spawner 16, so the fields up to the spawner lie 256 bytes and those after it 272 further on.
-KV_INLINE u32 front(u32 mode) { return mode + rel(0u, 256u); }
-KV_INLINE u32 back(u32 mode) { return mode + rel(0u, 272u); }
+constexpr DataAddr vt_mode{0x004DF080, 0x004E5AB0};
+// The Japanese spawner is 16 bytes longer, so the fields after it lie 16 bytes further on there
+// than the GameMode members before it.
+KV_INLINE u32 back(u32 mode) { return GameMode::members(mode) + rel(0u, 16u); }
 }  // namespace ProjectileMode
 }  // namespace modes_e
 
@@ -319,7 +313,7 @@ constexpr u32 size = 80;
 namespace CurveShotMode {
 constexpr u32 lanes = 144, lane_count = 3;
 constexpr u32 size = 384;
-constexpr u32 vt_mode = 0x004DF150;
+constexpr DataAddr vt_mode{0x004DF150, 0x004E5B80};
 }  // namespace CurveShotMode
 }  // namespace modes_e
 // A companion that loops the manager's animation 0 over 22 named element records. 72 bytes.
@@ -327,7 +321,7 @@ namespace LayoutLoopCompanion {
 constexpr Field<f32, 24> time;
 constexpr u32 elements = 28, element_count = 22;
 constexpr u32 names = 0x00413E30;  // 22 name pointers
-constexpr u32 vt_companion = 0x004DF1D0;
+constexpr DataAddr vt_companion{0x004DF1D0, 0x004E5C00};
 }  // namespace LayoutLoopCompanion
 
 // The indices of `count` named element records of the companion's owner, as u16 from its +28.
@@ -456,8 +450,8 @@ struct ModeRenderStatic {
     u32 copy_of;  // 0: built by the constructor
 };
 void modes_e_build_statics(GuestContext* ctx, const ModeRenderStatic* set, u32 n, f32 grey, u32 ra);
-GUEST_DECLARE_EU(func_00150D60);  // composite element constructor
-GUEST_DECLARE_EU(func_00150E60);  // its destructor
+GUEST_DECLARE2(func_00150D60, 0x00150D60, 0x001518B0);  // composite element constructor
+GUEST_DECLARE2(func_00150E60, 0x00150E60, 0x001519B0);  // its destructor
 GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 GUEST_DECLARE2(func_0030B810, 0x0030B810, 0x003106D0);  // EntryTable constructor

@@ -6,7 +6,6 @@
 
 namespace guest {
 
-GUEST_DECLARE2(func_001E86F0, 0x001E86F0, 0x001EA330);  // GameMode member clean-up
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // a slot from the pool
 GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // the slot's shape point member
 GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object of a kind at a matrix
@@ -15,7 +14,7 @@ GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // sound through the mod
 GUEST_DECLARE(func_0013ADA0);  // matrix copy through an identity
 GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // translation row of a matrix
 GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1.0)
-GUEST_DECLARE_EU(func_001064F8);  // vector times matrix (SDK)
+GUEST_DECLARE(func_001064F8);  // vector times matrix (SDK)
 
 using namespace modes_e;
 namespace PMRecord = modes_e::ProjectileRecord;
@@ -23,13 +22,12 @@ namespace PMRecord = modes_e::ProjectileRecord;
 namespace {
 constexpr DataAddr k_projectile_normal_rate{0x004B45D0, 0x004BAE30};
 constexpr DataAddr k_projectile_life_405{0x004B9650, 0x004BFF00}, k_projectile_life_406{0x004B9658, 0x004BFF08};
-constexpr DataAddr k_projectile_vt_mode{ProjectileMode::vt_mode, 0x004E5AB0};
 constexpr u32 k_fighter_gauge_rate = 34796;
 
-u32 projectile_thrown(u32 mode, u32 j) { return ProjectileMode::front(mode) + ProjectileMode::thrown + ThrownObjectRecord::size * j; }
+u32 projectile_thrown(u32 mode, u32 j) { return GameMode::members(mode) + ProjectileMode::thrown + ThrownObjectRecord::size * j; }
 u32 projectile_record(u32 mode, u32 i) { return ProjectileMode::back(mode) + ProjectileMode::projectiles + PMRecord::size * i; }
 u32 projectile_tracker(u32 mode, u32 j) {
-    return ProjectileMode::front(mode) + ProjectileMode::spawner + SpawnerRecord::trackers + SpawnTracker::size * j;
+    return GameMode::members(mode) + ProjectileMode::spawner + SpawnerRecord::trackers + SpawnTracker::size * j;
 }
 }  // namespace
 
@@ -97,7 +95,7 @@ void modes_e_slot_refresh(GuestContext* ctx, u32 slot, u32 position, bool trail,
 }
 
 void modes_e_impact_burst(GuestContext* ctx, u32 mode, u32 m, u32 a, u32 b, u32 ra) {
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     call(ctx, func_0023C3F0, ra, ld<u32>(ctx, battle + 692), m, 43u, 0u);
     call(ctx, func_001E8040, ra, mode, ld<u32>(ctx, a));
     call(ctx, func_001E8010, ra, mode, ld<u32>(ctx, b));
@@ -131,7 +129,7 @@ namespace {
 // holder and the aura's owner, which the constructor's own reset after it leaves alone; the
 // reset clears the trackers' words, which their construction does not write.
 void projectile_empty(GuestContext* ctx, u32 mode, bool members, u32 ra) {
-    u32 spawner = ProjectileMode::front(mode) + ProjectileMode::spawner, aura = ProjectileMode::back(mode) + ProjectileMode::aura;
+    u32 spawner = GameMode::members(mode) + ProjectileMode::spawner, aura = ProjectileMode::back(mode) + ProjectileMode::aura;
     for (u32 j = 0; j < ProjectileMode::thrown_count; ++j) {
         poll(ctx);
         u32 r = projectile_thrown(mode, j);
@@ -191,8 +189,8 @@ void projectile_empty(GuestContext* ctx, u32 mode, bool members, u32 ra) {
 GUEST_FUNCTION2(0x0033F200, 0x280, 0x00344420, 0x280, func_0033F200) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, k_projectile_vt_mode);
-    ProjectileMode::thrown_index.set(ctx, ProjectileMode::front(mode), 0);
+    GameMode::vtable.set(ctx, mode, ProjectileMode::vt_mode);
+    ProjectileMode::thrown_index.set(ctx, GameMode::members(mode), 0);
     projectile_empty(ctx, mode, true, self);
     projectile_empty(ctx, mode, false, self);
     call(ctx, func_001E75C0, self, ProjectileMode::back(mode) + ProjectileMode::holder);
@@ -202,7 +200,7 @@ GUEST_FUNCTION2(0x0033F200, 0x280, 0x00344420, 0x280, func_0033F200) {
 // Records still running keep their objects and slots: the release methods hand them back.
 GUEST_FUNCTION2(0x0033D180, 0xB0, 0x003422F0, 0xB0, func_0033D180) {
     u32 mode = arg<0>(ctx);
-    if (mode != 0) GameMode::vtable.set(ctx, mode, k_projectile_vt_mode);
+    if (mode != 0) GameMode::vtable.set(ctx, mode, ProjectileMode::vt_mode);
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 
@@ -218,7 +216,7 @@ GUEST_FUNCTION2(0x0033EC50, 0x190, 0x00343E60, 0x1A0, func_0033EC50) {
         u32 r = projectile_thrown(mode, j);
         if (ThrownObjectRecord::active.get(ctx, r) != 0) modes_e_record_release(ctx, r, self);
     }
-    u32 spawner = ProjectileMode::front(mode) + ProjectileMode::spawner;
+    u32 spawner = GameMode::members(mode) + ProjectileMode::spawner;
     if (SpawnerRecord::active.get(ctx, spawner) != 0) modes_e_spawner_release(ctx, spawner, self);
     u32 aura = ProjectileMode::back(mode) + ProjectileMode::aura;
     if (GaugeAura::active.get(ctx, aura) != 0) modes_e_aura_end(ctx, aura);
@@ -232,7 +230,7 @@ GUEST_FUNCTION2(0x0033EC50, 0x190, 0x00343E60, 0x1A0, func_0033EC50) {
 }
 
 GUEST_FUNCTION2(0x0033EDE0, 0x60, 0x00344000, 0x60, func_0033EDE0) {
-    u32 mode = arg<0>(ctx), spawner = ProjectileMode::front(mode) + ProjectileMode::spawner;
+    u32 mode = arg<0>(ctx), spawner = GameMode::members(mode) + ProjectileMode::spawner;
     if (SpawnerRecord::active.get(ctx, spawner) != 0) modes_e_spawner_release(ctx, spawner, self);
     call(ctx, func_001E74C0, self, ProjectileMode::back(mode) + ProjectileMode::holder);
 }
@@ -242,18 +240,18 @@ GUEST_FUNCTION2(0x0033F130, 0xD0, 0x00344350, 0xD0, func_0033F130) {
     u32 mode = arg<0>(ctx);
     f32 time = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, time);
-    if (ld<u32>(ctx, modes_e_battle_state) == 0) return;
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     for (u32 j = 0; j < ProjectileMode::thrown_count; ++j) {
         poll(ctx);
-        f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state));
+        f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, battle_state_ptr));
         call(ctx, func_0033E5F0, self, projectile_thrown(mode, j), mode, dt);
     }
-    call(ctx, func_0033DF80, self, ProjectileMode::front(mode) + ProjectileMode::spawner, mode, time);
+    call(ctx, func_0033DF80, self, GameMode::members(mode) + ProjectileMode::spawner, mode, time);
     call(ctx, func_0033D2F0, self, ProjectileMode::back(mode) + ProjectileMode::aura,
-         ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state)));
+         ModesEBattle::time_step.get(ctx, ld<u32>(ctx, battle_state_ptr)));
     for (u32 i = 0; i < ProjectileMode::projectile_count; ++i) {
         poll(ctx);
-        f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state));
+        f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, battle_state_ptr));
         call(ctx, func_0033D5B0, self, projectile_record(mode, i), mode, dt);
     }
     call(ctx, func_001E7430, self, ProjectileMode::back(mode) + ProjectileMode::holder);
@@ -264,9 +262,9 @@ GUEST_FUNCTION2(0x0033EE40, 0x2F0, 0x00344060, 0x2F0, func_0033EE40) {
     u32 mode = arg<0>(ctx), data = arg<1>(ctx), code = arg<2>(ctx);
     u32 owner = GameMode::owner.get(ctx, mode);
     switch (code) {
-    case 407: call(ctx, func_0033E240, self, ProjectileMode::front(mode) + ProjectileMode::spawner, data, owner); return;
+    case 407: call(ctx, func_0033E240, self, GameMode::members(mode) + ProjectileMode::spawner, data, owner); return;
     case 394: call(ctx, func_001E7530, self, ProjectileMode::back(mode) + ProjectileMode::holder, data, 0u); return;
-    case 398: vcall(ctx, data, 144, 120, self, ld<u32>(ctx, modes_e_battle_state) + 608); return;
+    case 398: vcall(ctx, data, 144, 120, self, ld<u32>(ctx, battle_state_ptr) + 608); return;
     case 406:
     case 405: {
         u32 id = code == 406 ? 404u : 392u;
@@ -283,7 +281,7 @@ GUEST_FUNCTION2(0x0033EE40, 0x2F0, 0x00344060, 0x2F0, func_0033EE40) {
         return;
     }
     case 399: {
-        u32 start = ProjectileMode::thrown_index.get(ctx, ProjectileMode::front(mode));
+        u32 start = ProjectileMode::thrown_index.get(ctx, GameMode::members(mode));
         for (u32 k = 0; k < ProjectileMode::thrown_count; ++k) {
             poll(ctx);
             u32 r = projectile_thrown(mode, (start + k) % ProjectileMode::thrown_count);
@@ -292,7 +290,7 @@ GUEST_FUNCTION2(0x0033EE40, 0x2F0, 0x00344060, 0x2F0, func_0033EE40) {
             u32 v = f.at(0);
             modes_e_forward(ctx, v, ModeManager::matrix.get(ctx, owner), 1.0f, self);
             call(ctx, func_0033E980, self, r, data, owner, v);
-            ProjectileMode::thrown_index.set(ctx, ProjectileMode::front(mode), (start + 1) % ProjectileMode::thrown_count);
+            ProjectileMode::thrown_index.set(ctx, GameMode::members(mode), (start + 1) % ProjectileMode::thrown_count);
             return;
         }
         return;

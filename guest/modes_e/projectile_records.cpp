@@ -62,9 +62,7 @@ GUEST_FUNCTION2(0x0033D9A0, 0x380, 0x00342B10, 0x380, func_0033D9A0) {
     modes_e_copy64(ctx, rec + PMRecord::matrix, m);
     call(ctx, func_002ACFD0, self, rec + PMRecord::velocity, fwd, 3.0f);
     st<u32>(ctx, rec + PMRecord::velocity + 12, ld<u32>(ctx, k_projectile_w));
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
-    u32 object = vcall(ctx, owner, FighterCombat::vtable_offset, FighterCombat::slot_create, self, id, 0u,
-                       ld<u32>(ctx, battle + 660), battle + 608);
+    u32 object = modes_create(ctx, owner, id, 0, BattleState::second_node, self);
     PMRecord::object.set(ctx, rec, object);
     if (object != 0) vcall(ctx, object, 144, 116, self, rec + PMRecord::matrix);
     u32 pool = 0, slot = modes_e_record_slot(ctx, owner, &pool, self);
@@ -122,7 +120,7 @@ GUEST_FUNCTION2(0x0033E980, 0x2D0, 0x00343B90, 0x2D0, func_0033E980) {
     modes_e_copy64(ctx, rec + ThrownObjectRecord::matrix, m);
     call(ctx, func_002ACFD0, self, rec + ThrownObjectRecord::velocity, dir, ld_f(ctx, k_thrown_speed));
     st<u32>(ctx, rec + ThrownObjectRecord::velocity + 12, ld<u32>(ctx, k_thrown_w));
-    vcall(ctx, object, 144, 120, self, ld<u32>(ctx, modes_e_battle_state) + 608);
+    vcall(ctx, object, 144, 120, self, ld<u32>(ctx, battle_state_ptr) + 608);
     u32 pool = 0, slot = modes_e_record_slot(ctx, owner, &pool, self);
     if (pool == 0) return;
     ThrownObjectRecord::slot.set(ctx, rec, slot);

@@ -11,8 +11,8 @@ GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // translation row of a 
 GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1.0)
 GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // Matrix4 product
 GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // element record of a named index
-GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
-GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
+GUEST_DECLARE2(func_001DFB00, 0x001DFB00, 0x001E1430);  // a matrix's translation row
+GUEST_DECLARE2(func_001DFA10, 0x001DFA10, 0x001E1340);  // translation matrix of a point
 
 using namespace modes_e;
 
@@ -107,7 +107,7 @@ GUEST_FUNCTION2(0x00342850, 0x190, 0x00347A70, 0x190, func_00342850) {
     }
     for (u32 i = 0; i < ShotVolley::shot_count; ++i) {
         poll(ctx);
-        u32 battle = ld<u32>(ctx, modes_e_battle_state);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         call(ctx, func_00341B20, self, volley_shot(volley, i), mode, ModesEBattle::time_step.get(ctx, battle));
     }
 }

@@ -70,7 +70,7 @@ GUEST_FUNCTION2(0x0033DF80, 0x2C0, 0x003430F0, 0x360, func_0033DF80) {
     for (u32 j = 0; j < SpawnerRecord::tracker_count; ++j) {
         poll(ctx);
         call(ctx, func_0033DD20, self, spawner_tracker(sp, j),
-             ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state)));
+             ModesEBattle::time_step.get(ctx, ld<u32>(ctx, battle_state_ptr)));
     }
     if (SpawnerRecord::active.get(ctx, sp) == 0) return;
     u32 slot = SpawnerRecord::slot.get(ctx, sp);
@@ -103,10 +103,8 @@ GUEST_FUNCTION2(0x0033DF80, 0x2C0, 0x003430F0, 0x360, func_0033DF80) {
         // An interval that cannot bring the accumulator below itself would spawn for ever.
         if (!(interval > 0.0f) || fsub(acc, interval) == acc)
             fatal(ctx, "func_0033DF80: spawn interval %g cannot drain the accumulator %g", (double)interval, (double)acc);
-        u32 battle = ld<u32>(ctx, modes_e_battle_state);
-        u32 object = vcall(ctx, SpawnerRecord::manager.get(ctx, sp), FighterCombat::vtable_offset,
-                           FighterCombat::slot_create, self, k_spawner_object, 0u, ld<u32>(ctx, battle + 660),
-                           battle + 608);
+        u32 object = modes_create(ctx, SpawnerRecord::manager.get(ctx, sp), k_spawner_object, 0,
+                                  BattleState::second_node, self);
         if (object != 0) {
             vcall(ctx, object, 144, 116, self, sp + SpawnerRecord::matrix);
             vcall(ctx, object, 144, 100, self, SpawnerRecord::accumulator.get(ctx, sp));
@@ -186,10 +184,8 @@ GUEST_FUNCTION2(0x0033D2F0, 0x2C0, 0x00342460, 0x2C0, func_0033D2F0) {
     GaugeAura::timer.set(ctx, aura, fadd(GaugeAura::timer.get(ctx, aura), dt));
     f32 interval = ld_f(ctx, k_aura_interval);
     if (GaugeAura::timer.get(ctx, aura) >= interval) {
-        u32 battle = ld<u32>(ctx, modes_e_battle_state);
-        u32 object = vcall(ctx, GaugeAura::manager.get(ctx, aura), FighterCombat::vtable_offset,
-                           FighterCombat::slot_create, self, k_aura_particle, fighter + k_aura_parent,
-                           ld<u32>(ctx, battle + 660), battle + 608);
+        u32 object = modes_create(ctx, GaugeAura::manager.get(ctx, aura), k_aura_particle, fighter + k_aura_parent,
+                                  BattleState::second_node, self);
         if (object != 0) {
             Frame f(ctx, 0x40);
             u32 m = f.at(0);

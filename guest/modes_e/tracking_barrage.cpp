@@ -4,12 +4,10 @@
 
 namespace guest {
 
-GUEST_DECLARE2(func_001E86F0, 0x001E86F0, 0x001EA330);  // GameMode member clean-up
-GUEST_DECLARE2(func_002CEF60, 0x002CEF60, 0x002D2240);  // ModeOverlay release
 GUEST_DECLARE_EU(func_003472A0);  // BarrageMode constructor
 GUEST_DECLARE_EU(func_00346F30);  // BarrageMode release
 GUEST_DECLARE_EU(func_00346F50);  // BarrageMode notification hook
-GUEST_DECLARE_EU(func_00347030);  // BarrageMode per-frame update
+GUEST_DECLARE2(func_00347030, 0x00347030, 0x0034C0B0);  // BarrageMode per-frame update
 GUEST_DECLARE_EU(func_00346270);  // BarrageShot set-up
 GUEST_DECLARE_EU(func_00346900);  // BarrageWave set-up
 GUEST_DECLARE_EU(func_00345960);  // TimedObjectRecord set-up
@@ -54,19 +52,9 @@ void modes_e_unit_point(GuestContext* ctx, u32 v) {
     st_f(ctx, v + 12, 1.0f);
 }
 
-namespace {
-constexpr DataAddr tracking_vt_overlay = ModeOverlay::vt_overlay;  // the overlay members' table
-}  // namespace
-
 u32 modes_e_destroy(GuestContext* ctx, u32 mode, u32 flags, u32 ra) {
     if (mode == 0) return 0;
-    GameMode::vtable.set(ctx, mode, GameMode::vt_base);
-    call(ctx, func_001E86F0, ra, mode);
-    const u32 members[] = {mode + GameMode::second_overlay, mode + GameMode::first_overlay};
-    for (u32 m : members) {  // no poll: two members, the reverse of their construction
-        ModeOverlay::vtable.set(ctx, m, tracking_vt_overlay);
-        call(ctx, func_002CEF60, ra, m);
-    }
+    mode_destroy_base(ctx, mode, ra);
     if ((s16)flags > 0) call(ctx, func_001004B0, ra, mode);
     return mode;
 }
@@ -134,7 +122,7 @@ GUEST_FUNCTION_EU(0x0033C090, 0x60, func_0033C090) {
     call(ctx, func_00347030, self, mode, arg_f<0>(ctx));
     for (u32 k = 0; k < TrackingBarrageMode::tracker_count; ++k) {
         poll(ctx);
-        u32 battle = ld<u32>(ctx, modes_e_battle_state);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         if (battle == 0) return;
         call(ctx, func_0033B9C0, self, tracking_tracker(mode, k), ModesEBattle::time_step.get(ctx, battle));
     }
@@ -284,7 +272,7 @@ GUEST_FUNCTION_EU(0x0033B9C0, 0x1C0, func_0033B9C0) {
     if (TriangleTracker::age.get(ctx, tracker) > 60.0f) {
         HitVolume::disabled.set(ctx, slot, 0);
         if (TriangleTracker::fired.get(ctx, tracker) == 0) {
-            vcall(ctx, object, 144, 120, self, ld<u32>(ctx, modes_e_battle_state) + 608);
+            vcall(ctx, object, 144, 120, self, ld<u32>(ctx, battle_state_ptr) + 608);
             TriangleTracker::fired.set(ctx, tracker, 1);
         }
     }

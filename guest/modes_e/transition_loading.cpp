@@ -67,7 +67,7 @@ void transition_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
 // The stage row of the battle in progress overrides both copies; without a battle or a stage
 // they keep what the previous set-up left.
 void transition_stage_override(GuestContext* ctx, u32 kind0, u32 kind1) {
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     u32 stage = ModesEBattle::stage.get(ctx, battle);
     if (stage == 0) return;
@@ -133,7 +133,7 @@ u32 transition_parent(GuestContext* ctx, u32 manager) {
 // that program's tables, static objects and callees.
 GUEST_FUNCTION2(0x0033B280, 0x140, 0x003403F0, 0x140, func_0033B280) {
     u32 mode = arg<0>(ctx);
-    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(mode));
+    u32 r = TransitionMode::resources.get(ctx, GameMode::members(mode));
     if (r == 0) return;
     u16 id = ModeManager::id.get(ctx, GameMode::owner.get(ctx, mode));
     u32 index = id == 14 ? 308 : 266;
@@ -153,7 +153,7 @@ GUEST_FUNCTION2(0x0033B280, 0x140, 0x003403F0, 0x140, func_0033B280) {
 }
 
 GUEST_FUNCTION2(0x0033AB70, 0x70, 0x0033FCE0, 0x70, func_0033AB70) {
-    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(arg<0>(ctx)));
+    u32 r = TransitionMode::resources.get(ctx, GameMode::members(arg<0>(ctx)));
     if (r == 0) {
         ret(ctx, 0);
         return;
@@ -203,8 +203,8 @@ GUEST_FUNCTION2(0x0033ABE0, 0x5A0, 0x0033FD50, 0x5A0, func_0033ABE0) {
 // longer GameMode part puts them.
 GUEST_FUNCTION2(0x003380C0, 0x20, 0x0033D230, 0x20, func_003380C0) {
     u32 mode = arg<0>(ctx), old = arg<1>(ctx);
-    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(mode));
-    u32 old_r = old != 0 ? TransitionMode::resources.get(ctx, TransitionMode::own(old)) : 0;
+    u32 r = TransitionMode::resources.get(ctx, GameMode::members(mode));
+    u32 old_r = old != 0 ? TransitionMode::resources.get(ctx, GameMode::members(old)) : 0;
     call(ctx, func_0033B3C0, self, r, old_r);
 }
 

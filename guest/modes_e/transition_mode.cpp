@@ -30,7 +30,6 @@ GUEST_DECLARE2(func_0030B810, 0x0030B810, 0x003106D0);  // EntryTable constructo
 
 namespace {
 // The class tables and the code addresses the constructors hand on, in the selected release.
-constexpr DataAddr transition_vt_mode{TransitionMode::vt_mode, 0x004E58C0};
 constexpr DataAddr transition_vt_resources{TransitionResources::vt_set, 0x004E5950};
 constexpr DataAddr transition_vt_group{TransitionGroup::vt_record, 0x004E5940};
 KV_INLINE u32 transition_group_ctor() { return rel(0x0033A620u, 0x0033F790u); }
@@ -90,9 +89,9 @@ void transition_mode_root_slot28(GuestContext* ctx, u32 element, u32 value, u32 
 // twins (0x33F4F0, 0x33F790, 0x33F7F0) take the same steps over the mode's fields there, with that
 // program's class tables and callees.
 GUEST_FUNCTION2(0x0033A380, 0x2A0, 0x0033F4F0, 0x2A0, func_0033A380) {
-    u32 mode = arg<0>(ctx), owner = arg<1>(ctx), own = TransitionMode::own(mode);
+    u32 mode = arg<0>(ctx), owner = arg<1>(ctx), own = GameMode::members(mode);
     call(ctx, func_001E87D0, self, mode, owner);
-    GameMode::vtable.set(ctx, mode, transition_vt_mode);
+    GameMode::vtable.set(ctx, mode, TransitionMode::vt_mode);
     TransitionMode::resources.set(ctx, own, 0);
     transition_mode_effect_clear(ctx, own, true, self);
     ObjectHolder::object.set(ctx, own + TransitionMode::holder, 0);
@@ -133,7 +132,7 @@ GUEST_FUNCTION2(0x0033A620, 0x60, 0x0033F790, 0x60, func_0033A620) {
 }
 
 GUEST_FUNCTION2(0x0033A680, 0x50, 0x0033F7F0, 0x50, func_0033A680) {
-    u32 own = TransitionMode::own(arg<0>(ctx));
+    u32 own = GameMode::members(arg<0>(ctx));
     u32 r = TransitionMode::resources.get(ctx, own);
     if (r != 0) vcall(ctx, r, 43136, 8, self, 1u);
     TransitionMode::resources.set(ctx, own, 0);
@@ -191,7 +190,7 @@ f32 transition_bits(u32 b) {
 // The frame update, the events and the release steps: the Japanese program's twins (0x33F130,
 // 0x33F050, 0x33EFA0, 0x33F020, 0x33F120) take the same steps over the mode's fields there.
 GUEST_FUNCTION2(0x00339FC0, 0x2B0, 0x0033F130, 0x2B0, func_00339FC0) {
-    u32 mode = arg<0>(ctx), own = TransitionMode::own(mode);
+    u32 mode = arg<0>(ctx), own = GameMode::members(mode);
     f32 step = arg_f<0>(ctx);
     u32 manager = GameMode::owner.get(ctx, mode);
     call(ctx, func_001E85F0, self, mode, step);
@@ -230,7 +229,7 @@ GUEST_FUNCTION2(0x00339FC0, 0x2B0, 0x0033F130, 0x2B0, func_00339FC0) {
                  vectors + 16 * i, vectors + 48 + 16 * i, flag, step);
         }
     }
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle != 0) {
         call(ctx, func_00339420, self, own + TransitionMode::effect, ModesEBattle::time_step.get(ctx, battle));
         call(ctx, func_001E7430, self, own + TransitionMode::holder);
@@ -239,7 +238,7 @@ GUEST_FUNCTION2(0x00339FC0, 0x2B0, 0x0033F130, 0x2B0, func_00339FC0) {
 }
 
 GUEST_FUNCTION2(0x00339EE0, 0xD0, 0x0033F050, 0xD0, func_00339EE0) {
-    u32 mode = arg<0>(ctx), argument = arg<1>(ctx), code = arg<2>(ctx), own = TransitionMode::own(mode);
+    u32 mode = arg<0>(ctx), argument = arg<1>(ctx), code = arg<2>(ctx), own = GameMode::members(mode);
     if (code == 171 || code == 170) {
         call(ctx, func_001E72D0, self, own + TransitionMode::ring, argument, 1u);
     } else if (code == 159) {
@@ -260,7 +259,7 @@ GUEST_FUNCTION2(0x00339EE0, 0xD0, 0x0033F050, 0xD0, func_00339EE0) {
 }
 
 GUEST_FUNCTION2(0x00339E30, 0x80, 0x0033EFA0, 0x80, func_00339E30) {
-    u32 mode = arg<0>(ctx), own = TransitionMode::own(mode);
+    u32 mode = arg<0>(ctx), own = GameMode::members(mode);
     u32 e = own + TransitionMode::effect;
     if (TransitionEffect::active.get(ctx, e) != 0) {
         u32 slot = TransitionEffect::slot.get(ctx, e);
@@ -278,7 +277,7 @@ GUEST_FUNCTION2(0x00339E30, 0x80, 0x0033EFA0, 0x80, func_00339E30) {
 }
 
 GUEST_FUNCTION2(0x00339EB0, 0x30, 0x0033F020, 0x30, func_00339EB0) {
-    u32 own = TransitionMode::own(arg<0>(ctx));
+    u32 own = GameMode::members(arg<0>(ctx));
     call(ctx, func_001E74C0, self, own + TransitionMode::holder);
     call(ctx, func_001E7240, self, own + TransitionMode::ring);
 }
@@ -314,17 +313,17 @@ void transition_each(GuestContext* ctx, u32 r, TransitionElementStep step, u32 v
 }  // namespace
 
 GUEST_FUNCTION2(0x0033A2D0, 0xB0, 0x0033F440, 0xB0, func_0033A2D0) {
-    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(arg<0>(ctx)));
+    u32 r = TransitionMode::resources.get(ctx, GameMode::members(arg<0>(ctx)));
     if (r != 0) transition_each(ctx, r, transition_step_opacity, arg<1>(ctx), false, self);
 }
 
 GUEST_FUNCTION2(0x0033A6D0, 0xE0, 0x0033F840, 0xE0, func_0033A6D0) {
-    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(arg<0>(ctx)));
+    u32 r = TransitionMode::resources.get(ctx, GameMode::members(arg<0>(ctx)));
     if (r != 0) transition_each(ctx, r, transition_step_hide, 0u, false, self);
 }
 
 GUEST_FUNCTION2(0x0033A7B0, 0x60, 0x0033F920, 0x60, func_0033A7B0) {
-    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(arg<0>(ctx)));
+    u32 r = TransitionMode::resources.get(ctx, GameMode::members(arg<0>(ctx)));
     if (r != 0) {
         for (u32 i = 0; i < 3; ++i) {
             poll(ctx);
@@ -339,21 +338,21 @@ GUEST_FUNCTION2(0x0033A7B0, 0x60, 0x0033F920, 0x60, func_0033A7B0) {
 
 GUEST_FUNCTION2(0x0033A810, 0xE0, 0x0033F980, 0xE0, func_0033A810) {
     u32 mode = arg<0>(ctx), flag = arg<1>(ctx);
-    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(mode));
+    u32 r = TransitionMode::resources.get(ctx, GameMode::members(mode));
     if (r != 0) transition_each(ctx, r, transition_mode_root_slot28, flag, true, self);
     call(ctx, func_001E8630, self, mode, flag);
 }
 
 GUEST_FUNCTION2(0x0033A8F0, 0xD0, 0x0033FA60, 0xD0, func_0033A8F0) {
     u32 mode = arg<0>(ctx), value = arg<1>(ctx);
-    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(mode));
+    u32 r = TransitionMode::resources.get(ctx, GameMode::members(mode));
     if (r != 0) transition_each(ctx, r, transition_step_element28, value, false, self);
     call(ctx, func_001E8670, self, mode, value);
 }
 
 GUEST_FUNCTION2(0x0033A9C0, 0x90, 0x0033FB30, 0x90, func_0033A9C0) {
     u32 mode = arg<0>(ctx), value = arg<1>(ctx);
-    u32 r = TransitionMode::resources.get(ctx, TransitionMode::own(mode));
+    u32 r = TransitionMode::resources.get(ctx, GameMode::members(mode));
     if (r != 0) {
         for (u32 i = 0; i < 3; ++i) {
             poll(ctx);

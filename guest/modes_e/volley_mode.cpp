@@ -16,12 +16,11 @@ namespace {
 constexpr DataAddr k_volley_sound_a{0x004B4570, 0x004BADD0}, k_volley_sound_b{0x004B4578, 0x004BADD8},
     k_volley_small_zone{0x004B4330, 0x004BAB90}, k_volley_large_zone{0x004B4350, 0x004BABB0},
     k_volley_zone_scale{0x004B4358, 0x004BABB8}, k_volley_zone_delay{0x004B4328, 0x004BAB88};
-constexpr DataAddr k_volley_vt_mode{VolleyMode::vt_mode, 0x004E5C50};
 constexpr u32 k_volley_shot_kind = 0x127, k_volley_zone_kind = 0x125;
 constexpr u32 k_volley_fighter_target = 34684;
 
-u32 volley_zone(u32 mode, u32 i) { return modes_e_fields(mode) + VolleyMode::zones + ZoneRecord::size * i; }
-u32 volley_salvo_shot(u32 mode, u32 i) { return modes_e_fields(mode) + VolleyMode::salvo + k_homing_shot_size * i; }
+u32 volley_zone(u32 mode, u32 i) { return GameMode::members(mode) + VolleyMode::zones + ZoneRecord::size * i; }
+u32 volley_salvo_shot(u32 mode, u32 i) { return GameMode::members(mode) + VolleyMode::salvo + k_homing_shot_size * i; }
 
 // The event handler's frame: the zone's matrices, the hand-over buffer at +0x100, the zone's
 // duration at +0x140 and the saves of $s0..$s3 and $ra from +0x150. While a zone is handed over,
@@ -49,7 +48,7 @@ void volley_hand_over(GuestContext* ctx, u32 ra) {
 }
 
 void volley_stop(GuestContext* ctx, u32 mode) {
-    u32 v = modes_e_fields(mode) + VolleyMode::volley;
+    u32 v = GameMode::members(mode) + VolleyMode::volley;
     if (ShotVolley::armed.get(ctx, v) == 0) return;
     ShotVolley::manager.set(ctx, v, 0);
     ShotVolley::target.set(ctx, v, 0);
@@ -64,8 +63,8 @@ void volley_stop(GuestContext* ctx, u32 mode) {
 GUEST_FUNCTION2(0x00343300, 0x120, 0x00348520, 0x120, func_00343300) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, k_volley_vt_mode);
-    u32 v = modes_e_fields(mode) + VolleyMode::volley;
+    GameMode::vtable.set(ctx, mode, VolleyMode::vt_mode);
+    u32 v = GameMode::members(mode) + VolleyMode::volley;
     ShotVolley::count.set(ctx, v, 16);
     ShotVolley::armed.set(ctx, v, 0);
     ShotVolley::timer.set(ctx, v, 0.0f);
@@ -93,17 +92,17 @@ GUEST_FUNCTION2(0x00343300, 0x120, 0x00348520, 0x120, func_00343300) {
 // Shots and zones still running keep their objects and slots.
 GUEST_FUNCTION2(0x00340EB0, 0xB0, 0x003460D0, 0xB0, func_00340EB0) {
     u32 mode = arg<0>(ctx);
-    if (mode != 0) GameMode::vtable.set(ctx, mode, k_volley_vt_mode);
+    if (mode != 0) GameMode::vtable.set(ctx, mode, VolleyMode::vt_mode);
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 
 GUEST_FUNCTION2(0x00343240, 0xC0, 0x00348460, 0xC0, func_00343240) {
     u32 mode = arg<0>(ctx);
     u32 a = ld<u32>(ctx, k_volley_sound_a), b = ld<u32>(ctx, k_volley_sound_b);
-    call(ctx, func_00342A80, self, modes_e_fields(mode) + VolleyMode::volley, k_volley_shot_kind, a, b);
-    call(ctx, func_00341AA0, self, modes_e_fields(mode) + VolleyMode::salvo, k_volley_shot_kind, ld<u32>(ctx, k_volley_sound_a),
+    call(ctx, func_00342A80, self, GameMode::members(mode) + VolleyMode::volley, k_volley_shot_kind, a, b);
+    call(ctx, func_00341AA0, self, GameMode::members(mode) + VolleyMode::salvo, k_volley_shot_kind, ld<u32>(ctx, k_volley_sound_a),
          ld<u32>(ctx, k_volley_sound_b));
-    VolleyMode::zone_kind.set(ctx, modes_e_fields(mode), (u16)k_volley_zone_kind);
+    VolleyMode::zone_kind.set(ctx, GameMode::members(mode), (u16)k_volley_zone_kind);
     for (u32 i = 0; i < VolleyMode::zone_count; ++i) {
         poll(ctx);
         u32 zone = volley_zone(mode, i);
@@ -117,14 +116,14 @@ GUEST_FUNCTION2(0x00343170, 0xD0, 0x00348390, 0xD0, func_00343170) {
     u32 mode = arg<0>(ctx);
     f32 time = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, time);
-    if (ld<u32>(ctx, modes_e_battle_state) == 0) return;
-    call(ctx, func_00342850, self, modes_e_fields(mode) + VolleyMode::volley, mode, time);
-    f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state));
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
+    call(ctx, func_00342850, self, GameMode::members(mode) + VolleyMode::volley, mode, time);
+    f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, battle_state_ptr));
     for (u32 i = 0; i < ShotSalvo::shot_count; ++i) {
         poll(ctx);
         call(ctx, func_00341B20, self, volley_salvo_shot(mode, i), mode, dt);
     }
-    dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state));
+    dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, battle_state_ptr));
     for (u32 i = 0; i < VolleyMode::zone_count; ++i) {
         poll(ctx);
         call(ctx, func_00340F60, self, volley_zone(mode, i), dt);
@@ -179,7 +178,7 @@ GUEST_FUNCTION2(0x00342DE0, 0x390, 0x00348000, 0x390, func_00342DE0) {
         return;
     }
     u32 manager = GameMode::owner.get(ctx, mode), fighter = GameMode::fighter.get(ctx, mode);
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     // A mode without its fighter, or a zone without a battle, is handled as a missing target.
     if (fighter == 0 || (code >= 303 && battle == 0)) return;
     u32 target = ld<u32>(ctx, fighter + k_volley_fighter_target);
@@ -190,14 +189,14 @@ GUEST_FUNCTION2(0x00342DE0, 0x390, 0x00348000, 0x390, func_00342DE0) {
         call(ctx, func_002AC130, self, e);
         modes_e_copy64(ctx, e, data);
         if (code == 300) {
-            call(ctx, func_003419D0, self, modes_e_fields(mode) + VolleyMode::salvo, manager, target, e);
+            call(ctx, func_003419D0, self, GameMode::members(mode) + VolleyMode::salvo, manager, target, e);
         } else {
-            call(ctx, func_00342A00, self, modes_e_fields(mode) + VolleyMode::volley, manager, target, e, code == 301 ? 16u : 3u);
+            call(ctx, func_00342A00, self, GameMode::members(mode) + VolleyMode::volley, manager, target, e, code == 301 ? 16u : 3u);
         }
         return;
     }
-    u32 object = vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_create, self,
-                       (u32)VolleyMode::zone_kind.get(ctx, modes_e_fields(mode)), 0u, ld<u32>(ctx, battle + 660), 0u);
+    u32 object = modes_create(ctx, manager, VolleyMode::zone_kind.get(ctx, GameMode::members(mode)), 0,
+                              modes_create_unplaced, self);
     if (object == 0 || target == 0) return;
     call(ctx, func_002AC130, self, e);
     modes_e_copy64(ctx, e, data);

@@ -19,12 +19,12 @@ GUEST_DECLARE2(func_00327840, 0x00327840, 0x0032C750);  // EffectTable stop
 namespace {
 constexpr DataAddr k_animated_sound_a{0x004B45B0, 0x004BAE10}, k_animated_sound_b{0x004B45B8, 0x004BAE18};
 constexpr DataAddr k_animated_names{0x00413F20, 0x0041A8C0};
-constexpr DataAddr k_animated_vt_mode{AnimatedEffectMode::vt_mode, 0x004E5DF0};
-constexpr ModesFCompanion k_animated_companion = {{0x004DF440, 0x004B9EA8, 0x004A8ED0, func_001E8950}, 0x004E5E70,
-                                                  0x004C0758, 0x004AF6F0, "the animated-effect companion"};
+constexpr ModesECompanion k_animated_companion = {{0x004DF440, 0x004B9EA8, 0x004A8ED0, func_001E8950},
+                                                  {0x004E5E70, 0x004C0758, 0x004AF6F0, func_001E8950,
+                                                   "the animated-effect companion"}};
 // The class's own fields in the selected release.
-u32 animated_table(u32 mode) { return modes_f_own(mode) + AnimatedEffectMode::table; }
-u32 animated_entry(u32 mode) { return modes_f_own(mode) + AnimatedEffectMode::entry; }
+u32 animated_table(u32 mode) { return GameMode::members(mode) + AnimatedEffectMode::table; }
+u32 animated_entry(u32 mode) { return GameMode::members(mode) + AnimatedEffectMode::entry; }
 bool g_animated_missing_logged = false;
 
 void animated_entry_empty(GuestContext* ctx, u32 e, u32 ra) {
@@ -51,7 +51,7 @@ u32 animated_place(GuestContext* ctx, Frame& f, u32 object, u32 ra) {
 GUEST_FUNCTION2(0x00345610, 0x80, 0x0034A690, 0x80, func_00345610) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, k_animated_vt_mode);
+    GameMode::vtable.set(ctx, mode, AnimatedEffectMode::vt_mode);
     call(ctx, func_00345690, self, animated_table(mode));
     animated_entry_empty(ctx, animated_entry(mode), self);
     ret(ctx, mode);
@@ -74,12 +74,12 @@ GUEST_FUNCTION2(0x00345690, 0xC0, 0x0034A710, 0xC0, func_00345690) {
 // The table and the entry are left to the release method.
 GUEST_FUNCTION2(0x00345320, 0xB0, 0x0034A3A0, 0xB0, func_00345320) {
     u32 mode = arg<0>(ctx);
-    if (mode != 0) GameMode::vtable.set(ctx, mode, k_animated_vt_mode);
+    if (mode != 0) GameMode::vtable.set(ctx, mode, AnimatedEffectMode::vt_mode);
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 
 GUEST_FUNCTION2(0x00345580, 0x90, 0x0034A600, 0x90, func_00345580) {
-    u32 mode = arg<0>(ctx), own = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), own = GameMode::members(mode);
     AnimatedEffectMode::type.set(ctx, own, 640);
     AnimatedEffectMode::first_shot.set(ctx, own, 638);
     AnimatedEffectMode::second_shot.set(ctx, own, 0);
@@ -91,7 +91,7 @@ GUEST_FUNCTION2(0x00345580, 0x90, 0x0034A600, 0x90, func_00345580) {
 }
 
 GUEST_FUNCTION2(0x00345430, 0xF0, 0x0034A4B0, 0xF0, func_00345430) {
-    u32 mode = arg<0>(ctx), object = arg<1>(ctx), code = arg<2>(ctx), own = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), object = arg<1>(ctx), code = arg<2>(ctx), own = GameMode::members(mode);
     u32 manager = GameMode::owner.get(ctx, mode);
     if (code == 642) {
         Frame f(ctx, 0x40);
@@ -112,11 +112,11 @@ GUEST_FUNCTION2(0x00345520, 0x60, 0x0034A5A0, 0x60, func_00345520) {
     u32 mode = arg<0>(ctx);
     f32 time = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, time);
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     call(ctx, func_00327270, self, animated_table(mode), mode, time);
     call(ctx, func_00327B90, self, animated_entry(mode), mode,
-         ld_f(ctx, ld<u32>(ctx, modes_e_battle_state) + 588));
+         ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 588));
 }
 
 GUEST_FUNCTION2(0x003453D0, 0x40, 0x0034A450, 0x40, func_003453D0) {
@@ -132,7 +132,7 @@ GUEST_FUNCTION2(0x00345410, 0x20, 0x0034A490, 0x20, func_00345410) {
 
 GUEST_FUNCTION2(0x00345810, 0xA0, 0x0034A890, 0xA0, func_00345810) {
     u32 c = arg<0>(ctx);
-    modes_e_companion_build(ctx, c, arg<1>(ctx), modes_f_companion(ctx, k_animated_companion, true, true, false), self);
+    modes_e_companion_build(ctx, c, arg<1>(ctx), k_animated_companion, self);
     AnimatedEffectCompanion::time.set(ctx, c, 0.0f);
     modes_e_companion_names(ctx, c, k_animated_names, AnimatedEffectCompanion::element_count, self);
     ret(ctx, c);
@@ -143,7 +143,7 @@ GUEST_FUNCTION2(0x00345810, 0xA0, 0x0034A890, 0xA0, func_00345810) {
 GUEST_FUNCTION2(0x00345750, 0xC0, 0x0034A7D0, 0xC0, func_00345750) {
     u32 c = arg<0>(ctx);
     f32 time = arg_f<0>(ctx);
-    modes_e_companion_draw(ctx, c, time, modes_f_companion(ctx, k_animated_companion, false, false, true), self);
+    modes_e_companion_draw(ctx, c, time, k_animated_companion, self);
     u32 list = c + AnimatedEffectCompanion::elements, count = AnimatedEffectCompanion::element_count;
     Frame f(ctx, 0x40);
     u32 kept = 0;
@@ -167,8 +167,7 @@ GUEST_FUNCTION2(0x00345750, 0xC0, 0x0034A7D0, 0xC0, func_00345750) {
 
 GUEST_FUNCTION2(0x003458B0, 0x10, 0x0034A930, 0x10, func_003458B0) { ret(ctx, arg<0>(ctx) + 8); }
 GUEST_FUNCTION2(0x003458C0, 0xA0, 0x0034A940, 0xA0, func_003458C0) {
-    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx),
-                                       modes_f_companion(ctx, k_animated_companion, true, false, false), self));
+    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_animated_companion, self));
 }
 
 }  // namespace guest

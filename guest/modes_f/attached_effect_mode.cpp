@@ -31,7 +31,7 @@ GUEST_FUNCTION2(0x0034F4B0, 0x40, 0x00354570, 0x40, func_0034F4B0) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_00316C10, self, mode, arg<1>(ctx));
     GameMode::vtable.set(ctx, mode, eu_data(ctx, AE::vt_mode, "attached-effect mode: its vtable"));
-    call(ctx, func_0034F4F0, self, modes_f_own(mode) + AE::list, 8u);
+    call(ctx, func_0034F4F0, self, GameMode::members(mode) + AE::list, 8u);
     ret(ctx, mode);
 }
 
@@ -56,13 +56,13 @@ GUEST_FUNCTION2(0x0034F120, 0xD0, 0x003541E0, 0xD0, func_0034F120) {
     if (mode != 0) {
         GameMode::vtable.set(ctx, mode, eu_data(ctx, AE::vt_mode, "attached-effect mode: its vtable"));
         GameMode::vtable.set(ctx, mode, eu_data(ctx, AE::vt_base, "attached-effect mode: its base's vtable"));
-        st<u32>(ctx, modes_f_own(mode) + 356, eu_data(ctx, ModeProjectile::vt_record, "attached-effect mode: its projectile's vtable"));
+        st<u32>(ctx, GameMode::members(mode) + 356, eu_data(ctx, ModeProjectile::vt_record, "attached-effect mode: its projectile's vtable"));
     }
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 
 GUEST_FUNCTION2(0x0034F430, 0x80, 0x003544F0, 0x80, func_0034F430) {
-    u32 m = modes_f_own(arg<0>(ctx));
+    u32 m = GameMode::members(arg<0>(ctx));
     auto data = [&](u32 at) { return eu_data(ctx, at, "attached-effect mode set-up: a record value"); };
     call(ctx, func_0034CAF0, self, m + 224, 223u, ld<u32>(ctx, data(0x004B43F0)), ld<u32>(ctx, data(0x004B43F8)), ld_f(ctx, data(0x004B3FB0)));
     call(ctx, func_0034CDA0, self, m + 368, 225u, 224u, 16u);
@@ -73,7 +73,7 @@ GUEST_FUNCTION2(0x0034F3E0, 0x50, 0x003544A0, 0x50, func_0034F3E0) {
     u32 mode = arg<0>(ctx);
     f32 step = arg_f<0>(ctx);
     u32 battle = ld<u32>(ctx, battle_state_ptr);
-    if (battle != 0) call(ctx, func_00342850, self, modes_f_own(mode) + AE::list, mode, ld_f(ctx, battle + 632));
+    if (battle != 0) call(ctx, func_00342850, self, GameMode::members(mode) + AE::list, mode, ld_f(ctx, battle + 632));
     call(ctx, func_00316B30, self, mode, step);
 }
 
@@ -90,7 +90,7 @@ GUEST_FUNCTION2(0x0034F2B0, 0x130, 0x00354370, 0x130, func_0034F2B0) {
             u32 m = f.at(0);
             call(ctx, func_002AC130, self, m);
             for (u32 k = 0; k < 64; k += 4) st<u32>(ctx, m + k, ld<u32>(ctx, event + k));  // no poll: sixteen words
-            call(ctx, func_00342A00, self, modes_f_own(mode) + AE::list, GameMode::owner.get(ctx, mode), anchor, m, code == 214 ? 8u : 1u);
+            call(ctx, func_00342A00, self, GameMode::members(mode) + AE::list, GameMode::owner.get(ctx, mode), anchor, m, code == 214 ? 8u : 1u);
         }
     }
     call(ctx, func_00316A70, self, mode, event, code);
@@ -98,13 +98,13 @@ GUEST_FUNCTION2(0x0034F2B0, 0x130, 0x00354370, 0x130, func_0034F2B0) {
 
 GUEST_FUNCTION2(0x0034F250, 0x30, 0x00354310, 0x30, func_0034F250) {
     u32 mode = arg<0>(ctx);
-    call(ctx, func_003429E0, self, modes_f_own(mode) + AE::list);
+    call(ctx, func_003429E0, self, GameMode::members(mode) + AE::list);
     call(ctx, func_00316950, self, mode);
 }
 
 GUEST_FUNCTION2(0x0034F280, 0x30, 0x00354340, 0x30, func_0034F280) {
     u32 mode = arg<0>(ctx);
-    call(ctx, func_003429E0, self, modes_f_own(mode) + AE::list);
+    call(ctx, func_003429E0, self, GameMode::members(mode) + AE::list);
     call(ctx, func_003169E0, self, mode);
 }
 

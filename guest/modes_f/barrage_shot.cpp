@@ -90,7 +90,7 @@ GUEST_FUNCTION_EU(0x00345F20, 0x350, func_00345F20) {
     u32 shot = arg<0>(ctx), fighter = arg<1>(ctx), matrix = arg<2>(ctx), params = arg<3>(ctx);
     f32 time = arg_f<0>(ctx);
     if (BarrageShot::active.get(ctx, shot) != 0) barrage_shot_release(ctx, shot, self);
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     u32 object = vcall(ctx, fighter, ModesFFighter::vtable_offset, ModesFFighter::slot_create, self,
                        (u32)BarrageShot::kind.get(ctx, shot), 0u, ld<u32>(ctx, battle + 660), battle + 608);
     BarrageShot::object.set(ctx, shot, object);

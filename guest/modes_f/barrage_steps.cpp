@@ -9,7 +9,7 @@ namespace guest {
 
 GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode step of the overlays
 GUEST_DECLARE_EU(func_003338A0);  // spawn record step
-GUEST_DECLARE_EU(func_003329E0);  // hit record step
+GUEST_DECLARE2(func_003329E0, 0x003329E0, 0x003379E0);  // hit record step
 GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // scale
 GUEST_DECLARE(func_0013ADA0);  // matrix copy
 GUEST_DECLARE(func_0013AEA0);  // identity rotation
@@ -63,7 +63,7 @@ f32 barrage_steps_fraction(GuestContext* ctx, u32 ra) {
 
 // The Japanese twin finds the mode's records 256 bytes further on (its European twin's size).
 GUEST_FUNCTION2(0x00347030, 0x120, 0x0034C0B0, 0x120, func_00347030) {
-    u32 mode = arg<0>(ctx), m = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), m = GameMode::members(mode);
     f32 frame = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, frame);
     if (ld<u32>(ctx, battle_state_ptr) == 0) return;

@@ -24,8 +24,8 @@ GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise x, y, z
 GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vector length
 GUEST_DECLARE2(func_002EAF00, 0x002EAF00, 0x002EF6F0);  // a fighter's opponent
 GUEST_DECLARE_EU(func_001B1BD0);  // a scene object's value set
-GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
-GUEST_DECLARE_EU(func_001DFA10);  // translation matrix of a point
+GUEST_DECLARE2(func_001DFB00, 0x001DFB00, 0x001E1430);  // a matrix's translation row
+GUEST_DECLARE2(func_001DFA10, 0x001DFA10, 0x001E1340);  // translation matrix of a point
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // a slot from the pool
 GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // slot sphere at a position
 GUEST_DECLARE2(func_00319D60, 0x00319D60, 0x0031EAA0);  // the slot's shape point member
@@ -52,18 +52,17 @@ constexpr u32 k_beam_name = 0x004FFF98, k_beam_angle_x = 0x004B9DB0, k_beam_angl
               k_beam_growth = 0x004B42F0, k_beam_max = 0x004B42E8, k_beam_alpha = 0x004FFFA0,
               k_beam_phase_speed = 0x004FFFA4;
 constexpr u32 k_beam_dir_y = 0x004FFFA8, k_beam_height = 0x004FFF9C;  // the European launch's alone
-constexpr DataAddr k_beam_vt_mode{BeamMode::vt_mode, 0x004E5D20};
-constexpr ModesFCompanion k_beam_companion = {{0x004DF370, 0x004B9DA8, 0x004A8ED0, func_001E8950}, 0x004E5DA0, 0,
-                                              0x004AF6F0, "the beam mode's companion"};
+constexpr ModesECompanion k_beam_companion = {{0x004DF370, 0x004B9DA8, 0x004A8ED0, func_001E8950},
+                                              {0x004E5DA0, 0, 0x004AF6F0, func_001E8950, "the beam mode's companion"}};
 constexpr f32 k_beam_pi = 3.14159274f;  // 0x40490FDB
 bool g_beam_missing_logged = false;
 
 f32 beam_float(GuestContext* ctx, u32 eu, const char* what) { return ld_f(ctx, eu_data(ctx, eu, what)); }
 
 // The class's own fields in the selected release.
-u32 beam_record(u32 mode, u32 i) { return modes_f_own(mode) + BeamMode::beams + BeamRecord::size * i; }
-u32 beam_phase(u32 mode, u32 j) { return modes_f_own(mode) + BeamMode::phases + PhaseSlot::size * j; }
-u16 beam_element(GuestContext* ctx, u32 mode) { return BeamMode::element.get(ctx, modes_f_own(mode)); }
+u32 beam_record(u32 mode, u32 i) { return GameMode::members(mode) + BeamMode::beams + BeamRecord::size * i; }
+u32 beam_phase(u32 mode, u32 j) { return GameMode::members(mode) + BeamMode::phases + PhaseSlot::size * j; }
+u16 beam_element(GuestContext* ctx, u32 mode) { return BeamMode::element.get(ctx, GameMode::members(mode)); }
 
 // The element the mode's name did not find (0xFFFF) has no record: its work is skipped.
 bool beam_element_missing(GuestContext* ctx, u32 mode) {
@@ -139,9 +138,9 @@ void modes_f_default_face(GuestContext* ctx, u32 face, u32 scratch, bool through
 // from its forwarder; each takes its European size, the distance to its next given Japanese
 // neighbour, but the Japanese launch, which is given its own.
 GUEST_FUNCTION2(0x00344E70, 0x300, 0x00349EF0, 0x300, func_00344E70) {
-    u32 mode = arg<0>(ctx), own = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), own = GameMode::members(mode);
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, k_beam_vt_mode);
+    GameMode::vtable.set(ctx, mode, BeamMode::vt_mode);
     beam_clear(ctx, mode);
     u32 name = ld<u32>(ctx, eu_data(ctx, k_beam_name, "the beam element's name"));
     u32 index = call(ctx, func_00151580, self, GameMode::owner.get(ctx, mode), name);
@@ -153,7 +152,7 @@ GUEST_FUNCTION2(0x00344E70, 0x300, 0x00349EF0, 0x300, func_00344E70) {
 // The beams and effect records go back through the release method, not here.
 GUEST_FUNCTION2(0x00343630, 0xB0, 0x00348850, 0xB0, func_00343630) {
     u32 mode = arg<0>(ctx);
-    if (mode != 0) GameMode::vtable.set(ctx, mode, k_beam_vt_mode);
+    if (mode != 0) GameMode::vtable.set(ctx, mode, BeamMode::vt_mode);
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
 
@@ -180,7 +179,7 @@ GUEST_FUNCTION2(0x00344590, 0x30, 0x00349610, 0x30, func_00344590) {
 }
 
 GUEST_FUNCTION2(0x00344910, 0xB0, 0x00349990, 0xB0, func_00344910) {
-    u32 mode = arg<0>(ctx), flag = arg<1>(ctx) & 0xFF, own = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), flag = arg<1>(ctx) & 0xFF, own = GameMode::members(mode);
     bool missing = beam_element_missing(ctx, mode);
     u32 record = missing ? 0 : call(ctx, func_00151560, self, GameMode::owner.get(ctx, mode), (u32)beam_element(ctx, mode));
     Frame f(ctx, 0x80);
@@ -201,7 +200,7 @@ GUEST_FUNCTION2(0x00344910, 0xB0, 0x00349990, 0xB0, func_00344910) {
 // animation table holds nothing for the element itself.
 GUEST_FUNCTION2(0x003445C0, 0x350, 0x00349640, 0x350, func_003445C0) {
     u32 mode = arg<0>(ctx);
-    u8 hidden = BeamMode::hidden.get(ctx, modes_f_own(mode));
+    u8 hidden = BeamMode::hidden.get(ctx, GameMode::members(mode));
     if (hidden != 0) {
         call(ctx, func_00344910, self, mode, (u32)hidden);
         return;
@@ -368,7 +367,7 @@ GUEST_FUNCTION2(0x003449C0, 0xD0, 0x00349A40, 0xD0, func_003449C0) {
 GUEST_FUNCTION2(0x00344CF0, 0x180, 0x00349D70, 0x180, func_00344CF0) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
-    u32 battle = ld<u32>(ctx, modes_e_battle_state);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     u32 owner = GameMode::owner.get(ctx, mode);
     u32 fighter = vcall(ctx, owner, FighterCombat::vtable_offset, FighterCombat::slot_fighter, self);
@@ -383,7 +382,7 @@ GUEST_FUNCTION2(0x00344CF0, 0x180, 0x00349D70, 0x180, func_00344CF0) {
         poll(ctx);
         u32 slot = beam_phase(mode, j), p = PhaseSlot::record.get(ctx, slot);
         if (p == 0) continue;
-        f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, modes_e_battle_state));
+        f32 dt = ModesEBattle::time_step.get(ctx, ld<u32>(ctx, battle_state_ptr));
         if (ld<u32>(ctx, p) == 0) {
             call(ctx, func_00318F60, self, p);
             PhaseSlot::record.set(ctx, slot, 0);
@@ -424,7 +423,7 @@ GUEST_FUNCTION2(0x003436E0, 0xAA0, 0x00348900, 0xAA0, func_003436E0) {
         st128(ctx, seg + 16, ld128(ctx, tip + 48));
         beam_put(ctx, hit, 0.0f, 0.0f, 0.0f, 1.0f);
         modes_f_default_face(ctx, face, p, false, self);
-        u32 battle = ld<u32>(ctx, modes_e_battle_state);
+        u32 battle = ld<u32>(ctx, battle_state_ptr);
         u32 touched = call(ctx, func_0023DCD0, self, ModesEBattle::stage.get(ctx, battle), seg, hit, face);
         if (touched != 0 && (ld<u32>(ctx, face + 64) & 0xF) != 3) {
             BeamRecord::stopped.set(ctx, rec, 1);
@@ -465,15 +464,14 @@ GUEST_FUNCTION2(0x003436E0, 0xAA0, 0x00348900, 0xAA0, func_003436E0) {
 }
 
 GUEST_FUNCTION2(0x00345220, 0x50, 0x0034A2A0, 0x50, func_00345220) {
-    modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), modes_f_companion(ctx, k_beam_companion, true, true, false), self);
+    modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), k_beam_companion, self);
 }
 GUEST_FUNCTION2(0x00345170, 0xB0, 0x0034A1F0, 0xB0, func_00345170) {
-    modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), modes_f_companion(ctx, k_beam_companion, false, false, true), self);
+    modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), k_beam_companion, self);
 }
 GUEST_FUNCTION2(0x00345270, 0x10, 0x0034A2F0, 0x10, func_00345270) { ret(ctx, arg<0>(ctx) + 8); }
 GUEST_FUNCTION2(0x00345280, 0xA0, 0x0034A300, 0xA0, func_00345280) {
-    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx),
-                                       modes_f_companion(ctx, k_beam_companion, true, false, false), self));
+    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_beam_companion, self));
 }
 
 }  // namespace guest

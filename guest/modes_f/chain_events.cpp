@@ -74,7 +74,7 @@ GUEST_FUNCTION2(0x00349840, 0x120, 0x0034E8C0, 0x120, func_00349840) {
     Frame f(ctx, 0x40);
     u32 rest = f.at(0);
     for (u32 i = 0; i < 2; ++i) {  // no poll: two nodes
-        u16 index = ld<u16>(ctx, modes_f_own(mode) + ChainModeBase::reset_a.offset + 2 * i);
+        u16 index = ld<u16>(ctx, GameMode::members(mode) + ChainModeBase::reset_a.offset + 2 * i);
         if (index == 0xFFFF) continue;
         u32 record = call(ctx, func_00151560, self, owner, (u32)index);
         chain_events_copy_matrix(ctx, rest, record + 208, self);

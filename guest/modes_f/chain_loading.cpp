@@ -19,9 +19,9 @@ GUEST_DECLARE2(func_0013FED0, 0x0013FED0, 0x001400B0);  // data block relocation
 GUEST_DECLARE2(func_0013FE60, 0x0013FE60, 0x00140040);  // data block entry flags
 GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // kind-0 parameter object
 GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // kind-1 parameter object
-GUEST_DECLARE_EU(func_001CA9B0);  // pointer array append
-GUEST_DECLARE_EU(func_0030B650);  // point-table entries
-GUEST_DECLARE_EU(func_0030B600);  // point-table spacing
+GUEST_DECLARE2(func_001CA9B0, 0x001CA9B0, 0x001CC2E0);  // pointer array append
+GUEST_DECLARE2(func_0030B650, 0x0030B650, 0x00310510);  // point-table entries
+GUEST_DECLARE2(func_0030B600, 0x0030B600, 0x003104C0);  // point-table spacing
 GUEST_DECLARE2(func_00152760, 0x00152760, 0x001532B0);  // element list opacity
 GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode step of the overlays
 GUEST_DECLARE2(func_001E8630, 0x001E8630, 0x001EA270);  // GameMode hidden flag of the overlays
@@ -106,17 +106,17 @@ GUEST_FUNCTION2(0x0034BD30, 0x170, 0x00350DB0, 0x170, func_0034BD30) {
         }
     }
     u32 id = ld<u16>(ctx, owner + 918) == 13 ? 303u : 261u;
-    u32 file = modes_f_own(mode) + B::file;
+    u32 file = GameMode::members(mode) + B::file;
     vcall(ctx, file, 16, 12, self, id);
     u32 size = vcall(ctx, file, 16, 32, self);
     u32 buffer = call(ctx, func_00100320, self, size);
-    B::buffer.set(ctx, modes_f_own(mode), buffer);
+    B::buffer.set(ctx, GameMode::members(mode), buffer);
     if (buffer != 0) vcall(ctx, file, 16, 20, self, buffer, 0u, 0u);
     else log_line("guest", "chain mode: no memory for its %u-byte resource file; the chains stay unbuilt", size);
 }
 
 GUEST_FUNCTION2(0x0034BCC0, 0x70, 0x00350D40, 0x70, func_0034BCC0) {
-    u32 mode = arg<0>(ctx), m = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), m = GameMode::members(mode);
     u32 busy = vcall(ctx, m + B::file, 16, 24, self) & 0xFF;
     u32 buffer = B::buffer.get(ctx, m);
     if (busy == 0 && buffer != 0) {
@@ -128,7 +128,7 @@ GUEST_FUNCTION2(0x0034BCC0, 0x70, 0x00350D40, 0x70, func_0034BCC0) {
 }
 
 GUEST_FUNCTION2(0x0034B6D0, 0x5F0, 0x00350750, 0x5F0, func_0034B6D0) {
-    u32 mode = arg<0>(ctx), owner = GameMode::owner.get(ctx, mode), m = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), owner = GameMode::owner.get(ctx, mode), m = GameMode::members(mode);
     Frame f(ctx, 0x40);
     u32 package = f.at(0);
     call(ctx, func_00157630, self, package);
@@ -190,11 +190,11 @@ GUEST_FUNCTION2(0x0034B350, 0x130, 0x003503D0, 0x130, func_0034B350) {
             vcall(ctx, ElementList::root.get(ctx, list), 16, 28, self, flag);
         }
     }
-    B::hidden.set(ctx, modes_f_own(mode), (u8)flag);
+    B::hidden.set(ctx, GameMode::members(mode), (u8)flag);
     call(ctx, func_001E8630, self, mode, flag);
 }
 
-GUEST_FUNCTION2(0x0034B480, 0x10, 0x00350500, 0x10, func_0034B480) { ret(ctx, B::hidden.get(ctx, modes_f_own(arg<0>(ctx)))); }
+GUEST_FUNCTION2(0x0034B480, 0x10, 0x00350500, 0x10, func_0034B480) { ret(ctx, B::hidden.get(ctx, GameMode::members(arg<0>(ctx)))); }
 
 GUEST_FUNCTION2(0x0034B490, 0x110, 0x00350510, 0x110, func_0034B490) {
     u32 mode = arg<0>(ctx), a = arg<1>(ctx);

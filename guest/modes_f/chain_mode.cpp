@@ -37,7 +37,7 @@ GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // xyz length
 GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
 GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // scale
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
-GUEST_DECLARE_EU(func_0030B5E0);  // point-table entry
+GUEST_DECLARE2(func_0030B5E0, 0x0030B5E0, 0x003104A0);  // point-table entry
 GUEST_DECLARE_EU(func_0030B390);  // point-table step
 GUEST_DECLARE_EU(func_0030A760);  // collider reset
 GUEST_DECLARE_EU(func_0030A700);  // step parameters
@@ -117,7 +117,7 @@ u32 chain_vt_base(GuestContext* ctx) { return eu_data(ctx, B::vt_base, "chain mo
 
 // The in-place teardown shared by both destructors, from the base's table on.
 u32 chain_destroy(GuestContext* ctx, u32 mode, u32 flags, bool in_place, u32 ra) {
-    u32 m = modes_f_own(mode);
+    u32 m = GameMode::members(mode);
     GameMode::vtable.set(ctx, mode, chain_vt_base(ctx));
     call(ctx, func_00102360, ra, m + B::tables, chain_table_dtor(ctx), B::table_size, 2u);
     call(ctx, func_00102360, ra, m + B::ends, StaticModelElement::dtor_address(), B::element_size, 2u);
@@ -156,7 +156,7 @@ u32 chain_destroy(GuestContext* ctx, u32 mode, u32 flags, bool in_place, u32 ra)
 // shared helpers take the release's member base). Each Japanese record takes its European twin's
 // size where the next Japanese address given lies further than that, else the distance to it.
 GUEST_FUNCTION2(0x0034BFA0, 0x2C0, 0x00351020, 0x2C0, func_0034BFA0) {
-    u32 mode = arg<0>(ctx), owner = arg<1>(ctx), m = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), owner = arg<1>(ctx), m = GameMode::members(mode);
     call(ctx, func_001E87D0, self, mode, owner);
     GameMode::vtable.set(ctx, mode, chain_vt_base(ctx));
     call(ctx, func_00157630, self, m + B::file);

@@ -48,15 +48,15 @@ inline constexpr DataAddr vt_mode{0x004DF7D0, 0x004E6200};
 
 // The per-chain members of a chain mode (from the release's member base).
 KV_INLINE u32 chain_link(u32 mode, u32 ch, u32 k) {
-    return modes_f_own(mode) + ChainModeBase::links + ChainModeBase::element_size * (ChainModeBase::link_count * ch + k);
+    return GameMode::members(mode) + ChainModeBase::links + ChainModeBase::element_size * (ChainModeBase::link_count * ch + k);
 }
-KV_INLINE u32 chain_end(u32 mode, u32 ch) { return modes_f_own(mode) + ChainModeBase::ends + ChainModeBase::element_size * ch; }
-KV_INLINE u32 chain_table(u32 mode, u32 ch) { return modes_f_own(mode) + ChainModeBase::tables + ChainModeBase::table_size * ch; }
-KV_INLINE u32 chain_length(u32 mode, u32 ch) { return modes_f_own(mode) + ChainModeBase::lengths + 4 * ch; }
-KV_INLINE u32 chain_anchor(u32 mode, u32 ch) { return modes_f_own(mode) + ChainModeBase::anchors + 2 * ch; }
-KV_INLINE u32 chain_path(u32 mode, u32 ch, u32 k) { return modes_f_own(mode) + ChainModeBase::paths + 46 * ch + 2 * k; }
-KV_INLINE u32 chain_end_position(u32 mode, u32 ch) { return modes_f_own(mode) + ChainModeBase::end_positions + 16 * ch; }
-KV_INLINE u32 chain_holder(u32 mode, u32 h) { return modes_f_own(mode) + ChainMode::holders + 8 * h; }
+KV_INLINE u32 chain_end(u32 mode, u32 ch) { return GameMode::members(mode) + ChainModeBase::ends + ChainModeBase::element_size * ch; }
+KV_INLINE u32 chain_table(u32 mode, u32 ch) { return GameMode::members(mode) + ChainModeBase::tables + ChainModeBase::table_size * ch; }
+KV_INLINE u32 chain_length(u32 mode, u32 ch) { return GameMode::members(mode) + ChainModeBase::lengths + 4 * ch; }
+KV_INLINE u32 chain_anchor(u32 mode, u32 ch) { return GameMode::members(mode) + ChainModeBase::anchors + 2 * ch; }
+KV_INLINE u32 chain_path(u32 mode, u32 ch, u32 k) { return GameMode::members(mode) + ChainModeBase::paths + 46 * ch + 2 * k; }
+KV_INLINE u32 chain_end_position(u32 mode, u32 ch) { return GameMode::members(mode) + ChainModeBase::end_positions + 16 * ch; }
+KV_INLINE u32 chain_holder(u32 mode, u32 h) { return GameMode::members(mode) + ChainMode::holders + 8 * h; }
 
 GUEST_DECLARE2(func_00349E80, 0x00349E80, 0x0034EF00);  // lay a free chain
 GUEST_DECLARE2(func_0034A510, 0x0034A510, 0x0034F590);  // lay a straight chain
@@ -75,7 +75,8 @@ namespace guest {
 namespace LaunchChainMode {
 constexpr u32 group = ChainMode::size;
 constexpr u32 size = 156368;
-constexpr u32 vt_mode = 0x004DFB50;
+constexpr DataAddr vt_mode{0x004DFB50, 0x004E6580};
+inline constexpr DataAddr entry_count{0x004B4030, 0x004BA880};  // u16 word of the executable's data
 }  // namespace LaunchChainMode
 
 // A run of launches from a placement, with their flights and landings (112 bytes).
@@ -185,7 +186,8 @@ namespace guest {
 namespace EmitterEffectMode {
 constexpr u32 record = 3344;  // ModeEffectRecord
 constexpr u32 size = 3472;
-constexpr u32 vt_mode = 0x004DFA50, vt_base = 0x004DE8A0;
+constexpr DataAddr vt_mode{0x004DFA50, 0x004E6480};
+constexpr u32 vt_base = 0x004DE8A0;
 }  // namespace EmitterEffectMode
 
 GUEST_DECLARE2(func_0034DC00, 0x0034DC00, 0x00352C80);  // effect record step

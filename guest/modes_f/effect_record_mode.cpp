@@ -10,7 +10,7 @@ GUEST_DECLARE_EU(func_003379F0);  // the records mode's constructor
 GUEST_DECLARE_EU(func_00337360);  // effect record reset
 GUEST_DECLARE_EU(func_00335FC0);  // base record reset
 GUEST_DECLARE_EU(func_00334A60);  // base short record reset
-GUEST_DECLARE_EU(func_00336050);  // effect record step
+GUEST_DECLARE2(func_00336050, 0x00336050, 0x0033B180);  // effect record step
 GUEST_DECLARE_EU(func_003377E0);  // the records mode's frame step
 GUEST_DECLARE_EU(func_00337610);  // the records mode's events
 GUEST_DECLARE_EU(func_00336EE0);  // effect record finish with a last pulse
@@ -63,7 +63,7 @@ constexpr u32 effect_mode_remap_table = 0x004BD650;
 // The Japanese twins reach the mode's members (the base's records among them) 256 bytes further
 // on; they lie as the European functions do, so each takes its European twin's size.
 GUEST_FUNCTION2(0x0034D440, 0x80, 0x003524C0, 0x80, func_0034D440) {
-    u32 mode = arg<0>(ctx), r = modes_f_own(mode) + EffectRecordMode::record;
+    u32 mode = arg<0>(ctx), r = GameMode::members(mode) + EffectRecordMode::record;
     call(ctx, func_003379F0, self, mode, arg<1>(ctx));
     GameMode::vtable.set(ctx, mode, eu_data(ctx, EffectRecordMode::vt_mode, "effect-record mode: its vtable"));
     mode_effect_record_defaults(ctx, r, self);
@@ -80,7 +80,7 @@ GUEST_FUNCTION_EU(0x0034D050, 0xC0, func_0034D050) {
 }
 
 GUEST_FUNCTION2(0x0034D340, 0x100, 0x003523C0, 0x100, func_0034D340) {
-    u32 mode = arg<0>(ctx), m = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), m = GameMode::members(mode);
     auto word = [&](u32 at) { return ld<u32>(ctx, eu_data(ctx, at, "effect-record mode set-up: a record word")); };
     auto real = [&](u32 at) { return ld_f(ctx, eu_data(ctx, at, "effect-record mode set-up: a record float")); };
     const u32 sound_a = word(0x004B4440), sound_b = word(0x004B4448);
@@ -100,14 +100,14 @@ GUEST_FUNCTION2(0x0034D2F0, 0x50, 0x00352370, 0x50, func_0034D2F0) {
     u32 mode = arg<0>(ctx);
     f32 step = arg_f<0>(ctx);
     u32 battle = ld<u32>(ctx, battle_state_ptr);
-    if (battle != 0) call(ctx, func_00336050, self, modes_f_own(mode) + EffectRecordMode::record, mode, ld_f(ctx, battle + 632));
+    if (battle != 0) call(ctx, func_00336050, self, GameMode::members(mode) + EffectRecordMode::record, mode, ld_f(ctx, battle + 632));
     call(ctx, func_003377E0, self, mode, step);
 }
 
 // $a1 the event's data, $a2 its code.
 GUEST_FUNCTION2(0x0034D1D0, 0x120, 0x00352250, 0x120, func_0034D1D0) {
     u32 mode = arg<0>(ctx), event = arg<1>(ctx), code = arg<2>(ctx);
-    u32 owner = GameMode::owner.get(ctx, mode), r = modes_f_own(mode) + EffectRecordMode::record;
+    u32 owner = GameMode::owner.get(ctx, mode), r = GameMode::members(mode) + EffectRecordMode::record;
     static constexpr u32 folds[7][2] = {{240, 146}, {239, 145}, {238, 144}, {230, 136}, {237, 143}, {236, 142}, {227, 133}};
     bool folded = modes_f_fold(code, folds, 7);
     if (!folded && (code == 244 || code == 242)) {
@@ -126,13 +126,13 @@ GUEST_FUNCTION2(0x0034D1D0, 0x120, 0x00352250, 0x120, func_0034D1D0) {
 
 GUEST_FUNCTION2(0x0034D1A0, 0x30, 0x00352220, 0x30, func_0034D1A0) {
     u32 mode = arg<0>(ctx);
-    call(ctx, func_00336E90, self, modes_f_own(mode) + EffectRecordMode::record);
+    call(ctx, func_00336E90, self, GameMode::members(mode) + EffectRecordMode::record);
     call(ctx, func_00337570, self, mode);
 }
 
 GUEST_FUNCTION2(0x0034D170, 0x30, 0x003521F0, 0x30, func_0034D170) {
     u32 mode = arg<0>(ctx);
-    call(ctx, func_00337060, self, modes_f_own(mode) + EffectRecordMode::record);
+    call(ctx, func_00337060, self, GameMode::members(mode) + EffectRecordMode::record);
     call(ctx, func_003373F0, self, mode);
 }
 

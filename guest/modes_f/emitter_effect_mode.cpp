@@ -9,8 +9,8 @@
 namespace guest {
 
 GUEST_DECLARE2(func_00328A50, 0x00328A50, 0x0032D960);  // volley mode constructor
-GUEST_DECLARE_EU(func_00327AB0);  // its effect table set-up
-GUEST_DECLARE_EU(func_003284C0);  // its record reset
+GUEST_DECLARE2(func_00327AB0, 0x00327AB0, 0x0032C9C0);  // its effect table set-up
+GUEST_DECLARE2(func_003284C0, 0x003284C0, 0x0032D3D0);  // its record reset
 GUEST_DECLARE_EU(func_00328890);  // its frame step
 GUEST_DECLARE2(func_003286B0, 0x003286B0, 0x0032D5C0);  // its events
 GUEST_DECLARE2(func_00328550, 0x00328550, 0x0032D460);  // its release step
@@ -44,8 +44,7 @@ namespace R = ModeEffectRecord;
 namespace X = EmitterEffectMode;
 constexpr u32 emitter_remap_table = 0x004BD5B0;
 constexpr DataAddr emitter_cases{0x004BB2D0, 0x004C1B80};  // the event handler's jump table, codes 183 to 191
-constexpr DataAddr emitter_vt_mode{X::vt_mode, 0x004E6480};
-u32 emitter_record(u32 mode) { return modes_f_own(mode) + X::record; }
+u32 emitter_record(u32 mode) { return GameMode::members(mode) + X::record; }
 constexpr f32 emitter_finish_time = 30.0f;
 
 
@@ -133,7 +132,7 @@ void emitter_build_query(GuestContext* ctx, u32 q, u32 ra) {
 GUEST_FUNCTION2(0x0034F0A0, 0x80, 0x00354160, 0x80, func_0034F0A0) {
     u32 mode = arg<0>(ctx), r = emitter_record(mode);
     call(ctx, func_00328A50, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, emitter_vt_mode);
+    GameMode::vtable.set(ctx, mode, X::vt_mode);
     mode_effect_record_defaults(ctx, r, self);
     ret(ctx, mode);
 }
@@ -141,7 +140,7 @@ GUEST_FUNCTION2(0x0034F0A0, 0x80, 0x00354160, 0x80, func_0034F0A0) {
 GUEST_FUNCTION2(0x0034DB40, 0xC0, 0x00352BC0, 0xC0, func_0034DB40) {
     u32 mode = arg<0>(ctx);
     if (mode != 0) {
-        GameMode::vtable.set(ctx, mode, emitter_vt_mode);
+        GameMode::vtable.set(ctx, mode, X::vt_mode);
         GameMode::vtable.set(ctx, mode, eu_data(ctx, X::vt_base, "emitter effect-record mode: its base's vtable"));
     }
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
@@ -169,7 +168,7 @@ GUEST_FUNCTION2(0x0034EFD0, 0x90, 0x00354090, 0x90, func_0034EFD0) {
 }
 
 GUEST_FUNCTION2(0x0034EF10, 0xC0, 0x00353FD0, 0xC0, func_0034EF10) {
-    u32 m = modes_f_own(arg<0>(ctx));
+    u32 m = GameMode::members(arg<0>(ctx));
     u32 a = ld<u32>(ctx, eu_data(ctx, 0x004B43C0, "emitter effect-record mode: its base records' first word"));
     u32 b = ld<u32>(ctx, eu_data(ctx, 0x004B43C8, "emitter effect-record mode: its base records' second word"));
     call(ctx, func_00327AB0, self, m + 144, 174u, 176u, 175u, a, b);

@@ -7,10 +7,10 @@ namespace guest {
 namespace {
 // Its Japanese anchor-point table is the one the follow-effect companion also uses there; the
 // class tables and the descriptor block of the Japanese program are not known.
-constexpr ModesFCompanion k_held_companion = {{0x004DF5E0, 0x004BA708, 0x004A8E30, func_001E8960}, 0, 0, 0x004AF650,
-                                              "the held-object classes"};
+constexpr ModesECompanion k_held_companion = {{0x004DF5E0, 0x004BA708, 0x004A8E30, func_001E8960},
+                                              {0, 0, 0x004AF650, func_001E8960, "the held-object classes"}};
 
-u32 held_holder(u32 mode) { return modes_f_own(mode) + HeldObjectMode::holder; }
+u32 held_holder(u32 mode) { return GameMode::members(mode) + HeldObjectMode::holder; }
 u32 held_vt_mode(GuestContext* ctx) { return eu_data(ctx, HeldObjectMode::vt_mode, "the held-object mode's class table"); }
 }  // namespace
 
@@ -56,19 +56,18 @@ GUEST_FUNCTION2(0x00347750, 0x40, 0x0034C7D0, 0x40, func_00347750) {
 GUEST_FUNCTION2(0x00347790, 0x40, 0x0034C810, 0x40, func_00347790) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
-    if (ld<u32>(ctx, modes_e_battle_state) != 0) call(ctx, func_001E7430, self, held_holder(mode));
+    if (ld<u32>(ctx, battle_state_ptr) != 0) call(ctx, func_001E7430, self, held_holder(mode));
 }
 
 GUEST_FUNCTION2(0x003478D0, 0x50, 0x0034C950, 0x50, func_003478D0) {
-    ret(ctx, modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), modes_f_companion(ctx, k_held_companion, true, true, false), self));
+    ret(ctx, modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), k_held_companion, self));
 }
 GUEST_FUNCTION2(0x00347820, 0xB0, 0x0034C8A0, 0xB0, func_00347820) {
-    modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), modes_f_companion(ctx, k_held_companion, false, false, true), self);
+    modes_e_companion_draw(ctx, arg<0>(ctx), arg_f<0>(ctx), k_held_companion, self);
 }
 GUEST_FUNCTION2(0x00347920, 0x10, 0x0034C9A0, 0x10, func_00347920) { ret(ctx, arg<0>(ctx) + 8); }
 GUEST_FUNCTION2(0x00347930, 0xA0, 0x0034C9B0, 0xA0, func_00347930) {
-    u32 c = arg<0>(ctx);
-    ret(ctx, c == 0 ? 0u : modes_e_companion_destroy(ctx, c, arg<1>(ctx), modes_f_companion(ctx, k_held_companion, true, false, false), self));
+    ret(ctx, modes_e_companion_destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_held_companion, self));
 }
 
 }  // namespace guest

@@ -68,7 +68,7 @@ f32 hit_data(GuestContext* ctx, u32 at) { return ld_f(ctx, eu_data(ctx, at, "hit
 // The Japanese twins reach the mode's members (the transition mode's among them) 256 bytes
 // further on; they lie as the European functions do, so each takes its European twin's size.
 GUEST_FUNCTION2(0x0034DAE0, 0x60, 0x00352B60, 0x60, func_0034DAE0) {
-    u32 mode = arg<0>(ctx), m = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), m = GameMode::members(mode);
     call(ctx, func_0033A380, self, mode, arg<1>(ctx));
     GameMode::vtable.set(ctx, mode, eu_data(ctx, M::vt_mode, "hit-sequence mode: its vtable"));
     st<u32>(ctx, m + 352, 0);
@@ -88,7 +88,7 @@ GUEST_FUNCTION_EU(0x0034D4C0, 0xC0, func_0034D4C0) {
 }
 
 GUEST_FUNCTION2(0x0034DA00, 0x90, 0x00352A80, 0x90, func_0034DA00) {
-    u32 mode = arg<0>(ctx), m = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), m = GameMode::members(mode);
     call(ctx, func_00339FC0, self, mode, arg_f<0>(ctx));
     u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
@@ -129,7 +129,7 @@ GUEST_FUNCTION_EU(0x0034D580, 0x190, func_0034D580) {
 
 // $a1 the target, $a2 the kind (its low half).
 GUEST_FUNCTION2(0x0034D7B0, 0x120, 0x00352830, 0x120, func_0034D7B0) {
-    u32 mode = arg<0>(ctx), target = arg<1>(ctx), kind = arg<2>(ctx), m = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), target = arg<1>(ctx), kind = arg<2>(ctx), m = GameMode::members(mode);
     if ((kind & 0xFFFF) == 2) {
         u32 owner = GameMode::owner.get(ctx, mode), own = ld<u32>(ctx, mode + 128);
         u32 s = m + M::sequence;
@@ -161,19 +161,19 @@ GUEST_FUNCTION_EU(0x0034D9A0, 0x60, func_0034D9A0) {
 
 GUEST_FUNCTION2(0x0034D8D0, 0x90, 0x00352950, 0x90, func_0034D8D0) {
     u32 mode = arg<0>(ctx);
-    hit_cancel(ctx, modes_f_own(mode), self);
-    hit_end_held(ctx, modes_f_own(mode));
+    hit_cancel(ctx, GameMode::members(mode), self);
+    hit_end_held(ctx, GameMode::members(mode));
     call(ctx, func_00339E30, self, mode);
 }
 
 GUEST_FUNCTION2(0x0034D960, 0x40, 0x003529E0, 0x40, func_0034D960) {
     u32 mode = arg<0>(ctx);
-    hit_end_held(ctx, modes_f_own(mode));
+    hit_end_held(ctx, GameMode::members(mode));
     call(ctx, func_00339EB0, self, mode);
 }
 
-GUEST_FUNCTION2(0x0034D770, 0x30, 0x003527F0, 0x30, func_0034D770) { hit_end_held(ctx, modes_f_own(arg<0>(ctx))); }
-GUEST_FUNCTION2(0x0034DA90, 0x50, 0x00352B10, 0x50, func_0034DA90) { hit_reset(ctx, modes_f_own(arg<0>(ctx)), self); }
+GUEST_FUNCTION2(0x0034D770, 0x30, 0x003527F0, 0x30, func_0034D770) { hit_end_held(ctx, GameMode::members(arg<0>(ctx))); }
+GUEST_FUNCTION2(0x0034DA90, 0x50, 0x00352B10, 0x50, func_0034DA90) { hit_reset(ctx, GameMode::members(arg<0>(ctx)), self); }
 GUEST_FUNCTION_EU(0x0034D7A0, 0x10, func_0034D7A0) {}
 GUEST_FUNCTION_EU(0x0034D710, 0x60, func_0034D710) { ret(ctx, modes_f_remap(ctx, hit_remap_table, arg<1>(ctx))); }
 

@@ -40,21 +40,19 @@ namespace {
 namespace G = LaunchGroup;
 namespace E = LaunchEntry;
 namespace L = SpawnedObjectRecord;
-constexpr DataAddr launch_count_data{0x004B4030, 0x004BA880}, launch_sound_a{0x004B4450, 0x004BACB0},
-    launch_sound_b{0x004B4458, 0x004BACB8};
+constexpr DataAddr launch_sound_a{0x004B4450, 0x004BACB0}, launch_sound_b{0x004B4458, 0x004BACB8};
 constexpr DataAddr launch_interval{0x004B4040, 0x004BA890}, launch_spread{0x004B4058, 0x004BA8A8},
     launch_speed_low{0x004B4048, 0x004BA898}, launch_speed_high{0x004B4050, 0x004BA8A0},
     launch_slot_switch{0x004B4038, 0x004BA888};
 constexpr DataAddr launch_velocity_w{0x004FFFE4, 0x00506E1C};  // gp-30548 from the Japanese $gp 0x50E570
 constexpr u32 launch_remap_table = 0x004BD6A0;
-constexpr DataAddr launch_vt_mode{LaunchChainMode::vt_mode, 0x004E6580};
 // The Japanese landing record is 96 bytes: it carries an idle time at +80.
 constexpr u32 launch_record_idle = 80;
 u32 launch_record_size() { return rel(L::size, 96u); }
 constexpr f32 launch_half_degree = 0.0087266462f;  // pi / 360
 constexpr f32 launch_two32 = 4294967296.0f;
 
-u32 launch_group(u32 mode) { return modes_f_own(mode) + LaunchChainMode::group; }
+u32 launch_group(u32 mode) { return GameMode::members(mode) + LaunchChainMode::group; }
 u32 launch_entry(GuestContext* ctx, u32 g, u32 i) { return G::entries.get(ctx, g) + E::size * i; }
 u32 launch_record(GuestContext* ctx, u32 g, u32 i) { return G::records.get(ctx, g) + launch_record_size() * i; }
 
@@ -96,12 +94,6 @@ void launch_at(GuestContext* ctx, u32 m, u32 position, u32 ra) {
     call(ctx, func_0013ADA0, ra, m, t);
 }
 
-// A created object's battle arguments: the battle's word +660 and its address +564.
-u32 launch_create(GuestContext* ctx, u32 owner, u32 id, u32 ra) {
-    u32 battle = ld<u32>(ctx, battle_state_ptr);
-    return vcall(ctx, owner, ModeManager::vtable.offset, 216, ra, id, 0u, ld<u32>(ctx, battle + 660), battle + 564);
-}
-
 // The landing of entry i at its position into record i.
 void launch_land(GuestContext* ctx, u32 g, u32 owner, u32 i, u32 ra) {
     Frame f(ctx, 0x40);
@@ -126,7 +118,7 @@ void launch_ended(GuestContext* ctx, u32 e, u32 ra) {
 GUEST_FUNCTION2(0x00350F90, 0xB0, 0x003560C0, 0xB0, func_00350F90) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_00349C20, self, mode, arg<1>(ctx));
-    GameMode::vtable.set(ctx, mode, launch_vt_mode);
+    GameMode::vtable.set(ctx, mode, LaunchChainMode::vt_mode);
     u32 g = launch_group(mode);
     G::state.set(ctx, g, 0);
     call(ctx, func_002AC130, self, g + G::placement);
@@ -143,7 +135,7 @@ GUEST_FUNCTION2(0x00350F90, 0xB0, 0x003560C0, 0xB0, func_00350F90) {
 GUEST_FUNCTION2(0x0034F570, 0xC0, 0x00354630, 0xC0, func_0034F570) {
     u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
     if (mode == 0) return ret(ctx, 0);
-    GameMode::vtable.set(ctx, mode, launch_vt_mode);
+    GameMode::vtable.set(ctx, mode, LaunchChainMode::vt_mode);
     u32 g = launch_group(mode);
     call(ctx, func_001004B0, self, G::entries.get(ctx, g));
     G::entries.set(ctx, g, 0);
@@ -156,7 +148,7 @@ GUEST_FUNCTION2(0x0034F570, 0xC0, 0x00354630, 0xC0, func_0034F570) {
 }
 
 GUEST_FUNCTION2(0x00350D20, 0x50, 0x00355E50, 0x50, func_00350D20) {
-    call(ctx, func_0034FC40, self, launch_group(arg<0>(ctx)), (u32)ld<u16>(ctx, launch_count_data), 257u, 258u,
+    call(ctx, func_0034FC40, self, launch_group(arg<0>(ctx)), (u32)ld<u16>(ctx, LaunchChainMode::entry_count), 257u, 258u,
          ld<u32>(ctx, launch_sound_a), ld<u32>(ctx, launch_sound_b));
 }
 
@@ -354,7 +346,7 @@ GUEST_FUNCTION2(0x003504F0, 0x550, 0x00355620, 0x550, func_003504F0) {
         launch_release_object(ctx, e + E::object.offset, self);
     }
     E::landed.set(ctx, e, 0);
-    u32 object = launch_create(ctx, owner, id, self);
+    u32 object = modes_create(ctx, owner, id, 0, BattleState::time_node, self);
     E::object.set(ctx, e, object);
     if (object == 0) return;
     vcall(ctx, object, 144, 116, self, placement);

@@ -41,11 +41,6 @@ void projectile_facing(GuestContext* ctx, u32 owner, u32 out, u32 ra) {
     call(ctx, func_00147BA0, ra, call(ctx, func_00147BD0, ra, out));
 }
 
-u32 projectile_create(GuestContext* ctx, u32 owner, u32 type, u32 ra) {
-    u32 battle = ld<u32>(ctx, battle_state_ptr);
-    return vcall(ctx, owner, ModeManager::vtable.offset, 216, ra, type, 0u, ld<u32>(ctx, battle + 660), battle + 608);
-}
-
 }  // namespace
 
 // $a1 the object type, $a2 and $a3 the sound ids, $f12 the slot height.
@@ -97,7 +92,7 @@ GUEST_FUNCTION_EU(0x0034C760, 0x390, func_0034C760) {
     modes_f_vec(ctx, axis, 0.0f, 0.0f, 1.0f, 1.0f);
     call(ctx, func_002ACE80, self, r + P::direction, axis, r + P::orientation);
     projectile_translation(ctx, s0, r + P::start, self);
-    u32 object = projectile_create(ctx, owner, P::type.get(ctx, r), self);
+    u32 object = modes_create(ctx, owner, P::type.get(ctx, r), 0, BattleState::second_node, self);
     P::object.set(ctx, r, object);
     if (object != 0) {
         call(ctx, func_002ABB90, self, placed, r + P::orientation, s0);
@@ -173,7 +168,7 @@ GUEST_FUNCTION_EU(0x0034CBA0, 0x200, func_0034CBA0) {
     for (u32 i = 0; i < 10; ++i) {
         poll(ctx);
         u32 type = i == 0 ? ModeObjectRow::first.get(ctx, row) : ModeObjectRow::other.get(ctx, row);
-        u32 object = projectile_create(ctx, owner, type, self);
+        u32 object = modes_create(ctx, owner, type, 0, BattleState::second_node, self);
         if (object == 0) continue;
         f32 k = fmul(22.0f, cvt_s_w((s32)i));
         modes_f_vec(ctx, pos, fadd(ld_f(ctx, p0), fmul(k, ld_f(ctx, d))), ld_f(ctx, p0 + 4),

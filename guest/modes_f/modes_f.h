@@ -28,21 +28,6 @@ constexpr Field<u16, 136> kind;
 constexpr u32 size = 144;
 }  // namespace BarrageShot
 
-// Where a mode class's own fields lie in the selected release: the Japanese GameMode part is 256
-// bytes longer, so every field from +144 on lies that much further on there.
-KV_INLINE u32 modes_f_own(u32 mode) { return GameMode::members(mode); }
-
-// A companion class of both releases: its European values and the Japanese ones the descriptions
-// give, 0 where they give none (such a value ends in the fatal dump where it is used there).
-struct ModesFCompanion {
-    ModesECompanionClass eu;
-    u32 jp_vtable, jp_descriptors, jp_points;
-    const char* what;  // the class, for that dump
-};
-// The class as the selected release has it, with the values the caller uses.
-ModesECompanionClass modes_f_companion(GuestContext* ctx, const ModesFCompanion& k, bool vtable, bool descriptors,
-                                       bool points);
-
 // Fighter fields the modes use.
 namespace ModesFFighter {
 constexpr u32 vtable_offset = 12, slot_create = 384;
@@ -102,7 +87,7 @@ constexpr Field<u16, 2992> type;
 constexpr Field<u16, 2994> first_shot;
 constexpr Field<u16, 2996> second_shot;
 constexpr u32 size = 3008;
-constexpr u32 vt_mode = 0x004DF3C0;
+constexpr DataAddr vt_mode{0x004DF3C0, 0x004E5DF0};
 }  // namespace AnimatedEffectMode
 // A sprite-table companion that also poses 26 named element records of its manager. 80 bytes.
 namespace AnimatedEffectCompanion {
@@ -147,7 +132,7 @@ constexpr u32 phases = 204, phase_count = 20;
 constexpr Field<u16, 364> element;  // the owner's element record, 0xFFFF when its name is missing
 constexpr Field<u8, 366> hidden;
 constexpr u32 size = 368;
-constexpr u32 vt_mode = 0x004DF2F0;
+constexpr DataAddr vt_mode{0x004DF2F0, 0x004E5D20};
 }  // namespace BeamMode
 
 GUEST_DECLARE2(func_00344E70, 0x00344E70, 0x00349EF0);  // BeamMode constructor

@@ -11,7 +11,7 @@ GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);  // GameMode constructor
 GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // GameMode step of the overlays
 GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);  // GameMode event hook
 GUEST_DECLARE2(func_001E7100, 0x001E7100, 0x001E8AF0);  // the GameMode's empty release step
-GUEST_DECLARE_EU(func_00347A80);  // placement relative to the opposing fighter
+GUEST_DECLARE2(func_00347A80, 0x00347A80, 0x0034CB00);  // placement relative to the opposing fighter
 GUEST_DECLARE_EU(func_0023D350);  // layout faces against a volume
 GUEST_DECLARE_EU(func_0023D570);  // layout faces against a segment
 GUEST_DECLARE2(func_0023C3F0, 0x0023C3F0, 0x0023F320);  // scene object placed by a matrix
@@ -35,7 +35,7 @@ constexpr u32 pulse_height_offset = 0x004B41B0, pulse_wait = 0x004B41B8, pulse_p
               pulse_limit = 0x004B41C8, pulse_ids = 0x004BAC20, pulse_sound_a = 0x004B44A0, pulse_sound_b = 0x004B44A8,
               pulse_floor_default = 0x004FFFC0;
 
-u32 pulse_entry(u32 mode, u32 i) { return modes_f_own(mode) + PulseEmitterMode::entries + PE::size * i; }
+u32 pulse_entry(u32 mode, u32 i) { return GameMode::members(mode) + PulseEmitterMode::entries + PE::size * i; }
 
 void pulse_stop(GuestContext* ctx, u32 e, u32 ra) {
     if (PE::active.get(ctx, e) == 0) return;
@@ -72,11 +72,6 @@ void pulse_slot_at_spot(GuestContext* ctx, u32 e, u32 slot, u32 ra) {
         st<u32>(ctx, call(ctx, func_00319D60, ra, slot) + 16 + k, ld<u32>(ctx, e + PE::position + k));
     pulse_spot(ctx, e, slot + 560, ld_f(ctx, pulse_height_offset), ra);
     vcall(ctx, slot, ModeSlot::vtable.offset, 24, ra);
-}
-
-u32 pulse_create(GuestContext* ctx, u32 manager, u32 id, u32 ra) {
-    u32 battle = ld<u32>(ctx, battle_state_ptr);
-    return vcall(ctx, manager, ModeManager::vtable.offset, 216, ra, id, 0u, ld<u32>(ctx, battle + 660), battle + 608);
 }
 
 }  // namespace
@@ -168,7 +163,7 @@ GUEST_FUNCTION_EU(0x003488A0, 0x3A0, func_003488A0) {
     PE::wait.set(ctx, e, 0.0f);
     PE::active.set(ctx, e, 1);
     PE::phase.set(ctx, e, 0);
-    u32 object = pulse_create(ctx, manager, 361, self);
+    u32 object = modes_create(ctx, manager, 361, 0, BattleState::second_node, self);
     if (object != 0) {
         pulse_spot(ctx, e, spot, 0.0f, self);
         vcall(ctx, object, 144, 116, self, spot);
@@ -211,7 +206,7 @@ GUEST_FUNCTION_EU(0x003483B0, 0x4F0, func_003483B0) {
         pulse_spot(ctx, e, m, 0.0f, self);
         u32 manager = PE::manager.get(ctx, e);
         for (u32 i = 0; i < 3; ++i) {  // no poll: three objects
-            u32 object = pulse_create(ctx, manager, ld<u16>(ctx, pulse_ids + 2 * i), self);
+            u32 object = modes_create(ctx, manager, ld<u16>(ctx, pulse_ids + 2 * i), 0, BattleState::second_node, self);
             st<u32>(ctx, e + PE::objects + 4 * i, object);
             if (object != 0) vcall(ctx, object, 144, 116, self, m);
         }

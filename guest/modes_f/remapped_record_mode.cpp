@@ -5,14 +5,14 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00343300);  // the case-11 mode's constructor
-GUEST_DECLARE_EU(func_00342B30);  // its release step
-GUEST_DECLARE_EU(func_00342CA0);  // its step
-GUEST_DECLARE_EU(func_00343170);  // its frame step
-GUEST_DECLARE_EU(func_00342DE0);  // its events
+GUEST_DECLARE2(func_00343300, 0x00343300, 0x00348520);  // the case-11 mode's constructor
+GUEST_DECLARE2(func_00342B30, 0x00342B30, 0x00347D50);  // its release step
+GUEST_DECLARE2(func_00342CA0, 0x00342CA0, 0x00347EC0);  // its step
+GUEST_DECLARE2(func_00343170, 0x00343170, 0x00348390);  // its frame step
+GUEST_DECLARE2(func_00342DE0, 0x00342DE0, 0x00348000);  // its events
 GUEST_DECLARE2(func_00342A80, 0x00342A80, 0x00347CA0);  // its sixteen-record reset
 GUEST_DECLARE2(func_00341AA0, 0x00341AA0, 0x00346CC0);  // its five-record reset
-GUEST_DECLARE_EU(func_00341980);  // its entries' clear
+GUEST_DECLARE2(func_00341980, 0x00341980, 0x00346BA0);  // its entries' clear
 
 namespace {
 constexpr u32 remapped_vt = 0x004DF700, remapped_base_vt = 0x004DF220;
@@ -51,7 +51,7 @@ GUEST_FUNCTION_EU(0x00349430, 0x60, func_00349430) {
 
 // The Japanese twin finds the records 256 bytes further on (its European twin's size).
 GUEST_FUNCTION2(0x00349490, 0x80, 0x0034E510, 0x80, func_00349490) {
-    u32 m = modes_f_own(arg<0>(ctx));
+    u32 m = GameMode::members(arg<0>(ctx));
     u32 a = ld<u32>(ctx, eu_data(ctx, 0x004B45A0, "remapped-record mode reset: its first record word"));
     u32 b = ld<u32>(ctx, eu_data(ctx, 0x004B45A8, "remapped-record mode reset: its second record word"));
     call(ctx, func_00342A80, self, m + 144, 605u, a, b);

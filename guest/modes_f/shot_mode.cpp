@@ -36,7 +36,7 @@ u32 shot_vt_projectile(GuestContext* ctx) { return eu_data(ctx, P::vt_record, "s
 // The Japanese twins reach the mode's members 256 bytes further on; they lie as the European
 // functions do, so each takes its European twin's size.
 GUEST_FUNCTION2(0x0034CF40, 0x110, 0x00351FC0, 0x110, func_0034CF40) {
-    u32 mode = arg<0>(ctx), owner = arg<1>(ctx), m = modes_f_own(mode), p = m + SM::projectile;
+    u32 mode = arg<0>(ctx), owner = arg<1>(ctx), m = GameMode::members(mode), p = m + SM::projectile;
     call(ctx, func_001E87D0, self, mode, owner);
     GameMode::vtable.set(ctx, mode, shot_vt_mode(ctx));
     P::vptr.set(ctx, p, shot_vt_projectile(ctx));
@@ -72,7 +72,7 @@ GUEST_FUNCTION2(0x0034C260, 0xC0, 0x003512E0, 0xC0, func_0034C260) {
     u32 mode = arg<0>(ctx);
     if (mode != 0) {
         GameMode::vtable.set(ctx, mode, shot_vt_mode(ctx));
-        P::vptr.set(ctx, modes_f_own(mode) + SM::projectile, shot_vt_projectile(ctx));
+        P::vptr.set(ctx, GameMode::members(mode) + SM::projectile, shot_vt_projectile(ctx));
     }
     ret(ctx, modes_e_destroy(ctx, mode, arg<1>(ctx), self));
 }
@@ -80,16 +80,16 @@ GUEST_FUNCTION2(0x0034C260, 0xC0, 0x003512E0, 0xC0, func_0034C260) {
 // The end step carries the projectile stop inline.
 GUEST_FUNCTION2(0x0034CDB0, 0xA0, 0x00351E30, 0xA0, func_0034CDB0) {
     u32 mode = arg<0>(ctx);
-    mode_projectile_stop(ctx, modes_f_own(mode) + SM::projectile, self);
-    call(ctx, func_001E74C0, self, modes_f_own(mode) + SM::holder);
+    mode_projectile_stop(ctx, GameMode::members(mode) + SM::projectile, self);
+    call(ctx, func_001E74C0, self, GameMode::members(mode) + SM::holder);
     call(ctx, func_001E7100, self, mode);
 }
 
-GUEST_FUNCTION2(0x0034CE50, 0x20, 0x00351ED0, 0x20, func_0034CE50) { call(ctx, func_001E74C0, self, modes_f_own(arg<0>(ctx)) + SM::holder); }
+GUEST_FUNCTION2(0x0034CE50, 0x20, 0x00351ED0, 0x20, func_0034CE50) { call(ctx, func_001E74C0, self, GameMode::members(arg<0>(ctx)) + SM::holder); }
 
 // $a1 the event's argument, $a2 its code.
 GUEST_FUNCTION2(0x0034CE70, 0x80, 0x00351EF0, 0x80, func_0034CE70) {
-    u32 mode = arg<0>(ctx), a = arg<1>(ctx), code = arg<2>(ctx), m = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), a = arg<1>(ctx), code = arg<2>(ctx), m = GameMode::members(mode);
     u32 owner = GameMode::owner.get(ctx, mode);
     if (code == 446) call(ctx, func_001E7530, self, m + SM::holder, a, 0u);
     else if (code == 457) call(ctx, func_0034C760, self, m + SM::projectile, owner);
@@ -98,7 +98,7 @@ GUEST_FUNCTION2(0x0034CE70, 0x80, 0x00351EF0, 0x80, func_0034CE70) {
 }
 
 GUEST_FUNCTION2(0x0034CEF0, 0x50, 0x00351F70, 0x50, func_0034CEF0) {
-    u32 mode = arg<0>(ctx), m = modes_f_own(mode);
+    u32 mode = arg<0>(ctx), m = GameMode::members(mode);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
     u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
@@ -109,7 +109,7 @@ GUEST_FUNCTION2(0x0034CEF0, 0x50, 0x00351F70, 0x50, func_0034CEF0) {
 GUEST_FUNCTION2(0x0034C320, 0xC0, 0x003513A0, 0xC0, func_0034C320) {
     u32 mode = arg<0>(ctx), owner = GameMode::owner.get(ctx, mode);
     u32 x = ld<u32>(ctx, owner + 732);
-    u16 index = SM::node.get(ctx, modes_f_own(mode));
+    u16 index = SM::node.get(ctx, GameMode::members(mode));
     if (ld<u16>(ctx, x + 16) == 0 || ld<u16>(ctx, owner + 918) != 27 || index == 0xFFFF) return;
     u32 record = call(ctx, func_00151560, self, owner, (u32)index);
     Frame f(ctx, 0x40);

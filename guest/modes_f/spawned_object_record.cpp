@@ -40,9 +40,8 @@ void spawned_body(GuestContext* ctx, bool test_object, bool slot_released, u32 r
             SpawnedObjectRecord::object.set(ctx, rec, 0);
         }
     }
-    u32 owner = reg(ctx, S1), battle = ld<u32>(ctx, modes_e_battle_state);
-    u32 object = vcall(ctx, owner, FighterCombat::vtable_offset, FighterCombat::slot_create, ra, reg(ctx, S3) & 0xFFFF,
-                       0u, ld<u32>(ctx, battle + 660), battle + 564);
+    u32 owner = reg(ctx, S1);
+    u32 object = modes_create(ctx, owner, reg(ctx, S3) & 0xFFFF, 0, BattleState::time_node, ra);
     SpawnedObjectRecord::object.set(ctx, rec, object);
     if (object != 0) {
         modes_e_copy64(ctx, rec + SpawnedObjectRecord::matrix, reg(ctx, S0));

@@ -7,23 +7,11 @@ namespace guest {
 GUEST_DECLARE2(func_001E8950, 0x001E8950, 0x001EA790);  // the state record's row count
 
 namespace {
-constexpr ModesECompanionClass k_companion_23 = {0x004DF6B0, 0x004BAC18, 0x004A8ED0, func_001E8950};
-constexpr ModesECompanionClass k_companion_35 = {0x004DF780, 0x004BB1F8, 0x004A8ED0, func_001E8950};
-KV_INLINE u32 sprite_table_pick(GuestContext* ctx, bool used, u32 jp, u32 eu, const char* what) {
-    if (!used) return 0;
-    return jp != 0 ? jp : eu_data(ctx, eu, what);
-}
+constexpr ModesECompanion k_companion_23 = {{0x004DF6B0, 0x004BAC18, 0x004A8ED0, func_001E8950},
+                                            {0, 0, 0, func_001E8950, "the sprite-table companion of mode 23"}};
+constexpr ModesECompanion k_companion_35 = {{0x004DF780, 0x004BB1F8, 0x004A8ED0, func_001E8950},
+                                            {0, 0, 0, func_001E8950, "the sprite-table companion of mode 35"}};
 }  // namespace
-
-ModesECompanionClass modes_f_companion(GuestContext* ctx, const ModesFCompanion& k, bool vtable, bool descriptors,
-                                       bool points) {
-    if (!is_jp()) return k.eu;
-    ModesECompanionClass c = k.eu;
-    c.vtable = sprite_table_pick(ctx, vtable, k.jp_vtable, k.eu.vtable, k.what);
-    c.descriptors = sprite_table_pick(ctx, descriptors, k.jp_descriptors, k.eu.descriptors, k.what);
-    c.points = sprite_table_pick(ctx, points, k.jp_points, k.eu.points, k.what);
-    return c;
-}
 
 GUEST_FUNCTION_EU(0x00349230, 0x50, func_00349230) {
     ret(ctx, modes_e_companion_build(ctx, arg<0>(ctx), arg<1>(ctx), k_companion_23, self));

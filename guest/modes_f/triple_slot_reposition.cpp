@@ -65,7 +65,7 @@ GUEST_FUNCTION2(0x00347A80, 0x930, 0x0034CB00, 0x930, func_00347A80) {
     reposition_segment(ctx, seg, own, t0);
     reposition_put(ctx, hit, 0.0f, 0.0f, 0.0f, 1.0f);
     modes_f_default_face(ctx, face, scratch, true, self);
-    u32 stage = ModesEBattle::stage.get(ctx, ld<u32>(ctx, modes_e_battle_state));
+    u32 stage = ModesEBattle::stage.get(ctx, ld<u32>(ctx, battle_state_ptr));
     if (call(ctx, func_0023DCD0, self, stage, seg, hit, face) == 0) {
         st128(ctx, t, ld128(ctx, t0));
     } else {
@@ -74,12 +74,12 @@ GUEST_FUNCTION2(0x00347A80, 0x930, 0x0034CB00, 0x930, func_00347A80) {
         reposition_put(ctx, e, fsub(ld_f(ctx, hit), ld_f(ctx, s)), fsub(ld_f(ctx, hit + 4), ld_f(ctx, s + 4)),
                        fsub(ld_f(ctx, hit + 8), ld_f(ctx, s + 8)), ld_f(ctx, k_reposition_near_w));
         reposition_segment(ctx, seg, own, e);
-        u32 blocked = call(ctx, func_0023DCD0, self, ModesEBattle::stage.get(ctx, ld<u32>(ctx, modes_e_battle_state)),
+        u32 blocked = call(ctx, func_0023DCD0, self, ModesEBattle::stage.get(ctx, ld<u32>(ctx, battle_state_ptr)),
                            seg, hit, face);
         st128(ctx, t, ld128(ctx, blocked != 0 ? placement + 48 : e));
     }
     st128(ctx, g, ld128(ctx, t));
-    u32 col = ModesEBattle::stage.get(ctx, ld<u32>(ctx, modes_e_battle_state));
+    u32 col = ModesEBattle::stage.get(ctx, ld<u32>(ctx, battle_state_ptr));
     if (call(ctx, func_0023D350, self, col, t, g, 40.0f) != 0 || call(ctx, func_0023D570, self, col, t, g) != 0)
         st_f(ctx, t + 4, ld_f(ctx, g + 4));
     st128(ctx, placement + 48, ld128(ctx, t));

@@ -7,8 +7,8 @@
 namespace guest {
 
 GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
-GUEST_DECLARE_EU(func_00143280);  // composite text constructor
-GUEST_DECLARE_EU(func_00143130);  // composite text destructor
+GUEST_DECLARE2(func_00143280, 0x00143280, 0x00143460);  // composite text constructor
+GUEST_DECLARE2(func_00143130, 0x00143130, 0x00143310);  // composite text destructor
 GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // composite text: the ending state
 GUEST_DECLARE_EU(func_00143470);  // composite text show step
 GUEST_DECLARE_EU(func_001434C0);  // composite text detach request

@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_001F14C0);  // package release
 
 GUEST_FUNCTION_EU(0x0016FBD0, 0x1C0, func_0016FBD0) {

@@ -25,8 +25,8 @@ GUEST_DECLARE_EU(func_0022AC70);  // a data block of the system object
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE_EU(func_0013A4F0);  // start a top-level task
 GUEST_DECLARE_EU(func_0013AA20);  // the task scheduler list
-GUEST_DECLARE_EU(func_0013A470);  // add a child task
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
+GUEST_DECLARE(func_0013A470);  // add a child task
+GUEST_DECLARE(func_00139AB0);  // end a task
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node mark dirty
 

@@ -5,7 +5,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_0013A040);  // Task constructor
 GUEST_DECLARE_EU(func_002A44B0);  // the pad device
 GUEST_DECLARE_EU(func_002AADE0);  // pointer array membership
 GUEST_DECLARE_EU(func_002A8FB0);  // remove a vertical-blank callback

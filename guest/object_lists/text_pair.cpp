@@ -7,7 +7,7 @@ namespace guest {
 GUEST_DECLARE_EU(func_0016DE70);  // box reset forwarder
 GUEST_DECLARE_EU(func_0016DE00);  // box position
 GUEST_DECLARE_EU(func_0016DBE0);  // box per-frame forwarder
-GUEST_DECLARE_EU(func_00143280);  // composite text constructor
+GUEST_DECLARE2(func_00143280, 0x00143280, 0x00143460);  // composite text constructor
 GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // composite text: the ending state
 GUEST_DECLARE_EU(func_00144A50);  // composite text width
 GUEST_DECLARE_EU(func_00144B00);  // composite text draw-state set-up

@@ -7,7 +7,7 @@ namespace guest {
 
 GUEST_DECLARE(memset);
 GUEST_DECLARE(func_00102580);     // array construction
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // kind-0 parameter object
 GUEST_DECLARE_EU(func_002B3230);  // kind-2 parameter object
 GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // TestStatePacket constructor

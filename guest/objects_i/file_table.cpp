@@ -20,10 +20,10 @@ GUEST_DECLARE_EU(func_001C7F70);
 GUEST_DECLARE_EU(func_001C8200);  // entry resets
 GUEST_DECLARE_EU(func_001C7F90);
 GUEST_DECLARE_EU(func_00156AA0);  // is a resource package
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
-GUEST_DECLARE_EU(func_001569F0);  // ResourcePackage attach
-GUEST_DECLARE_EU(func_00156AD0);  // ResourcePackage reset
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // ResourcePackage attach
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // ResourcePackage reset
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 GUEST_DECLARE_EU(func_001C67D0);  // start a read, by class
 GUEST_DECLARE_EU(func_001C75C0);
 

@@ -5,8 +5,8 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001B5750);  // part list reset
-GUEST_DECLARE_EU(func_001B50F0);  // part list append
+GUEST_DECLARE2(func_001B5750, 0x001B5750, 0x001B6B80);  // part list reset
+GUEST_DECLARE2(func_001B50F0, 0x001B50F0, 0x001B6520);  // part list append
 GUEST_DECLARE_EU(func_001B56D0);  // part list clear
 GUEST_DECLARE_EU(func_001C9B60);  // particle field set-up
 GUEST_DECLARE_EU(func_001C9A00);  // particle field rectangle
@@ -19,7 +19,7 @@ GUEST_DECLARE_EU(func_001D7BE0);  // emitter: a value
 GUEST_DECLARE2(func_00170C10, 0x00170C10, 0x00171830);  // FactoryObject destructor
 GUEST_DECLARE_EU(func_00191820);  // ParticleElement destructor
 GUEST_DECLARE_EU(func_0017F030);  // NodeDrawable destructor
-GUEST_DECLARE_EU(func_00194460);  // random next
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // random next
 GUEST_DECLARE_EU(func_001C8600);  // emitter destructor
 GUEST_DECLARE_EU(func_001C9230);  // ParticleFieldEffect destructor
 

@@ -6,11 +6,11 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_0013AA20);  // the scheduler's top-level list
 GUEST_DECLARE_EU(func_0013A4F0);  // start a task at the top level
-GUEST_DECLARE_EU(func_0013A470);  // add a child task
+GUEST_DECLARE(func_0013A470);  // add a child task
 
 namespace {
 

@@ -8,7 +8,7 @@ namespace guest {
 
 GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE_EU(func_0013AA20);  // the scheduler
-GUEST_DECLARE_EU(func_002AC130);  // identity
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 GUEST_DECLARE_EU(func_001724F0);  // range-table variants of an id
 GUEST_DECLARE_EU(func_00172480);  // range index of a variant
 GUEST_DECLARE_EU(func_00172440);  // range size
@@ -18,14 +18,14 @@ GUEST_DECLARE_EU(func_0016FA10);  // request a list of object types
 GUEST_DECLARE_EU(func_002BAC40);  // the base's set-up step
 GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // node record by name
 GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // node record address
-GUEST_DECLARE_EU(func_00142650);  // node model matrix
+GUEST_DECLARE2(func_00142650, 0x00142650, 0x00142830);  // node model matrix
 GUEST_DECLARE_EU(func_002ABA40);  // rigid inverse in place
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_002AD340);  // length
-GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // length
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
 GUEST_DECLARE_EU(func_00147530);  // shortest-arc rotation
 GUEST_DECLARE_EU(func_00147860);  // matrix of a quaternion
-GUEST_DECLARE_EU(func_00194460);  // random next
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // random next
 
 namespace {
 

@@ -12,8 +12,8 @@ GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE(sprintf);
 GUEST_DECLARE(strcmp);
 GUEST_DECLARE(func_00106578);     // SDK matrix product
-GUEST_DECLARE_EU(func_002AC130);  // identity
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_00170670);  // request object: view record and arguments
 GUEST_DECLARE_EU(func_00170490);  // request object: its value
 GUEST_DECLARE_EU(func_00170450);  // request object: an id and a count

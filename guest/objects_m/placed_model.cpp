@@ -8,17 +8,17 @@ GUEST_DECLARE(func_00100320);     // game heap flagged allocation
 GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE(func_00100430);     // game heap array release
 GUEST_DECLARE(func_001022C0);     // array deletion
-GUEST_DECLARE_EU(func_002AC130);  // identity
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
 GUEST_DECLARE_EU(func_0015D060);  // matrix construct
-GUEST_DECLARE_EU(func_00183610);  // matrix default construct
+GUEST_DECLARE2(func_00183610, 0x00183610, 0x00184550);  // matrix default construct
 GUEST_DECLARE_EU(func_002ABFE0);  // rotation about z
 GUEST_DECLARE_EU(func_002ABE20);  // rotation from angles
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 GUEST_DECLARE_EU(func_00164E70);  // preset look-up
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_0013A040);  // Task constructor
 GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE2(func_00163DF0, 0x00163DF0, 0x001649F0);  // place an object from two vectors
 GUEST_DECLARE_EU(func_001F2090);  // package element set colour mode
 

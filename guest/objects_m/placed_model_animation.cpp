@@ -10,17 +10,17 @@ GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE(func_001004B0);     // game heap release
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_00106578);     // SDK matrix product
-GUEST_DECLARE_EU(func_002AC130);  // identity
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
 GUEST_DECLARE_EU(func_002A18A0);  // a key's matrix at a frame
-GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
 GUEST_DECLARE_EU(func_001400B0);  // walk the animation data
 GUEST_DECLARE_EU(func_00155990);  // AnimationSet constructor
 GUEST_DECLARE_EU(func_00155540);  // AnimationSet fill
 GUEST_DECLARE_EU(func_001553A0);  // CurvePlayer constructor
 GUEST_DECLARE_EU(func_00154F40);  // bind a set to a player
 GUEST_DECLARE_EU(func_001B8C20);  // track cursor data
-GUEST_DECLARE_EU(func_001B8B40);  // advance a track cursor
+GUEST_DECLARE2(func_001B8B40, 0x001B8B40, 0x001B9E40);  // advance a track cursor
 GUEST_DECLARE2(func_001B8750, 0x001B8750, 0x001B9A50);  // apply a track cursor to an element list
 GUEST_DECLARE_EU(func_001B8A80);  // track cursor: hidden
 GUEST_DECLARE_EU(func_001B89D0);  // track cursor: alpha

@@ -11,11 +11,11 @@ GUEST_DECLARE(func_00100430);     // game heap array release
 GUEST_DECLARE(func_001004B0);     // game heap release
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_001022C0);     // array deletion
-GUEST_DECLARE_EU(func_001569F0);  // ResourcePackage attach
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // ResourcePackage attach
 GUEST_DECLARE_EU(func_00156990);  // ResourcePackage count of a type
-GUEST_DECLARE_EU(func_0013FED0);  // relocate a data block
-GUEST_DECLARE_EU(func_0013FE60);  // set a model flag value
-GUEST_DECLARE_EU(func_001F2320);  // hand a set's textures to an element list
+GUEST_DECLARE2(func_0013FED0, 0x0013FED0, 0x001400B0);  // relocate a data block
+GUEST_DECLARE2(func_0013FE60, 0x0013FE60, 0x00140040);  // set a model flag value
+GUEST_DECLARE2(func_001F2320, 0x001F2320, 0x001F4160);  // hand a set's textures to an element list
 GUEST_DECLARE_EU(func_001F2640);  // PackageElementSet constructor
 GUEST_DECLARE_EU(func_001F2450);  // PackageElementSet rebuild
 GUEST_DECLARE_EU(func_001E3CE0);  // part slot set-up

@@ -28,8 +28,8 @@ GUEST_DECLARE_EU(func_001EBC00);  // NodeDrawable draw pass
 GUEST_DECLARE_EU(func_002B7860);  // node transform update
 GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // node record address
 GUEST_DECLARE_EU(func_002ABA40);  // rigid inverse in place
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_00194460);  // random next
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // random next
 GUEST_DECLARE_EU(func_001E4870);  // constructor
 GUEST_DECLARE_EU(func_001E4440);  // set-up
 GUEST_DECLARE_EU(func_001E49C0);  // element update

@@ -8,12 +8,12 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_0013A470);  // add a child task
+GUEST_DECLARE(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_0013A470);  // add a child task
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE(func_001002F0);     // heap option byte
-GUEST_DECLARE_EU(func_00100300);  // set it
+GUEST_DECLARE(func_00100300);  // set it
 GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_001004B0);     // free
 GUEST_DECLARE_EU(func_002DCC30);  // ResourceTable constructor
@@ -30,13 +30,13 @@ GUEST_DECLARE_EU(func_002DC950);  // entry load
 GUEST_DECLARE_EU(func_0022B9A0);  // tracks ready
 GUEST_DECLARE_EU(func_0022BA40);  // track rectangle
 GUEST_DECLARE_EU(func_0022BAC0);  // track state
-GUEST_DECLARE_EU(func_001B5FF0);  // sound effect
-GUEST_DECLARE_EU(func_001B8110);  // stream channel busy
-GUEST_DECLARE_EU(func_001B8290);  // stream channel plays
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // sound effect
+GUEST_DECLARE2(func_001B8110, 0x001B8110, 0x001B9410);  // stream channel busy
+GUEST_DECLARE2(func_001B8290, 0x001B8290, 0x001B9590);  // stream channel plays
 GUEST_DECLARE_EU(func_001B7530);  // stream channel volume
-GUEST_DECLARE_EU(func_001B84F0);  // stream start or fade in
-GUEST_DECLARE_EU(func_001B8300);  // stream stop or fade out
-GUEST_DECLARE_EU(func_001B76E0);  // stream start on a free channel
+GUEST_DECLARE2(func_001B84F0, 0x001B84F0, 0x001B97F0);  // stream start or fade in
+GUEST_DECLARE2(func_001B8300, 0x001B8300, 0x001B9600);  // stream stop or fade out
+GUEST_DECLARE2(func_001B76E0, 0x001B76E0, 0x001B89E0);  // stream start on a free channel
 GUEST_DECLARE_EU(func_0035C410);
 
 namespace {

@@ -8,14 +8,14 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0013A040);                        // Task constructor
-GUEST_DECLARE_EU(func_00139AB0);                        // end a task
+GUEST_DECLARE(func_0013A040);                        // Task constructor
+GUEST_DECLARE(func_00139AB0);                        // end a task
 GUEST_DECLARE(func_00139590);                           // the SystemObject
 GUEST_DECLARE(func_00138DE0);                           // the pad state
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // a port's buttons
-GUEST_DECLARE_EU(func_00194460);                        // random_next
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);                        // random_next
 GUEST_DECLARE_EU(func_002EC550);                        // a side's Fighter
-GUEST_DECLARE_EU(func_001B5FF0);                        // sound effect
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);                        // sound effect
 GUEST_DECLARE(func_00100530);                           // array allocation
 GUEST_DECLARE(func_00100670);                           // allocation
 GUEST_DECLARE(func_001004B0);                           // free
@@ -23,8 +23,8 @@ GUEST_DECLARE(func_00102580);                           // array construction
 GUEST_DECLARE(func_001022C0);                           // array destruction
 GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);  // sprite owner set-up
 GUEST_DECLARE2(func_0030F550, 0x0030F550, 0x00314440);  // a record's frame
-GUEST_DECLARE_EU(func_0030E910);                        // place an owner
-GUEST_DECLARE_EU(func_0030E810);                        // an owner's value
+GUEST_DECLARE2(func_0030E910, 0x0030E910, 0x00313800);                        // place an owner
+GUEST_DECLARE2(func_0030E810, 0x0030E810, 0x00313700);                        // an owner's value
 GUEST_DECLARE_EU(func_0030CC50);                        // triangle phase step
 GUEST_DECLARE_EU(func_0030CC00);                        // step toward a target
 GUEST_DECLARE_EU(func_0031A010);                        // HUD out
@@ -34,8 +34,8 @@ GUEST_DECLARE_EU(func_003217E0);                        // slot list
 GUEST_DECLARE_EU(func_00321630);                        // acquire a slot
 GUEST_DECLARE_EU(func_00321440);                        // load the slots
 GUEST_DECLARE_EU(func_00321A60);                        // a slot's data
-GUEST_DECLARE_EU(func_00157630);                        // ArchiveFile constructor
-GUEST_DECLARE_EU(func_001569F0);                        // package attach
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);                        // ArchiveFile constructor
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);                        // package attach
 GUEST_DECLARE_EU(func_0030FF60);                        // sprite frames from a package
 GUEST_DECLARE_EU(func_00310300);                        // frame holder
 GUEST_DECLARE_EU(func_001BE200);                        // the display's destructor

@@ -6,9 +6,9 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0013A470);  // add a child task
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
-GUEST_DECLARE_EU(func_001B5FF0);  // sound effect on the next free slot
+GUEST_DECLARE(func_0013A470);  // add a child task
+GUEST_DECLARE(func_00139AB0);  // end a task
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // sound effect on the next free slot
 GUEST_DECLARE_EU(func_001B5C20);  // mark a handle's slots busy
 GUEST_DECLARE_EU(func_001B5F90);  // ask the driver about a handle
 GUEST_DECLARE_EU(func_001B5CF0);  // sound effect on a given slot

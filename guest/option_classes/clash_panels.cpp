@@ -7,10 +7,10 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_001419B0);  // draw-entry state after its frame check
+GUEST_DECLARE(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry state after its frame check
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE(func_001004B0);     // free
 GUEST_DECLARE(func_00100430);     // array free
@@ -18,17 +18,17 @@ GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_001022C0);     // array destruction
-GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
-GUEST_DECLARE_EU(func_0014F8D0);  // TextureImage destructor
-GUEST_DECLARE_EU(func_0014F2D0);  // texture from a package entry
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile part of a ResourcePackage
-GUEST_DECLARE_EU(func_001569F0);  // package attach
-GUEST_DECLARE_EU(func_00156AD0);  // package close
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
+GUEST_DECLARE2(func_0014F8D0, 0x0014F8D0, 0x00150410);  // TextureImage destructor
+GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // texture from a package entry
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile part of a ResourcePackage
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // package attach
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // package close
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 GUEST_DECLARE_EU(func_002EC550);  // a side's Fighter
 GUEST_DECLARE_EU(func_003522E0);
 GUEST_DECLARE_EU(func_003522C0);
-GUEST_DECLARE_EU(func_002DDE80);  // AnimatedSprite destructor
+GUEST_DECLARE2(func_002DDE80, 0x002DDE80, 0x002E24C0);  // AnimatedSprite destructor
 
 namespace {
 

@@ -8,16 +8,16 @@ namespace guest {
 
 GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00102580);     // array construction
-GUEST_DECLARE_EU(func_001419B0);  // draw-entry state after its frame check
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry state after its frame check
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE2(func_002DDB00, 0x002DDB00, 0x002E2140);  // some effect still running
 GUEST_DECLARE2(func_002DD4C0, 0x002DD4C0, 0x002E1AF0);  // a curve effect between two scalars
 GUEST_DECLARE2(func_002DD510, 0x002DD510, 0x002E1B40);  // a curve effect between two vectors
 GUEST_DECLARE2(func_002DD720, 0x002DD720, 0x002E1D50);  // mirror vertically
 GUEST_DECLARE2(func_002DD740, 0x002DD740, 0x002E1D70);  // mirror horizontally
-GUEST_DECLARE_EU(func_0014E7A0);  // element depth
-GUEST_DECLARE_EU(func_0014E930);  // additive blending
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
+GUEST_DECLARE2(func_0014E930, 0x0014E930, 0x0014EB40);  // additive blending
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002C5110);  // the OptionsRecord
+GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);  // the OptionsRecord
 GUEST_DECLARE_EU(func_002C5130);  // its level factor
 GUEST_DECLARE_EU(func_00351040);
 GUEST_DECLARE_EU(func_003510E0);

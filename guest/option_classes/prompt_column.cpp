@@ -6,7 +6,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001419B0);  // draw-entry state after its frame check
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry state after its frame check
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE2(func_002DDB00, 0x002DDB00, 0x002E2140);  // some effect still running
 

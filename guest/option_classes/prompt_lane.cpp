@@ -15,10 +15,10 @@ GUEST_DECLARE(func_00102580);                           // array construction
 GUEST_DECLARE(func_001022C0);                           // array destruction
 GUEST_DECLARE(func_00138DE0);                           // the pad state
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // a port's buttons
-GUEST_DECLARE_EU(func_00141AA0);                        // RootObject constructor
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);                        // RootObject constructor
 GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // normal alpha blending
-GUEST_DECLARE_EU(func_00194460);                        // random_next
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);                        // random_next
 GUEST_DECLARE2(func_002DDB00, 0x002DDB00, 0x002E2140);  // animations running
 GUEST_DECLARE2(func_002DDF90, 0x002DDF90, 0x002E25D0);  // AnimatedElement constructor
 GUEST_DECLARE2(func_002DD510, 0x002DD510, 0x002E1B40);  // animate between two vectors

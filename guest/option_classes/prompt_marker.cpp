@@ -7,11 +7,11 @@ namespace guest {
 
 GUEST_DECLARE(func_00100530);                           // array allocation
 GUEST_DECLARE(func_00102580);                           // array construction
-GUEST_DECLARE_EU(func_0014C680);                        // the 224-byte element's constructor
+GUEST_DECLARE2(func_0014C680, 0x0014C680, 0x0014C890);                        // the 224-byte element's constructor
 GUEST_DECLARE2(func_0014C530, 0x0014C530, 0x0014C740);  // its destructor
-GUEST_DECLARE_EU(func_0014C3D0);                        // per-vertex arrays
+GUEST_DECLARE2(func_0014C3D0, 0x0014C3D0, 0x0014C5E0);                        // per-vertex arrays
 GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // normal alpha blending
-GUEST_DECLARE_EU(func_0014E930);                        // additive blending
+GUEST_DECLARE2(func_0014E930, 0x0014E930, 0x0014EB40);                        // additive blending
 GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
 GUEST_DECLARE_EU(func_00352EC0);
 GUEST_DECLARE_EU(func_00352EF0);

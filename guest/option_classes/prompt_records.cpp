@@ -5,9 +5,9 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
-GUEST_DECLARE_EU(func_00194460);  // the game's random numbers
-GUEST_DECLARE_EU(func_001B5FF0);  // sound effect request
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the game's random numbers
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // sound effect request
 GUEST_DECLARE2(func_002DD4C0, 0x002DD4C0, 0x002E1AF0);  // a curve effect between two scalars
 
 namespace {

@@ -15,9 +15,9 @@ GUEST_DECLARE2(func_0014CFE0, 0x0014CFE0, 0x0014D1F0);  // rectangle constructor
 GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // sprite constructor
 GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE2(func_0014E930, 0x0014E930, 0x0014EB40);  // element: additive blending
-GUEST_DECLARE_EU(func_0014F0A0);  // texture image: picture and record
+GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);  // texture image: picture and record
 GUEST_DECLARE2(func_0014F3A0, 0x0014F3A0, 0x0014FCD0);  // texture image: size and packets
-GUEST_DECLARE_EU(func_0014F940);  // texture image constructor
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // texture image constructor
 GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // texture record constructor
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour: set alpha
 GUEST_DECLARE_EU(func_002A6F50);  // sprite packet draw

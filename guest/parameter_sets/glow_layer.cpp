@@ -11,14 +11,14 @@ namespace guest {
 GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_001004B0);     // release
 GUEST_DECLARE(func_00139590);     // the SystemObject
-GUEST_DECLARE_EU(func_001419B0);  // draw-entry readiness
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry readiness
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour: set alpha
 GUEST_DECLARE_EU(func_002A0970);  // RenderLayer constructor
 GUEST_DECLARE_EU(func_002A08E0);  // RenderLayer destructor
 GUEST_DECLARE_EU(func_002A0780);  // set viewport
-GUEST_DECLARE_EU(func_002A0330);  // unregister a layer
+GUEST_DECLARE2(func_002A0330, 0x002A0330, 0x002A3280);  // unregister a layer
 GUEST_DECLARE_EU(func_002AAE80);  // pointer array: empty
-GUEST_DECLARE_EU(func_002AB090);  // pointer array: insert
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // pointer array: insert
 GUEST_DECLARE_EU(func_003B7B10);
 GUEST_DECLARE_EU(func_003B7C40);
 GUEST_DECLARE_EU(func_003B8000);  // glow filter layout

@@ -255,7 +255,7 @@ void strip_aux(GuestContext* ctx, u32 obj, u32 k, u16 flag, u32 ra);
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 GUEST_DECLARE_EU(func_002ABA40);  // rigid inverse
 GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
-GUEST_DECLARE_EU(func_002ACFD0);  // scale
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // scale
 GUEST_DECLARE2(func_002AD200, 0x002AD200, 0x002B0150);  // cross
 GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
 GUEST_DECLARE_EU(func_002B48A0);  // textured mesh packet

@@ -6,8 +6,8 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_00191720);  // the quad's default set-up
 GUEST_DECLARE_EU(func_00190A60);
-GUEST_DECLARE_EU(func_0013AEA0);  // identity
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE(func_0013AEA0);  // identity
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
 GUEST_DECLARE_EU(func_00158980);  // rotation by three angles
 
 namespace {

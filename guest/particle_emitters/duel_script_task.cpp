@@ -31,10 +31,10 @@ GUEST_DECLARE_EU(func_001B5E20);  // stop a sound bank
 GUEST_DECLARE2(func_0017BFE0, 0x0017BFE0, 0x0017CEE0);  // fold a character id
 GUEST_DECLARE_EU(func_0035C810);  // per-variant resource id
 GUEST_DECLARE2(func_00139590, 0x00139590, 0x00139590);  // the system object
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_0013A470);  // add a child task
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_0013A470);  // add a child task
+GUEST_DECLARE(func_00139AB0);  // end a task
+GUEST_DECLARE(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_001CB660);
 
 namespace {

@@ -12,7 +12,7 @@ GUEST_DECLARE_EU(func_002B19F0);  // its destructor
 GUEST_DECLARE(func_001004B0);     // game heap release
 GUEST_DECLARE(func_00106578);     // the SDK's matrix product B x A
 GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product A x B
-GUEST_DECLARE_EU(func_002AC180);  // matrix from sixteen floats
+GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);  // matrix from sixteen floats
 GUEST_DECLARE_EU(func_002BF930);  // screen width
 GUEST_DECLARE2(func_002BF9A0, 0x002BF9A0, 0x002C2A00);  // screen width
 GUEST_DECLARE_EU(func_002BF920);  // screen height

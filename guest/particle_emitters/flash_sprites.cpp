@@ -5,7 +5,7 @@
 namespace guest {
 
 GUEST_DECLARE(func_00106578);     // the SDK's matrix product B x A
-GUEST_DECLARE_EU(func_0013AD00);  // rotation about z
+GUEST_DECLARE(func_0013AD00);  // rotation about z
 
 namespace {
 namespace FL = FlashSprite;

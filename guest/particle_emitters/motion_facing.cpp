@@ -9,7 +9,7 @@ GUEST_DECLARE_EU(func_001EB8E0);  // the base part's start
 GUEST_DECLARE_EU(func_002AD2E0);  // dot product
 GUEST_DECLARE_EU(func_00147530);  // shortest-arc quaternion
 GUEST_DECLARE_EU(func_00147860);  // quaternion to matrix
-GUEST_DECLARE_EU(func_0013AE00);  // rotate about Y
+GUEST_DECLARE(func_0013AE00);  // rotate about Y
 GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
 
 namespace {

@@ -803,7 +803,7 @@ GUEST_DECLARE2(func_0018C420, 0x0018C420, 0x0018D360);  // strip layout
 GUEST_DECLARE_EU(func_0018D010);  // texel rectangle
 GUEST_DECLARE_EU(func_0018D2A0);  // texel rectangle, second form
 GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
-GUEST_DECLARE_EU(func_002ACFD0);  // scale
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // scale
 GUEST_DECLARE_EU(func_002AD0F0);  // add
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 GUEST_DECLARE_EU(func_0018CDA0);  // element colour
@@ -817,8 +817,8 @@ GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // random generator
 GUEST_DECLARE_EU(func_002A27F0);  // render list attach
 GUEST_DECLARE_EU(func_002A27A0);  // render list detach
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node marked dirty
-GUEST_DECLARE_EU(func_0013AEA0);  // static identity
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE(func_0013AEA0);  // static identity
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // matrix row 3
 GUEST_DECLARE_EU(func_001ED930);  // NodeDrawable reset
 GUEST_DECLARE_EU(func_001ED6F0);  // drawable start

@@ -9,7 +9,7 @@ GUEST_DECLARE_EU(func_001EA460);  // test-state preset
 GUEST_DECLARE_EU(func_0018DA30);  // spiral band layout
 GUEST_DECLARE(func_001022C0);     // array deletion
 GUEST_DECLARE(func_00106578);     // the SDK's matrix product B x A
-GUEST_DECLARE_EU(func_0013AD00);  // rotation about z
+GUEST_DECLARE(func_0013AD00);  // rotation about z
 
 namespace {
 namespace SPF = SpiralFlash;

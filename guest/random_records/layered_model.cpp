@@ -7,7 +7,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00161600);  // the LayeredModel destructor
+GUEST_DECLARE2(func_00161600, 0x00161600, 0x00162200);  // the LayeredModel destructor
 
 namespace {
 

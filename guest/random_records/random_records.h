@@ -213,13 +213,13 @@ constexpr u32 size = 2272;
 KV_INLINE u32 layered_group(u32 model, u32 g) { return model + LayeredModel::groups + MaterialGroup::size * g; }
 
 // ---- The folder's functions that its files call across files ------------------------------------------
-GUEST_DECLARE_EU(func_00194460);
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);
 GUEST_DECLARE_EU(func_00194A60);
-GUEST_DECLARE_EU(func_001957E0);
-GUEST_DECLARE_EU(func_00195B00);
-GUEST_DECLARE_EU(func_00197410);
+GUEST_DECLARE2(func_001957E0, 0x001957E0, 0x00196720);
+GUEST_DECLARE2(func_00195B00, 0x00195B00, 0x00196A90);
+GUEST_DECLARE2(func_00197410, 0x00197410, 0x00198420);
 GUEST_DECLARE_EU(func_00198A20);
-GUEST_DECLARE_EU(func_00198D10);
+GUEST_DECLARE2(func_00198D10, 0x00198D10, 0x00199EE0);
 GUEST_DECLARE_EU(func_00199E40);
 GUEST_DECLARE_EU(func_00199F60);
 GUEST_DECLARE_EU(func_0019AC40);
@@ -263,7 +263,7 @@ GUEST_DECLARE2(func_002B7C20, 0x002B7C20, 0x002BAB70);  // render member colour 
 // The game sound area: track cursors.
 GUEST_DECLARE2(func_001B8750, 0x001B8750, 0x001B9A50);  // apply
 GUEST_DECLARE_EU(func_001B8A80);  // on/off
-GUEST_DECLARE_EU(func_001B8B40);  // advance
+GUEST_DECLARE2(func_001B8B40, 0x001B8B40, 0x001B9E40);  // advance
 GUEST_DECLARE_EU(func_001B8C20);  // bind
 // Text output and archive files.
 GUEST_DECLARE_EU(func_00154F40);  // animation player set
@@ -272,11 +272,11 @@ GUEST_DECLARE_EU(func_001553A0);  // animation player constructor
 GUEST_DECLARE_EU(func_00155540);  // AnimationSet fill
 GUEST_DECLARE_EU(func_001559F0);  // AnimationSet constructor
 GUEST_DECLARE2(func_00156870, 0x00156870, 0x001573C0);  // entry size
-GUEST_DECLARE_EU(func_001568A0);  // entry of a type
+GUEST_DECLARE2(func_001568A0, 0x001568A0, 0x001573F0);  // entry of a type
 GUEST_DECLARE_EU(func_00156990);  // entries of a type
-GUEST_DECLARE_EU(func_001569F0);  // package attach
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // package attach
 GUEST_DECLARE_EU(func_00157FA0);  // display value
-GUEST_DECLARE_EU(func_00157FC0);  // limited value
+GUEST_DECLARE2(func_00157FC0, 0x00157FC0, 0x00158B10);  // limited value
 GUEST_DECLARE_EU(func_00158220);  // display resource
 GUEST_DECLARE_EU(func_00158340);  // display entry
 GUEST_DECLARE_EU(func_00158A60);
@@ -293,26 +293,26 @@ GUEST_DECLARE_EU(func_0015E0B0);  // overlay rectangle element
 GUEST_DECLARE_EU(func_0015EB20);  // overlay placement
 GUEST_DECLARE_EU(func_0015EC20);  // overlay binding
 // The 2D element library.
-GUEST_DECLARE_EU(func_0014CFE0);  // the ScreenFade's 2D element
-GUEST_DECLARE_EU(func_0014E7A0);  // Element2D depth
-GUEST_DECLARE_EU(func_00150D60);  // 768-byte composite element
-GUEST_DECLARE_EU(func_00151560);  // node record of a composite element
-GUEST_DECLARE_EU(func_00151A40);  // an actor's animation
-GUEST_DECLARE_EU(func_00151A90);  // curve player reset
-GUEST_DECLARE_EU(func_00152580);  // 960-byte composite element
-GUEST_DECLARE_EU(func_00152AA0);  // element list detached
-GUEST_DECLARE_EU(func_00152AF0);  // element list attached
-GUEST_DECLARE_EU(func_00152C80);  // material record object
-GUEST_DECLARE_EU(func_00152C90);
-GUEST_DECLARE_EU(func_00152CC0);
-GUEST_DECLARE_EU(func_00152CF0);
-GUEST_DECLARE_EU(func_00152D20);  // material records from model data
-GUEST_DECLARE_EU(func_00153590);  // material records from another list
-GUEST_DECLARE_EU(func_001536F0);  // element list release
-GUEST_DECLARE_EU(func_001538E0);  // element-list part constructor
-GUEST_DECLARE_EU(func_00153B70);
-GUEST_DECLARE_EU(func_00153C00);
-GUEST_DECLARE_EU(func_00153D70);
+GUEST_DECLARE2(func_0014CFE0, 0x0014CFE0, 0x0014D1F0);  // the ScreenFade's 2D element
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // Element2D depth
+GUEST_DECLARE2(func_00150D60, 0x00150D60, 0x001518B0);  // 768-byte composite element
+GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // node record of a composite element
+GUEST_DECLARE2(func_00151A40, 0x00151A40, 0x00152590);  // an actor's animation
+GUEST_DECLARE2(func_00151A90, 0x00151A90, 0x001525E0);  // curve player reset
+GUEST_DECLARE2(func_00152580, 0x00152580, 0x001530D0);  // 960-byte composite element
+GUEST_DECLARE2(func_00152AA0, 0x00152AA0, 0x001535F0);  // element list detached
+GUEST_DECLARE2(func_00152AF0, 0x00152AF0, 0x00153640);  // element list attached
+GUEST_DECLARE2(func_00152C80, 0x00152C80, 0x001537D0);  // material record object
+GUEST_DECLARE2(func_00152C90, 0x00152C90, 0x001537E0);
+GUEST_DECLARE2(func_00152CC0, 0x00152CC0, 0x00153810);
+GUEST_DECLARE2(func_00152CF0, 0x00152CF0, 0x00153840);
+GUEST_DECLARE2(func_00152D20, 0x00152D20, 0x00153870);  // material records from model data
+GUEST_DECLARE2(func_00153590, 0x00153590, 0x001540E0);  // material records from another list
+GUEST_DECLARE2(func_001536F0, 0x001536F0, 0x00154240);  // element list release
+GUEST_DECLARE2(func_001538E0, 0x001538E0, 0x00154430);  // element-list part constructor
+GUEST_DECLARE2(func_00153B70, 0x00153B70, 0x001546C0);
+GUEST_DECLARE2(func_00153C00, 0x00153C00, 0x00154750);
+GUEST_DECLARE2(func_00153D70, 0x00153D70, 0x001548C0);
 // Scene object lists and registries.
 GUEST_DECLARE_EU(func_0016F2F0);
 GUEST_DECLARE_EU(func_0016F380);
@@ -365,7 +365,7 @@ GUEST_DECLARE2(func_001F2320, 0x001F2320, 0x001F4160);
 GUEST_DECLARE_EU(func_001F2450);
 GUEST_DECLARE_EU(func_001F2640);
 GUEST_DECLARE_EU(func_0022ABE0);
-GUEST_DECLARE_EU(func_002BD880);  // key-track cursor step
+GUEST_DECLARE2(func_002BD880, 0x002BD880, 0x002C07D0);  // key-track cursor step
 GUEST_DECLARE_EU(func_002BD950);  // key-track cursor reset
 GUEST_DECLARE_EU(func_003239A0);
 GUEST_DECLARE_EU(func_003239C0);

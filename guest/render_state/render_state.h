@@ -393,10 +393,10 @@ constexpr Field<u32, 0x244> parent;
 }  // namespace RenderNodeDrawable
 
 // ---- Shared helpers ------------------------------------------------------------------------------
-GUEST_DECLARE_EU(func_00100670);  // game heap allocation
-GUEST_DECLARE_EU(func_00100530);  // the same through its array entry
-GUEST_DECLARE_EU(func_001004B0);  // release
-GUEST_DECLARE_EU(func_00100430);  // array release
+GUEST_DECLARE(func_00100670);  // game heap allocation
+GUEST_DECLARE(func_00100530);  // the same through its array entry
+GUEST_DECLARE(func_001004B0);  // release
+GUEST_DECLARE(func_00100430);  // array release
 
 // The destructors' rule: free when the low 16 bits of the flags, read as a signed number, are above 0.
 KV_INLINE bool rs_frees(u32 flags) { return (s16)(u16)flags > 0; }
@@ -459,7 +459,7 @@ GUEST_DECLARE_EU(func_002B16B0);  // CLAMP_1 modes
 GUEST_DECLARE_EU(func_002B1650);  // CLAMP_1 region
 GUEST_DECLARE2(func_002B0BC0, 0x002B0BC0, 0x002B3B10);  // ImageUploadPacket constructor
 GUEST_DECLARE_EU(func_002B0B60);  // its destructor
-GUEST_DECLARE_EU(func_002B09B0);  // upload set-up
+GUEST_DECLARE2(func_002B09B0, 0x002B09B0, 0x002B3900);  // upload set-up
 GUEST_DECLARE2(func_002B19D0, 0x002B19D0, 0x002B4920);  // ConstantPacket send
 GUEST_DECLARE_EU(func_002B0600);  // GS memory allocation
 GUEST_DECLARE_EU(func_002B0560);  // GS memory release
@@ -563,31 +563,31 @@ KV_INLINE void rs_packet_pair(GuestContext* ctx, u32 packet, u32 n, u64 value, u
 
 // ---- Other areas ---------------------------------------------------------------------------------
 // SDK kernel library.
-GUEST_DECLARE_EU(func_0010F8E0);  // FlushCache
-GUEST_DECLARE_EU(func_0010FF58);  // write back a range of data-cache lines
+GUEST_DECLARE(func_0010F8E0);  // FlushCache
+GUEST_DECLARE(func_0010FF58);  // write back a range of data-cache lines
 // SDK graphics library.
 GUEST_DECLARE(sceGsResetPath);
-GUEST_DECLARE_EU(sceGsSyncPath, 0x00104EB8);
-GUEST_DECLARE_EU(func_001047D0);  // default display environment
-GUEST_DECLARE_EU(func_00104CD0);  // default draw environment
-GUEST_DECLARE_EU(func_00104B48);  // put a display environment
-GUEST_DECLARE_EU(func_00105C08);  // draw environment offset
-GUEST_DECLARE_EU(func_00105E08);  // DMA channel register base
-GUEST_DECLARE_EU(func_00106138);  // start a source chain
-GUEST_DECLARE_EU(func_00105E30);  // DMA controller reset
-GUEST_DECLARE_EU(func_00107BC0);  // VIF0 and VU0 reset
-GUEST_DECLARE_EU(func_001051D0);  // prepare a host-to-GS image transfer
-GUEST_DECLARE_EU(func_001053B8);  // send it
+GUEST_DECLARE(sceGsSyncPath, 0x00104EB8);
+GUEST_DECLARE(func_001047D0);  // default display environment
+GUEST_DECLARE(func_00104CD0);  // default draw environment
+GUEST_DECLARE(func_00104B48);  // put a display environment
+GUEST_DECLARE(func_00105C08);  // draw environment offset
+GUEST_DECLARE(func_00105E08);  // DMA channel register base
+GUEST_DECLARE(func_00106138);  // start a source chain
+GUEST_DECLARE(func_00105E30);  // DMA controller reset
+GUEST_DECLARE(func_00107BC0);  // VIF0 and VU0 reset
+GUEST_DECLARE(func_001051D0);  // prepare a host-to-GS image transfer
+GUEST_DECLARE(func_001053B8);  // send it
 // SDK pad library.
-GUEST_DECLARE_EU(func_00138070);  // actuator information
-GUEST_DECLARE_EU(func_00138560);  // actuator alignment
-GUEST_DECLARE_EU(func_001384A0);  // actuator output
+GUEST_DECLARE(func_00138070);  // actuator information
+GUEST_DECLARE(func_00138560);  // actuator alignment
+GUEST_DECLARE(func_001384A0);  // actuator output
 // Engine library.
 GUEST_DECLARE_EU(func_002AB430);  // AlignedBuffer, owning
 GUEST_DECLARE_EU(func_002AB360);  // AlignedBuffer destructor
-GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray set-up
+GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray set-up
 GUEST_DECLARE_EU(func_002AB240);  // PointerArray destructor
-GUEST_DECLARE_EU(func_002AB090);  // PointerArray insert
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray insert
 GUEST_DECLARE_EU(func_002AAE30);  // PointerArray entry
 GUEST_DECLARE_EU(func_002AAEF0);  // PointerArray remove
 GUEST_DECLARE_EU(func_002A8A80);  // add a GS-interrupt callback
@@ -597,7 +597,7 @@ GUEST_DECLARE_EU(func_002A76F0);  // its destructor
 GUEST_DECLARE_EU(func_002A7670);  // its colour
 GUEST_DECLARE_EU(func_002A7610);  // its depth
 GUEST_DECLARE_EU(func_002AC240);  // EngineBase constructor
-GUEST_DECLARE_EU(func_002AB970);  // ChainLink destructor
+GUEST_DECLARE2(func_002AB970, 0x002AB970, 0x002AE8C0);  // ChainLink destructor
 GUEST_DECLARE_EU(func_002AB890);  // ChainLink unlink
 GUEST_DECLARE_EU(func_002AB740);  // ChainLink link behind
 GUEST_DECLARE_EU(func_002AB920);  // ChainLink append
@@ -620,7 +620,7 @@ GUEST_DECLARE_EU(func_002A2B00);  // stream 4
 GUEST_DECLARE_EU(func_002A2A20);  // clear PRIM attribute bits
 GUEST_DECLARE_EU(func_002A2A80);  // set PRIM attribute bits
 GUEST_DECLARE_EU(func_002AD040);  // vector difference
-GUEST_DECLARE_EU(func_002ACFD0);  // vector scale
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector scale
 GUEST_DECLARE_EU(func_002AD0A0);  // vector add
 GUEST_DECLARE_EU(func_002AC710);  // quaternion slerp
 GUEST_DECLARE_EU(func_002A4610);  // pad ready
@@ -636,7 +636,7 @@ GUEST_DECLARE_EU(func_0029F8B0);  // ObjectConstants upload
 GUEST_DECLARE_EU(func_002A2470);  // TransformNode constructor
 GUEST_DECLARE_EU(func_002A2410);  // TransformNode destructor
 GUEST_DECLARE_EU(func_002A2380);  // local matrix rebuild
-GUEST_DECLARE_EU(func_002ABB90);  // Matrix4 product
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // Matrix4 product
 GUEST_DECLARE_EU(func_00240980);  // add a child node
 GUEST_DECLARE_EU(func_00240930);  // remove a child node
 GUEST_DECLARE_EU(func_002A3210);  // remove from every list of a draw owner
@@ -644,7 +644,7 @@ GUEST_DECLARE2(func_002A2950, 0x002A2950, 0x002A58A0);  // MeshGroup constructor
 GUEST_DECLARE_EU(func_002A27F0);  // MeshGroup attach
 GUEST_DECLARE_EU(func_002A27A0);  // MeshGroup detach
 // Root object, frame core, archive files.
-GUEST_DECLARE_EU(func_001419B0);  // draw-entry readiness
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry readiness
 GUEST_DECLARE(func_00139590);  // the SystemObject
 GUEST_DECLARE_EU(func_00159F90);  // RenderNodeDrawable destructor
 GUEST_DECLARE_EU(func_0029D980);  // AdxfAfsFile constructor

@@ -5,18 +5,18 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_0013AE00);  // rotation about y by a stored angle
-GUEST_DECLARE_EU(func_0013AEA0);  // default matrix
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
+GUEST_DECLARE(func_0013AE00);  // rotation about y by a stored angle
+GUEST_DECLARE(func_0013AEA0);  // default matrix
 GUEST_DECLARE_EU(func_0013E570);  // clamp by reference
 GUEST_DECLARE_EU(func_0013E5B0);  // dot product of x, y, z
 GUEST_DECLARE_EU(func_0013E5D0);  // normalised copy
-GUEST_DECLARE_EU(func_0013E630);  // Vector4 from four floats
-GUEST_DECLARE_EU(func_00149A10);  // segment against sphere
-GUEST_DECLARE_EU(func_00147BA0);
-GUEST_DECLARE_EU(func_00147BD0);
+GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // Vector4 from four floats
+GUEST_DECLARE2(func_00149A10, 0x00149A10, 0x00149C10);  // segment against sphere
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);
 GUEST_DECLARE_EU(func_00147B10);
-GUEST_DECLARE_EU(func_00147BE0);
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);
 GUEST_DECLARE_EU(func_00149470);
 GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);
 GUEST_DECLARE_EU(func_00149600);

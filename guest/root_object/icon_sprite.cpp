@@ -4,11 +4,11 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0014E1C0);  // element reset
-GUEST_DECLARE_EU(func_0014E7D0);  // element word +144 cleared
-GUEST_DECLARE_EU(func_0014F8D0);  // TextureImage destructor
-GUEST_DECLARE_EU(func_0014FCE0);  // texture record packets
-GUEST_DECLARE_EU(func_0014FE60);  // texture record constructor
+GUEST_DECLARE2(func_0014E1C0, 0x0014E1C0, 0x0014E3D0);  // element reset
+GUEST_DECLARE2(func_0014E7D0, 0x0014E7D0, 0x0014E9E0);  // element word +144 cleared
+GUEST_DECLARE2(func_0014F8D0, 0x0014F8D0, 0x00150410);  // TextureImage destructor
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // texture record packets
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // texture record constructor
 GUEST_DECLARE_EU(func_001452C0);
 GUEST_DECLARE_EU(func_00145310);
 GUEST_DECLARE_EU(func_00145330);

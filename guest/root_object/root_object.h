@@ -38,7 +38,7 @@ constexpr u32 size = 44;
 
 // Functions of other areas.
 GUEST_DECLARE(func_00139590);  // the SystemObject
-GUEST_DECLARE(func_00141500);  // part kind recognition
+GUEST_DECLARE_EU(func_00141500);  // part kind recognition
 
 }  // namespace guest
 
@@ -63,8 +63,8 @@ GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);
 GUEST_DECLARE_EU(func_002409D0);
 GUEST_DECLARE_EU(func_00240890);
 GUEST_DECLARE_EU(func_00240980);
-GUEST_DECLARE_EU(func_002A1E20);
-GUEST_DECLARE_EU(func_002AC180);
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);
+GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);
 GUEST_DECLARE_EU(func_002ABC40);
 
 }  // namespace guest
@@ -105,25 +105,25 @@ inline constexpr u32 glyph_table_first = 0x00418A40;
 inline constexpr u32 glyph_table_small = 0x0041A240;
 
 // The 2D element library and the text sprite.
-GUEST_DECLARE_EU(func_0014DAD0);  // element draw request
-GUEST_DECLARE_EU(func_0014DB30);  // attach to the current scene
-GUEST_DECLARE_EU(func_0014DB90);  // element show
-GUEST_DECLARE_EU(func_0014DDB0);  // element draw update
-GUEST_DECLARE_EU(func_0014E280);  // element destructor
-GUEST_DECLARE_EU(func_0014E400);  // element constructor
-GUEST_DECLARE_EU(func_0014E770);  // element position
-GUEST_DECLARE_EU(func_0014F0A0);  // TextureImage from a TIM2 picture
-GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
+GUEST_DECLARE2(func_0014DAD0, 0x0014DAD0, 0x0014DCE0);  // element draw request
+GUEST_DECLARE2(func_0014DB30, 0x0014DB30, 0x0014DD40);  // attach to the current scene
+GUEST_DECLARE2(func_0014DB90, 0x0014DB90, 0x0014DDA0);  // element show
+GUEST_DECLARE2(func_0014DDB0, 0x0014DDB0, 0x0014DFC0);  // element draw update
+GUEST_DECLARE2(func_0014E280, 0x0014E280, 0x0014E490);  // element destructor
+GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // element constructor
+GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
+GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);  // TextureImage from a TIM2 picture
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
 GUEST_DECLARE_EU(func_00155CB0);  // canvas clear
 GUEST_DECLARE_EU(func_00155D10);  // canvas placement
 GUEST_DECLARE_EU(func_00155D50);  // canvas fill rectangle
-GUEST_DECLARE_EU(func_00155E40);  // glyph blit
+GUEST_DECLARE2(func_00155E40, 0x00155E40, 0x00156990);  // glyph blit
 GUEST_DECLARE_EU(func_00155EE0);  // canvas sprite placement from a rectangle
 GUEST_DECLARE_EU(func_00155F20);  // canvas sprite placement from a layout
 GUEST_DECLARE_EU(func_00156320);  // text sprite texture record
 GUEST_DECLARE_EU(func_001563B0);  // TextSprite destructor
 GUEST_DECLARE_EU(func_001564F0);  // TextSprite constructor
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 GUEST_DECLARE_EU(func_0022AC70);  // data block entry
 
 GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);

@@ -186,7 +186,7 @@ GUEST_DECLARE2(func_002D9610, 0x002D9610, 0x002DCC40);  // the bytes of the save
 
 // Functions of other areas.
 GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // menu widget constructor
-GUEST_DECLARE_EU(func_00223E40);  // menu widget: text items
+GUEST_DECLARE2(func_00223E40, 0x00223E40, 0x00225C80);  // menu widget: text items
 GUEST_DECLARE2(func_00228570, 0x00228570, 0x0022A450);  // menu widget: active part
 GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);  // centre a part horizontally
 GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // show a widget
@@ -197,11 +197,11 @@ GUEST_DECLARE_EU(func_00228DA0);
 GUEST_DECLARE_EU(func_00228FC0);
 GUEST_DECLARE_EU(func_002BB8B0);  // labelled scene object constructor
 GUEST_DECLARE_EU(func_002BB420);  // labelled widget set-up
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
-GUEST_DECLARE_EU(func_001569F0);  // package attach
-GUEST_DECLARE_EU(func_00156AD0);  // package reset
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
-GUEST_DECLARE_EU(func_00156870);  // size of a package entry
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // package attach
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // package reset
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
+GUEST_DECLARE2(func_00156870, 0x00156870, 0x001573C0);  // size of a package entry
 GUEST_DECLARE(func_00100670);     // allocate
 GUEST_DECLARE(func_00100530);     // array allocate
 GUEST_DECLARE(func_001004B0);     // free
@@ -250,7 +250,7 @@ GUEST_DECLARE2(func_0023FC50, 0x0023FC50, 0x00242B70);  // save-name table: a di
 GUEST_DECLARE2(func_0023FC80, 0x0023FC80, 0x00242BA0);  // save-name table: a directory's path
 GUEST_DECLARE(sprintf);
 GUEST_DECLARE(memcpy, 0x00127218);
-GUEST_DECLARE_EU(func_002C5320);  // options record: check and apply it
+GUEST_DECLARE2(func_002C5320, 0x002C5320, 0x002C83B0);  // options record: check and apply it
 GUEST_DECLARE_EU(func_002BE060);  // the count of progress entries
 
 // The checksum the loading and saving flows compare and store.

@@ -4,9 +4,9 @@
 namespace guest {
 
 GUEST_DECLARE(func_001004B0);     // game heap release
-GUEST_DECLARE_EU(func_001B50F0);  // part list append
+GUEST_DECLARE2(func_001B50F0, 0x001B50F0, 0x001B6520);  // part list append
 GUEST_DECLARE_EU(func_001B56D0);  // part list clear
-GUEST_DECLARE_EU(func_001B5750);  // part list reset
+GUEST_DECLARE2(func_001B5750, 0x001B5750, 0x001B6B80);  // part list reset
 GUEST_DECLARE_EU(func_001EA540);  // test-state preset
 GUEST_DECLARE_EU(func_001EA620);  // blend preset
 GUEST_DECLARE_EU(func_002049E0);  // emitter part base destructor

@@ -6,9 +6,9 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_001C9F10);  // fade record: step
 GUEST_DECLARE_EU(func_001CA1E0);  // fade record: start
-GUEST_DECLARE_EU(func_001DFA10);  // translation matrix from the static identity
-GUEST_DECLARE_EU(func_001DFB00);  // a matrix's translation row
-GUEST_DECLARE_EU(func_002A1E20);  // node_mark_dirty
+GUEST_DECLARE2(func_001DFA10, 0x001DFA10, 0x001E1340);  // translation matrix from the static identity
+GUEST_DECLARE2(func_001DFB00, 0x001DFB00, 0x001E1430);  // a matrix's translation row
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node_mark_dirty
 
 namespace {
 constexpr u32 held_record_size = 48;

@@ -10,11 +10,11 @@ namespace guest {
 GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE(func_001004B0);     // game heap release
 GUEST_DECLARE(func_00139590);     // the system object
-GUEST_DECLARE_EU(func_001419B0);  // draw entry state
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry state
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE2(func_00143100, 0x00143100, 0x001432E0);  // label: text phase 6000
-GUEST_DECLARE_EU(func_00143130);  // TextLabel destructor
-GUEST_DECLARE_EU(func_00143280);  // TextLabel constructor
+GUEST_DECLARE2(func_00143130, 0x00143130, 0x00143310);  // TextLabel destructor
+GUEST_DECLARE2(func_00143280, 0x00143280, 0x00143460);  // TextLabel constructor
 GUEST_DECLARE_EU(func_001433D0);  // label: release its records
 GUEST_DECLARE_EU(func_00143470);  // label: visible
 GUEST_DECLARE_EU(func_001434C0);  // label: draw step
@@ -27,8 +27,8 @@ GUEST_DECLARE_EU(func_001454D0);  // element group: set-up
 GUEST_DECLARE_EU(func_001457B0);  // element group constructor
 GUEST_DECLARE_EU(func_00145880);  // label element step
 GUEST_DECLARE_EU(func_00146240);  // label: draw entries ready
-GUEST_DECLARE_EU(func_0014DB30);  // element: attach to the current scene
-GUEST_DECLARE_EU(func_0014E770);  // element position
+GUEST_DECLARE2(func_0014DB30, 0x0014DB30, 0x0014DD40);  // element: attach to the current scene
+GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
 GUEST_DECLARE_EU(func_0022AC70);  // text holder: data entry
 GUEST_DECLARE_EU(func_002283C0);  // widget: timer step
 GUEST_DECLARE_EU(func_002284B0);  // widget: hide

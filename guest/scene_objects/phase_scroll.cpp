@@ -4,7 +4,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00152B60);  // every element of a list points at a record
+GUEST_DECLARE2(func_00152B60, 0x00152B60, 0x001536B0);  // every element of a list points at a record
 
 GUEST_FUNCTION_EU(0x002BCE90, 0x60, func_002BCE90) {
     u32 r = arg<0>(ctx);

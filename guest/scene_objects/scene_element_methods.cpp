@@ -9,16 +9,16 @@
 namespace guest {
 
 GUEST_DECLARE(func_00139590);     // the system object
-GUEST_DECLARE_EU(func_001419B0);  // draw entry state
-GUEST_DECLARE_EU(func_0014DAD0);  // element draw request
-GUEST_DECLARE_EU(func_0014DB30);  // element: attach to the current scene
-GUEST_DECLARE_EU(func_0014DCC0);  // element: draw
-GUEST_DECLARE_EU(func_0014DDB0);  // element: packets from the colour
-GUEST_DECLARE_EU(func_0014E1C0);  // element reset
-GUEST_DECLARE_EU(func_0014E7D0);  // element: clear its word +144
-GUEST_DECLARE_EU(func_00152AA0);  // element list: leave the scene
-GUEST_DECLARE_EU(func_00152AF0);  // element list: draw entry reset
-GUEST_DECLARE_EU(func_001536F0);  // element list step
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry state
+GUEST_DECLARE2(func_0014DAD0, 0x0014DAD0, 0x0014DCE0);  // element draw request
+GUEST_DECLARE2(func_0014DB30, 0x0014DB30, 0x0014DD40);  // element: attach to the current scene
+GUEST_DECLARE2(func_0014DCC0, 0x0014DCC0, 0x0014DED0);  // element: draw
+GUEST_DECLARE2(func_0014DDB0, 0x0014DDB0, 0x0014DFC0);  // element: packets from the colour
+GUEST_DECLARE2(func_0014E1C0, 0x0014E1C0, 0x0014E3D0);  // element reset
+GUEST_DECLARE2(func_0014E7D0, 0x0014E7D0, 0x0014E9E0);  // element: clear its word +144
+GUEST_DECLARE2(func_00152AA0, 0x00152AA0, 0x001535F0);  // element list: leave the scene
+GUEST_DECLARE2(func_00152AF0, 0x00152AF0, 0x00153640);  // element list: draw entry reset
+GUEST_DECLARE2(func_001536F0, 0x001536F0, 0x00154240);  // element list step
 GUEST_DECLARE_EU(func_001C5130);  // the element's draw entry answers 3
 GUEST_DECLARE_EU(func_001C5A10);  // SceneElementObject destructor
 GUEST_DECLARE_EU(func_001EA540);  // test-state preset
@@ -27,7 +27,7 @@ GUEST_DECLARE_EU(func_00240930);  // node: remove a child
 GUEST_DECLARE_EU(func_00240980);  // node: add a last child
 GUEST_DECLARE_EU(func_002A3210);  // scene: remove from its draw lists
 GUEST_DECLARE_EU(func_002AAE30);  // pointer array: item
-GUEST_DECLARE_EU(func_002AB090);  // pointer array: insert
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // pointer array: insert
 GUEST_DECLARE_EU(func_002BA4F0);  // element_colour
 GUEST_DECLARE_EU(func_002BA520);  // set_element_colour
 GUEST_DECLARE_EU(func_002BA550);  // draw_element

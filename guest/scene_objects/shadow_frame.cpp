@@ -5,10 +5,10 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_001419B0);  // draw entry state
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry state
 GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // model: record by index
 GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // model: record index by key
-GUEST_DECLARE_EU(func_0015CEB0);  // view: rebuild from eye and target
+GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // view: rebuild from eye and target
 GUEST_DECLARE_EU(func_00163DC0);  // layout owner: aim step
 GUEST_DECLARE_EU(func_00164EB0);  // layout owner: not started or ended
 GUEST_DECLARE_EU(func_00167F00);  // layout owner: walk before the passes
@@ -21,8 +21,8 @@ GUEST_DECLARE_EU(func_0016B660);  // holder: slot texture
 GUEST_DECLARE_EU(func_0016BE00);  // ground cell: slot colour
 GUEST_DECLARE_EU(func_0016BE30);  // ground cell: slot flag
 GUEST_DECLARE_EU(func_001EF0E0);  // receiver: slot word
-GUEST_DECLARE_EU(func_002ACFD0);  // vec_scale
-GUEST_DECLARE_EU(func_002AD410);  // vec_normalise
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vec_scale
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // vec_normalise
 GUEST_DECLARE_EU(func_002B9690);  // shadow_stage_mark_cells
 GUEST_DECLARE_EU(func_002B9800);  // shadow_stage_mark_cell
 GUEST_DECLARE_EU(func_002B99B0);  // shadow_stage_reset_slots

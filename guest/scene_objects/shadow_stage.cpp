@@ -12,17 +12,17 @@ GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE(func_001004B0);     // game heap release
 GUEST_DECLARE(func_00139590);     // the system object
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_001419B0);  // draw entry state
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_0014EFB0);  // texture: set the CLUT
-GUEST_DECLARE_EU(func_0014F2D0);  // texture from a package entry
-GUEST_DECLARE_EU(func_0014F2F0);  // texture: CLUT mode
-GUEST_DECLARE_EU(func_0014F3A0);  // texture: register packets
-GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
-GUEST_DECLARE_EU(func_0014FB00);  // render record: image packet
-GUEST_DECLARE_EU(func_0014FE60);  // render-packet record constructor
-GUEST_DECLARE_EU(func_00162100);  // view: half field of view
+GUEST_DECLARE(func_0013A040);  // Task constructor
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry state
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
+GUEST_DECLARE2(func_0014EFB0, 0x0014EFB0, 0x0014F8B0);  // texture: set the CLUT
+GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // texture from a package entry
+GUEST_DECLARE2(func_0014F2F0, 0x0014F2F0, 0x0014FC20);  // texture: CLUT mode
+GUEST_DECLARE2(func_0014F3A0, 0x0014F3A0, 0x0014FCD0);  // texture: register packets
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
+GUEST_DECLARE2(func_0014FB00, 0x0014FB00, 0x00150650);  // render record: image packet
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // render-packet record constructor
+GUEST_DECLARE2(func_00162100, 0x00162100, 0x00162D00);  // view: half field of view
 GUEST_DECLARE2(func_00162440, 0x00162440, 0x00163040);  // view detach
 GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // view registration
 GUEST_DECLARE_EU(func_0016B4A0);  // layout owner: package build
@@ -30,12 +30,12 @@ GUEST_DECLARE_EU(func_0016B540);  // layout owner: package build from a preset
 GUEST_DECLARE_EU(func_00239CA0);  // DrawPass constructor
 GUEST_DECLARE_EU(func_0023F2C0);  // the derived stage's destructor
 GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
-GUEST_DECLARE_EU(func_002A35D0);  // node: attach
+GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node: attach
 GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node base constructor
 GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // node member constructor
 GUEST_DECLARE_EU(func_002AAEF0);  // pointer array: remove
-GUEST_DECLARE_EU(func_002AB090);  // pointer array: insert
-GUEST_DECLARE_EU(func_002AB2A0);  // pointer array constructor
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // pointer array: insert
+GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // pointer array constructor
 GUEST_DECLARE_EU(func_002B1650);  // state packet: texture register word
 GUEST_DECLARE_EU(func_002B16B0);  // state packet: set-up
 GUEST_DECLARE_EU(func_002B8F20);  // projector_setup

@@ -4,23 +4,23 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00106578);  // matrix product
-GUEST_DECLARE_EU(func_0013AD00);  // matrix_rotate_z
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix_copy
-GUEST_DECLARE_EU(func_0013AE00);  // matrix_rotate_y
-GUEST_DECLARE_EU(func_0013AEA0);  // matrix_identity_static
+GUEST_DECLARE(func_00106578);  // matrix product
+GUEST_DECLARE(func_0013AD00);  // matrix_rotate_z
+GUEST_DECLARE(func_0013ADA0);  // matrix_copy
+GUEST_DECLARE(func_0013AE00);  // matrix_rotate_y
+GUEST_DECLARE(func_0013AEA0);  // matrix_identity_static
 GUEST_DECLARE_EU(func_00147530);  // quat_from_vectors
 GUEST_DECLARE_EU(func_001475E0);  // quat_slerp
 GUEST_DECLARE_EU(func_00147860);  // quaternion to matrix
-GUEST_DECLARE_EU(func_00147BE0);  // matrix_look_at
-GUEST_DECLARE_EU(func_001481D0);  // direction angles
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // matrix_look_at
+GUEST_DECLARE2(func_001481D0, 0x001481D0, 0x001483D0);  // direction angles
 GUEST_DECLARE_EU(func_00180BE0);  // matrix_scale
-GUEST_DECLARE_EU(func_002A1E20);  // node_mark_dirty
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node_mark_dirty
 GUEST_DECLARE_EU(func_002ABA40);  // matrix_invert_rigid
-GUEST_DECLARE_EU(func_002ABB90);  // mtx_mul
-GUEST_DECLARE_EU(func_002AC130);  // matrix identity
-GUEST_DECLARE_EU(func_002AD340);  // vec_length
-GUEST_DECLARE_EU(func_002AD410);  // vec_normalise
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // mtx_mul
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // matrix identity
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // vec_length
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // vec_normalise
 
 namespace {
 constexpr f32 beam_hidden_until = 600.0f, beam_visible_until = 720.0f, beam_sweep = 120.0f;

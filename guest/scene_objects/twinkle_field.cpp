@@ -6,7 +6,7 @@ namespace guest {
 
 GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE(func_001004B0);     // game heap release
-GUEST_DECLARE_EU(func_00194460);  // the next 32-bit random number
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the next 32-bit random number
 GUEST_DECLARE_EU(func_001CA290);  // copy three floats
 GUEST_DECLARE_EU(func_001EBCF0);  // drawable: restart
 GUEST_DECLARE_EU(func_001EBD20);  // drawable: reset

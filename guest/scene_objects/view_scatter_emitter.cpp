@@ -5,13 +5,13 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00150670);  // the current scene object
-GUEST_DECLARE_EU(func_00194460);  // the next 32-bit random number
+GUEST_DECLARE2(func_00150670, 0x00150670, 0x001511C0);  // the current scene object
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // the next 32-bit random number
 GUEST_DECLARE_EU(func_001D07B0);  // particle emitter: sync
 GUEST_DECLARE_EU(func_001D1460);  // particle record: spawn
 GUEST_DECLARE_EU(func_001D1860);  // particle emitter: free
-GUEST_DECLARE_EU(func_002ACFD0);  // vec_scale
-GUEST_DECLARE_EU(func_002AD410);  // vec_normalise
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vec_scale
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // vec_normalise
 
 namespace {
 constexpr u32 scatter_record_size = 80;

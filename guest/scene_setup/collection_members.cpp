@@ -5,7 +5,7 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_003110C0);  // SpriteHandle release (tests for 0 itself)
 GUEST_DECLARE_EU(func_003138F0);  // sound list release
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
 
 namespace {
 // A member deleted through a slot of the table at `vt` of the object.

@@ -23,7 +23,6 @@ u32 collection_alloc(GuestContext* ctx, GuestFunction heap, const char* fn, u32 
 
 namespace {
 constexpr u32 collection_resources_sprites_size = 768;
-constexpr DataAddr collection_resources_fade_base{0x00495038, 0x0049B7D8};  // float
 constexpr u32 collection_resources_values = 0x003E7660;     // 12-byte entries; word +8 per model
 constexpr u32 collection_resources_base_vt_a = 0x004DE5E0, collection_resources_base_vt_b = 0x004DE600;
 
@@ -69,7 +68,7 @@ GUEST_FUNCTION2(0x002D2D90, 0xF0, 0x002D60B0, 0xF0, func_002D2D90) {
     call(ctx, func_00178760, self, s + 432, 1u);
     CollectionResources::sprites.set(ctx, o, s);
     u32 view = ld<u32>(ctx, call(ctx, func_00139590, self) + 8);
-    ctx->fpr[12] = fsub(ld_f(ctx, collection_resources_fade_base), 1.0f);
+    ctx->fpr[12] = fsub(ld_f(ctx, fade_depth_base), 1.0f);
     call(ctx, func_0030D290, self, s, view != 0 ? view + 672 : 0u);
     call(ctx, func_003217E0, self, o, 5u);
     call(ctx, func_00321630, self, o, call(ctx, func_0035C810, self, rel(1837u, 1813u)), 0u, 0u);

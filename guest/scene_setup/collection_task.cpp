@@ -11,17 +11,17 @@ namespace guest {
 GUEST_DECLARE(func_00100320);     // game-heap byte allocation
 GUEST_DECLARE(func_001022C0);     // object array delete
 GUEST_DECLARE(func_00138DE0);     // the pad state block
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_00139AB0);  // end the task
-GUEST_DECLARE_EU(func_0013A470);  // add a child task
-GUEST_DECLARE_EU(func_0013DFC0);  // pad: held directions of a port
+GUEST_DECLARE(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_00139AB0);  // end the task
+GUEST_DECLARE(func_0013A470);  // add a child task
+GUEST_DECLARE2(func_0013DFC0, 0x0013DFC0, 0x0013E1A0);  // pad: held directions of a port
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed
-GUEST_DECLARE_EU(func_0013E630);  // Vector4 set
-GUEST_DECLARE_EU(func_001419B0);  // RootObject: shown
-GUEST_DECLARE_EU(func_00149480);  // Vector4 reset
-GUEST_DECLARE_EU(func_0014B840);  // element: vertex items
-GUEST_DECLARE_EU(func_0014BAD0);  // rectangle element constructor
+GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // Vector4 set
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // RootObject: shown
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // Vector4 reset
+GUEST_DECLARE2(func_0014B840, 0x0014B840, 0x0014BA40);  // element: vertex items
+GUEST_DECLARE2(func_0014BAD0, 0x0014BAD0, 0x0014BCD0);  // rectangle element constructor
 GUEST_DECLARE2(func_0014E280, 0x0014E280, 0x0014E490);  // sprite element destructor
 GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // render record constructor
@@ -29,10 +29,10 @@ GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // its render packets
 GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen constructor
 GUEST_DECLARE2(func_00162490, 0x00162490, 0x00163090);
 GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // the screen's draw list
-GUEST_DECLARE_EU(func_00172D40);  // fade finished
-GUEST_DECLARE_EU(func_00177FB0);  // light value destructor
-GUEST_DECLARE_EU(func_00178910);
-GUEST_DECLARE_EU(func_0017EAB0);  // light value destructor
+GUEST_DECLARE2(func_00172D40, 0x00172D40, 0x00173A70);  // fade finished
+GUEST_DECLARE2(func_00177FB0, 0x00177FB0, 0x00178E60);  // light value destructor
+GUEST_DECLARE2(func_00178910, 0x00178910, 0x00179800);
+GUEST_DECLARE2(func_0017EAB0, 0x0017EAB0, 0x0017F9F0);  // light value destructor
 GUEST_DECLARE_EU(func_001A7E20);  // light set: enable the ambient
 GUEST_DECLARE_EU(func_001A7E50);  // light set: the ambient value
 GUEST_DECLARE_EU(func_001A7E80);  // ambient light value
@@ -46,11 +46,11 @@ GUEST_DECLARE_EU(func_001B6E20);  // music request
 GUEST_DECLARE2(func_00228570, 0x00228570, 0x0022A450);  // widget: its frame part
 GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);
 GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // widget: show
-GUEST_DECLARE_EU(func_002A35D0);  // node attachment
+GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node attachment
 GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node constructor
 GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);
-GUEST_DECLARE_EU(func_002AB090);  // PointerArray insert
-GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray constructor
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray insert
+GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray constructor
 GUEST_DECLARE2(func_002CF400, 0x002CF400, 0x002D26E0);  // the list's marks
 GUEST_DECLARE_JP(func_001797E0);  // the view transform: a float from an address
 GUEST_DECLARE_JP(func_001797F0);  // the screen's view transform
@@ -58,20 +58,20 @@ GUEST_DECLARE2(func_002CF600, 0x002CF600, 0x002D28E0);  // the list build
 GUEST_DECLARE_EU(func_002D2690);  // member release
 GUEST_DECLARE_EU(func_002DA670);  // completion percentage
 GUEST_DECLARE_EU(func_0030CC50);  // triangle wave
-GUEST_DECLARE_EU(func_0030CCB0);  // sprite control: timed mode
-GUEST_DECLARE_EU(func_0030D140);  // sprite control: idle
-GUEST_DECLARE_EU(func_0030D170);  // sprite control: stop
-GUEST_DECLARE_EU(func_0030D1B0);  // sprite control update
-GUEST_DECLARE_EU(func_0030E580);  // sprite owner: digits
-GUEST_DECLARE_EU(func_0030FCB0);  // sprite owner: records
+GUEST_DECLARE2(func_0030CCB0, 0x0030CCB0, 0x00311B90);  // sprite control: timed mode
+GUEST_DECLARE2(func_0030D140, 0x0030D140, 0x00312020);  // sprite control: idle
+GUEST_DECLARE2(func_0030D170, 0x0030D170, 0x00312070);  // sprite control: stop
+GUEST_DECLARE2(func_0030D1B0, 0x0030D1B0, 0x003120B0);  // sprite control update
+GUEST_DECLARE2(func_0030E580, 0x0030E580, 0x00313470);  // sprite owner: digits
+GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);  // sprite owner: records
 GUEST_DECLARE2(func_0030FEE0, 0x0030FEE0, 0x00314D20);  // sprite owner constructor
 GUEST_DECLARE_EU(func_003136C0);  // sound list volume
-GUEST_DECLARE_EU(func_00313770);  // sound list: play
+GUEST_DECLARE2(func_00313770, 0x00313770, 0x003185B0);  // sound list: play
 GUEST_DECLARE2(func_00313930, 0x00313930, 0x00318770);  // sound list set-up
-GUEST_DECLARE_EU(func_00313AC0);  // sound list constructor
-GUEST_DECLARE_EU(func_0031F200);  // cursor graph: current record
-GUEST_DECLARE_EU(func_0031F2B0);  // cursor graph: record by value
-GUEST_DECLARE_EU(func_0031F3F0);  // cursor graph: current value
+GUEST_DECLARE2(func_00313AC0, 0x00313AC0, 0x00318900);  // sound list constructor
+GUEST_DECLARE2(func_0031F200, 0x0031F200, 0x00323FD0);  // cursor graph: current record
+GUEST_DECLARE2(func_0031F2B0, 0x0031F2B0, 0x00324080);  // cursor graph: record by value
+GUEST_DECLARE2(func_0031F3F0, 0x0031F3F0, 0x003241C0);  // cursor graph: current value
 GUEST_DECLARE_EU(func_0031F4B0);  // cursor graph: move
 GUEST_DECLARE2(func_0031F610, 0x0031F610, 0x003243E0);  // cursor graph clean-up
 GUEST_DECLARE2(func_0031F810, 0x0031F810, 0x003245E0);  // cursor graph set-up

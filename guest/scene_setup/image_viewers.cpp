@@ -8,21 +8,21 @@ namespace guest {
 
 GUEST_DECLARE(func_00138DE0);     // the pad state block
 GUEST_DECLARE(func_00138B20);  // the 30 frames per second request
-GUEST_DECLARE_EU(func_00139AB0);  // end the task
-GUEST_DECLARE_EU(func_0013DFC0);  // pad: held directions of a port
+GUEST_DECLARE(func_00139AB0);  // end the task
+GUEST_DECLARE2(func_0013DFC0, 0x0013DFC0, 0x0013E1A0);  // pad: held directions of a port
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed
-GUEST_DECLARE_EU(func_00172D40);  // fade finished
-GUEST_DECLARE_EU(func_0030CCB0);  // sprite control: timed mode
-GUEST_DECLARE_EU(func_0030F310);
-GUEST_DECLARE_EU(func_0030F550);  // sprite owner: a record's frame
-GUEST_DECLARE_EU(func_0030FCB0);  // sprite owner: records
+GUEST_DECLARE2(func_00172D40, 0x00172D40, 0x00173A70);  // fade finished
+GUEST_DECLARE2(func_0030CCB0, 0x0030CCB0, 0x00311B90);  // sprite control: timed mode
+GUEST_DECLARE2(func_0030F310, 0x0030F310, 0x00314200);
+GUEST_DECLARE2(func_0030F550, 0x0030F550, 0x00314440);  // sprite owner: a record's frame
+GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);  // sprite owner: records
 GUEST_DECLARE2(func_0030FEE0, 0x0030FEE0, 0x00314D20);  // sprite owner constructor
 GUEST_DECLARE_EU(func_00310300);  // texture table record clear
 GUEST_DECLARE_EU(func_003110C0);  // SpriteHandle release
-GUEST_DECLARE_EU(func_00313770);  // sound list: play
-GUEST_DECLARE_EU(func_0031F0B0);  // cursor graph: next cell forward
+GUEST_DECLARE2(func_00313770, 0x00313770, 0x003185B0);  // sound list: play
+GUEST_DECLARE2(func_0031F0B0, 0x0031F0B0, 0x00323E80);  // cursor graph: next cell forward
 GUEST_DECLARE_EU(func_0031F170);  // cursor graph: next cell backward
-GUEST_DECLARE_EU(func_0031F200);  // cursor graph: current record
+GUEST_DECLARE2(func_0031F200, 0x0031F200, 0x00323FD0);  // cursor graph: current record
 GUEST_DECLARE_EU(func_0031F4B0);  // cursor graph: move
 GUEST_DECLARE2(func_0031F610, 0x0031F610, 0x003243E0);  // cursor graph clean-up
 GUEST_DECLARE2(func_0031F660, 0x0031F660, 0x00324430);  // cursor graph over a record table

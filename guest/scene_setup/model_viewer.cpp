@@ -12,22 +12,22 @@ GUEST_DECLARE(func_001022C0);     // object array delete
 GUEST_DECLARE(func_00138DE0);     // the pad state block
 GUEST_DECLARE(func_00138B20);  // the 30 frames per second request
 GUEST_DECLARE(func_00139AB0);  // end the task
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
 GUEST_DECLARE(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_0013A470);  // add a child task
+GUEST_DECLARE(func_0013A470);  // add a child task
 GUEST_DECLARE_EU(func_0013DCD0);  // pad records: byte +4
-GUEST_DECLARE_EU(func_0013DFC0);  // pad: held directions of a port
+GUEST_DECLARE2(func_0013DFC0, 0x0013DFC0, 0x0013E1A0);  // pad: held directions of a port
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed
 GUEST_DECLARE2(func_0013E080, 0x0013E080, 0x0013E260);  // buttons held
 GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
-GUEST_DECLARE_EU(func_0014F2D0);  // texture from a TIM2 picture
-GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
+GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // texture from a TIM2 picture
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
 GUEST_DECLARE_EU(func_001559F0);  // AnimationSet constructor
-GUEST_DECLARE_EU(func_001569F0);  // package view over data
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // package view over data
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_00159190);
-GUEST_DECLARE_EU(func_00162130);  // LayoutScreen: view offset
-GUEST_DECLARE_EU(func_00172D40);  // fade finished
+GUEST_DECLARE2(func_00162130, 0x00162130, 0x00162D30);  // LayoutScreen: view offset
+GUEST_DECLARE2(func_00172D40, 0x00172D40, 0x00173A70);  // fade finished
 GUEST_DECLARE_EU(func_001E7F50);  // ModeManager constructor
 GUEST_DECLARE_EU(func_0022AEC0);
 GUEST_DECLARE_EU(func_002A0780);
@@ -36,21 +36,21 @@ GUEST_DECLARE2(func_002B7C20, 0x002B7C20, 0x002BAB70);  // bind a texture
 GUEST_DECLARE_EU(func_002BD950);  // key-track cursor reset
 GUEST_DECLARE_EU(func_002D3C00);  // turn a vector by the camera
 GUEST_DECLARE2(func_002D3CC0, 0x002D3CC0, 0x002D6FE0);  // the camera's stick update
-GUEST_DECLARE_EU(func_0030CCB0);  // sprite control: timed mode
-GUEST_DECLARE_EU(func_0030F550);  // sprite owner: a record's frame
-GUEST_DECLARE_EU(func_0030FCB0);  // sprite owner: records
+GUEST_DECLARE2(func_0030CCB0, 0x0030CCB0, 0x00311B90);  // sprite control: timed mode
+GUEST_DECLARE2(func_0030F550, 0x0030F550, 0x00314440);  // sprite owner: a record's frame
+GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);  // sprite owner: records
 GUEST_DECLARE_EU(func_0030FF60);  // texture table from a package
 GUEST_DECLARE_EU(func_003102C0);  // texture table release
 GUEST_DECLARE_EU(func_00310300);  // texture table record clear
-GUEST_DECLARE_EU(func_00313770);  // sound list: play
+GUEST_DECLARE2(func_00313770, 0x00313770, 0x003185B0);  // sound list: play
 GUEST_DECLARE_EU(func_00314500);
 GUEST_DECLARE2(func_00314480, 0x00314480, 0x003192C0);
 GUEST_DECLARE_EU(func_00314580);  // the scene closed
-GUEST_DECLARE_EU(func_0031F0B0);  // cursor graph: next cell forward
+GUEST_DECLARE2(func_0031F0B0, 0x0031F0B0, 0x00323E80);  // cursor graph: next cell forward
 GUEST_DECLARE_EU(func_0031F170);  // cursor graph: next cell backward
-GUEST_DECLARE_EU(func_0031F200);  // cursor graph: current record
-GUEST_DECLARE_EU(func_0031F2B0);  // cursor graph: record by value
-GUEST_DECLARE_EU(func_0031F3F0);  // cursor graph: current value
+GUEST_DECLARE2(func_0031F200, 0x0031F200, 0x00323FD0);  // cursor graph: current record
+GUEST_DECLARE2(func_0031F2B0, 0x0031F2B0, 0x00324080);  // cursor graph: record by value
+GUEST_DECLARE2(func_0031F3F0, 0x0031F3F0, 0x003241C0);  // cursor graph: current value
 GUEST_DECLARE_EU(func_0031F4B0);  // cursor graph: move
 GUEST_DECLARE2(func_0031F610, 0x0031F610, 0x003243E0);  // cursor graph clean-up
 GUEST_DECLARE2(func_0031F810, 0x0031F810, 0x003245E0);  // cursor graph set-up

@@ -8,11 +8,11 @@ GUEST_DECLARE(func_00138DE0);     // the pad block
 GUEST_DECLARE_EU(func_0013DE00);  // left stick x
 GUEST_DECLARE_EU(func_0013DDB0);  // left stick y
 GUEST_DECLARE_EU(func_0013DD10);  // right stick y
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_0013AEA0);  // static identity
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
+GUEST_DECLARE(func_0013AEA0);  // static identity
 GUEST_DECLARE_EU(func_00158980);  // rotate a matrix by three angles
 GUEST_DECLARE_EU(func_002ACE20);  // row vector times matrix
-GUEST_DECLARE_EU(func_0015CEB0);  // rebuild a view transform
+GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // rebuild a view transform
 GUEST_DECLARE_EU(func_002D3C00);
 
 namespace {
@@ -95,7 +95,7 @@ GUEST_FUNCTION2(0x002D3CC0, 0x3A0, 0x002D6FE0, 0x3A0, func_002D3CC0) {
 namespace guest {
 
 GUEST_DECLARE_EU(func_002AD040);  // Vector4 subtract
-GUEST_DECLARE_EU(func_002AD340);  // Vector4 length of x, y, z
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // Vector4 length of x, y, z
 GUEST_DECLARE_EU(atan2, 0x0011F850);
 GUEST_DECLARE_EU(sqrt, 0x0011F868);
 

@@ -4,12 +4,12 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0014BE80);  // keyframe update
+GUEST_DECLARE2(func_0014BE80, 0x0014BE80, 0x0014C080);  // keyframe update
 GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // alpha
 GUEST_DECLARE2(func_00162CE0, 0x00162CE0, 0x001638E0);  // blue
 GUEST_DECLARE2(func_00162CF0, 0x00162CF0, 0x001638F0);  // green
-GUEST_DECLARE_EU(func_00162D00);  // colour red
+GUEST_DECLARE2(func_00162D00, 0x00162D00, 0x00163900);  // colour red
 GUEST_DECLARE_EU(func_002AD150);  // Vector4 multiply in place
 
 namespace {

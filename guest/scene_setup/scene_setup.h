@@ -11,21 +11,24 @@ GUEST_DECLARE(func_001004B0);  // game-heap release
 GUEST_DECLARE(func_00100530);  // game-heap array allocation
 GUEST_DECLARE(func_00100670);  // game-heap allocation
 GUEST_DECLARE(func_00139590);  // the SystemObject
-GUEST_DECLARE_EU(func_00310850);  // SpriteHandle: hidden
-GUEST_DECLARE_EU(func_003108B0);  // SpriteHandle: refresh
+GUEST_DECLARE2(func_00310850, 0x00310850, 0x00315690);  // SpriteHandle: hidden
+GUEST_DECLARE2(func_003108B0, 0x003108B0, 0x003156F0);  // SpriteHandle: refresh
 GUEST_DECLARE_EU(func_00310900);
-GUEST_DECLARE_EU(func_003109B0);  // SpriteHandle: depth
-GUEST_DECLARE_EU(func_00310A20);  // SpriteHandle: colours
-GUEST_DECLARE_EU(func_00310B20);  // SpriteHandle: position
-GUEST_DECLARE_EU(func_00310B90);  // SpriteHandle: size
-GUEST_DECLARE_EU(func_00310D10);  // SpriteHandle: frame
-GUEST_DECLARE_EU(func_00310D60);  // SpriteHandle: data
-GUEST_DECLARE_EU(func_00310EB0);  // SpriteHandle: leave
-GUEST_DECLARE_EU(func_00310F10);  // SpriteHandle: draw owner
-GUEST_DECLARE_EU(func_00310F90);  // SpriteHandle update
-GUEST_DECLARE_EU(func_00310FD0);  // SpriteHandle: finished
-GUEST_DECLARE_EU(func_00311050);
-GUEST_DECLARE_EU(func_00311150);  // SpriteHandle constructor
+GUEST_DECLARE2(func_003109B0, 0x003109B0, 0x003157F0);  // SpriteHandle: depth
+GUEST_DECLARE2(func_00310A20, 0x00310A20, 0x00315860);  // SpriteHandle: colours
+GUEST_DECLARE2(func_00310B20, 0x00310B20, 0x00315960);  // SpriteHandle: position
+GUEST_DECLARE2(func_00310B90, 0x00310B90, 0x003159D0);  // SpriteHandle: size
+GUEST_DECLARE2(func_00310D10, 0x00310D10, 0x00315B50);  // SpriteHandle: frame
+GUEST_DECLARE2(func_00310D60, 0x00310D60, 0x00315BA0);  // SpriteHandle: data
+GUEST_DECLARE2(func_00310EB0, 0x00310EB0, 0x00315CF0);  // SpriteHandle: leave
+GUEST_DECLARE2(func_00310F10, 0x00310F10, 0x00315D50);  // SpriteHandle: draw owner
+GUEST_DECLARE2(func_00310F90, 0x00310F90, 0x00315DD0);  // SpriteHandle update
+GUEST_DECLARE2(func_00310FD0, 0x00310FD0, 0x00315E10);  // SpriteHandle: finished
+GUEST_DECLARE2(func_00311050, 0x00311050, 0x00315E90);
+GUEST_DECLARE2(func_00311150, 0x00311150, 0x00315F90);  // SpriteHandle constructor
+
+// The float of the executable's data that the fades' depths are taken from.
+inline constexpr DataAddr fade_depth_base{0x00495038, 0x0049B7D8};
 
 // A destructor's delete flag: its low 16 bits, read as signed, above 0 free the object.
 KV_INLINE bool collection_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }

@@ -9,7 +9,7 @@ GUEST_DECLARE(func_00139AB0);  // end the task
 GUEST_DECLARE_EU(func_001A6F00);  // scene screen start
 GUEST_DECLARE_EU(func_001A6FB0);  // scene screen initialisation
 GUEST_DECLARE_EU(func_001A80F0);  // scene screen constructor
-GUEST_DECLARE_EU(func_0030CCB0);  // sprite control: timed mode
+GUEST_DECLARE2(func_0030CCB0, 0x0030CCB0, 0x00311B90);  // sprite control: timed mode
 GUEST_DECLARE_EU(func_0035C810);  // resource id with the variant offset
 
 namespace {

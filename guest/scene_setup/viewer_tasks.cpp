@@ -5,7 +5,7 @@
 namespace guest {
 
 GUEST_DECLARE(func_001022C0);     // object array delete
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
 GUEST_DECLARE_EU(func_003110C0);  // SpriteHandle release
 GUEST_DECLARE2(func_0031F610, 0x0031F610, 0x003243E0);  // cursor graph clean-up
 GUEST_DECLARE_EU(func_002CF360);  // the collection task's destructor

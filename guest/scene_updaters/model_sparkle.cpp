@@ -28,7 +28,7 @@ GUEST_DECLARE_EU(func_00240980);  // node: add child
 GUEST_DECLARE_EU(func_00240930);  // node: remove child
 GUEST_DECLARE_EU(func_002A3210);  // draw owner: remove entry
 GUEST_DECLARE_EU(func_002AAE30);  // pointer array: entry
-GUEST_DECLARE_EU(func_0015A160);  // ModelSparkle destructor
+GUEST_DECLARE2(func_0015A160, 0x0015A160, 0x0015AD50);  // ModelSparkle destructor
 GUEST_DECLARE2(func_0013FEC0, 0x0013FEC0, 0x001400A0);  // model data
 GUEST_DECLARE_EU(func_00156730);  // part primitive count
 GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // joint by name

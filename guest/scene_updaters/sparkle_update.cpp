@@ -16,11 +16,11 @@ GUEST_DECLARE_EU(func_0013E5B0);  // dot
 GUEST_DECLARE_EU(func_0013E570);  // clamp
 GUEST_DECLARE_EU(func_0013AF50);  // wrapped angle: set
 GUEST_DECLARE_EU(func_0013B000);  // wrapped angle: get
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_00147BD0);  // translation row
-GUEST_DECLARE_EU(func_00147BA0);  // (0, 0, 0, 1)
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
+GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // translation row
+GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1)
 GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
-GUEST_DECLARE_EU(func_002ACFD0);  // scale
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // scale
 GUEST_DECLARE_EU(func_002AD0F0);  // add
 GUEST_DECLARE_EU(func_002AD2E0);  // dot
 GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise

@@ -6,10 +6,10 @@ namespace guest {
 
 GUEST_DECLARE(func_00100670);     // game heap: allocate
 GUEST_DECLARE(func_00100530);     // game heap: allocate an array block
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_00314DC0);  // a sprite set record cleared
 GUEST_DECLARE_EU(func_00314910);  // a sprite set built from a package
-GUEST_DECLARE_EU(func_001569F0);  // a package attached in a buffer
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // a package attached in a buffer
 
 u32 asset_loader_new(GuestContext* ctx, u32 self) {
     u32 l = call(ctx, func_00100670, self, AssetLoader::size);

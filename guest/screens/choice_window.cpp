@@ -20,7 +20,7 @@ GUEST_DECLARE_EU(func_00228060);  // item-list base clean-up
 GUEST_DECLARE_EU(func_00228DA0);  // widget parts released
 GUEST_DECLARE_EU(func_00228FC0);  // widget base destructor
 GUEST_DECLARE_EU(func_0022ACB0);  // a text-block entry
-GUEST_DECLARE_EU(func_0014E770);  // element position
+GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
 GUEST_DECLARE_EU(func_0017E420);  // mode-menu widget destructor
 GUEST_DECLARE_EU(func_00311810);  // IconChoiceWidget constructor
 GUEST_DECLARE_EU(func_00311680);  // its entries' sprite elements

@@ -6,11 +6,11 @@ namespace guest {
 
 GUEST_DECLARE(func_00100670);     // game heap: allocate
 GUEST_DECLARE(func_00139590);     // the SystemObject
-GUEST_DECLARE_EU(func_00178800);  // ScreenFade constructor
-GUEST_DECLARE_EU(func_00178760);  // the fade element's constructor
-GUEST_DECLARE_EU(func_0030D290);  // the fade control's set-up
-GUEST_DECLARE_EU(func_0030CCB0);  // a timed fade
-GUEST_DECLARE_EU(func_0030D110);  // its colour applied
+GUEST_DECLARE2(func_00178800, 0x00178800, 0x001796D0);  // ScreenFade constructor
+GUEST_DECLARE2(func_00178760, 0x00178760, 0x00179630);  // the fade element's constructor
+GUEST_DECLARE2(func_0030D290, 0x0030D290, 0x00312190);  // the fade control's set-up
+GUEST_DECLARE2(func_0030CCB0, 0x0030CCB0, 0x00311B90);  // a timed fade
+GUEST_DECLARE2(func_0030D110, 0x0030D110, 0x00311FF0);  // its colour applied
 
 namespace {
 constexpr u32 layers_table = 0x004958C0;

@@ -12,10 +12,10 @@ GUEST_DECLARE_EU(func_003126E0);  // its flag
 GUEST_DECLARE_EU(func_00312870);  // its file still read
 GUEST_DECLARE_EU(func_0016B410);  // a layout's preset selected
 GUEST_DECLARE_EU(func_0023F3F0);  // a preset's placement matrix
-GUEST_DECLARE_EU(func_002A1E20);  // a node marked dirty
-GUEST_DECLARE_EU(func_00161EA0);  // a screen's scene colour
-GUEST_DECLARE_EU(func_00161E80);
-GUEST_DECLARE_EU(func_00162560);
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // a node marked dirty
+GUEST_DECLARE2(func_00161EA0, 0x00161EA0, 0x00162AA0);  // a screen's scene colour
+GUEST_DECLARE2(func_00161E80, 0x00161E80, 0x00162A80);
+GUEST_DECLARE2(func_00162560, 0x00162560, 0x00163160);
 GUEST_DECLARE_EU(func_00321BE0);  // a resource file still read
 
 namespace {

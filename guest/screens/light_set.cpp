@@ -6,7 +6,7 @@ namespace guest {
 
 GUEST_DECLARE(func_001023D0);     // construct elements in place
 GUEST_DECLARE_EU(func_001A1F30);  // directional entry constructor
-GUEST_DECLARE_EU(func_00177FB0);  // directional entry destructor
+GUEST_DECLARE2(func_00177FB0, 0x00177FB0, 0x00178E60);  // directional entry destructor
 GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // kind-1 parameter: colour and vector
 GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // kind-0 parameter: colour
 GUEST_DECLARE_EU(func_002B3230);  // kind-2 parameter: colour, vector, distance

@@ -7,13 +7,13 @@ namespace guest {
 
 GUEST_DECLARE(func_00100430);     // game heap: free an array block
 GUEST_DECLARE(func_001004B0);     // game heap: free
-GUEST_DECLARE_EU(func_0014CEA0);  // 2D element destructor
+GUEST_DECLARE2(func_0014CEA0, 0x0014CEA0, 0x0014D0B0);  // 2D element destructor
 GUEST_DECLARE_EU(func_0016E050);  // layout object: stop
-GUEST_DECLARE_EU(func_001B72D0);  // a free stream channel
+GUEST_DECLARE2(func_001B72D0, 0x001B72D0, 0x001B85D0);  // a free stream channel
 GUEST_DECLARE_EU(func_002B2FE0);  // kind-1 KindParam destructor
 GUEST_DECLARE_EU(func_002B30A0);  // kind-0 KindParam destructor
-GUEST_DECLARE_EU(func_0030D140);  // fade control: element done
-GUEST_DECLARE_EU(func_0030D170);  // sprite-control end
+GUEST_DECLARE2(func_0030D140, 0x0030D140, 0x00312020);  // fade control: element done
+GUEST_DECLARE2(func_0030D170, 0x0030D170, 0x00312070);  // sprite-control end
 GUEST_DECLARE_EU(func_00312660);  // sprite-control list release
 GUEST_DECLARE_EU(func_00312760);  // sprite-control list ready
 GUEST_DECLARE_EU(func_003141A0);  // stage: stop

@@ -8,21 +8,21 @@ namespace guest {
 GUEST_DECLARE(func_00100530);     // game heap: allocate an array block
 GUEST_DECLARE(func_00100670);     // game heap: allocate
 GUEST_DECLARE(func_00102580);     // array construction
-GUEST_DECLARE_EU(func_0013E630);  // a four-float vector
-GUEST_DECLARE_EU(func_00149480);  // the point (0, 0, 0, 1)
+GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // a four-float vector
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // the point (0, 0, 0, 1)
 GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen constructor
 GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);
 GUEST_DECLARE2(func_00162490, 0x00162490, 0x00163090);
 GUEST_DECLARE_EU(func_0016EE00);  // layout object constructor
 GUEST_DECLARE_EU(func_0016EBC0);
-GUEST_DECLARE_EU(func_00178910);  // orbit angle object
-GUEST_DECLARE_EU(func_0017EAB0);  // KindParamW1 destructor
-GUEST_DECLARE_EU(func_00177FB0);  // directional parameter destructor
+GUEST_DECLARE2(func_00178910, 0x00178910, 0x00179800);  // orbit angle object
+GUEST_DECLARE2(func_0017EAB0, 0x0017EAB0, 0x0017F9F0);  // KindParamW1 destructor
+GUEST_DECLARE2(func_00177FB0, 0x00177FB0, 0x00178E60);  // directional parameter destructor
 GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node class constructor
-GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray initialisation
+GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray initialisation
 GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);
-GUEST_DECLARE_EU(func_002A35D0);  // node attachment
-GUEST_DECLARE_EU(func_002AB090);  // PointerArray insert
+GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node attachment
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray insert
 GUEST_DECLARE_EU(func_001A8000);
 GUEST_DECLARE_EU(func_001A7FF0);
 GUEST_DECLARE_EU(func_001A7FD0);

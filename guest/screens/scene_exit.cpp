@@ -8,16 +8,16 @@ namespace guest {
 
 GUEST_DECLARE(func_001004B0);     // game heap: free
 GUEST_DECLARE(func_00138B20);  // the 30 fps scene request
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
-GUEST_DECLARE_EU(func_0013C340);  // set a system flag bit
-GUEST_DECLARE_EU(func_00172D40);  // fade done
+GUEST_DECLARE(func_00139AB0);  // end a task
+GUEST_DECLARE(func_0013C340);  // set a system flag bit
+GUEST_DECLARE2(func_00172D40, 0x00172D40, 0x00173A70);  // fade done
 GUEST_DECLARE_EU(func_001B5E20);  // a bank's effects stopped
-GUEST_DECLARE_EU(func_001B8300);  // channel step with a fade request
+GUEST_DECLARE2(func_001B8300, 0x001B8300, 0x001B9600);  // channel step with a fade request
 GUEST_DECLARE_EU(func_001CB0A0);  // the view refresh
 GUEST_DECLARE_EU(func_002E1CB0);  // the menu object still busy
-GUEST_DECLARE_EU(func_0030CCB0);  // sprite-control timed mode
-GUEST_DECLARE_EU(func_0030D170);  // sprite-control end
-GUEST_DECLARE_EU(func_0030D1B0);  // sprite-control step
+GUEST_DECLARE2(func_0030CCB0, 0x0030CCB0, 0x00311B90);  // sprite-control timed mode
+GUEST_DECLARE2(func_0030D170, 0x0030D170, 0x00312070);  // sprite-control end
+GUEST_DECLARE2(func_0030D1B0, 0x0030D1B0, 0x003120B0);  // sprite-control step
 GUEST_DECLARE_EU(func_001A40A0);
 GUEST_DECLARE_EU(func_001A47B0);  // the members stopped
 GUEST_DECLARE_EU(func_001A4A90);  // the members' stop

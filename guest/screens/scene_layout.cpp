@@ -9,13 +9,13 @@ GUEST_DECLARE(func_00100670);     // game heap: allocate
 GUEST_DECLARE(func_001004B0);     // game heap: free
 GUEST_DECLARE_EU(func_0019EFE0);
 GUEST_DECLARE_EU(func_0019EFD0);
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_0013A040);  // Task constructor
 GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE_EU(func_00168280);  // a layout attached to scene parts
 GUEST_DECLARE_EU(func_00167F00);  // and detached
 GUEST_DECLARE_EU(func_002409D0);  // Node destructor
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
 
 namespace {
 struct LayoutTables {

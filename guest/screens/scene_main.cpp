@@ -8,19 +8,19 @@ namespace guest {
 
 GUEST_DECLARE(func_001004B0);     // game heap: free
 GUEST_DECLARE(func_00138B20);  // the 30 fps scene request
-GUEST_DECLARE_EU(func_00138DE0);  // the PadTask
+GUEST_DECLARE(func_00138DE0);  // the PadTask
 GUEST_DECLARE_EU(func_0013C320);  // clear a system flag bit
-GUEST_DECLARE_EU(func_0013E020);  // buttons pressed this frame
-GUEST_DECLARE_EU(func_001419B0);  // draw entry readiness
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons pressed this frame
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry readiness
 GUEST_DECLARE_EU(func_00157FA0);  // a character's speech state
-GUEST_DECLARE_EU(func_0015F380);  // layout object: done
-GUEST_DECLARE_EU(func_0015F450);  // layout object: finish
-GUEST_DECLARE_EU(func_00172D40);  // fade done
+GUEST_DECLARE2(func_0015F380, 0x0015F380, 0x0015FF80);  // layout object: done
+GUEST_DECLARE2(func_0015F450, 0x0015F450, 0x00160050);  // layout object: finish
+GUEST_DECLARE2(func_00172D40, 0x00172D40, 0x00173A70);  // fade done
 GUEST_DECLARE_EU(func_0019C750);  // object table: the entry of a key
-GUEST_DECLARE_EU(func_001B8110);  // channel busy
-GUEST_DECLARE_EU(func_001B8190);  // channel still playing
-GUEST_DECLARE_EU(func_001B8290);  // voice channel playing
-GUEST_DECLARE_EU(func_001B8300);  // channel step with a fade request
+GUEST_DECLARE2(func_001B8110, 0x001B8110, 0x001B9410);  // channel busy
+GUEST_DECLARE2(func_001B8190, 0x001B8190, 0x001B9490);  // channel still playing
+GUEST_DECLARE2(func_001B8290, 0x001B8290, 0x001B9590);  // voice channel playing
+GUEST_DECLARE2(func_001B8300, 0x001B8300, 0x001B9600);  // channel step with a fade request
 GUEST_DECLARE_EU(func_001CB020);  // clock restart and shared view reset
 GUEST_DECLARE_EU(func_001CB0A0);  // the view refresh
 GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // widget: show
@@ -28,8 +28,8 @@ GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);
 GUEST_DECLARE2(func_002C5120, 0x002C5120, 0x002C81B0);  // the options record, or 0
 GUEST_DECLARE2(func_002C5310, 0x002C5310, 0x002C83A0);
 GUEST_DECLARE_EU(func_002E1CB0);  // the menu object still busy
-GUEST_DECLARE_EU(func_0030CCB0);  // sprite-control timed mode
-GUEST_DECLARE_EU(func_0030D1B0);  // sprite-control step
+GUEST_DECLARE2(func_0030CCB0, 0x0030CCB0, 0x00311B90);  // sprite-control timed mode
+GUEST_DECLARE2(func_0030D1B0, 0x0030D1B0, 0x003120B0);  // sprite-control step
 GUEST_DECLARE_EU(func_003219B0);  // release a resource slot
 GUEST_DECLARE_EU(func_001A1B20);  // the follow-up menu's entries
 GUEST_DECLARE_EU(func_001A40A0);

@@ -8,7 +8,7 @@ namespace guest {
 GUEST_DECLARE(func_00100430);     // game heap: free an array block
 GUEST_DECLARE(func_00100530);     // game heap: allocate an array block
 GUEST_DECLARE_EU(func_00157370);  // a file's index by name
-GUEST_DECLARE_EU(func_001B60C0);  // a sound bank's load step
+GUEST_DECLARE2(func_001B60C0, 0x001B60C0, 0x001B74F0);  // a sound bank's load step
 GUEST_DECLARE_EU(func_002E1CC0);  // the menu object's transition request
 GUEST_DECLARE_EU(func_002E1CB0);  // the menu object still busy
 GUEST_DECLARE2(func_001A4E40, 0x001A4E40, 0x001A6240);

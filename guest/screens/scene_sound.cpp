@@ -6,19 +6,19 @@
 namespace guest {
 
 GUEST_DECLARE(func_00100670);     // game heap: allocate
-GUEST_DECLARE_EU(func_001B6630);  // SoundBank constructor
-GUEST_DECLARE_EU(func_001B62D0);  // a bank file's load
+GUEST_DECLARE2(func_001B6630, 0x001B6630, 0x001B7A60);  // SoundBank constructor
+GUEST_DECLARE2(func_001B62D0, 0x001B62D0, 0x001B7700);  // a bank file's load
 GUEST_DECLARE_EU(func_001B5F90);  // an effect still playing
 GUEST_DECLARE_EU(func_001B5E90);  // an effect stopped
 GUEST_DECLARE_EU(func_001B5CF0);  // an effect issued
 GUEST_DECLARE_EU(func_001CB090);  // the scene clock
-GUEST_DECLARE_EU(func_001B76E0);  // a stream file on a free channel
-GUEST_DECLARE_EU(func_001B75B0);  // a music channel's volume
+GUEST_DECLARE2(func_001B76E0, 0x001B76E0, 0x001B89E0);  // a stream file on a free channel
+GUEST_DECLARE2(func_001B75B0, 0x001B75B0, 0x001B88B0);  // a music channel's volume
 GUEST_DECLARE_EU(func_001B7530);  // a voice channel's volume
-GUEST_DECLARE_EU(func_001B84F0);  // a stream's loop, fade-in and start
-GUEST_DECLARE_EU(func_001B8290);  // a stream playing
-GUEST_DECLARE_EU(func_001B8300);  // a stream stopped or faded out
-GUEST_DECLARE_EU(func_00157FC0);  // a key track's state
+GUEST_DECLARE2(func_001B84F0, 0x001B84F0, 0x001B97F0);  // a stream's loop, fade-in and start
+GUEST_DECLARE2(func_001B8290, 0x001B8290, 0x001B9590);  // a stream playing
+GUEST_DECLARE2(func_001B8300, 0x001B8300, 0x001B9600);  // a stream stopped or faded out
+GUEST_DECLARE2(func_00157FC0, 0x00157FC0, 0x00158B10);  // a key track's state
 
 namespace {
 constexpr u32 sound_banks = ScriptedScene::banks, sound_slots = 336, sound_slot_size = 12, sound_bank_slots = 8;

@@ -6,13 +6,13 @@
 namespace guest {
 
 GUEST_DECLARE(func_00100670);     // game heap: allocate
-GUEST_DECLARE_EU(func_0014FE60);  // render-packet record constructor
-GUEST_DECLARE_EU(func_0014FCE0);  // its texture page and packets
-GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
-GUEST_DECLARE_EU(func_0014F2D0);  // a texture from a TIM2 image
-GUEST_DECLARE_EU(func_0014C3D0);  // an element's per-vertex storage
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_0014C680);  // PolygonElement constructor
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // render-packet record constructor
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // its texture page and packets
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
+GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // a texture from a TIM2 image
+GUEST_DECLARE2(func_0014C3D0, 0x0014C3D0, 0x0014C5E0);  // an element's per-vertex storage
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
+GUEST_DECLARE2(func_0014C680, 0x0014C680, 0x0014C890);  // PolygonElement constructor
 GUEST_DECLARE_EU(func_003219B0);  // a resource slot's reference dropped
 GUEST_DECLARE_EU(func_00321EA0);  // a resource slot for a file
 GUEST_DECLARE_EU(func_00321BE0);  // its loader busy

@@ -8,20 +8,20 @@ namespace guest {
 GUEST_DECLARE(func_00100670);     // game heap: allocate
 GUEST_DECLARE(func_001004B0);     // game heap: free
 GUEST_DECLARE(func_00139590);     // the SystemObject
-GUEST_DECLARE_EU(func_00149480);  // Vector4 (0, 0, 0, 1)
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // Vector4 (0, 0, 0, 1)
 GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // kind-1 KindParam from a value and a vector
 GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // kind-0 KindParam from a value
 GUEST_DECLARE_EU(func_00314420);  // the stage's layout screen and requests
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_0014E400);  // element constructor
-GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
-GUEST_DECLARE_EU(func_0014F8D0);  // TextureImage destructor
-GUEST_DECLARE_EU(func_0014E280);  // element destructor
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
+GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // element constructor
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
+GUEST_DECLARE2(func_0014F8D0, 0x0014F8D0, 0x00150410);  // TextureImage destructor
+GUEST_DECLARE2(func_0014E280, 0x0014E280, 0x0014E490);  // element destructor
 GUEST_DECLARE_EU(func_00311A10);  // the icon's picture
 GUEST_DECLARE_EU(func_003118E0);  // the icon's animation step
 GUEST_DECLARE_EU(func_00313AD0);  // the stage's camera request
 GUEST_DECLARE_EU(func_00313E40);  // the stage's mode object for a sub-scene
-GUEST_DECLARE_EU(func_0015CEB0);  // a view's matrix rebuilt
+GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // a view's matrix rebuilt
 GUEST_DECLARE_EU(func_001A1F30);
 GUEST_DECLARE_EU(func_001A1EE0);
 

@@ -9,21 +9,21 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_0011F8C8);  // fmodf
 GUEST_DECLARE_EU(func_00149470);  // copy a point
-GUEST_DECLARE_EU(func_00149480);  // the point (0, 0, 0, 1)
-GUEST_DECLARE_EU(func_001569F0);  // attach a loaded package
-GUEST_DECLARE_EU(func_0015CEB0);  // view transform rebuild
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // the point (0, 0, 0, 1)
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // attach a loaded package
+GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // view transform rebuild
 GUEST_DECLARE_EU(func_0015CFD0);  // copy a matrix
 GUEST_DECLARE_EU(func_0015D000);
 GUEST_DECLARE_EU(func_0015D060);
-GUEST_DECLARE_EU(func_00183610);  // identity matrix
+GUEST_DECLARE2(func_00183610, 0x00183610, 0x00184550);  // identity matrix
 GUEST_DECLARE_EU(func_0019F5C0);  // a layer's view transform record
 GUEST_DECLARE_JP(func_001797F0);  // the Japanese program's one (it has no func_0019F5C0)
 GUEST_DECLARE_EU(func_0019F680);  // its target point
 GUEST_DECLARE_EU(func_0019FFB0);  // the sub-scene pass
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
 GUEST_DECLARE_EU(func_002AC040);  // rotation about y
-GUEST_DECLARE_EU(func_002AC130);  // identity
-GUEST_DECLARE_EU(func_002ACE80);  // point times matrix
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // point times matrix
 GUEST_DECLARE_EU(func_003128F0);  // sprite-control list step
 GUEST_DECLARE_EU(func_003141E0);  // the stage record's step
 GUEST_DECLARE_EU(func_00314910);

@@ -8,7 +8,7 @@ namespace guest {
 GUEST_DECLARE(func_001004B0);     // game heap: free
 GUEST_DECLARE(func_00100530);     // game heap: allocate an array block
 GUEST_DECLARE(func_00100670);     // game heap: allocate
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_003B7880);  // object list handle: flag its active element
 
 namespace {

@@ -10,10 +10,10 @@ GUEST_DECLARE(func_001004B0);     // game heap: free
 GUEST_DECLARE(func_00100670);     // game heap: allocate
 GUEST_DECLARE(func_00100320);     // game heap: the flagged allocation
 GUEST_DECLARE(func_00100430);     // game heap: free an array block
-GUEST_DECLARE_EU(func_00139590);  // the SystemObject
+GUEST_DECLARE(func_00139590);  // the SystemObject
 GUEST_DECLARE(func_00138B20);  // the 30 fps scene request
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 GUEST_DECLARE_EU(func_00174660);  // the scene object
 GUEST_DECLARE_EU(func_001CB380);  // ViewTask constructor
 GUEST_DECLARE_EU(func_001CB0F0);  // ViewTask start

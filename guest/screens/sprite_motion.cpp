@@ -6,7 +6,7 @@
 namespace guest {
 
 GUEST_DECLARE(func_00139590);     // the SystemObject
-GUEST_DECLARE_EU(func_001419B0);  // a RootObject's draw state
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // a RootObject's draw state
 GUEST_DECLARE_EU(func_001CB090);  // a scene's clock, milliseconds
 GUEST_DECLARE_EU(func_001AA070);  // the quad's anchor change
 

@@ -6,8 +6,8 @@
 namespace guest {
 
 GUEST_DECLARE(func_00100670);     // game heap: allocate
-GUEST_DECLARE_EU(func_002AC130);  // identity matrix
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE_EU(func_001E7F50);  // ModeManager constructor
 GUEST_DECLARE_EU(func_001559F0);  // AnimationSet constructor
 GUEST_DECLARE_EU(func_002BD950);  // a key-track cursor reset

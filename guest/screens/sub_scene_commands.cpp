@@ -6,17 +6,17 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_003141A0);  // the stage's hook for a stopped sub-scene
 GUEST_DECLARE_EU(func_001584A0);  // the anchor flag
-GUEST_DECLARE_EU(func_00158A30);  // record n of a sub-scene
+GUEST_DECLARE2(func_00158A30, 0x00158A30, 0x00159580);  // record n of a sub-scene
 GUEST_DECLARE_EU(func_003148A0);  // a sprite set's keyed track
 GUEST_DECLARE_EU(func_002BD950);  // a key-track cursor reset
 GUEST_DECLARE_EU(func_001582B0);  // a display entry
 GUEST_DECLARE_EU(func_00155760);  // the animation entries dropped
 GUEST_DECLARE_EU(func_003148E0);  // a sprite set's animation record
 GUEST_DECLARE_EU(func_00155540);  // an animation set from a record
-GUEST_DECLARE_EU(func_00151A90);  // the curve player restarted
-GUEST_DECLARE_EU(func_0013AE00);  // a matrix turned about Y
+GUEST_DECLARE2(func_00151A90, 0x00151A90, 0x001525E0);  // the curve player restarted
+GUEST_DECLARE(func_0013AE00);  // a matrix turned about Y
 GUEST_DECLARE_EU(func_00314900);  // a sprite set's frame entry
-GUEST_DECLARE_EU(func_002B7C20);  // a colour record bound
+GUEST_DECLARE2(func_002B7C20, 0x002B7C20, 0x002BAB70);  // a colour record bound
 GUEST_DECLARE_EU(func_00314500);  // a light set handed to a sub-scene
 GUEST_DECLARE_EU(func_0019FDC0);
 GUEST_DECLARE_EU(func_0019FD50);

@@ -15,10 +15,10 @@ GUEST_DECLARE_EU(func_00155760);  // the animation entries dropped
 GUEST_DECLARE_EU(func_001E7D30);  // the mode and its companion deleted
 GUEST_DECLARE_EU(func_001E78C0);  // the node handed to the mode
 GUEST_DECLARE_EU(func_001E7840);  // the counterpart hook
-GUEST_DECLARE_EU(func_00314480);  // the mode-type enable
+GUEST_DECLARE2(func_00314480, 0x00314480, 0x003192C0);  // the mode-type enable
 GUEST_DECLARE_EU(func_00314D10);  // a sprite set record released
-GUEST_DECLARE_EU(func_00156AD0);  // a package reset
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // a package reset
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 
 namespace {
 constexpr u32 methods_mode = 4016, methods_companion = 4020, methods_node = 4136;

@@ -5,14 +5,14 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002AD410);  // a vector's xyz normalised
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // a vector's xyz normalised
 GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // a kind-1 KindParam from a colour and a direction
 GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // a kind-0 KindParam from a colour
 GUEST_DECLARE_EU(func_002B30A0);  // their destructors
 GUEST_DECLARE_EU(func_002B2FE0);
 GUEST_DECLARE_EU(func_00314500);  // a light set handed to a sub-scene
-GUEST_DECLARE_EU(func_001B8290);  // a stream playing
-GUEST_DECLARE_EU(func_001B8300);  // a stream faded out
+GUEST_DECLARE2(func_001B8290, 0x001B8290, 0x001B9590);  // a stream playing
+GUEST_DECLARE2(func_001B8300, 0x001B8300, 0x001B9600);  // a stream faded out
 
 namespace {
 constexpr u32 pass_changes = 864;

@@ -8,9 +8,9 @@ namespace guest {
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE_EU(func_0016DE00);  // a layout member's origin
 GUEST_DECLARE_EU(func_003148C0);  // a sprite set's data block
-GUEST_DECLARE_EU(func_0014E770);  // element position
+GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
 GUEST_DECLARE_EU(func_00313B30);  // the stage's window request
-GUEST_DECLARE_EU(func_001624B0);  // the system view's current item added
+GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // the system view's current item added
 GUEST_DECLARE_EU(func_001A1B20);
 
 namespace {

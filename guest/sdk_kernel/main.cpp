@@ -6,9 +6,9 @@ namespace guest {
 
 GUEST_DECLARE(func_00102280);  // runs the static constructors
 GUEST_DECLARE(func_00102260);  // runs the registered static destructors
-GUEST_DECLARE(func_002A7DF0);  // engine initialisation
-GUEST_DECLARE(func_002AAB10);  // engine wait
-GUEST_DECLARE(func_00240F28);  // stop of the sound driver's client
+GUEST_DECLARE_EU(func_002A7DF0);  // engine initialisation
+GUEST_DECLARE_EU(func_002AAB10);  // engine wait
+GUEST_DECLARE_EU(func_00240F28);  // stop of the sound driver's client
 GUEST_DECLARE(func_00137998);  // the pad library's end request
 
 namespace {

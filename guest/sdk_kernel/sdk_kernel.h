@@ -90,8 +90,8 @@ KV_INLINE void sdk_interrupts_restore(GuestContext* ctx, bool were_on, u32 ra) {
 }
 
 // ---- The engine's nesting interrupt lock ------------------------------------------------------
-GUEST_DECLARE(func_002A8650);  // engine_lock
-GUEST_DECLARE(func_002A8600);  // engine_unlock
+GUEST_DECLARE_EU(func_002A8650);  // engine_lock
+GUEST_DECLARE_EU(func_002A8600);  // engine_unlock
 
 // ---- The guest C library and compiler runtime ---------------------------------------------------
 // Declared in its own header, included above.
@@ -180,6 +180,6 @@ GUEST_DECLARE(func_00123250);  // CD library initialisation
 GUEST_DECLARE(sceCdMmode, 0x00123DC8);
 GUEST_DECLARE(func_00123728);  // wait for the drive
 GUEST_DECLARE(func_00123BE0);  // disc-type query
-GUEST_DECLARE(func_002AB240);
+GUEST_DECLARE_EU(func_002AB240);
 
 }  // namespace guest

@@ -5,12 +5,12 @@
 namespace guest {
 
 GUEST_DECLARE(func_00139590);     // the SystemObject
-GUEST_DECLARE_EU(func_0014DAD0);  // element draw request
-GUEST_DECLARE_EU(func_0014DB30);  // attach to the current scene
-GUEST_DECLARE_EU(func_0014DDB0);  // element draw update
-GUEST_DECLARE_EU(func_0014E1C0);  // element reset
-GUEST_DECLARE_EU(func_0014E7D0);
-GUEST_DECLARE_EU(func_0014F0A0);  // TextureImage from a picture file
+GUEST_DECLARE2(func_0014DAD0, 0x0014DAD0, 0x0014DCE0);  // element draw request
+GUEST_DECLARE2(func_0014DB30, 0x0014DB30, 0x0014DD40);  // attach to the current scene
+GUEST_DECLARE2(func_0014DDB0, 0x0014DDB0, 0x0014DFC0);  // element draw update
+GUEST_DECLARE2(func_0014E1C0, 0x0014E1C0, 0x0014E3D0);  // element reset
+GUEST_DECLARE2(func_0014E7D0, 0x0014E7D0, 0x0014E9E0);
+GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);  // TextureImage from a picture file
 GUEST_DECLARE_EU(func_001A1720);  // the icon class's destructor
 GUEST_DECLARE_EU(func_0022AC70);  // a data block by id
 GUEST_DECLARE_EU(func_003119D0);

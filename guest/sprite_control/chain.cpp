@@ -10,24 +10,24 @@ GUEST_DECLARE(func_001004B0);     // release a heap block
 GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_001022C0);     // array delete
 GUEST_DECLARE(func_00102580);     // array construction
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy over the identity
-GUEST_DECLARE_EU(func_0013AE00);  // rotate about y
-GUEST_DECLARE_EU(func_0013AEA0);  // the static identity
+GUEST_DECLARE(func_0013ADA0);  // matrix copy over the identity
+GUEST_DECLARE(func_0013AE00);  // rotate about y
+GUEST_DECLARE(func_0013AEA0);  // the static identity
 GUEST_DECLARE_EU(func_00142850);  // inverse of a record's accumulated transform
-GUEST_DECLARE_EU(func_00147BE0);  // look-at matrix
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // look-at matrix
 GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // (0, 0, 0, 1)
 GUEST_DECLARE2(func_00149700, 0x00149700, 0x00149900);  // segment against sphere
 GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // a record by index
 GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // a record's index by name
 GUEST_DECLARE_EU(func_00180B40);  // rotate about x
-GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
 GUEST_DECLARE_EU(func_002ABA40);  // rigid inverse
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
-GUEST_DECLARE_EU(func_002ACE80);  // vector times matrix
-GUEST_DECLARE_EU(func_002ACFD0);  // scale a vector
-GUEST_DECLARE_EU(func_002AD340);  // length of xyz
-GUEST_DECLARE_EU(func_002AD410);  // normalise xyz
+GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // scale a vector
+GUEST_DECLARE2(func_002AD340, 0x002AD340, 0x002B0290);  // length of xyz
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise xyz
 GUEST_DECLARE(strcmp);
 GUEST_DECLARE_EU(func_0030A660);  // Chain constructor
 GUEST_DECLARE_EU(func_0030A700);  // Chain defaults
@@ -35,7 +35,7 @@ GUEST_DECLARE_EU(func_0030A760);  // collider set-up
 GUEST_DECLARE_EU(func_0030A7A0);  // write-back
 GUEST_DECLARE_EU(func_0030B290);  // rig set-up
 GUEST_DECLARE_EU(func_0030B390);  // walk
-GUEST_DECLARE_EU(func_0030B650);  // node array
+GUEST_DECLARE2(func_0030B650, 0x0030B650, 0x00310510);  // node array
 GUEST_DECLARE_EU(func_0030B7D0);  // node array release
 GUEST_DECLARE_EU(func_0030B830);  // node step
 GUEST_DECLARE_EU(func_0030BE70);  // sweep

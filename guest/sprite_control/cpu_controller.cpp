@@ -8,17 +8,17 @@
 namespace guest {
 
 GUEST_DECLARE(func_001004B0);                            // release a heap block
-GUEST_DECLARE_EU(func_00194460);                         // the game's MT19937 draw
+GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);                         // the game's MT19937 draw
 GUEST_DECLARE_EU(func_0023C250);                         // an id's category
-GUEST_DECLARE_EU(func_002EAF00);                         // a Fighter's opponent
-GUEST_DECLARE_EU(func_002FF490);                         // FighterController base step
+GUEST_DECLARE2(func_002EAF00, 0x002EAF00, 0x002EF6F0);                         // a Fighter's opponent
+GUEST_DECLARE2(func_002FF490, 0x002FF490, 0x00304350);                         // FighterController base step
 GUEST_DECLARE_EU(func_002FF570);                         // the controlled Fighter
 GUEST_DECLARE_EU(func_002FF610);                         // detach
 GUEST_DECLARE_EU(func_002FF640);                         // attach
 GUEST_DECLARE2(func_003B4860, 0x003B4860, 0x003BABC0);   // the member's decision
 GUEST_DECLARE_EU(func_003B48A0);                         // the member's yes/no step
-GUEST_DECLARE_EU(func_003B5D00);                         // the member's choice of this frame
-GUEST_DECLARE_EU(func_003B6680);                         // the member's parameter sets
+GUEST_DECLARE2(func_003B5D00, 0x003B5D00, 0x003BC160);                         // the member's choice of this frame
+GUEST_DECLARE2(func_003B6680, 0x003B6680, 0x003BCDA0);                         // the member's parameter sets
 
 namespace {
 

@@ -10,16 +10,16 @@ GUEST_DECLARE(func_001004B0);     // release a heap block
 GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_001022C0);     // array delete
 GUEST_DECLARE(func_00102580);     // array construction
-GUEST_DECLARE_EU(func_00106578);  // matrix product
-GUEST_DECLARE_EU(func_0013AE00);  // rotate about y
-GUEST_DECLARE_EU(func_0013FED0);  // relocate a data block
-GUEST_DECLARE_EU(func_00147BE0);  // look-at matrix
-GUEST_DECLARE_EU(func_0014F2D0);  // TextureImage from a TIM2 picture
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE(func_00106578);  // matrix product
+GUEST_DECLARE(func_0013AE00);  // rotate about y
+GUEST_DECLARE2(func_0013FED0, 0x0013FED0, 0x001400B0);  // relocate a data block
+GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // look-at matrix
+GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // TextureImage from a TIM2 picture
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_00180B40);  // rotate about x
-GUEST_DECLARE_EU(func_001CA9B0);  // append to a pointer list
-GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
-GUEST_DECLARE_EU(func_002ABB90);  // matrix product
+GUEST_DECLARE2(func_001CA9B0, 0x001CA9B0, 0x001CC2E0);  // append to a pointer list
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
+GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 GUEST_DECLARE_EU(func_003121E0);  // the pose
 GUEST_DECLARE_EU(func_00312660);  // release

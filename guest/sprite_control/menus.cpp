@@ -12,26 +12,26 @@ GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00138DE0);  // the pad state block
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE(func_00139AB0);     // end a task
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_0013A040);  // Task constructor
 GUEST_DECLARE_EU(func_0013BA20);  // cursor move
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons pressed this frame
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_001A12E0);  // DirectChoiceMenu destructor
-GUEST_DECLARE_EU(func_001B5FF0);  // play an effect
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // play an effect
 GUEST_DECLARE_EU(func_00224050);  // item set-up from a text table
 GUEST_DECLARE2(func_00224180, 0x00224180, 0x00225FC0);  // item list
 GUEST_DECLARE_EU(func_00224300);  // item-list update
 GUEST_DECLARE_EU(func_00225410);
 GUEST_DECLARE_EU(func_00225880);
-GUEST_DECLARE_EU(func_002265B0);  // MenuWidget constructor
+GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // MenuWidget constructor
 GUEST_DECLARE_EU(func_00227240);  // the widget's text id
 GUEST_DECLARE_EU(func_002284B0);  // hide
-GUEST_DECLARE_EU(func_002284F0);  // show
-GUEST_DECLARE_EU(func_00228570);  // the active part
-GUEST_DECLARE_EU(func_0022A4B0);  // place a part
+GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // show
+GUEST_DECLARE2(func_00228570, 0x00228570, 0x0022A450);  // the active part
+GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);  // place a part
 GUEST_DECLARE_EU(func_002EF270);  // BattleMenuTask destructor
 GUEST_DECLARE_EU(func_0035C810);  // the variant's resource id
-GUEST_DECLARE_EU(func_00311B20);  // item table from records
+GUEST_DECLARE2(func_00311B20, 0x00311B20, 0x00316960);  // item table from records
 
 namespace {
 

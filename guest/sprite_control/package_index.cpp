@@ -9,7 +9,7 @@ GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_001022C0);     // array delete
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE_EU(func_001400B0);  // model-data preparation
-GUEST_DECLARE_EU(func_0014F2D0);  // TextureImage from a TIM2 picture
+GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // TextureImage from a TIM2 picture
 
 namespace {
 

@@ -5,9 +5,9 @@
 namespace guest {
 
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // a RootObject part's draw state
-GUEST_DECLARE_EU(func_0014E8D0);  // element blending, mode 2
-GUEST_DECLARE_EU(func_0014E900);  // normal alpha
-GUEST_DECLARE_EU(func_0014E930);  // additive
+GUEST_DECLARE2(func_0014E8D0, 0x0014E8D0, 0x0014EAE0);  // element blending, mode 2
+GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // normal alpha
+GUEST_DECLARE2(func_0014E930, 0x0014E930, 0x0014EB40);  // additive
 
 namespace {
 

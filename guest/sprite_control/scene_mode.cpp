@@ -8,8 +8,8 @@
 namespace guest {
 
 GUEST_DECLARE(func_001004B0);     // release a heap block
-GUEST_DECLARE_EU(func_00106BA8);  // matrix translate
-GUEST_DECLARE_EU(func_0013E630);  // a vector of four floats
+GUEST_DECLARE(func_00106BA8);  // matrix translate
+GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // a vector of four floats
 GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // a draw entry's state
 GUEST_DECLARE2(func_00151A90, 0x00151A90, 0x001525E0);  // start an animation
@@ -17,21 +17,21 @@ GUEST_DECLARE_EU(func_00155540);  // fill an AnimationSet
 GUEST_DECLARE_EU(func_001559F0);  // AnimationSet constructor
 GUEST_DECLARE_EU(func_00155760);  // release its entries
 GUEST_DECLARE_EU(func_00155870);  // AnimationSet destructor
-GUEST_DECLARE_EU(func_00157FC0);  // pass a key-track value
+GUEST_DECLARE2(func_00157FC0, 0x00157FC0, 0x00158B10);  // pass a key-track value
 GUEST_DECLARE_EU(func_00158980);  // rotate a matrix by angles
 GUEST_DECLARE_EU(func_001582B0);  // select the display entry
 GUEST_DECLARE_EU(func_00194C80);
 GUEST_DECLARE_EU(func_001C0FA0);
 GUEST_DECLARE_EU(func_001CA970);  // clear a KindParam list
-GUEST_DECLARE_EU(func_001CA9B0);  // append to it
+GUEST_DECLARE2(func_001CA9B0, 0x001CA9B0, 0x001CC2E0);  // append to it
 GUEST_DECLARE_EU(func_001E6920);  // ModeManagerBase destructor
-GUEST_DECLARE_EU(func_001E7110);  // take a source's state and mode
+GUEST_DECLARE2(func_001E7110, 0x001E7110, 0x001E8B00);  // take a source's state and mode
 GUEST_DECLARE_EU(func_001E78C0);
 GUEST_DECLARE_EU(func_001E7D30);  // destroy the mode and companion
 GUEST_DECLARE_EU(func_001E7F50);  // ModeManager constructor
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
-GUEST_DECLARE_EU(func_002ACF00);  // divide a vector in place
-GUEST_DECLARE_EU(func_002AD410);  // normalise
+GUEST_DECLARE2(func_002ACF00, 0x002ACF00, 0x002AFE50);  // divide a vector in place
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise
 GUEST_DECLARE_EU(func_002B2FE0);  // kind-1 KindParam destructor
 GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // kind-1 KindParam constructor
 GUEST_DECLARE_EU(func_002B30A0);  // kind-0 destructor
@@ -40,7 +40,7 @@ GUEST_DECLARE_EU(func_00312090);  // the manager's destructor
 GUEST_DECLARE_EU(func_00313B90);  // placement
 GUEST_DECLARE_EU(func_00313E40);  // request
 GUEST_DECLARE_EU(func_00314440);  // release hook
-GUEST_DECLARE_EU(func_00344910);  // a mode-32 game mode's flag
+GUEST_DECLARE2(func_00344910, 0x00344910, 0x00349990);  // a mode-32 game mode's flag
 
 namespace {
 

@@ -5,7 +5,7 @@
 namespace guest {
 
 GUEST_DECLARE(func_00139AB0);     // end a task
-GUEST_DECLARE_EU(func_00157FC0);  // pass a key-track value
+GUEST_DECLARE2(func_00157FC0, 0x00157FC0, 0x00158B10);  // pass a key-track value
 GUEST_DECLARE_EU(func_00163DC0);
 GUEST_DECLARE_EU(func_001685F0);
 GUEST_DECLARE_EU(func_00168AA0);
@@ -18,12 +18,12 @@ GUEST_DECLARE_EU(func_0019FA50);
 GUEST_DECLARE_EU(func_0019FBE0);
 GUEST_DECLARE_EU(func_001CA3B0);  // a mode's category
 GUEST_DECLARE_EU(func_001CA970);  // clear a KindParam list
-GUEST_DECLARE_EU(func_001CA9B0);  // append to it
+GUEST_DECLARE2(func_001CA9B0, 0x001CA9B0, 0x001CC2E0);  // append to it
 GUEST_DECLARE_EU(func_001E6290);
-GUEST_DECLARE_EU(func_001E7BF0);  // the ModeManager's per-frame pass
-GUEST_DECLARE_EU(func_002BD880);  // key-track cursor step
+GUEST_DECLARE2(func_001E7BF0, 0x001E7BF0, 0x001E9610);  // the ModeManager's per-frame pass
+GUEST_DECLARE2(func_002BD880, 0x002BD880, 0x002C07D0);  // key-track cursor step
 GUEST_DECLARE_EU(func_00314860);  // screen end
-GUEST_DECLARE_EU(func_00344910);  // a mode-32 game mode's flag
+GUEST_DECLARE2(func_00344910, 0x00344910, 0x00349990);  // a mode-32 game mode's flag
 
 namespace {
 

@@ -13,18 +13,18 @@ GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE_EU(func_001B5E20);  // a bank's stop of every voice
 GUEST_DECLARE_EU(func_001B5E90);  // stop an effect
-GUEST_DECLARE_EU(func_001B5FF0);  // play an effect
-GUEST_DECLARE_EU(func_001B60C0);  // a bank's load step
-GUEST_DECLARE_EU(func_001B62D0);  // open a bank file
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // play an effect
+GUEST_DECLARE2(func_001B60C0, 0x001B60C0, 0x001B74F0);  // a bank's load step
+GUEST_DECLARE2(func_001B62D0, 0x001B62D0, 0x001B7700);  // open a bank file
 GUEST_DECLARE_EU(func_001B7530);  // a channel's volume, music level
-GUEST_DECLARE_EU(func_001B75B0);  // a channel's volume, voice level
-GUEST_DECLARE_EU(func_001B76E0);  // queue a file on a channel
+GUEST_DECLARE2(func_001B75B0, 0x001B75B0, 0x001B88B0);  // a channel's volume, voice level
+GUEST_DECLARE2(func_001B76E0, 0x001B76E0, 0x001B89E0);  // queue a file on a channel
 GUEST_DECLARE_EU(func_001B79A0);  // the channel holding a file
 GUEST_DECLARE2(func_001B8110, 0x001B8110, 0x001B9410);  // channel still preparing
-GUEST_DECLARE_EU(func_001B8190);  // channel ended and reset
-GUEST_DECLARE_EU(func_001B8290);  // channel playing
-GUEST_DECLARE_EU(func_001B8300);  // stop a channel with a fade
-GUEST_DECLARE_EU(func_001B84F0);  // start a channel
+GUEST_DECLARE2(func_001B8190, 0x001B8190, 0x001B9490);  // channel ended and reset
+GUEST_DECLARE2(func_001B8290, 0x001B8290, 0x001B9590);  // channel playing
+GUEST_DECLARE2(func_001B8300, 0x001B8300, 0x001B9600);  // stop a channel with a fade
+GUEST_DECLARE2(func_001B84F0, 0x001B84F0, 0x001B97F0);  // start a channel
 GUEST_DECLARE2(func_00313270, 0x00313270, 0x00318020);  // run one cue
 
 namespace {

@@ -6,7 +6,7 @@ namespace guest {
 
 GUEST_DECLARE(func_001004B0);     // release a heap block
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // a draw entry's readiness
-GUEST_DECLARE_EU(func_00144A60);  // a panel's message
+GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // a panel's message
 GUEST_DECLARE_EU(func_00145EF0);
 GUEST_DECLARE2(func_0014B840, 0x0014B840, 0x0014BA40);  // an element's vertex storage
 GUEST_DECLARE2(func_0014BAD0, 0x0014BAD0, 0x0014BCD0);  // quad element constructor

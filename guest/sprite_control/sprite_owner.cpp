@@ -10,11 +10,11 @@ GUEST_DECLARE(func_001004B0);     // release a heap block
 GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_001022C0);     // array delete
 GUEST_DECLARE(func_00102580);     // array construction
-GUEST_DECLARE_EU(func_0014E8A0);  // element blending, mode 3
-GUEST_DECLARE_EU(func_0014E8D0);  // mode 2, reversed
-GUEST_DECLARE_EU(func_0014E900);  // mode 0, normal alpha
-GUEST_DECLARE_EU(func_0014E930);  // mode 1, additive
-GUEST_DECLARE_EU(func_0014F8D0);  // TextureImage destructor
+GUEST_DECLARE2(func_0014E8A0, 0x0014E8A0, 0x0014EAB0);  // element blending, mode 3
+GUEST_DECLARE2(func_0014E8D0, 0x0014E8D0, 0x0014EAE0);  // mode 2, reversed
+GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // mode 0, normal alpha
+GUEST_DECLARE2(func_0014E930, 0x0014E930, 0x0014EB40);  // mode 1, additive
+GUEST_DECLARE2(func_0014F8D0, 0x0014F8D0, 0x00150410);  // TextureImage destructor
 GUEST_DECLARE_EU(func_0016DE70);  // the layout base's set-up of an owner
 GUEST_DECLARE_EU(func_0030EC50);  // rebuild
 GUEST_DECLARE_EU(func_0030F200);  // SpriteRecord destructor

@@ -6,8 +6,8 @@ namespace guest {
 
 GUEST_DECLARE(func_00100430);     // release an array block
 GUEST_DECLARE(func_001004B0);     // release a heap block
-GUEST_DECLARE_EU(func_0014C350);  // the textured element's release
-GUEST_DECLARE_EU(func_0014C530);  // the textured element's destructor
+GUEST_DECLARE2(func_0014C350, 0x0014C350, 0x0014C560);  // the textured element's release
+GUEST_DECLARE2(func_0014C530, 0x0014C530, 0x0014C740);  // the textured element's destructor
 
 namespace {
 

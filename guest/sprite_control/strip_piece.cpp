@@ -16,7 +16,7 @@ GUEST_DECLARE2(func_0014EE30, 0x0014EE30, 0x0014F730);  // TextureImage: before 
 GUEST_DECLARE_EU(func_00240890);  // detach a node's children
 GUEST_DECLARE_EU(func_00240930);  // remove a child node
 GUEST_DECLARE_EU(func_00240980);  // add a child node
-GUEST_DECLARE_EU(func_002A1E20);  // mark a node dirty
+GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
 GUEST_DECLARE2(func_002A25B0, 0x002A25B0, 0x002A5500);  // VertexStream constructor
 GUEST_DECLARE_EU(func_002A2670);
 GUEST_DECLARE_EU(func_002A27A0);  // take a draw object off a vertex record

@@ -30,7 +30,7 @@ void cl_copy_entries(GuestContext* ctx, u32 table, u32 to_offset) {
 // finish the sequence.
 GUEST_FUNCTION2(0x004BF7B0, 10636, 0x004C60B0, 10636, func_004BF7B0) {
     u32 first_table = 0;
-    if (entry == 0x004C0978)
+    if (entry == self + 0x11C8)  // 0x4C0978
         first_table = 18;
     else if (entry != 0)
         first_table = 8;

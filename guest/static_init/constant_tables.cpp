@@ -1,6 +1,9 @@
 // Constant tables of the screen layout, the scene and mode classes, the random pick, and the
 // converted counts and halfword copies of guest data. Only stores (one initialiser asks a
 // question first): no object, no destructor. Slots not written keep what the executable loaded.
+#include "guest/battle_main/battle_main.h"
+#include "guest/menu_objects/menu_objects.h"
+#include "guest/modes_f/chain_mode.h"
 #include "guest/static_init/static_init.h"
 
 namespace guest {
@@ -35,8 +38,8 @@ s32 si_float_count(f32 v) {
 }
 
 // The Japanese initialisers of this file lie in the European order, 0x6900 higher, each as long
-// as its European twin. The tables in the executable's initialised data have no Japanese address,
-// so those initialisers end at their first store.
+// as its European twin. Most tables in the executable's initialised data have no Japanese
+// address, so those initialisers end at their first use of one.
 
 // screen_layout_constants; 0x4B2778 and 0x4B277C are not written.
 GUEST_FUNCTION2(0x004C4450, 0xA0, 0x004CAD50, 0xA0, func_004C4450) {
@@ -57,11 +60,11 @@ GUEST_FUNCTION2(0x004C4450, 0xA0, 0x004CAD50, 0xA0, func_004C4450) {
 GUEST_FUNCTION2(0x004C44F0, 0xFD0, 0x004CADF0, 0xFD0, func_004C44F0) {
     u32 first = 0;
     s32 n = 0;
-    if (entry == 0x004C5054) {
+    if (entry == self + 0xB64) {  // 0x4C5054
         st<u16>(ctx, ct_count_targets[ct_count_inner_first], (u16)arg<1>(ctx));
         first = ct_count_inner_first + 1;
     } else {
-        ctx->fpr[0] = ld_f(ctx, eu_data(ctx, 0x004B8490, "the converted count's float"));
+        ctx->fpr[0] = ld_f(ctx, life_scale);
     }
     f32 v = ctx->fpr[0];
     for (u32 i = first; i < 56; ++i) {
@@ -88,14 +91,13 @@ GUEST_FUNCTION2(0x004C54C0, 0x90, 0x004CBDC0, 0x90, func_004C54C0) {
 GUEST_FUNCTION2(0x004C5570, 0xD0, 0x004CBE70, 0xD0, func_004C5570) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    constexpr u32 t = 0x004B2B80;
     const s16 fixed[4] = {7, 4, 6, 5};
     const s16 when_zero[4] = {1, 1, -1, -1}, otherwise[4] = {-1, -1, -2, -2};
     for (u32 i = 0; i < 8; ++i) {
         poll(ctx);
         u32 r = call(ctx, func_0023FC40, self);
         s16 v = i < 4 ? fixed[i] : (r == 0 ? when_zero[i - 4] : otherwise[i - 4]);
-        st<s16>(ctx, eu_data(ctx, t, "random_pick_table") + 2 * i, v);
+        st<s16>(ctx, random_pick_table + 2 * i, v);
     }
 }
 
@@ -156,7 +158,7 @@ GUEST_FUNCTION2(0x004C85E0, 0xA0, 0x004CEEE0, 0xA0, func_004C85E0) {
 
 // The halfword copies of two data words.
 GUEST_FUNCTION2(0x004C8680, 0x30, 0x004CEF80, 0x30, func_004C8680) {
-    u16 a = (u16)ld<u32>(ctx, eu_data(ctx, 0x004B4030, "the first copied word"));
+    u16 a = (u16)ld<u32>(ctx, LaunchChainMode::entry_count);
     u16 b = (u16)ld<u32>(ctx, eu_data(ctx, 0x004B43A8, "the second copied word"));
     const u32 t = eu_data(ctx, 0x004BCDB2, "the halfword copies");
     st<u16>(ctx, t, a);

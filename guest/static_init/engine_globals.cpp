@@ -7,7 +7,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_002AC130);  // Matrix4 identity
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // Matrix4 identity
 GUEST_DECLARE_EU(func_002B2050);  // one-register GS packet: (object, 64-bit value)
 GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node-derived class: (object, three block sizes)
 GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // the node update context's class
@@ -15,7 +15,7 @@ GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray set-up: 
 GUEST_DECLARE_EU(func_002A4F30);  // RegisteredObject: constructs and links
 GUEST_DECLARE_EU(func_002AC240);  // engine base constructor
 GUEST_DECLARE_EU(func_002B1A50);  // StatePacket of the fixed-packet class
-GUEST_DECLARE_EU(func_002B04B0);  // GS memory region record: (object, start, size, owner)
+GUEST_DECLARE2(func_002B04B0, 0x002B04B0, 0x002B3400);  // GS memory region record: (object, start, size, owner)
 GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE_EU(func_002D9E30);  // the save-data image's defaults
 

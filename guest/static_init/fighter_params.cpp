@@ -1,5 +1,7 @@
 // The fighter's parameter set, the battle and sprite code's unit colour parameters with a derived
 // battle float, and the two arrays of side presets.
+#include "guest/battle_main/battle_main.h"
+#include "guest/scene_setup/scene_setup.h"
 #include "guest/static_init/static_init.h"
 
 namespace guest {
@@ -35,8 +37,8 @@ void fp_side_preset(GuestContext* ctx, u32 self, u32 r, s16 id, bool filled, u16
 }  // namespace
 
 // The Japanese initialisers of this file lie in the European order, 0x6900 higher, each as long
-// as its European twin. Their sets, floats and presets in the executable's initialised data have
-// no Japanese address, so they end at their first use.
+// as its European twin. Their sets and presets in the executable's initialised data have no
+// Japanese address, so they end at their first use.
 
 // fighter_param_set: built like a stage set, through temporaries in the 288-byte frame.
 GUEST_FUNCTION2(0x004C7D70, 0x220, 0x004CE670, 0x220, func_004C7D70) {
@@ -56,8 +58,8 @@ GUEST_FUNCTION2(0x004C7D70, 0x220, 0x004CE670, 0x220, func_004C7D70) {
 GUEST_FUNCTION2(0x004C7F90, 0x80, 0x004CE890, 0x80, func_004C7F90) {
     Frame f(ctx, 32);
     f.save(RA, 0);
-    f32 v = fsub(ld_f(ctx, eu_data(ctx, 0x00495038, "the battle offset's source float")), 100.0f);
-    st_f(ctx, eu_data(ctx, 0x004B72B0, "battle_offset_value"), v);
+    f32 v = fsub(ld_f(ctx, fade_depth_base), 100.0f);
+    st_f(ctx, battle_offset_value, v);
     unit_kind_param_build(ctx, self, f.at(16), DataAddr{0x0053ACF0, 0x00541B70}, 0x0053ACE0,
                           "battle_unit_kind_param's destructor record");
 }
@@ -76,7 +78,7 @@ GUEST_FUNCTION2(0x004C81F0, 0x3D0, 0x004CEAF0, 0x3D0, func_004C81F0) {
     Frame f(ctx, 32);
     f.save(RA, 16);
     st_f(ctx, f.at(0), ctx->fpr[20]);  // $f20 is saved though this body leaves it alone
-    u16 count = (u16)si_float_count(ld_f(ctx, eu_data(ctx, 0x004B8490, "the side presets' count float")));
+    u16 count = (u16)si_float_count(ld_f(ctx, life_scale));
     const u32 a = eu_data(ctx, 0x004B84F0, "side_presets_a"), b = eu_data(ctx, 0x004B8560, "side_presets_b");
     fp_side_preset(ctx, self, a, 15, true, count, 0.0f);
     fp_side_preset(ctx, self, a + 52, -1, false, 0, 0.0f);

@@ -10,11 +10,11 @@ GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // kind-0 KindParam cons
 GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // kind-1 KindParam constructor: (object, value, vector)
 GUEST_DECLARE_EU(func_002B30A0);  // kind-0 KindParam destructor
 GUEST_DECLARE_EU(func_002B2FE0);  // kind-1 KindParam destructor
-GUEST_DECLARE_EU(func_0013E630);  // stores four floats at an address, returns it
+GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // stores four floats at an address, returns it
 GUEST_DECLARE_EU(func_001A7E80);  // kind-0 part from (x, y, z): value (x, y, z, 1)
 GUEST_DECLARE_EU(func_001A7F70);  // element from (x, y, z) and a vector: value (x, y, z, 0)
 GUEST_DECLARE_EU(func_002E3A30);  // element assignment
-GUEST_DECLARE_EU(func_00177FB0);  // element destructor
+GUEST_DECLARE2(func_00177FB0, 0x00177FB0, 0x00178E60);  // element destructor
 
 namespace {
 

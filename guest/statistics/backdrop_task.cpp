@@ -9,7 +9,7 @@ namespace guest {
 GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_0013A040);     // Task constructor
 GUEST_DECLARE(func_00139AB0);     // end a task
-GUEST_DECLARE_EU(func_0015CEB0);  // rebuild a view transform
+GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // rebuild a view transform
 GUEST_DECLARE2(func_00161E80, 0x00161E80, 0x00162A80);  // view: colour block
 GUEST_DECLARE2(func_00161EA0, 0x00161EA0, 0x00162AA0);  // view: colour settings
 GUEST_DECLARE2(func_00162560, 0x00162560, 0x00163160);  // view: colours on

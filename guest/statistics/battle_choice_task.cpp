@@ -17,45 +17,45 @@ namespace guest {
 
 GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_001004B0);     // release
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_0013A470);  // add a child task
-GUEST_DECLARE_EU(func_00139AB0);  // task end
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
-GUEST_DECLARE_EU(func_0013AEA0);  // identity matrix
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
-GUEST_DECLARE_EU(func_0014CEA0);  // coloured element destructor
-GUEST_DECLARE_EU(func_0014CFE0);  // coloured element constructor
-GUEST_DECLARE_EU(func_0014E7A0);  // element depth
+GUEST_DECLARE(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_0013A470);  // add a child task
+GUEST_DECLARE(func_00139AB0);  // task end
+GUEST_DECLARE(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
+GUEST_DECLARE(func_0013AEA0);  // identity matrix
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
+GUEST_DECLARE2(func_0014CEA0, 0x0014CEA0, 0x0014D0B0);  // coloured element destructor
+GUEST_DECLARE2(func_0014CFE0, 0x0014CFE0, 0x0014D1F0);  // coloured element constructor
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE_EU(func_001582B0);  // display entry
-GUEST_DECLARE_EU(func_001593F0);  // placement copied into the mode part
+GUEST_DECLARE2(func_001593F0, 0x001593F0, 0x00159FB0);  // placement copied into the mode part
 GUEST_DECLARE2(func_00164B80, 0x00164B80, 0x00165780);  // matrix translation
-GUEST_DECLARE_EU(func_00172D40);  // fade done
+GUEST_DECLARE2(func_00172D40, 0x00172D40, 0x00173A70);  // fade done
 GUEST_DECLARE_EU(func_00172DE0);  // fade step
 GUEST_DECLARE_EU(func_00172FD0);  // fade in from white
 GUEST_DECLARE_EU(func_00173310);  // fade out to black
 GUEST_DECLARE_EU(func_00173380);  // fade init
-GUEST_DECLARE_EU(func_001B72D0);  // every stream free
-GUEST_DECLARE_EU(func_001B75B0);  // stream channel voice volume
-GUEST_DECLARE_EU(func_001B76E0);  // stream start
-GUEST_DECLARE_EU(func_001B8110);  // stream channel busy
-GUEST_DECLARE_EU(func_001B8290);  // stream channel plays
-GUEST_DECLARE_EU(func_001B8300);  // stream channel stop
-GUEST_DECLARE_EU(func_001B84F0);  // stream channel start
+GUEST_DECLARE2(func_001B72D0, 0x001B72D0, 0x001B85D0);  // every stream free
+GUEST_DECLARE2(func_001B75B0, 0x001B75B0, 0x001B88B0);  // stream channel voice volume
+GUEST_DECLARE2(func_001B76E0, 0x001B76E0, 0x001B89E0);  // stream start
+GUEST_DECLARE2(func_001B8110, 0x001B8110, 0x001B9410);  // stream channel busy
+GUEST_DECLARE2(func_001B8290, 0x001B8290, 0x001B9590);  // stream channel plays
+GUEST_DECLARE2(func_001B8300, 0x001B8300, 0x001B9600);  // stream channel stop
+GUEST_DECLARE2(func_001B84F0, 0x001B84F0, 0x001B97F0);  // stream channel start
 GUEST_DECLARE_EU(func_001BFDF0);  // clash event data
 GUEST_DECLARE_EU(func_001E7B20);
-GUEST_DECLARE_EU(func_001E7BF0);  // mode manager pass
+GUEST_DECLARE2(func_001E7BF0, 0x001E7BF0, 0x001E9610);  // mode manager pass
 GUEST_DECLARE2(func_00224180, 0x00224180, 0x00225FC0);  // widget items
-GUEST_DECLARE_EU(func_002265B0);  // MenuWidget constructor
+GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // MenuWidget constructor
 GUEST_DECLARE_EU(func_002271B0);  // widget item text
-GUEST_DECLARE_EU(func_002284F0);  // widget show
-GUEST_DECLARE_EU(func_00228570);  // widget active part
-GUEST_DECLARE_EU(func_0022A3F0);
-GUEST_DECLARE_EU(func_0022A4B0);
+GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // widget show
+GUEST_DECLARE2(func_00228570, 0x00228570, 0x0022A450);  // widget active part
+GUEST_DECLARE2(func_0022A3F0, 0x0022A3F0, 0x0022C2D0);
+GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);
 GUEST_DECLARE_EU(func_0023D350);  // ground probe, volume
 GUEST_DECLARE_EU(func_0023D570);  // ground probe
 GUEST_DECLARE_EU(func_002BD950);  // key-track cursor reset
-GUEST_DECLARE_EU(func_002BDD20);  // flag word of a code
+GUEST_DECLARE2(func_002BDD20, 0x002BDD20, 0x002C0C70);  // flag word of a code
 GUEST_DECLARE_EU(func_002BF940);  // screen height
 GUEST_DECLARE_EU(func_002C6450);  // text of a list
 GUEST_DECLARE_EU(func_002C6470);  // text list bind
@@ -65,14 +65,14 @@ GUEST_DECLARE_EU(func_002DC7D0);  // resource table busy
 GUEST_DECLARE_EU(func_002DC950);  // resource entry load
 GUEST_DECLARE_EU(func_002DCAB0);  // resource table set-up
 GUEST_DECLARE_EU(func_002DCC30);  // resource table constructor
-GUEST_DECLARE_EU(func_002DD290);  // sprite animation
-GUEST_DECLARE_EU(func_002DD4C0);  // sprite animated object
-GUEST_DECLARE_EU(func_002E5910);
-GUEST_DECLARE_EU(func_002EAF00);  // opposing fighter
-GUEST_DECLARE_EU(func_0031EDE0);  // gauge reset
+GUEST_DECLARE2(func_002DD290, 0x002DD290, 0x002E18C0);  // sprite animation
+GUEST_DECLARE2(func_002DD4C0, 0x002DD4C0, 0x002E1AF0);  // sprite animated object
+GUEST_DECLARE2(func_002E5910, 0x002E5910, 0x002EA010);
+GUEST_DECLARE2(func_002EAF00, 0x002EAF00, 0x002EF6F0);  // opposing fighter
+GUEST_DECLARE2(func_0031EDE0, 0x0031EDE0, 0x00323BB0);  // gauge reset
 GUEST_DECLARE_EU(func_00363AD0);  // ChoiceCameraTask constructor
 GUEST_DECLARE_EU(func_003645B0);  // reaction set-up
-GUEST_DECLARE_EU(func_00364030);  // reaction start
+GUEST_DECLARE(func_00364030);  // reaction start
 GUEST_DECLARE_EU(func_003649D0);  // picture placement
 GUEST_DECLARE_EU(func_00364D10);  // picture set-up
 GUEST_DECLARE_EU(func_00362000);

@@ -5,7 +5,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_00139590);  // the SystemObject
+GUEST_DECLARE(func_00139590);  // the SystemObject
 
 namespace {
 constexpr f32 k_shake_floor = 0.1f;  // at or below it the shake ends

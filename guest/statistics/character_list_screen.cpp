@@ -12,18 +12,18 @@ GUEST_DECLARE(func_00100430);     // array release
 GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_001022C0);     // array destruction
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_00139AB0);  // task end
-GUEST_DECLARE_EU(func_001B5FF0);  // sound effect
-GUEST_DECLARE_EU(func_001B60C0);  // sound bank load step
-GUEST_DECLARE_EU(func_001B62D0);  // sound bank file
-GUEST_DECLARE_EU(func_001B6630);  // SoundBank constructor
-GUEST_DECLARE_EU(func_0030E580);  // digits
-GUEST_DECLARE_EU(func_0030E810);  // owner time
-GUEST_DECLARE_EU(func_0030F310);
-GUEST_DECLARE_EU(func_0030F550);  // record frame
-GUEST_DECLARE_EU(func_0030FCB0);  // owner set-up
-GUEST_DECLARE_EU(func_00360CC0);
+GUEST_DECLARE(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_00139AB0);  // task end
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // sound effect
+GUEST_DECLARE2(func_001B60C0, 0x001B60C0, 0x001B74F0);  // sound bank load step
+GUEST_DECLARE2(func_001B62D0, 0x001B62D0, 0x001B7700);  // sound bank file
+GUEST_DECLARE2(func_001B6630, 0x001B6630, 0x001B7A60);  // SoundBank constructor
+GUEST_DECLARE2(func_0030E580, 0x0030E580, 0x00313470);  // digits
+GUEST_DECLARE2(func_0030E810, 0x0030E810, 0x00313700);  // owner time
+GUEST_DECLARE2(func_0030F310, 0x0030F310, 0x00314200);
+GUEST_DECLARE2(func_0030F550, 0x0030F550, 0x00314440);  // record frame
+GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);  // owner set-up
+GUEST_DECLARE2(func_00360CC0, 0x00360CC0, 0x00366D90);
 
 namespace {
 namespace CL = CharacterListScreen;

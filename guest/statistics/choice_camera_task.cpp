@@ -9,12 +9,12 @@ namespace guest {
 GUEST_DECLARE(func_001004B0);     // release
 GUEST_DECLARE(func_00102360);     // in-place array destruction
 GUEST_DECLARE(func_001023D0);     // in-place array construction
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_0014A330);  // Bezier point
-GUEST_DECLARE_EU(func_0015CEB0);  // view rebuild
-GUEST_DECLARE_EU(func_002ACFD0);  // vector scale
-GUEST_DECLARE_EU(func_002AD410);  // vector normalise
+GUEST_DECLARE(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
+GUEST_DECLARE2(func_0014A330, 0x0014A330, 0x0014A530);  // Bezier point
+GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // view rebuild
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vector scale
+GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // vector normalise
 
 namespace {
 namespace CC = ChoiceCameraTask;

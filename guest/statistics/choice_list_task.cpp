@@ -6,11 +6,11 @@ namespace guest {
 
 GUEST_DECLARE(func_001004B0);     // release
 GUEST_DECLARE(func_00100530);     // array allocation
-GUEST_DECLARE_EU(func_00228570);  // a widget's active part
-GUEST_DECLARE_EU(func_0022A3F0);  // centre a part vertically
-GUEST_DECLARE_EU(func_0022A4B0);  // centre a part horizontally
-GUEST_DECLARE_EU(func_002284F0);  // show a widget
-GUEST_DECLARE_EU(func_00311B20);  // list rows from an entry table
+GUEST_DECLARE2(func_00228570, 0x00228570, 0x0022A450);  // a widget's active part
+GUEST_DECLARE2(func_0022A3F0, 0x0022A3F0, 0x0022C2D0);  // centre a part vertically
+GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);  // centre a part horizontally
+GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // show a widget
+GUEST_DECLARE2(func_00311B20, 0x00311B20, 0x00316960);  // list rows from an entry table
 
 namespace {
 

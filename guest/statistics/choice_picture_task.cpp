@@ -13,17 +13,17 @@ GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_001022C0);     // array destruction
-GUEST_DECLARE_EU(func_0014E770);  // element position
-GUEST_DECLARE_EU(func_0014E900);  // normal alpha blending
-GUEST_DECLARE_EU(func_0014F0A0);  // TextureImage from a TIM2 picture
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
-GUEST_DECLARE_EU(func_001419B0);  // draw-entry readiness
+GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
+GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // normal alpha blending
+GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);  // TextureImage from a TIM2 picture
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry readiness
 GUEST_DECLARE_EU(func_002BF950);  // screen width
-GUEST_DECLARE_EU(func_002DD290);  // sprite animation
-GUEST_DECLARE_EU(func_002DD4C0);  // sprite animated object
-GUEST_DECLARE_EU(func_002DDB00);  // sprite busy
-GUEST_DECLARE_EU(func_002DDB90);  // sprite animations released
-GUEST_DECLARE_EU(func_002DDF90);  // sprite constructor
+GUEST_DECLARE2(func_002DD290, 0x002DD290, 0x002E18C0);  // sprite animation
+GUEST_DECLARE2(func_002DD4C0, 0x002DD4C0, 0x002E1AF0);  // sprite animated object
+GUEST_DECLARE2(func_002DDB00, 0x002DDB00, 0x002E2140);  // sprite busy
+GUEST_DECLARE2(func_002DDB90, 0x002DDB90, 0x002E21D0);  // sprite animations released
+GUEST_DECLARE2(func_002DDF90, 0x002DDF90, 0x002E25D0);  // sprite constructor
 GUEST_DECLARE_EU(func_003649D0);
 
 namespace {

@@ -13,36 +13,36 @@ namespace guest {
 
 GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_001004B0);     // release
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_001419B0);  // draw-entry readiness
+GUEST_DECLARE(func_00139F30);  // Task destructor
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw-entry readiness
 GUEST_DECLARE_EU(func_00141A10);  // draw-entry reset
 GUEST_DECLARE_EU(func_001430F0);  // text object wait
-GUEST_DECLARE_EU(func_00143280);  // text object constructor
-GUEST_DECLARE_EU(func_00144A60);  // text object text
+GUEST_DECLARE2(func_00143280, 0x00143280, 0x00143460);  // text object constructor
+GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);  // text object text
 GUEST_DECLARE_EU(func_00144D20);  // text object set-up
 GUEST_DECLARE_EU(func_00157FA0);
-GUEST_DECLARE_EU(func_00157FC0);  // pose value
+GUEST_DECLARE2(func_00157FC0, 0x00157FC0, 0x00158B10);  // pose value
 GUEST_DECLARE_EU(func_001582B0);  // display entry
 GUEST_DECLARE_EU(func_001570B0);  // file name
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 GUEST_DECLARE_EU(func_001B7530);  // stream channel volume
-GUEST_DECLARE_EU(func_001B76E0);  // stream start
-GUEST_DECLARE_EU(func_001B8110);  // stream channel busy
-GUEST_DECLARE_EU(func_001B8290);  // stream channel plays
-GUEST_DECLARE_EU(func_001B8300);  // stream channel stop
-GUEST_DECLARE_EU(func_001B84F0);  // stream channel start
+GUEST_DECLARE2(func_001B76E0, 0x001B76E0, 0x001B89E0);  // stream start
+GUEST_DECLARE2(func_001B8110, 0x001B8110, 0x001B9410);  // stream channel busy
+GUEST_DECLARE2(func_001B8290, 0x001B8290, 0x001B9590);  // stream channel plays
+GUEST_DECLARE2(func_001B8300, 0x001B8300, 0x001B9600);  // stream channel stop
+GUEST_DECLARE2(func_001B84F0, 0x001B84F0, 0x001B97F0);  // stream channel start
 GUEST_DECLARE_EU(func_001E5140);
 GUEST_DECLARE_EU(func_001E7B30);
-GUEST_DECLARE_EU(func_001E7BF0);
-GUEST_DECLARE_EU(func_002BD880);  // key-track cursor step
+GUEST_DECLARE2(func_001E7BF0, 0x001E7BF0, 0x001E9610);
+GUEST_DECLARE2(func_002BD880, 0x002BD880, 0x002C07D0);  // key-track cursor step
 GUEST_DECLARE_EU(func_002BD950);  // key-track cursor reset
-GUEST_DECLARE_EU(func_002BDD20);  // flag word of a code
+GUEST_DECLARE2(func_002BDD20, 0x002BDD20, 0x002C0C70);  // flag word of a code
 GUEST_DECLARE_EU(func_002BF940);  // screen height
-GUEST_DECLARE_EU(func_002C5110);  // options record
-GUEST_DECLARE_EU(func_002C5310);
-GUEST_DECLARE_EU(func_002E5910);
+GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);  // options record
+GUEST_DECLARE2(func_002C5310, 0x002C5310, 0x002C83A0);
+GUEST_DECLARE2(func_002E5910, 0x002E5910, 0x002EA010);
 GUEST_DECLARE_EU(func_002EA0A0);  // fighter mode entry
-GUEST_DECLARE_EU(func_0031ED00);  // gauge set
+GUEST_DECLARE2(func_0031ED00, 0x0031ED00, 0x00323A50);  // gauge set
 
 namespace {
 namespace FR = FighterReactionTask;

@@ -13,26 +13,26 @@ GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_001022C0);     // array destruction
 GUEST_DECLARE(func_00138DE0);     // pad state
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_0013A470);  // add a child task
-GUEST_DECLARE_EU(func_0013E020);  // pad buttons pressed
-GUEST_DECLARE_EU(func_00139AB0);  // task end
-GUEST_DECLARE_EU(func_0014E400);  // textured element constructor
-GUEST_DECLARE_EU(func_0014FCE0);  // render packets
-GUEST_DECLARE_EU(func_0014FE60);  // render-packet record
-GUEST_DECLARE_EU(func_00162100);  // view field of view
-GUEST_DECLARE_EU(func_00162290);  // view rectangle
-GUEST_DECLARE_EU(func_001624B0);  // view registered for drawing
-GUEST_DECLARE_EU(func_001626E0);  // LayoutView constructor
+GUEST_DECLARE(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_0013A470);  // add a child task
+GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pad buttons pressed
+GUEST_DECLARE(func_00139AB0);  // task end
+GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // textured element constructor
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // render packets
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // render-packet record
+GUEST_DECLARE2(func_00162100, 0x00162100, 0x00162D00);  // view field of view
+GUEST_DECLARE2(func_00162290, 0x00162290, 0x00162E90);  // view rectangle
+GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // view registered for drawing
+GUEST_DECLARE2(func_001626E0, 0x001626E0, 0x001632E0);  // LayoutView constructor
 GUEST_DECLARE2(func_0017BFE0, 0x0017BFE0, 0x0017CEE0);  // folded character id
-GUEST_DECLARE_EU(func_002BF970);  // screen height
-GUEST_DECLARE_EU(func_002BF9A0);  // screen width
-GUEST_DECLARE_EU(func_0030E580);  // digits
-GUEST_DECLARE_EU(func_0030E810);  // owner time
-GUEST_DECLARE_EU(func_0030E910);  // owner position
-GUEST_DECLARE_EU(func_0030F310);
-GUEST_DECLARE_EU(func_0030F550);  // record frame
-GUEST_DECLARE_EU(func_0030FCB0);  // owner set-up
+GUEST_DECLARE2(func_002BF970, 0x002BF970, 0x002C29D0);  // screen height
+GUEST_DECLARE2(func_002BF9A0, 0x002BF9A0, 0x002C2A00);  // screen width
+GUEST_DECLARE2(func_0030E580, 0x0030E580, 0x00313470);  // digits
+GUEST_DECLARE2(func_0030E810, 0x0030E810, 0x00313700);  // owner time
+GUEST_DECLARE2(func_0030E910, 0x0030E910, 0x00313800);  // owner position
+GUEST_DECLARE2(func_0030F310, 0x0030F310, 0x00314200);
+GUEST_DECLARE2(func_0030F550, 0x0030F550, 0x00314440);  // record frame
+GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);  // owner set-up
 GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 
 namespace {

@@ -8,14 +8,14 @@
 namespace guest {
 
 GUEST_DECLARE(func_001022C0);     // array destruction
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_00139AB0);  // task end
+GUEST_DECLARE(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_00139AB0);  // task end
 GUEST_DECLARE2(func_0017BFE0, 0x0017BFE0, 0x0017CEE0);  // folded character id
-GUEST_DECLARE_EU(func_0030E580);  // digits
-GUEST_DECLARE_EU(func_0030E810);  // owner time
-GUEST_DECLARE_EU(func_0030F310);
-GUEST_DECLARE_EU(func_0030F550);  // record frame
-GUEST_DECLARE_EU(func_0030FCB0);  // owner set-up
+GUEST_DECLARE2(func_0030E580, 0x0030E580, 0x00313470);  // digits
+GUEST_DECLARE2(func_0030E810, 0x0030E810, 0x00313700);  // owner time
+GUEST_DECLARE2(func_0030F310, 0x0030F310, 0x00314200);
+GUEST_DECLARE2(func_0030F550, 0x0030F550, 0x00314440);  // record frame
+GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);  // owner set-up
 GUEST_DECLARE_EU(func_0035E7E0);
 GUEST_DECLARE_EU(func_0035EA70);
 GUEST_DECLARE_JP(func_00364A10);  // the Japanese time screen's time

@@ -13,7 +13,7 @@ GUEST_DECLARE(func_00139AB0);     // end a task
 GUEST_DECLARE(func_0013A470);     // add a child task
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pressed buttons of a port
 GUEST_DECLARE2(func_0017BFE0, 0x0017BFE0, 0x0017CEE0);  // folded character id
-GUEST_DECLARE_EU(func_001B5FF0);                        // sound effect request
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);                        // sound effect request
 GUEST_DECLARE2(func_001B60C0, 0x001B60C0, 0x001B74F0);  // SoundBank: load step
 GUEST_DECLARE2(func_001B62D0, 0x001B62D0, 0x001B7700);  // SoundBank: load a file
 GUEST_DECLARE2(func_001B6630, 0x001B6630, 0x001B7A60);  // SoundBank constructor

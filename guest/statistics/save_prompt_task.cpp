@@ -7,12 +7,12 @@ namespace guest {
 GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_0013A040);     // Task constructor
 GUEST_DECLARE(func_0013A470);     // add a child task
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
-GUEST_DECLARE_EU(func_00223E40);  // yes/no caption and choices
-GUEST_DECLARE_EU(func_00228570);  // a widget's active part
-GUEST_DECLARE_EU(func_0022A4B0);  // centre a part horizontally
-GUEST_DECLARE_EU(func_002284F0);  // show a widget
-GUEST_DECLARE_EU(func_002DA730);  // any new mark
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
+GUEST_DECLARE2(func_00223E40, 0x00223E40, 0x00225C80);  // yes/no caption and choices
+GUEST_DECLARE2(func_00228570, 0x00228570, 0x0022A450);  // a widget's active part
+GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);  // centre a part horizontally
+GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // show a widget
+GUEST_DECLARE2(func_002DA730, 0x002DA730, 0x002DDD60);  // any new mark
 
 namespace {
 

@@ -12,22 +12,22 @@ GUEST_DECLARE(func_00100430);     // array release
 GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_001004B0);     // release
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_0013A470);  // add a child task
-GUEST_DECLARE_EU(func_00139AB0);  // task end
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_00149480);  // (0, 0, 0, 1)
-GUEST_DECLARE_EU(func_0014FCE0);  // render packets
-GUEST_DECLARE_EU(func_0014FE60);  // render-packet record
-GUEST_DECLARE_EU(func_00161C20);  // LayoutScreen constructor
-GUEST_DECLARE_EU(func_00162490);
-GUEST_DECLARE_EU(func_001624B0);  // view registered for drawing
-GUEST_DECLARE_EU(func_00178910);
-GUEST_DECLARE_EU(func_002A35D0);  // node attachment
+GUEST_DECLARE(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_0013A470);  // add a child task
+GUEST_DECLARE(func_00139AB0);  // task end
+GUEST_DECLARE(func_00139F30);  // Task destructor
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // (0, 0, 0, 1)
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // render packets
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // render-packet record
+GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen constructor
+GUEST_DECLARE2(func_00162490, 0x00162490, 0x00163090);
+GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // view registered for drawing
+GUEST_DECLARE2(func_00178910, 0x00178910, 0x00179800);
+GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node attachment
 GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node constructor
 GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // node member constructor
-GUEST_DECLARE_EU(func_002AB090);  // PointerArray insert
-GUEST_DECLARE_EU(func_002AB2A0);  // PointerArray set-up
+GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray insert
+GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray set-up
 GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 
 namespace {

@@ -8,14 +8,14 @@ namespace guest {
 
 GUEST_DECLARE(func_001004B0);     // release
 GUEST_DECLARE(func_00100670);     // allocation
-GUEST_DECLARE_EU(func_00139AB0);  // task end
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_0014E280);  // textured element destructor
-GUEST_DECLARE_EU(func_0014E7A0);  // element depth
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
-GUEST_DECLARE_EU(func_00162CE0);  // colour blue
-GUEST_DECLARE_EU(func_00162CF0);  // colour green
-GUEST_DECLARE_EU(func_00162D00);  // colour red
+GUEST_DECLARE(func_00139AB0);  // task end
+GUEST_DECLARE(func_00139F30);  // Task destructor
+GUEST_DECLARE2(func_0014E280, 0x0014E280, 0x0014E490);  // textured element destructor
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
+GUEST_DECLARE2(func_00162CE0, 0x00162CE0, 0x001638E0);  // colour blue
+GUEST_DECLARE2(func_00162CF0, 0x00162CF0, 0x001638F0);  // colour green
+GUEST_DECLARE2(func_00162D00, 0x00162D00, 0x00163900);  // colour red
 GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 GUEST_DECLARE_EU(func_0035D920);
 

@@ -10,16 +10,16 @@ GUEST_DECLARE(func_00138DE0);     // pad state
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE(func_00139AB0);     // end a task
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // pressed buttons of a port
-GUEST_DECLARE_EU(func_00141AA0);  // RootObject constructor
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE_EU(func_00146540);  // measure a text
 GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // element constructor
 GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
-GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
-GUEST_DECLARE_EU(func_001B5FF0);  // sound effect request
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
+GUEST_DECLARE2(func_001B5FF0, 0x001B5FF0, 0x001B7420);  // sound effect request
 GUEST_DECLARE_EU(func_002271B0);  // set a row's text
-GUEST_DECLARE_EU(func_002284F0);  // show a widget
+GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // show a widget
 GUEST_DECLARE_EU(func_002DA6F0);  // first new mark
-GUEST_DECLARE_EU(func_002DA770);  // clear a new mark
+GUEST_DECLARE2(func_002DA770, 0x002DA770, 0x002DDDA0);  // clear a new mark
 GUEST_DECLARE_EU(func_003118E0);  // icon animation step
 GUEST_DECLARE_EU(func_00311A10);  // icon set-up
 

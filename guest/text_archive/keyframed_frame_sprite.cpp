@@ -5,11 +5,11 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0014C3D0);  // keyframed element vertex storage
-GUEST_DECLARE_EU(func_0014C350);  // keyframed element release
-GUEST_DECLARE_EU(func_0014C530);  // keyframed element destructor
-GUEST_DECLARE_EU(func_0014BE80);  // keyframe update
-GUEST_DECLARE_EU(func_0014BD90);  // keyframed draw through the RootObject
+GUEST_DECLARE2(func_0014C3D0, 0x0014C3D0, 0x0014C5E0);  // keyframed element vertex storage
+GUEST_DECLARE2(func_0014C350, 0x0014C350, 0x0014C560);  // keyframed element release
+GUEST_DECLARE2(func_0014C530, 0x0014C530, 0x0014C740);  // keyframed element destructor
+GUEST_DECLARE2(func_0014BE80, 0x0014BE80, 0x0014C080);  // keyframe update
+GUEST_DECLARE2(func_0014BD90, 0x0014BD90, 0x0014BF90);  // keyframed draw through the RootObject
 
 namespace {
 void keyframed_vtables(GuestContext* ctx, u32 s) {

@@ -6,9 +6,9 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_0015D850);  // fade step
-GUEST_DECLARE_EU(func_00152AA0);  // element-list draw request
-GUEST_DECLARE_EU(func_00152AF0);  // element-list draw-entry reset
-GUEST_DECLARE_EU(func_001536F0);  // element-list per-frame step
+GUEST_DECLARE2(func_00152AA0, 0x00152AA0, 0x001535F0);  // element-list draw request
+GUEST_DECLARE2(func_00152AF0, 0x00152AF0, 0x00153640);  // element-list draw-entry reset
+GUEST_DECLARE2(func_001536F0, 0x001536F0, 0x00154240);  // element-list per-frame step
 
 namespace {
 constexpr u32 effect_flash_inset = 0x004FF83C;

@@ -113,15 +113,15 @@ constexpr u32 vt_task = 0x004C96E0, vt_20 = 0x004C96E8, vt_36 = 0x004C96F4;
 inline constexpr u32 package_magic = 0x0041A8F8;  // the ResourcePackage record: resource_package.h
 
 // The archive's and the packages' functions called across the folder.
-GUEST_DECLARE_EU(func_00157630);  // ArchiveFile constructor
-GUEST_DECLARE_EU(func_001575C0);  // ArchiveFile destructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
+GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 GUEST_DECLARE_EU(func_00157250);  // poll
 GUEST_DECLARE_EU(func_00157590);  // close through the table
 GUEST_DECLARE_EU(func_00157370);  // find_file_index
 GUEST_DECLARE_EU(func_00156BF0);  // the request pump
-GUEST_DECLARE_EU(func_001569F0);  // package attach
-GUEST_DECLARE_EU(func_00156AD0);  // package reset
-GUEST_DECLARE_EU(func_001568A0);  // n-th entry of a type
+GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // package attach
+GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // package reset
+GUEST_DECLARE2(func_001568A0, 0x001568A0, 0x001573F0);  // n-th entry of a type
 GUEST_DECLARE_EU(func_00156930);  // first entry of a type
 
 // A package view built in place over data, as its users build it inline.
@@ -524,12 +524,12 @@ void capture_screen_rect(GuestContext* ctx, u32 rect, u32 self);
 
 // ---- Functions of other areas ---------------------------------------------------------------------------
 // The frame core's task base and the objects it keeps.
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_00139AB0);  // task_end
+GUEST_DECLARE(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_00139AB0);  // task_end
 GUEST_DECLARE_EU(func_00138DD0);  // the ArchiveReader
 GUEST_DECLARE_EU(func_0013AA20);  // the task-owning object
-GUEST_DECLARE_EU(func_0013A470);  // register a task
+GUEST_DECLARE(func_0013A470);  // register a task
 // The game sound layer's partition and ADXF file wrappers.
 GUEST_DECLARE_EU(func_0029D750);  // partition constructor
 GUEST_DECLARE_EU(func_0029D600);  // load the partition's file table
@@ -583,26 +583,26 @@ GUEST_DECLARE_EU(func_00147860);  // quaternion to matrix
 GUEST_DECLARE_EU(func_00147E50);  // matrix to quaternion
 GUEST_DECLARE_EU(func_00149600);  // triangle normal
 // The 2D element library.
-GUEST_DECLARE_EU(func_0014E400);  // Element2D constructor
-GUEST_DECLARE_EU(func_0014E280);  // Element2D destructor
-GUEST_DECLARE_EU(func_0014E1C0);  // Element2D reset
-GUEST_DECLARE_EU(func_0014E7A0);  // Element2D set_depth
-GUEST_DECLARE_EU(func_0014E7D0);  // word +144 cleared
-GUEST_DECLARE_EU(func_0014DDB0);  // draw update
-GUEST_DECLARE_EU(func_0014DAD0);  // draw request
-GUEST_DECLARE_EU(func_0014DB30);  // attach to the current scene
-GUEST_DECLARE_EU(func_0014DCC0);  // draw through the RootObject
-GUEST_DECLARE_EU(func_0014F940);  // TextureImage constructor
-GUEST_DECLARE_EU(func_0014F8D0);  // TextureImage destructor
-GUEST_DECLARE_EU(func_0014F2D0);  // TextureImage from a TIM2 file
-GUEST_DECLARE_EU(func_0014F0A0);  // bind a TextureImage
-GUEST_DECLARE_EU(func_0014F3A0);  // build a TextureImage's packets
-GUEST_DECLARE_EU(func_0014FE60);  // RenderPacketRecord constructor
-GUEST_DECLARE_EU(func_0014FDC0);  // RenderPacketRecord destructor
-GUEST_DECLARE_EU(func_0014FCE0);  // RenderPacketRecord set-up
-GUEST_DECLARE_EU(func_0014FBC0);  // RenderPacketRecord set-up again
-GUEST_DECLARE_EU(func_0014F980);  // RenderPacketRecord image
-GUEST_DECLARE_EU(func_00162CD0);  // colour alpha
+GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // Element2D constructor
+GUEST_DECLARE2(func_0014E280, 0x0014E280, 0x0014E490);  // Element2D destructor
+GUEST_DECLARE2(func_0014E1C0, 0x0014E1C0, 0x0014E3D0);  // Element2D reset
+GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // Element2D set_depth
+GUEST_DECLARE2(func_0014E7D0, 0x0014E7D0, 0x0014E9E0);  // word +144 cleared
+GUEST_DECLARE2(func_0014DDB0, 0x0014DDB0, 0x0014DFC0);  // draw update
+GUEST_DECLARE2(func_0014DAD0, 0x0014DAD0, 0x0014DCE0);  // draw request
+GUEST_DECLARE2(func_0014DB30, 0x0014DB30, 0x0014DD40);  // attach to the current scene
+GUEST_DECLARE2(func_0014DCC0, 0x0014DCC0, 0x0014DED0);  // draw through the RootObject
+GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
+GUEST_DECLARE2(func_0014F8D0, 0x0014F8D0, 0x00150410);  // TextureImage destructor
+GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // TextureImage from a TIM2 file
+GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);  // bind a TextureImage
+GUEST_DECLARE2(func_0014F3A0, 0x0014F3A0, 0x0014FCD0);  // build a TextureImage's packets
+GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // RenderPacketRecord constructor
+GUEST_DECLARE2(func_0014FDC0, 0x0014FDC0, 0x00150910);  // RenderPacketRecord destructor
+GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // RenderPacketRecord set-up
+GUEST_DECLARE2(func_0014FBC0, 0x0014FBC0, 0x00150710);  // RenderPacketRecord set-up again
+GUEST_DECLARE2(func_0014F980, 0x0014F980, 0x001504D0);  // RenderPacketRecord image
+GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 inline constexpr u32 k_texture_image_ctor = 0x0014F940, k_texture_image_dtor = 0x0014F8D0;
 inline constexpr u32 k_packet_record_ctor = 0x0014FE60, k_packet_record_dtor = 0x0014FDC0;
 // The TIM2 routines of the bring-up glue.
@@ -618,21 +618,21 @@ GUEST_DECLARE_EU(func_00237EA0);  // file holder set with check
 GUEST_DECLARE_EU(func_00237EC0);  // file holder destructor
 GUEST_DECLARE_EU(func_00237F10);  // file holder constructor
 // The model element base class and its element list.
-GUEST_DECLARE_EU(func_00152580);  // model element constructor
-GUEST_DECLARE_EU(func_00152660);  // animation part destructor
-GUEST_DECLARE_EU(func_00150190);  // ElementList destructor
-GUEST_DECLARE_EU(func_00151560);  // record by index
-GUEST_DECLARE_EU(func_00151580);  // record_of_key
-GUEST_DECLARE_EU(func_00151620);  // per-frame layout
-GUEST_DECLARE_EU(func_00151A40);  // start an animation
-GUEST_DECLARE_EU(func_00151AE0);  // model element update
-GUEST_DECLARE_EU(func_00151BD0);  // remove from the scene
-GUEST_DECLARE_EU(func_00151C80);  // add to a scene
-GUEST_DECLARE_EU(func_00151E50);  // records and elements from a package
-GUEST_DECLARE_EU(func_00151FA0);  // records and elements from another model
-GUEST_DECLARE_EU(func_00151DD0);  // release the records and elements
-GUEST_DECLARE_EU(func_00152760);  // ElementList set_opacity
-GUEST_DECLARE_EU(func_00152C10);  // give an image to the elements of a key
+GUEST_DECLARE2(func_00152580, 0x00152580, 0x001530D0);  // model element constructor
+GUEST_DECLARE2(func_00152660, 0x00152660, 0x001531B0);  // animation part destructor
+GUEST_DECLARE2(func_00150190, 0x00150190, 0x00150CE0);  // ElementList destructor
+GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // record by index
+GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // record_of_key
+GUEST_DECLARE2(func_00151620, 0x00151620, 0x00152170);  // per-frame layout
+GUEST_DECLARE2(func_00151A40, 0x00151A40, 0x00152590);  // start an animation
+GUEST_DECLARE2(func_00151AE0, 0x00151AE0, 0x00152630);  // model element update
+GUEST_DECLARE2(func_00151BD0, 0x00151BD0, 0x00152720);  // remove from the scene
+GUEST_DECLARE2(func_00151C80, 0x00151C80, 0x001527D0);  // add to a scene
+GUEST_DECLARE2(func_00151E50, 0x00151E50, 0x001529A0);  // records and elements from a package
+GUEST_DECLARE2(func_00151FA0, 0x00151FA0, 0x00152AF0);  // records and elements from another model
+GUEST_DECLARE2(func_00151DD0, 0x00151DD0, 0x00152920);  // release the records and elements
+GUEST_DECLARE2(func_00152760, 0x00152760, 0x001532B0);  // ElementList set_opacity
+GUEST_DECLARE2(func_00152C10, 0x00152C10, 0x00153760);  // give an image to the elements of a key
 // The front-end flow's texture set records and key-track cursors.
 GUEST_DECLARE_EU(func_002BDD00);  // clear a record
 GUEST_DECLARE_EU(func_002BDC20);  // bind a record's elements
@@ -640,27 +640,27 @@ GUEST_DECLARE_EU(func_002BDCA0);  // release a record's element set
 GUEST_DECLARE_EU(func_002BD9E0);  // the entry of a code
 GUEST_DECLARE_EU(func_002BDAE0);  // the pose frame of a code
 GUEST_DECLARE_EU(func_002BD950);  // cursor reset
-GUEST_DECLARE_EU(func_002BD880);  // cursor step
-GUEST_DECLARE_EU(func_002BDD20);  // key to flag word
+GUEST_DECLARE2(func_002BD880, 0x002BD880, 0x002C07D0);  // cursor step
+GUEST_DECLARE2(func_002BDD20, 0x002BDD20, 0x002C0C70);  // key to flag word
 GUEST_DECLARE_EU(func_002BD9A0);  // copy a record, not owning
 // The frame core's identity matrix and model-data walks.
-GUEST_DECLARE_EU(func_0013AEA0);
+GUEST_DECLARE(func_0013AEA0);
 GUEST_DECLARE_EU(func_001400B0);
-GUEST_DECLARE_EU(func_0013FED0);
-GUEST_DECLARE_EU(func_0013FE60);
+GUEST_DECLARE2(func_0013FED0, 0x0013FED0, 0x001400B0);
+GUEST_DECLARE2(func_0013FE60, 0x0013FE60, 0x00140040);
 // Further areas the character model calls.
 GUEST_DECLARE_EU(func_002FAF60);  // sort the 8-byte records of a data block
-GUEST_DECLARE_EU(func_00232490);  // render member advance
+GUEST_DECLARE2(func_00232490, 0x00232490, 0x00235250);  // render member advance
 GUEST_DECLARE_EU(func_00231670);  // render member copy
 GUEST_DECLARE_EU(func_001735D0);  // unpack a compressed package
 GUEST_DECLARE_EU(func_001F2640);  // PackageElementSet constructor
 GUEST_DECLARE_EU(func_001F2520);  // PackageElementSet fill
 GUEST_DECLARE_EU(func_001F1E20);  // mark a set's images
 GUEST_DECLARE_EU(func_001F23C0);  // PackageElementSet base destructor
-GUEST_DECLARE_EU(func_0022AED0);  // element-list opacity of an attached model
+GUEST_DECLARE2(func_0022AED0, 0x0022AED0, 0x0022CDB0);  // element-list opacity of an attached model
 GUEST_DECLARE_EU(func_001CA960);
 GUEST_DECLARE_EU(func_001CA990);
-GUEST_DECLARE_EU(func_001CA9B0);
+GUEST_DECLARE2(func_001CA9B0, 0x001CA9B0, 0x001CC2E0);
 GUEST_DECLARE_EU(func_001CA3B0);  // class code of a model index
 // The render-state classes of the render member.
 GUEST_DECLARE2(func_002B7B40, 0x002B7B40, 0x002BAA90);  // RenderNode constructor

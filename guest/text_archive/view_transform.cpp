@@ -6,9 +6,9 @@
 namespace guest {
 
 GUEST_DECLARE_EU(func_0015C400);  // evaluate
-GUEST_DECLARE_EU(func_0015CEB0);  // view matrix builder
+GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // view matrix builder
 GUEST_DECLARE_EU(func_0015CCF0);  // vector sample
-GUEST_DECLARE_EU(func_00162100);  // set a view's half field of view
+GUEST_DECLARE2(func_00162100, 0x00162100, 0x00162D00);  // set a view's half field of view
 
 namespace {
 void view_copy_matrix(GuestContext* ctx, u32 to, u32 from) {

@@ -6,11 +6,11 @@
 namespace guest {
 
 GUEST_DECLARE(fmodf, 0x0011F8C8);
-GUEST_DECLARE_EU(func_0013AEA0);  // identity
-GUEST_DECLARE_EU(func_0013AD00);  // rotation about z
-GUEST_DECLARE_EU(func_0013ADA0);  // matrix copy
+GUEST_DECLARE(func_0013AEA0);  // identity
+GUEST_DECLARE(func_0013AD00);  // rotation about z
+GUEST_DECLARE(func_0013ADA0);  // matrix copy
 GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // Vector4 times Matrix4
-GUEST_DECLARE_EU(func_002ACFD0);  // Vector4 times a factor
+GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // Vector4 times a factor
 GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
 GUEST_DECLARE2(func_0014BE80, 0x0014BE80, 0x0014C080);  // element update
 GUEST_DECLARE2(func_00162CE0, 0x00162CE0, 0x001638E0);  // colour blue

@@ -206,9 +206,9 @@ GUEST_DECLARE(func_001023D0);  // construct in place
 GUEST_DECLARE(func_00102360);  // destroy in place
 
 // Tasks of the frame core.
-GUEST_DECLARE_EU(func_0013A040);  // Task constructor
-GUEST_DECLARE_EU(func_00139F30);  // Task destructor
-GUEST_DECLARE_EU(func_00139AB0);  // end a task
+GUEST_DECLARE(func_0013A040);  // Task constructor
+GUEST_DECLARE(func_00139F30);  // Task destructor
+GUEST_DECLARE(func_00139AB0);  // end a task
 
 // The 2D element, picture and root object.
 GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor

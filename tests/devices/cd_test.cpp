@@ -23,7 +23,7 @@ GUEST_DECLARE(func_00123930);
 GUEST_DECLARE(func_00123BE0);
 GUEST_DECLARE(func_00123C78);
 GUEST_DECLARE(func_00123D10);
-GUEST_DECLARE(sceCdMmode);
+GUEST_DECLARE(sceCdMmode, 0x00123DC8);
 }  // namespace guest
 
 namespace {

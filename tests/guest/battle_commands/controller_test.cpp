@@ -9,7 +9,7 @@
 #include "tests/guest/engine/engine_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002FF580);
+GUEST_DECLARE2(func_002FF580, 0x002FF580, 0x00304440);
 GUEST_DECLARE_EU(func_002FFB70);
 GUEST_DECLARE_EU(func_00301520);
 GUEST_DECLARE_EU(func_002FF6B0);

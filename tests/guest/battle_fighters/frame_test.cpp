@@ -3,7 +3,7 @@
 #include "tests/guest/battle_fighters/fighter_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002E4AC0);
+GUEST_DECLARE2(func_002E4AC0, 0x002E4AC0, 0x002E91A0);
 GUEST_DECLARE_EU(func_002E4980);
 GUEST_DECLARE_EU(func_002E5830);
 GUEST_DECLARE_EU(func_002E9F80);

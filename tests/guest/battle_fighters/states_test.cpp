@@ -3,7 +3,7 @@
 #include "tests/guest/battle_fighters/fighter_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002E3B00);
+GUEST_DECLARE2(func_002E3B00, 0x002E3B00, 0x002E81F0);
 GUEST_DECLARE_EU(func_002E6040);
 GUEST_DECLARE_EU(func_002E9710);
 GUEST_DECLARE_EU(func_002E9940);

@@ -4,7 +4,7 @@
 #include "tests/guest/battle_main/battle_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002F3B10);
+GUEST_DECLARE2(func_002F3B10, 0x002F3B10, 0x002F89D0);
 GUEST_DECLARE2(func_002F9BE0, 0x002F9BE0, 0x002FE9A0);
 }  // namespace guest
 

@@ -3,7 +3,7 @@
 
 namespace guest {
 GUEST_DECLARE_EU(func_002F1880);
-GUEST_DECLARE_EU(func_002F16E0);
+GUEST_DECLARE2(func_002F16E0, 0x002F16E0, 0x002F66B0);
 }  // namespace guest
 
 namespace {

@@ -4,7 +4,7 @@
 
 namespace guest {
 GUEST_DECLARE_EU(func_002F7460);
-GUEST_DECLARE_EU(func_002F73D0);
+GUEST_DECLARE2(func_002F73D0, 0x002F73D0, 0x002FC0D0);
 GUEST_DECLARE_EU(func_002F7350);
 }  // namespace guest
 

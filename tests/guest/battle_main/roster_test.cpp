@@ -3,7 +3,7 @@
 #include "tests/guest/battle_main/battle_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002F9E50);
+GUEST_DECLARE2(func_002F9E50, 0x002F9E50, 0x002FEC10);
 GUEST_DECLARE_EU(func_002F9E10);
 GUEST_DECLARE_EU(func_002ECAD0);
 }  // namespace guest

@@ -3,7 +3,7 @@
 #include "tests/guest/battle_main/battle_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002F9140);
+GUEST_DECLARE2(func_002F9140, 0x002F9140, 0x002FDEF0);
 }  // namespace guest
 
 namespace {

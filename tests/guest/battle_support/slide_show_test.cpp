@@ -8,7 +8,7 @@
 namespace guest {
 GUEST_DECLARE_EU(func_002407A0);
 GUEST_DECLARE_EU(func_0023FE70);
-GUEST_DECLARE_EU(func_00240800);
+GUEST_DECLARE2(func_00240800, 0x00240800, 0x00243720);
 }  // namespace guest
 
 namespace {

@@ -9,7 +9,7 @@
 
 namespace guest {
 GUEST_DECLARE_EU(func_00178930);
-GUEST_DECLARE_EU(func_001755E0);
+GUEST_DECLARE2(func_001755E0, 0x001755E0, 0x00176360);
 }  // namespace guest
 
 namespace {

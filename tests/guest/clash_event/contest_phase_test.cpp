@@ -6,7 +6,7 @@
 #include "tests/guest/engine/engine_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_001BD330);
+GUEST_DECLARE2(func_001BD330, 0x001BD330, 0x001BE8D0);
 }  // namespace guest
 
 namespace {

@@ -6,7 +6,7 @@
 #include "tests/guest/engine/engine_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_001C2ED0);
+GUEST_DECLARE2(func_001C2ED0, 0x001C2ED0, 0x001C46C0);
 }  // namespace guest
 
 namespace {

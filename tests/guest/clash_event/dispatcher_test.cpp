@@ -5,7 +5,7 @@
 #include "tests/guest/engine/engine_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_001BFE20);
+GUEST_DECLARE2(func_001BFE20, 0x001BFE20, 0x001C13B0);
 }  // namespace guest
 
 namespace {

@@ -5,7 +5,7 @@
 #include "tests/guest/engine/engine_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_001C2080);
+GUEST_DECLARE2(func_001C2080, 0x001C2080, 0x001C3750);
 }  // namespace guest
 
 namespace {

@@ -5,7 +5,7 @@
 #include "tests/guest/engine/engine_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_001BF6C0);
+GUEST_DECLARE2(func_001BF6C0, 0x001BF6C0, 0x001C0E00);
 GUEST_DECLARE_EU(func_001C0260);
 GUEST_DECLARE_EU(func_001BE6D0);
 GUEST_DECLARE_EU(func_001BE200);

@@ -7,7 +7,7 @@
 namespace guest {
 GUEST_DECLARE_EU(func_001BD170);
 GUEST_DECLARE_EU(func_001BD040);
-GUEST_DECLARE_EU(func_001BE9C0);
+GUEST_DECLARE2(func_001BE9C0, 0x001BE9C0, 0x001C0010);
 }  // namespace guest
 
 namespace {

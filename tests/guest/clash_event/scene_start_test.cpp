@@ -7,8 +7,8 @@
 #include "tests/guest/engine/engine_test.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_001C25B0);
-GUEST_DECLARE_EU(func_001C2AD0);
+GUEST_DECLARE2(func_001C25B0, 0x001C25B0, 0x001C3D30);
+GUEST_DECLARE2(func_001C2AD0, 0x001C2AD0, 0x001C42C0);
 }  // namespace guest
 
 namespace {

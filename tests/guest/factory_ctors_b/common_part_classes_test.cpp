@@ -48,7 +48,7 @@ TEST_F(CommonPartClasses, PartsLieBackToBackWithTheirVirtualBases) {
 
 namespace guest {
 GUEST_DECLARE2(func_003A52D0, 0x003A52D0, 0x003AB600);
-GUEST_DECLARE_EU(func_003A5220);
+GUEST_DECLARE2(func_003A5220, 0x003A5220, 0x003AB550);
 }  // namespace guest
 
 namespace {

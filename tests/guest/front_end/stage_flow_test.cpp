@@ -557,18 +557,19 @@ TEST_F(StageFlowTest, BattleDifficultyAndStop) {
 
 
 // The Japanese step (0x2C10F0): the opening movie of a new level-0 run (steps 2 and 3), the ending
-// entries 14 further on, and no ending window at levels 1 to 3. Its level tables, end code and the
-// child tasks' class tables have no known Japanese place: the steps reading them stop there.
+// entries 14 further on, and no ending window at levels 1 to 3, over the Japanese class tables of
+// the children and the Japanese end code. Its level tables have no known Japanese place: the steps
+// reading them stop there.
 class StageFlowJpTest : public StageFlowTest {
 protected:
     void SetUp() override {
         StageFlowTest::SetUp();
-        fake({k_unlock_jp, k_release_code, k_movie_ctor, k_movie_reset});
+        fake({k_unlock_jp, k_release_code, k_movie_ctor, k_movie_reset, k_new_marks_jp});
         select(1);
     }
     std::vector<u32> unlocked_jp() { return unlocked(k_unlock_jp, 0x00540AB0u); }  // the Japanese unlock flags
     static constexpr u32 k_unlock_jp = 0x002DDFF0, k_release_code = 0x00242B60, k_movie_ctor = 0x002C6990,
-                         k_movie_reset = 0x002C6970;
+                         k_movie_reset = 0x002C6970, k_new_marks_jp = 0x002DDD60;
     static constexpr const char* k_no_level_tables =
         "the stage flow's level tables: the Japanese address of the guest data at 0x00410EC0 is not known";
 };
@@ -593,9 +594,21 @@ TEST_F(StageFlowJpTest, TheOpeningMovieRunsBeforeTheFirstDispatch) {
     Task::step.set(ctx(), t, 1);
     end_child(0);
     EXPECT_DEATH(step(), k_no_level_tables);
-    // Step 2 builds the 72-byte movie task and adds it, which has no Japanese address.
+    // Step 2 builds the 72-byte movie task at movie 0 and adds it.
     Task::step.set(ctx(), t, 2);
-    EXPECT_DEATH(step(), "call to func_0013A470, which is not built for the Japanese release");
+    g_calls.clear();
+    step();
+    EXPECT_EQ(at(), 3u);
+    u32 built = child();
+    ASSERT_EQ(calls_to(k_movie_ctor).size(), 1u);
+    EXPECT_EQ(calls_to(k_movie_ctor)[0].a[0], built);
+    ASSERT_EQ(calls_to(k_movie_reset).size(), 1u);
+    EXPECT_EQ(calls_to(k_movie_reset)[0].a[0], built);
+    EXPECT_EQ(calls_to(k_movie_reset)[0].a[1], 0u);
+    EXPECT_EQ(ld<u16>(ctx(), built + 68), 0u);
+    ASSERT_EQ(calls_to(k_add_child).size(), 1u);
+    EXPECT_EQ(calls_to(k_add_child)[0].a[0], t);
+    EXPECT_EQ(calls_to(k_add_child)[0].a[1], built);
     // Step 3 waits for the movie task, deletes it and goes to the dispatch.
     u32 movie = mem(72);
     st<u32>(ctx(), movie + 56, 0x00C90000);
@@ -650,11 +663,56 @@ TEST_F(StageFlowJpTest, TheEndingUnlocksTheJapaneseEntriesAndShowsNoWindowAtLeve
     }
 }
 
-TEST_F(StageFlowJpTest, TheDispatchStopsAtTheEndCodeWhoseJapanesePlaceIsNotKnown) {
+// An entry of another kind sets the Japanese end code (the title scene's last menu result) to -1
+// and ends the flow; the European word is left alone.
+TEST_F(StageFlowJpTest, TheDispatchSetsTheJapaneseEndCode) {
     u32 table = stages({1, 2, 3, 4, 5, 6, 0});
     dispatches_each_kind(table);
     at_entry(table, 5);
-    EXPECT_DEATH(step(), "the flow's end code: the Japanese address of the guest data at 0x004FFC64");
+    st<u16>(ctx(), 0x00506A64, 3);
+    st<u16>(ctx(), 0x004FFC64, 3);
+    g_calls.clear();
+    step();
+    EXPECT_EQ(ld<u16>(ctx(), 0x00506A64), 0xFFFFu);
+    EXPECT_EQ(ld<u16>(ctx(), 0x004FFC64), 3u);
+    ASSERT_EQ(calls_to(k_task_end).size(), 1u);
+    EXPECT_EQ(calls_to(k_task_end)[0].a[0], t);
+}
+
+// The notice and the prompt are built over the Japanese class tables: the child's +56, +20 and
+// +36, with the base's words cleared, added under the flow.
+TEST_F(StageFlowJpTest, TheChildrenTakeTheJapaneseClassTables) {
+    u32 table = stages({3, 4, 0});
+    on(k_new_marks_jp, [](GuestContext*) { return 1u; });
+    memset(g_ram + g_heap_next, 0xCD, 0x1000);  // the children's blocks, dirty
+    const struct {
+        const char* what;
+        s32 index;
+        u32 bytes;
+        u16 step;
+        u32 tables[3];
+    } cases[] = {{"notice", 0, 100, 0x801, {0x004E6E70, 0x004E6E78, 0x004E6E84}},
+                 {"prompt", 1, 108, 0x901, {0x004E6F10, 0x004E6F18, 0x004E6F24}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        at_entry(table, c.index);
+        step();
+        g_calls.clear();
+        step();
+        EXPECT_EQ(at(), c.step);
+        u32 child_task = child();
+        ASSERT_EQ(calls_to(0x00100670).size(), 1u);
+        EXPECT_EQ(calls_to(0x00100670)[0].a[0], c.bytes);
+        ASSERT_EQ(calls_to(k_task_ctor).size(), 1u);
+        EXPECT_EQ(calls_to(k_task_ctor)[0].a[0], child_task);
+        EXPECT_EQ(calls_to(k_task_ctor)[0].a[1], 1536u);
+        EXPECT_EQ(ld<u32>(ctx(), child_task + 56), c.tables[0]);
+        EXPECT_EQ(ld<u32>(ctx(), child_task + 20), c.tables[1]);
+        EXPECT_EQ(ld<u32>(ctx(), child_task + 36), c.tables[2]);
+        for (u32 off : {72u, 76u, 80u, 84u}) EXPECT_EQ(ld<u32>(ctx(), child_task + off), 0u) << off;
+        ASSERT_EQ(calls_to(k_add_child).size(), 1u);
+        EXPECT_EQ(calls_to(k_add_child)[0].a[1], child_task);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002BD880);
+GUEST_DECLARE2(func_002BD880, 0x002BD880, 0x002C07D0);
 GUEST_DECLARE_EU(func_002BD950);
 GUEST_DECLARE_EU(func_002BDE60);
 GUEST_DECLARE_EU(func_002BDF00);

@@ -4,7 +4,7 @@
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002CD1F0);
+GUEST_DECLARE2(func_002CD1F0, 0x002CD1F0, 0x002D0470);
 GUEST_DECLARE_EU(func_002CD0E0);
 GUEST_DECLARE_EU(func_002CCDC0);
 GUEST_DECLARE_EU(func_002CD740);

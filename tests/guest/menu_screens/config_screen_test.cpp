@@ -8,7 +8,7 @@ GUEST_DECLARE2(func_002C6760, 0x002C6760, 0x002C9800);
 GUEST_DECLARE2(func_002C6B90, 0x002C6B90, 0x002C9C30);
 GUEST_DECLARE2(func_002C7800, 0x002C7800, 0x002CA8C0);
 GUEST_DECLARE_EU(func_002C7970);
-GUEST_DECLARE_EU(func_002C7BC0);
+GUEST_DECLARE2(func_002C7BC0, 0x002C7BC0, 0x002CAC80);
 GUEST_DECLARE_EU(func_002C7D80);
 }  // namespace guest
 
@@ -197,7 +197,6 @@ TEST_F(ConfigScreenTest, TheJapaneseUpdateRunsItsFadeOutThenStopsAtTheRows) {
     st<s32>(ctx(), s + 52, 0);  // a closed page: only the widget's byte
     run(ctx(), func_002C7800, s);
     EXPECT_EQ(ld<u8>(ctx(), widget + 167), 1u);
-    select(0);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "tests/guest/menu_screens/config_screen_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002C6130);
+GUEST_DECLARE2(func_002C6130, 0x002C6130, 0x002C91D0);
 GUEST_DECLARE_EU(func_002C68C0);
 GUEST_DECLARE2(func_002C6C90, 0x002C6C90, 0x002C9D30);
 GUEST_DECLARE2(func_002C6D10, 0x002C6D10, 0x002C9E40);

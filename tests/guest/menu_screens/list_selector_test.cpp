@@ -6,10 +6,10 @@
 namespace guest {
 GUEST_DECLARE2(func_002CCD20, 0x002CCD20, 0x002CFFA0);
 GUEST_DECLARE2(func_002CC350, 0x002CC350, 0x002CF5D0);
-GUEST_DECLARE_EU(func_002CC0D0);
-GUEST_DECLARE_EU(func_002CC960);
-GUEST_DECLARE_EU(func_002CCAB0);
-GUEST_DECLARE_EU(func_002CCB80);
+GUEST_DECLARE2(func_002CC0D0, 0x002CC0D0, 0x002CF350);
+GUEST_DECLARE2(func_002CC960, 0x002CC960, 0x002CFBE0);
+GUEST_DECLARE2(func_002CCAB0, 0x002CCAB0, 0x002CFD30);
+GUEST_DECLARE2(func_002CCB80, 0x002CCB80, 0x002CFE00);
 GUEST_DECLARE2(func_002CCCA0, 0x002CCCA0, 0x002CFF20);
 GUEST_DECLARE_EU(func_002CD920);
 }  // namespace guest
@@ -186,7 +186,6 @@ TEST_F(ListSelectorTest, TheJapaneseListKeepsItsLayoutAndTables) {
     st<u32>(ctx(), pa, mem(256));
     EXPECT_DEATH(run(ctx(), func_002CC350, s, 2u, texts, wa, mem(4), pa, 0u, 1u),
                  "call to func_002CD640, which is not built for the Japanese release");
-    select(0);
 }
 
 TEST_F(ListSelectorTest, TheLabelFollowsTheFocusAndGoesWithTheRelease) {

@@ -3,7 +3,7 @@
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002CDED0);
+GUEST_DECLARE2(func_002CDED0, 0x002CDED0, 0x002D1190);
 GUEST_DECLARE2(func_002CE580, 0x002CE580, 0x002D1860);
 GUEST_DECLARE2(func_002CE600, 0x002CE600, 0x002D18E0);
 GUEST_DECLARE_EU(func_002CE660);
@@ -294,7 +294,6 @@ TEST_F(LoopingSceneTest, TheJapaneseSetUpBuildsItsRecordWithTheJapaneseConstruct
     // The Japanese constructor (0x2D18E0) builds the Task and stops at the class tables.
     EXPECT_DEATH(run(ctx(), func_002CE600, t),
                  "the looping scene task's class tables: the Japanese address of the guest data at 0x004DC600");
-    select(0);
 }
 
 }  // namespace

@@ -95,15 +95,15 @@ TEST_F(ItemListSetUpTest, ModeMenuCallGainsTheTrainingEntry) {
 }
 
 // The Japanese builder (its copy at 0x225FC0, the training entry's hook site there) is the same
-// code; the system object is built for both releases, the variant package's entry lookup after it
-// has no Japanese record: it ends there.
-TEST_F(ItemListSetUpTest, TheJapaneseBuilderStopsAtTheVariantPackageEntry) {
+// code; the system object after the hook is at the same address in both releases, and the package
+// entry it reaches then (the variant package's, European only) ends it.
+TEST_F(ItemListSetUpTest, TheJapaneseBuilderStopsAtThePackageEntry) {
     EXPECT_TRUE(testing_support::program_has(1, 0x00225FC0));
+    EXPECT_TRUE(testing_support::program_has(1, 0x00139590));
     select(1);
     u32 w = widget(), l = list(5);
     EXPECT_DEATH(guest::call(ctx(), func_00224180, 0x00100008u, w, l, 0x21u, 1u, 0u, 5u, 0x77u),
                  "call to func_0022ACB0, which is not built for the Japanese release");
-    select(0);
 }
 
 TEST_F(ItemListSetUpTest, RowsWrapAndEnabledFlags) {

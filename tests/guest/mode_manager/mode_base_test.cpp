@@ -5,25 +5,26 @@
 #include <vector>
 
 #include "guest/mode_manager/mode_manager.h"
+#include "tests/guest/mode_manager/jp_mode_services.h"
 #include "tests/support/guest_harness.h"
 
 extern const GuestTableSet g_modes_guest_tables;
 
 namespace guest {
 GUEST_DECLARE_EU(func_001E73E0);
-GUEST_DECLARE_EU(func_001E7390);
-GUEST_DECLARE_EU(func_001E72D0);
-GUEST_DECLARE_EU(func_001E7240);
-GUEST_DECLARE_EU(func_001E87D0);
-GUEST_DECLARE_EU(func_001E7EB0);
-GUEST_DECLARE_EU(func_001E8090);
+GUEST_DECLARE2(func_001E7390, 0x001E7390, 0x001E8D80);
+GUEST_DECLARE2(func_001E72D0, 0x001E72D0, 0x001E8CC0);
+GUEST_DECLARE2(func_001E7240, 0x001E7240, 0x001E8C30);
+GUEST_DECLARE2(func_001E87D0, 0x001E87D0, 0x001EA470);
+GUEST_DECLARE2(func_001E7EB0, 0x001E7EB0, 0x001E98D0);
+GUEST_DECLARE2(func_001E8090, 0x001E8090, 0x001E9B10);
 GUEST_DECLARE_EU(func_001E8720);
-GUEST_DECLARE_EU(func_001E8010);
-GUEST_DECLARE_EU(func_001E8040);
+GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);
+GUEST_DECLARE2(func_001E8040, 0x001E8040, 0x001E9AC0);
 GUEST_DECLARE_EU(func_001E89F0);
-GUEST_DECLARE_EU(func_001E70F0);
-GUEST_DECLARE_EU(func_001E86F0);
-GUEST_DECLARE_EU(func_001E85F0);
+GUEST_DECLARE2(func_001E70F0, 0x001E70F0, 0x001E8A20);
+GUEST_DECLARE2(func_001E86F0, 0x001E86F0, 0x001EA330);
+GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);
 GUEST_DECLARE_JP(func_001E8FC0);
 }  // namespace guest
 
@@ -86,7 +87,6 @@ protected:
     void TearDown() override {
         g_events = nullptr;
         g_idle = nullptr;
-        g_release_index = -1;
     }
     GuestContext* ctx() { return &h.ctx; }
     u32 object(u32 n) {
@@ -288,21 +288,19 @@ TEST_F(ModeBaseTest, JapaneseDestructorAndOverlayReleaseEmptyTheHolders) {
     EXPECT_TRUE(holders_empty());
     EXPECT_TRUE(slots().empty());
     std::vector<u32> seen;
-    for (const Event& e : events) seen.push_back(e.what == 0x002D2240 ? e.a[0] : e.what);
+    for (const Event& e : events) seen.push_back(e.what == jp_game_mode::jp_overlay_release ? e.a[0] : e.what);
     EXPECT_EQ(seen, (std::vector<u32>{mode + 16, mode + 80}));
 
     fill();
     events.clear();
     run(func_001E7EB0, mode, 1u);
     EXPECT_EQ(reg(ctx(), V0), mode);
-    EXPECT_EQ(GameMode::vtable.get(ctx(), mode), 0x004D7270u);
-    EXPECT_EQ(ld<u32>(ctx(), mode + 48), 0x004D71D8u);
-    EXPECT_EQ(ld<u32>(ctx(), mode + 112), 0x004D71D8u);
+    jp_game_mode::expect_jp_mode_tables(ctx(), mode);
     EXPECT_TRUE(holders_empty());
     EXPECT_TRUE(slots().empty());
     seen.clear();
-    for (const Event& e : events) seen.push_back(e.what == 0x002D2240 ? e.a[0] : e.what);
-    EXPECT_EQ(seen, (std::vector<u32>{mode + 16, mode + 80, mode + 80, mode + 16, 0x001004B0}));
+    for (const Event& e : events) seen.push_back(e.what == jp_game_mode::jp_overlay_release ? e.a[0] : e.what);
+    EXPECT_EQ(seen, (std::vector<u32>{mode + 16, mode + 80, mode + 80, mode + 16, jp_game_mode::heap_free}));
 }
 
 // The Japanese event hook adopts the object of any other code whose u16 +350 is not 0, into the
@@ -356,7 +354,7 @@ TEST_F(ModeBaseTest, JapaneseConstructorAndOverlayStepStopAtTheOverlayRoutines) 
     EXPECT_EQ(inits[1].a[0], mode + 80);
     EXPECT_EQ(inits[0].a[1], owner);
     EXPECT_EQ(inits[0].f12, 30.0f);
-    EXPECT_EQ(ld<u32>(ctx(), mode + 132), 0x004D7270u);
+    EXPECT_EQ(ld<u32>(ctx(), mode + 132), jp_game_mode::jp_vt_game_mode);
     EXPECT_DEATH(run(func_001E85F0, mode, 1.0f), "func_002CED50, which is not built for the Japanese release");
 }
 

@@ -11,10 +11,10 @@
 extern const GuestTableSet g_modes_guest_tables;
 
 namespace guest {
-GUEST_DECLARE_EU(func_001E8730);
+GUEST_DECLARE2(func_001E8730, 0x001E8730, 0x001EA3D0);
 GUEST_DECLARE_EU(func_001E7D90);
-GUEST_DECLARE_EU(func_001E8100);
-GUEST_DECLARE_EU(func_001E8950);
+GUEST_DECLARE2(func_001E8100, 0x001E8100, 0x001E9CA0);
+GUEST_DECLARE2(func_001E8950, 0x001E8950, 0x001EA790);
 }  // namespace guest
 
 namespace {

@@ -13,10 +13,10 @@ extern const GuestTableSet g_modes_guest_tables;
 
 namespace guest {
 GUEST_DECLARE_EU(func_001E79E0);
-GUEST_DECLARE_EU(func_001E7110);
+GUEST_DECLARE2(func_001E7110, 0x001E7110, 0x001E8B00);
 GUEST_DECLARE_EU(func_001E7B20);
 GUEST_DECLARE_EU(func_001E7B30);
-GUEST_DECLARE_EU(func_001E7BF0);
+GUEST_DECLARE2(func_001E7BF0, 0x001E7BF0, 0x001E9610);
 GUEST_DECLARE_EU(func_001E7D30);
 GUEST_DECLARE_EU(func_001E9340);
 GUEST_DECLARE_EU(func_001E9360);
@@ -263,7 +263,6 @@ TEST_F(ModeManagerTest, TheJapaneseTakeOverStopsAtTheBaseCopy) {
     h.install(std::vector<GuestFunctionRecord>(t.table[1], t.table[1] + t.count[1]));
     ModeManager::mode.set(ctx(), 0x00B40000, 0x00B50000);
     EXPECT_DEATH(run(func_001E7110, 0x00B40000), "func_001E64D0, which is not built for the Japanese release");
-    g_release_index = 0;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ GUEST_DECLARE_EU(func_00316230);
 GUEST_DECLARE_EU(func_00315890);
 GUEST_DECLARE_EU(func_003160E0);
 GUEST_DECLARE_EU(func_00315F10);
-GUEST_DECLARE_EU(func_003159A0);
+GUEST_DECLARE2(func_003159A0, 0x003159A0, 0x0031A7E0);
 GUEST_DECLARE_EU(func_00315AC0);
 GUEST_DECLARE_EU(func_00315E10);
 GUEST_DECLARE_EU(func_00315EA0);
@@ -59,21 +59,15 @@ protected:
 
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_busy, k_command, k_place, k_base_ctor, k_base_step, k_base_clean, k_base_event, k_base_release,
-                      k_ring_store, k_ring_reset, k_ring_poll, k_ring_release, k_holder_busy, k_holder_set,
-                      k_holder_release, k_holder_poll, k_holder_reset, k_overlay_release, k_free, k_element, k_fx_reset,
-                      k_fx_setup, k_placed_step, k_placed_release, k_placed_start, k_placed_setup, k_lead_step,
-                      k_lead_stop, k_lead_finish, k_lead_release, k_lead_start, k_lead_setup, k_member_step,
-                      k_member_release, k_member_start, k_member_setup, k_key_start, k_key_setup})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_random, 4, fake_random, "random"});
-        extra.push_back({k_own_create, 4, fake_create, "create"});
-        extra.push_back({k_follow, 4, fake_follow, "follow"});
-        extra.push_back({k_matrix_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_translate, 4, fake_translate, "translation"});
-        extra.push_back({k_matrix_copy, 4, fake_copy, "matrix copy"});
-        install(0, extra);
+        install(0, {k_busy, k_command, k_place, k_base_ctor, k_base_step, k_base_clean, k_base_event, k_base_release,
+                    k_ring_store, k_ring_reset, k_ring_poll, k_ring_release, k_holder_busy, k_holder_set,
+                    k_holder_release, k_holder_poll, k_holder_reset, k_overlay_release, k_free, k_element, k_fx_reset,
+                    k_fx_setup, k_placed_step, k_placed_release, k_placed_start, k_placed_setup, k_lead_step,
+                    k_lead_stop, k_lead_finish, k_lead_release, k_lead_start, k_lead_setup, k_member_step,
+                    k_member_release, k_member_start, k_member_setup, k_key_start, k_key_setup},
+                {{k_random, 4, fake_random, "random"}, {k_own_create, 4, fake_create, "create"},
+                 {k_follow, 4, fake_follow, "follow"}, {k_matrix_default, 4, fake_identity, "default matrix"},
+                 {k_translate, 4, fake_translate, "translation"}, {k_matrix_copy, 4, fake_copy, "matrix copy"}});
         st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);  // answers from `creates`
         for (u32 o : {k_obj, k_obj2}) st<u32>(ctx(), o + 144, k_obj_vt);
         st<u32>(ctx(), k_obj_vt + 96, k_busy);
@@ -83,7 +77,7 @@ protected:
         GameMode::owner.set(ctx(), k_mode, k_combat_a);
         GameMode::fighter.set(ctx(), k_mode, k_fighter_a);
         FighterCombat::vtable.set(ctx(), k_combat_a, k_combat_vt);
-        st<u32>(ctx(), effect_modes_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         st_f(ctx(), k_battle + 632, 1.5f);
         st<u32>(ctx(), k_battle + 660, 0x77);
     }
@@ -285,7 +279,7 @@ TEST_F(EffectModeTest, PerFrameAgeing) {
         EXPECT_EQ(calls_to(k_ring_poll).size(), 1u);
     }
     calls.clear();
-    st<u32>(ctx(), effect_modes_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr.eu, 0);
     call(ctx(), func_003160E0, 0u, k_mode, 0.25f);
     EXPECT_EQ(order(), std::vector<u32>{k_base_step});
 }
@@ -360,7 +354,7 @@ TEST_F(EffectModeTest, PoolModeReleaseStopAndDestructor) {
     EXPECT_EQ(calls_to(k_place)[0].a[1], k_battle + 608);
     EXPECT_EQ(calls_to(k_holder_release)[0].a[0], k_mode + 1168);
     calls.clear();
-    st<u32>(ctx(), effect_modes_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr.eu, 0);
     call(ctx(), func_00315EA0, 0u, k_mode);
     EXPECT_EQ(order(), (std::vector<u32>{k_lead_stop, k_holder_release, k_ring_release}));
 
@@ -457,7 +451,7 @@ TEST_F(EffectModeTest, MemberModeEventsAndFrames) {
         EXPECT_EQ(calls_to(k_member_step)[0].a[1], k_mode);
     }
     calls.clear();
-    st<u32>(ctx(), effect_modes_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr.eu, 0);
     call(ctx(), func_00316B30, 0u, k_mode, 0.5f);
     EXPECT_EQ(order(), std::vector<u32>{k_base_step});
 }
@@ -476,7 +470,7 @@ TEST_F(EffectModeTest, MemberModeReleases) {
         calls.clear();
         EffectMemberMode::watched.set(ctx(), k_mode, k_obj);
         answers[k_busy] = c.busy;
-        st<u32>(ctx(), effect_modes_battle_ptr, c.battle ? k_battle : 0);
+        st<u32>(ctx(), battle_state_ptr.eu, c.battle ? k_battle : 0);
         call(ctx(), c.fn, 0u, k_mode);
         EXPECT_EQ(EffectMemberMode::watched.get(ctx(), k_mode), c.forgotten ? 0u : k_obj);
         std::vector<u32> want{k_busy};

@@ -3,7 +3,7 @@
 #include "tests/guest/modes_a/modes_a_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00324160);
+GUEST_DECLARE2(func_00324160, 0x00324160, 0x00328F30);
 }  // namespace guest
 
 namespace modes_a_test {

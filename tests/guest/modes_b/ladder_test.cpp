@@ -436,5 +436,34 @@ TEST_F(PlayModeJapaneseTest, TheSurvivalRecordUnlocksFromTenWins) {
     EXPECT_DEATH(update(), "the time trial's ladder table: the Japanese address of the guest data at 0x00413B20 is not known");
 }
 
+// The end of the ending window: the child and the render item go, and the title scene's last menu
+// result (0x506A64 in the Japanese program) is set to -1; the halfword after it is left alone.
+TEST_F(PlayModeJapaneseTest, TheWindowsEndClearsTheTitleScenesLastMenuResult) {
+    constexpr u32 window = 0x00590000, item = 0x005A0000;
+    install(1, {{k_release, 4, fake, "release"}, {k_start, 4, fake, "render item release"}});
+    st<u32>(ctx(), k_mode + 144, 0x0041A420);
+    st<u8>(ctx(), 0x0041A420 + 8 * 4, 0);  // the table ends after this position
+    st<s32>(ctx(), k_mode + 140, 3);
+    st<u32>(ctx(), window + 56, k_child_vt);
+    finish(window);
+    PlayMode::child.set(ctx(), k_mode, window);
+    st<u32>(ctx(), item + 28, k_child_vt);
+    st<u32>(ctx(), k_child_vt + 8, k_start);  // the render item's release
+    st<u32>(ctx(), k_mode + 164, item);
+    for (u32 a : {0x00506A64u, 0x00506A68u, 0x004FFC64u}) st<u16>(ctx(), a, 5);
+    Task::step.set(ctx(), k_mode, 0xA01);
+    calls.clear();
+    update();
+    EXPECT_EQ(ld<s16>(ctx(), 0x00506A64), -1);
+    EXPECT_EQ(ld<s16>(ctx(), 0x00506A68), 5);
+    EXPECT_EQ(ld<s16>(ctx(), 0x004FFC64), 5);
+    EXPECT_EQ(calls_to(k_release).size(), 1u);
+    ASSERT_EQ(calls_to(k_start).size(), 1u);
+    EXPECT_EQ(calls_to(k_start)[0].a[0], item);
+    EXPECT_EQ(child(), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), k_mode + 164), 0u);
+    EXPECT_EQ(ld<s32>(ctx(), k_mode + 140), 4);
+}
+
 }  // namespace
 }  // namespace modes_a_test

@@ -9,12 +9,12 @@ GUEST_DECLARE_EU(func_0032A2A0);
 GUEST_DECLARE_EU(func_0032A3B0);
 GUEST_DECLARE_EU(func_0032A370);
 GUEST_DECLARE_EU(func_0032A460);
-GUEST_DECLARE_EU(func_00328A50);
+GUEST_DECLARE2(func_00328A50, 0x00328A50, 0x0032D960);
 GUEST_DECLARE_EU(func_00328930);
-GUEST_DECLARE_EU(func_003286B0);
+GUEST_DECLARE2(func_003286B0, 0x003286B0, 0x0032D5C0);
 GUEST_DECLARE_EU(func_00328890);
-GUEST_DECLARE_EU(func_00328550);
-GUEST_DECLARE_EU(func_00328670);
+GUEST_DECLARE2(func_00328550, 0x00328550, 0x0032D460);
+GUEST_DECLARE2(func_00328670, 0x00328670, 0x0032D580);
 }  // namespace guest
 
 namespace modes_a_test {
@@ -180,23 +180,18 @@ TEST_F(ModeTest, VolleyModeEventsReachTheirTargets) {
 // program's vtable or a callee is not known.
 TEST_F(ModeTest, JapaneseTwinsReachTheMembers256BytesFurtherOn) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    constexpr u32 k_jp_base_make = 0x001EA470, k_jp_event_base = 0x001E9B10, k_jp_ring_store = 0x001E8CC0, k_jp_hold = 0x001E8F20,
-                  k_jp_holder_release = 0x001E8EB0, k_jp_ring_release = 0x001E8C30, k_jp_nothing = 0x001E8AF0;
-    std::vector<GuestFunctionRecord> extra;
-    for (u32 a : {k_jp_base_make, k_jp_event_base, k_jp_ring_store, k_jp_hold, k_jp_holder_release, k_jp_ring_release,
-                  k_jp_nothing})
-        extra.push_back({a, 4, fake, "service"});
-    install(1, extra);
+    install(1, {jp_mode_ctor, jp_mode_event, jp_ring_store, jp_holder_set, jp_holder_release, jp_ring_release,
+                jp_mode_release});
     calls.clear();
     call_ptr(ctx(), 0x0032D5C0, 0u, k_mode, 0x777u, 113u);
     call_ptr(ctx(), 0x0032D5C0, 0u, k_mode, 0x779u, 109u);
     call_ptr(ctx(), 0x0032D5C0, 0u, k_mode, 0x77Au, 47u);
-    ASSERT_EQ(calls_to(k_jp_ring_store).size(), 1u);
-    EXPECT_EQ(calls_to(k_jp_ring_store)[0].a[0], k_mode + 3520);
-    ASSERT_EQ(calls_to(k_jp_hold).size(), 1u);
-    EXPECT_EQ(calls_to(k_jp_hold)[0].a[0], k_mode + 3512);
-    ASSERT_EQ(calls_to(k_jp_event_base).size(), 1u);
-    EXPECT_EQ(calls_to(k_jp_event_base)[0].a[2], 47u);
+    ASSERT_EQ(calls_to(jp_ring_store).size(), 1u);
+    EXPECT_EQ(calls_to(jp_ring_store)[0].a[0], k_mode + 3520);
+    ASSERT_EQ(calls_to(jp_holder_set).size(), 1u);
+    EXPECT_EQ(calls_to(jp_holder_set)[0].a[0], k_mode + 3512);
+    ASSERT_EQ(calls_to(jp_mode_event).size(), 1u);
+    EXPECT_EQ(calls_to(jp_mode_event)[0].a[2], 47u);
 
     // The short release: the volley at +400 fires out, the holder and the ring let go.
     ShotVolley::active.set(ctx(), k_mode + 400, 1);
@@ -204,10 +199,10 @@ TEST_F(ModeTest, JapaneseTwinsReachTheMembers256BytesFurtherOn) {
     call_ptr(ctx(), 0x0032D580, 0u, k_mode);
     EXPECT_EQ(ShotVolley::fired.get(ctx(), k_mode + 400), 20);
     EXPECT_EQ(ShotVolley::fired.get(ctx(), k_mode + 144), 3);
-    ASSERT_EQ(calls_to(k_jp_holder_release).size(), 1u);
-    EXPECT_EQ(calls_to(k_jp_holder_release)[0].a[0], k_mode + 3512);
-    ASSERT_EQ(calls_to(k_jp_ring_release).size(), 1u);
-    EXPECT_EQ(calls_to(k_jp_ring_release)[0].a[0], k_mode + 3520);
+    ASSERT_EQ(calls_to(jp_holder_release).size(), 1u);
+    EXPECT_EQ(calls_to(jp_holder_release)[0].a[0], k_mode + 3512);
+    ASSERT_EQ(calls_to(jp_ring_release).size(), 1u);
+    EXPECT_EQ(calls_to(jp_ring_release)[0].a[0], k_mode + 3520);
 
     EXPECT_DEATH(call_ptr(ctx(), 0x0032D960, 0u, k_mode, k_combat_a),
                  "volley mode: its vtable: the Japanese address of the guest data at 0x004DE8A0 is not known");
@@ -216,10 +211,10 @@ TEST_F(ModeTest, JapaneseTwinsReachTheMembers256BytesFurtherOn) {
     calls.clear();
     call_ptr(ctx(), 0x0032D460, 0u, k_mode);
     EXPECT_EQ(ShotVolley::active.get(ctx(), k_mode + 400), 0);
-    ASSERT_EQ(calls_to(k_jp_holder_release).size(), 1u);
-    EXPECT_EQ(calls_to(k_jp_holder_release)[0].a[0], k_mode + 3512);
-    ASSERT_EQ(calls_to(k_jp_nothing).size(), 1u);
-    EXPECT_EQ(calls_to(k_jp_nothing)[0].a[0], k_mode);
+    ASSERT_EQ(calls_to(jp_holder_release).size(), 1u);
+    EXPECT_EQ(calls_to(jp_holder_release)[0].a[0], k_mode + 3512);
+    ASSERT_EQ(calls_to(jp_mode_release).size(), 1u);
+    EXPECT_EQ(calls_to(jp_mode_release)[0].a[0], k_mode);
 }
 
 }  // namespace

@@ -211,5 +211,33 @@ TEST_F(ResultTest, TheJapaneseStepPlaysTheGradeSoundOnce) {
     EXPECT_EQ(Task::step.get(ctx(), d), 2);
 }
 
+// The loading step's texture array: 31 TextureImages of 64 bytes behind the 16-byte header, made
+// with the selected release's constructor and destructor. The Japanese step clears its sound flag
+// on every frame of that step, and then asks the resource table, whose Japanese address no
+// description gives: there it stops, before the array.
+TEST_F(ResultTest, TheLoadingStepMakesTheTexturesOfItsRelease) {
+    values(0, 0, 0, 0, 0, 0);
+    load();
+    auto made = calls_to(k_array_make);
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made[0].a[1], 0x0014F940u);
+    EXPECT_EQ(made[0].a[2], 0x0014F8D0u);
+    EXPECT_EQ(made[0].a[3], 64u);
+    EXPECT_EQ(made[0].a[4], 31u);
+    EXPECT_EQ(calls_to(k_array_alloc)[0].a[0], 31u * 64 + 16);
+    call(ctx(), func_0032A110, 0u, k_display);
+    EXPECT_EQ(calls_to(0x001022C0)[0].a[1], 0x0014F8D0u);
+
+    install(1);
+    constexpr u32 d = 0x00590000;
+    Task::step.set(ctx(), d, 0);
+    st<u32>(ctx(), d + 96, 0);  // nothing requested
+    st<u8>(ctx(), d + 116, 1);
+    call(ctx(), func_00328DF0, 0u, d);
+    EXPECT_EQ(ld<u8>(ctx(), d + 116), 0u);
+    st<u32>(ctx(), d + 96, 0x00700000);
+    EXPECT_DEATH(call(ctx(), func_00328DF0, 0u, d), "call to func_002DC7D0, which is not built for the Japanese release");
+}
+
 }  // namespace
 }  // namespace modes_a_test

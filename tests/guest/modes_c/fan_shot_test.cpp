@@ -477,14 +477,14 @@ constexpr u32 k_jp_battle_ptr = 0x005070C0, k_jp_slot = 0x00660000, k_jp_slot_vt
               k_jp_slot_stop = 0x00D86100;
 constexpr u32 k_jp_take = 0x0031CDA0, k_jp_sphere = 0x0031EAD0, k_jp_identity = 0x002AF080,
               k_jp_translate = 0x00165780, k_jp_scale = 0x002AFF20, k_jp_heading = 0x001483D0,
-              k_jp_impact = 0x0023F320, k_jp_sound = 0x001E9A90, k_jp_sound_at = 0x001E9AC0, k_jp_count = 0x0031E710;
+              k_jp_impact = 0x0023F320, k_jp_count = 0x0031E710;
 
 class ShotsJpTest : public ModesCTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
         std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_jp_take, k_jp_sphere, k_jp_heading, k_jp_impact, k_jp_sound, k_jp_sound_at, k_jp_count,
+        for (u32 a : {k_jp_take, k_jp_sphere, k_jp_heading, k_jp_impact, jp_sound, jp_sound_at, k_jp_count,
                       k_jp_slot_stop, k_rotate_y})
             extra.push_back({a, 4, fake, "service"});
         extra.push_back({k_jp_identity, 4, fake_identity, "identity"});
@@ -531,8 +531,8 @@ TEST_F(ShotsJpTest, FanShotMarksItsSlotAndTakesTheJapaneseSounds) {
         call(ctx(), func_00330F20, 0u, k_rec, k_mode, 1.0f);
         ASSERT_EQ(calls_to(k_jp_impact).size(), 1u);
         EXPECT_EQ(calls_to(k_jp_impact)[0].a[0], 0x88u);  // the Japanese battle's owner
-        EXPECT_EQ(calls_to(k_jp_sound_at)[0].a[1], 91u);
-        EXPECT_EQ(calls_to(k_jp_sound)[0].a[1], 92u);
+        EXPECT_EQ(calls_to(jp_sound_at)[0].a[1], 91u);
+        EXPECT_EQ(calls_to(jp_sound)[0].a[1], 92u);
         EXPECT_EQ(ld<u8>(ctx(), k_rec), 0u);
         EXPECT_EQ(calls_to(k_jp_slot_stop).size(), 1u);
     });
@@ -564,8 +564,8 @@ TEST_F(ShotsJpTest, HandedShotForgetsTheSlotItSwitchesOffOnAContact) {
         call(ctx(), func_00330C60, 0u, k_rec, k_obj, k_combat_a);
         HitVolume::hit_b.set(ctx(), k_jp_slot, 1);
         call(ctx(), func_00330A20, 0u, k_rec, k_mode);
-        EXPECT_EQ(calls_to(k_jp_sound_at)[0].a[1], 93u);
-        EXPECT_EQ(calls_to(k_jp_sound)[0].a[1], 94u);
+        EXPECT_EQ(calls_to(jp_sound_at)[0].a[1], 93u);
+        EXPECT_EQ(calls_to(jp_sound)[0].a[1], 94u);
         EXPECT_EQ(ld<u8>(ctx(), k_rec), 0u);
     });
 }

@@ -4,7 +4,7 @@
 #include "tests/guest/modes_a/modes_a_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00333260);
+GUEST_DECLARE2(func_00333260, 0x00333260, 0x00338260);
 }  // namespace guest
 
 namespace modes_d_test {
@@ -20,9 +20,7 @@ class FighterSequenceTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_value, k_mark, k_clear, k_state, k_burst, k_damage}) extra.push_back({a, 4, fake, "service"});
-        install(0, extra);
+        install(0, {k_value, k_mark, k_clear, k_state, k_burst, k_damage});
         FighterCombat::vtable.set(ctx(), k_combat_a, k_combat_vt);
         st<u32>(ctx(), k_combat_vt + 232, k_value);
         st<u32>(ctx(), k_fighter_a + 44, k_matrix);
@@ -34,7 +32,7 @@ protected:
         st_f(ctx(), 0x004B40E0, 12.0f);
         st_f(ctx(), 0x004B45D8, 0.25f);
         st_f(ctx(), 0x004B45D0, 1.0f);
-        st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         st<u32>(ctx(), k_battle + 692, 0x0A92);
         st_f(ctx(), k_fighter_a + 34736 + 20, 9.0f);
         FighterSequenceRecord::victim.set(ctx(), k_rec, k_fighter_a);

@@ -38,13 +38,10 @@ class HitModeTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_release, k_busy, k_param, k_place, k_battle_place, k_slot_stop, k_base_ctor, k_base_step,
-                      k_base_clean, k_base_event, k_base_release, k_ring_store, k_ring_reset, k_ring_poll,
-                      k_ring_release, k_holder_busy, k_holder_set, k_holder_release, k_holder_poll, k_holder_reset,
-                      k_overlay_release, k_free, k_anchored_start_query, k_four, k_heading, k_own_create})
-            extra.push_back({a, 4, fake, "service"});
-        install(0, extra);
+        install(0, {k_release, k_busy, k_param, k_place, k_battle_place, k_slot_stop, k_base_ctor, k_base_step,
+                    k_base_clean, k_base_event, k_base_release, k_ring_store, k_ring_reset, k_ring_poll, k_ring_release,
+                    k_holder_busy, k_holder_set, k_holder_release, k_holder_poll, k_holder_reset, k_overlay_release,
+                    k_free, k_anchored_start_query, k_four, k_heading, k_own_create});
         st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);
         build_combat(k_combat_a);
         st<u32>(ctx(), k_obj + 144, k_obj_vt);
@@ -54,7 +51,7 @@ protected:
         st<u32>(ctx(), k_obj_vt + 116, k_place);
         st<u32>(ctx(), k_obj_vt + 120, k_battle_place);
         st<u32>(ctx(), k_slot_vt + 20, k_slot_stop);
-        st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         st_f(ctx(), k_battle + 632, 1.5f);
         call(ctx(), func_003379F0, 0u, k_mode, k_combat_a);
         GameMode::owner.set(ctx(), k_mode, k_combat_a);  // the base constructor is a fake
@@ -146,7 +143,7 @@ TEST_F(HitModeTest, PerFrameUsesTheBattleStep) {
     EXPECT_EQ(calls_to(k_holder_poll).size(), 2u);
     EXPECT_EQ(calls_to(k_ring_poll).size(), 1u);
     calls.clear();
-    st<u32>(ctx(), modes_d_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr.eu, 0);
     call(ctx(), func_003377E0, 0u, k_mode, 0.25f);
     EXPECT_EQ(order(), std::vector<u32>{k_base_step});
 }

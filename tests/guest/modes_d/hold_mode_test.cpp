@@ -9,15 +9,15 @@
 #include "tests/guest/modes_d/matrix_fakes.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00334010);
-GUEST_DECLARE_EU(func_003327E0);
-GUEST_DECLARE_EU(func_00332890);
+GUEST_DECLARE2(func_00334010, 0x00334010, 0x00339130);
+GUEST_DECLARE2(func_003327E0, 0x003327E0, 0x003377E0);
+GUEST_DECLARE2(func_00332890, 0x00332890, 0x00337890);
 GUEST_DECLARE2(func_00332950, 0x00332950, 0x00337950);
-GUEST_DECLARE_EU(func_00332960);
-GUEST_DECLARE_EU(func_00333AD0);
-GUEST_DECLARE_EU(func_00333CA0);
-GUEST_DECLARE_EU(func_00333CF0);
-GUEST_DECLARE_EU(func_00333E20);
+GUEST_DECLARE2(func_00332960, 0x00332960, 0x00337960);
+GUEST_DECLARE2(func_00333AD0, 0x00333AD0, 0x00338CA0);
+GUEST_DECLARE2(func_00333CA0, 0x00333CA0, 0x00338E70);
+GUEST_DECLARE2(func_00333CF0, 0x00333CF0, 0x00338EC0);
+GUEST_DECLARE2(func_00333E20, 0x00333E20, 0x00338FF0);
 GUEST_DECLARE_JP(func_003385C0);
 }  // namespace guest
 
@@ -45,18 +45,13 @@ protected:
 
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_base_ctor, k_base_step, k_base_clean, k_base_event, k_base_release, k_overlay_release, k_free,
-                      k_rise, k_select, k_release, k_param, k_place, k_attach, 0x00147BD0u, 0x00147BA0u, k_part_value, k_floor, k_floor2, k_busy,
-                      k_sequence_services[0], k_sequence_services[1], k_sequence_services[2]})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_rises, 4, fake_rises, "rises"});
-        extra.push_back({k_own_create, 4, fake_create, "create"});
-        extra.push_back({k_opp_matrix, 4, fake_opponent_matrix, "opponent matrix"});
-        extra.push_back({k_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_translate, 4, fake_matrix_translate, "translation"});
-        extra.push_back({k_copy, 4, fake_matrix_copy, "matrix copy"});
-        install(0, extra);
+        install(0, {k_base_ctor, k_base_step, k_base_clean, k_base_event, k_base_release, k_overlay_release, k_free,
+                    k_rise, k_select, k_release, k_param, k_place, k_attach, 0x00147BD0u, 0x00147BA0u, k_part_value,
+                    k_floor, k_floor2, k_busy, k_sequence_services[0], k_sequence_services[1], k_sequence_services[2]},
+                {{k_rises, 4, fake_rises, "rises"}, {k_own_create, 4, fake_create, "create"},
+                 {k_opp_matrix, 4, fake_opponent_matrix, "opponent matrix"},
+                 {k_default, 4, fake_identity, "default matrix"}, {k_translate, 4, fake_matrix_translate, "translation"},
+                 {k_copy, 4, fake_matrix_copy, "matrix copy"}});
         answers[k_busy] = 1;
         st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);
         build_combat(k_combat_a);
@@ -66,7 +61,7 @@ protected:
         st<u32>(ctx(), k_obj_vt + 104, k_param);
         st<u32>(ctx(), k_obj_vt + 116, k_place);
         st<u32>(ctx(), k_obj_vt + 120, k_attach);
-        st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         st_f(ctx(), k_battle + 632, 5.0f);
         st_f(ctx(), 0x004B8D08, 3.0f);
         st<u32>(ctx(), 0x004B4460, 41);
@@ -220,7 +215,7 @@ TEST_F(HoldModeTest, TargetSlotStaysStoppedBelowItsAgeAndTheBattleStepAgesIt) {
 TEST_F(HoldModeTest, NoBattleStepsNothing) {
     creates.push_back(k_obj2);
     event(k_obj, 318);
-    st<u32>(ctx(), modes_d_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr.eu, 0);
     calls.clear();
     frame(1.0f);
     ASSERT_EQ(calls.size(), 1u);
@@ -332,7 +327,7 @@ class HoldModeJpTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        install(1, {{0x001EA470, 4, fake, "base constructor"}});
+        install(1, {{jp_mode_ctor, 4, fake, "base constructor"}});
     }
 };
 
@@ -345,8 +340,8 @@ TEST_F(HoldModeJpTest, ConstructorWritesTheFieldsPastTheLongerBase) {
         st<u32>(ctx(), 0x004BACC8, 52);
         for (u32 k = 0; k < 800; k += 4) st<u32>(ctx(), k_mode + k, 0xCDCDCDCD);  // no poll: test set-up
         EXPECT_EQ(call(ctx(), func_00334010, 0u, k_mode, k_combat_a), k_mode);
-        ASSERT_EQ(calls_to(0x001EA470).size(), 1u);
-        EXPECT_EQ(calls_to(0x001EA470)[0].a[1], k_combat_a);
+        ASSERT_EQ(calls_to(jp_mode_ctor).size(), 1u);
+        EXPECT_EQ(calls_to(jp_mode_ctor)[0].a[1], k_combat_a);
         EXPECT_EQ(ld<u32>(ctx(), k_mode + 132), 0x004E57C0u);
         EXPECT_EQ(ld<u16>(ctx(), k_mode + 400), 319u);  // the timed effect
         EXPECT_EQ(ld<u32>(ctx(), k_mode + 144), 0xCDCDCDCDu);  // inside the longer base: untouched

@@ -33,26 +33,19 @@ using namespace modes_a_test;
 constexpr u32 k_mode = 0x00600000, k_victim = k_fighter_b, k_victim_vt = 0x00D82000, k_part_value = 0x00D82100,
               k_victim_matrix = 0x00620000;
 constexpr u32 k_jp_battle_ptr = 0x005070C0, k_eu_battle_ptr = 0x0050023C;
-// The Japanese base routines and the services of other areas, faked where the Japanese program has them.
-constexpr u32 k_base_ctor = 0x001EA470, k_base_step = 0x001EA190, k_base_event = 0x001E9B10, k_base_release = 0x001E8AF0,
-              k_base_clean = 0x001EA330, k_ring_store = 0x001E8CC0, k_ring_reset = 0x001E8D80, k_ring_poll = 0x001E8C20,
-              k_ring_release = 0x001E8C30, k_holder_set = 0x001E8F20, k_holder_release = 0x001E8EB0,
-              k_holder_poll = 0x001E8E20, k_holder_reset = 0x001E8FB0, k_overlay_release = 0x002D2240, k_free = 0x001004B0,
-              k_rises = 0x002F0230, k_rise = 0x002E81F0, k_scene_object = 0x0023F320, k_length = 0x002B0290,
+// The services of other areas beside the Japanese base routines (jp_mode_services.h), faked where
+// the Japanese program has them.
+constexpr u32 k_rises = 0x002F0230, k_rise = 0x002E81F0, k_scene_object = 0x0023F320, k_length = 0x002B0290,
               k_default_matrix = 0x0013AEA0, k_translate = 0x00165780, k_matrix_copy = 0x0013ADA0;
-constexpr u32 k_jp_game_mode_vt = 0x004D7270, k_jp_overlay_vt = 0x004D71D8;
 
 class ModesDJapaneseTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_base_ctor, k_base_step, k_base_event, k_base_release, k_base_clean, k_ring_store, k_ring_reset,
-                      k_ring_poll, k_ring_release, k_holder_set, k_holder_release, k_holder_poll, k_holder_reset,
-                      k_overlay_release, k_free, k_rises, k_rise, k_scene_object, k_length, k_part_value,
-                      k_default_matrix, k_translate, k_matrix_copy})
-            extra.push_back({a, 4, fake, "service"});
-        install(1, extra);
+        install(1, {jp_mode_ctor, jp_mode_overlays, jp_mode_event, jp_mode_release, jp_mode_members, jp_ring_store,
+                    jp_ring_reset, jp_ring_poll, jp_ring_release, jp_holder_set, jp_holder_release, jp_holder_poll,
+                    jp_holder_reset, jp_overlay_release, heap_free, k_rises, k_rise, k_scene_object, k_length,
+                    k_part_value, k_default_matrix, k_translate, k_matrix_copy});
         ASSERT_TRUE(gap.empty()) << gap;
         for (u32 k = 0; k < 1840; k += 4) st<u32>(ctx(), k_mode + k, 0xCDCDCDCD);  // no poll: test set-up
         GameMode::owner.set(ctx(), k_mode, k_combat_a);
@@ -72,14 +65,12 @@ protected:
         for (const Call& c : calls_to(fn)) r.push_back(c.a[0]);
         return r;
     }
-    // A GameMode part as the Japanese destructor leaves it.
+    // A GameMode part as the Japanese destructor leaves it, each call on its own part.
     void expect_base_destroyed() {
-        EXPECT_EQ(ld<u32>(ctx(), k_mode + 132), k_jp_game_mode_vt);
-        EXPECT_EQ(ld<u32>(ctx(), k_mode + 16 + 32), k_jp_overlay_vt);
-        EXPECT_EQ(ld<u32>(ctx(), k_mode + 80 + 32), k_jp_overlay_vt);
-        EXPECT_EQ(firsts(k_base_clean), std::vector<u32>{k_mode});
-        EXPECT_EQ(firsts(k_overlay_release), (std::vector<u32>{k_mode + 80, k_mode + 16}));
-        EXPECT_EQ(firsts(k_free), std::vector<u32>{k_mode});
+        expect_jp_mode_destroyed(ctx(), k_mode, [&](u32 fn) { return calls_to(fn).size(); }, 1);
+        EXPECT_EQ(firsts(jp_mode_members), std::vector<u32>{k_mode});
+        EXPECT_EQ(firsts(jp_overlay_release), (std::vector<u32>{k_mode + 80, k_mode + 16}));
+        EXPECT_EQ(firsts(heap_free), std::vector<u32>{k_mode});
     }
 };
 
@@ -89,34 +80,34 @@ TEST_F(ModesDJapaneseTest, VolleyModeWorksOnItsFieldsPastTheLongerBase) {
     st<u32>(ctx(), 0x004BADF0, 0x11);
     st<u32>(ctx(), 0x004BADF8, 0x22);
     EXPECT_EQ(call(ctx(), func_00332560, 0u, k_mode, k_combat_a), k_mode);
-    EXPECT_EQ(calls_to(k_base_ctor).size(), 1u);
+    EXPECT_EQ(calls_to(jp_mode_ctor).size(), 1u);
     EXPECT_EQ(ld<u32>(ctx(), k_mode + 132), 0x004E5740u);
     EXPECT_EQ(ld<s32>(ctx(), k_mode + 400), 8);            // the volley record's count
     EXPECT_EQ(ld<u16>(ctx(), k_mode + 400 + 1344), 377u);  // its object id, from the reset
     EXPECT_EQ(ld<u32>(ctx(), k_mode + 144), 0xCDCDCDCDu);  // inside the longer base: untouched
     EXPECT_EQ(ld<u32>(ctx(), k_mode + 1760), 0u);
-    EXPECT_EQ(firsts(k_holder_reset), std::vector<u32>{k_mode + 1760});
-    EXPECT_EQ(firsts(k_ring_reset), (std::vector<u32>{k_mode + 1768, k_mode + 1768}));
+    EXPECT_EQ(firsts(jp_holder_reset), std::vector<u32>{k_mode + 1760});
+    EXPECT_EQ(firsts(jp_ring_reset), (std::vector<u32>{k_mode + 1768, k_mode + 1768}));
 
     calls.clear();
     call(ctx(), func_00332510, 0u, k_mode, 1.0f);
-    EXPECT_EQ(firsts(k_base_step), std::vector<u32>{k_mode});
-    EXPECT_EQ(firsts(k_holder_poll), std::vector<u32>{k_mode + 1760});  // the Japanese battle pointer is set
-    EXPECT_EQ(firsts(k_ring_poll), std::vector<u32>{k_mode + 1768});
+    EXPECT_EQ(firsts(jp_mode_overlays), std::vector<u32>{k_mode});
+    EXPECT_EQ(firsts(jp_holder_poll), std::vector<u32>{k_mode + 1760});  // the Japanese battle pointer is set
+    EXPECT_EQ(firsts(jp_ring_poll), std::vector<u32>{k_mode + 1768});
 
     calls.clear();
     call(ctx(), func_003323B0, 0u, k_mode, 0x00610000u, 375u);
-    ASSERT_EQ(calls_to(k_holder_set).size(), 1u);
-    EXPECT_EQ(calls_to(k_holder_set)[0].a[0], k_mode + 1760);
+    ASSERT_EQ(calls_to(jp_holder_set).size(), 1u);
+    EXPECT_EQ(calls_to(jp_holder_set)[0].a[0], k_mode + 1760);
     call(ctx(), func_003323B0, 0u, k_mode, 0x00610000u, 47u);
-    ASSERT_EQ(calls_to(k_base_event).size(), 1u);
-    EXPECT_EQ(calls_to(k_base_event)[0].a[2], 47u);
+    ASSERT_EQ(calls_to(jp_mode_event).size(), 1u);
+    EXPECT_EQ(calls_to(jp_mode_event)[0].a[2], 47u);
 
     calls.clear();
     call(ctx(), func_00332330, 0u, k_mode);
-    EXPECT_EQ(firsts(k_holder_release), std::vector<u32>{k_mode + 1760});
-    EXPECT_EQ(firsts(k_ring_release), std::vector<u32>{k_mode + 1768});
-    EXPECT_EQ(firsts(k_base_release), std::vector<u32>{k_mode});
+    EXPECT_EQ(firsts(jp_holder_release), std::vector<u32>{k_mode + 1760});
+    EXPECT_EQ(firsts(jp_ring_release), std::vector<u32>{k_mode + 1768});
+    EXPECT_EQ(firsts(jp_mode_release), std::vector<u32>{k_mode});
 
     calls.clear();
     EXPECT_EQ(call(ctx(), func_00332280, 0u, k_mode, 1u), k_mode);
@@ -147,12 +138,12 @@ TEST_F(ModesDJapaneseTest, HoldModeCopiesAndTheirStops) {
     for (u32 i = 0; i < 4; ++i) st<u8>(ctx(), k_mode + 480 + 80 * i + 2, 0);  // no projectile in flight
     calls.clear();
     call(ctx(), func_00333E20, 0u, k_mode, 3.0f);
-    EXPECT_EQ(firsts(k_base_step), std::vector<u32>{k_mode});
+    EXPECT_EQ(firsts(jp_mode_overlays), std::vector<u32>{k_mode});
     EXPECT_EQ(ld_f(ctx(), k_mode + 400 + 8), 5.0f);
 
     calls.clear();
     call(ctx(), func_00333CF0, 0u, k_mode, 0x00610000u, 47u);
-    EXPECT_EQ(calls_to(k_base_event).size(), 1u);
+    EXPECT_EQ(calls_to(jp_mode_event).size(), 1u);
     EXPECT_DEATH(call(ctx(), func_00333CF0, 0u, k_mode, 0x00610000u, 318u), "func_003339B0, which is not built for the Japanese release");
     EXPECT_DEATH(call(ctx(), func_00332960, 0u, k_mode, k_victim, 1u),
                  "the held victim's gauge value: the Japanese address of the guest data at 0x004B40B8 is not known");
@@ -186,7 +177,7 @@ TEST_F(ModesDJapaneseTest, FighterSequenceStepUsesTheJapaneseFloats) {
 // The transition mode's destructor deletes the chain set held at +400.
 TEST_F(ModesDJapaneseTest, TransitionDestructorDeletesTheChainSetAtItsJapaneseOffset) {
     constexpr u32 set = 0x00700000, set_vt = 0x00D83000, set_delete = 0x00D83100;
-    install(1, {{k_base_clean, 4, fake, "clean"}, {k_overlay_release, 4, fake, "overlay"}, {k_free, 4, fake, "free"},
+    install(1, {{jp_mode_members, 4, fake, "clean"}, {jp_overlay_release, 4, fake, "overlay"}, {heap_free, 4, fake, "free"},
                 {set_delete, 4, fake, "set delete"}});
     st<u32>(ctx(), k_mode + 400, set);
     st<u32>(ctx(), k_mode + 144, 0x1234);

@@ -10,7 +10,7 @@
 namespace guest {
 GUEST_DECLARE_EU(func_00333200);
 GUEST_DECLARE_EU(func_00332EE0);
-GUEST_DECLARE_EU(func_003329E0);
+GUEST_DECLARE2(func_003329E0, 0x003329E0, 0x003379E0);
 GUEST_DECLARE_EU(func_00332E60);
 }  // namespace guest
 
@@ -33,17 +33,11 @@ protected:
     f32 floor_y = 0.0f;
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_busy, k_param, k_place, k_attach, k_slot_stop, k_dirty, k_impact, k_toward, k_roty, k_sound_a,
-                      k_sound_b, k_own_create})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_row3, 4, fake_row3, "row 3"});
-        extra.push_back({k_unit, 4, fake_unit, "unit point"});
-        extra.push_back({k_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_translate, 4, fake_matrix_translate, "translation"});
-        extra.push_back({k_copy, 4, fake_matrix_copy, "matrix copy"});
-        extra.push_back({k_floor, 4, fake_floor, "floor probe"});
-        install(0, extra);
+        install(0, {k_busy, k_param, k_place, k_attach, k_slot_stop, k_dirty, k_impact, k_toward, k_roty, k_sound_a,
+                    k_sound_b, k_own_create},
+                {{k_row3, 4, fake_row3, "row 3"}, {k_unit, 4, fake_unit, "unit point"},
+                 {k_default, 4, fake_identity, "default matrix"}, {k_translate, 4, fake_matrix_translate, "translation"},
+                 {k_copy, 4, fake_matrix_copy, "matrix copy"}, {k_floor, 4, fake_floor, "floor probe"}});
         st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);
         build_combat(k_combat_a);
         for (u32 o : {k_obj, k_obj2, k_landing}) st<u32>(ctx(), o + 144, k_obj_vt);
@@ -52,7 +46,7 @@ protected:
         st<u32>(ctx(), k_obj_vt + 116, k_place);
         st<u32>(ctx(), k_obj_vt + 120, k_attach);
         st<u32>(ctx(), k_slot_vt + 20, k_slot_stop);
-        st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         st<u32>(ctx(), k_battle + 660, 0x77);
         for (u32 k = 0; k < 16; ++k) st_f(ctx(), k_world + 4 * k, k % 5 == 0 ? 1.0f : 0.0f);  // no poll: test set-up
         vec(k_world + 48, 50.0f, 60.0f, 70.0f);  // the translation plays no part in the direction

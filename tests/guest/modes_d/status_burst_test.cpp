@@ -38,7 +38,7 @@ protected:
         st<u32>(ctx(), k_obj + 144, k_obj_vt);
         st<u32>(ctx(), k_obj_vt + 104, k_param);
         st<u32>(ctx(), k_obj_vt + 116, k_place);
-        st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         GameMode::owner.set(ctx(), k_mode, k_combat_a);
         for (u32 k = 0; k < 12; ++k) st<u16>(ctx(), 0x004B8EB0 + 2 * k, 300 + k);
         for (u32 k = 0; k < 16; k += 4) st<u32>(ctx(), 0x004B4060 + k, 0x60 + k);

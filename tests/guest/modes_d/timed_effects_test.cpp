@@ -48,7 +48,7 @@ protected:
         for (u32 o : {k_obj, k_obj2}) st<u32>(ctx(), o + 144, k_obj_vt);
         st<u32>(ctx(), k_obj_vt + 104, k_param);
         st<u32>(ctx(), k_obj_vt + 116, k_place);
-        st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         st<u32>(ctx(), k_battle + 660, 0x77);
     }
     static TimedEffectsTest* me() { return static_cast<TimedEffectsTest*>(current()); }

@@ -6,13 +6,13 @@
 #include "tests/guest/modes_a/modes_a_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00332560);
+GUEST_DECLARE2(func_00332560, 0x00332560, 0x00337560);
 GUEST_DECLARE2(func_00332720, 0x00332720, 0x00337720);
-GUEST_DECLARE_EU(func_00332280);
-GUEST_DECLARE_EU(func_00332330);
-GUEST_DECLARE_EU(func_00332370);
-GUEST_DECLARE_EU(func_003323B0);
-GUEST_DECLARE_EU(func_00332510);
+GUEST_DECLARE2(func_00332280, 0x00332280, 0x00337280);
+GUEST_DECLARE2(func_00332330, 0x00332330, 0x00337330);
+GUEST_DECLARE2(func_00332370, 0x00332370, 0x00337370);
+GUEST_DECLARE2(func_003323B0, 0x003323B0, 0x003373B0);
+GUEST_DECLARE2(func_00332510, 0x00332510, 0x00337510);
 }  // namespace guest
 
 namespace modes_d_test {
@@ -33,13 +33,11 @@ class VolleyModeTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_base_ctor, k_base_step, k_base_clean, k_base_event, k_base_release, k_ring_store, k_ring_reset,
-                      k_ring_poll, k_ring_release, k_holder_set, k_holder_release, k_holder_poll, k_holder_reset,
-                      k_overlay_release, k_free, k_element_of, 0x0013AEA0u, 0x00164B80u, 0x0013ADA0u, 0x00147BD0u, 0x00147BA0u})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_opp_matrix, 4, fake_opponent_matrix, "opponent matrix"});
-        install(0, extra);
+        install(0, {k_base_ctor, k_base_step, k_base_clean, k_base_event, k_base_release, k_ring_store, k_ring_reset,
+                    k_ring_poll, k_ring_release, k_holder_set, k_holder_release, k_holder_poll, k_holder_reset,
+                    k_overlay_release, k_free, k_element_of, 0x0013AEA0u, 0x00164B80u, 0x0013ADA0u, 0x00147BD0u,
+                    0x00147BA0u},
+                {{k_opp_matrix, 4, fake_opponent_matrix, "opponent matrix"}});
         answers[k_element_of] = k_element;
         FighterCombat::vtable.set(ctx(), k_combat_a, k_combat_vt);
         st<u32>(ctx(), 0x004B4590, 0x11);
@@ -51,7 +49,7 @@ protected:
         st<u32>(ctx(), k_fighter_a + 34684, k_fighter_b);
         st<u32>(ctx(), k_fighter_b + 12, k_opp_vt);
         st<u32>(ctx(), k_opp_vt + 40, k_opp_matrix);
-        st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, k_battle);
         st_f(ctx(), k_battle + 632, 1.0f);
         place(k_obj, 1.0f, 2.0f, 3.0f);
         place(k_obj2, -4.0f, 0.5f, 9.0f);
@@ -190,7 +188,7 @@ TEST_F(VolleyModeTest, NoOpponentOrNoBattle) {
 
     st<u32>(ctx(), k_fighter_a + 34684, k_fighter_b);
     event(k_obj, 387);
-    st<u32>(ctx(), modes_d_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr.eu, 0);
     calls.clear();
     EXPECT_EQ(run(8), std::vector<u32>{});
     EXPECT_EQ(ld_f(ctx(), k_volley + 8), 0.0f);
@@ -198,7 +196,7 @@ TEST_F(VolleyModeTest, NoOpponentOrNoBattle) {
     EXPECT_EQ(calls_to(k_base_step)[0].f[0], 0.25f);
     EXPECT_TRUE(calls_to(k_holder_poll).empty());
 
-    st<u32>(ctx(), modes_d_battle_ptr, k_battle);
+    st<u32>(ctx(), battle_state_ptr.eu, k_battle);
     calls.clear();
     run(1);
     EXPECT_EQ(ld_f(ctx(), k_volley + 8), 1.0f);  // the battle's step, not the frame's

@@ -93,7 +93,7 @@ protected:
         st<u32>(ctx(), k_obj_vt + 116, k_obj_place);
         st<u32>(ctx(), k_slot + 624, k_slot_vt);
         st<u32>(ctx(), k_slot_vt + 20, k_slot_end);
-        st<u32>(ctx(), modes_e_battle_state, k_battle);
+        st<u32>(ctx(), battle_state_ptr, k_battle);
         st<u32>(ctx(), k_battle + 692, 0x99);
         ModesEBattle::time_step.set(ctx(), k_battle, 1.0f);
         st_f(ctx(), k_pool + 30272, 4.0f);
@@ -124,7 +124,7 @@ protected:
 };
 
 TEST_F(CurveShotTest, ConstructionAndSetUpGiveEachLaneItsShots) {
-    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), CurveShotMode::vt_mode);
+    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), CurveShotMode::vt_mode.eu);
     EXPECT_EQ(CurveShotLane::type.get(ctx(), lane(2)), 0xFFFF);
     EXPECT_EQ(ld_f(ctx(), lane(1) + CurveShotLane::body_point + 12), 1.0f);
     setup_lanes();
@@ -310,14 +310,14 @@ TEST_F(CurveShotTest, InnerEntryResumesAtTheJointWithTheFramesRegisters) {
 TEST_F(CurveShotTest, UpdateRunsLanesOnlyDuringABattleAndTheCompanionLoops) {
     call(ctx(), func_00340B20, 0u, k_mode, 1.0f);
     EXPECT_EQ(of(k_curve_eval).size(), 0u);
-    st<u32>(ctx(), modes_e_battle_state, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     calls.clear();
     call(ctx(), func_00340B20, 0u, k_mode, 1.0f);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].fn, k_overlays);
     answers[k_by_name] = 0xFFFF;
     call(ctx(), func_00340D80, 0u, k_comp, k_manager);
-    EXPECT_EQ(ld<u32>(ctx(), k_comp + 20), LayoutLoopCompanion::vt_companion);
+    EXPECT_EQ(ld<u32>(ctx(), k_comp + 20), LayoutLoopCompanion::vt_companion.eu);
     EXPECT_EQ(of(k_by_name).size(), 22u);
     EXPECT_EQ(of(k_by_name).at(21).a[1], ld<u32>(ctx(), 0x00413E30 + 84));
     EXPECT_EQ(ld<u16>(ctx(), k_comp + 28 + 42), 0xFFFF);
@@ -337,16 +337,13 @@ TEST_F(CurveShotTest, UpdateRunsLanesOnlyDuringABattleAndTheCompanionLoops) {
 // tables, record classes, data words, tables and callees.
 class JapaneseCurveShotTest : public CurveShotTest {
 protected:
+    // Beside the pairs every mapped fixture fakes (jp_shared_callees).
     const std::map<u32, u32> jp_callees = {
-        {0x001EA470, k_base_ctor}, {0x001E9B10, k_base_event}, {0x001E8AF0, k_base_release},
-        {0x001EA190, k_overlays}, {0x001EA330, k_members}, {0x002D2240, k_overlay_release},
         {0x0014A510, k_curve_ctor}, {0x0014A4A0, k_curve_dtor}, {0x0014A3A0, k_curve_room},
         {0x0014A2E0, k_curve_mode}, {0x0014A230, k_curve_empty}, {0x0014A2F0, k_curve_add},
         {0x0014A240, k_curve_finish}, {0x00149E50, k_curve_eval}, {0x00159580, k_joint}, {0x002B0360, k_normalise},
-        {0x002B0290, k_length}, {0x002AFDD0, k_vec_mat}, {0x00165780, k_set_row3}, {0x0031CDA0, k_take_slot},
-        {0x0031EAB0, k_sphere}, {0x0031EAA0, k_shape_of}, {0x00147DE0, k_look_at}, {0x0023F320, k_burst},
-        {0x001E9AC0, k_sound_at}, {0x001E9A90, k_sound}, {0x001953A0, k_random}, {0x002AF080, k_identity},
-        {0x001EA3D0, k_comp_base}, {0x001520D0, k_by_name}, {0x001584A0, k_pose}};
+        {0x002B0290, k_length}, {0x00165780, k_set_row3}, {0x00147DE0, k_look_at},
+        {jp_companion_ctor, k_comp_base}, {0x001520D0, k_by_name}, {0x001584A0, k_pose}};
     static constexpr u32 own = k_mode + 256;
     void SetUp() override {
         CurveShotTest::SetUp();
@@ -354,8 +351,8 @@ protected:
                       k_rot_y, k_rot_z, k_copy, k_create, k_pool_owner, k_obj_release, k_obj_command, k_obj_place,
                       k_slot_end});
         // The European word is cleared, so that a body reading it in the Japanese release fails.
-        st<u32>(ctx(), modes_e_battle_state.eu, 0);
-        st<u32>(ctx(), modes_e_battle_state.jp, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, 0);
+        st<u32>(ctx(), battle_state_ptr.jp, k_battle);
         const std::pair<u32, u32> words[] = {{0x004BABE8, 2}, {0x004BABF8, 9}, {0x004BAC00, 6},
                                              {0x004BAE20, 41}, {0x004BAE28, 42}};
         for (auto [at, v] : words) st<u32>(ctx(), at, v);  // no poll: test set-up
@@ -388,7 +385,7 @@ TEST_F(JapaneseCurveShotTest, LanesBehindTheLongerGameModeRunOnTheJapaneseData) 
     EXPECT_EQ(CurveShotLane::timer.get(ctx(), jp_lane(2)), 1.5f);
     EXPECT_EQ(CurveShotLane::burst.get(ctx(), jp_lane(2)), 6);
     call_ptr(ctx(), 0x00345B20, 0u, k_mode, k_arm, 46u);
-    EXPECT_EQ(of(0x001E9B10).size(), 1u);
+    EXPECT_EQ(of(jp_mode_event).size(), 1u);
 
     // A frame: the straight lane emits a pass of two shots, each spawned through the Japanese
     // services, and steps its shots.
@@ -403,7 +400,7 @@ TEST_F(JapaneseCurveShotTest, LanesBehindTheLongerGameModeRunOnTheJapaneseData) 
     EXPECT_EQ(of(0x00149E50).size(), 4u);  // two spawns and the first shot's step
     call_ptr(ctx(), 0x00345AC0, 0u, k_mode);
     EXPECT_EQ(CurveShotLane::armed.get(ctx(), jp_lane(2)), 0);
-    EXPECT_EQ(of(0x001E8AF0).size(), 1u);
+    EXPECT_EQ(of(jp_mode_release).size(), 1u);
 
     calls.clear();
     answers[0x001520D0] = 3;
@@ -415,7 +412,7 @@ TEST_F(JapaneseCurveShotTest, LanesBehindTheLongerGameModeRunOnTheJapaneseData) 
     call_ptr(ctx(), 0x00345F70, 0u, k_comp, 0.25f);
     EXPECT_EQ(of(0x001584A0).at(0).a[2], 22u);
     call_ptr(ctx(), 0x00346030, 0u, k_comp, 0u);
-    EXPECT_EQ(ld<u32>(ctx(), k_comp + 20), 0x004D7220u);
+    EXPECT_EQ(ld<u32>(ctx(), k_comp + 20), jp_vt_companion);
 }
 
 }  // namespace

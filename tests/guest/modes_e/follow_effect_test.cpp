@@ -37,7 +37,7 @@ protected:
         st<u32>(ctx(), k_obj_vt + 96, k_obj_busy);
         st<u32>(ctx(), k_obj_vt + 116, k_obj_place);
         st<u32>(ctx(), k_source + 128, k_node);
-        st<u32>(ctx(), modes_e_battle_state, k_battle);
+        st<u32>(ctx(), battle_state_ptr, k_battle);
         st<u32>(ctx(), k_battle + 660, 0x66);
         answers[k_create] = k_object;
         answers[k_obj_busy] = 1;
@@ -179,7 +179,7 @@ TEST_F(FollowTest, FrameUpdateAndReleases) {
     EXPECT_EQ(of(k_holder_poll).size(), 1u);
 
     calls.clear();
-    st<u32>(ctx(), modes_e_battle_state, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     call(ctx(), func_0033CC20, 0u, k_mode, 2.0f);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].fn, k_overlays);
@@ -244,20 +244,16 @@ TEST_F(FollowTest, CompanionDrawsWhenModeOrCompanionAsks) {
 
 // The Japanese mode: its fields 256 bytes further on, its class table, data words and callees.
 TEST_F(FollowTest, JapaneseTwinsUseTheFieldsBehindTheLongerGameMode) {
-    constexpr u32 jp_mode_ctor = 0x001EA470, jp_identity = 0x002AF080, jp_matrix_ctor = 0x00184550,
-                  jp_entry_default = 0x0032DBC0, jp_ring_reset = 0x001E8D80, jp_table_init = 0x0032C9C0,
-                  jp_entry_empty = 0x0032D3D0, jp_holder_reset = 0x001E8FB0, jp_ring_release = 0x001E8C30,
-                  jp_named = 0x001520D0, jp_ring_put = 0x001E8CC0, jp_holder_set = 0x001E8F20,
+    constexpr u32 jp_identity = 0x002AF080, jp_matrix_ctor = 0x00184550, jp_entry_default = 0x0032DBC0,
+                  jp_table_init = 0x0032C9C0, jp_entry_empty = 0x0032D3D0, jp_named = 0x001520D0,
                   jp_table_start = 0x0032C810, jp_entry_start = 0x0032CE30, jp_one_shots = 0x0032C0C0,
-                  jp_base_event = 0x001E9B10, jp_overlays = 0x001EA190, jp_table_step = 0x0032C180,
-                  jp_entry_step = 0x0032CAA0, jp_holder_poll = 0x001E8E20, jp_ring_poll = 0x001E8C20,
-                  jp_table_release = 0x0032C770, jp_entry_release = 0x0032CDD0, jp_holder_release = 0x001E8EB0,
-                  jp_base_release = 0x001E8AF0, jp_row3 = 0x001E1430, jp_translation = 0x001E1340,
+                  jp_table_step = 0x0032C180, jp_entry_step = 0x0032CAA0, jp_table_release = 0x0032C770,
+                  jp_entry_release = 0x0032CDD0, jp_row3 = 0x001E1430, jp_translation = 0x001E1340,
                   jp_row_of = 0x00147DD0, jp_unit = 0x00147DA0, jp_product = 0x002AEAE0;
     install_jp({jp_mode_ctor, jp_identity, jp_matrix_ctor, jp_entry_default, jp_ring_reset, jp_table_init,
-                jp_entry_empty, jp_holder_reset, jp_ring_release, jp_named, jp_ring_put, jp_holder_set, jp_table_start,
-                jp_entry_start, jp_one_shots, jp_base_event, jp_overlays, jp_table_step, jp_entry_step, jp_holder_poll,
-                jp_ring_poll, jp_table_release, jp_entry_release, jp_holder_release, jp_base_release, jp_row3,
+                jp_entry_empty, jp_holder_reset, jp_ring_release, jp_named, jp_ring_store, jp_holder_set, jp_table_start,
+                jp_entry_start, jp_one_shots, jp_mode_event, jp_mode_overlays, jp_table_step, jp_entry_step, jp_holder_poll,
+                jp_ring_poll, jp_table_release, jp_entry_release, jp_holder_release, jp_mode_release, jp_row3,
                 jp_translation, k_copy, jp_row_of, jp_unit, jp_product, k_obj_release, k_obj_busy, k_obj_place,
                 k_create});
     for (u32 jp : {0x003415C0u, 0x00341670u, 0x003417E0u, 0x00341A10u, 0x00341A90u, 0x00341AF0u, 0x00341C80u,
@@ -282,7 +278,7 @@ TEST_F(FollowTest, JapaneseTwinsUseTheFieldsBehindTheLongerGameMode) {
 
     const struct {
         u32 code, fn, a0;
-    } cases[] = {{586, jp_ring_put, own + 3336}, {574, jp_holder_set, own + 3328}, {46, jp_base_event, k_mode},
+    } cases[] = {{586, jp_ring_store, own + 3336}, {574, jp_holder_set, own + 3328}, {46, jp_mode_event, k_mode},
                  {587, jp_table_start, own + 224}, {589, jp_entry_start, own + 2944}};
     for (const auto& c : cases) {  // no poll: test loop
         calls.clear();
@@ -297,8 +293,8 @@ TEST_F(FollowTest, JapaneseTwinsUseTheFieldsBehindTheLongerGameMode) {
 
     calls.clear();
     // The European word is cleared, so that a body reading it in the Japanese release fails.
-    st<u32>(ctx(), modes_e_battle_state.eu, 0);
-    st<u32>(ctx(), modes_e_battle_state.jp, k_battle);
+    st<u32>(ctx(), battle_state_ptr.eu, 0);
+    st<u32>(ctx(), battle_state_ptr.jp, k_battle);
     st_f(ctx(), k_battle + 588, 0.5f);
     call_ptr(ctx(), 0x00341D90, 0u, k_mode, 2.0f);
     ASSERT_EQ(of(jp_entry_step).size(), 3u);
@@ -310,7 +306,7 @@ TEST_F(FollowTest, JapaneseTwinsUseTheFieldsBehindTheLongerGameMode) {
     call_ptr(ctx(), 0x00341A10, 0u, k_mode);
     EXPECT_EQ(of(jp_table_release).at(0).a[0], own + 224);
     EXPECT_EQ(of(jp_entry_release).size(), 3u);
-    EXPECT_EQ(of(jp_base_release).size(), 1u);
+    EXPECT_EQ(of(jp_mode_release).size(), 1u);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ protected:
         st<u32>(ctx(), k_obj_vt + 116, k_obj_place);
         st<u32>(ctx(), k_slot + 624, k_slot_vt);
         st<u32>(ctx(), k_slot_vt + 20, k_slot_end);
-        st<u32>(ctx(), modes_e_battle_state, k_battle);
+        st<u32>(ctx(), battle_state_ptr, k_battle);
         st<u32>(ctx(), k_battle + 692, 0x99);
         const f32 ks[] = {k0, k1, k2, k3, k4, k5};
         const u32 at[] = {0x004B4300, 0x004B42F8, 0x004B4308, 0x004B4318, 0x004B4310, 0x004B4320};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "guest/modes_e/modes_e.h"
+#include "tests/guest/mode_manager/jp_mode_services.h"
 #include "tests/support/guest_harness.h"
 
 #ifndef MODES_E_GUEST_TABLES
@@ -17,6 +18,7 @@ extern const GuestTableSet MODES_E_GUEST_TABLES;
 namespace modes_e_test {
 
 using namespace guest;
+using namespace jp_game_mode;
 
 struct Call {
     u32 fn;
@@ -58,12 +60,15 @@ protected:
     void install(std::initializer_list<u32> fakes) { install_release(0, std::vector<u32>(fakes)); }
     // The same over the Japanese table, run as the Japanese release.
     void install_jp(std::initializer_list<u32> fakes) { install_release(1, std::vector<u32>(fakes)); }
-    // The Japanese table with a fake at each Japanese callee of `mapped` (a Japanese address and the
-    // European one the test knows it by) and at each address of `plain`, run as the Japanese release.
-    void install_jp_mapped(const std::map<u32, u32>& mapped, std::initializer_list<u32> plain) {
-        jp_of = mapped;
+    // The Japanese table with a fake at each Japanese callee of `mapped` and of `shared` (a Japanese
+    // address and the European one the test knows it by; `mapped` holds where both name one) and at
+    // each address of `plain`, run as the Japanese release.
+    void install_jp_mapped(const std::map<u32, u32>& mapped, std::initializer_list<u32> plain,
+                           const std::map<u32, u32>& shared = jp_shared_callees) {
+        jp_of = shared;
+        for (auto [jp, eu] : mapped) jp_of[jp] = eu;
         std::vector<u32> fakes(plain);
-        for (auto [jp, eu] : mapped) fakes.push_back(jp);
+        for (auto [jp, eu] : jp_of) fakes.push_back(jp);
         install_release(1, fakes);
     }
     // The release's table of the area with a fake at each address, run as that release.
@@ -77,7 +82,6 @@ protected:
     }
     void TearDown() override {
         current() = nullptr;
-        g_release_index = -1;
     }
     std::vector<Call> of(u32 fn) const {
         std::vector<Call> v;

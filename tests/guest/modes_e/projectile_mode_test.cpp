@@ -90,7 +90,7 @@ protected:
         st<u32>(ctx(), k_slot + 624, k_slot_vt);
         st<u32>(ctx(), k_slot_vt + 20, k_slot_end);
         st<u32>(ctx(), k_slot_vt + 24, k_slot_init);
-        st<u32>(ctx(), modes_e_battle_state, k_battle);
+        st<u32>(ctx(), battle_state_ptr, k_battle);
         st<u32>(ctx(), k_battle + 660, 0x66);
         st<u32>(ctx(), k_battle + 692, 0x99);
         ModesEBattle::time_step.set(ctx(), k_battle, 2.0f);
@@ -121,7 +121,7 @@ protected:
 };
 
 TEST_F(ProjectileTest, FreshModeHasEveryRecordInactiveAndReleasesOnlyTheHolder) {
-    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), ProjectileMode::vt_mode);
+    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), ProjectileMode::vt_mode.eu);
     for (u32 i = 0; i < 16; ++i) {
         EXPECT_EQ(PR::active.get(ctx(), projectile(i)), 0);
         EXPECT_EQ(f(projectile(i) + PR::matrix), 1.0f);
@@ -375,7 +375,7 @@ TEST_F(ProjectileTest, UpdateStepsRecordsOnTheBattleStepAndTheSpawnerOnFrameTime
     EXPECT_EQ(PR::elapsed.get(ctx(), projectile(5)), 2.0f);
     EXPECT_EQ(of(k_holder_poll).size(), 1u);
     // Without a battle only the overlays step.
-    st<u32>(ctx(), modes_e_battle_state, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     calls.clear();
     call(ctx(), func_0033F130, 0u, k_mode, 0.5f);
     ASSERT_EQ(calls.size(), 1u);
@@ -422,16 +422,13 @@ TEST_F(ModesETest, JapaneseAccessorsAndEmptyMethodsRunAtTheirAddresses) {
 // 272 (the spawner has its flag at +864), the Japanese class table, data words and callees.
 class JapaneseProjectileTest : public ProjectileTest {
 protected:
-    // Each Japanese callee and the European address the fixture's side effects know it by.
+    // Each Japanese callee and the European address the fixture's side effects know it by, beside
+    // the pairs every mapped fixture fakes (jp_shared_callees).
     const std::map<u32, u32> jp_callees = {
-        {0x001EA470, k_base_ctor}, {0x001E8FB0, k_holder_reset}, {0x001E8EB0, k_holder_release},
-        {0x001E8AF0, k_base_release}, {0x001EA190, k_overlays}, {0x001E8E20, k_holder_poll},
-        {0x001E8F20, k_holder_set}, {0x001E9B10, k_base_event}, {0x001EA330, k_members},
-        {0x002D2240, k_overlay_release}, {0x002AF080, k_identity}, {0x002AF0D0, k_sixteen},
-        {0x00147DD0, k_row_of}, {0x00147DA0, k_unit}, {0x002AFF20, k_scale}, {0x002AFDD0, k_vec_mat},
-        {0x0031EAB0, k_sphere}, {0x0031EAD0, k_radius}, {0x0031EAA0, k_shape_of}, {0x001E1430, k_row_copy},
-        {0x001E1340, k_translation}, {0x001483D0, k_angles}, {0x0023F320, k_burst}, {0x001E9AC0, k_sound_at},
-        {0x001E9A90, k_sound}, {0x0031CDA0, k_take_slot}, {0x0031E710, k_contacts}, {0x001953A0, k_random}};
+        {jp_holder_reset, k_holder_reset}, {jp_holder_release, k_holder_release}, {jp_holder_poll, k_holder_poll},
+        {jp_holder_set, k_holder_set}, {0x002AF0D0, k_sixteen},
+        {0x00147DD0, k_row_of}, {0x00147DA0, k_unit}, {0x002AFF20, k_scale}, {0x0031EAD0, k_radius},
+        {0x001E1430, k_row_copy}, {0x001E1340, k_translation}, {0x001483D0, k_angles}, {0x0031E710, k_contacts}};
     static constexpr u32 front = k_mode + 256, back = k_mode + 272, jp_spawner = front + ProjectileMode::spawner,
                          jp_aura = back + ProjectileMode::aura;
     void SetUp() override {
@@ -445,8 +442,8 @@ protected:
                                               {0x004BFF08, 12.0f}, {0x00506DB8, 0.25f}, {0x00506DB4, 0.5f}};
         for (auto [at, v] : floats) st_f(ctx(), at, v);  // no poll: test set-up
         // The European word is cleared, so that a body reading it in the Japanese release fails.
-        st<u32>(ctx(), modes_e_battle_state.eu, 0);
-        st<u32>(ctx(), modes_e_battle_state.jp, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, 0);
+        st<u32>(ctx(), battle_state_ptr.jp, k_battle);
         st<u8>(ctx(), jp_spawner + 864, 0xFF);
         st<u32>(ctx(), back + ProjectileMode::projectile_index.offset, 7);
         EXPECT_EQ(call_ptr(ctx(), 0x00344420, 0u, k_mode, k_manager), k_mode);
@@ -499,8 +496,8 @@ TEST_F(JapaneseProjectileTest, ConstructionReleaseAndEventsUseTheJapaneseLayout)
     EXPECT_EQ(f(k_fighter + 34796), 1.0f);
     EXPECT_EQ(SpawnerRecord::active.get(ctx(), jp_spawner), 0);
     EXPECT_EQ(ld<u8>(ctx(), jp_spawner + 864), 0);
-    EXPECT_EQ(of(0x001E8EB0).at(0).a[0], back + ProjectileMode::holder);
-    EXPECT_EQ(of(0x001E8AF0).size(), 1u);
+    EXPECT_EQ(of(jp_holder_release).at(0).a[0], back + ProjectileMode::holder);
+    EXPECT_EQ(of(jp_mode_release).size(), 1u);
 }
 
 }  // namespace

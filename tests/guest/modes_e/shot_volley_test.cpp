@@ -36,7 +36,7 @@ protected:
         vec(k_place + 48, 1.0f, 2.0f, 3.0f);
         vec(k_el + 112, 4.0f, 5.0f, 6.0f);
         answers[k_element] = k_el;
-        st<u32>(ctx(), modes_e_battle_state, k_battle);
+        st<u32>(ctx(), battle_state_ptr, k_battle);
         ModesEBattle::time_step.set(ctx(), k_battle, 0.5f);
         call(ctx(), func_00342A80, 0u, k_volley, 44u, 10u, 11u);
     }

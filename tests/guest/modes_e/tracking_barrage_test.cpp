@@ -49,7 +49,7 @@ protected:
         answers[k_pool_owner] = k_pool;
         answers[k_take_slot] = k_slot;
         answers[k_obj_busy] = 1;
-        st<u32>(ctx(), modes_e_battle_state, k_battle);
+        st<u32>(ctx(), battle_state_ptr, k_battle);
         ModesEBattle::time_step.set(ctx(), k_battle, 1.0f);
     }
     u32 tracker(u32 k) const { return k_mode + 2928 + 16 * k; }
@@ -181,7 +181,7 @@ TEST_F(TrackingTest, SetUpAndUpdateUseTheClassIds) {
 
     for (bool battle : {true, false}) {
         calls.clear();
-        st<u32>(ctx(), modes_e_battle_state, battle ? k_battle : 0);
+        st<u32>(ctx(), battle_state_ptr, battle ? k_battle : 0);
         TriangleTracker::object.set(ctx(), tracker(2), k_object);
         call(ctx(), func_0033C090, 0u, k_mode, 0.25f);
         EXPECT_EQ(of(k_barrage_update).size(), 1u);

@@ -225,7 +225,7 @@ TEST_F(TransitionTest, FailedBufferStartsNoRead) {
 
 TEST_F(TransitionTest, HandOverBuildsTheGroupsFromTheOldTemplates) {
     // A stage row overrides the copies of set B.
-    st<u32>(ctx(), modes_e_battle_state, k_battle);
+    st<u32>(ctx(), battle_state_ptr, k_battle);
     ModesEBattle::stage.set(ctx(), k_battle, k_stage);
     st<u16>(ctx(), k_stage + 464, 2);
     u32 row = 0x004B5C30 + 176 * 2;
@@ -282,7 +282,7 @@ TEST_F(TransitionTest, HandOverBuildsTheGroupsFromTheOldTemplates) {
 TEST_F(TransitionTest, FrameUpdateStepsGroupsAndTheEffectWithABattle) {
     for (bool battle : {false, true}) {
         calls.clear();
-        st<u32>(ctx(), modes_e_battle_state, battle ? k_battle : 0);
+        st<u32>(ctx(), battle_state_ptr, battle ? k_battle : 0);
         ModesEBattle::time_step.set(ctx(), k_battle, 0.5f);
         call(ctx(), func_00339FC0, 0u, k_mode, 2.0f);
         auto steps = of(k_group_step);
@@ -353,12 +353,9 @@ TEST_F(TransitionTest, ReleaseEndsTheActiveEffect) {
 // start stop at the group step, the effect step and the effect start, which have no Japanese
 // record.
 TEST_F(TransitionTest, JapaneseTwinsUseTheFieldsBehindTheLongerGameMode) {
-    constexpr u32 jp_overlays = 0x001EA190, jp_placement = 0x00159FB0, jp_matrix16 = 0x002AF0D0, jp_identity = 0x002AF080,
-                  jp_vec4 = 0x0013E810, jp_holder_poll = 0x001E8E20, jp_ring_poll = 0x001E8C20, jp_ring_put = 0x001E8CC0,
-                  jp_holder_set = 0x001E8F20, jp_base_event = 0x001E9B10, jp_holder_release = 0x001E8EB0,
-                  jp_ring_release = 0x001E8C30, jp_base_release = 0x001E8AF0;
-    install_jp({jp_overlays, jp_placement, jp_matrix16, jp_identity, jp_vec4, jp_holder_poll, jp_ring_poll, jp_ring_put,
-                jp_holder_set, jp_base_event, jp_holder_release, jp_ring_release, jp_base_release, k_mgr_176, k_slot_end,
+    constexpr u32 jp_placement = 0x00159FB0, jp_matrix16 = 0x002AF0D0, jp_identity = 0x002AF080, jp_vec4 = 0x0013E810;
+    install_jp({jp_mode_overlays, jp_placement, jp_matrix16, jp_identity, jp_vec4, jp_holder_poll, jp_ring_poll, jp_ring_store,
+                jp_holder_set, jp_mode_event, jp_holder_release, jp_ring_release, jp_mode_release, k_mgr_176, k_slot_end,
                 k_obj_release});
     const u32 own = k_mode + 256;
     const u32 twins[] = {0x0033F130, 0x0033F050, 0x0033EFA0, 0x0033F020, 0x0033F120};
@@ -367,8 +364,8 @@ TEST_F(TransitionTest, JapaneseTwinsUseTheFieldsBehindTheLongerGameMode) {
     // Events: the ring at +536, the holder at +528, the base handler on the mode itself.
     const struct {
         u32 code, fn, target, flag;
-    } cases[] = {{170, jp_ring_put, own + 280, 1}, {171, jp_ring_put, own + 280, 1},
-                 {159, jp_holder_set, own + 272, 0}, {46, jp_base_event, k_mode, 46}};
+    } cases[] = {{170, jp_ring_store, own + 280, 1}, {171, jp_ring_store, own + 280, 1},
+                 {159, jp_holder_set, own + 272, 0}, {46, jp_mode_event, k_mode, 46}};
     for (const auto& c : cases) {
         calls.clear();
         call_ptr(ctx(), 0x0033F050, 0u, k_mode, 0x1234u, c.code);
@@ -387,7 +384,7 @@ TEST_F(TransitionTest, JapaneseTwinsUseTheFieldsBehindTheLongerGameMode) {
     calls.clear();
     call_ptr(ctx(), 0x0033F130, 0u, k_mode, 2.0f);
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].fn, jp_overlays);
+    EXPECT_EQ(calls[0].fn, jp_mode_overlays);
     EXPECT_EQ(calls[0].a[0], k_mode);
     EXPECT_EQ(calls[1].fn, jp_placement);
     EXPECT_EQ(calls[1].a[0], k_manager);
@@ -415,12 +412,12 @@ TEST_F(TransitionTest, JapaneseTwinsUseTheFieldsBehindTheLongerGameMode) {
     EXPECT_EQ(TransitionEffect::active.get(ctx(), own + 160), 0);
     EXPECT_EQ(of(jp_holder_release).at(0).a[0], own + 272);
     EXPECT_EQ(of(jp_ring_release).at(0).a[0], own + 280);
-    EXPECT_EQ(of(jp_base_release).at(0).a[0], k_mode);
+    EXPECT_EQ(of(jp_mode_release).at(0).a[0], k_mode);
     calls.clear();
     call_ptr(ctx(), 0x0033F020, 0u, k_mode);
     EXPECT_EQ(of(jp_holder_release).at(0).a[0], own + 272);
     EXPECT_EQ(of(jp_ring_release).at(0).a[0], own + 280);
-    EXPECT_EQ(of(jp_base_release).size(), 0u);
+    EXPECT_EQ(of(jp_mode_release).size(), 0u);
     calls.clear();
     call_ptr(ctx(), 0x0033F120, 0u, k_mode);
     EXPECT_TRUE(calls.empty());
@@ -439,7 +436,8 @@ protected:
     void SetUp() override {
         TransitionTest::SetUp();
         install_jp_mapped(jp_callees, {k_alloc_flagged, k_free_array, k_exit_chain, k_file_select, k_file_size, k_file_read, k_file_busy,
-                      k_el_build, k_el_copy, k_el_24, k_el_28, k_root_28, k_list_parent, k_list_52});
+                      k_el_build, k_el_copy, k_el_24, k_el_28, k_root_28, k_list_parent, k_list_52},
+                          {});
         TransitionMode::resources.set(ctx(), k_mode, 0);
         TransitionMode::resources.set(ctx(), k_old_mode, 0);
         TransitionMode::resources.set(ctx(), k_mode + 256, k_res);
@@ -503,8 +501,7 @@ TEST_F(JapaneseTransitionTest, LoadAndPollUseTheResourcesBehindTheLongerGameMode
 // routine; the group constructor stops at the entry table's constructor, which has no Japanese
 // record.
 TEST_F(TransitionTest, JapaneseConstructionAndReleaseUseTheJapaneseTablesAndFields) {
-    constexpr u32 jp_mode_ctor = 0x001EA470, jp_identity = 0x002AF080, jp_ring_reset = 0x001E8D80,
-                  jp_holder_reset = 0x001E8FB0, jp_file_ctor = 0x00158180;
+    constexpr u32 jp_identity = 0x002AF080, jp_file_ctor = 0x00158180;
     install_jp({jp_mode_ctor, jp_identity, jp_ring_reset, jp_holder_reset, jp_file_ctor, k_alloc, k_array_ctor, k_res_delete});
     answers[k_alloc] = k_res;
     for (u32 jp : {0x0033F4F0u, 0x0033F790u, 0x0033F7F0u}) EXPECT_TRUE(testing_support::program_has(1, jp)) << std::hex << jp;

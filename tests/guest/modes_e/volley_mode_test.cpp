@@ -53,7 +53,7 @@ protected:
         answers[k_query] = 1;
         answers[k_obj_busy] = 1;
         answers[k_create] = k_object;
-        st<u32>(ctx(), modes_e_battle_state, k_battle);
+        st<u32>(ctx(), battle_state_ptr, k_battle);
         ModesEBattle::time_step.set(ctx(), k_battle, 1.0f);
     }
     void launch(u32 zone, f32 duration) {
@@ -173,7 +173,7 @@ TEST_F(VolleyModeTest, EventsStartVolleysAndZones) {
     calls.clear();
     call(ctx(), func_00342DE0, 0u, k_mode, k_data, 46u);
     EXPECT_EQ(of(k_base_event).size(), 1u);
-    st<u32>(ctx(), modes_e_battle_state, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     call(ctx(), func_00342DE0, 0u, k_mode, k_data, 304u);
     GameMode::fighter.set(ctx(), k_mode, 0);
     call(ctx(), func_00342DE0, 0u, k_mode, k_data, 301u);
@@ -251,23 +251,22 @@ TEST_F(VolleyModeTest, CompanionDrawsAndIsDestroyed) {
 // The Japanese companions of the follow-effect, projectile and volley modes: the same steps over
 // that program's class tables, descriptor blocks, anchor points, base tables and callees.
 TEST_F(VolleyModeTest, JapaneseCompanionsUseTheJapaneseTablesAndCallees) {
-    constexpr u32 jp_base_ctor = 0x001EA3D0, jp_table_build = 0x0030F240, jp_count8 = 0x001EA790,
-                  jp_count8_follow = 0x001EA7A0, jp_points = 0x001E9CA0, k_array_delete = 0x001022C0,
-                  k_free = 0x001004B0;
-    install_jp({jp_base_ctor, jp_table_build, jp_count8, jp_count8_follow, jp_points, k_array_delete, k_free});
+    constexpr u32 jp_table_build = 0x0030F240, k_array_delete = 0x001022C0;
+    install_jp({jp_companion_ctor, jp_table_build, jp_point_count, jp_point_count_follow, jp_companion_points,
+                k_array_delete, heap_free});
     const struct {
         u32 ctor, draw, table, dtor, vtable, block, points, count;
     } cases[] = {
-        {0x003421F0, 0x00342140, 0x00342240, 0x00342250, 0x004E5A60, 0x004BF968, 0x004AF650, jp_count8_follow},
-        {0x00344750, 0x003446A0, 0x003447A0, 0x003447B0, 0x004E5B30, 0x004BFEF8, 0x004AF6F0, jp_count8},
-        {0x00348750, 0x003486A0, 0x003487A0, 0x003487B0, 0x004E5CD0, 0x004C0318, 0x004AF6F0, jp_count8},
+        {0x003421F0, 0x00342140, 0x00342240, 0x00342250, 0x004E5A60, 0x004BF968, 0x004AF650, jp_point_count_follow},
+        {0x00344750, 0x003446A0, 0x003447A0, 0x003447B0, 0x004E5B30, 0x004BFEF8, 0x004AF6F0, jp_point_count},
+        {0x00348750, 0x003486A0, 0x003487A0, 0x003487B0, 0x004E5CD0, 0x004C0318, 0x004AF6F0, jp_point_count},
     };
     u32 c = 0x001B0000;
     for (const auto& k : cases) {  // no poll: test loop
         SCOPED_TRACE(k.ctor);
         calls.clear();
         EXPECT_EQ(call_ptr(ctx(), k.ctor, 0u, c, k_manager), c);
-        EXPECT_EQ(of(jp_base_ctor).at(0).a[1], k_manager);
+        EXPECT_EQ(of(jp_companion_ctor).at(0).a[1], k_manager);
         st<u32>(ctx(), c + 4, k_manager);
         EXPECT_EQ(ld<u32>(ctx(), c + 20), k.vtable);
         EXPECT_EQ(of(jp_table_build).at(0).a[0], c + 8);
@@ -276,15 +275,13 @@ TEST_F(VolleyModeTest, JapaneseCompanionsUseTheJapaneseTablesAndCallees) {
         ModeManager::companion.set(ctx(), k_manager, c);
         st<u16>(ctx(), c, 2);
         call_ptr(ctx(), k.draw, 0u, c, 1.0f);
-        EXPECT_EQ(of(jp_points).at(0).a[2], k.points);
+        EXPECT_EQ(of(jp_companion_points).at(0).a[2], k.points);
         EXPECT_EQ(of(k.count).size(), 1u);
         EXPECT_EQ(call_ptr(ctx(), k.table, 0u, c), c + 8);
         st<u32>(ctx(), c + 12, 0x001B1000);
         call_ptr(ctx(), k.dtor, 0u, c, 1u);
-        EXPECT_EQ(ld<u32>(ctx(), c + 20), 0x004D7220u);
-        EXPECT_EQ(ld<u32>(ctx(), c + 16), 0x004D7208u);
-        EXPECT_EQ(of(k_array_delete).at(0).a[1], 0x001E9840u);
-        EXPECT_EQ(of(k_free).size(), 1u);
+        expect_jp_companion_destroyed(ctx(), c, of(k_array_delete));
+        EXPECT_EQ(of(heap_free).size(), 1u);
     }
 }
 
@@ -294,9 +291,7 @@ TEST_F(VolleyModeTest, JapaneseCompanionsUseTheJapaneseTablesAndCallees) {
 class JapaneseVolleyModeTest : public VolleyModeTest {
 protected:
     static constexpr u32 jp_take_slot = 0x0031CDA0, jp_vec_mat = 0x002AFDD0, jp_busy_bytes = 0x0031E710,
-                         jp_identity = 0x002AF080, jp_product = 0x002AEAE0, jp_base_event = 0x001E9B10,
-                         jp_base_release = 0x001E8AF0, jp_mode_ctor = 0x001EA470, jp_unit = 0x00149680,
-                         jp_overlays = 0x001EA190, jp_members = 0x001EA330, jp_overlay_release = 0x002D2240;
+                         jp_identity = 0x002AF080, jp_product = 0x002AEAE0, jp_unit = 0x00149680;
     static constexpr u32 own = k_mode + 256;
     void effects(GuestContext* c, u32 entry) override {
         if (entry == jp_take_slot) answers[jp_take_slot] = slots[next_slot++ % 2];
@@ -304,13 +299,13 @@ protected:
     }
     void SetUp() override {
         VolleyModeTest::SetUp();
-        install_jp({jp_take_slot, jp_vec_mat, jp_busy_bytes, jp_identity, k_default, jp_product, jp_base_event,
-                    jp_base_release, jp_mode_ctor, jp_unit, jp_overlays, jp_members, jp_overlay_release, k_pool_owner,
+        install_jp({jp_take_slot, jp_vec_mat, jp_busy_bytes, jp_identity, k_default, jp_product, jp_mode_event,
+                    jp_mode_release, jp_mode_ctor, jp_unit, jp_mode_overlays, jp_mode_members, jp_overlay_release, k_pool_owner,
                     k_query, k_create, k_slot_end, k_slot_setup, k_obj_busy, k_obj_command, k_obj_place, k_obj_release,
                     0x00D10300 + 40});
         // The European word is cleared, so that a body reading it in the Japanese release fails.
-        st<u32>(ctx(), modes_e_battle_state.eu, 0);
-        st<u32>(ctx(), modes_e_battle_state.jp, k_battle);
+        st<u32>(ctx(), battle_state_ptr.eu, 0);
+        st<u32>(ctx(), battle_state_ptr.jp, k_battle);
         st_f(ctx(), 0x004BAB88, 3.0f);
         st_f(ctx(), 0x004BAB90, 20.0f);
         st_f(ctx(), 0x004BABB0, 40.0f);
@@ -339,13 +334,13 @@ TEST_F(JapaneseVolleyModeTest, ConstructionSetUpEventsAndZones) {
     EXPECT_EQ(ZoneRecord::duration.get(ctx(), jp_zone(0)), 20.0f);
     EXPECT_EQ(ZoneRecord::slot0.get(ctx(), jp_zone(0)), k_slot_a);
     call_ptr(ctx(), 0x00348000, 0u, k_mode, k_data, 46u);
-    EXPECT_EQ(of(jp_base_event).size(), 1u);
+    EXPECT_EQ(of(jp_mode_event).size(), 1u);
 
     // A frame in the delay: the zones step with the battle's time, nothing built yet.
     calls.clear();
     call_ptr(ctx(), 0x00348390, 0u, k_mode, 1.0f);
     EXPECT_EQ(ZoneRecord::timer.get(ctx(), jp_zone(0)), 1.0f);
-    EXPECT_EQ(of(jp_overlays).size(), 1u);
+    EXPECT_EQ(of(jp_mode_overlays).size(), 1u);
     ZoneRecord::timer.set(ctx(), jp_zone(0), 3.5f);
     EXPECT_DEATH(call_ptr(ctx(), 0x00346180, 0u, jp_zone(0), 1.0f), "corner at z 2.0(.|\n)*func_00149600");
 
@@ -360,16 +355,13 @@ TEST_F(JapaneseVolleyModeTest, ConstructionSetUpEventsAndZones) {
     EXPECT_EQ(ZoneRecord::active.get(ctx(), jp_zone(1)), 1);
     call_ptr(ctx(), 0x00347D50, 0u, k_mode);
     EXPECT_EQ(ZoneRecord::active.get(ctx(), jp_zone(1)), 0);
-    EXPECT_EQ(of(jp_base_release).size(), 1u);
+    EXPECT_EQ(of(jp_mode_release).size(), 1u);
     call_ptr(ctx(), 0x00346BA0, 0u, jp_zone(0));
     EXPECT_EQ(ZoneRecord::object.get(ctx(), jp_zone(5)), 0u);
 
     calls.clear();
     EXPECT_EQ(call_ptr(ctx(), 0x003460D0, 0u, k_mode, 0u), k_mode);
-    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), 0x004D7270u);
-    EXPECT_EQ(ld<u32>(ctx(), k_mode + 80 + 32), 0x004D71D8u);
-    EXPECT_EQ(of(jp_members).size(), 1u);
-    EXPECT_EQ(of(jp_overlay_release).size(), 2u);
+    expect_jp_mode_destroyed(ctx(), k_mode, [&](u32 fn) { return of(fn).size(); }, 0);
 }
 
 }  // namespace

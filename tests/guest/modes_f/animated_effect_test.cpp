@@ -39,14 +39,14 @@ protected:
         GameMode::owner.set(ctx(), k_mode, k_manager);
         st<u32>(ctx(), 0x004B45B0, 21);
         st<u32>(ctx(), 0x004B45B8, 22);
-        st<u32>(ctx(), modes_e_battle_state, k_battle);
+        st<u32>(ctx(), battle_state_ptr, k_battle);
         st_f(ctx(), k_battle + 588, 0.75f);
         for (u32 i = 0; i < 16; ++i) st_f(ctx(), k_object + 4 * i, (f32)i);  // no poll: test set-up
     }
 };
 
 TEST_F(AnimatedEffectTest, ConstructionSetUpAndEvents) {
-    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), AnimatedEffectMode::vt_mode);
+    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), AnimatedEffectMode::vt_mode.eu);
     EXPECT_EQ(ld<s32>(ctx(), k_mode + 144 + 160 + 128 * 19 + 116), -1);
     EXPECT_EQ(ld_f(ctx(), k_mode + 144 + 160 + 128 * 19 + 44), 1.0f);
     EXPECT_EQ(ld<s32>(ctx(), k_mode + 2864 + 112), -1);
@@ -85,7 +85,7 @@ TEST_F(AnimatedEffectTest, FrameUpdateStepsOnlyDuringABattle) {
     EXPECT_EQ(of(k_entry_step).at(0).f[0], 0.75f);
     EXPECT_EQ(of(k_entry_step).at(0).a[1], k_mode);
     calls.clear();
-    st<u32>(ctx(), modes_e_battle_state, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     call(ctx(), func_00345520, 0u, k_mode, 0.5f);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].fn, k_overlays);

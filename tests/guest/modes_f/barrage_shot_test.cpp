@@ -43,7 +43,7 @@ protected:
         st<u32>(ctx(), k_obj_vt + 116, k_obj_place);
         st<u32>(ctx(), k_slot + 624, k_slot_vt);
         st<u32>(ctx(), k_slot_vt + 20, k_slot_end);
-        st<u32>(ctx(), modes_e_battle_state, k_battle);
+        st<u32>(ctx(), battle_state_ptr, k_battle);
         st<u32>(ctx(), k_battle + 660, 0x66);
         st_f(ctx(), 0x004B42B0, 2.0f);
         st_f(ctx(), 0x004B42B8, 3.0f);

@@ -128,7 +128,7 @@ protected:
         for (auto [at, fn] : obj_slots) st<u32>(ctx(), k_obj_vt + at, fn);  // no poll: test set-up
         st<u32>(ctx(), k_slot + 624, k_slot_vt);
         st<u32>(ctx(), k_slot_vt + 20, k_slot_end);
-        st<u32>(ctx(), modes_e_battle_state, k_battle);
+        st<u32>(ctx(), battle_state_ptr, k_battle);
         ModesEBattle::time_step.set(ctx(), k_battle, 1.0f);
         st_f(ctx(), k_pool + 30272, 4.0f);
         st_f(ctx(), 0x004FFFA8, 0.0f);   // G1
@@ -152,7 +152,7 @@ protected:
 };
 
 TEST_F(BeamTest, ConstructionReleaseAndDestruction) {
-    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), BeamMode::vt_mode);
+    EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), BeamMode::vt_mode.eu);
     EXPECT_EQ(BeamMode::element.get(ctx(), k_mode), k_element);
     EXPECT_EQ(BeamMode::hidden.get(ctx(), k_mode), 0);
     // A record whose object word is 0 keeps its slot; held effect records are released.
@@ -270,7 +270,7 @@ TEST_F(BeamTest, OtherEventsAndThePhaseSlots) {
     call(ctx(), func_00344CF0, 0u, k_mode, 0.5f);
     EXPECT_EQ(PhaseSlot::record.get(ctx(), k_mode + BeamMode::phases), 0u);
     EXPECT_EQ(of(k_effect_release).size(), 1u);
-    st<u32>(ctx(), modes_e_battle_state, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     calls.clear();
     call(ctx(), func_00344CF0, 0u, k_mode, 0.5f);
     ASSERT_EQ(calls.size(), 1u);

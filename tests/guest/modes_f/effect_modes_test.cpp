@@ -7,53 +7,53 @@
 #include "tests/guest/modes_e/modes_e_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_0034D440);
+GUEST_DECLARE2(func_0034D440, 0x0034D440, 0x003524C0);
 GUEST_DECLARE_EU(func_0034D050);
-GUEST_DECLARE_EU(func_0034D340);
-GUEST_DECLARE_EU(func_0034D2F0);
-GUEST_DECLARE_EU(func_0034D1D0);
+GUEST_DECLARE2(func_0034D340, 0x0034D340, 0x003523C0);
+GUEST_DECLARE2(func_0034D2F0, 0x0034D2F0, 0x00352370);
+GUEST_DECLARE2(func_0034D1D0, 0x0034D1D0, 0x00352250);
 GUEST_DECLARE_EU(func_0034D110);
-GUEST_DECLARE_EU(func_0034DAE0);
-GUEST_DECLARE_EU(func_0034DA00);
-GUEST_DECLARE_EU(func_0034D7B0);
+GUEST_DECLARE2(func_0034DAE0, 0x0034DAE0, 0x00352B60);
+GUEST_DECLARE2(func_0034DA00, 0x0034DA00, 0x00352A80);
+GUEST_DECLARE2(func_0034D7B0, 0x0034D7B0, 0x00352830);
 GUEST_DECLARE_EU(func_0034D9A0);
-GUEST_DECLARE_EU(func_0034D8D0);
+GUEST_DECLARE2(func_0034D8D0, 0x0034D8D0, 0x00352950);
 GUEST_DECLARE_EU(func_0034CAF0);
 GUEST_DECLARE_EU(func_003459C0);
 GUEST_DECLARE_EU(func_00346340);
-GUEST_DECLARE_EU(func_0034F4B0);
-GUEST_DECLARE_EU(func_0034F2B0);
-GUEST_DECLARE_EU(func_0034F3E0);
-GUEST_DECLARE_EU(func_0034F430);
-GUEST_DECLARE_EU(func_0034F250);
-GUEST_DECLARE_EU(func_0034F120);
-GUEST_DECLARE_EU(func_00349490);
+GUEST_DECLARE2(func_0034F4B0, 0x0034F4B0, 0x00354570);
+GUEST_DECLARE2(func_0034F2B0, 0x0034F2B0, 0x00354370);
+GUEST_DECLARE2(func_0034F3E0, 0x0034F3E0, 0x003544A0);
+GUEST_DECLARE2(func_0034F430, 0x0034F430, 0x003544F0);
+GUEST_DECLARE2(func_0034F250, 0x0034F250, 0x00354310);
+GUEST_DECLARE2(func_0034F120, 0x0034F120, 0x003541E0);
+GUEST_DECLARE2(func_00349490, 0x00349490, 0x0034E510);
 GUEST_DECLARE_EU(func_00349330);
 GUEST_DECLARE_EU(func_00349230);
 GUEST_DECLARE_EU(func_00349180);
 GUEST_DECLARE_EU(func_00349290);
 GUEST_DECLARE_EU(func_00349620);
-GUEST_DECLARE_EU(func_00348E40);
-GUEST_DECLARE_EU(func_00348DD0);
-GUEST_DECLARE_EU(func_00348D20);
-GUEST_DECLARE_EU(func_00348C40);
-GUEST_DECLARE_EU(func_0034CF40);
-GUEST_DECLARE_EU(func_0034C260);
-GUEST_DECLARE_EU(func_0034CDB0);
-GUEST_DECLARE_EU(func_0034CE70);
-GUEST_DECLARE_EU(func_0034CEF0);
-GUEST_DECLARE_EU(func_0034C320);
+GUEST_DECLARE2(func_00348E40, 0x00348E40, 0x0034DEC0);
+GUEST_DECLARE2(func_00348DD0, 0x00348DD0, 0x0034DE50);
+GUEST_DECLARE2(func_00348D20, 0x00348D20, 0x0034DDA0);
+GUEST_DECLARE2(func_00348C40, 0x00348C40, 0x0034DCC0);
+GUEST_DECLARE2(func_0034CF40, 0x0034CF40, 0x00351FC0);
+GUEST_DECLARE2(func_0034C260, 0x0034C260, 0x003512E0);
+GUEST_DECLARE2(func_0034CDB0, 0x0034CDB0, 0x00351E30);
+GUEST_DECLARE2(func_0034CE70, 0x0034CE70, 0x00351EF0);
+GUEST_DECLARE2(func_0034CEF0, 0x0034CEF0, 0x00351F70);
+GUEST_DECLARE2(func_0034C320, 0x0034C320, 0x003513A0);
 GUEST_DECLARE_EU(func_0034C760);
 GUEST_DECLARE_EU(func_0034C3E0);
 GUEST_DECLARE_EU(func_0034CDA0);
 GUEST_DECLARE_EU(func_0034CBA0);
-GUEST_DECLARE_EU(func_0034F0A0);
-GUEST_DECLARE_EU(func_0034EFD0);
-GUEST_DECLARE_EU(func_0034F060);
-GUEST_DECLARE_EU(func_0034EE00);
-GUEST_DECLARE_EU(func_0034ED20);
-GUEST_DECLARE_EU(func_0034EDA0);
-GUEST_DECLARE_EU(func_0034ECC0);
+GUEST_DECLARE2(func_0034F0A0, 0x0034F0A0, 0x00354160);
+GUEST_DECLARE2(func_0034EFD0, 0x0034EFD0, 0x00354090);
+GUEST_DECLARE2(func_0034F060, 0x0034F060, 0x00354120);
+GUEST_DECLARE2(func_0034EE00, 0x0034EE00, 0x00353EC0);
+GUEST_DECLARE2(func_0034ED20, 0x0034ED20, 0x00353DE0);
+GUEST_DECLARE2(func_0034EDA0, 0x0034EDA0, 0x00353E60);
+GUEST_DECLARE2(func_0034ECC0, 0x0034ECC0, 0x00353D80);
 }  // namespace guest
 
 namespace modes_e_test {
@@ -226,10 +226,9 @@ TEST_F(EffectModesTest, HitSequenceEventsFoldFourCodes) {
 // transition mode's Japanese twins.
 class JapaneseHitSequenceTest : public ModesETest {
 protected:
-    static constexpr u32 k_jp_identity = 0x002AF080, k_jp_holder_release = 0x001E8EB0, k_jp_ring_release = 0x001E8C30,
-                         k_jp_base_release = 0x001E8AF0;
+    static constexpr u32 k_jp_identity = 0x002AF080;
     void SetUp() override {
-        install_jp({k_jp_identity, k_jp_holder_release, k_jp_ring_release, k_jp_base_release});
+        install_jp({k_jp_identity, jp_holder_release, jp_ring_release, jp_mode_release});
         std::memset(g_ram + k_mode, 0, 0x800);
     }
 };
@@ -264,19 +263,19 @@ TEST_F(JapaneseHitSequenceTest, TheFieldsLie256BytesFurtherOn) {
     calls.clear();
     call_ptr(ctx(), 0x00352950, 0u, k_mode);
     EXPECT_EQ(ld<u32>(ctx(), k_mode + 724), 0u);
-    ASSERT_EQ(of(k_jp_holder_release).size(), 1u);
-    EXPECT_EQ(of(k_jp_holder_release)[0].a[0], k_mode + 528);
-    ASSERT_EQ(of(k_jp_ring_release).size(), 1u);
-    EXPECT_EQ(of(k_jp_ring_release)[0].a[0], k_mode + 536);
-    ASSERT_EQ(of(k_jp_base_release).size(), 1u);
-    EXPECT_EQ(of(k_jp_base_release)[0].a[0], k_mode);
+    ASSERT_EQ(of(jp_holder_release).size(), 1u);
+    EXPECT_EQ(of(jp_holder_release)[0].a[0], k_mode + 528);
+    ASSERT_EQ(of(jp_ring_release).size(), 1u);
+    EXPECT_EQ(of(jp_ring_release)[0].a[0], k_mode + 536);
+    ASSERT_EQ(of(jp_mode_release).size(), 1u);
+    EXPECT_EQ(of(jp_mode_release)[0].a[0], k_mode);
     st<u32>(ctx(), k_mode + 724, k_own);
     calls.clear();
     call_ptr(ctx(), 0x003529E0, 0u, k_mode);
     EXPECT_EQ(ld<u32>(ctx(), k_mode + 724), 0u);
-    EXPECT_EQ(of(k_jp_holder_release).size(), 1u);
-    EXPECT_EQ(of(k_jp_ring_release).size(), 1u);
-    EXPECT_EQ(of(k_jp_base_release).size(), 0u);
+    EXPECT_EQ(of(jp_holder_release).size(), 1u);
+    EXPECT_EQ(of(jp_ring_release).size(), 1u);
+    EXPECT_EQ(of(jp_mode_release).size(), 0u);
 }
 
 class EmitterTest : public ModesETest {

@@ -67,7 +67,7 @@ protected:
                  k_count, k_opponent, k_normalise, k_scale, k_sum, k_collide, k_ground_near, k_ground, k_look_at,
                  k_triangle, k_key, k_through, k_get_x, k_get_y, k_get_z, k_get_w, k_take_slot, k_radius, k_array_delete, k_create,
                  k_pool_owner, k_obj_release, k_obj_place, k_slot_end});
-        st<u32>(ctx(), modes_e_battle_state, k_battle);
+        st<u32>(ctx(), battle_state_ptr, k_battle);
         st<u32>(ctx(), k_battle + 660, 0x66);
         st<u32>(ctx(), k_battle + 680, 0x77);
         st<u32>(ctx(), k_manager + 276, k_mgr_vt);
@@ -107,7 +107,7 @@ TEST_F(HeldAndSpawnedTest, HeldObjectModeHoldsPollsAndReleases) {
     EXPECT_EQ(of(k_base_event).at(0).a[2], 47u);
     call(ctx(), func_00347790, 0u, k_mode, 1.0f);
     EXPECT_EQ(of(k_holder_poll).size(), 1u);
-    st<u32>(ctx(), modes_e_battle_state, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     call(ctx(), func_00347790, 0u, k_mode, 1.0f);
     EXPECT_EQ(of(k_holder_poll).size(), 1u);
     EXPECT_EQ(of(k_overlays).size(), 2u);

@@ -9,13 +9,9 @@ namespace modes_e_test {
 namespace {
 
 // The Japanese services these bodies call.
-constexpr u32 k_base_ctor = 0x001EA470, k_members = 0x001EA330, k_overlay_release = 0x002D2240, k_free = 0x001004B0,
-              k_identity = 0x002AF080, k_record_of = 0x001520B0, k_by_name = 0x001520D0, k_sdk_product = 0x00106578,
+constexpr u32 k_identity = 0x002AF080, k_record_of = 0x001520B0, k_by_name = 0x001520D0, k_sdk_product = 0x00106578,
               k_dirty = 0x002A4D70, k_opponent = 0x002EF6F0, k_take_slot = 0x0031CDA0, k_sphere = 0x0031EAB0,
-              k_comp_base = 0x001EA3D0, k_points = 0x001E9CA0, k_count8 = 0x001EA790, k_count8b = 0x001EA7A0,
-              k_array_delete = 0x001022C0, k_holder_set = 0x001E8F20, k_holder_release = 0x001E8EB0,
-              k_holder_poll = 0x001E8E20, k_holder_reset = 0x001E8FB0, k_base_release = 0x001E8AF0,
-              k_base_event = 0x001E9B10, k_overlays = 0x001EA190, k_table_stop = 0x0032C750, k_index_map = 0x00159580,
+              k_array_delete = 0x001022C0, k_table_stop = 0x0032C750, k_index_map = 0x00159580,
               k_normalise = 0x002B0360, k_scale = 0x002AFF20, k_table_build = 0x0030F240,
               k_pose = 0x001584A0, k_fx_setup = 0x0032C9C0, k_fx_entry_setup = 0x0032D3D0, k_fx_entry_start = 0x0032CE30,
               k_fx_shots = 0x0032C0C0, k_fx_start = 0x0032C810, k_fx_step = 0x0032C180, k_fx_entry_step = 0x0032CAA0,
@@ -27,8 +23,6 @@ constexpr u32 k_mode = 0x00100000, k_manager = 0x00110000, k_fighter = 0x0012000
               k_battle = 0x00180000, k_comp = 0x00190000, k_fmat = 0x001C0000, k_omat = 0x001C1000;
 constexpr u32 k_mgr_vt = 0x00D10000, k_obj_vt = 0x00D10100, k_slot_vt = 0x00D10200;
 constexpr u32 k_jp_battle_state = 0x005070C0;  // gp-29872
-constexpr u32 k_jp_vt_base = 0x004D7270, k_jp_vt_overlay = 0x004D71D8, k_jp_vt_companion = 0x004D7220,
-              k_jp_vt_table = 0x004D7208, k_jp_entry_dtor = 0x001E9840;
 constexpr u32 k_element = 2;
 
 class JapaneseModesTest : public ModesETest {
@@ -40,10 +34,10 @@ protected:
         if (entry == k_record_of) answers[k_record_of] = k_records + 288 * (arg<1>(c) & 0xFFFF);
     }
     void SetUp() override {
-        install_jp({k_base_ctor, k_members, k_overlay_release, k_free, k_identity, k_record_of, k_by_name,
-                    k_sdk_product, k_dirty, k_opponent, k_take_slot, k_sphere, k_comp_base, k_points, k_count8,
-                    k_count8b, k_array_delete, k_holder_set, k_holder_release, k_holder_poll, k_holder_reset,
-                    k_base_release, k_base_event, k_overlays, k_table_stop, k_index_map, k_normalise, k_scale,
+        install_jp({jp_mode_ctor, jp_mode_members, jp_overlay_release, heap_free, k_identity, k_record_of, k_by_name,
+                    k_sdk_product, k_dirty, k_opponent, k_take_slot, k_sphere, jp_companion_ctor, jp_companion_points,
+                    jp_point_count, jp_point_count_follow, k_array_delete, jp_holder_set, jp_holder_release,
+                    jp_holder_poll, jp_holder_reset, jp_mode_release, jp_mode_event, jp_mode_overlays, k_table_stop, k_index_map, k_normalise, k_scale,
                     k_table_build, k_pose, k_fx_setup, k_fx_entry_setup, k_fx_entry_start, k_fx_shots, k_fx_start, k_fx_step,
                     k_fx_entry_step, k_fx_release, k_fx_entry_release, k_fighter_of, k_pool_owner, k_obj_release, k_obj_command, k_obj_place, k_slot_end});
         GameMode::owner.set(ctx(), k_mode, k_manager);
@@ -55,7 +49,7 @@ protected:
         answers[k_pool_owner] = k_pool;
         answers[k_take_slot] = k_slot;
         answers[k_by_name] = k_element;
-        answers[k_count8] = answers[k_count8b] = 8;
+        answers[jp_point_count] = answers[jp_point_count_follow] = 8;
         st<u32>(ctx(), k_fighter + 44, k_fmat);
         st<u32>(ctx(), k_other + 44, k_omat);
         st<u32>(ctx(), k_object + 144, k_obj_vt);
@@ -72,12 +66,8 @@ protected:
     u32 beam(u32 i) { return own(BeamMode::beams) + BeamRecord::size * i; }
     // The destructor's writes: the class table first, then the GameMode and overlay tables.
     void expect_destroyed(u32 flags, size_t frees) {
-        EXPECT_EQ(GameMode::vtable.get(ctx(), k_mode), k_jp_vt_base);
-        EXPECT_EQ(ld<u32>(ctx(), k_mode + 112), k_jp_vt_overlay);
-        EXPECT_EQ(ld<u32>(ctx(), k_mode + 48), k_jp_vt_overlay);
-        EXPECT_EQ(of(k_members).size(), 1u);
-        EXPECT_EQ(of(k_overlay_release).size(), 2u);
-        EXPECT_EQ(of(k_free).size(), frees) << flags;
+        SCOPED_TRACE(flags);
+        expect_jp_mode_destroyed(ctx(), k_mode, [&](u32 fn) { return of(fn).size(); }, frees);
     }
 };
 
@@ -97,12 +87,11 @@ TEST_F(JapaneseModesTest, DestructorsWriteTheJapaneseTables) {
         calls.clear();
         st<u32>(ctx(), k_comp + 12, 0x00123450);
         call_ptr(ctx(), address, 0u, k_comp, 0u);
-        EXPECT_EQ(ld<u32>(ctx(), k_comp + 20), k_jp_vt_companion) << std::hex << address;
-        EXPECT_EQ(ld<u32>(ctx(), k_comp + 16), k_jp_vt_table);
+        SCOPED_TRACE(address);
+        expect_jp_companion_destroyed(ctx(), k_comp, of(k_array_delete));
         ASSERT_EQ(of(k_array_delete).size(), 1u);
         EXPECT_EQ(of(k_array_delete)[0].a[0], 0x00123450u);
-        EXPECT_EQ(of(k_array_delete)[0].a[1], k_jp_entry_dtor);
-        EXPECT_EQ(of(k_free).size(), 0u);
+        EXPECT_EQ(of(heap_free).size(), 0u);
     }
 }
 
@@ -188,9 +177,9 @@ TEST_F(JapaneseModesTest, CompanionsDrawFromTheJapanesePointTables) {
     for (const auto& k : cases) {
         calls.clear();
         call_ptr(ctx(), k.draw, 0u, k_comp, 0.5f);
-        ASSERT_EQ(of(k_points).size(), 1u) << std::hex << k.draw;
-        EXPECT_EQ(of(k_points)[0].a[2], k.points);
-        EXPECT_EQ(of(k_points)[0].a[3], 8u);
+        ASSERT_EQ(of(jp_companion_points).size(), 1u) << std::hex << k.draw;
+        EXPECT_EQ(of(jp_companion_points)[0].a[2], k.points);
+        EXPECT_EQ(of(jp_companion_points)[0].a[3], 8u);
     }
     // The animated-effect companion's draw goes on to pose its 26 elements through the posing's
     // Japanese copy.
@@ -200,7 +189,7 @@ TEST_F(JapaneseModesTest, CompanionsDrawFromTheJapanesePointTables) {
     EXPECT_EQ(of(k_pose)[0].a[0], k_manager);
     EXPECT_EQ(of(k_pose)[0].a[2], 26u);
     EXPECT_EQ(of(k_pose)[0].a[3], k_comp + 24);
-    EXPECT_EQ(of(k_points).size(), 1u);
+    EXPECT_EQ(of(jp_companion_points).size(), 1u);
     // Its constructor builds from the Japanese descriptor block and looks its 26 names up through
     // the Japanese name table.
     calls.clear();
@@ -250,7 +239,7 @@ TEST_F(JapaneseModesTest, AnimatedEffectModeOverTheShiftedTableAndEntry) {
     EXPECT_EQ(of(k_fx_shots)[0].a[2], 638u);
     ASSERT_EQ(of(k_fx_start).size(), 1u);
     EXPECT_EQ(of(k_fx_start)[0].a[0], own(144));
-    EXPECT_EQ(of(k_base_event).size(), 1u);
+    EXPECT_EQ(of(jp_mode_event).size(), 1u);
     // The frame update steps both on the Japanese battle state, the entry with its +588.
     st_f(ctx(), k_battle + 588, 0.75f);
     call_ptr(ctx(), 0x0034A5A0, 0u, k_mode, 2.0f);
@@ -262,7 +251,7 @@ TEST_F(JapaneseModesTest, AnimatedEffectModeOverTheShiftedTableAndEntry) {
     call_ptr(ctx(), 0x0034A450, 0u, k_mode);
     EXPECT_EQ(of(k_fx_release).at(0).a[0], own(144));
     EXPECT_EQ(of(k_fx_entry_release).at(0).a[0], own(2864));
-    EXPECT_EQ(of(k_base_release).size(), 1u);
+    EXPECT_EQ(of(jp_mode_release).size(), 1u);
     call_ptr(ctx(), 0x0034A490, 0u, k_mode);
     ASSERT_EQ(of(k_table_stop).size(), 1u);
     EXPECT_EQ(of(k_table_stop)[0].a[0], own(144));
@@ -272,22 +261,22 @@ TEST_F(JapaneseModesTest, AnimatedEffectModeOverTheShiftedTableAndEntry) {
 TEST_F(JapaneseModesTest, HeldObjectModeOverTheShiftedHolder) {
     const u32 holder = own(HeldObjectMode::holder);
     call_ptr(ctx(), 0x0034C7D0, 0u, k_mode, k_object, 592u);
-    ASSERT_EQ(of(k_holder_set).size(), 1u);
-    EXPECT_EQ(of(k_holder_set)[0].a[0], holder);
+    ASSERT_EQ(of(jp_holder_set).size(), 1u);
+    EXPECT_EQ(of(jp_holder_set)[0].a[0], holder);
     call_ptr(ctx(), 0x0034C7D0, 0u, k_mode, k_object, 46u);
-    EXPECT_EQ(of(k_base_event).size(), 1u);
+    EXPECT_EQ(of(jp_mode_event).size(), 1u);
     call_ptr(ctx(), 0x0034C810, 0u, k_mode, 1.0f);
-    ASSERT_EQ(of(k_holder_poll).size(), 1u);
-    EXPECT_EQ(of(k_holder_poll)[0].a[0], holder);
+    ASSERT_EQ(of(jp_holder_poll).size(), 1u);
+    EXPECT_EQ(of(jp_holder_poll)[0].a[0], holder);
     st<u32>(ctx(), k_jp_battle_state, 0);
     call_ptr(ctx(), 0x0034C810, 0u, k_mode, 1.0f);
-    EXPECT_EQ(of(k_holder_poll).size(), 1u);
-    EXPECT_EQ(of(k_overlays).size(), 2u);
+    EXPECT_EQ(of(jp_holder_poll).size(), 1u);
+    EXPECT_EQ(of(jp_mode_overlays).size(), 2u);
     call_ptr(ctx(), 0x0034C780, 0u, k_mode);
     call_ptr(ctx(), 0x0034C7B0, 0u, k_mode);
-    ASSERT_EQ(of(k_holder_release).size(), 2u);
-    EXPECT_EQ(of(k_holder_release)[1].a[0], holder);
-    EXPECT_EQ(of(k_base_release).size(), 1u);
+    ASSERT_EQ(of(jp_holder_release).size(), 2u);
+    EXPECT_EQ(of(jp_holder_release)[1].a[0], holder);
+    EXPECT_EQ(of(jp_mode_release).size(), 1u);
     // Its class tables, and the three-slot mode's, are not known in the Japanese program.
     EXPECT_DEATH(call_ptr(ctx(), 0x0034C850, 0u, k_mode, k_manager), "the held-object mode's class table");
     EXPECT_DEATH(call_ptr(ctx(), 0x0034C6D0, 0u, k_mode, 1u), "the held-object mode's class table");

@@ -9,11 +9,10 @@
 namespace modes_e_test {
 namespace {
 
-// Japanese addresses of the services the bodies call (each in the Japanese table).
-constexpr u32 k_mode_ctor = 0x001EA470, k_overlays = 0x001EA190, k_hook = 0x001E9B10, k_nothing = 0x001E8AF0,
-              k_hold = 0x001E8F20, k_holder_release = 0x001E8EB0, k_holder_poll = 0x001E8E20, k_identity = 0x002AF080,
-              k_alloc = 0x00100530, k_array = 0x00102580, k_busy_count = 0x0031E710, k_impact = 0x0023F320,
-              k_sound_a = 0x001E9AC0, k_sound_b = 0x001E9A90, k_volley_ctor = 0x0032D960, k_volley_events = 0x0032D5C0,
+// Japanese addresses of the services the bodies call (each in the Japanese table), beside the
+// GameMode base's (jp_mode_services.h).
+constexpr u32 k_identity = 0x002AF080, k_alloc = 0x00100530, k_array = 0x00102580, k_busy_count = 0x0031E710,
+              k_impact = 0x0023F320, k_volley_ctor = 0x0032D960, k_volley_events = 0x0032D5C0,
               k_volley_release = 0x0032D460, k_volley_short = 0x0032D580;
 // Host fakes reached through guest vtables, outside the program.
 constexpr u32 k_release = 0x00D00000, k_busy = 0x00D00010, k_slot_end = 0x00D00020, k_float_zero = 0x00D00050;
@@ -37,8 +36,8 @@ protected:
         if (entry == k_length || entry == k_float_zero) ret_f(c, 0.0f);
     }
     void SetUp() override {
-        install_jp({k_mode_ctor, k_overlays, k_hook, k_nothing, k_hold, k_holder_release, k_holder_poll, k_identity, k_alloc,
-                    k_array, k_busy_count, k_impact, k_sound_a, k_sound_b, k_volley_ctor, k_volley_events, k_volley_release,
+        install_jp({jp_mode_ctor, jp_mode_overlays, jp_mode_event, jp_mode_release, jp_holder_set, jp_holder_release, jp_holder_poll, k_identity, k_alloc,
+                    k_array, k_busy_count, k_impact, jp_sound_at, jp_sound, k_volley_ctor, k_volley_events, k_volley_release,
                     k_volley_short, k_release, k_busy, k_slot_end});
         std::memset(g_ram + k_mode, 0, 0x28000);
         std::memset(g_ram + k_object, 0, 0x100);
@@ -66,12 +65,12 @@ TEST_F(JapaneseModeRecordsTest, ReleaseStepsAndEventsReachTheMembers256BytesFurt
     EXPECT_EQ(ld<u8>(ctx(), k_mode + 208), 1u);
     ASSERT_EQ(of(k_slot_end).size(), 1u);
     EXPECT_EQ(of(k_release).size(), 1u);
-    ASSERT_EQ(of(k_nothing).size(), 1u);
-    EXPECT_EQ(of(k_nothing)[0].a[0], k_mode);
+    ASSERT_EQ(of(jp_mode_release).size(), 1u);
+    EXPECT_EQ(of(jp_mode_release)[0].a[0], k_mode);
     // Its events other than 371 and 372 reach the Japanese GameMode hook.
     call_ptr(ctx(), 0x0034DDA0, 0u, k_mode, 0x1234u, 99u);
-    ASSERT_EQ(of(k_hook).size(), 1u);
-    EXPECT_EQ(of(k_hook)[0].a[2], 99u);
+    ASSERT_EQ(of(jp_mode_event).size(), 1u);
+    EXPECT_EQ(of(jp_mode_event)[0].a[2], 99u);
 
     // The chain mode's holders at +156496 and +156504, its hidden flag at +428.
     struct HolderCase {
@@ -80,24 +79,24 @@ TEST_F(JapaneseModeRecordsTest, ReleaseStepsAndEventsReachTheMembers256BytesFurt
     for (HolderCase c : {HolderCase{152, k_mode + 156496}, HolderCase{155, k_mode + 156504}}) {
         calls.clear();
         call_ptr(ctx(), 0x0034EB90, 0u, k_mode, k_object, c.code);
-        ASSERT_EQ(of(k_hold).size(), 1u) << c.code;
-        EXPECT_EQ(of(k_hold)[0].a[0], c.holder);
-        EXPECT_EQ(of(k_hold)[0].a[1], k_object);
+        ASSERT_EQ(of(jp_holder_set).size(), 1u) << c.code;
+        EXPECT_EQ(of(jp_holder_set)[0].a[0], c.holder);
+        EXPECT_EQ(of(jp_holder_set)[0].a[1], k_object);
     }
     calls.clear();
     call_ptr(ctx(), 0x0034EB00, 0u, k_mode);
-    ASSERT_EQ(of(k_holder_release).size(), 2u);
-    EXPECT_EQ(of(k_holder_release)[0].a[0], k_mode + 156496);
-    EXPECT_EQ(of(k_holder_release)[1].a[0], k_mode + 156504);
-    EXPECT_EQ(of(k_nothing).size(), 1u);
+    ASSERT_EQ(of(jp_holder_release).size(), 2u);
+    EXPECT_EQ(of(jp_holder_release)[0].a[0], k_mode + 156496);
+    EXPECT_EQ(of(jp_holder_release)[1].a[0], k_mode + 156504);
+    EXPECT_EQ(of(jp_mode_release).size(), 1u);
     st<u8>(ctx(), k_mode + 428, 1);
     EXPECT_EQ(call_ptr(ctx(), 0x00350500, 0u, k_mode), 1u);
 
     // The shot mode's holder at +552.
     calls.clear();
     call_ptr(ctx(), 0x00351ED0, 0u, k_mode);
-    ASSERT_EQ(of(k_holder_release).size(), 1u);
-    EXPECT_EQ(of(k_holder_release)[0].a[0], k_mode + 552);
+    ASSERT_EQ(of(jp_holder_release).size(), 1u);
+    EXPECT_EQ(of(jp_holder_release)[0].a[0], k_mode + 552);
 }
 
 // The emitter effect-record mode: vtable 0x4E6480, its record at +3600, the handler's jump table

@@ -11,7 +11,7 @@
 #include "tests/support/guest_harness.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_003B6AE0);
+GUEST_DECLARE2(func_003B6AE0, 0x003B6AE0, 0x003BD200);
 GUEST_DECLARE2(func_003B60E0, 0x003B60E0, 0x003BC6F0);
 GUEST_DECLARE2(func_003B6260, 0x003B6260, 0x003BC870);
 GUEST_DECLARE2(func_003B65A0, 0x003B65A0, 0x003BCBB0);
@@ -64,7 +64,6 @@ protected:
         st<u32>(ctx(), 0x004E2050 + 8, QUEUE_RESET);
         st<u32>(ctx(), 0x004E8AD0 + 8, JP_QUEUE_RESET);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void set(u32 at, const f32 (&v)[10]) {
         for (u32 k = 0; k < 10; ++k) st_f(ctx(), at + 4 * k, v[k]);

@@ -15,18 +15,18 @@
 #include "tests/support/guest_harness.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_003B6AE0);
+GUEST_DECLARE2(func_003B6AE0, 0x003B6AE0, 0x003BD200);
 GUEST_DECLARE_EU(func_003B76C0);
 GUEST_DECLARE2(func_003B36A0, 0x003B36A0, 0x003B99D0);
 GUEST_DECLARE2(func_003B3790, 0x003B3790, 0x003B9AC0);
 GUEST_DECLARE2(func_003B39A0, 0x003B39A0, 0x003B9CD0);
 GUEST_DECLARE2(func_003B3BB0, 0x003B3BB0, 0x003B9EE0);
-GUEST_DECLARE_EU(func_003B3EB0);
+GUEST_DECLARE2(func_003B3EB0, 0x003B3EB0, 0x003BA1E0);
 GUEST_DECLARE2(func_003B4860, 0x003B4860, 0x003BABC0);
 GUEST_DECLARE_EU(func_003B48A0);
-GUEST_DECLARE_EU(func_003B4CC0);
+GUEST_DECLARE2(func_003B4CC0, 0x003B4CC0, 0x003BB020);
 GUEST_DECLARE2(func_003B5B80, 0x003B5B80, 0x003BBFE0);
-GUEST_DECLARE_EU(func_003B5D00);
+GUEST_DECLARE2(func_003B5D00, 0x003B5D00, 0x003BC160);
 GUEST_DECLARE2(func_003B7240, 0x003B7240, 0x003BD960);
 }  // namespace guest
 
@@ -121,7 +121,6 @@ protected:
         for (u32 at : {D + 132, D + 136, D + 140}) st_f(ctx(), at, 0.5f);
         st_f(ctx(), D + 316, 1.0f);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void place(u32 object, f32 x) {
         for (u32 k = 0; k < 4; ++k) st_f(ctx(), object + 48 + 4 * k, k == 0 ? x : 0.0f);

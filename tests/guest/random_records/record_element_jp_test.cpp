@@ -3,8 +3,8 @@
 #include "tests/guest/random_records/rr_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00199DA0);
-GUEST_DECLARE_EU(func_0019A920);
+GUEST_DECLARE2(func_00199DA0, 0x00199DA0, 0x0019AF60);
+GUEST_DECLARE2(func_0019A920, 0x0019A920, 0x0019BAE0);
 GUEST_DECLARE_JP(func_00199A40);
 }  // namespace guest
 

@@ -3,7 +3,7 @@
 #include "tests/guest/random_records/rr_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00195FE0);
+GUEST_DECLARE2(func_00195FE0, 0x00195FE0, 0x00196FD0);
 }  // namespace guest
 
 namespace rr_test {

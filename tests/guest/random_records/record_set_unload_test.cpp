@@ -3,7 +3,7 @@
 #include "tests/guest/random_records/rr_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_0019A3B0);
+GUEST_DECLARE2(func_0019A3B0, 0x0019A3B0, 0x0019B570);
 GUEST_DECLARE_EU(func_0019A9B0);
 GUEST_DECLARE_EU(func_0019AA80);
 GUEST_DECLARE_EU(func_0019A290);

@@ -8,8 +8,8 @@
 #include "tests/support/guest_harness.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00141AA0);
-GUEST_DECLARE_EU(func_001419B0);
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);
+GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);
 GUEST_DECLARE_EU(func_00141A10);
 GUEST_DECLARE_EU(func_00141890);
 GUEST_DECLARE_EU(func_001418F0);
@@ -21,7 +21,7 @@ GUEST_DECLARE_EU(func_001424E0);
 GUEST_DECLARE_EU(func_001422D0);
 GUEST_DECLARE_EU(func_00142440);
 GUEST_DECLARE_EU(func_00142070);
-GUEST_DECLARE_EU(func_00149480);
+GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);
 }  // namespace guest
 
 namespace {
@@ -55,7 +55,6 @@ protected:
                    {0x00141500, 4, fake_kind, "func_00141500"},
                    {0x00710018, 4, part_release, "release"}});
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void frame(s32 n) { st<s32>(ctx(), k_system + 40, n); }
     testing_support::GuestHarness h;

@@ -466,7 +466,8 @@ TEST_F(CollectionTaskTest, AnInnerEntryFinishesTheScreenWithoutItsMemberConstruc
 
 // The Japanese method (0x2D3010) on a bare task: a code outside its table runs only the tail, and
 // its entry inside the dispatch (past the tests for 0xFF04 and 0xFF03) runs no body for those two
-// codes, whose bodies stop at the sprite control, which has no Japanese address.
+// codes, whose bodies stop at the sprite control's Japanese addresses (0x312020, 0x312070): this
+// test does not link its area.
 TEST_F(CollectionTaskTest, TheJapaneseDispatchEntrySkipsTheTwoCodesTestedBeforeIt) {
     select(1);
     u32 t = mem(192);
@@ -475,8 +476,8 @@ TEST_F(CollectionTaskTest, TheJapaneseDispatchEntrySkipsTheTwoCodesTestedBeforeI
     EXPECT_EQ(code(t), 0x0400u);
     for (u16 c : {u16(0xFF04), u16(0xFF03)}) {
         st<u16>(ctx(), t, c);
-        EXPECT_DEATH(frame(t), c == 0xFF04 ? "call to func_0030D140, which is not built for the Japanese release"
-                                           : "call to func_0030D170, which is not built for the Japanese release");
+        EXPECT_DEATH(frame(t), c == 0xFF04 ? "call to 00312020, which is not a known function"
+                                           : "call to 00312070, which is not a known function");
         set_reg(ctx(), S1, t);
         set_reg(ctx(), V0, c);
         call_at(ctx(), func_002CFD30, 0x002D306C, 0x00100008u);
@@ -507,14 +508,15 @@ TEST_F(CollectionTaskTest, TheJapaneseListsHaveTheLongerFirstCategory) {
 }
 
 // The Japanese build registers the system's layout member in the draw lists, then stops at the
-// first scene screen's vectors, whose reset has no Japanese address.
+// first scene screen's vectors, whose reset (func_00149480, at 0x149680 there) this test does not
+// link.
 TEST_F(CollectionTaskTest, TheJapaneseBuildStopsAtTheSceneScreensVectorReset) {
     fake({0x001630B0, 0x001509B0, 0x00150830, 0x00162820});  // the draw lists, render record, screen
     select(1);
     st<u32>(ctx(), system_ + 8, 0x00C40000);
     on(0x001630B0, [](GuestContext* c) { return fprintf(stderr, "draw lists %08X %u\n", arg<0>(c), arg<1>(c)), 0u; });
     u32 t = mem(192);
-    EXPECT_DEATH(frame(t), "draw lists 00C40000 1.*call to func_00149480, which is not built for the Japanese release");
+    EXPECT_DEATH(frame(t), "draw lists 00C40000 1.*call to 00149680, which is not a known function");
 }
 
 }  // namespace

@@ -139,10 +139,11 @@ TEST_F(SceneUpdate, AssetReadsFinishAndDoneLayoutsRetire) {
 }
 
 // The Japanese update (0x1A3C10) starts with the same asset pass and then places the camera through
-// calls that have no Japanese address.
+// the geometry's calls, at their Japanese addresses (func_00149480 at 0x149680), whose area this
+// test does not link: it stops at the first.
 TEST_F(SceneUpdate, TheJapaneseUpdateStopsAtTheCameraPoints) {
     use_japanese();
-    EXPECT_DEATH(run(ctx(), func_001A28A0, s), "call to func_00149480, which is not built for the Japanese release");
+    EXPECT_DEATH(run(ctx(), func_001A28A0, s), "call to 00149680, which is not a known function");
 }
 
 }  // namespace

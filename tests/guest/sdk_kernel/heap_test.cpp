@@ -75,6 +75,11 @@ protected:
         return v;
     }
     u32 header_of(u32 payload) { return payload - 64; }
+    // The heap takes the engine's interrupt lock, which the Japanese program has at no known address:
+    // there the steps end at it, as the Japanese start-up does.
+    std::string stop() const {
+        return L.release ? "call to func_002A8650, which is not built for the Japanese release and has no address there" : "";
+    }
     Layout L;
 };
 
@@ -82,208 +87,226 @@ INSTANTIATE_TEST_SUITE_P(Releases, HeapTest, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& i) { return i.param ? "JP" : "EU"; });
 
 TEST_P(HeapTest, FirstAllocationBuildsTheHeap) {
-    call(ctx(), func_00100310, 0);
-    u32 p = alloc(4);
-    // The newlib probe, the set-up line, then the allocation under the lock.
-    std::vector<Record> m = calls_to(0xA110C), f = calls_to(0xF4EE), pr = calls_to(0x001285D8);
-    ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].a[0], 0x2000000u - L.base - 0x1010);
-    ASSERT_EQ(f.size(), 1u);
-    EXPECT_EQ(f[0].a[0], 0x00600000u);
-    ASSERT_EQ(pr.size(), 1u);
-    EXPECT_EQ(pr[0].a[0], L.setup_text);
-    EXPECT_EQ(pr[0].a[1], L.base);
-    EXPECT_EQ(pr[0].a[2], 0x2000000u);
-    EXPECT_EQ(u2d(pr[0].a3_wide), (f64)L.size / 1048576.0);
-    EXPECT_EQ(g_calls.back().address, 0x002A8600u);
-    EXPECT_EQ(g_lock_taken, 1u);
-    EXPECT_EQ(g_lock_depth, 0);
-    EXPECT_EQ(ld<u8>(ctx(), L.ready), 1u);
-    // A 4-byte request takes 128 bytes from the bottom of the free block.
-    u32 first = L.base + 64;
-    EXPECT_EQ(p, first + 64);
-    Block a = block(first);
-    EXPECT_EQ(a.size, 128u);
-    EXPECT_EQ(a.flags, 0x8001u);  // resident: the mark is set while the heap is built
-    EXPECT_EQ(a.slot, -1);
-    EXPECT_EQ(held(), std::vector<u32>{first + 128});
-    EXPECT_EQ(block(first + 128).slot, 0);
-    EXPECT_EQ(in_use(), 2u);
+    KV_RUN_OR_STOP(stop(), {
+        call(ctx(), func_00100310, 0);
+        u32 p = alloc(4);
+        // The newlib probe, the set-up line, then the allocation under the lock.
+        std::vector<Record> m = calls_to(0xA110C), f = calls_to(0xF4EE), pr = calls_to(0x001285D8);
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].a[0], 0x2000000u - L.base - 0x1010);
+        ASSERT_EQ(f.size(), 1u);
+        EXPECT_EQ(f[0].a[0], 0x00600000u);
+        ASSERT_EQ(pr.size(), 1u);
+        EXPECT_EQ(pr[0].a[0], L.setup_text);
+        EXPECT_EQ(pr[0].a[1], L.base);
+        EXPECT_EQ(pr[0].a[2], 0x2000000u);
+        EXPECT_EQ(u2d(pr[0].a3_wide), (f64)L.size / 1048576.0);
+        EXPECT_EQ(g_calls.back().address, 0x002A8600u);
+        EXPECT_EQ(g_lock_taken, 1u);
+        EXPECT_EQ(g_lock_depth, 0);
+        EXPECT_EQ(ld<u8>(ctx(), L.ready), 1u);
+        // A 4-byte request takes 128 bytes from the bottom of the free block.
+        u32 first = L.base + 64;
+        EXPECT_EQ(p, first + 64);
+        Block a = block(first);
+        EXPECT_EQ(a.size, 128u);
+        EXPECT_EQ(a.flags, 0x8001u);  // resident: the mark is set while the heap is built
+        EXPECT_EQ(a.slot, -1);
+        EXPECT_EQ(held(), std::vector<u32>{first + 128});
+        EXPECT_EQ(block(first + 128).slot, 0);
+        EXPECT_EQ(in_use(), 2u);
+    });
 }
 
 TEST_P(HeapTest, ShapeAfterMainsProbe) {
-    call(ctx(), func_00100310, 0);
-    u32 p = alloc(4);
-    // Right after the set-up only the sentinel is in use.
-    release_payload(p);
-    EXPECT_EQ(stats(), (std::vector<u32>{L.stats_outside, 64, 0, L.stats_free, 1}));
-    using namespace HeapBlock;
-    u32 s = L.base, b = L.base + 64;
-    Block sentinel = block(s);
-    EXPECT_EQ(sentinel.size, 64u);
-    EXPECT_EQ(sentinel.flags, 0x8001u);
-    EXPECT_EQ(sentinel.slot, -1);
-    EXPECT_EQ(sentinel.prev, b);
-    EXPECT_EQ(sentinel.next, b);
-    EXPECT_EQ(data.get(ctx(), s), s + 64);
-    EXPECT_EQ(tag_a.get(ctx(), s), L.tag);
-    EXPECT_EQ(tag_b.get(ctx(), s), 0u);
-    Block f = block(b);
-    EXPECT_EQ(f.size, L.size - 128);
-    EXPECT_EQ(b + f.size, 0x1FFFFC0u);  // the last 64 bytes of memory belong to no block
-    EXPECT_EQ(f.flags, 0u);
-    EXPECT_EQ(f.slot, 0);
-    EXPECT_EQ(f.prev, s);
-    EXPECT_EQ(f.next, s);
-    EXPECT_EQ(data.get(ctx(), b), b + 64);
-    EXPECT_EQ(tag_a.get(ctx(), b), 0u);  // a release clears the tags
-    EXPECT_EQ(ld<u32>(ctx(), L.desc), s);
-    EXPECT_EQ(ld<u8>(ctx(), L.desc + 4), 1u);
-    EXPECT_EQ(in_use(), 1u);
-    EXPECT_EQ(free_count(), 1);
-    EXPECT_EQ(slot(0), b);
-    for (u32 i = 1; i < 9; ++i) EXPECT_EQ(slot(i), 0u) << i;
-    EXPECT_TRUE(has_magic(ctx(), b + 128));  // the split's header stays, absorbed
-    EXPECT_EQ(g_lock_depth, 0);
+    KV_RUN_OR_STOP(stop(), {
+        call(ctx(), func_00100310, 0);
+        u32 p = alloc(4);
+        // Right after the set-up only the sentinel is in use.
+        release_payload(p);
+        EXPECT_EQ(stats(), (std::vector<u32>{L.stats_outside, 64, 0, L.stats_free, 1}));
+        using namespace HeapBlock;
+        u32 s = L.base, b = L.base + 64;
+        Block sentinel = block(s);
+        EXPECT_EQ(sentinel.size, 64u);
+        EXPECT_EQ(sentinel.flags, 0x8001u);
+        EXPECT_EQ(sentinel.slot, -1);
+        EXPECT_EQ(sentinel.prev, b);
+        EXPECT_EQ(sentinel.next, b);
+        EXPECT_EQ(data.get(ctx(), s), s + 64);
+        EXPECT_EQ(tag_a.get(ctx(), s), L.tag);
+        EXPECT_EQ(tag_b.get(ctx(), s), 0u);
+        Block f = block(b);
+        EXPECT_EQ(f.size, L.size - 128);
+        EXPECT_EQ(b + f.size, 0x1FFFFC0u);  // the last 64 bytes of memory belong to no block
+        EXPECT_EQ(f.flags, 0u);
+        EXPECT_EQ(f.slot, 0);
+        EXPECT_EQ(f.prev, s);
+        EXPECT_EQ(f.next, s);
+        EXPECT_EQ(data.get(ctx(), b), b + 64);
+        EXPECT_EQ(tag_a.get(ctx(), b), 0u);  // a release clears the tags
+        EXPECT_EQ(ld<u32>(ctx(), L.desc), s);
+        EXPECT_EQ(ld<u8>(ctx(), L.desc + 4), 1u);
+        EXPECT_EQ(in_use(), 1u);
+        EXPECT_EQ(free_count(), 1);
+        EXPECT_EQ(slot(0), b);
+        for (u32 i = 1; i < 9; ++i) EXPECT_EQ(slot(i), 0u) << i;
+        EXPECT_TRUE(has_magic(ctx(), b + 128));  // the split's header stays, absorbed
+        EXPECT_EQ(g_lock_depth, 0);
+    });
 }
 
 TEST_P(HeapTest, RequestSizesInUnitsOf64) {
-    build();
-    struct Case {
-        u32 bytes, block;
-    } cases[] = {{0, 64}, {1, 128}, {64, 128}, {65, 192}, {1000, 1088}};
-    u32 expected = L.base + 64;
-    for (const Case& c : cases) {
-        u32 p = alloc(c.bytes);
-        EXPECT_EQ(p, expected + 64) << c.bytes;
-        EXPECT_EQ(block(header_of(p)).size, c.block) << c.bytes;
-        EXPECT_EQ(p % 64, 0u);
-        expected += c.block;
-    }
+    KV_RUN_OR_STOP(stop(), {
+        build();
+        struct Case {
+            u32 bytes, block;
+        } cases[] = {{0, 64}, {1, 128}, {64, 128}, {65, 192}, {1000, 1088}};
+        u32 expected = L.base + 64;
+        for (const Case& c : cases) {
+            u32 p = alloc(c.bytes);
+            EXPECT_EQ(p, expected + 64) << c.bytes;
+            EXPECT_EQ(block(header_of(p)).size, c.block) << c.bytes;
+            EXPECT_EQ(p % 64, 0u);
+            expected += c.block;
+        }
+    });
 }
 
 TEST_P(HeapTest, HolesAreGivenWholeOrSplit) {
-    build();
-    // Holes of exactly 256, 320 and 384 bytes between in-use blocks.
-    u32 x[7];
-    u32 sizes[7] = {64, 192, 64, 256, 64, 320, 64};
-    for (int i = 0; i < 7; ++i) x[i] = alloc(sizes[i] - 64);
-    release_payload(x[1]);
-    release_payload(x[3]);
-    release_payload(x[5]);
-    u32 h1 = header_of(x[1]), h3 = header_of(x[3]), h5 = header_of(x[5]);
-    EXPECT_EQ((std::vector<u32>{h1, h3, h5, header_of(x[6]) + 64}), held());
-    // 192 needed: the 192-byte hole fits exactly and is given whole, the array closes up.
-    EXPECT_EQ(alloc(128), x[1]);
-    EXPECT_EQ(block(h1).size, 192u);
-    EXPECT_EQ((std::vector<u32>{h3, h5, header_of(x[6]) + 64}), held());
-    // needed + 64: whole, the spare 64 bytes included.
-    EXPECT_EQ(alloc(128), x[3]);
-    EXPECT_EQ(block(h3).size, 256u);
-    // needed + 128: split; the rest stays free in the same slot.
-    EXPECT_EQ(alloc(128), x[5]);
-    EXPECT_EQ(block(h5).size, 192u);
-    EXPECT_EQ(held()[0], h5 + 192);
-    Block rest = block(h5 + 192);
-    EXPECT_EQ(rest.size, 128u);
-    EXPECT_EQ(rest.flags, 0u);
-    EXPECT_EQ(rest.slot, 0);
-    EXPECT_EQ(rest.prev, h5);
-    EXPECT_EQ(rest.next, header_of(x[6]));
-    EXPECT_EQ(block(header_of(x[6])).prev, h5 + 192);
+    KV_RUN_OR_STOP(stop(), {
+        build();
+        // Holes of exactly 256, 320 and 384 bytes between in-use blocks.
+        u32 x[7];
+        u32 sizes[7] = {64, 192, 64, 256, 64, 320, 64};
+        for (int i = 0; i < 7; ++i) x[i] = alloc(sizes[i] - 64);
+        release_payload(x[1]);
+        release_payload(x[3]);
+        release_payload(x[5]);
+        u32 h1 = header_of(x[1]), h3 = header_of(x[3]), h5 = header_of(x[5]);
+        EXPECT_EQ((std::vector<u32>{h1, h3, h5, header_of(x[6]) + 64}), held());
+        // 192 needed: the 192-byte hole fits exactly and is given whole, the array closes up.
+        EXPECT_EQ(alloc(128), x[1]);
+        EXPECT_EQ(block(h1).size, 192u);
+        EXPECT_EQ((std::vector<u32>{h3, h5, header_of(x[6]) + 64}), held());
+        // needed + 64: whole, the spare 64 bytes included.
+        EXPECT_EQ(alloc(128), x[3]);
+        EXPECT_EQ(block(h3).size, 256u);
+        // needed + 128: split; the rest stays free in the same slot.
+        EXPECT_EQ(alloc(128), x[5]);
+        EXPECT_EQ(block(h5).size, 192u);
+        EXPECT_EQ(held()[0], h5 + 192);
+        Block rest = block(h5 + 192);
+        EXPECT_EQ(rest.size, 128u);
+        EXPECT_EQ(rest.flags, 0u);
+        EXPECT_EQ(rest.slot, 0);
+        EXPECT_EQ(rest.prev, h5);
+        EXPECT_EQ(rest.next, header_of(x[6]));
+        EXPECT_EQ(block(header_of(x[6])).prev, h5 + 192);
+    });
 }
 
 TEST_P(HeapTest, TopDownCarvesFromTheTop) {
-    build();
-    u32 b = L.base + 64;
-    u32 p = alloc_top(100);
-    EXPECT_EQ(p, 0x1FFFFC0u - 192 + 64);  // a header made at the top end of the free block
-    EXPECT_EQ(block(b).size, L.size - 128 - 192);
-    EXPECT_EQ(block(b).slot, 0);
-    EXPECT_EQ(slot(0), b);
-    EXPECT_EQ(block(header_of(p)).prev, b);
-    EXPECT_EQ(block(header_of(p)).next, L.base);
-    // heap_top_down turns the general entry top-down as well, through the accessors.
-    call(ctx(), func_00100300, 0, 0x101u);
-    EXPECT_EQ(call(ctx(), func_001002F0, 0), 1u);
-    EXPECT_EQ(alloc(0), header_of(p) - 64 + 64);
-    call(ctx(), func_00100300, 0, 0u);
-    EXPECT_EQ(alloc(0), b + 64);
+    KV_RUN_OR_STOP(stop(), {
+        build();
+        u32 b = L.base + 64;
+        u32 p = alloc_top(100);
+        EXPECT_EQ(p, 0x1FFFFC0u - 192 + 64);  // a header made at the top end of the free block
+        EXPECT_EQ(block(b).size, L.size - 128 - 192);
+        EXPECT_EQ(block(b).slot, 0);
+        EXPECT_EQ(slot(0), b);
+        EXPECT_EQ(block(header_of(p)).prev, b);
+        EXPECT_EQ(block(header_of(p)).next, L.base);
+        // heap_top_down turns the general entry top-down as well, through the accessors.
+        call(ctx(), func_00100300, 0, 0x101u);
+        EXPECT_EQ(call(ctx(), func_001002F0, 0), 1u);
+        EXPECT_EQ(alloc(0), header_of(p) - 64 + 64);
+        call(ctx(), func_00100300, 0, 0u);
+        EXPECT_EQ(alloc(0), b + 64);
+    });
 }
 
 TEST_P(HeapTest, TopDownTakesTheHighestFreeBlockThatFits) {
-    build();
-    u32 low = alloc(256), mid = alloc(0), high = alloc(512);
-    alloc(0);
-    release_payload(low);
-    release_payload(high);
-    // The topmost free block is the big rest; make it unusable by taking it whole top-down.
-    u32 rest = held().back();
-    u32 big = alloc_top(block(rest).size - 64);
-    EXPECT_EQ(header_of(big), rest);
-    u32 p = alloc_top(100);  // the 576-byte hole of high is the highest that fits
-    EXPECT_EQ(header_of(p), header_of(high) + 576 - 192);
-    EXPECT_EQ(block(header_of(high)).size, 576u - 192);
-    (void)mid;
+    KV_RUN_OR_STOP(stop(), {
+        build();
+        u32 low = alloc(256), mid = alloc(0), high = alloc(512);
+        alloc(0);
+        release_payload(low);
+        release_payload(high);
+        // The topmost free block is the big rest; make it unusable by taking it whole top-down.
+        u32 rest = held().back();
+        u32 big = alloc_top(block(rest).size - 64);
+        EXPECT_EQ(header_of(big), rest);
+        u32 p = alloc_top(100);  // the 576-byte hole of high is the highest that fits
+        EXPECT_EQ(header_of(p), header_of(high) + 576 - 192);
+        EXPECT_EQ(block(header_of(high)).size, 576u - 192);
+        (void)mid;
+    });
 }
 
 TEST_P(HeapTest, ReleaseMergesWithBothNeighbours) {
-    build();
-    u32 a = alloc(0), b = alloc(0), c = alloc(0), d = alloc(0);
-    release_payload(a);
-    release_payload(c);
-    u32 ha = header_of(a), hc = header_of(c), hd = header_of(d);
-    EXPECT_EQ((std::vector<u32>{ha, hc, hd + 64}), held());
-    u32 before = in_use();
-    release_payload(b);
-    // One free block over a, b and c, at a's slot; c's slot removed and refilled from above.
-    EXPECT_EQ(block(ha).size, 192u);
-    EXPECT_EQ(block(ha).next, hd);
-    EXPECT_EQ(block(hd).prev, ha);
-    EXPECT_EQ((std::vector<u32>{ha, hd + 64}), held());
-    EXPECT_EQ(block(hc).slot, -1);
-    EXPECT_EQ(in_use(), before - 1);
-    EXPECT_EQ(g_lock_depth, 0);
+    KV_RUN_OR_STOP(stop(), {
+        build();
+        u32 a = alloc(0), b = alloc(0), c = alloc(0), d = alloc(0);
+        release_payload(a);
+        release_payload(c);
+        u32 ha = header_of(a), hc = header_of(c), hd = header_of(d);
+        EXPECT_EQ((std::vector<u32>{ha, hc, hd + 64}), held());
+        u32 before = in_use();
+        release_payload(b);
+        // One free block over a, b and c, at a's slot; c's slot removed and refilled from above.
+        EXPECT_EQ(block(ha).size, 192u);
+        EXPECT_EQ(block(ha).next, hd);
+        EXPECT_EQ(block(hd).prev, ha);
+        EXPECT_EQ((std::vector<u32>{ha, hd + 64}), held());
+        EXPECT_EQ(block(hc).slot, -1);
+        EXPECT_EQ(in_use(), before - 1);
+        EXPECT_EQ(g_lock_depth, 0);
+    });
 }
 
 TEST_P(HeapTest, EightLowFreeBlocksAndTheWalkBeyond) {
-    build();
-    u32 p[20];
-    for (u32& x : p) x = alloc(0);
-    u32 rest = header_of(p[19]) + 64;
-    release_payload(p[5]);
-    release_payload(p[1]);
-    release_payload(p[3]);
-    EXPECT_EQ((std::vector<u32>{header_of(p[1]), header_of(p[3]), header_of(p[5]), rest}), held());
-    for (u32 i : {7u, 9u, 11u, 13u}) release_payload(p[i]);
-    EXPECT_EQ(free_count(), 8);
-    // The ninth free block below the rest pushes the rest out of the array.
-    release_payload(p[15]);
-    EXPECT_EQ(free_count(), 8);
-    EXPECT_EQ(held().back(), header_of(p[15]));
-    EXPECT_EQ(block(rest).slot, 8);
-    EXPECT_EQ(slot(8), 0u);
-    // One above eight held lower blocks stays out.
-    release_payload(p[17]);
-    EXPECT_EQ(block(header_of(p[17])).slot, -1);
-    EXPECT_EQ(free_count(), 8);
-    // A request none of the eight can meet walks the list above the eighth.
-    EXPECT_EQ(alloc(64), rest + 64);
-    EXPECT_EQ(block(rest).size, 128u);
+    KV_RUN_OR_STOP(stop(), {
+        build();
+        u32 p[20];
+        for (u32& x : p) x = alloc(0);
+        u32 rest = header_of(p[19]) + 64;
+        release_payload(p[5]);
+        release_payload(p[1]);
+        release_payload(p[3]);
+        EXPECT_EQ((std::vector<u32>{header_of(p[1]), header_of(p[3]), header_of(p[5]), rest}), held());
+        for (u32 i : {7u, 9u, 11u, 13u}) release_payload(p[i]);
+        EXPECT_EQ(free_count(), 8);
+        // The ninth free block below the rest pushes the rest out of the array.
+        release_payload(p[15]);
+        EXPECT_EQ(free_count(), 8);
+        EXPECT_EQ(held().back(), header_of(p[15]));
+        EXPECT_EQ(block(rest).slot, 8);
+        EXPECT_EQ(slot(8), 0u);
+        // One above eight held lower blocks stays out.
+        release_payload(p[17]);
+        EXPECT_EQ(block(header_of(p[17])).slot, -1);
+        EXPECT_EQ(free_count(), 8);
+        // A request none of the eight can meet walks the list above the eighth.
+        EXPECT_EQ(alloc(64), rest + 64);
+        EXPECT_EQ(block(rest).size, 128u);
+    });
 }
 
 TEST_P(HeapTest, ArrayReleaseFindsTheHeaderBelow) {
-    build();
-    u32 a = alloc(96);
-    alloc(0);
-    // The array deletion passes the array's 16-byte header, the payload itself.
-    call(ctx(), func_00100430, 0, a);
-    EXPECT_EQ(block(header_of(a)).flags, 0u);
-    u32 b = alloc(96);
-    EXPECT_EQ(b, a);
-    call(ctx(), func_001004B0, 0, b + 16);  // one 16-byte step down
-    EXPECT_EQ(block(header_of(b)).flags, 0u);
-    EXPECT_EQ(calls_to(0x001285D8).size(), 0u);  // no damage reported
+    KV_RUN_OR_STOP(stop(), {
+        build();
+        u32 a = alloc(96);
+        alloc(0);
+        // The array deletion passes the array's 16-byte header, the payload itself.
+        call(ctx(), func_00100430, 0, a);
+        EXPECT_EQ(block(header_of(a)).flags, 0u);
+        u32 b = alloc(96);
+        EXPECT_EQ(b, a);
+        call(ctx(), func_001004B0, 0, b + 16);  // one 16-byte step down
+        EXPECT_EQ(block(header_of(b)).flags, 0u);
+        EXPECT_EQ(calls_to(0x001285D8).size(), 0u);  // no damage reported
+    });
 }
 
 // Array deletion of the C++ run-time support over the real heap: the elements are destroyed last
@@ -296,99 +319,111 @@ void fake_element_dtor(GuestContext* ctx, u32) {
 }
 
 TEST_P(HeapTest, ArrayDeletionDestroysLastToFirstThenReleasesTheBlock) {
-    build();
-    fake(0x00030000, fake_element_ctor, "ctor");
-    fake(0x00030010, fake_element_dtor, "dtor");
-    u32 storage = alloc(16 + 3 * 32);
-    u32 array = call(ctx(), func_00102580, 0, storage, 0x00030000u, 0x00030010u, 32u, 3u);
-    ASSERT_EQ(array, storage + 16);
-    g_destroyed.clear();
-    call(ctx(), func_001022C0, 0, array, 0x00030010u);
-    EXPECT_EQ(g_destroyed, (std::vector<u32>{array + 64, array + 32, array}));
-    EXPECT_EQ(block(header_of(storage)).flags, 0u);
-    EXPECT_EQ(alloc(16 + 3 * 32), storage);  // the same block is free for the next request
+    KV_RUN_OR_STOP(stop(), {
+        build();
+        fake(0x00030000, fake_element_ctor, "ctor");
+        fake(0x00030010, fake_element_dtor, "dtor");
+        u32 storage = alloc(16 + 3 * 32);
+        u32 array = call(ctx(), func_00102580, 0, storage, 0x00030000u, 0x00030010u, 32u, 3u);
+        ASSERT_EQ(array, storage + 16);
+        g_destroyed.clear();
+        call(ctx(), func_001022C0, 0, array, 0x00030010u);
+        EXPECT_EQ(g_destroyed, (std::vector<u32>{array + 64, array + 32, array}));
+        EXPECT_EQ(block(header_of(storage)).flags, 0u);
+        EXPECT_EQ(alloc(16 + 3 * 32), storage);  // the same block is free for the next request
+    });
 }
 
 TEST_P(HeapTest, ClearAndReleaseThroughData) {
-    build();
-    u32 a = alloc(8);
-    st<u32>(ctx(), a, 0x12345678);
-    EXPECT_EQ(call(ctx(), func_001007B0, 0, a, 0x10000u), a);  // flag 0 as 16 bits: kept
-    EXPECT_EQ(ld<u32>(ctx(), a), 0u);
-    EXPECT_EQ(block(header_of(a)).flags, 0x8001u);  // still resident: the mark is set until the game clears it
-    EXPECT_EQ(call(ctx(), func_001007B0, 0, a, 1u), a);
-    EXPECT_EQ(block(header_of(a)).flags, 0u);
-    EXPECT_EQ(call(ctx(), func_001007B0, 0, 0u, 1u), 0u);
-    release_payload(0);  // ignored
-    EXPECT_EQ(g_lock_depth, 0);
+    KV_RUN_OR_STOP(stop(), {
+        build();
+        u32 a = alloc(8);
+        st<u32>(ctx(), a, 0x12345678);
+        EXPECT_EQ(call(ctx(), func_001007B0, 0, a, 0x10000u), a);  // flag 0 as 16 bits: kept
+        EXPECT_EQ(ld<u32>(ctx(), a), 0u);
+        EXPECT_EQ(block(header_of(a)).flags, 0x8001u);  // still resident: the mark is set until the game clears it
+        EXPECT_EQ(call(ctx(), func_001007B0, 0, a, 1u), a);
+        EXPECT_EQ(block(header_of(a)).flags, 0u);
+        EXPECT_EQ(call(ctx(), func_001007B0, 0, 0u, 1u), 0u);
+        release_payload(0);  // ignored
+        EXPECT_EQ(g_lock_depth, 0);
+    });
 }
 
 TEST_P(HeapTest, ResidentMarkAndStatistics) {
-    build();
-    u32 a = alloc(100);  // 192 bytes, resident
-    call(ctx(), func_001002C0, 0, 0x100u);  // low byte 0
-    EXPECT_EQ(ld<u8>(ctx(), L.desc + 4), 0u);
-    u32 b = alloc(0);  // 64 bytes
-    u32 c = alloc(0);
-    EXPECT_EQ(block(header_of(a)).flags, 0x8001u);
-    EXPECT_EQ(block(header_of(b)).flags, 0x0001u);
-    release_payload(a);  // a released resident block counts as free
-    std::vector<u32> s = stats();
-    EXPECT_EQ(s[1], 64u);
-    EXPECT_EQ(s[2], 128u);
-    EXPECT_EQ(s[3], L.stats_free - 192);  // b and c in use; the two free blocks lose a header each
-    EXPECT_EQ(s[4], 3u);
-    EXPECT_EQ(s[0], 0x2000000u - (s[1] + s[2] + s[3]));
-    (void)c;
+    KV_RUN_OR_STOP(stop(), {
+        build();
+        u32 a = alloc(100);  // 192 bytes, resident
+        call(ctx(), func_001002C0, 0, 0x100u);  // low byte 0
+        EXPECT_EQ(ld<u8>(ctx(), L.desc + 4), 0u);
+        u32 b = alloc(0);  // 64 bytes
+        u32 c = alloc(0);
+        EXPECT_EQ(block(header_of(a)).flags, 0x8001u);
+        EXPECT_EQ(block(header_of(b)).flags, 0x0001u);
+        release_payload(a);  // a released resident block counts as free
+        std::vector<u32> s = stats();
+        EXPECT_EQ(s[1], 64u);
+        EXPECT_EQ(s[2], 128u);
+        EXPECT_EQ(s[3], L.stats_free - 192);  // b and c in use; the two free blocks lose a header each
+        EXPECT_EQ(s[4], 3u);
+        EXPECT_EQ(s[0], 0x2000000u - (s[1] + s[2] + s[3]));
+        (void)c;
+    });
 }
 
 TEST_P(HeapTest, ExhaustionAnswersZeroAndBuildsNothing) {
-    build();
-    for (u32 a = 0; a < 64; a += 4) st<u32>(ctx(), a, 0xDEADBEEF);
-    u32 in = in_use();
-    EXPECT_EQ(alloc(L.size), 0u);
-    EXPECT_EQ(alloc_top(0x7FFFFFC0u), 0u);
-    for (u32 a = 0; a < 64; a += 4) EXPECT_EQ(ld<u32>(ctx(), a), 0xDEADBEEFu);
-    EXPECT_EQ(in_use(), in);
-    EXPECT_EQ(g_lock_depth, 0);
-    // Everything but the last header still fits.
-    u32 all = alloc(L.size - 192);
-    EXPECT_NE(all, 0u);
-    EXPECT_EQ(free_count(), 0);
+    KV_RUN_OR_STOP(stop(), {
+        build();
+        for (u32 a = 0; a < 64; a += 4) st<u32>(ctx(), a, 0xDEADBEEF);
+        u32 in = in_use();
+        EXPECT_EQ(alloc(L.size), 0u);
+        EXPECT_EQ(alloc_top(0x7FFFFFC0u), 0u);
+        for (u32 a = 0; a < 64; a += 4) EXPECT_EQ(ld<u32>(ctx(), a), 0xDEADBEEFu);
+        EXPECT_EQ(in_use(), in);
+        EXPECT_EQ(g_lock_depth, 0);
+        // Everything but the last header still fits.
+        u32 all = alloc(L.size - 192);
+        EXPECT_NE(all, 0u);
+        EXPECT_EQ(free_count(), 0);
+    });
 }
 
 TEST_P(HeapTest, DamagedBlocksAreReportedAndUsedAsFound) {
-    build();
-    u32 a = alloc(0);
-    u32 ha = header_of(a);
-    // The next block's back link is wrong.
-    u32 n = block(ha).next;
-    st<u32>(ctx(), n + 12, 0x00123400);
-    release_payload(a);
-    std::vector<Record> pr = calls_to(0x001285D8);
-    // Reported by the core release and again by the block release: lines 3 and 4 each time.
-    ASSERT_EQ(pr.size(), 4u);
-    EXPECT_EQ(pr[0].a[0], L.check_text + 0x80);
-    EXPECT_EQ(pr[1].a[0], L.check_text + 0xC0);
-    EXPECT_EQ(pr[2].a[0], L.check_text + 0x80);
-    EXPECT_EQ(pr[3].a[0], L.check_text + 0xC0);
-    EXPECT_EQ(block(ha).flags, 0u);  // the release went on
+    KV_RUN_OR_STOP(stop(), {
+        build();
+        u32 a = alloc(0);
+        u32 ha = header_of(a);
+        // The next block's back link is wrong.
+        u32 n = block(ha).next;
+        st<u32>(ctx(), n + 12, 0x00123400);
+        release_payload(a);
+        std::vector<Record> pr = calls_to(0x001285D8);
+        // Reported by the core release and again by the block release: lines 3 and 4 each time.
+        ASSERT_EQ(pr.size(), 4u);
+        EXPECT_EQ(pr[0].a[0], L.check_text + 0x80);
+        EXPECT_EQ(pr[1].a[0], L.check_text + 0xC0);
+        EXPECT_EQ(pr[2].a[0], L.check_text + 0x80);
+        EXPECT_EQ(pr[3].a[0], L.check_text + 0xC0);
+        EXPECT_EQ(block(ha).flags, 0u);  // the release went on
+    });
 }
 
 TEST_P(HeapTest, BlockCheckResults) {
-    build();
-    u32 good = L.base + 64;
-    EXPECT_EQ(heap_check_and_report(ctx(), good, 0), 0u);
-    EXPECT_EQ(heap_check_and_report(ctx(), 0x12000000, 0), 4u);
-    EXPECT_EQ(heap_check_and_report(ctx(), 0x00700000, 0), 1u);
-    std::vector<Record> pr = calls_to(0x001285D8);
-    ASSERT_EQ(pr.size(), 7u);  // four lines for 4, three for 1
-    for (u32 i = 0; i < 4; ++i) EXPECT_EQ(pr[i].a[0], L.check_text + 0x40 * i);
-    for (u32 i = 0; i < 3; ++i) EXPECT_EQ(pr[4 + i].a[0], L.check_text + 0x40 * (i + 1));
-    // The previous block's forward link wrong: 3, one line.
-    u32 a = alloc(0);
-    st<u32>(ctx(), block(header_of(a)).prev + 16, 0x00100000);
-    EXPECT_EQ(heap_check_and_report(ctx(), header_of(a), 0), 3u);
+    KV_RUN_OR_STOP(stop(), {
+        build();
+        u32 good = L.base + 64;
+        EXPECT_EQ(heap_check_and_report(ctx(), good, 0), 0u);
+        EXPECT_EQ(heap_check_and_report(ctx(), 0x12000000, 0), 4u);
+        EXPECT_EQ(heap_check_and_report(ctx(), 0x00700000, 0), 1u);
+        std::vector<Record> pr = calls_to(0x001285D8);
+        ASSERT_EQ(pr.size(), 7u);  // four lines for 4, three for 1
+        for (u32 i = 0; i < 4; ++i) EXPECT_EQ(pr[i].a[0], L.check_text + 0x40 * i);
+        for (u32 i = 0; i < 3; ++i) EXPECT_EQ(pr[4 + i].a[0], L.check_text + 0x40 * (i + 1));
+        // The previous block's forward link wrong: 3, one line.
+        u32 a = alloc(0);
+        st<u32>(ctx(), block(header_of(a)).prev + 16, 0x00100000);
+        EXPECT_EQ(heap_check_and_report(ctx(), header_of(a), 0), 3u);
+    });
 }
 
 // The free-block array on a hand-built heap of ten free blocks, 64 bytes apart.

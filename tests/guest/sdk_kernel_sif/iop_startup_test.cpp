@@ -152,7 +152,7 @@ TEST_F(IopStartupTest, TheJapaneseStartUpStopsAtTheEngineLockOfItsHeap) {
     const Addresses& ad = a();
     st<s32>(ctx(), ad.loader_bound, 0);
     st<u32>(ctx(), ad.file_ready, 1);
-    EXPECT_DEATH(run(STARTUP), "call to 002A8650, which is not a known function");
+    EXPECT_DEATH(run(STARTUP), "call to func_002A8650, which is not built for the Japanese release and has no address there");
 }
 
 TEST_F(IopStartupTest, TheDiscTypeLineNamesTheRuntimesPlayStation2Dvd) {

@@ -3,7 +3,7 @@
 #include "tests/guest/sprite_control/sc_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_0030E580);
+GUEST_DECLARE2(func_0030E580, 0x0030E580, 0x00313470);
 GUEST_DECLARE_EU(func_0030E420);
 GUEST_DECLARE_EU(func_00310300);
 GUEST_DECLARE_EU(func_003102C0);

@@ -2,7 +2,7 @@
 #include "tests/guest/sprite_control/sc_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_00314480);
+GUEST_DECLARE2(func_00314480, 0x00314480, 0x003192C0);
 GUEST_DECLARE_EU(func_00314500);
 GUEST_DECLARE_EU(func_00314580);
 GUEST_DECLARE_EU(func_00314630);

@@ -6,16 +6,16 @@
 #include "tests/support/guest_harness.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_004C4450);
-GUEST_DECLARE_EU(func_004C44F0);
+GUEST_DECLARE2(func_004C4450, 0x004C4450, 0x004CAD50);
+GUEST_DECLARE2(func_004C44F0, 0x004C44F0, 0x004CADF0);
 GUEST_DECLARE2(func_004C54C0, 0x004C54C0, 0x004CBDC0);
-GUEST_DECLARE_EU(func_004C5570);
-GUEST_DECLARE_EU(func_004C5640);
-GUEST_DECLARE_EU(func_004C8010);
+GUEST_DECLARE2(func_004C5570, 0x004C5570, 0x004CBE70);
+GUEST_DECLARE2(func_004C5640, 0x004C5640, 0x004CBF40);
+GUEST_DECLARE2(func_004C8010, 0x004C8010, 0x004CE910);
 GUEST_DECLARE2(func_004C8100, 0x004C8100, 0x004CEA00);
-GUEST_DECLARE_EU(func_004C85C0);
-GUEST_DECLARE_EU(func_004C85E0);
-GUEST_DECLARE_EU(func_004C8680);
+GUEST_DECLARE2(func_004C85C0, 0x004C85C0, 0x004CEEC0);
+GUEST_DECLARE2(func_004C85E0, 0x004C85E0, 0x004CEEE0);
+GUEST_DECLARE2(func_004C8680, 0x004C8680, 0x004CEF80);
 }  // namespace guest
 
 namespace {
@@ -34,7 +34,6 @@ protected:
         g_release_index = 0;
         h.install({{0x0023FC40, 4, answer, "answer"}});
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void expect_vec(u32 at, f32 x, f32 y, f32 z, f32 w) {
         EXPECT_EQ(ld_f(ctx(), at), x) << std::hex << at;

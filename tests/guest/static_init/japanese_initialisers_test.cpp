@@ -113,6 +113,15 @@ protected:
     // program leaves out (the render-state tests show it stopping at its base constructor).
     static constexpr const char* k_kind0_stop =
         "call to 002B6050, which is not a known function";
+    static inline u32 s_answer = 0;
+    static void fake_answer(GuestContext* c, u32 entry) {
+        fake<0x00242B60, 0>(c, entry);
+        ret(c, s_answer);
+    }
+    static void print_battle_offset(GuestContext* c, u32) {
+        std::fprintf(stderr, "battle offset %.2f\n", ld_f(c, 0x004BDB10));
+        std::fflush(stderr);
+    }
     static const char* unless_present(u32 jp, const char* message) { return testing_support::program_has(1, jp) ? "" : message; }
     // The fatal dump's line for a datum with no known Japanese address.
     static std::string datum(const char* what, u32 eu) {
@@ -176,16 +185,16 @@ TEST_F(JapaneseInitialisers, EachStopsAtItsFirstUnplacedDatum) {
         {"interrupt callback set", func_004C4200, 0x004C4200, datum("the interrupt callback set's class tables", 0x004DACD0)},
         {"gs memory manager", func_004C43C0, 0x004C43C0, datum("gs_memory_manager", 0x00539BC0)},
         {"screen layout", func_004C4450, 0x004C4450, datum("screen_layout_constants", 0x004B2760)},
-        {"converted count", func_004C44F0, 0x004C44F0, datum("the converted count's float", 0x004B8490)},
+        // The count's float has its Japanese place; its 56 targets have none.
+        {"converted count", func_004C44F0, 0x004C44F0, datum("the converted count's halfwords", 0x004102F4)},
         {"random pick", func_004C5570, 0x004C5570, "call to 00242B60, which is not a known function"},
         {"mode vectors", func_004C5640, 0x004C5640, datum("mode_vector_constants", 0x004B3FD0)},
         {"view points", func_004C8010, 0x004C8010, datum("drawable_view_points", 0x004B7660)},
         {"emitter parameter", func_004C85C0, 0x004C85C0, datum("the emitter parameter's source word", 0x004B3F88)},
         {"rotation radians", func_004C85E0, 0x004C85E0, datum("mode_rotation_radians", 0x004B9DB0)},
-        {"halfword copies", func_004C8680, 0x004C8680, datum("the first copied word", 0x004B4030)},
+        {"halfword copies", func_004C8680, 0x004C8680, datum("the second copied word", 0x004B43A8)},
         {"fighter parameter set", func_004C7D70, 0x004C7D70, datum("fighter_param_set", 0x004B70D0)},
-        {"battle unit parameter", func_004C7F90, 0x004C7F90, datum("the battle offset's source float", 0x00495038)},
-        {"side presets", func_004C81F0, 0x004C81F0, datum("the side presets' count float", 0x004B8490)},
+        {"side presets", func_004C81F0, 0x004C81F0, datum("side_presets_a", 0x004B84F0)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,14 +203,44 @@ TEST_F(JapaneseInitialisers, EachStopsAtItsFirstUnplacedDatum) {
     }
 }
 
-// The random pick table's Japanese answer is 0: with the question answered, the initialiser goes
-// on to the table, which has no Japanese address.
+// The random pick table: the question is asked before each of the eight stores, and the Japanese
+// table at 0x4B93D0 gets the entries of the answer (0 in the Japanese program); the European
+// table is left alone.
 TEST_F(JapaneseInitialisers, TheRandomPickAsksTheJapaneseQuestionFirst) {
     japanese();
-    h.add(0x00242B60, fake<0x00242B60, 0>, "release answer");
-    g_calls.clear();
-    EXPECT_DEATH(call(ctx(), func_004C5570, 0x00102ABCu),
-                 "random_pick_table: the Japanese address of the guest data at 0x004B2B80 is not known");
+    h.add(0x00242B60, fake_answer, "release answer");
+    const struct {
+        u32 answer;
+        s16 want[8];
+    } cases[] = {{0, {7, 4, 6, 5, 1, 1, -1, -1}}, {2, {7, 4, 6, 5, -1, -1, -2, -2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        g_calls.clear();
+        s_answer = c.answer;
+        for (u32 i = 0; i < 8; ++i) {
+            st<s16>(ctx(), 0x004B93D0 + 2 * i, 0x5555);
+            st<s16>(ctx(), 0x004B2B80 + 2 * i, 0x5555);
+        }
+        call(ctx(), func_004C5570, 0x00102ABCu);
+        EXPECT_EQ(g_calls.size(), 8u);
+        for (u32 i = 0; i < 8; ++i) {
+            EXPECT_EQ(ld<s16>(ctx(), 0x004B93D0 + 2 * i), c.want[i]) << i;
+            EXPECT_EQ(ld<s16>(ctx(), 0x004B2B80 + 2 * i), 0x5555) << i;
+        }
+    }
+}
+
+// The battle unit parameter: the Japanese data float at 0x49B7D8 less 100 goes to the Japanese
+// battle_offset_value at 0x4BDB10 before the kind-0 constructor runs (its fake prints what it
+// finds there); the destructor record that follows has no Japanese address.
+TEST_F(JapaneseInitialisers, TheBattleOffsetComesFromTheJapaneseFloat) {
+    japanese();
+    h.add(0x002B6050, print_battle_offset, "kind-0 ctor");
+    st_f(ctx(), 0x0049B7D8, 123.5f);
+    st_f(ctx(), 0x00495038, 999.0f);
+    st_f(ctx(), 0x004BDB10, 0.0f);
+    EXPECT_DEATH(call(ctx(), func_004C7F90, 0x00102ABCu),
+                 "battle offset 23\\.50(.|\n)*" + datum("battle_unit_kind_param's destructor record", 0x0053ACE0));
 }
 
 // The destructors and element routines these initialisers hand on whose Japanese addresses no

@@ -9,10 +9,10 @@
 
 namespace guest {
 GUEST_DECLARE2(func_004C5790, 0x004C5790, 0x004CC090);
-GUEST_DECLARE_EU(func_004C7D70);
-GUEST_DECLARE_EU(func_004C7F90);
+GUEST_DECLARE2(func_004C7D70, 0x004C7D70, 0x004CE670);
+GUEST_DECLARE2(func_004C7F90, 0x004C7F90, 0x004CE890);
 GUEST_DECLARE2(func_004C8090, 0x004C8090, 0x004CE990);
-GUEST_DECLARE_EU(func_004C81F0);
+GUEST_DECLARE2(func_004C81F0, 0x004C81F0, 0x004CEAF0);
 }  // namespace guest
 
 namespace {
@@ -99,7 +99,6 @@ protected:
                    {0x00177FB0, 4, element_dtor, "element dtor"},
                    {0x00351040, 4, level_factor, "level factor"}});
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void expect_vec(u32 at, f32 x, f32 y, f32 z, f32 w) {
         EXPECT_EQ(ld<f32>(ctx(), at), x) << std::hex << at;

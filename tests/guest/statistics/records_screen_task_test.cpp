@@ -18,7 +18,7 @@ GUEST_DECLARE_JP(func_003678E0);
 GUEST_DECLARE_JP(func_003678F0);
 GUEST_DECLARE_JP(func_00363940);
 GUEST_DECLARE_JP(func_00363FC0);
-GUEST_DECLARE_JP(func_00364030);
+GUEST_DECLARE(func_00364030);
 GUEST_DECLARE_JP(func_003645C0);
 GUEST_DECLARE_JP(func_00364700);
 GUEST_DECLARE_JP(func_003638D0);
@@ -67,7 +67,6 @@ protected:
         st<u8>(ctx(), TASK + 72, 1);
         st<u32>(ctx(), TASK + 88, COMPANION);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     testing_support::GuestHarness h;
     std::string gap;  // the calls into nothing of the Japanese services the program lacks
@@ -294,7 +293,6 @@ protected:
         std::memset(g_ram + 0x00540AB0, 0, 420);
         std::memset(g_ram + TASK, 0, 100);
     }
-    void TearDown() override { g_release_index = -1; }
     void timeline(std::vector<std::pair<s32, u32>> rows) {
         u32 n = 0;
         for (auto [start, owner] : rows) {
