@@ -12,7 +12,6 @@ namespace guest {
 namespace {
 constexpr DataAddr objects_depth{0x004B72B0, 0x004BDB10};
 constexpr u32 objects_pan_width = 0x004B77D0;
-constexpr u32 objects_depth_cue_table = 0x004B5A60;  // 16 bytes per stage
 constexpr u32 objects_bank_file = 5658;
 constexpr u32 objects_bank_use = 5;
 constexpr u32 objects_registry_slot = 12;  // a node's or owner's slot that takes a child record
@@ -233,7 +232,7 @@ static u32 objects_draw_group(GuestContext* ctx, u32 self) {
 
 GUEST_FUNCTION2(0x002FA110, 0x360, 0x002FEED0, 0x360, func_002FA110) {
     u32 b = arg<0>(ctx);
-    u32 row = eu_data(ctx, objects_depth_cue_table, "battle display: the stages' depth-cue table") + 16u * (arg<1>(ctx) & 0xFFFF);
+    u32 row = preset_colour_table + 16u * (arg<1>(ctx) & 0xFFFF);
     u32 screen = objects_alloc(ctx, 1424, "layout screen", self);
     call(ctx, func_00161C20, self, screen, 6144u, 100u, 100u, 100u);
     BattleState::second_camera.set(ctx, b, screen);
@@ -246,7 +245,7 @@ GUEST_FUNCTION2(0x002FA110, 0x360, 0x002FEED0, 0x360, func_002FA110) {
     call(ctx, func_003B7B50, self, handle);
     call(ctx, func_002F8A30, self, b, 0u);
     u32 view = objects_alloc(ctx, 928, "layout view", self);
-    call(ctx, func_001626E0, self, view, ld<u32>(ctx, eu_data(ctx, engine_object_ptr, "battle display: the engine object")), 192u);
+    call(ctx, func_001626E0, self, view, ld<u32>(ctx, engine_object_ptr), 192u);
     BattleState::camera.set(ctx, b, view);
     {
         Frame frame(ctx, 0x10);
