@@ -75,8 +75,8 @@ void setup_banks(GuestContext* ctx, u32 e, u32 self) {
     u32 banks = 0;
     if (block != 0) {
         // The Japanese program has its own bank destructor, at an address not known.
-        if (is_jp()) fatal(ctx, "clash event start: the Japanese address of the side bank destructor is not known");
-        banks = call(ctx, func_00102580, self, block, rel(0x001C4870, 0x001C61A0), (u32)0x001C1910, ClashSideBank::size, 2u);
+        u32 dtor = eu_data(ctx, 0x001C1910u, "clash event start: the side bank destructor");
+        banks = call(ctx, func_00102580, self, block, rel(0x001C4870, 0x001C61A0), dtor, ClashSideBank::size, 2u);
     }
     NovaburstEventBase::side_tables.set(ctx, e, banks);
     // The banks are built without a test: without them every later step would write through 0.

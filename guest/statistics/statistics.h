@@ -455,8 +455,6 @@ constexpr u32 size = 24;
 }  // namespace AppearEntry
 
 constexpr u32 k_sprite_owner_size = 160;
-// The sprite owners' destructor, in the Japanese program its copy func_001787D0.
-constexpr DataAddr k_sprite_owner_dtor{0x00177920, 0x001787D0};
 
 // The ranking screens' shared set-up and per-frame pieces.
 // Where a screen keeps its members (portrait 0 for none).
