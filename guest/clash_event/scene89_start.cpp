@@ -16,7 +16,6 @@ GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // release settings: bui
 namespace scene89_start {
 namespace {
 constexpr DataAddr base_rate{0x004A8270, 0x004AEA10}, rate_table{0x004A8280, 0x004AEA20};
-constexpr DataAddr variant_index{0x005000E4, 0x00506F64};
 // The rest has a known place in the European program only.
 constexpr u32 rate_mix = 0x004B7988;
 constexpr u32 rate_sources[4] = {0x004B7990, 0x004B7998, 0x004B79A0, 0x004B79A8};

@@ -3,6 +3,8 @@
 // player confirms, faded out and released. Its members form one block at +60 of the task (the
 // records board) with operations of its own. Also the task's destructor and two small methods of
 // the same class group.
+#include "guest/sprite_control/sprite_control.h"
+#include "guest/engine/engine.h"
 #include "guest/statistics/statistics.h"
 
 namespace guest {
@@ -42,10 +44,8 @@ GUEST_DECLARE_JP(func_00367510);
 namespace {
 
 constexpr u32 rs_board = 60;
-constexpr u32 rs_owner_constructor = 0x00314D20, rs_owner_destructor = 0x001787D0;
 constexpr u32 rs_owner_size = 160, rs_owner_count = 6, rs_owners_bytes = 976;
 constexpr u32 rs_view_size = 944, rs_companion_size = 464, rs_loader_size = 28, rs_packets_size = 32;
-constexpr u32 rs_engine_object_jp = 0x00507084;  // gp-29932
 constexpr u32 rs_positions = 0x0041BB80, rs_time_setup = 0x0041BBF0, rs_timeline = 0x0041BC60;
 constexpr u32 rs_stored = 0x00540AB0;  // the unlock flags, the stored records after them
 constexpr u32 rs_confirm = 0x2000;
@@ -141,7 +141,7 @@ u32 records_make_view(GuestContext* ctx, u32 view_at, u32 flag_at, u32 ra) {
     u32 rect = f.at(0x10);
     u32 v = call(ctx, func_00100670, ra, rs_view_size);
     if (v) {
-        call(ctx, func_001626E0, ra, v, ld<u32>(ctx, rs_engine_object_jp), 4096u);
+        call(ctx, func_001626E0, ra, v, ld<u32>(ctx, engine_object_ptr), 4096u);
         st<u32>(ctx, v + 176, 0x004E6A70);
         st<u32>(ctx, v + 196, 0x004E6A80);
         call(ctx, func_002BF970, ra);
@@ -191,7 +191,7 @@ GUEST_FUNCTION_JP(0x00364030, 0x590, func_00364030_japanese) {
     Frame f(ctx, 0x30);
     u32 vec = f.at(0x10);
     u32 a = call(ctx, func_00100530, self, rs_owners_bytes);
-    if (a) a = call(ctx, func_00102580, self, a, rs_owner_constructor, rs_owner_destructor, rs_owner_size, rs_owner_count);
+    if (a) a = call(ctx, func_00102580, self, a, (u32)SpriteOwner::ctor, (u32)SpriteOwner::dtor, rs_owner_size, rs_owner_count);
     RecordsBoard::owners.set(ctx, b, a);
     if (!a) return;  // no owners to fill
     s32 kind = RecordsBoard::kind.get(ctx, b);
@@ -376,7 +376,7 @@ void records_board_step(GuestContext* ctx, u32 task, f32 dt, u32 ra) {
 }
 
 void records_board_delete_owners(GuestContext* ctx, u32 board, u32 ra) {
-    call(ctx, func_001022C0, ra, RecordsBoard::owners.get(ctx, board), rs_owner_destructor);
+    call(ctx, func_001022C0, ra, RecordsBoard::owners.get(ctx, board), (u32)SpriteOwner::dtor);
     RecordsBoard::owners.set(ctx, board, 0);
 }
 

@@ -15,13 +15,12 @@ GUEST_DECLARE_JP(func_0036A6F0);
 namespace {
 
 constexpr Field<u32, 96> notices;  // the unlock notices while they run
-constexpr u32 variant_index_jp = 0x00506F64;
 
 // Both methods run only when the gate answers or a resource variant other than the default is
 // selected.
 bool gated_off(GuestContext* ctx, u32 ra) {
     u32 r = call(ctx, func_0023FC40, ra);
-    return (r & 0xFFFF) == 0 && ld<u16>(ctx, variant_index_jp) == 0;
+    return (r & 0xFFFF) == 0 && ld<u16>(ctx, variant_index) == 0;
 }
 
 bool view_switch_on(GuestContext* ctx, u32 ra) { return call(ctx, func_002C5310, ra, call(ctx, func_002C5110, ra)) == 1; }
