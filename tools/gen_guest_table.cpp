@@ -61,6 +61,14 @@ struct Head {
     std::string jp_name;  // a Japanese table name given in the head
     std::string where;
     std::string file;
+    std::string text;  // the head as written, for messages
+};
+
+// One declaration as written: the address it gives in each release, 0 for none.
+struct Declaration {
+    unsigned address[2] = {0, 0};
+    std::string where;
+    std::string text;
 };
 
 // A declaration's knowledge of a function: its address per release, where one is given.
@@ -69,6 +77,7 @@ struct Known {
     unsigned address[2] = {0, 0};
     std::string where[2];
     std::string first_where;
+    std::vector<Declaration> declarations;
 };
 
 // The names a piece of code uses: a function head's body, or the code of a file outside any
@@ -129,12 +138,19 @@ std::string func_name(unsigned address) {
     return buf;
 }
 
+// A Japanese-only function whose address is the name of another, European, function takes the
+// suffix _japanese (func_00364030_japanese): two functions cannot share one host name, and _jp
+// already names a European function's Japanese body.
+bool jp_suffixed(const std::string& name) {
+    return name.size() == 22 && name.rfind("func_", 0) == 0 && name.compare(13, 9, "_japanese") == 0;
+}
+
 // A func_ name's address; false for a symbol. A name that starts with func_ but is not eight
-// upper-case hexadecimal digits is reported by the caller.
+// upper-case hexadecimal digits (with the Japanese-only suffix or without) is reported by the caller.
 bool func_address(const std::string& name, unsigned* out, bool* malformed) {
     *malformed = false;
     if (name.rfind("func_", 0) != 0) return false;
-    if (name.size() != 13) {
+    if (name.size() != 13 && !jp_suffixed(name)) {
         *malformed = true;
         return false;
     }
@@ -407,17 +423,18 @@ bool parse_head(Scan& s, const Macro& m, const std::string& code, const std::str
             }
         Known& into = s.declared[h.host];
         if (into.first_where.empty()) into.first_where = where;
+        // A disagreement is told once the heads are known (check_declarations); the first address wins.
         for (int r = 0; r < 2; ++r) {
-            if (!k.in[r]) continue;
-            if (into.in[r] && into.address[r] != k.address[r]) {
-                error(s, where, h.host + " is declared at " + hex(k.address[r]) + " in the " + k_release_adjective[r] +
-                                    " release, and at " + hex(into.address[r]) + " by " + into.where[r]);
-                continue;
-            }
+            if (!k.in[r] || into.in[r]) continue;
             into.in[r] = true;
             into.address[r] = k.address[r];
             into.where[r] = where;
         }
+        Declaration d;
+        for (int r = 0; r < 2; ++r) d.address[r] = k.in[r] ? k.address[r] : 0;
+        d.where = where;
+        d.text = trim(line.substr(start, close + 1 - start));
+        into.declarations.push_back(d);
         return true;
     }
     default:
@@ -432,6 +449,7 @@ bool parse_head(Scan& s, const Macro& m, const std::string& code, const std::str
         return false;
     }
     h.file = where.substr(0, where.rfind(':'));
+    h.text = trim(line.substr(start, close + 1 - start));
     s.heads.push_back(h);
     return true;
 }
@@ -642,6 +660,64 @@ void check_name(Scan& s, const Head& h, int r) {
     }
 }
 
+std::string relative(const Scan& s, const std::string& path) {
+    return path.compare(0, s.root.size() + 1, s.root + "/") == 0 ? path.substr(s.root.size() + 1) : path;
+}
+
+// The file of a place ("path:line"), from the project root.
+std::string file_of(const Scan& s, const std::string& where) { return relative(s, where.substr(0, where.rfind(':'))); }
+
+std::string declared_as(unsigned address) { return address ? "at " + hex(address) : std::string("with no address"); }
+
+// Every declaration of a function agrees with its head, where the link has it: in a release whose
+// table the head registers it in, it gives that address; where the function runs unlisted (a
+// listed function's other release, an unlisted one) or not at all (an unlisted European one in the
+// Japanese program), none. A release that a one-release head leaves to the function's declarations
+// (a call there goes through that table at the address they give), and every release where the link
+// has no head, takes the address of the first declaration, or none with it. A test's stand-in for a
+// function (a head outside guest/) is no head of the program's.
+void check_declarations(Scan& s, const Assembly& out) {
+    auto in_guest = [&](const Head* h) { return h && relative(s, h->file).rfind("guest/", 0) == 0; };
+    for (auto& [name, k] : s.declared) {
+        auto it = out.functions.find(name);
+        const Function* f = it != out.functions.end() && (in_guest(it->second.both) || in_guest(it->second.eu) ||
+                                                          in_guest(it->second.jp))
+                                ? &it->second
+                                : nullptr;
+        unsigned truth[2] = {0, 0};
+        const Head* head[2] = {nullptr, nullptr};  // the head that decides a release; none where it is left open
+        for (int r = 0; f && r < 2; ++r) {
+            const Head* h = f->both ? f->both : r == 0 ? f->eu : f->jp;
+            bool left_open = !h && (r == 1 ? f->eu->kind == FUNCTION_EU : true);
+            if (left_open) continue;
+            head[r] = h ? h : f->eu;
+            if (h && h->in[r]) truth[r] = h->address[r];
+        }
+        const Declaration& first = k.declarations.front();
+        for (const Declaration& d : k.declarations) {
+            for (int r = 0; r < 2; ++r) {
+                if (head[r]) {
+                    if (d.address[r] == truth[r]) continue;
+                    const Head& h = *head[r];
+                    error(s, d.where,
+                          name + " is declared " + declared_as(d.address[r]) + " in the " + k_release_adjective[r] +
+                              " release, but its head (" + h.where + ") " +
+                              (truth[r] ? "registers it at " + hex(truth[r]) : std::string("lists it in no table there")) +
+                              ": the declaration " + d.text + " in " + file_of(s, d.where) + " disagrees with the head " +
+                              h.text + " in " + file_of(s, h.where));
+                    break;
+                }
+                if (d.address[r] == first.address[r]) continue;
+                error(s, d.where,
+                      name + " is declared " + declared_as(d.address[r]) + " in the " + k_release_adjective[r] + " release, and " +
+                          declared_as(first.address[r]) + " by " + first.where + ": the declaration " + d.text + " in " +
+                          file_of(s, d.where) + " disagrees with " + first.text + " in " + file_of(s, first.where));
+                break;
+            }
+        }
+    }
+}
+
 void assemble(Scan& s, Assembly& out) {
     for (const Head& h : s.heads) {
         if (!is_function_head(h.kind)) continue;
@@ -672,6 +748,8 @@ void assemble(Scan& s, Assembly& out) {
         if (f.both && f.both->kind != UNLISTED) check_name(s, *f.both, f.both->in[0] ? 0 : 1);
         if (f.eu && f.eu->kind != UNLISTED_EU) check_name(s, *f.eu, 0);
         if (f.jp && !f.eu) check_name(s, *f.jp, 1);
+        if (jp_suffixed(name) && (f.both || f.eu))
+            error(s, (f.both ? f.both : f.eu)->where, name + ": the _japanese suffix names a Japanese-only function");
         const Head* unlisted = f.both && f.both->kind == UNLISTED ? f.both : f.eu && f.eu->kind == UNLISTED_EU ? f.eu : nullptr;
         if (unlisted) {
             unsigned a;
@@ -681,30 +759,7 @@ void assemble(Scan& s, Assembly& out) {
             if (f.jp && unlisted == f.eu) error(s, f.jp->where, name + ": a function without an address has no Japanese variant");
         }
     }
-    // Declarations against the heads.
-    for (auto& [name, k] : s.declared) {
-        auto it = out.functions.find(name);
-        if (it == out.functions.end()) continue;
-        const Function& f = it->second;
-        for (int r = 0; r < 2; ++r) {
-            if (!k.in[r]) continue;
-            const Head* h = f.both && f.both->in[r] ? f.both : r == 0 ? f.eu : f.jp;
-            if (r == 0 && f.eu && f.eu->kind == UNLISTED_EU) {
-                error(s, k.where[r], name + " is declared with an address, but its head (" + f.eu->where +
-                                         ") lists it in no table: give the head that address");
-                break;
-            }
-            if (f.both && !f.both->in[r]) {
-                error(s, k.where[r], name + " is declared with an address in the " + k_release_adjective[r] +
-                                         " release, but its head (" + f.both->where +
-                                         ") lists it in no table there: give the head that address");
-                break;
-            }
-            if (h && h->address[r] != k.address[r])
-                error(s, k.where[r], name + " is declared at " + hex(k.address[r]) + " in the " + k_release_adjective[r] +
-                                         " release, but its head (" + h->where + ") registers it at " + hex(h->address[r]));
-        }
-    }
+    check_declarations(s, out);
     // The records of each release.
     for (const Head& h : s.heads) {
         if (h.kind == UNLISTED || h.kind == UNLISTED_EU || is_declaration(h.kind)) continue;
@@ -816,10 +871,6 @@ std::map<std::string, std::set<std::string>> calls_into_nothing(const Scan& s, c
         }
     }
     return out;
-}
-
-std::string relative(const Scan& s, const std::string& path) {
-    return path.compare(0, s.root.size() + 1, s.root + "/") == 0 ? path.substr(s.root.size() + 1) : path;
 }
 
 // The program's own check: a European call into nothing is an error naming the function and its

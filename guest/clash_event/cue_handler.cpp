@@ -5,7 +5,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_JP(func_00242B60);  // release settings: build edition
+GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // release settings: build edition
 
 namespace cue_handler {
 namespace {
@@ -226,7 +226,7 @@ void tail(Cue& c) {
     u32 stream = call(ctx, func_001C7440, c.self, c.bank, key);
     call(ctx, func_001BC740, c.self, c.e, 0u, 4u, stream);
     // The Japanese program hands the animation over only for a build edition or a variant.
-    if (!is_jp() || call(ctx, func_00242B60, c.self) != 0 || ld<u16>(ctx, variant_index) != 0)
+    if (!is_jp() || call(ctx, func_0023FC40, c.self) != 0 || ld<u16>(ctx, variant_index) != 0)
         clash_side_animation(ctx, c.e, c.side, c.self);
     place(c, position_lift(c));
 }

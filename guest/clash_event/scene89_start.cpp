@@ -11,7 +11,7 @@ GUEST_DECLARE_EU(func_001BAE50);  // opening lines
 GUEST_DECLARE_EU(func_001C4BC0);  // timeline pictures
 GUEST_DECLARE_EU(func_001B9A20);  // prompt display objects
 GUEST_DECLARE_EU(func_0031E890);  // gauge record: gauge share
-GUEST_DECLARE_JP(func_00242B60);  // release settings: build edition
+GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // release settings: build edition
 
 namespace scene89_start {
 namespace {
@@ -102,7 +102,7 @@ void run(GuestContext* ctx, u32 e, bool jp, u32 self) {
     call(ctx, func_001BAE50, self, e);
     u32 side = ld<u32>(ctx, e + 412);
     call(ctx, func_001C7100, self, clash_side_bank(ctx, e, side), 167u, 0u);
-    if (!jp || call(ctx, func_00242B60, self) != 0 || ld<u16>(ctx, variant_index) != 0)
+    if (!jp || call(ctx, func_0023FC40, self) != 0 || ld<u16>(ctx, variant_index) != 0)
         clash_side_animation(ctx, e, side, self);
     bind_timeline(ctx, e, self);
     show_element(ctx, e, self);

@@ -619,7 +619,7 @@ GUEST_DECLARE2(func_0024C598, 0x0024C598, 0x0024F4E8);  // start seamless play
 GUEST_DECLARE2(func_0024C678, 0x0024C678, 0x0024F5C8);  // seamless loop flag
 GUEST_DECLARE2(func_0024C958, 0x0024C958, 0x0024F8A8);  // empty entry
 GUEST_DECLARE2(func_0024C9D0, 0x0024C9D0, 0x0024F920);  // reset the seamless entries
-GUEST_DECLARE(File_IsBusy);
+GUEST_DECLARE2(File_IsBusy, 0x0024D7B8, 0x00250708);
 GUEST_DECLARE2(func_0024D7E0, 0x0024D7E0, 0x00250730);  // ADX PS2 manager set-up
 GUEST_DECLARE2(func_0024D7C8, 0x0024D7C8, 0x00250718);  // server-manager hook
 GUEST_DECLARE2(func_0024BEC0, 0x0024BEC0, 0x0024EE10);  // ADX initialisation
@@ -652,14 +652,14 @@ GUEST_DECLARE2(func_00257D38, 0x00257D38, 0x0025AC88);  // output mode
 GUEST_DECLARE(mwPlyInitSfdFx);
 GUEST_DECLARE_EU(func_0027BBE8);  // finish the library
 GUEST_DECLARE(mwPlyCalcWorkCprmSfd);
-GUEST_DECLARE_EU(mwPlyCreateSofdec);
-GUEST_DECLARE_EU(mwPlyEntryFname);
+GUEST_DECLARE_EU(mwPlyCreateSofdec, 0x00279998);
+GUEST_DECLARE_EU(mwPlyEntryFname, 0x0027FCB0);
 GUEST_DECLARE_EU(mwPlyEntryAfs, 0x0027FFB8);
-GUEST_DECLARE_EU(mwPlyStartSeamless);
-GUEST_DECLARE_EU(mwPlyReleaseSeamless);
-GUEST_DECLARE_EU(mwPlySetLpFlg);
-GUEST_DECLARE_EU(mwPlyGetCurFrm);
-GUEST_DECLARE(mwPlyRelCurFrm);
+GUEST_DECLARE_EU(mwPlyStartSeamless, 0x0027FD70);
+GUEST_DECLARE_EU(mwPlyReleaseSeamless, 0x0027FF58);
+GUEST_DECLARE_EU(mwPlySetLpFlg, 0x0027FE00);
+GUEST_DECLARE_EU(mwPlyGetCurFrm, 0x0027A5D0);
+GUEST_DECLARE_EU(mwPlyRelCurFrm, 0x0027AF28);
 GUEST_DECLARE_EU(func_0027C258);  // the decoder's pause flag
 
 }  // namespace guest

@@ -38,7 +38,7 @@ GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructo
 namespace {
 namespace RS = RankingScreen;
 
-constexpr DataAddr k_ranking_owner_ctor{0x0030FEE0, 0x00314D20};  // the Japanese copy func_00314D20
+constexpr DataAddr k_ranking_owner_ctor{0x0030FEE0, 0x00314D20};  // the Japanese copy func_0030FEE0
 constexpr u32 k_ranking_appear = 0x00415280;   // AppearEntry records
 constexpr u32 k_ranking_places = 0x004151A0;   // per owner: record table, x, y, depth
 constexpr u32 k_ranking_time_rows = 0x00415210;

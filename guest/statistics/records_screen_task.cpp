@@ -36,7 +36,7 @@ GUEST_DECLARE2(func_0030F550, 0x0030F550, 0x00314440);  // sprite rectangle set-
 GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);  // sprite owner set-up
 GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 GUEST_DECLARE_JP(func_003645C0);
-GUEST_DECLARE(func_00364030);
+GUEST_DECLARE_JP(func_00364030_japanese);
 GUEST_DECLARE_JP(func_00367510);
 
 namespace {
@@ -186,7 +186,7 @@ GUEST_FUNCTION_JP(0x003645C0, 0x140, func_003645C0) {
 
 // The six owners: owner 0 the frame, owners 1 to 5 the stored rows of the board's kind with
 // their place labels, characters and the highlight; then the timeline's start places.
-GUEST_FUNCTION_JP(0x00364030, 0x590, func_00364030) {
+GUEST_FUNCTION_JP(0x00364030, 0x590, func_00364030_japanese) {
     u32 b = arg<0>(ctx);
     Frame f(ctx, 0x30);
     u32 vec = f.at(0x10);
@@ -300,7 +300,7 @@ bool records_loader_ready(GuestContext* ctx, u32 task, u32 ra) {
 
 void records_board_build(GuestContext* ctx, u32 task, u32 ra) {
     u32 b = task + rs_board;
-    call(ctx, func_00364030, ra, b);
+    call(ctx, func_00364030_japanese, ra, b);
     u32 v = RecordsBoard::view.get(ctx, b);
     rs_each_owner(ctx, task, [&](u32 o) { vcall(ctx, o, 0, o_attach, ra, v ? v + 672 : 0u); });
     RecordsScreenTask::clock.set(ctx, task, 0.0f);

@@ -84,17 +84,39 @@ constexpr u32 k_row_0_mode = 0x004FFCDC;      // the page's mode word for its ro
 constexpr u32 k_package = 1208;               // the task's package member (an ArchiveFile first)
 constexpr u32 k_frame_part_table = 0x004D8FE0;
 
-// The page's row-decided state for row 0 (see above).
-u32 start_card_task(GuestContext* ctx) {
-    const u32 t = call(ctx, func_00100670, k_site, 1560u);
+u32 allocate(GuestContext* ctx, u32 bytes) {
+    const u32 at = call(ctx, func_00100670, k_site, bytes);
+    if (at == 0) fatal(ctx, "road: no memory for %u bytes", bytes);
+    return at;
+}
+
+std::vector<u8> guest_bytes(GuestContext* ctx, u32 at, u32 size) {
+    std::vector<u8> b(size);
+    for (u32 k = 0; k < size; ++k) b[k] = ld<u8>(ctx, at + k);
+    return b;
+}
+
+// A card task as its constructor and set-up leave it.
+u32 new_card_task(GuestContext* ctx) {
+    const u32 t = allocate(ctx, 1560);
     call(ctx, func_0013CF80, k_site, t);
     vcall(ctx, t, 56, 100, k_site);
-    st<u16>(ctx, t + 1274, ld<u16>(ctx, t + 1272));
-    st<u16>(ctx, t + 1272, ld<u16>(ctx, k_row_0_mode));
-    st<u16>(ctx, t + 1276, 1);
-    st<u16>(ctx, t + 1278, 0);
-    st<u16>(ctx, t + 1280, 0);
-    st<u16>(ctx, t + 1286, 0);
+    return t;
+}
+
+// A flow's hand-over to `selector` for the operation `op`, `from` the selector it leaves (the entry
+// and exit flow's, 4, unless said).
+void hand_over(GuestContext* ctx, u32 t, u16 selector, u16 op, u16 from = 4) {
+    st<u16>(ctx, t + 1274, from);
+    st<u16>(ctx, t + 1272, selector);
+    st<u16>(ctx, t + 1276, op);
+    for (u32 field : {1278u, 1280u, 1286u}) st<u16>(ctx, t + field, 0);
+}
+
+// The page's row-decided state for row 0 (see above).
+u32 start_card_task(GuestContext* ctx) {
+    const u32 t = new_card_task(ctx);
+    hand_over(ctx, t, ld<u16>(ctx, k_row_0_mode), 1, ld<u16>(ctx, t + 1272));
     call(ctx, func_0013A470, k_site, ld<u32>(ctx, system_member(ctx, k_task_table) + k_flow), t);
     return t;
 }
@@ -102,10 +124,7 @@ u32 start_card_task(GuestContext* ctx) {
 bool package_arrived(GuestContext* ctx, u32 t) {
     const u32 buffer = ld<u32>(ctx, t + 1244);
     const std::vector<u8> want = road_save::package();
-    if (buffer == 0) return false;
-    for (u32 k = 0; k < want.size(); ++k)
-        if (ld<u8>(ctx, buffer + k) != want[k]) return false;
-    return true;
+    return buffer != 0 && guest_bytes(ctx, buffer, (u32)want.size()) == want;
 }
 
 // The step that finds the read complete goes straight on to the caption, so on a loaded machine
@@ -151,10 +170,13 @@ void save(GuestContext* ctx) {
     road_machine::end();
 }
 
-[[noreturn]] void run_save(road_save::Words words) {
+// The road over a disc with the words, on a card of the test's own.
+[[noreturn]] void run_on_card(void (*road)(GuestContext*), road_save::Words words) {
     setenv("KVORAN_MEMCARD", (testing_support::temp_prefix() + "card").c_str(), 1);
-    run(save, Flow::idle, {}, road_save::disc(words));
+    run(road, Flow::idle, {}, road_save::disc(words));
 }
+
+[[noreturn]] void run_save(road_save::Words words) { run_on_card(save, words); }
 
 std::string stop_from(const char* function) {
     return std::string("\\*\\*\\* FATAL \\(thread [0-9]+\\): call to 00000000, which is not a known function \\(from ") +
@@ -256,18 +278,10 @@ constexpr u32 k_variant_index = 0x005000E4;
 constexpr u32 k_unlocked_entry = 21;  // one a mode body unlocks
 constexpr const char* k_save_folder = "BESLES-90817ASTREON";
 
-u32 allocate(GuestContext* ctx, u32 bytes) {
-    const u32 at = call(ctx, func_00100670, k_site, bytes);
-    if (at == 0) fatal(ctx, "road: no memory for %u bytes", bytes);
-    return at;
-}
-
 // A card task as its set-up and begin step leave it, with the caption's text in place of the whole
 // caption, started under the top-level flow at its run step.
 u32 ready_card_task(GuestContext* ctx) {
-    const u32 t = allocate(ctx, 1560);
-    call(ctx, func_0013CF80, k_site, t);
-    vcall(ctx, t, 56, 100, k_site);
+    const u32 t = new_card_task(ctx);
     const u32 package = t + k_package;  // its class table at +16: +24 still reading, +28 finish
     for (u32 frame = 0; vcall(ctx, package, 16, 24, k_site) != 0; ++frame) {
         if (frame == 600) fatal(ctx, "road: the card task's package never arrived");
@@ -296,14 +310,6 @@ u32 ready_card_task(GuestContext* ctx) {
     return t;
 }
 
-// The entry and exit flow's hand-over to `selector` for the operation `op`.
-void hand_over(GuestContext* ctx, u32 t, u16 selector, u16 op) {
-    st<u16>(ctx, t + 1274, 4);
-    st<u16>(ctx, t + 1272, selector);
-    st<u16>(ctx, t + 1276, op);
-    for (u32 field : {1278u, 1280u, 1286u}) st<u16>(ctx, t + field, 0);
-}
-
 // Frames until the flow hands over to another; what it left.
 void run_flow(GuestContext* ctx, u32 t, const char* name) {
     const u16 selector = ld<u16>(ctx, t + 1272);
@@ -316,15 +322,13 @@ void run_flow(GuestContext* ctx, u32 t, const char* name) {
        (u32)ld<u16>(ctx, t + 1272), frame, (u32)ld<u16>(ctx, t + 1284), (u32)ld<u8>(ctx, t + 1293));
 }
 
-std::vector<u8> guest_bytes(GuestContext* ctx, u32 at, u32 size) {
-    std::vector<u8> b(size);
-    for (u32 k = 0; k < size; ++k) b[k] = ld<u8>(ctx, at + k);
-    return b;
+// A file of the save folder on the test's card.
+std::string card_path(const char* name) {
+    return std::string(getenv("KVORAN_MEMCARD")) + "/" + k_save_folder + "/" + name;
 }
 
 std::vector<u8> card_file(const char* name) {
-    const std::string path = std::string(getenv("KVORAN_MEMCARD")) + "/" + k_save_folder + "/" + name;
-    std::ifstream f(path, std::ios::binary);
+    std::ifstream f(card_path(name), std::ios::binary);
     return std::vector<u8>(std::istreambuf_iterator<char>(f), {});
 }
 
@@ -336,8 +340,7 @@ enum class CardRun { agreed, asked, damaged };
 CardRun g_card_run = CardRun::agreed;
 
 void damage_data_file() {
-    const std::string path = std::string(getenv("KVORAN_MEMCARD")) + "/" + k_save_folder + "/" + k_save_folder;
-    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    std::fstream f(card_path(k_save_folder), std::ios::binary | std::ios::in | std::ios::out);
     f.seekp(100);
     f.put('\x5A');
 }
@@ -379,8 +382,7 @@ void save_and_load(GuestContext* ctx) {
 
 [[noreturn]] void run_card(road_save::Words words, CardRun how = CardRun::agreed) {
     g_card_run = how;
-    setenv("KVORAN_MEMCARD", (testing_support::temp_prefix() + "card").c_str(), 1);
-    run(save_and_load, Flow::idle, {}, road_save::disc(words));
+    run_on_card(save_and_load, words);
 }
 
 using SaveRoad = road_machine::RoadTest;

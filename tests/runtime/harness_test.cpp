@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "runtime/release.h"
 #include "tests/support/guest_harness.h"
 
 namespace {
@@ -72,6 +73,20 @@ TEST_F(HarnessTest, AnAddressMarkedOutsideTheProgramIsTaken) {
     h.add(k_inside, fake, "a host hook");
     GuestHarness synthetic{testing_support::synthetic_program};
     synthetic.add(0x00100010, fake, "a synthetic program's function");
+}
+
+// The release a test chose ends with its harness, so that no fixture has to restore it: the next
+// test starts with none identified, as the program does.
+TEST_F(HarnessTest, TheReleaseEndsWithTheHarness) {
+    for (int r : {0, 1}) {
+        {
+            GuestHarness h;
+            g_release_index = r;
+            g_release_addresses = g_release_address_rows[r];
+        }
+        EXPECT_EQ(g_release_index, -1) << r;
+        EXPECT_EQ(release_address(0), 0u) << r;
+    }
 }
 
 }  // namespace

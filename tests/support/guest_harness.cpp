@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/release.h"
+
 // The generated index of the program's records (guest/CMakeLists.txt).
 extern const unsigned* const g_program_addresses[2];
 extern const unsigned g_program_address_count[2];
@@ -73,8 +75,12 @@ GuestHarness::GuestHarness() {
 
 GuestHarness::GuestHarness(SyntheticProgram) : GuestHarness() { outside_program(0, 0xFFFFFFFFu); }
 
+// A test's release ends with its harness: the next test starts, as the program does, with none
+// identified, whatever release this one chose and however it ended.
 GuestHarness::~GuestHarness() {
     select_guest_table(nullptr, 0);
+    g_release_index = -1;
+    g_release_addresses = ReleaseAddressTable{};
     if (g_clobbering == this) g_clobbering = nullptr;
 }
 

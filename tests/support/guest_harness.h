@@ -20,6 +20,8 @@ class GuestHarness {
 public:
     GuestHarness();
     explicit GuestHarness(SyntheticProgram);
+    // Selects no table and leaves no release identified (index -1, no address row), so no fixture
+    // restores the release it chose.
     ~GuestHarness();
 
     // Installs the records (in any order) as the selected table. A record at an address inside the

@@ -102,6 +102,8 @@ TEST_F(GenTableTest, MalformedHeadsAreRefusedWithTheirFileAndLine) {
         {"a number that is not one", "GUEST_FUNCTION(0x0010000G, 0x10, sym) {}\n", 3, "\"0x0010000G\" is not an address or size"},
         {"a Japanese name that is not a string", "GUEST_FUNCTION(0x00100000, 0x10, sym, func_00100000) {}\n", 3,
          "the Japanese table name is a string literal"},
+        {"the Japanese-only suffix on a European head", "GUEST_FUNCTION_EU(0x00100000, 0x10, func_00100000_japanese) {}\n", 3,
+         "func_00100000_japanese: the _japanese suffix names a Japanese-only function"},
         {"a loop without the poll", "GUEST_FUNCTION(0x00100000, 0x10, sym) {\n    for (u32 i = 0; i < 4; ++i) {\n        st<u32>(ctx, i, 0);\n    }\n}\n", 4,
          "a loop's body must begin with poll(ctx)"},
         {"a loop without a block", "GUEST_FUNCTION(0x00100000, 0x10, sym) {\n    while (ld<u32>(ctx, 0) == 0) st<u32>(ctx, 4, 0);\n}\n", 4,
@@ -142,6 +144,83 @@ TEST_F(GenTableTest, OneDefinitionPerFunctionAndAgreeingDeclarations) {
                   {"guest/area/a.cpp", "#include \"guest/area/area.h\"\n"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(says(r.errors, at("guest/area/area.h", 1), "a head belongs in a source file")) << r.errors;
+}
+
+// A declaration gives in each release the address its head registers there, and none where the
+// function runs unlisted; a release a one-release head leaves open, and every release of a function
+// whose head the link lacks, takes the first declaration's address. A disagreement names the
+// function, both forms and their files.
+TEST_F(GenTableTest, DeclarationsAgreeWithTheirHeadAndWithEachOther) {
+    struct Case {
+        const char* what;
+        const char* declaration;  // line 1 of guest/area/area.h
+        const char* code;         // from line 4 of guest/area/a.cpp, which includes it
+        int other_line;           // the head or first declaration a disagreement names; 0 where they agree
+        const char* message;      // {other} stands for its file and line
+    };
+    const Case cases[] = {
+        {"a two-release head declared European-only", "GUEST_DECLARE_EU(func_00100100);",
+         "GUEST_FUNCTION2(0x00100100, 0x10, 0x00100200, 0x10, func_00100100) {}", 4,
+         "func_00100100 is declared with no address in the Japanese release, but its head ({other}) registers it at 0x00100200: "
+         "the declaration GUEST_DECLARE_EU(func_00100100) in guest/area/area.h disagrees with the head "
+         "GUEST_FUNCTION2(0x00100100, 0x10, 0x00100200, 0x10, func_00100100) in guest/area/a.cpp"},
+        {"a European-only head's declarations on its Japanese address", "GUEST_DECLARE_EU(func_00100100);",
+         "GUEST_DECLARE(func_00100100);\nGUEST_FUNCTION_EU(0x00100100, 0x10, func_00100100) {}", 4,
+         "func_00100100 is declared with no address in the Japanese release, and at 0x00100100 by {other}: the declaration "
+         "GUEST_DECLARE_EU(func_00100100) in guest/area/area.h disagrees with GUEST_DECLARE(func_00100100) in guest/area/a.cpp"},
+        {"a Japanese-only head declared European-only", "GUEST_DECLARE_EU(func_00100100);",
+         "GUEST_FUNCTION_JP(0x00100100, 0x10, func_00100100) {}", 4,
+         "func_00100100 is declared with no address in the Japanese release, but its head ({other}) registers it at 0x00100100"},
+        {"an unlisted European function declared with a Japanese address", "GUEST_DECLARE_JP(sym, 0x00100100);",
+         "GUEST_UNLISTED_EU(sym) {}", 4, "sym is declared at 0x00100100 in the Japanese release, but its head ({other}) lists it in no table there"},
+        {"a listed function declared with its address in both", "GUEST_DECLARE(strstr, 0x00100100);",
+         "GUEST_LISTED_EU(0x00100100, 0x10, strstr) {}", 4,
+         "strstr is declared at 0x00100100 in the Japanese release, but its head ({other}) lists it in no table there: the "
+         "declaration GUEST_DECLARE(strstr, 0x00100100) in guest/area/area.h disagrees with the head GUEST_LISTED_EU(0x00100100, "
+         "0x10, strstr) in guest/area/a.cpp"},
+        {"a symbol with an address declared without one", "GUEST_DECLARE(memset);", "GUEST_FUNCTION(0x00100100, 0x10, memset) {}", 4,
+         "memset is declared with no address in the European release, but its head ({other}) registers it at 0x00100100"},
+        {"a variant's Japanese address given wrong", "GUEST_DECLARE2(func_00100100, 0x00100100, 0x00100300);",
+         "GUEST_FUNCTION_EU(0x00100100, 0x10, func_00100100) {}\nGUEST_FUNCTION_JP(0x00100200, 0x10, func_00100100) {}", 5,
+         "func_00100100 is declared at 0x00100300 in the Japanese release, but its head ({other}) registers it at 0x00100200"},
+        {"two declarations of different forms", "GUEST_DECLARE_EU(func_00100100);", "GUEST_DECLARE2(func_00100100, 0x00100100, 0x00100200);",
+         4,
+         "func_00100100 is declared with no address in the Japanese release, and at 0x00100200 by {other}: the declaration "
+         "GUEST_DECLARE_EU(func_00100100) in guest/area/area.h disagrees with GUEST_DECLARE2(func_00100100, 0x00100100, "
+         "0x00100200) in guest/area/a.cpp"},
+        {"a symbol's address given and not", "GUEST_DECLARE(memcpy);", "GUEST_DECLARE(memcpy, 0x00100100);", 4,
+         "memcpy is declared with no address in the European release, and at 0x00100100 by {other}"},
+        {"a Japanese-only function named apart from the European one at its address", "GUEST_DECLARE_JP(func_00100100_japanese);",
+         "GUEST_FUNCTION_EU(0x00100100, 0x10, func_00100100) {}\nGUEST_FUNCTION_JP(0x00100100, 0x10, func_00100100_japanese) {}", 0, ""},
+        {"a listed function with its listed address", "GUEST_DECLARE_EU(strstr, 0x00100100);", "GUEST_LISTED_EU(0x00100100, 0x10, strstr) {}", 0, ""},
+        {"an unlisted function", "GUEST_DECLARE(memset);", "GUEST_UNLISTED(memset) {}", 0, ""},
+        {"a European-only function", "GUEST_DECLARE_EU(func_00100100);", "GUEST_FUNCTION_EU(0x00100100, 0x10, func_00100100) {}", 0, ""},
+        {"a European-only function with its Japanese address", "GUEST_DECLARE2(func_00100100, 0x00100100, 0x00100200);",
+         "GUEST_FUNCTION_EU(0x00100100, 0x10, func_00100100) {}", 0, ""},
+        {"a Japanese-only function", "GUEST_DECLARE_JP(func_00100100);", "GUEST_FUNCTION_JP(0x00100100, 0x10, func_00100100) {}", 0, ""},
+        {"a European body and its variant", "GUEST_DECLARE2(func_00100100, 0x00100100, 0x00100200);",
+         "GUEST_FUNCTION_EU(0x00100100, 0x10, func_00100100) {}\nGUEST_FUNCTION_JP(0x00100200, 0x10, func_00100100) {}", 0, ""},
+        {"a function of both releases, declared twice", "GUEST_DECLARE(func_00100100);",
+         "GUEST_DECLARE(func_00100100);\nGUEST_FUNCTION(0x00100100, 0x10, func_00100100) {}", 0, ""},
+    };
+    for (const Case& c : cases) {
+        Result r = generate({{"guest/area/area.h", std::string(c.declaration) + "\n"},
+                             {"guest/area/a.cpp", std::string("#include \"guest/area/area.h\"\n") + kHeader + c.code + "\n}\n"}});
+        if (!c.other_line) {
+            EXPECT_EQ(r.status, 0) << c.what << ":\n" << r.errors;
+            continue;
+        }
+        std::string message = c.message, other = at("guest/area/a.cpp", c.other_line);
+        message.replace(message.find("{other}"), 7, other.substr(0, other.size() - 2));
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_TRUE(says(r.errors, at("guest/area/area.h", 1), message)) << c.what << ":\n" << r.errors;
+    }
+
+    // A test's stand-in for a function (a head outside guest/) is not the function's head.
+    Result r = generate({{"guest/area/area.h", "GUEST_DECLARE2(func_00100100, 0x00100100, 0x00100200);\n"},
+                         {"tests/area/stand_in.cpp", std::string("#include \"guest/area/area.h\"\n") + kHeader +
+                                                         "GUEST_FUNCTION_EU(0x00100100, 0x10, func_00100100) {}\n}\n"}});
+    EXPECT_EQ(r.status, 0) << r.errors;
 }
 
 // What a link gets: the fallbacks at each release's address, the missing side of a one-release

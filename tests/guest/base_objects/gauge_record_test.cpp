@@ -20,7 +20,6 @@ protected:
         g_release_index = 0;
         memset(g_ram + k_rec, 0xEE, GaugeRecord::size);  // what the reset must not touch shows
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void run(GuestFunction fn, f32 f = 0.0f) {
         ctx()->fpr[12] = f;

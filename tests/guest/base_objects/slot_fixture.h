@@ -22,7 +22,6 @@ extern u32 g_fail_bytes;                 // an allocation of this size fails
 class SlotTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     u32 run(GuestFunction fn) { return guest::call(ctx(), fn, 0x00100008u); }
     template <class... A>

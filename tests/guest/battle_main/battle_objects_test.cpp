@@ -166,12 +166,10 @@ TEST_F(BattleObjectsTest, AFailedAllocationEndsThroughTheFatalDump) {
 // callee, the pad records' flag, which has no Japanese record; the display build at the stages'
 // depth-cue table, whose Japanese place is not known.
 TEST_F(BattleObjectsTest, TheJapaneseCopiesStopWhereTheirCalleeOrDataIsUnplaced) {
-    const int release = g_release_index;
     g_release_index = 1;
     EXPECT_DEATH(run(), "call to func_0013DCD0, which is not built for the Japanese release");
     EXPECT_DEATH(call(ctx(), func_002FA110, 0, B, 2u),
                  "battle display: the stages' depth-cue table: the Japanese address of the guest data at 0x004B5A60");
-    g_release_index = release;
 }
 
 }  // namespace

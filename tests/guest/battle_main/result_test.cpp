@@ -135,7 +135,6 @@ TEST_F(ResultTest, TheJapaneseRoundCheckRunsUpToTheCameraElementsAlpha) {
     GaugeRecord::life.set(x, gauge(F1), 20.0f);
     MatchRecord::time_limit.set(x, B + BattleState::match, 99);
     BattleState::remaining_time.set(x, B, 0.5f);
-    const int release = g_release_index;
     g_release_index = 1;
     EXPECT_EQ(call(x, func_002F2630, 0, B), 0u);
     EXPECT_EQ(g_revival_calls, 1u);
@@ -143,7 +142,6 @@ TEST_F(ResultTest, TheJapaneseRoundCheckRunsUpToTheCameraElementsAlpha) {
     Fighter::revival_final.set(x, F1, 1);
     EXPECT_DEATH(call(x, func_002F2630, 0, B),
                  "round result: the camera element's alpha: the Japanese address of the guest data at 0x004FFE44");
-    g_release_index = release;
 }
 
 TEST_F(ResultTest, TimeUpTest) {

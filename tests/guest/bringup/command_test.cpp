@@ -18,7 +18,6 @@ protected:
         g_release_index = 0;
         install(h);
     }
-    void TearDown() override { g_release_index = -1; }
     u16 mask(u32 facing, u32 code) { return (u16)call(ctx(), func_0023BE50, 0, 0u, facing, code); }
 };
 

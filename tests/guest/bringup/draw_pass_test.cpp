@@ -688,7 +688,6 @@ TEST(OutlineBatchJapanese, TheEmptyBaseConstructorIsListedAtItsJapaneseAddress) 
     call_ptr(&h.ctx, 0x0023E9B0, 0x00100008u, 0x00600000u);
     EXPECT_EQ(reg(&h.ctx, V0), 0x5555u);
     EXPECT_EQ(reg(&h.ctx, A0), 0x00600000u);
-    g_release_index = -1;
 }
 
 }  // namespace

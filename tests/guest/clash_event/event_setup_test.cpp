@@ -230,14 +230,12 @@ TEST_F(EventSetupTest, EachVariantEntryAppendsItsNumberAndGoesOn) {
 // (0x1C61A0) run up to their first callees that have no Japanese record.
 TEST_F(EventSetupTest, TheJapaneseStartAndBankConstructorStopAtTheirUnplacedCallees) {
     for (u32 a : {0x001C5D30u, 0x001C5D30u + 0xF0, 0x001C61A0u}) EXPECT_TRUE(testing_support::program_has(1, a)) << std::hex << a;
-    const int release = g_release_index;
     g_release_index = 1;
     EXPECT_DEATH(call(ctx(), func_001C4420, 0, E), "call to func_0019A320, which is not built for the Japanese release");
     set_reg(ctx(), S0, E);
     EXPECT_DEATH(call_at(ctx(), func_001C4420, 0x001C5D30 + 0xF0, 0), "call to func_001C6710, which is not built for the Japanese release");
     recorder(0x00158180);  // the archive file constructor's Japanese copy
     EXPECT_DEATH(call(ctx(), func_001C4870, 0, 0x00610000u), "call to func_001C75A0, which is not built for the Japanese release");
-    g_release_index = release;
 }
 
 }  // namespace

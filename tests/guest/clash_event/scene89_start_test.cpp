@@ -163,10 +163,8 @@ TEST_F(Scene89StartTest, TheTimelineAndTheElementAreBoundWhenPresent) {
 // record, the opening lines: the stream slot is marked resumed on the way.
 TEST_F(Scene89StartTest, TheJapaneseStartStopsAtTheOpeningLines) {
     EXPECT_TRUE(testing_support::program_has(1, 0x001BBC50));
-    const int release = g_release_index;
     g_release_index = 1;
     EXPECT_DEATH(start(), "call to func_001BAE50, which is not built for the Japanese release");
-    g_release_index = release;
 }
 
 }  // namespace

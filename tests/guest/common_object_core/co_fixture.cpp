@@ -60,7 +60,6 @@ void CoTest::SetUp() {
 
 void CoTest::TearDown() {
     current_ = nullptr;
-    g_release_index = -1;
 }
 
 void CoTest::fake(u32 address, u32 result_value) {

@@ -390,8 +390,6 @@ void AdxTest::SetUp() {
     st<u32>(ctx(), SJ_TABLE + SjInterface::bytes, SJ_COUNT);
 }
 
-void AdxTest::TearDown() { g_release_index = -1; }
-
 void AdxTest::recorder(u32 address, u32 result) {
     g_results[address] = result;
     fake(address, fake_recorder, "recorder");

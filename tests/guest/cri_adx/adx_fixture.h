@@ -51,7 +51,6 @@ constexpr u32 k_strings = 0x00F00000;
 class AdxTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
     GuestContext* ctx() { return &h.ctx; }
     void fake(u32 address, GuestFunction fn, const char* name = "fake", u32 size = 4) { h.add(address, fn, name, size); }
     // A fake that records its call and answers `result`.

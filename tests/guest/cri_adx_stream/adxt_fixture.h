@@ -58,7 +58,6 @@ protected:
     // program, its words 0x6880 and its texts and tables 0x6840 higher.
     void set_up(int release);
     u32 code(u32 eu) const { return g_release_index == 1 ? eu + 0x2F50 : eu; }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     s8 state() { return ld<s8>(ctx(), H + 1); }
     void set_state(s8 s) { st<s8>(ctx(), H + 1, s); }

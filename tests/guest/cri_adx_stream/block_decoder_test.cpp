@@ -42,7 +42,6 @@ protected:
         f.on(0x00248D90 + shift, [this](GuestContext* c) { ret(c, two_channel_result); });
         call(ctx(), func_002599D8, 0);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     u32 record(u32 i) { return table + 60 * i; }
     u32 create() { return call(ctx(), func_00259A28, 0); }

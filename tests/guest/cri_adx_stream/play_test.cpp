@@ -18,7 +18,6 @@ using adx_test::AdxFile;
 class AdxPlayTest : public ::testing::Test, public AdxPlay {
 protected:
     AdxPlayTest() : AdxPlay(g_adx_play_guest_tables) {}
-    void TearDown() override { g_release_index = -1; }
 };
 
 // The reference: each channel's blocks decoded in turn from a zero history with the prediction

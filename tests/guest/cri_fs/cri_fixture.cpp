@@ -346,7 +346,6 @@ void CriTest::SetUp() {
 
 void CriTest::TearDown() {
     g_errors = nullptr;
-    g_release_index = -1;
     ee_kernel_reset();
 }
 

@@ -371,7 +371,6 @@ TEST_F(CvFsJapaneseTest, TheJapaneseProgramReachesNoFunctionOfThisArea) {
     EXPECT_EXIT(guest::call(ctx(), cvFsOpen, 0, 0x00570000u, 0u, 0u), ::testing::ExitedWithCode(1),
                 "cvFsOpen, which is not built for the Japanese release");
     EXPECT_EXIT(guest::call(ctx(), PS2RNA, 0), ::testing::ExitedWithCode(1), "PS2RNA, which is not built");
-    g_release_index = 0;
 }
 
 }  // namespace

@@ -39,7 +39,6 @@ protected:
                    {0x002B2810, 4, part_ctor<48, 0x4DB0F0>, "colour"}});
         memset(g_ram + k_obj, 0xAB, DrawableBase::size);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void expect_built() {
         for (u32 i = 0; i < 5; ++i)

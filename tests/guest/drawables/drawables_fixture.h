@@ -21,7 +21,6 @@ void note(const std::string& line);
 class DrawablesTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     // Installs the folder's table, the heap and the given fakes.
     void install(std::vector<GuestFunctionRecord> fakes);

@@ -40,7 +40,6 @@ inline constexpr u32 k_system = 0x00730000;   // the SystemObject
 class ElementTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     // Selects a release (0 European, 1 Japanese) and installs the fakes of it.
     void release(int index);

@@ -49,7 +49,6 @@ void fake_interrupts(GuestContext* ctx, u32) { ret(ctx, 0u); }  // the VU0 routi
 class GeometryTest : public ::testing::Test {
 protected:
     void SetUp() override { release(0); }
-    void TearDown() override { g_release_index = -1; }
     void release(int r) {
         g_release_index = r;
         g_heap = 0x00800000;

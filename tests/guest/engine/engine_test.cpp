@@ -72,8 +72,6 @@ void EngineTest::SetUp() {
     ee_enable_interrupts(ctx());
 }
 
-void EngineTest::TearDown() { g_release_index = -1; }
-
 void EngineTest::recorder(u32 address, u32 result) {
     g_results[address] = result;
     fake(address, fake_recorder, "recorder");

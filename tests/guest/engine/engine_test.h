@@ -25,7 +25,6 @@ void record(GuestContext* ctx, u32 address);
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
     GuestContext* ctx() { return &h.ctx; }
     // Registers a fake (or a function under test) at an address of the test table.
     void fake(u32 address, GuestFunction fn, const char* name = "fake", u32 size = 4) { h.add(address, fn, name, size); }

@@ -88,7 +88,6 @@ void FactoryTest::install_release(s32 release, const std::vector<u32>& fakes) {
 
 void FactoryTest::TearDown() {
     current_ = nullptr;
-    g_release_index = -1;
 }
 
 void FactoryTest::fake(u32 address) { h.add(address, recorder, "fake"); }

@@ -51,7 +51,6 @@ struct Entry {
 
 class SecondBaseEntries : public ::testing::Test {
 protected:
-    void TearDown() override { g_release_index = -1; }
     std::vector<Entry> entries() const {
         std::vector<Entry> out;
         for (const EntryRun& r : k_runs) {

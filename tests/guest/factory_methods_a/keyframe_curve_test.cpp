@@ -24,7 +24,6 @@ protected:
         h.add(0x001004B0, fake_free, "func_001004B0");
         memset(g_ram + k_curve, 0xEE, KeyframeCurve::size);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
 
     // A move of x from `from` to `to` (y and z from 0 to 1.0), the way the starters write one.

@@ -307,8 +307,6 @@ void FrameCoreTest::SetUp() {
     st<u32>(ctx(), k_angle_table + 12, 0x0013AF50);
 }
 
-void FrameCoreTest::TearDown() { g_release_index = -1; }
-
 void FrameCoreTest::use_japanese() {
     g_release_index = 1;
     g_release_addresses = g_release_address_rows[1];

@@ -57,7 +57,6 @@ inline constexpr u32 k_angle_table = 0x004C8900;
 class FrameCoreTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
     GuestContext* ctx() { return &h.ctx; }
     // Another fake (replacing any at its address).
     void fake(u32 address, GuestFunction fn, u32 size = 4) { h.add(address, fn, "test fake", size); }

@@ -85,7 +85,6 @@ protected:
         g_heap_next = 0x01000000;
         select(0);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     // Selects a release's table (0 European, 1 Japanese) with the fakes named so far.
     void select(int release) {

@@ -76,8 +76,6 @@ void GameSoundTest::SetUp() {
     on(0x001186A0, [](GuestContext*) { return 1u; });
 }
 
-void GameSoundTest::TearDown() { g_release_index = 0; }
-
 void GameSoundTest::on(u32 address, Behaviour b) { g_behaviour[address] = std::move(b); }
 
 void GameSoundTest::fake(u32 address, Behaviour b) {

@@ -52,7 +52,6 @@ inline constexpr u32 k_heap_base = 0x00800000;
 class GameSoundTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
     GuestContext* ctx() { return &h.ctx; }
 
     // The behaviour of the fake at an address (a new one replaces the old).

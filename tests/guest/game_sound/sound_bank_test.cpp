@@ -70,7 +70,6 @@ TEST_F(SoundBankTest, TheJapaneseConstructionStopsAtTheLiveBankCount) {
     g_release_index = 1;
     EXPECT_DEATH(run(ctx(), func_001B6630, mem(SoundBank::size_of)),
                  "the live sound bank count: the Japanese address of the guest data at 0x004FF98C is not known");
-    g_release_index = 0;
 }
 
 TEST_F(SoundBankTest, PlayIssuesOnTheRingsVoiceWithTheScaledVolume) {

@@ -192,7 +192,6 @@ TEST_F(LayoutSceneTest, VisibilityPassAgainstTheViewWedge) {
 // with cells the pass stops at the eye height, whose Japanese place is not known.
 TEST_F(LayoutSceneTest, TheJapaneseVisibilityPassStopsAtTheEyeHeight) {
     const u32 eye = 0x00640000, target = 0x00640010;
-    const int release = g_release_index;
     g_release_index = 1;
     empty_layout(k_layout);
     call(ctx(), func_00163DF0, 0, k_layout, eye, target);
@@ -200,7 +199,6 @@ TEST_F(LayoutSceneTest, TheJapaneseVisibilityPassStopsAtTheEyeHeight) {
     grid(1, 4, 2.0f, 0.0f, 0.0f);
     EXPECT_DEATH(call(ctx(), func_00163DF0, 0, k_layout, eye, target),
                  "layout visibility: the eye height: the Japanese address of the guest data at 0x004FF844");
-    g_release_index = release;
 }
 
 TEST_F(LayoutSceneTest, AttachDetachAndReadyReachEveryMember) {

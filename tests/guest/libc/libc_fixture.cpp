@@ -114,7 +114,6 @@ void LibcTest::TearDown() {
     EXPECT_FALSE(g_fakes.lock_wrong_id);
     libc_reset();
     g_verbosity = 1;
-    g_release_index = -1;
 }
 
 u32 LibcTest::put_string(u32 at, const std::string& text) {

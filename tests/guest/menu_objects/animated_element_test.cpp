@@ -87,7 +87,6 @@ protected:
         for (u32 i = 0; i < 8; ++i) st<u32>(ctx(), effect(i) + 12, kEffectVt), st<u8>(ctx(), effect(i) + 4, 0);
         st_f(ctx(), 0x00523A10, 1.0f);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     static u32 effect(u32 i) { return kEffects + 0x40 * i; }
     void add(u32 a) { h.add(a, fake_at, "fake"); }

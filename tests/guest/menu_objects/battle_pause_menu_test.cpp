@@ -124,7 +124,6 @@ protected:
         st<u32>(ctx(), BattlePauseMenu::vt_menu + 16, kFakes + 0x304);
         h.add(kFakes + 0x304, func_002E2000, "menu release");
     }
-    void TearDown() override { g_release_index = -1; }
     static GuestFunction log_fn(u32 a) {
         switch (a) {
 #define P(x) \

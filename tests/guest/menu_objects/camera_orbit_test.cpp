@@ -57,7 +57,6 @@ protected:
         st_f(ctx(), 0x004FFE18, 45.0f);
         call(ctx(), func_002DFB70, 0u, kOrbit);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     f32 angle() { return CameraOrbit::angle_value.get(ctx(), kOrbit); }
     void update(f32 step) { call(ctx(), func_002DF580, 0u, kOrbit, kView, step); }

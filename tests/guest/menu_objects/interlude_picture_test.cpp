@@ -117,7 +117,6 @@ protected:
         for (u32 r = 0; r < 3; ++r)
             for (u32 k = 0; k < 11; ++k) st<s16>(ctx(), kLayout + 22 * r + 2 * k, rec[r][k]);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     u32 element(u32 i) { return InterludeDisplay::elements.get(ctx(), kPic) + 384 * i; }
     f32 alpha(u32 i) { return ld_f(ctx(), element(i) + 204); }
@@ -572,7 +571,6 @@ TEST_F(InterludeTaskTest, TheDestructorDeletesWhatIsPresentAndClearsTheInterlude
 TEST_F(InterludeTaskTest, TheJapaneseStartRequestStopsAtTheInterludePointer) {
     g_release_index = 1;
     EXPECT_DEATH(call(ctx(), func_002E1CD0, 0u, 255u), "the interlude object's pointer: the Japanese address of the guest data at 0x00500238");
-    g_release_index = 0;
 }
 
 }  // namespace

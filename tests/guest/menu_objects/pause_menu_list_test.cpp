@@ -103,7 +103,6 @@ protected:
         st_f(ctx(), kPart + 0x58, 5.0f);
         st_f(ctx(), 0x004FFE1C, 30.0f);
     }
-    void TearDown() override { g_release_index = -1; }
     static GuestFunction stage_fn(u32 a) {
         return a == 0x00226380 ? l_logged<0x00226380> : a == 0x00228060 ? l_logged<0x00228060>
              : a == 0x00228DA0 ? l_logged<0x00228DA0> : l_logged<0x00228FC0>;

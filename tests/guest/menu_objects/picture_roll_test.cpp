@@ -157,7 +157,6 @@ protected:
         r_ret[0x00172310] = 706;
         st<s32>(ctx(), kHolderTask + 48, 4);  // every script ends at once
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void create(u16 variant) {
         st<u16>(ctx(), 0x005000E4, variant);

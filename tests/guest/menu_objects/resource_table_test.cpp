@@ -101,7 +101,6 @@ protected:
         call(ctx(), func_002DCC30, 0u, kTable);
         call(ctx(), func_002DCAB0, 0u, kTable, 3u);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void load(u32 file, u8 flags, u32 slot) {
         st<u8>(ctx(), 0x00680000, flags);

@@ -73,7 +73,6 @@ protected:
         st_f(ctx(), 0x0052A890, 2.0f);  // the Japanese frame time
         h.add(0x00139590, +[](GuestContext* c, u32) { ret(c, 0x00604000); }, "system object");
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     std::vector<FCall> calls(u32 slot) {
         std::vector<FCall> out;

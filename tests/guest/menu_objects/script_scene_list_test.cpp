@@ -64,7 +64,6 @@ protected:
         st<s32>(ctx(), kNumbers + 0x40, -1);
         call(ctx(), func_002DC670, 0u, kObj, 4u);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     u32 add(u32 script, u32 numbers = kNumbers) {
         return call(ctx(), func_002DC180, 0u, kObj, script, kPackage, 0xBEEFu, numbers);

@@ -122,7 +122,6 @@ protected:
         st<u32>(ctx(), 0x004B2AB0 + 8, 4321);  // file entry 2
         st<u16>(ctx(), 0x005000E4, 1);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void block(std::vector<u16> offsets) {
         st<u16>(ctx(), kBlock, (u16)offsets.size());

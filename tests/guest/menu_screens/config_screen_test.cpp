@@ -197,7 +197,6 @@ TEST_F(ConfigScreenTest, TheJapaneseUpdateRunsItsFadeOutThenStopsAtTheRows) {
     st<s32>(ctx(), s + 52, 0);  // a closed page: only the widget's byte
     run(ctx(), func_002C7800, s);
     EXPECT_EQ(ld<u8>(ctx(), widget + 167), 1u);
-    select(0);
 }
 
 }  // namespace

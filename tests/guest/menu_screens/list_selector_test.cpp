@@ -186,7 +186,6 @@ TEST_F(ListSelectorTest, TheJapaneseListKeepsItsLayoutAndTables) {
     st<u32>(ctx(), pa, mem(256));
     EXPECT_DEATH(run(ctx(), func_002CC350, s, 2u, texts, wa, mem(4), pa, 0u, 1u),
                  "call to func_002CD640, which is not built for the Japanese release");
-    select(0);
 }
 
 TEST_F(ListSelectorTest, TheLabelFollowsTheFocusAndGoesWithTheRelease) {

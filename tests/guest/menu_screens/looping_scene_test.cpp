@@ -294,7 +294,6 @@ TEST_F(LoopingSceneTest, TheJapaneseSetUpBuildsItsRecordWithTheJapaneseConstruct
     // The Japanese constructor (0x2D18E0) builds the Task and stops at the class tables.
     EXPECT_DEATH(run(ctx(), func_002CE600, t),
                  "the looping scene task's class tables: the Japanese address of the guest data at 0x004DC600");
-    select(0);
 }
 
 }  // namespace

@@ -104,7 +104,6 @@ TEST_F(ItemListSetUpTest, TheJapaneseBuilderStopsAtThePackageEntry) {
     u32 w = widget(), l = list(5);
     EXPECT_DEATH(guest::call(ctx(), func_00224180, 0x00100008u, w, l, 0x21u, 1u, 0u, 5u, 0x77u),
                  "call to func_0022ACB0, which is not built for the Japanese release");
-    select(0);
 }
 
 TEST_F(ItemListSetUpTest, RowsWrapAndEnabledFlags) {

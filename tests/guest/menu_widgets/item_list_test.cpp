@@ -373,7 +373,6 @@ TEST_F(ItemListTest, TheJapaneseHighlightRestartEndsAtTheBandsColourTable) {
     st<u32>(ctx(), h + 56, band);
     EXPECT_DEATH(run(ctx(), func_00226EA0, w),
                  "the highlight band's corner colours: the Japanese address of the guest data at 0x004A90A0");
-    select(0);
 }
 
 // The Japanese constructor (its record at 0x228490) is the same code over the Japanese tables; its
@@ -382,7 +381,6 @@ TEST_F(ItemListTest, TheJapaneseConstructorStopsAtTheWidgetBase) {
     select(1);
     u32 w = mem(200);
     EXPECT_DEATH(run(ctx(), func_002265B0, w), "call to func_00228100, which is not built for the Japanese release");
-    select(0);
 }
 
 TEST_F(ItemListTest, ConstructionAndCleanUp) {

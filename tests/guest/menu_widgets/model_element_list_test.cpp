@@ -125,7 +125,6 @@ TEST_F(ModelElementListTest, TheJapaneseHalfTranslucentModeReplacesTheOpaqueStat
                  "a3=0000000000000002.*t1=0000000000000040");
     st<u16>(ctx(), l + 928, 0);
     EXPECT_DEATH(run(ctx(), func_0022AED0, l, v), "from func_0022CDB0.*a3=0000000000000001.*t1=0000000000000000");
-    select(0);
 }
 
 TEST_F(ModelElementListTest, BuildsOneRecordFromTheMarkedEntries) {

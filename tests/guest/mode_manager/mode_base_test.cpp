@@ -87,7 +87,6 @@ protected:
     void TearDown() override {
         g_events = nullptr;
         g_idle = nullptr;
-        g_release_index = -1;
     }
     GuestContext* ctx() { return &h.ctx; }
     u32 object(u32 n) {

@@ -263,7 +263,6 @@ TEST_F(ModeManagerTest, TheJapaneseTakeOverStopsAtTheBaseCopy) {
     h.install(std::vector<GuestFunctionRecord>(t.table[1], t.table[1] + t.count[1]));
     ModeManager::mode.set(ctx(), 0x00B40000, 0x00B50000);
     EXPECT_DEATH(run(func_001E7110, 0x00B40000), "func_001E64D0, which is not built for the Japanese release");
-    g_release_index = 0;
 }
 
 }  // namespace

@@ -21,11 +21,8 @@ class CompanionTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_base, k_build, k_pass, k_delete, k_free, 0x001E8950u, 0x001E8960u, 0x002FF680u, 0x003B6AE0u,
-                      0x00D70000u})
-            extra.push_back({a, 4, fake, "service"});
-        install(0, extra);
+        install(0, {k_base, k_build, k_pass, k_delete, k_free, 0x001E8950u, 0x001E8960u, 0x002FF680u, 0x003B6AE0u,
+                    0x00D70000u});
         answers[0x001E8950] = 8;
         answers[0x001E8960] = 8;
         st<u32>(ctx(), k_comp + 4, k_manager);  // the base constructor is a fake

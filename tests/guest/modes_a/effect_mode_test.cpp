@@ -59,21 +59,15 @@ protected:
 
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_busy, k_command, k_place, k_base_ctor, k_base_step, k_base_clean, k_base_event, k_base_release,
-                      k_ring_store, k_ring_reset, k_ring_poll, k_ring_release, k_holder_busy, k_holder_set,
-                      k_holder_release, k_holder_poll, k_holder_reset, k_overlay_release, k_free, k_element, k_fx_reset,
-                      k_fx_setup, k_placed_step, k_placed_release, k_placed_start, k_placed_setup, k_lead_step,
-                      k_lead_stop, k_lead_finish, k_lead_release, k_lead_start, k_lead_setup, k_member_step,
-                      k_member_release, k_member_start, k_member_setup, k_key_start, k_key_setup})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_random, 4, fake_random, "random"});
-        extra.push_back({k_own_create, 4, fake_create, "create"});
-        extra.push_back({k_follow, 4, fake_follow, "follow"});
-        extra.push_back({k_matrix_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_translate, 4, fake_translate, "translation"});
-        extra.push_back({k_matrix_copy, 4, fake_copy, "matrix copy"});
-        install(0, extra);
+        install(0, {k_busy, k_command, k_place, k_base_ctor, k_base_step, k_base_clean, k_base_event, k_base_release,
+                    k_ring_store, k_ring_reset, k_ring_poll, k_ring_release, k_holder_busy, k_holder_set,
+                    k_holder_release, k_holder_poll, k_holder_reset, k_overlay_release, k_free, k_element, k_fx_reset,
+                    k_fx_setup, k_placed_step, k_placed_release, k_placed_start, k_placed_setup, k_lead_step,
+                    k_lead_stop, k_lead_finish, k_lead_release, k_lead_start, k_lead_setup, k_member_step,
+                    k_member_release, k_member_start, k_member_setup, k_key_start, k_key_setup},
+                {{k_random, 4, fake_random, "random"}, {k_own_create, 4, fake_create, "create"},
+                 {k_follow, 4, fake_follow, "follow"}, {k_matrix_default, 4, fake_identity, "default matrix"},
+                 {k_translate, 4, fake_translate, "translation"}, {k_matrix_copy, 4, fake_copy, "matrix copy"}});
         st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);  // answers from `creates`
         for (u32 o : {k_obj, k_obj2}) st<u32>(ctx(), o + 144, k_obj_vt);
         st<u32>(ctx(), k_obj_vt + 96, k_busy);

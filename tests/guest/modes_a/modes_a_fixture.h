@@ -56,7 +56,6 @@ protected:
     void SetUp() override { install(0); }
     void TearDown() override {
         current() = nullptr;
-        g_release_index = -1;
     }
     static CombatTest*& current() {
         static CombatTest* t = nullptr;
@@ -147,6 +146,14 @@ protected:
         for (const GuestFunctionRecord& r : extra) kept.push_back(r);
         gap = h.install_where_present(kept);
         plant_class_tables();
+    }
+
+    // The same with a recording fake at each address of `fakes`, beside the test's own records.
+    void install(int release, std::initializer_list<u32> fakes, std::vector<GuestFunctionRecord> own = {}) {
+        std::vector<GuestFunctionRecord> extra;
+        for (u32 a : fakes) extra.push_back({a, 4, fake, "service"});  // no poll: test set-up
+        for (const GuestFunctionRecord& r : own) extra.push_back(r);  // no poll: test set-up
+        install(release, extra);
     }
 
     // The volume, body and slot tables' deactivate and activate slots, as the executable has them.

@@ -26,12 +26,9 @@ class BeamModeTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_rate, k_sound_at, k_damage, k_hold, k_holder_release, k_base_event, k_length, 0x001E87D0u,
-                      0x001E85F0u, 0x001E75C0u, 0x001E7430u, 0x001E7100u, 0x00158A30u, 0x001E5400u, 0x001DFB00u,
-                      0x001DFA10u, 0x0013ADA0u, 0x00147BD0u, 0x00147BA0u})
-            extra.push_back({a, 4, fake, "service"});
-        install(0, extra);
+        install(0, {k_rate, k_sound_at, k_damage, k_hold, k_holder_release, k_base_event, k_length, 0x001E87D0u,
+                    0x001E85F0u, 0x001E75C0u, 0x001E7430u, 0x001E7100u, 0x00158A30u, 0x001E5400u, 0x001DFB00u,
+                    0x001DFA10u, 0x0013ADA0u, 0x00147BD0u, 0x00147BA0u});
         build_combat(k_combat_a);
         st<u32>(ctx(), 0x0050023C, k_battle);
         st_f(ctx(), k_battle + 632, 0.0f);

@@ -180,11 +180,8 @@ TEST_F(ModeTest, VolleyModeEventsReachTheirTargets) {
 // program's vtable or a callee is not known.
 TEST_F(ModeTest, JapaneseTwinsReachTheMembers256BytesFurtherOn) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    std::vector<GuestFunctionRecord> extra;
-    for (u32 a : {jp_mode_ctor, jp_mode_event, jp_ring_store, jp_holder_set, jp_holder_release, jp_ring_release,
-                  jp_mode_release})
-        extra.push_back({a, 4, fake, "service"});
-    install(1, extra);
+    install(1, {jp_mode_ctor, jp_mode_event, jp_ring_store, jp_holder_set, jp_holder_release, jp_ring_release,
+                jp_mode_release});
     calls.clear();
     call_ptr(ctx(), 0x0032D5C0, 0u, k_mode, 0x777u, 113u);
     call_ptr(ctx(), 0x0032D5C0, 0u, k_mode, 0x779u, 109u);

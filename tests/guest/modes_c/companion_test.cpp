@@ -26,11 +26,8 @@ class CompanionTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_base_ctor, k_table_build, k_count, k_step, k_pose, k_array_delete, k_free})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_by_name, 4, fake_by_name, "record by name"});
-        install(0, extra);
+        install(0, {k_base_ctor, k_table_build, k_count, k_step, k_pose, k_array_delete, k_free},
+                {{k_by_name, 4, fake_by_name, "record by name"}});
         answers[k_count] = 8;
         for (u32 i = 0; i < 8; ++i) st<u32>(ctx(), 0x00413D70 + 4 * i, 0x1000 + i);
     }

@@ -39,22 +39,14 @@ protected:
 
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_release, k_place, k_slot_stop, k_impact, k_four, k_sound_a, k_sound_b})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_own_create, 4, fake_create, "create"});
-        extra.push_back({k_param, 4, fake_param, "parameter"});
-        extra.push_back({k_query, 4, fake_query, "stage query"});
-        extra.push_back({k_heading, 4, fake_heading, "heading"});
-        extra.push_back({k_toward, 4, fake_toward, "heading toward"});
-        extra.push_back({k_angle_value, 4, fake_angle_value, "angle value"});
-        extra.push_back({k_turn, 4, fake_turn, "turn"});
-        extra.push_back({k_roty, 4, fake_roty, "rotate about y"});
-        extra.push_back({k_zaxis, 4, fake_zaxis, "z axis"});
-        extra.push_back({k_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_copy, 4, fake_matrix_copy, "matrix copy"});
-        extra.push_back({k_anchor_matrix, 4, fake_anchor_matrix, "anchor matrix"});
-        install(0, extra);
+        install(0, {k_release, k_place, k_slot_stop, k_impact, k_four, k_sound_a, k_sound_b},
+                {{k_own_create, 4, fake_create, "create"}, {k_param, 4, fake_param, "parameter"},
+                 {k_query, 4, fake_query, "stage query"}, {k_heading, 4, fake_heading, "heading"},
+                 {k_toward, 4, fake_toward, "heading toward"}, {k_angle_value, 4, fake_angle_value, "angle value"},
+                 {k_turn, 4, fake_turn, "turn"}, {k_roty, 4, fake_roty, "rotate about y"},
+                 {k_zaxis, 4, fake_zaxis, "z axis"}, {k_default, 4, fake_identity, "default matrix"},
+                 {k_copy, 4, fake_matrix_copy, "matrix copy"},
+                 {k_anchor_matrix, 4, fake_anchor_matrix, "anchor matrix"}});
         st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);  // answers from `creates`
         build_combat(k_combat_a);
         for (u32 o : {k_obj, k_obj2}) st<u32>(ctx(), o + 144, k_obj_vt);

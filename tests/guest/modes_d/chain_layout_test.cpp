@@ -41,18 +41,12 @@ protected:
 
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_show, k_dirty, k_rotate_x, k_rotate_y, k_param_defaults, k_param_part, k_point_count, k_on})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_record_of, 4, fake_record_of, "scene record"});
-        extra.push_back({k_element_of, 4, fake_element_of, "scene record by name"});
-        extra.push_back({k_look_at, 4, fake_look_at, "look-at"});
-        extra.push_back({k_length, 4, fake_length, "length"});
-        extra.push_back({k_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_entry, 4, fake_entry, "table entry"});
-        extra.push_back({k_table_step, 4, fake_table_step, "table step"});
-        extra.push_back({k_vector, 4, fake_vector, "manager vector"});
-        install(0, extra);
+        install(0, {k_show, k_dirty, k_rotate_x, k_rotate_y, k_param_defaults, k_param_part, k_point_count, k_on},
+                {{k_record_of, 4, fake_record_of, "scene record"},
+                 {k_element_of, 4, fake_element_of, "scene record by name"}, {k_look_at, 4, fake_look_at, "look-at"},
+                 {k_length, 4, fake_length, "length"}, {k_default, 4, fake_identity, "default matrix"},
+                 {k_entry, 4, fake_entry, "table entry"}, {k_table_step, 4, fake_table_step, "table step"},
+                 {k_vector, 4, fake_vector, "manager vector"}});
         answers[k_point_count] = 8;
         float_answers[k_on] = 1.0f;
         for (u32 j = 0; j < 18; ++j) {

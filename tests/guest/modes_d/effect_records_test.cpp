@@ -40,16 +40,10 @@ protected:
 
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_release, k_busy, k_param, k_slot_stop, k_slot_start, k_bone})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_random, 4, fake_random, "random"});
-        extra.push_back({k_own_create, 4, fake_create, "create"});
-        extra.push_back({k_place, 4, fake_place, "place"});
-        extra.push_back({k_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_translate, 4, fake_matrix_translate, "translation"});
-        extra.push_back({k_copy, 4, fake_matrix_copy, "matrix copy"});
-        install(0, extra);
+        install(0, {k_release, k_busy, k_param, k_slot_stop, k_slot_start, k_bone},
+                {{k_random, 4, fake_random, "random"}, {k_own_create, 4, fake_create, "create"},
+                 {k_place, 4, fake_place, "place"}, {k_default, 4, fake_identity, "default matrix"},
+                 {k_translate, 4, fake_matrix_translate, "translation"}, {k_copy, 4, fake_matrix_copy, "matrix copy"}});
         st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);  // answers from `creates`
         build_combat(k_combat_a);
         for (u32 o : {k_obj, k_obj2}) st<u32>(ctx(), o + 144, k_obj_vt);

@@ -20,9 +20,7 @@ class FighterSequenceTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_value, k_mark, k_clear, k_state, k_burst, k_damage}) extra.push_back({a, 4, fake, "service"});
-        install(0, extra);
+        install(0, {k_value, k_mark, k_clear, k_state, k_burst, k_damage});
         FighterCombat::vtable.set(ctx(), k_combat_a, k_combat_vt);
         st<u32>(ctx(), k_combat_vt + 232, k_value);
         st<u32>(ctx(), k_fighter_a + 44, k_matrix);

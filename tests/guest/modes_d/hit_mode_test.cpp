@@ -38,13 +38,10 @@ class HitModeTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_release, k_busy, k_param, k_place, k_battle_place, k_slot_stop, k_base_ctor, k_base_step,
-                      k_base_clean, k_base_event, k_base_release, k_ring_store, k_ring_reset, k_ring_poll,
-                      k_ring_release, k_holder_busy, k_holder_set, k_holder_release, k_holder_poll, k_holder_reset,
-                      k_overlay_release, k_free, k_anchored_start_query, k_four, k_heading, k_own_create})
-            extra.push_back({a, 4, fake, "service"});
-        install(0, extra);
+        install(0, {k_release, k_busy, k_param, k_place, k_battle_place, k_slot_stop, k_base_ctor, k_base_step,
+                    k_base_clean, k_base_event, k_base_release, k_ring_store, k_ring_reset, k_ring_poll, k_ring_release,
+                    k_holder_busy, k_holder_set, k_holder_release, k_holder_poll, k_holder_reset, k_overlay_release,
+                    k_free, k_anchored_start_query, k_four, k_heading, k_own_create});
         st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);
         build_combat(k_combat_a);
         st<u32>(ctx(), k_obj + 144, k_obj_vt);

@@ -45,18 +45,13 @@ protected:
 
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_base_ctor, k_base_step, k_base_clean, k_base_event, k_base_release, k_overlay_release, k_free,
-                      k_rise, k_select, k_release, k_param, k_place, k_attach, 0x00147BD0u, 0x00147BA0u, k_part_value, k_floor, k_floor2, k_busy,
-                      k_sequence_services[0], k_sequence_services[1], k_sequence_services[2]})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_rises, 4, fake_rises, "rises"});
-        extra.push_back({k_own_create, 4, fake_create, "create"});
-        extra.push_back({k_opp_matrix, 4, fake_opponent_matrix, "opponent matrix"});
-        extra.push_back({k_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_translate, 4, fake_matrix_translate, "translation"});
-        extra.push_back({k_copy, 4, fake_matrix_copy, "matrix copy"});
-        install(0, extra);
+        install(0, {k_base_ctor, k_base_step, k_base_clean, k_base_event, k_base_release, k_overlay_release, k_free,
+                    k_rise, k_select, k_release, k_param, k_place, k_attach, 0x00147BD0u, 0x00147BA0u, k_part_value,
+                    k_floor, k_floor2, k_busy, k_sequence_services[0], k_sequence_services[1], k_sequence_services[2]},
+                {{k_rises, 4, fake_rises, "rises"}, {k_own_create, 4, fake_create, "create"},
+                 {k_opp_matrix, 4, fake_opponent_matrix, "opponent matrix"},
+                 {k_default, 4, fake_identity, "default matrix"}, {k_translate, 4, fake_matrix_translate, "translation"},
+                 {k_copy, 4, fake_matrix_copy, "matrix copy"}});
         answers[k_busy] = 1;
         st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);
         build_combat(k_combat_a);
@@ -372,9 +367,8 @@ namespace {
 // pointer and threshold, and a slot contact drops the slot without advancing the age.
 TEST_F(HoldModeJpTest, TargetStepDropsItsSlotOnAContact) {
     constexpr u32 r = 0x00640000, obj = 0x00641000, slot = 0x00642000, obj_vt = 0x00D83000, slot_vt = 0x00D84000;
-    constexpr u32 busy = 0x00D83100, slot_stop = 0x00D84100, slot_start = 0x00D84110, count = 0x0031E710;
-    install(1, {{busy, 4, fake, "busy"}, {slot_stop, 4, fake, "slot stop"}, {slot_start, 4, fake, "slot start"},
-                {count, 4, fake, "contact count"}});
+    constexpr u32 busy = 0x00D83100, slot_stop = 0x00D84100, slot_start = 0x00D84110;
+    install(1, {{busy, 4, fake, "busy"}, {slot_stop, 4, fake, "slot stop"}, {slot_start, 4, fake, "slot start"}});
     st<u32>(ctx(), obj + 144, obj_vt);
     st<u32>(ctx(), obj_vt + 96, busy);
     st<u32>(ctx(), slot + 624, slot_vt);
@@ -391,7 +385,7 @@ TEST_F(HoldModeJpTest, TargetStepDropsItsSlotOnAContact) {
     std::vector<u32> switched;
     std::vector<f32> ages;
     for (int n = 0; n < 5; ++n) {
-        if (n == 3) answers[count] = 1;  // a contact on the fourth step
+        if (n == 3) st<u8>(ctx(), slot + HitVolume::records, 1);  // a contact on the fourth step: a used flag of its block
         calls.clear();
         call(ctx(), func_003385C0, 0u, r);
         for (const Call& c : calls)

@@ -42,13 +42,10 @@ class ModesDJapaneseTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {jp_mode_ctor, jp_mode_overlays, jp_mode_event, jp_mode_release, jp_mode_members, jp_ring_store, jp_ring_reset,
-                      jp_ring_poll, jp_ring_release, jp_holder_set, jp_holder_release, jp_holder_poll, jp_holder_reset,
-                      jp_overlay_release, heap_free, k_rises, k_rise, k_scene_object, k_length, k_part_value,
-                      k_default_matrix, k_translate, k_matrix_copy})
-            extra.push_back({a, 4, fake, "service"});
-        install(1, extra);
+        install(1, {jp_mode_ctor, jp_mode_overlays, jp_mode_event, jp_mode_release, jp_mode_members, jp_ring_store,
+                    jp_ring_reset, jp_ring_poll, jp_ring_release, jp_holder_set, jp_holder_release, jp_holder_poll,
+                    jp_holder_reset, jp_overlay_release, heap_free, k_rises, k_rise, k_scene_object, k_length,
+                    k_part_value, k_default_matrix, k_translate, k_matrix_copy});
         ASSERT_TRUE(gap.empty()) << gap;
         for (u32 k = 0; k < 1840; k += 4) st<u32>(ctx(), k_mode + k, 0xCDCDCDCD);  // no poll: test set-up
         GameMode::owner.set(ctx(), k_mode, k_combat_a);

@@ -38,18 +38,11 @@ protected:
 
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_release, k_param, k_place, k_slot_stop, k_slot_start, k_impact, k_four, k_sound_a, k_sound_b})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_busy, 4, fake, "busy"});
-        extra.push_back({k_own_create, 4, fake_create, "create"});
-        extra.push_back({k_query, 4, fake_query, "stage query"});
-        extra.push_back({k_length, 4, fake_length, "length"});
-        extra.push_back({k_scale, 4, fake_scale, "scale"});
-        extra.push_back({k_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_copy, 4, fake_matrix_copy, "matrix copy"});
-        extra.push_back({k_random, 4, fake_random, "random"});
-        install(0, extra);
+        install(0, {k_release, k_param, k_place, k_slot_stop, k_slot_start, k_impact, k_four, k_sound_a, k_sound_b},
+                {{k_busy, 4, fake, "busy"}, {k_own_create, 4, fake_create, "create"},
+                 {k_query, 4, fake_query, "stage query"}, {k_length, 4, fake_length, "length"},
+                 {k_scale, 4, fake_scale, "scale"}, {k_default, 4, fake_identity, "default matrix"},
+                 {k_copy, 4, fake_matrix_copy, "matrix copy"}, {k_random, 4, fake_random, "random"}});
         st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);
         build_combat(k_combat_a);
         st<u32>(ctx(), k_obj + 144, k_obj_vt);

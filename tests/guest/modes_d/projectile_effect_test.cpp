@@ -33,17 +33,11 @@ protected:
     f32 floor_y = 0.0f;
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_busy, k_param, k_place, k_attach, k_slot_stop, k_dirty, k_impact, k_toward, k_roty, k_sound_a,
-                      k_sound_b, k_own_create})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_row3, 4, fake_row3, "row 3"});
-        extra.push_back({k_unit, 4, fake_unit, "unit point"});
-        extra.push_back({k_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_translate, 4, fake_matrix_translate, "translation"});
-        extra.push_back({k_copy, 4, fake_matrix_copy, "matrix copy"});
-        extra.push_back({k_floor, 4, fake_floor, "floor probe"});
-        install(0, extra);
+        install(0, {k_busy, k_param, k_place, k_attach, k_slot_stop, k_dirty, k_impact, k_toward, k_roty, k_sound_a,
+                    k_sound_b, k_own_create},
+                {{k_row3, 4, fake_row3, "row 3"}, {k_unit, 4, fake_unit, "unit point"},
+                 {k_default, 4, fake_identity, "default matrix"}, {k_translate, 4, fake_matrix_translate, "translation"},
+                 {k_copy, 4, fake_matrix_copy, "matrix copy"}, {k_floor, 4, fake_floor, "floor probe"}});
         st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);
         build_combat(k_combat_a);
         for (u32 o : {k_obj, k_obj2, k_landing}) st<u32>(ctx(), o + 144, k_obj_vt);

@@ -35,17 +35,11 @@ protected:
 
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_release, k_clock, k_rotate_x, k_impact}) extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_own_create, 4, fake_create, "create"});
-        extra.push_back({k_place, 4, fake_place, "place"});
-        extra.push_back({k_param, 4, fake_param, "parameter"});
-        extra.push_back({k_default, 4, fake_identity, "default matrix"});
-        extra.push_back({k_translate, 4, fake_matrix_translate, "translation row"});
-        extra.push_back({k_row3, 4, fake_row3, "row 3"});
-        extra.push_back({k_translation, 4, fake_translation, "translation matrix"});
-        extra.push_back({k_busy, 4, fake, "busy"});
-        install(0, extra);
+        install(0, {k_release, k_clock, k_rotate_x, k_impact},
+                {{k_own_create, 4, fake_create, "create"}, {k_place, 4, fake_place, "place"},
+                 {k_param, 4, fake_param, "parameter"}, {k_default, 4, fake_identity, "default matrix"},
+                 {k_translate, 4, fake_matrix_translate, "translation row"}, {k_row3, 4, fake_row3, "row 3"},
+                 {k_translation, 4, fake_translation, "translation matrix"}, {k_busy, 4, fake, "busy"}});
         answers[k_busy] = 1;
         st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);
         build_combat(k_combat_a);
@@ -254,14 +248,10 @@ TEST_F(TrailEffectTest, EndsWhenItsObjectStopsAndFliesWithoutSlotWithoutOwner) {
 // steps over the Japanese battle state, stopping at the tilt and the chain layouts, which the
 // Japanese program does not place.
 TEST_F(TrailEffectTest, JapaneseTwinsStopAtTheUnplacedTiltAndLayouts) {
-    std::vector<GuestFunctionRecord> extra;
-    for (u32 a : {k_release, k_clock, k_impact}) extra.push_back({a, 4, fake, "service"});
-    extra.push_back({k_own_create, 4, fake_create, "create"});
-    extra.push_back({k_place, 4, fake_place, "place"});
-    extra.push_back({k_param, 4, fake_param, "parameter"});
-    extra.push_back({k_default, 4, fake_identity, "default matrix"});
-    extra.push_back({k_busy, 4, fake, "busy"});
-    install(1, extra);
+    install(1, {k_release, k_clock, k_impact},
+            {{k_own_create, 4, fake_create, "create"}, {k_place, 4, fake_place, "place"},
+             {k_param, 4, fake_param, "parameter"}, {k_default, 4, fake_identity, "default matrix"},
+             {k_busy, 4, fake, "busy"}});
     st<u32>(ctx(), k_combat_vt + FighterCombat::slot_create, k_own_create);
     st<u32>(ctx(), battle_state_ptr.eu, 0);
     st<u32>(ctx(), 0x005070C0, k_battle);

@@ -24,12 +24,9 @@ class TransitionObjectsTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_link_clear, k_element_dtor, k_table_release, k_archive_dtor, k_free, k_base_clean,
-                      k_overlay_release})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_array_destroy, 4, fake_array_destroy, "array destroy"});
-        install(0, extra);
+        install(0, {k_link_clear, k_element_dtor, k_table_release, k_archive_dtor, k_free, k_base_clean,
+                    k_overlay_release},
+                {{k_array_destroy, 4, fake_array_destroy, "array destroy"}});
         st<u32>(ctx(), 0x004DEF20 + 8, 0x00337EB0);  // the chain set's class table, as the executable has it
         for (u32 i = 0; i < 3; ++i)
             for (u32 j = 0; j < 18; ++j) st<u32>(ctx(), link(i, j) + 12, k_link_vt);  // no poll: test set-up

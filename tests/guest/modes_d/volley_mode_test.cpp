@@ -33,13 +33,11 @@ class VolleyModeTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_base_ctor, k_base_step, k_base_clean, k_base_event, k_base_release, k_ring_store, k_ring_reset,
-                      k_ring_poll, k_ring_release, k_holder_set, k_holder_release, k_holder_poll, k_holder_reset,
-                      k_overlay_release, k_free, k_element_of, 0x0013AEA0u, 0x00164B80u, 0x0013ADA0u, 0x00147BD0u, 0x00147BA0u})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_opp_matrix, 4, fake_opponent_matrix, "opponent matrix"});
-        install(0, extra);
+        install(0, {k_base_ctor, k_base_step, k_base_clean, k_base_event, k_base_release, k_ring_store, k_ring_reset,
+                    k_ring_poll, k_ring_release, k_holder_set, k_holder_release, k_holder_poll, k_holder_reset,
+                    k_overlay_release, k_free, k_element_of, 0x0013AEA0u, 0x00164B80u, 0x0013ADA0u, 0x00147BD0u,
+                    0x00147BA0u},
+                {{k_opp_matrix, 4, fake_opponent_matrix, "opponent matrix"}});
         answers[k_element_of] = k_element;
         FighterCombat::vtable.set(ctx(), k_combat_a, k_combat_vt);
         st<u32>(ctx(), 0x004B4590, 0x11);

@@ -82,7 +82,6 @@ protected:
     }
     void TearDown() override {
         current() = nullptr;
-        g_release_index = -1;
     }
     std::vector<Call> of(u32 fn) const {
         std::vector<Call> v;

@@ -645,7 +645,6 @@ TEST_F(LaunchGroupTest, EventsFoldOntoTheChainModesAndTheRemapTableIsWalkedToIts
     st<u16>(ctx(), 0x004C3F64, 0);
     g_release_index = 1;
     EXPECT_EQ(call(ctx(), func_00350A40, 0u, k_mode, 1004u), 99u);
-    g_release_index = 0;
 }
 
 TEST_F(LaunchGroupTest, ALateFrameLaunchesEveryEntryWithItsShareOfTheFrame) {

@@ -116,7 +116,6 @@ protected:
     }
     void TearDown() override {
         g_fakes = nullptr;
-        g_release_index = 0;
     }
     GuestContext* ctx() { return &h.ctx; }
 

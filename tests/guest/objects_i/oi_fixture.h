@@ -30,7 +30,6 @@ inline constexpr u32 k_slot_fns = 0x00020000;
 class ObjectsITest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     // Gives the class table of the guest data at `table` the recording slots.
     void recording_slots(u32 table);

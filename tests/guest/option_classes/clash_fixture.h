@@ -147,7 +147,6 @@ protected:
     }
     // Real functions of the area that a test wants to run instead of faking (none by default).
     virtual void extra(std::vector<GuestFunctionRecord>&) {}
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     // A zeroed object with the fake class table at the given offsets.
     u32 object(u32 bytes, std::initializer_list<u32> tables) {

@@ -85,7 +85,6 @@ protected:
         g_answer[0x00102580] = 0x00480010;  // the constructed textures
         st<u32>(ctx(), 0x0050023C, 0);  // no battle
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     testing_support::GuestHarness h;
 };

@@ -38,7 +38,6 @@ protected:
         h.install({{0x002C5110, 4, options, "options"}, {0x002C5130, 4, level_factor, "level factor"}});
         std::memset(g_ram + M, 0xAB, 132);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     testing_support::GuestHarness h;
 };

@@ -142,7 +142,6 @@ protected:
         set_ring(PANEL + 136, RING_PENDING, 8);
         st_f(ctx(), 0x00523A10, 1.0f);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
 
     void make_sprite(u32 s) {

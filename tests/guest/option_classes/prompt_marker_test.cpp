@@ -66,7 +66,6 @@ protected:
         st_f(ctx(), 0x004BB3FC, 40.0f);  // a turn per 40 time units
         st_f(ctx(), 0x00523A10, 4.0f);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     f32 scale(u32 i) { return ld_f(ctx(), QUADS + 224 * i + 176); }
     f32 angle(u32 i) { return ld_f(ctx(), QUADS + 224 * i + 172); }

@@ -64,7 +64,6 @@ protected:
         st<u32>(ctx(), 0x004E2050 + 8, QUEUE_RESET);
         st<u32>(ctx(), 0x004E8AD0 + 8, JP_QUEUE_RESET);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void set(u32 at, const f32 (&v)[10]) {
         for (u32 k = 0; k < 10; ++k) st_f(ctx(), at + 4 * k, v[k]);

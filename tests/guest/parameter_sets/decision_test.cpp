@@ -121,7 +121,6 @@ protected:
         for (u32 at : {D + 132, D + 136, D + 140}) st_f(ctx(), at, 0.5f);
         st_f(ctx(), D + 316, 1.0f);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void place(u32 object, f32 x) {
         for (u32 k = 0; k < 4; ++k) st_f(ctx(), object + 48 + 4 * k, k == 0 ? x : 0.0f);

@@ -182,7 +182,6 @@ protected:
         for (u32 k = 0; k < 8; ++k) st<s8>(ctx(), 0x004BD778 + k, dirs[k]);
         st<u8>(ctx(), 0x00500058, 7);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void colours(u32 at, f32 alpha_t, f32 alpha_g) {
         for (u32 k = 0; k < 3; ++k) {

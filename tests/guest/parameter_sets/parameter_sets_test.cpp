@@ -80,7 +80,6 @@ protected:
         st<u32>(ctx(), ANGLE_VT + 8, ANGLE_GET);
         st<u32>(ctx(), ANGLE_VT + 12, ANGLE_SET);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     testing_support::GuestHarness h;
 };

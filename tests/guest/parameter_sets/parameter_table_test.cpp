@@ -32,7 +32,6 @@ protected:
         std::memset(g_ram + TABLE, 0, 3920);
         st<u8>(ctx(), BUILT, 0);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void build(u32 id, u32 first = A, u32 second = B) { call(ctx(), func_003B8B70, 0, id, first, second); }
     testing_support::GuestHarness h;

@@ -16,8 +16,6 @@ using namespace guest;
 
 void RenderStateTest::SetUp() { rs_install(h); }
 
-void RenderStateTest::TearDown() { g_release_index = -1; }
-
 u32 RenderStateTest::mem(u32 bytes) {
     u32 at = mem_next_;
     mem_next_ += (bytes + 15) & ~15u;

@@ -24,7 +24,6 @@ inline std::ostream& operator<<(std::ostream& os, const Block& b) {
 class RenderStateTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
     GuestContext* ctx() { return &h.ctx; }
     // Registers another fake in the test table.
     void fake(u32 address, GuestFunction fn, const char* name, u32 size = 4) { h.add(address, fn, name, size); }

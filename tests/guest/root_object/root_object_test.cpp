@@ -55,7 +55,6 @@ protected:
                    {0x00141500, 4, fake_kind, "func_00141500"},
                    {0x00710018, 4, part_release, "release"}});
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void frame(s32 n) { st<s32>(ctx(), k_system + 40, n); }
     testing_support::GuestHarness h;

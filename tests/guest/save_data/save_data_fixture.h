@@ -51,7 +51,6 @@ protected:
         std::memset(g_ram + 0x00539C20, 0, 0x7000 + 3508);  // both releases' live images
         std::memset(g_ram + buffer, 0, 4096);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     u8 flag(u32 table, u32 entry) { return ld<u8>(ctx(), table + entry); }
     void set_flag(u32 table, u32 entry, u8 v) { st<u8>(ctx(), table + entry, v); }

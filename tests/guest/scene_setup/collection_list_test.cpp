@@ -190,7 +190,6 @@ TEST_F(CollectionListTest, MarksFollowTheUnviewedFlagsOfTheRowsShown) {
         EXPECT_EQ(alphas[0].f12, 0.5f);
         EXPECT_EQ(calls_to(k_mark_vt + 36).size(), 3u);
     }
-    select(0);
 }
 
 TEST_F(CollectionListTest, MarksWalkNoMoreRowsThanTheBuilderMade) {

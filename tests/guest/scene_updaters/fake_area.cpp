@@ -49,8 +49,6 @@ void FakeAreaTest::SetUp() {
     on(0x00100530, heap_take);
 }
 
-void FakeAreaTest::TearDown() { g_release_index = 0; }
-
 void FakeAreaTest::on(u32 address, Behaviour b) { g_behaviour[address] = std::move(b); }
 
 u32 FakeAreaTest::table(u32 k) {

@@ -35,7 +35,6 @@ public:
 
 protected:
     void SetUp() override;
-    void TearDown() override;
     // The test's guest table and the addresses of other areas it fakes.
     virtual const GuestTableSet& tables() = 0;
     virtual std::vector<u32> faked() = 0;

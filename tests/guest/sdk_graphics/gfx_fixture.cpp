@@ -91,8 +91,6 @@ void GfxTest::SetUp() {
                {k_close, 4, fake_plain<k_close>, "func_00113D38"}});
 }
 
-void GfxTest::TearDown() { g_release_index = -1; }
-
 void GfxTest::put_string(u32 address, const std::string& text) {
     for (size_t i = 0; i <= text.size(); ++i) st<u8>(ctx(), address + (u32)i, i < text.size() ? (u8)text[i] : 0);
 }

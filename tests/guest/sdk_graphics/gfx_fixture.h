@@ -33,7 +33,6 @@ inline constexpr u32 k_open = 0x00113AB0, k_read = 0x001140F0, k_close = 0x00113
 class GfxTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
     GuestContext* ctx() { return &h.ctx; }
     void release(int index) { g_release_index = index; }
     void fake(u32 address, GuestFunction fn, const char* name, u32 size = 4) { h.add(address, fn, name, size); }

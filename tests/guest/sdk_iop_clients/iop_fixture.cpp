@@ -140,7 +140,6 @@ void IopTest::SetUp() {
 
 void IopTest::TearDown() {
     g_rpc_handler = nullptr;
-    g_release_index = -1;
 }
 
 void IopTest::put_string(u32 address, const std::string& text) {

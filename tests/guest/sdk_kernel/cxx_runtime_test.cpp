@@ -73,7 +73,6 @@ protected:
         ctx()->gpr[RA].lo = 0x00777770;
         sp_ = reg(ctx(), SP);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     // The caller sees its saved registers and stack pointer unchanged (the routines that use
     // $s0-$s3 keep them in their frames).

@@ -55,7 +55,6 @@ void SdkKernelTest::SetUp() {
 }
 
 void SdkKernelTest::TearDown() {
-    g_release_index = -1;
     ee_kernel_reset();  // SetSyscall records and the like are the kernel's, not guest memory
 }
 

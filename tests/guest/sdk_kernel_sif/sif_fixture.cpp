@@ -94,7 +94,6 @@ void SifTest::TearDown() {
     libc_reset();
     iop_reset();
     ee_kernel_reset();
-    g_release_index = 0;
 }
 
 void SifTest::use_release(Release r) {

@@ -289,7 +289,6 @@ void SfdTest::SetUp() {
 }
 
 void SfdTest::TearDown() {
-    g_release_index = -1;
     g_test = nullptr;
 }
 

@@ -255,8 +255,6 @@ void SofdecTest::SetUp() {
     st<u32>(ctx(), sfd_guard_word, k_sfd_guard);
 }
 
-void SofdecTest::TearDown() { g_release_index = -1; }
-
 u32 SofdecTest::mem(u32 bytes) {
     u32 at = mem_next_;
     mem_next_ += (bytes + 63) & ~63u;

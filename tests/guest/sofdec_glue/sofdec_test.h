@@ -42,7 +42,6 @@ inline constexpr u32 k_test_code = 0x00F00000;
 class SofdecTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
     GuestContext* ctx() { return &h.ctx; }
     void fake(u32 address, GuestFunction fn, const char* name, u32 size = 4) { h.add(address, fn, name, size); }
     // A zeroed, 64-byte aligned block of test memory.

@@ -181,7 +181,6 @@ protected:
         const GuestTableSet& t = g_sofvid_guest_tables;
         h.install(std::vector<GuestFunctionRecord>(t.table[1], t.table[1] + t.count[1]));
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     testing_support::GuestHarness h;
 };

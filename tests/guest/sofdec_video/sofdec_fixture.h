@@ -43,7 +43,6 @@ private:
 class SofdecTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     // The MPEG layer started with 8 units, its static data and the decoder's check byte planted.
     void start_layer();

@@ -58,7 +58,6 @@ void ScTest::SetUp() {
 
 void ScTest::TearDown() {
     g_test = nullptr;
-    g_release_index = 0;
 }
 
 void ScTest::install(int release, const std::vector<u32>& fakes) {

@@ -34,7 +34,6 @@ protected:
         g_release_index = 0;
         h.install({{0x0023FC40, 4, answer, "answer"}});
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void expect_vec(u32 at, f32 x, f32 y, f32 z, f32 w) {
         EXPECT_EQ(ld_f(ctx(), at), x) << std::hex << at;

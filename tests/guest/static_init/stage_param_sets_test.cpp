@@ -99,7 +99,6 @@ protected:
                    {0x00177FB0, 4, element_dtor, "element dtor"},
                    {0x00351040, 4, level_factor, "level factor"}});
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void expect_vec(u32 at, f32 x, f32 y, f32 z, f32 w) {
         EXPECT_EQ(ld<f32>(ctx(), at), x) << std::hex << at;

@@ -103,7 +103,6 @@ protected:
                    {0x00100670, 4, fake_heap, "heap"},
                    {0x002D9E30, 4, fake<0x002D9E30, 1>, "save data defaults"}});
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     u32 head() { return ld<u32>(ctx(), is_jp() ? HEAD_JP : HEAD_EU); }
     // The chain from its head, newest first.

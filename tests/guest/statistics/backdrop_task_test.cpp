@@ -132,7 +132,6 @@ protected:
         call(ctx(), func_00368510, 0, TASK, 0x10018u);
         call(ctx(), func_00368520, 0, TASK, PACKETS, VIEW);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     u16 step() { return ld<u16>(ctx(), TASK); }
     void frame() { call(ctx(), func_003681C0, 0, TASK); }

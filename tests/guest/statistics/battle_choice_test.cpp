@@ -179,7 +179,6 @@ protected:
             for (u32 i = 0; i < 3; ++i) st<u32>(ctx(), pkg + 4 * i, 0x100 * (i + 1));
         call(ctx(), func_00362F20, 0, TASK);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void start(u32 scene = SCENE) {
         call(ctx(), func_003625C0, 0, TASK, FIGHTER, STAGE, 0x44u, EVENT, CAMOBJ, scene);

@@ -67,7 +67,6 @@ protected:
         call(ctx(), func_0035D4C0, 0, STATS);
         BattleStats::enabled.set(ctx(), STATS, 1);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     u16 h16(u32 off) { return ld<u16>(ctx(), STATS + off); }
     f32 f(u32 off) { return ld_f(ctx(), STATS + off); }

@@ -104,7 +104,6 @@ protected:
         call(ctx(), func_00360E50, 0, SCREEN);
         st_f(ctx(), 0x00523A10, 1.0f);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void frame() { call(ctx(), func_0035FDE0, 0, SCREEN); }
     u16 step() { return CL::step.get(ctx(), SCREEN); }

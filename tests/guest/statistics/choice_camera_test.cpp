@@ -82,7 +82,6 @@ protected:
         std::memset(g_ram + VIEW, 0, 64);
         g_log.clear();
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void frame(f32 dt) {
         st_f(ctx(), 0x00523A10, dt);

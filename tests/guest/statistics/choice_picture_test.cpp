@@ -68,7 +68,6 @@ protected:
         vtable(ctx(), ROOT_VT, ROOT_F);
         for (u32 i = 0; i < 3; ++i) st<u32>(ctx(), PKG + 4 * i, 0x100 * (i + 1));
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void set_up() {
         call(ctx(), func_00364D10, 0, PIC, PKG, 0x77u, SCENE);

@@ -7,7 +7,7 @@
 
 namespace guest {
 GUEST_DECLARE_EU(func_003645B0);
-GUEST_DECLARE(func_00364030);
+GUEST_DECLARE_EU(func_00364030);
 GUEST_DECLARE_EU(func_00364790);
 GUEST_DECLARE_EU(func_00363C50);
 GUEST_DECLARE_EU(func_00364360);
@@ -94,7 +94,6 @@ protected:
         st<u32>(ctx(), PKG, 0x100);
         st<u32>(ctx(), PKG + 4, 0x200);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     u32 text() { return FR::text.get(ctx(), TASK); }
     void set_up() {

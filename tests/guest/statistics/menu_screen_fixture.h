@@ -248,7 +248,6 @@ protected:
         for (u32 m = 0; m < 80; ++m) st<u16>(ctx(), BASE + 2 * (m + 1), (u16)(0x100 + 4 * m));
         for (u32 k = 0; k < 4; ++k) st_f(ctx(), POS + 4 * k, (f32)(10 * (k + 1)));
     }
-    void TearDown() override { g_release_index = -1; }
 
     // The Japanese release: the same fakes at the Japanese addresses of the member set-up.
     void japanese() {

@@ -70,7 +70,6 @@ protected:
         st<u32>(ctx(), TASK + 80, 0);
         st<u32>(ctx(), TASK + 84, 5);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     testing_support::GuestHarness h;
 };

@@ -108,7 +108,6 @@ protected:
         EXPECT_EQ(call(ctx(), func_0035E700, 0, SCREEN), SCREEN);  // the screen, as at entry
         st_f(ctx(), 0x00523A10, 1.0f);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void frame() { call(ctx(), func_0035DA80, 0, SCREEN); }
     u16 step() { return RS::step.get(ctx(), SCREEN); }

@@ -100,7 +100,6 @@ protected:
         EXPECT_EQ(call(ctx(), func_0035FD00, 0, SCREEN), SCREEN);  // the screen, as at entry
         st_f(ctx(), 0x00523A10, 1.0f);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void frame() { call(ctx(), func_0035EC80, 0, SCREEN); }
     u16 step() { return RR::step.get(ctx(), SCREEN); }
@@ -121,7 +120,6 @@ TEST_F(RecordResultTest, TheJapaneseConstructorStopsAtItsClassTables) {
     g_release_index = 1;
     EXPECT_DEATH(call(ctx(), func_0035FD00, 0, SCREEN),
                  "the record result screen's class tables: the Japanese address of the guest data at 0x004E00A0 is not known");
-    g_release_index = 0;
 }
 
 // The Japanese time screen's update opens its view through the Japanese layout view constructor,
@@ -129,7 +127,6 @@ TEST_F(RecordResultTest, TheJapaneseConstructorStopsAtItsClassTables) {
 TEST_F(RecordResultTest, TheJapaneseUpdateOpensItsViewThroughTheJapaneseLayoutView) {
     g_release_index = 1;
     EXPECT_DEATH(call(ctx(), func_0035EC80, 0, SCREEN), "call to 001632E0, which is not a known function");
-    g_release_index = 0;
 }
 
 TEST_F(RecordResultTest, ThePlacedScoreAndItsCharacter) {

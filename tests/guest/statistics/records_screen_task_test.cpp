@@ -18,7 +18,7 @@ GUEST_DECLARE_JP(func_003678E0);
 GUEST_DECLARE_JP(func_003678F0);
 GUEST_DECLARE_JP(func_00363940);
 GUEST_DECLARE_JP(func_00363FC0);
-GUEST_DECLARE(func_00364030);
+GUEST_DECLARE_JP(func_00364030_japanese);
 GUEST_DECLARE_JP(func_003645C0);
 GUEST_DECLARE_JP(func_00364700);
 GUEST_DECLARE_JP(func_003638D0);
@@ -67,7 +67,6 @@ protected:
         st<u8>(ctx(), TASK + 72, 1);
         st<u32>(ctx(), TASK + 88, COMPANION);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     testing_support::GuestHarness h;
     std::string gap;  // the calls into nothing of the Japanese services the program lacks
@@ -294,7 +293,6 @@ protected:
         std::memset(g_ram + 0x00540AB0, 0, 420);
         std::memset(g_ram + TASK, 0, 100);
     }
-    void TearDown() override { g_release_index = -1; }
     void timeline(std::vector<std::pair<s32, u32>> rows) {
         u32 n = 0;
         for (auto [start, owner] : rows) {
@@ -365,7 +363,7 @@ TEST_F(RecordsBoardTest, TheRowsOfTimesAndCounts) {
             st<u32>(ctx(), 0x00540AB0 + 380 + 8 * r, 10 + r);
         }
         call(ctx(), func_00364700, 0, TASK + 60, 4u, 2u, 0u);
-        call(ctx(), func_00364030, 0, TASK + 60);
+        call(ctx(), func_00364030_japanese, 0, TASK + 60);
         EXPECT_EQ(ld<u32>(ctx(), TASK + 64), g_owners);
         auto setups = matching(" setup ");
         ASSERT_EQ(setups.size(), 6u);
@@ -395,7 +393,7 @@ TEST_F(RecordsBoardTest, TheRowsOfTimesAndCounts) {
         for (u32 r = 0; r < 5; ++r) st<u32>(ctx(), 0x00540AB0 + 336 + 8 * r, 100 * r + 7);
         call(ctx(), func_00364700, 0, TASK + 60, 3u, 0u, 0u);
         g_owners = g_heap + 16;
-        call(ctx(), func_00364030, 0, TASK + 60);
+        call(ctx(), func_00364030_japanese, 0, TASK + 60);
         EXPECT_EQ(matching("o3 number"), std::vector<std::string>{"o3 number 3 3 207"});
         EXPECT_TRUE(matching(" show").empty());
         EXPECT_EQ(matching("frame 95"), std::vector<std::string>{"o1 frame 95 6"});

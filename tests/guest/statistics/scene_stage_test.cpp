@@ -61,7 +61,6 @@ protected:
         st<u32>(ctx(), ARRAY + 16, 3);
         std::memset(g_ram + STAGE, 0, SS::size);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     void frame() { call(ctx(), func_003652F0, 0, STAGE); }
     u16 step() { return MS::step.get(ctx(), STAGE); }

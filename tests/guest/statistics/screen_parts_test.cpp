@@ -93,7 +93,6 @@ protected:
         st<u16>(ctx(), 0x005000E4, 1);
         st<u32>(ctx(), 0x00414604, 10);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     testing_support::GuestHarness h;
 };

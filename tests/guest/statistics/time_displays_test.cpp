@@ -61,7 +61,6 @@ protected:
             st<u32>(ctx(), OWNERS + 160 * n + 144, RECORD);
         }
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     // The result screen's three numbers for a time, as "minutes:seconds:hundredths".
     std::string result_time(f32 frames) {

@@ -176,7 +176,6 @@ protected:
         st_f(ctx(), 0x0050001C, 400.0f);
         st_f(ctx(), 0x00506E58, 400.0f);
     }
-    void TearDown() override { g_release_index = -1; }
     GuestContext* ctx() { return &h.ctx; }
     u16 step() { return ld<u16>(ctx(), TASK); }
     void frame() { call(ctx(), func_003659C0, 0, TASK); }

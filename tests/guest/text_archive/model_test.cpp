@@ -273,7 +273,6 @@ TEST_F(ModelTest, TheSecondarySetWrapsItsTimeAndLeavesTheTranslations) {
     TrackEntry::rotation.set(ctx(), AnimationSet::entries.get(ctx(), current) + 32, 0);
     g_release_index = 1;
     EXPECT_DEATH(call(ctx(), func_00157950, 0, m, list, 1u, time, 1u, 1.0f), "time scale: .*0x0041A728");
-    g_release_index = 0;
 }
 
 TEST_F(ModelTest, PoseBlendingMovesTheSlotsTowardTheSampledPoseAndRebuildsTheRecords) {

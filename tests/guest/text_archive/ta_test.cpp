@@ -126,8 +126,6 @@ void TaTest::SetUp() {
     ee_enable_interrupts(ctx());
 }
 
-void TaTest::TearDown() { g_release_index = -1; }
-
 void TaTest::recorder(u32 address, u32 result) {
     g_results[address] = result;
     fake(address, recorder_body, "recorder");

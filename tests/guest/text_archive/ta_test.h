@@ -35,7 +35,6 @@ void recorder_body(GuestContext* ctx, u32 entry);  // records and answers g_resu
 class TaTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
     GuestContext* ctx() { return &h.ctx; }
     void fake(u32 address, GuestFunction fn, const char* name = "fake") { h.add(address, fn, name, 4); }
     void recorder(u32 address, u32 result = 0);
