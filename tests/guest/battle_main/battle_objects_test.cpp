@@ -169,7 +169,7 @@ TEST_F(BattleObjectsTest, TheJapaneseCopiesStopWhereTheirCalleeOrDataIsUnplaced)
     g_release_index = 1;
     EXPECT_DEATH(run(), "call to func_0013DCD0, which is not built for the Japanese release");
     EXPECT_DEATH(call(ctx(), func_002FA110, 0, B, 2u),
-                 "battle display: the stages' depth-cue table: the Japanese address of the guest data at 0x004B5A60");
+                 testing_support::unknown_japanese_datum("battle display: the stages' depth-cue table", 0x004B5A60));
 }
 
 }  // namespace
