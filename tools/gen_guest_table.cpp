@@ -138,12 +138,19 @@ std::string func_name(unsigned address) {
     return buf;
 }
 
+// A Japanese-only function whose address is the name of another, European, function takes the
+// suffix _japanese (func_00364030_japanese): two functions cannot share one host name, and _jp
+// already names a European function's Japanese body.
+bool jp_suffixed(const std::string& name) {
+    return name.size() == 22 && name.rfind("func_", 0) == 0 && name.compare(13, 9, "_japanese") == 0;
+}
+
 // A func_ name's address; false for a symbol. A name that starts with func_ but is not eight
-// upper-case hexadecimal digits is reported by the caller.
+// upper-case hexadecimal digits (with the Japanese-only suffix or without) is reported by the caller.
 bool func_address(const std::string& name, unsigned* out, bool* malformed) {
     *malformed = false;
     if (name.rfind("func_", 0) != 0) return false;
-    if (name.size() != 13) {
+    if (name.size() != 13 && !jp_suffixed(name)) {
         *malformed = true;
         return false;
     }
@@ -741,6 +748,8 @@ void assemble(Scan& s, Assembly& out) {
         if (f.both && f.both->kind != UNLISTED) check_name(s, *f.both, f.both->in[0] ? 0 : 1);
         if (f.eu && f.eu->kind != UNLISTED_EU) check_name(s, *f.eu, 0);
         if (f.jp && !f.eu) check_name(s, *f.jp, 1);
+        if (jp_suffixed(name) && (f.both || f.eu))
+            error(s, (f.both ? f.both : f.eu)->where, name + ": the _japanese suffix names a Japanese-only function");
         const Head* unlisted = f.both && f.both->kind == UNLISTED ? f.both : f.eu && f.eu->kind == UNLISTED_EU ? f.eu : nullptr;
         if (unlisted) {
             unsigned a;

@@ -2,6 +2,7 @@
 // frame step (event script, model passes, per-state effects, timers, link, tracking, gauge and
 // colour), the post-update (floor handling, draw transform) and the placement operations.
 #include "guest/battle_fighters/battle_fighters.h"
+#include "guest/root_object/root_object.h"
 
 namespace guest {
 
@@ -10,7 +11,6 @@ constexpr u32 frame_gauge_boost = 0x004B79D8;
 constexpr u32 frame_rise_damage = 0x004B40E0;
 constexpr u32 frame_controller_a = 0x004B77F0, frame_controller_b = 0x004B77F8;
 constexpr u32 frame_timer_table = 0x004B7180;
-constexpr u32 frame_identity = 0x00415380, frame_identity_built = 0x00500088;
 constexpr u32 frame_stage_table = 0x004B45F0;
 }  // namespace
 
@@ -257,18 +257,18 @@ GUEST_ENTRY_JP(0x002E9910, func_002E4AC0);
 // The draw transform back to the static identity, which is built on first use.
 static void frame_refresh(GuestContext* ctx, u32 f, u32 self) {
     call(ctx, func_001593F0, self, f + Fighter::display_part);
-    if (ld<u8>(ctx, frame_identity_built) == 0) {
+    if (ld<u8>(ctx, static_identity_built) == 0) {
         // Rows 2 and 3 (0, 0, 1, 0, 0, 0, 0, 1) go in the stack words +0, +8, ... +56.
         Frame args(ctx, 0x40);
         const f32 lower[8] = {0, 0, 1, 0, 0, 0, 0, 1};
         for (u32 i = 0; i < 8; ++i) st_f(ctx, args.at(8 * i), lower[i]);  // no poll: eight words
-        call(ctx, func_002AC180, self, frame_identity, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        st<u8>(ctx, frame_identity_built, 1);
+        call(ctx, func_002AC180, self, static_identity_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+        st<u8>(ctx, static_identity_built, 1);
     }
     Frame frame(ctx, 0x40);
     u32 m = frame.at(0);
     call(ctx, func_002AC130, self, m);
-    for (u32 row = 0; row < 64; row += 16) st128(ctx, m + row, ld128(ctx, frame_identity + row));  // no poll: four rows
+    for (u32 row = 0; row < 64; row += 16) st128(ctx, m + row, ld128(ctx, static_identity_matrix + row));  // no poll: four rows
     call_ptr(ctx, ld<u32>(ctx, Fighter::part_vtable.get(ctx, f) + 176), self, f + Fighter::display_part, m, 0u);
 }
 

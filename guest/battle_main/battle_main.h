@@ -3,6 +3,7 @@
 // camera, time effects, fight display and pause, round result, clash hand-off, fighter creation,
 // match set-up, the effect set, the result sequence and the ending. European addresses only.
 #pragma once
+#include "guest/engine/engine.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/base_objects/gauge_record.h"
 #include "guest/battle_commands/battle_state.h"
@@ -123,7 +124,6 @@ constexpr Field<u32, 272> elements;
 }  // namespace EffectPart
 
 // ---- Guest data -----------------------------------------------------------------------------
-inline constexpr u32 battle_global_word = 0x005000D0;  // gp-30368
 // The default draw owner's effective rate: the frame factor the battle's fades step with.
 inline constexpr u32 result_alpha = 0x004FFE44;  // gp-31020
 inline constexpr u32 camera_angle = 0x004FFE24;  // gp-31052

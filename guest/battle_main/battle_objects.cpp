@@ -2,6 +2,7 @@
 // overlay, the sound bank, the shared textured item, the sides, the view controller, the fight
 // call and the clash event; and, once per battle object, its 3D display (layout screen, draw
 // groups, object list, projected view and the stage's depth cue).
+#include "guest/engine/engine.h"
 #include "guest/battle_fighters/battle_sound_bank.h"
 #include "guest/battle_main/battle_main.h"
 #include "guest/object_lists/screen_fade.h"
@@ -11,9 +12,6 @@ namespace guest {
 namespace {
 constexpr DataAddr objects_depth{0x004B72B0, 0x004BDB10};
 constexpr u32 objects_pan_width = 0x004B77D0;
-constexpr u32 objects_depth_cue_table = 0x004B5A60;  // 16 bytes per stage
-constexpr u32 objects_engine_object = 0x00500204;  // gp-30060
-constexpr DataAddr objects_draw_owner{0x005239F8, 0x0052A878};  // default_draw_owner
 constexpr u32 objects_bank_file = 5658;
 constexpr u32 objects_bank_use = 5;
 constexpr u32 objects_registry_slot = 12;  // a node's or owner's slot that takes a child record
@@ -140,7 +138,7 @@ GUEST_FUNCTION2(0x002F56A0, 0x600, 0x002FA3A0, 0x600, func_002F56A0) {
     u32 node = b + BattleState::time_node, second = b + BattleState::second_node;
     objects_reset_node(ctx, node);
     objects_reset_node(ctx, second);
-    objects_register(ctx, objects_draw_owner, node, self);
+    objects_register(ctx, default_draw_owner, node, self);
     objects_register(ctx, node, second, self);
 
     u32 layer = objects_alloc(ctx, FadeLayer::size, "screen fade", self);
@@ -190,7 +188,7 @@ GUEST_FUNCTION2(0x002F56A0, 0x600, 0x002FA3A0, 0x600, func_002F56A0) {
         st<u32>(ctx, BattleState::fighter.addr(b) + 4 * i, 0);  // the two fighters, then the two controllers
     }
     call(ctx, func_00301780, self, b + BattleState::camera_controller);
-    objects_register(ctx, objects_draw_owner, b + BattleState::camera_controller, self);
+    objects_register(ctx, default_draw_owner, b + BattleState::camera_controller, self);
 
     u32 view = objects_alloc(ctx, 24, "view controller", self);
     call(ctx, func_002DFB70, self, view);
@@ -234,7 +232,7 @@ static u32 objects_draw_group(GuestContext* ctx, u32 self) {
 
 GUEST_FUNCTION2(0x002FA110, 0x360, 0x002FEED0, 0x360, func_002FA110) {
     u32 b = arg<0>(ctx);
-    u32 row = eu_data(ctx, objects_depth_cue_table, "battle display: the stages' depth-cue table") + 16u * (arg<1>(ctx) & 0xFFFF);
+    u32 row = preset_colour_table + 16u * (arg<1>(ctx) & 0xFFFF);
     u32 screen = objects_alloc(ctx, 1424, "layout screen", self);
     call(ctx, func_00161C20, self, screen, 6144u, 100u, 100u, 100u);
     BattleState::second_camera.set(ctx, b, screen);
@@ -247,7 +245,7 @@ GUEST_FUNCTION2(0x002FA110, 0x360, 0x002FEED0, 0x360, func_002FA110) {
     call(ctx, func_003B7B50, self, handle);
     call(ctx, func_002F8A30, self, b, 0u);
     u32 view = objects_alloc(ctx, 928, "layout view", self);
-    call(ctx, func_001626E0, self, view, ld<u32>(ctx, eu_data(ctx, objects_engine_object, "battle display: the engine object")), 192u);
+    call(ctx, func_001626E0, self, view, ld<u32>(ctx, engine_object_ptr), 192u);
     BattleState::camera.set(ctx, b, view);
     {
         Frame frame(ctx, 0x10);
@@ -269,7 +267,7 @@ GUEST_FUNCTION2(0x002FA110, 0x360, 0x002FEED0, 0x360, func_002FA110) {
     call(ctx, func_002AB090, self, groups, BattleState::opaque_owner.get(ctx, b), ld<u32>(ctx, groups + 16));
     call(ctx, func_002AB090, self, groups, BattleState::faded_owner.get(ctx, b), ld<u32>(ctx, groups + 16));
     objects_depth_cue(ctx, view, row, self);
-    st<u32>(ctx, eu_data(ctx, battle_global_word, "battle display: the battle's view word"), view);
+    st<u32>(ctx, current_view_ptr, view);
 }
 
 }  // namespace guest

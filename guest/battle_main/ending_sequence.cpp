@@ -36,7 +36,7 @@ static void ending_teardown(GuestContext* ctx, u32 b, u32 self) {
     ending_delete(ctx, b, 688, 192, self);
     call(ctx, func_0022ABA0, self, SystemObject::text_holder.get(ctx, call(ctx, func_00139590, self)));
     ending_delete(ctx, b, 716, 28, self);
-    st<u32>(ctx, battle_global_word, 0);
+    st<u32>(ctx, current_view_ptr, 0);
     ending_delete(ctx, b, 652, 176, self);
     ending_delete(ctx, b, 656, 144, self);
     ending_delete(ctx, b, 660, 144, self);

@@ -6,7 +6,7 @@
 namespace guest {
 
 namespace {
-constexpr DataAddr fight_draw_owner{0x005239F8, 0x0052A878};  // default_draw_owner
+constexpr DataAddr fight_pause_offset{0x004B72B0, 0x004BDB10};
 constexpr u32 fight_pad_start = 0x0008;
 constexpr f32 fight_unattended_limit = 6000.0f;
 constexpr f32 fight_low_life = 30.0f;
@@ -345,7 +345,7 @@ static void fight_pause_answer(GuestContext* ctx, u32 b, u32 self) {
     if (BattleState::exit_first.get(ctx, b) == 0 && BattleState::exit_second.get(ctx, b) == 0 &&
         BattleState::exit_third.get(ctx, b) == 0) {
         BattleState::pause_port.set(ctx, b, -1);
-        battle_node_set_rate(ctx, fight_draw_owner, 1.0f, self);
+        battle_node_set_rate(ctx, default_draw_owner, 1.0f, self);
         battle_set_phase(ctx, b, 40, self);
     } else {
         battle_set_step(ctx, b, 1, self);

@@ -289,7 +289,6 @@ inline constexpr u32 stream_channel_count = 0x004FF994;  // gp-32220
 
 // ---- Release settings -----------------------------------------------------------------------
 inline constexpr DataAddr release_setting{0x005000E0, 0x00506F60};  // gp-30352
-inline constexpr DataAddr variant_index{0x005000E4, 0x00506F64};    // gp-30348
 inline constexpr u32 name_texts = 0x004A9830;           // 48-byte records
 
 GUEST_DECLARE(func_00100670);  // game heap allocation

@@ -23,13 +23,12 @@ GUEST_FUNCTION2(0x0017DFA0, 0x120, 0x0017EEE0, 0x120, func_0017DFA0) {
     u32 block = call(ctx, func_00100530, self, follow_up_piece_bytes);
     if (block == 0)
         fatal(ctx, "follow-up panel set-up (func_0017DFA0): no memory for a %u-byte piece array", follow_up_piece_bytes);
-    u32 ctor = eu_data(ctx, 0x0030DD60u, "the strip piece constructor");
-    u32 dtor = eu_data(ctx, 0x00177A40u, "the strip piece destructor");
-    FollowUpPanel::pieces.set(ctx, p, call(ctx, func_00102580, self, block, ctor, dtor, StripPiece::size, follow_up_piece_count));
+    u32 ctor = StripPiece::ctor(ctx);
+    FollowUpPanel::pieces.set(ctx, p, call(ctx, func_00102580, self, block, ctor, (u32)StripPiece::dtor, StripPiece::size, follow_up_piece_count));
     block = call(ctx, func_00100530, self, follow_up_owner_bytes);
     if (block == 0)
         fatal(ctx, "follow-up panel set-up (func_0017DFA0): no memory for a %u-byte owner array", follow_up_owner_bytes);
-    u32 owner = call(ctx, func_00102580, self, block, rel(0x0030FEE0u, 0x00314D20u), rel(0x00177920u, 0x001787D0u), SelectOwner::size, 1u);
+    u32 owner = call(ctx, func_00102580, self, block, (u32)SpriteOwner::ctor, (u32)SpriteOwner::dtor, SelectOwner::size, 1u);
     FollowUpPanel::owner.set(ctx, p, owner);
     u32 frames = ld<u32>(ctx, ld<u32>(ctx, FollowUpPanel::resources.get(ctx, p) + 24));
     call(ctx, func_0030FCB0, self, owner, frames, follow_up_records, follow_up_alt_records, -1, 0.0f);

@@ -48,8 +48,8 @@ struct FollowRelease {
     u16 confirm, cancel;
     const char* who;
 };
-constexpr FollowRelease follow_eu{select_tables_eu, select_views_eu, 0x00177A40, 0x00177920, 0x4000, 0x2000, follow_who};
-constexpr FollowRelease follow_jp{select_tables_jp, select_views_jp, 0x001788F0, 0x001787D0, 0x2000, 0x4000,
+constexpr FollowRelease follow_eu{select_tables_eu, select_views_eu, StripPiece::dtor.eu, SpriteOwner::dtor.eu, 0x4000, 0x2000, follow_who};
+constexpr FollowRelease follow_jp{select_tables_jp, select_views_jp, StripPiece::dtor.jp, SpriteOwner::dtor.jp, 0x2000, 0x4000,
                                   "follow-up selection (func_0017D2F0)"};
 
 u32 follow_panel_piece(GuestContext* ctx, u32 p, u32 k) { return FollowUpPanel::pieces.get(ctx, p) + StripPiece::size * k; }

@@ -74,12 +74,11 @@ GUEST_FUNCTION2(0x0017B160, 0x420, 0x0017C050, 0x420, func_0017B160) {
     // The runtime's wide select widens this array at these two return addresses (each release's own).
     u32 block = call(ctx, func_00100530, rel(0x0017B1D0u, 0x0017C0C0u), select_side_piece_bytes);
     if (block == 0) fatal(ctx, "select side set-up (func_0017B160): no memory for a %u-byte piece array", select_side_piece_bytes);
-    u32 ctor = eu_data(ctx, 0x0030DD60u, "the strip piece constructor");
-    u32 dtor = eu_data(ctx, 0x00177A40u, "the strip piece destructor");
-    SelectSide::pieces.set(ctx, d, call(ctx, func_00102580, rel(0x0017B1F8u, 0x0017C0E8u), block, ctor, dtor, StripPiece::size, 70u));
+    u32 ctor = StripPiece::ctor(ctx);
+    SelectSide::pieces.set(ctx, d, call(ctx, func_00102580, rel(0x0017B1F8u, 0x0017C0E8u), block, ctor, (u32)StripPiece::dtor, StripPiece::size, 70u));
     block = select_side_alloc(ctx, select_side_owner_bytes, self, self);
-    SelectSide::sprite_owners.set(ctx, d, call(ctx, func_00102580, self, block, rel(0x0030FEE0u, 0x00314D20u),
-                                               rel(0x00177920u, 0x001787D0u), SelectOwner::size, 4u));
+    SelectSide::sprite_owners.set(ctx, d, call(ctx, func_00102580, self, block, (u32)SpriteOwner::ctor,
+                                               (u32)SpriteOwner::dtor, SelectOwner::size, 4u));
 
     bool second = SelectSide::index.get(ctx, d) != 0;
     call(ctx, func_0030FCB0, self, select_side_owner(ctx, d, 0), select_side_frames(ctx, d), 0x003E7CA0u,

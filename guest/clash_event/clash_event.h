@@ -5,6 +5,7 @@
 #include "guest/battle_fighters/fighter.h"
 #include "guest/object_lists/screen_fade.h"
 #include "guest/clash_event/novaburst_event.h"
+#include "guest/frame_core/frame_core.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
 

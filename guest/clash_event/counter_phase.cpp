@@ -28,7 +28,6 @@ constexpr u32 sub = 1460, next = 1464, chained = 1468, load_param = 1472;
 // The small-data words of the sounds and fades are known at their European addresses only.
 constexpr u32 sound_failed = 0x004FF9B4, sound_wrong_controller = 0x004FFA10, sound_wrong_pad = 0x004FFA14;
 constexpr u32 fade_after_counter = 0x004FFA00, fade_closing = 0x004FFA08;  // two parameters each
-constexpr DataAddr variant_index{0x005000E4, 0x00506F64};  // gp-30348, JP gp-30220
 constexpr f32 window_length = 12.0f;
 // The Japanese window lengths by the attacker's use count, and their count.
 constexpr u32 jp_window_lengths = 0x004BE148, jp_window_count = 0x004BE150;

@@ -5,7 +5,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_JP(func_00242B60);  // release settings: build edition
+GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // release settings: build edition
 
 namespace cue_handler {
 namespace {
@@ -16,7 +16,6 @@ constexpr DataAddr table_high{0x004A86B0, 0x004AEF10}, table_second{0x004A8660, 
 // The scene pairs and the object's depth lie at gp-32160..gp-32040 of each program.
 constexpr DataAddr pair_a{0x004FF9D0, 0x005067D0}, pair_b{0x004FF9D8, 0x005067D8}, pair_counter{0x004FF9E0, 0x005067E0};
 constexpr DataAddr position_base{0x004B2780, 0x004B8FC0}, position_z{0x004FFA48, 0x00506848};
-constexpr DataAddr variant_index{0x005000E4, 0x00506F64};
 // The Japanese program's entries of the scenes 11..27, their second dispatch and the position lie
 // 0xFC (0x11C for the position) further on.
 u32 jp_shift(u32 at) { return is_jp() ? (at >= 0xA80 ? 0x11C : 0xFC) : 0; }
@@ -226,7 +225,7 @@ void tail(Cue& c) {
     u32 stream = call(ctx, func_001C7440, c.self, c.bank, key);
     call(ctx, func_001BC740, c.self, c.e, 0u, 4u, stream);
     // The Japanese program hands the animation over only for a build edition or a variant.
-    if (!is_jp() || call(ctx, func_00242B60, c.self) != 0 || ld<u16>(ctx, variant_index) != 0)
+    if (!is_jp() || call(ctx, func_0023FC40, c.self) != 0 || ld<u16>(ctx, variant_index) != 0)
         clash_side_animation(ctx, c.e, c.side, c.self);
     place(c, position_lift(c));
 }

@@ -15,7 +15,6 @@ GUEST_DECLARE2(func_002C5310, 0x002C5310, 0x002C83A0);  // options: animations o
 GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // release settings: build edition
 
 namespace {
-constexpr DataAddr cue_variant_index{0x005000E4, 0x00506F64};
 constexpr f32 line_no_timer = -1.0f;
 
 u32 cue_bank(GuestContext* ctx, u32 e, u32 s) { return NovaburstEventBase::side_tables.get(ctx, e) + 48 * s; }
@@ -85,8 +84,8 @@ u32 clash_cursor_bind(GuestContext* ctx, u32 e, u32 s, u32 track) {
 // allow it (the Japanese release asks its build edition and the variant instead).
 void clash_side_animation(GuestContext* ctx, u32 e, u32 s, u32 self) {
     u32 panel = e + NovaburstEventBase::panel;
-    u32 anim = call(ctx, func_001C7130, self, cue_bank(ctx, e, s), 240u + ld<u16>(ctx, cue_variant_index));
-    bool options = is_jp() ? (call(ctx, func_0023FC40, self) != 0 || ld<u16>(ctx, cue_variant_index) != 0)
+    u32 anim = call(ctx, func_001C7130, self, cue_bank(ctx, e, s), 240u + ld<u16>(ctx, variant_index));
+    bool options = is_jp() ? (call(ctx, func_0023FC40, self) != 0 || ld<u16>(ctx, variant_index) != 0)
                            : (call(ctx, func_002C5120, self) == 0 ||
                               call(ctx, func_002C5310, self, call(ctx, func_002C5110, self)) != 0);
     if (!options) return;

@@ -1,5 +1,6 @@
 // The event's display step on the frame a scene ends: every display member's step, the fade closed,
 // the record object set stepped, and each side's collected objects handed over to its fighter.
+#include "guest/engine/engine.h"
 #include "guest/clash_event/clash_event.h"
 
 namespace guest {
@@ -10,11 +11,10 @@ GUEST_DECLARE_EU(func_001CA970);  // fighter: empty its object array
 GUEST_DECLARE_EU(func_002AAE80);  // pointer array: empty
 
 namespace {
-constexpr DataAddr display_set_argument{0x005000D0, 0x00506F50};  // gp-30368
 
 void display_step(GuestContext* ctx, u32 self) {
     u32 e = arg<0>(ctx), display = arg<1>(ctx);
-    st<u32>(ctx, display_set_argument, ld<u32>(ctx, e + 64));
+    st<u32>(ctx, current_view_ptr, ld<u32>(ctx, e + 64));
     u32 wrapper = NovaburstEventBase::resources.get(ctx, e);
     if (wrapper != 0 && ld<u32>(ctx, wrapper + 4) != 0) call(ctx, func_0022BED0, self, ld<u32>(ctx, wrapper + 4));
     vcall(ctx, e + NovaburstEventBase::panel, 768, 376, self);

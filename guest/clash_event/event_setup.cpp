@@ -13,7 +13,6 @@ GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // Element2D set-up
 GUEST_DECLARE_EU(func_001C1910);  // side bank destructor
 
 namespace {
-constexpr DataAddr variant_index{0x005000E4, 0x00506F64};
 constexpr DataAddr variant_table_entry4{0x004A8790, 0x004AEFB0}, variant_table_entry1{0x004A8770, 0x004AEF90};
 constexpr DataAddr vt_timeline_wrapper = 0x004CD920;
 constexpr DataAddr vt_display = 0x004C9AE0, vt_display_216 = 0x004C9B10, vt_display_220 = 0x004C9B24,
@@ -76,8 +75,8 @@ void setup_banks(GuestContext* ctx, u32 e, u32 self) {
     u32 banks = 0;
     if (block != 0) {
         // The Japanese program has its own bank destructor, at an address not known.
-        if (is_jp()) fatal(ctx, "clash event start: the Japanese address of the side bank destructor is not known");
-        banks = call(ctx, func_00102580, self, block, rel(0x001C4870, 0x001C61A0), (u32)0x001C1910, ClashSideBank::size, 2u);
+        u32 dtor = eu_data(ctx, 0x001C1910u, "clash event start: the side bank destructor");
+        banks = call(ctx, func_00102580, self, block, rel(0x001C4870, 0x001C61A0), dtor, ClashSideBank::size, 2u);
     }
     NovaburstEventBase::side_tables.set(ctx, e, banks);
     // The banks are built without a test: without them every later step would write through 0.

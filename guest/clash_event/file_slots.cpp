@@ -7,7 +7,7 @@ namespace guest {
 
 namespace {
 constexpr u32 slots_characters = 0x004A6600, slots_matchups = 0x004A6790, slots_extra_keys = 0x003E8140;
-constexpr u32 slots_clip_table = 0x004A8740, slots_variant_index = 0x005000E4, slots_pick_variants = 0x004FF9C8;
+constexpr u32 slots_clip_table = 0x004A8740, slots_pick_variants = 0x004FF9C8;
 constexpr u32 slots_vt_side_table = 0x004CD910, slots_vt_own_table = 0x004CD900, slots_vt_holder = 0x004CD920;
 constexpr u32 slots_vt_package = 0x004C96B0;
 
@@ -68,7 +68,7 @@ GUEST_FUNCTION_EU(0x001C3CD0, 0x390, func_001C3CD0) {
             slots_append_line(ctx, t, own, ld<u32>(ctx, slots_extra_keys + 4 * k), self);
         }
     }
-    const u32 common[] = {249, 30, 10, 250, 110, 90, 240u + ld<u16>(ctx, slots_variant_index)};
+    const u32 common[] = {249, 30, 10, 250, 110, 90, 240u + ld<u16>(ctx, variant_index)};
     for (u32 s = 0; s < 2; ++s) {
         poll(ctx);
         for (u32 id : common) call(ctx, func_001C7100, self, slots_side_table(ctx, e, s), id, 1u);  // no poll: seven slots

@@ -11,12 +11,11 @@ GUEST_DECLARE_EU(func_001BAE50);  // opening lines
 GUEST_DECLARE_EU(func_001C4BC0);  // timeline pictures
 GUEST_DECLARE_EU(func_001B9A20);  // prompt display objects
 GUEST_DECLARE_EU(func_0031E890);  // gauge record: gauge share
-GUEST_DECLARE_JP(func_00242B60);  // release settings: build edition
+GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // release settings: build edition
 
 namespace scene89_start {
 namespace {
 constexpr DataAddr base_rate{0x004A8270, 0x004AEA10}, rate_table{0x004A8280, 0x004AEA20};
-constexpr DataAddr variant_index{0x005000E4, 0x00506F64};
 // The rest has a known place in the European program only.
 constexpr u32 rate_mix = 0x004B7988;
 constexpr u32 rate_sources[4] = {0x004B7990, 0x004B7998, 0x004B79A0, 0x004B79A8};
@@ -102,7 +101,7 @@ void run(GuestContext* ctx, u32 e, bool jp, u32 self) {
     call(ctx, func_001BAE50, self, e);
     u32 side = ld<u32>(ctx, e + 412);
     call(ctx, func_001C7100, self, clash_side_bank(ctx, e, side), 167u, 0u);
-    if (!jp || call(ctx, func_00242B60, self) != 0 || ld<u16>(ctx, variant_index) != 0)
+    if (!jp || call(ctx, func_0023FC40, self) != 0 || ld<u16>(ctx, variant_index) != 0)
         clash_side_animation(ctx, e, side, self);
     bind_timeline(ctx, e, self);
     show_element(ctx, e, self);

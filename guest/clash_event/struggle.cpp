@@ -1,6 +1,7 @@
 // The clash's struggle: a white flash, a separate task that runs the contest, the push bar (the
 // meter) following it, the run-out to the winner's end, a second flash and the clean-up; and the
 // meter's binding of the fighters, their poses and the marker placement by the push value.
+#include "guest/engine/engine.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/clash_event/clash_event.h"
 
@@ -8,7 +9,7 @@ namespace guest {
 
 namespace {
 constexpr u32 struggle_anim_step = 0x004FF9F8, struggle_start_sound = 0x004FF9FC;
-constexpr u32 struggle_marker_base = 0x00495C10, struggle_registry_word = 0x005000D0;
+constexpr u32 struggle_marker_base = 0x00495C10;
 constexpr u32 struggle_state = 1480, struggle_task = 1484, struggle_result_word = 1488, struggle_outcome = 1492;
 constexpr u32 struggle_push = 1496, struggle_timer = 1500;
 // The states' entries, in state order, with state 1's continuation after them.
@@ -129,7 +130,7 @@ GUEST_FUNCTION_EU(0x001C03E0, 0xB40, func_001C03E0) {
             for (u32 i = 0; i < 2; ++i) vcall(ctx, ld<u32>(ctx, m + 12 + 4 * i), 276, 196, self, 0u);  // no poll: two sides
             u32 list = ld<u32>(ctx, m + 32);
             if (list != 0) {
-                st<u32>(ctx, struggle_registry_word, ld<u32>(ctx, m + 56));
+                st<u32>(ctx, current_view_ptr, ld<u32>(ctx, m + 56));
                 u32 marker = call(ctx, func_0016F410, self, list, 39u, 0u, ld<u32>(ctx, m + 52), 0u);
                 st<u32>(ctx, m + 36, marker);
                 st128(ctx, m + 64, ld128(ctx, struggle_marker_base));

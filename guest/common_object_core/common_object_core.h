@@ -5,6 +5,7 @@
 // frame-buffer texture packets; the functions the folder's files call across it and beyond it.
 // European table only: no Part gives these functions a Japanese address.
 #pragma once
+#include "guest/engine/engine.h"
 #include "guest/common_object_core/object_protocol.h"
 #include "guest/drawables/drawable_base.h"
 #include "guest/element2d/element_list.h"
@@ -179,9 +180,8 @@ constexpr u32 size = 1264;
 constexpr CompactObjectBase::Level level = {0x004D0FE0, 0x004D0FF4, 0x004D1008, 0x004D1048, 0x004D10EC, 0x004D10C8,
                                             0x004D1134, 0x004D1074, 0x004D1088, 520, 544, 832};
 }  // namespace FacingElementPart
-// The view the facing code turns towards (orientation at +0, eye at +128; 0 for the current
-// scene object), and the node the engine's node draw step is drawing.
-inline constexpr DataAddr facing_view_ptr{0x005000D0, 0x00506F50};
+// The node the engine's node draw step is drawing (the view the facing code turns towards is
+// the engine's current_view_ptr).
 inline constexpr u32 current_draw_node_ptr = 0x005001F4;  // read by European-only code
 // A node whose world matrix was just written: copied to its render matrix, both dirty bits
 // cleared (in that order), then its subtree updated with the word w.

@@ -74,7 +74,7 @@ void node_world_finish(GuestContext* ctx, u32 node, u32 w, u32 ra) {
 
 // The current view object, or the current scene object when there is none.
 u32 facing_view(GuestContext* ctx, u32 ra) {
-    u32 view = ld<u32>(ctx, facing_view_ptr);
+    u32 view = ld<u32>(ctx, current_view_ptr);
     if (view != 0) return view;
     return call(ctx, func_00150670, ra, call(ctx, func_00139590, ra));
 }

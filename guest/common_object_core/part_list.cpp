@@ -98,7 +98,7 @@ GUEST_FUNCTION_EU(0x001B56D0, 0x80, func_001B56D0) {
 
 GUEST_FUNCTION_EU(0x001B53B0, 0x1A0, func_001B53B0) {
     u32 o = arg<0>(ctx), parent = arg<1>(ctx), owner = arg<2>(ctx), matrix = arg<3>(ctx);
-    PartList::parent.set(ctx, o, parent != 0 ? parent : default_parent_node);
+    PartList::parent.set(ctx, o, parent != 0 ? parent : (u32)default_parent_node);
     part_list_register(ctx, o, owner, self);
     call(ctx, func_00240980, self, PartList::parent.get(ctx, o), o);
     {

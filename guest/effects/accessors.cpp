@@ -1,6 +1,7 @@
 // Short virtual methods of the effect classes: matrix and vector setters, the point (0, 0, 0, 1)
 // by value, two forwards to other slots and the placing of the common part's node; and the two
 // value routines between positions and translation matrices.
+#include "guest/root_object/root_object.h"
 #include "guest/effects/effects.h"
 #include "guest/release_layout.h"
 
@@ -9,11 +10,6 @@ namespace guest {
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);  // matrix from sixteen floats
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node mark dirty
-
-namespace {
-constexpr DataAddr accessors_identity = 0x00415380;  // static_identity_matrix
-constexpr DataAddr accessors_identity_built{0x00500088, 0x00506F08};
-}  // namespace
 
 static void accessors_copy(GuestContext* ctx, u32 to, u32 from, u32 rows) {
     for (u32 i = 0; i < rows; ++i) {
@@ -57,16 +53,16 @@ GUEST_FUNCTION_EU(0x001DD4F0, 0x70, func_001DD4F0) {
 GUEST_FUNCTION2(0x001DFA10, 0xF0, 0x001E1340, 0xF0, func_001DFA10) {
     u32 result = arg<0>(ctx), v = arg<1>(ctx);
     Frame f(ctx, 176);
-    if (ld<s8>(ctx, accessors_identity_built) == 0) {
+    if (ld<s8>(ctx, static_identity_built) == 0) {
         // The setter takes its last eight floats from the caller's stack, one 8-byte slot each.
         static const f32 last[8] = {0, 0, 1.0f, 0, 0, 0, 0, 1.0f};
         for (u32 i = 0; i < 8; ++i) st_f(ctx, f.at(8 * i), last[i]);  // no poll: eight slots
-        call(ctx, func_002AC180, self, accessors_identity, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        st<u8>(ctx, accessors_identity_built, 1);
+        call(ctx, func_002AC180, self, static_identity_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+        st<u8>(ctx, static_identity_built, 1);
     }
     u32 local = f.at(96);
     call(ctx, func_002AC130, self, local);
-    accessors_copy(ctx, local, accessors_identity, 4);
+    accessors_copy(ctx, local, static_identity_matrix, 4);
     st128(ctx, local + 48, ld128(ctx, v));
     call(ctx, func_002AC130, self, result);
     accessors_copy(ctx, result, local, 4);

@@ -2,6 +2,7 @@
 // and the virtual bases), the inner entries the European table lists in it, and the small part
 // accessors the adjusting entries reach; the node transform that turns the model toward the
 // viewpoint.
+#include "guest/engine/engine.h"
 #include "guest/element2d/element2d.h"
 
 namespace guest {
@@ -16,7 +17,6 @@ GUEST_DECLARE(func_0013AE00);  // matrix turned about y
 GUEST_DECLARE_EU(func_002B7860);  // node transform update
 GUEST_DECLARE2(func_00150670, 0x00150670, 0x001511C0);  // the current view
 
-inline constexpr DataAddr billboard_current_view{0x005000D0, 0x00506F50};
 inline constexpr DataAddr billboard_turn_angle = 0x004FF7F4;
 
 namespace {
@@ -154,7 +154,7 @@ GUEST_FUNCTION2(0x00150270, 0x400, 0x00150DC0, 0x400, func_00150270) {
     u32 m = f.at(0x000), r = f.at(0x040), t = f.at(0x080), a = f.at(0x0C0), y = f.at(0x100), w1 = f.at(0x140), w = f.at(0x180);
     u32 d = f.at(0x1C0), axis = f.at(0x1D0), fwd = f.at(0x1E0), q = f.at(0x1F0), back = f.at(0x200);
     call(ctx, func_002ABB90, self, m, stream + Node::local, parent);
-    u32 view = ld<u32>(ctx, billboard_current_view);
+    u32 view = ld<u32>(ctx, current_view_ptr);
     if (view == 0) view = call(ctx, func_00150670, self);
     u32 eye = view + 128;
     for (u32 k = 0; k < 12; k += 4) st_f(ctx, d + k, fsub(ld_f(ctx, m + 48 + k), ld_f(ctx, eye + k)));  // no poll: x, y, z

@@ -225,7 +225,7 @@ GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // alpha
 // The Japanese release's routines of the texture code.
 GUEST_DECLARE_JP(func_003CD640);  // 1 for a TIM2 file of pre-arranged GS data
 GUEST_DECLARE_JP(func_003CD660);  // the exponent of a power of two
-GUEST_DECLARE_JP(func_002B3400);  // GsMemoryBlock constructor
+GUEST_DECLARE2(func_002B04B0, 0x002B04B0, 0x002B3400);  // GsMemoryBlock constructor
 GUEST_DECLARE2(func_0014F550, 0x0014F550, 0x0014FE80);  // TextureImage set_image_transfer
 GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
 GUEST_DECLARE2(func_0014F7E0, 0x0014F7E0, 0x00150310);  // TextureImage release_packets

@@ -1,6 +1,7 @@
 // The skeleton of a ModelElement: the bone array built from a model's skeleton block or copied
 // from another model element, the world-matrix pass that poses the rest skeleton once, and the
 // model build that adds the player's tables, the inverse bind table and the material records.
+#include "guest/root_object/root_object.h"
 #include "guest/element2d/element2d.h"
 
 namespace guest {
@@ -15,8 +16,6 @@ namespace {
 // object area gives them no Japanese addresses yet).
 constexpr u32 model_skeleton_bone_constructor = 0x00142D70;
 constexpr u32 model_skeleton_bone_destructor = 0x00142D00;
-inline constexpr DataAddr model_skeleton_identity = 0x00415380;
-inline constexpr DataAddr model_skeleton_identity_built{0x00500088, 0x00506F08};  // u8
 
 // A new bone array of `count` bones. The builders write the bones at once, so a heap without the
 // block ends the program here instead of writing from address 0.
@@ -94,14 +93,14 @@ void model_skeleton_world_pass(GuestContext* ctx, u32 element, u32 self) {
 }  // namespace
 
 u32 e2d_static_identity(GuestContext* ctx, u32 self) {
-    if (ld<u8>(ctx, model_skeleton_identity_built) == 0) {
+    if (ld<u8>(ctx, static_identity_built) == 0) {
         Frame f(ctx, 0x40);
         static constexpr f32 rest[8] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
         for (u32 i = 0; i < 8; ++i) st_f(ctx, f.at(8 * i), rest[i]);  // no poll: eight slots
-        call(ctx, func_002AC180, self, (u32)model_skeleton_identity, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        st<u8>(ctx, model_skeleton_identity_built, 1);
+        call(ctx, func_002AC180, self, static_identity_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+        st<u8>(ctx, static_identity_built, 1);
     }
-    return model_skeleton_identity;
+    return static_identity_matrix;
 }
 
 // A skeleton of more than 105 bones (the inverse bind table's size) is built with 105.

@@ -134,7 +134,7 @@ GUEST_FUNCTION2(0x00150670, 0x20, 0x001511C0, 0x20, func_00150670) { ret(ctx, Sy
 
 // The draw list the RootObject's selector names: 0 -> 1, 1 -> 2, 2 -> 0, none for another.
 void e2d_model_add_to_scene(GuestContext* ctx, u32 stream, u32 parent_slot, u32 list, u32 scene, u32 parent, u32 self) {
-    if (parent == 0) parent = StaticModelElement::default_parent_node;
+    if (parent == 0) parent = default_parent_node;
     st<u32>(ctx, parent_slot, parent);
     call(ctx, func_00240980, self, parent, stream);
     if (scene == 0) scene = SystemObject::root_node.get(ctx, call(ctx, func_00139590, self));

@@ -2,6 +2,7 @@
 // materials, a VertexStream node with the list's draw object, and a RootObject draw entry;
 // BillboardModelElement, the one that turns toward the viewpoint.
 #pragma once
+#include "guest/engine/engine.h"
 #include "guest/release_layout.h"
 
 namespace guest {
@@ -19,7 +20,6 @@ inline constexpr DataAddr vt_static = 0x004C9330;
 inline constexpr DataAddr vt_static_root = 0x004C935C;
 inline constexpr DataAddr vt_static_list = 0x004C9380;
 inline constexpr DataAddr vt_static_stream = 0x004C93C8;
-inline constexpr DataAddr default_parent_node{0x00539670, 0x005404F0};
 // The constructor and destructor (func_00150D60, func_00150E60) as the code addresses that array
 // builds and teardowns are handed, in the selected release.
 KV_INLINE u32 ctor_address() { return rel(0x00150D60u, 0x001518B0u); }

@@ -23,7 +23,7 @@ u32 texture_image_jp_sub_block(GuestContext* ctx, u32 t, s32 q, u32 self) {
     s32 quarter = div32(GsMemoryBlock::size.get(ctx, whole), 4);
     u32 block = call(ctx, func_00100670, self, GsMemoryBlock::size_of);
     if (block != 0) {
-        call(ctx, func_002B3400, self, block, (u32)quarter, (u32)(GsMemoryBlock::start.get(ctx, whole) + quarter * q),
+        call(ctx, func_002B04B0, self, block, (u32)quarter, (u32)(GsMemoryBlock::start.get(ctx, whole) + quarter * q),
              GsMemoryBlock::mask.get(ctx, whole));
         GsMemoryBlock::table.set(ctx, block, SlotTextureImage::vt_sub_block);
     }

@@ -15,8 +15,10 @@ namespace guest {
 // ---- Engine data words ---------------------------------------------------------------------------
 inline constexpr u32 engine_lock_count = 0x00500208;     // nesting depth of the interrupt lock
 inline constexpr u32 in_interrupt_flag = 0x0050020C;     // u8: an engine interrupt handler runs
-inline constexpr u32 engine_object_ptr = 0x00500204;     // the EngineObject
-inline constexpr u32 current_view_ptr = 0x005001F0;      // the view being drawn
+inline constexpr DataAddr engine_object_ptr{0x00500204, 0x00507084};  // the EngineObject: gp-30060, JP gp-29932
+inline constexpr u32 drawing_view_ptr = 0x005001F0;      // the view being drawn
+// The current view object (orientation at +0, eye at +128), 0 for the system object's scene: gp-30368, JP gp-30240.
+inline constexpr DataAddr current_view_ptr{0x005000D0, 0x00506F50};
 inline constexpr u32 pad_device_ptr = 0x005001F8;        // the PadDevice
 inline constexpr u32 pad_channel_array_ptr = 0x00539860;  // PointerList of the pad channels
 inline constexpr u32 engine_thread_list = 0x00539910;    // PointerList of the engine threads
@@ -273,7 +275,7 @@ namespace guest {
 // ---- Layers, the EngineObject, displays and pads ------------------------------------------------
 inline constexpr u32 main_layer_group_ptr = 0x005001EC;
 inline constexpr u32 display_buffers_ptr = 0x00500218;
-inline constexpr u32 default_parent_node = 0x00539670;
+inline constexpr DataAddr default_parent_node{0x00539670, 0x005404F0};  // the scene root objects hang under
 inline constexpr u32 default_render_settings = 0x00539770;
 
 namespace LayerItem {

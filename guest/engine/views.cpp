@@ -11,7 +11,6 @@ constexpr u32 vt_view_base = 0x004DA750;
 constexpr u32 vt_view_aim = 0x004DA570;
 constexpr u32 vt_camera_view = 0x004DA620;
 constexpr u32 vt_camera_view_layer = 0x004DA630;
-constexpr u32 drawing_view_ptr = 0x005001F0;
 constexpr u32 views_current_view_ptr = 0x005001F4;
 
 namespace ViewBase {

@@ -136,7 +136,7 @@ GUEST_FUNCTION_EU(0x001EF170, 0xA0, func_001EF170) {
 GUEST_FUNCTION_EU(0x001EF210, 0x170, func_001EF210) {
     u32 d = arg<0>(ctx), h = arg<1>(ctx), p = arg<2>(ctx);
     if (parent.get(ctx, d) != 0 || holder.get(ctx, d) != 0) return;
-    parent.set(ctx, d, p != 0 ? p : default_parent);
+    parent.set(ctx, d, p != 0 ? p : (u32)default_parent_node);
     call(ctx, func_00240980, self, parent.get(ctx, d), d + stream);
     if (h == 0) h = ld<u32>(ctx, call(ctx, func_00139590, self) + 12);
     holder.set(ctx, d, h);

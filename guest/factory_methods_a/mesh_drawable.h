@@ -1,6 +1,7 @@
 // The layout library's mesh drawable: a root object with a vertex stream, blend and test packets
 // and an array of mesh parts, each gathering every record of a model into one drawable list.
 #pragma once
+#include "guest/engine/engine.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -19,7 +20,6 @@ constexpr u32 blend = 464, test = 560, packet_vtable = 8;
 constexpr Field<u32, 608> parent;
 constexpr Field<u32, 612> holder;
 constexpr u32 size = 624;
-constexpr u32 default_parent = 0x00539670;
 }  // namespace MeshDrawable
 
 namespace MeshPart {

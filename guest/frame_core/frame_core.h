@@ -21,7 +21,11 @@ inline constexpr u32 system_flag_bits = 0x005000A8;
 inline constexpr u32 item_menu_ptr = 0x005000AC;       // the flow's item menu
 inline constexpr u32 item_menu_task_ptr = 0x005000B0;  // the task of its one item
 inline constexpr DataAddr battle_state_ptr{0x0050023C, 0x005070C0};  // gp-30004 in the European program, gp-29872 in the Japanese
+inline constexpr DataAddr variant_index{0x005000E4, 0x00506F64};  // u16: the language variant, gp-30348, JP gp-30220
 inline constexpr DataAddr battle_task_ptr{0x0050033C, 0x005071C4};  // the flow's 204-byte battle task: gp-29748, JP gp-29612
+// The layouts\' preset colours, 29 rows of 16 bytes (f32 +0 and +4, four colour bytes +8, bytes
+// +12 and +13); the battle display takes its stage\'s row as its depth cue.
+inline constexpr DataAddr preset_colour_table{0x004B5A60, 0x004BC2C0};
 inline constexpr u32 frame_stamp = 0x004FF990;           // u16
 inline constexpr u32 vblank_counter = 0x005398E0;
 inline constexpr u32 video_mode_word = 0x0050022C;

@@ -38,6 +38,9 @@ constexpr Field<u8, 0x44> reserved;
 constexpr Field<u8, 0x45> shared;
 constexpr Field<u32, 0x48> table;
 constexpr DataAddr vt = 0x004CD850;
+// Its constructor in each release (the Japanese copy lies 0x1430 higher), as an array
+// construction takes it; its destructor (0x1B6550) has no known Japanese address.
+constexpr DataAddr ctor{0x001B6630, 0x001B7A60};
 }  // namespace SoundBank
 
 // The 36-byte ResourcePackage that reads a bank file (its table at +16).

@@ -66,14 +66,12 @@ constexpr Field<u8, 404> shared_records_only;
 constexpr Field<u32, 408> shared_record;
 constexpr Field<u32, 412> kind;
 constexpr u32 slot_cell_flags = 184, slot_started = 156;  // Task vtable slots
-// The class's vtables and the static identity matrix, as both releases' code names them.
+// The class's vtables, as both releases' code names them.
 inline constexpr DataAddr vt_task = 0x004C9E10;   // at +56
 inline constexpr DataAddr vt_task2 = 0x004C9E18;  // at +20
 inline constexpr DataAddr vt_task3 = 0x004C9E24;  // at +36
 inline constexpr DataAddr vt_node = 0x004C9E60;   // at +208
 inline constexpr DataAddr vt_root = 0x004C9E78;   // at +240
-inline constexpr DataAddr identity = 0x00415380;        // the static identity matrix
-inline constexpr DataAddr identity_built{0x00500088, 0x00506F08};  // u8 guard, $gp - 30440
 }  // namespace CellLayout
 
 // A preset row: archive file indices, 0 = no such file.

@@ -2,6 +2,7 @@
 // through the marker node, the per-frame visibility pass against the view wedge, attach, detach
 // and the ready query over every member, the colour and visibility broadcasts, and the copy of a
 // loaded layout that shares the template's read-only data.
+#include "guest/engine/engine.h"
 #include "guest/layout/layout.h"
 
 namespace guest {
@@ -30,7 +31,6 @@ GUEST_DECLARE_EU(func_00164660);
 
 namespace {
 constexpr u32 scene_no_marker = 711, scene_marker = 690;
-constexpr DataAddr scene_root_node{0x00539670, 0x005404F0};
 constexpr u32 scene_eye_height = 0x004FF844, scene_target_height = 0x004FF848;
 constexpr u32 scene_angle_a = 0x004FF84C, scene_angle_b = 0x004FF850;
 
@@ -294,7 +294,7 @@ GUEST_FUNCTION2(0x00163DF0, 0x5A0, 0x001649F0, 0x5A0, func_00163DF0) {
 GUEST_FUNCTION_EU(0x00168280, 0x360, func_00168280) {
     u32 l = arg<0>(ctx), a = arg<1>(ctx), b = arg<2>(ctx);
     u32 n = l != 0 ? l + CellLayout::node : 0;
-    call(ctx, func_00240980, self, scene_root_node, n);
+    call(ctx, func_00240980, self, default_parent_node, n);
     u32 model = CellLayout::model_b.get(ctx, l);
     if (model != 0) vcall(ctx, model, LayoutModel::vtable.offset, LayoutModel::slot_attach, self, a, n);
     const u32 singles[2] = {CellLayout::group_c.get(ctx, l), CellLayout::group_d.get(ctx, l)};
@@ -324,7 +324,7 @@ GUEST_FUNCTION_EU(0x00168280, 0x360, func_00168280) {
 
 GUEST_FUNCTION_EU(0x00167F00, 0x300, func_00167F00) {
     u32 l = arg<0>(ctx), a = arg<1>(ctx), b = arg<2>(ctx);
-    call(ctx, func_00240930, self, scene_root_node, l != 0 ? l + CellLayout::node : 0u);
+    call(ctx, func_00240930, self, default_parent_node, l != 0 ? l + CellLayout::node : 0u);
     u32 model = CellLayout::model_b.get(ctx, l);
     if (model != 0) vcall(ctx, model, LayoutModel::vtable.offset, LayoutModel::slot_detach, self, a);
     scene_group(ctx, CellLayout::group_c.get(ctx, l), LayoutElementGroup::slot_detach, a, self);
@@ -353,7 +353,7 @@ GUEST_FUNCTION_EU(0x00167F00, 0x300, func_00167F00) {
 GUEST_FUNCTION_EU(0x00168210, 0x70, func_00168210) {
     u32 l = arg<0>(ctx), a = arg<1>(ctx);
     u32 n = l != 0 ? l + CellLayout::node : 0;
-    call(ctx, func_00240980, self, scene_root_node, n);
+    call(ctx, func_00240980, self, default_parent_node, n);
     u32 model = CellLayout::model_b.get(ctx, l);
     if (model != 0) vcall(ctx, model, LayoutModel::vtable.offset, LayoutModel::slot_attach, self, a, n);
 }

@@ -259,7 +259,7 @@ GUEST_FUNCTION2(0x00161440, 0xD0, 0x00162040, 0xD0, func_00161440) {
     u32 set = arg<0>(ctx), k = arg<1>(ctx), argument = arg<2>(ctx), parent = arg<3>(ctx);
     u32 old = ElementSwitchSet::parent.get(ctx, set);
     if (old != 0) call(ctx, func_00240930, self, old, set + ElementSwitchSet::node);
-    ElementSwitchSet::parent.set(ctx, set, parent != 0 ? parent : (u32)StaticModelElement::default_parent_node);
+    ElementSwitchSet::parent.set(ctx, set, parent != 0 ? parent : (u32)default_parent_node);
     call(ctx, func_00240980, self, ElementSwitchSet::parent.get(ctx, set), set + ElementSwitchSet::node);
     call(ctx, func_001611A0, self, set, k & 0xFFFF, argument);
 }

@@ -4,6 +4,7 @@
 // item. What the folder's files share: its records and the functions they call across files and
 // beyond.
 #pragma once
+#include "guest/engine/engine.h"
 #include "guest/element2d/element2d.h"
 #include "guest/layout/cell_layout.h"
 #include "guest/layout/colour_rgba.h"
@@ -17,7 +18,6 @@
 
 namespace guest {
 
-inline constexpr DataAddr layout_engine_object{0x00500204, 0x00507084};  // the EngineObject pointer
 
 // ---- Functions of other areas ------------------------------------------------------------------
 GUEST_DECLARE_EU(func_002A11D0);  // projected view base constructor
@@ -95,7 +95,7 @@ GUEST_DECLARE2(func_00162CE0, 0x00162CE0, 0x001638E0);
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);
 
 // The address of the EngineObject.
-KV_INLINE u32 layout_engine(GuestContext* ctx) { return ld<u32>(ctx, layout_engine_object); }
+KV_INLINE u32 layout_engine(GuestContext* ctx) { return ld<u32>(ctx, engine_object_ptr); }
 // The cell layout's build: a block the heap refused logged (the build stops there), and a preset
 // index the table has no row for refused with a log line.
 void layout_refused(GuestContext* ctx, u32 layout, const char* what, u32 size);

@@ -2,6 +2,7 @@
 // blackout of the attached item and the poll of its end; the LayoutItem's constructor and
 // destructor; the LayerNode's destructor. A member the heap did not give stays 0 and every step
 // that would use it is skipped.
+#include "guest/engine/engine.h"
 #include "guest/layout/layout.h"
 
 namespace guest {
@@ -24,7 +25,6 @@ GUEST_DECLARE2(func_0015F450, 0x0015F450, 0x00160050);
 GUEST_DECLARE2(func_0015F7F0, 0x0015F7F0, 0x001603F0);
 
 namespace {
-inline constexpr DataAddr layout_slot_current_view = DataAddr{0x005000D0, 0x00506F50};
 
 // The members as the release takes them: the word and the offset of each one's vtable.
 struct LayoutSlotMember {
@@ -73,7 +73,7 @@ GUEST_FUNCTION2(0x0015F980, 0x60, 0x00160580, 0x60, func_0015F980) {
 
 GUEST_FUNCTION2(0x0015F7F0, 0x110, 0x001603F0, 0x110, func_0015F7F0) {
     u32 s = arg<0>(ctx);
-    st<u32>(ctx, layout_slot_current_view, 0);
+    st<u32>(ctx, current_view_ptr, 0);
     call(ctx, func_0022ABA0, self, SystemObject::text_holder.get(ctx, call(ctx, func_00139590, self)));
     for (const LayoutSlotMember& m : layout_slot_members) {
         poll(ctx);
@@ -133,7 +133,7 @@ GUEST_FUNCTION2(0x0015F500, 0x2F0, 0x00160100, 0x2F0, func_0015F500) {
     if (t != 0) call(ctx, func_0014FE60, self, t);
     LayoutSlot::textures.set(ctx, s, t);
     if (t != 0) call(ctx, func_0014FCE0, self, t, 512u, 512u, 0u, 1u);
-    st<u32>(ctx, layout_slot_current_view, view);
+    st<u32>(ctx, current_view_ptr, view);
     if (t != 0) call(ctx, func_0022ABE0, self, SystemObject::text_holder.get(ctx, call(ctx, func_00139590, self)), t);
 }
 GUEST_ENTRY_JP(0x00160194, func_0015F500);

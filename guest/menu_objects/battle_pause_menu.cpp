@@ -67,7 +67,7 @@ void pm_show_list(GuestContext* ctx, u32 m, u32 self) {
 // The string block of the current variant in a text package.
 u32 pm_variant_text(GuestContext* ctx, u32 package, u32 self) {
     Frame f(ctx, 0x30);
-    return menu_objects_package_entry(ctx, f.at(0), package, ld<u16>(ctx, menu_objects_variant_index), self);
+    return menu_objects_package_entry(ctx, f.at(0), package, ld<u16>(ctx, variant_index), self);
 }
 
 void pm_confirm(GuestContext* ctx, u32 m, u32 self) {

@@ -1,6 +1,7 @@
 // Menu objects: the resource table that loads archive files into numbered slots, and what the
 // folder's files share. European addresses.
 #pragma once
+#include "guest/frame_core/frame_core.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
 
@@ -27,7 +28,6 @@ constexpr u8 variant_file = 0x01, script_block = 0x02;
 }  // namespace ResourceLoadFlags
 
 inline constexpr u32 variant_file_offsets = 0x00411F40;  // s16 per variant
-inline constexpr DataAddr menu_objects_variant_index{0x005000E4, 0x00506F64};
 inline constexpr DataAddr random_pick_table{0x004B2B80, 0x004B93D0};  // s16 per picture index, set at start-up
 
 GUEST_DECLARE_EU(func_002DCC30);  // ResourceTable constructor

@@ -158,7 +158,7 @@ GUEST_FUNCTION_EU(0x002E3270, 0x3A0, func_002E3270) {
     st<u32>(ctx, pkg, call(ctx, func_002DC6A0, self, table, 0u));
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
-        u32 block = call(ctx, func_002C6480, self, pkg, (u32)ld<u16>(ctx, menu_objects_variant_index));
+        u32 block = call(ctx, func_002C6480, self, pkg, (u32)ld<u16>(ctx, variant_index));
         call(ctx, func_002C6470, self, bound, block);
         st<u32>(ctx, texts + 4 * i, call(ctx, func_002C6450, self, bound, i));
     }

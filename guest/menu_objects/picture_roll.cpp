@@ -114,7 +114,7 @@ bool roll_stream_ended(GuestContext* ctx, s32 channel, u32 self) {
     return channel < 0 || call(ctx, func_001B8190, self, roll_channel(ctx, roll_streams(ctx, self), channel)) != 0;
 }
 
-bool roll_variant_zero(GuestContext* ctx) { return ld<u16>(ctx, menu_objects_variant_index) == 0; }
+bool roll_variant_zero(GuestContext* ctx) { return ld<u16>(ctx, variant_index) == 0; }
 
 f32 roll_frame_time(GuestContext* ctx) { return ld_f(ctx, default_draw_step); }
 

@@ -95,7 +95,7 @@ GUEST_FUNCTION_EU(0x002DC950, 0x160, func_002DC950) {
     call(ctx, func_00157630, self, loader);
     ResourceEntry::loader.set(ctx, e, loader);
     if (ld<u8>(ctx, flags_at) & ResourceLoadFlags::variant_file) {
-        s16 shift = ld<s16>(ctx, variant_file_offsets + 2 * ld<u16>(ctx, menu_objects_variant_index));
+        s16 shift = ld<s16>(ctx, variant_file_offsets + 2 * ld<u16>(ctx, variant_index));
         file = (u32)((s32)(s16)file + (s32)shift);
     }
     vcall(ctx, loader, resource_loader_vptr, resource_slot_open, self, file);

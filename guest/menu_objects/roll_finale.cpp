@@ -17,9 +17,9 @@ GUEST_DECLARE(func_00139AB0);      // Task: end
 GUEST_DECLARE(func_00139590);      // the SystemObject
 GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
 GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);  // texture from a TIM2 entry
-GUEST_DECLARE_JP(func_001573F0);   // package: entry by type and index
-GUEST_DECLARE_JP(func_00314D20);   // sprite owner constructor
-GUEST_DECLARE_JP(func_00314BA0);   // sprite owner: picture and records
+GUEST_DECLARE2(func_001568A0, 0x001568A0, 0x001573F0);   // package: entry by type and index
+GUEST_DECLARE2(func_0030FEE0, 0x0030FEE0, 0x00314D20);   // sprite owner constructor
+GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);   // sprite owner: picture and records
 GUEST_DECLARE2(func_0014E930, 0x0014E930, 0x0014EB40);  // sprite record: additive blending
 GUEST_DECLARE2(func_001B76E0, 0x001B76E0, 0x001B89E0);  // streams: request a file, the channel or -1
 GUEST_DECLARE2(func_001B75B0, 0x001B75B0, 0x001B88B0);  // streams: volume
@@ -238,12 +238,12 @@ GUEST_FUNCTION_JP(0x002DF0A0, 0x180, func_002DF0A0) {
     u32 texture = menu_objects_alloc(ctx, func_00100670, finale_texture_size, "roll finale texture", self);
     call(ctx, func_0014F940, self, texture);
     RF::texture.set(ctx, f, texture);
-    u32 picture = call(ctx, func_001573F0, self, RF::package.get(ctx, f), 4u, (u32)(s32)(s16)index);
+    u32 picture = call(ctx, func_001568A0, self, RF::package.get(ctx, f), 4u, (u32)(s32)(s16)index);
     call(ctx, func_0014F0A0, self, texture, picture, RF::record.get(ctx, f), picture, 0u);
     u32 owner = menu_objects_alloc(ctx, func_00100670, finale_owner_size, "roll finale sprite owner", self);
-    call(ctx, func_00314D20, self, owner);
+    call(ctx, func_0030FEE0, self, owner);
     RF::owner.set(ctx, f, owner);
-    call(ctx, func_00314BA0, self, owner, texture, 0u, 0u, finale_records, 10000.0f);
+    call(ctx, func_0030FCB0, self, owner, texture, 0u, 0u, finale_records, 10000.0f);
     for (u32 i = 0; i < finale_records; ++i) {
         poll(ctx);
         finale_record_float(ctx, f, i, rec_x, -256.0f, self);

@@ -40,7 +40,7 @@ void tlw_build(GuestContext* ctx, u32 w, u32 self) {
     u32 holder = menu_objects_alloc(ctx, func_00100670, 4, "text list holder", self);
     st<u32>(ctx, holder, TextListWindow::buffer.get(ctx, w));
     TextListWindow::holder.set(ctx, w, holder);
-    u32 variant = ld<u16>(ctx, menu_objects_variant_index);
+    u32 variant = ld<u16>(ctx, variant_index);
 
     Frame f(ctx, 0x60);
     u32 view = f.at(0x10), bound = f.at(0x40), place = f.at(0x50);

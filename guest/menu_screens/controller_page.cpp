@@ -33,7 +33,6 @@ GUEST_DECLARE_EU(func_002C8F40);  // the row build
 GUEST_DECLARE_EU(func_002C9580);  // image_element_setup
 
 namespace {
-constexpr DataAddr controller_page_variant{0x005000E4, 0x00506F64};  // u16
 constexpr DataAddr controller_page_rows{0x00411050, 0x004178F0};     // eleven 24-byte row descriptors
 constexpr DataAddr controller_page_choices{0x00411030, 0x004178D0};  // ten halfwords, rows 0 to 7
 // Rows 8, 9 and 10's own lists: the Japanese ones at gp-31328, gp-31320 and gp-31316 of its gp.
@@ -82,7 +81,7 @@ KV_INLINE u32 controller_page_picture(GuestContext* ctx, u32 table_at, s16 index
 GUEST_FUNCTION2(0x002C7FA0, 0x3D0, 0x002CB060, 0x3D0, func_002C7FA0) {
     u32 page = arg<0>(ctx), text_ref = arg<1>(ctx), table_at = arg<2>(ctx);
     ButtonConfigScreen::texts.set(ctx, page, ld<u32>(ctx, text_ref));
-    u32 texts = call(ctx, func_002C6480, self, ButtonConfigScreen::texts.addr(page), (u32)ld<u16>(ctx, controller_page_variant));
+    u32 texts = call(ctx, func_002C6480, self, ButtonConfigScreen::texts.addr(page), (u32)ld<u16>(ctx, variant_index));
     u32 owner = OptionsMenuTask::layout.get(ctx, ButtonConfigScreen::owner.get(ctx, page));
     ButtonConfigScreen::row_count.set(ctx, page, 11);
     ButtonConfigScreen::visible.set(ctx, page, 1);

@@ -1,6 +1,7 @@
 // The looping 3D scene behind the character select: a full-screen view with one scene node, a
 // record set loading the scene into it, and the view's keyframed animation played by the task's
 // own time, looping on its first 120 frames until the owner releases it, then played on to 172.
+#include "guest/engine/engine.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/menu_screens/menu_screens.h"
 
@@ -58,7 +59,6 @@ constexpr u32 looping_scene_player = 784, looping_scene_player_time = 896;
 constexpr f32 looping_scene_loop_end = 120.0f, looping_scene_end = 172.0f;
 
 constexpr DataAddr looping_scene_frame_step{0x00523A10, 0x0052A890};
-constexpr DataAddr looping_scene_current_screen{0x005000D0, 0x00506F50};
 constexpr DataAddr looping_scene_load_arg{0x004FFD20, 0x00506B2C};
 constexpr DataAddr looping_scene_loop_step{0x004FFD24, 0x00506B30};
 constexpr DataAddr looping_scene_out_step{0x004FFD28, 0x00506B34};
@@ -166,7 +166,7 @@ void looping_scene_frame(GuestContext* ctx, u32 t, const char* who, bool jp, u32
         u32 array = ld<u32>(ctx, v + 560);
         call(ctx, func_002AB090, ra, array, node, ld<u32>(ctx, array + 16));
         st<u8>(ctx, v + 228, 1);
-        st<u32>(ctx, looping_scene_current_screen, v);
+        st<u32>(ctx, current_view_ptr, v);
         Task::step.set(ctx, t, step = load);
     }
     if (step == load) {
@@ -240,7 +240,7 @@ void looping_scene_frame(GuestContext* ctx, u32 t, const char* who, bool jp, u32
         if (vcall(ctx, screen.get(ctx, t), 176, 84, ra) == 0) return;
         if (list.get(ctx, t) != 0 && call(ctx, func_003B78A0, ra, list.get(ctx, t)) == 0) return;
         call(ctx, func_0022ABA0, ra, ld<u32>(ctx, call(ctx, func_00139590, ra)));
-        st<u32>(ctx, looping_scene_current_screen, 0);
+        st<u32>(ctx, current_view_ptr, 0);
         u32 set = records.get(ctx, t);
         looping_scene_records_call(ctx, set, 28, ra);
         looping_scene_records_call(ctx, set, 32, ra);

@@ -2,6 +2,7 @@
 #pragma once
 #include "guest/root_object/clock_tree.h"
 #include "guest/menu_screens/options_record.h"
+#include "guest/frame_core/frame_core.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
 
@@ -182,7 +183,6 @@ constexpr Field<u8, 32> reapply_sound;
 // The menus' shared data: the level float every menu widget starts at (its Japanese address is
 // the one the Japanese pages read) and the language variant's entry.
 inline constexpr DataAddr ms_menu_level{0x004FFCE8, 0x00506AF0};  // f32
-inline constexpr DataAddr ms_variant{0x005000E4, 0x00506F64};               // u16
 
 // A new ModeMenuWidget (its allocation is used unchecked by every page).
 u32 ms_page_widget_new(GuestContext* ctx, const char* fn, u32 ra);

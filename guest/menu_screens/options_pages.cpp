@@ -70,7 +70,7 @@ void ms_page_texts(GuestContext* ctx, u32 holder_at, const u32* numbers, u32 n, 
     u32 holder = f.at(0);
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
-        u32 list = call(ctx, func_002C6480, ra, holder_at, (u32)ld<u16>(ctx, ms_variant));
+        u32 list = call(ctx, func_002C6480, ra, holder_at, (u32)ld<u16>(ctx, variant_index));
         call(ctx, func_002C6470, ra, holder, list);
         st<u32>(ctx, array + 4 * i, call(ctx, func_002C6450, ra, holder, numbers[i]));
     }

@@ -1,5 +1,6 @@
 // The options menu's preview: a child task showing a model that turns about the Y axis, seen
 // through its own projected view by a camera swaying on a sine.
+#include "guest/engine/engine.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/libc/libc.h"
 #include "guest/menu_screens/menu_screens.h"
@@ -41,7 +42,6 @@ constexpr Field<u32, 100> second_node;
 
 namespace {
 constexpr u32 k_start_a = 0x004FFD18, k_start_b = 0x004FFD1C;
-constexpr DataAddr k_engine{0x00500204, 0x00507084};
 constexpr DataAddr k_node_vtable = 0x004C87B0;
 struct OwnerVtable {
     u32 offset;
@@ -163,7 +163,7 @@ void preview_release(GuestContext* ctx, u32 t, u32 ra) {
     u32 view = PreviewTask::view.get(ctx, t);
     if (view != 0) {
         call(ctx, func_00162440, ra, view);
-        call(ctx, func_002A0330, ra, ld<u32>(ctx, k_engine), view + 192);
+        call(ctx, func_002A0330, ra, ld<u32>(ctx, engine_object_ptr), view + 192);
     }
     u32 scene = PreviewTask::scene.get(ctx, t);
     if (scene != 0) vcall(ctx, scene, 56, 44, ra, 1u);
@@ -239,7 +239,7 @@ GUEST_FUNCTION2(0x002C58F0, 0x450, 0x002C8990, 0x450, func_002C58F0) {
     PreviewTask::second_node.set(ctx, t, preview_node(ctx, self));
 
     u32 view = preview_alloc(ctx, 928, self);
-    call(ctx, func_001626E0, self, view, ld<u32>(ctx, k_engine), 0x4000u);
+    call(ctx, func_001626E0, self, view, ld<u32>(ctx, engine_object_ptr), 0x4000u);
     PreviewTask::view.set(ctx, t, view);
     call(ctx, func_00162290, self, view, rect);
     st<u8>(ctx, ld<u32>(ctx, view + 236) + 324, 0);

@@ -16,7 +16,6 @@ GUEST_DECLARE_EU(func_00225060);   // sizing step
 
 namespace {
 constexpr u32 ils_row_spacing = 0x0041A4C8;
-constexpr DataAddr ils_variant_index{0x005000E4, 0x00506F64};
 constexpr u32 ils_variant_texts = 0x003E8960;
 constexpr u32 ils_highlight_size = 53888, ils_curve_size = 96, ils_sprite_size = 336, ils_sprites = 160;
 constexpr u32 ils_slot_size = 136, ils_slot_extent = 140, ils_slot_set_extent = 144, ils_slot_margins = 148;
@@ -178,7 +177,7 @@ GUEST_FUNCTION_EU(0x00224050, 0x130, func_00224050) {
 GUEST_FUNCTION2(0x00223E40, 0x190, 0x00225C80, 0x190, func_00223E40) {
     u32 w = arg<0>(ctx), id = arg<1>(ctx), port = arg<2>(ctx);
     const u32 texts = eu_data(ctx, ils_variant_texts, "the language table of the choice texts");
-    u32 e = ld<u32>(ctx, texts + 4 * ld<u16>(ctx, ils_variant_index));
+    u32 e = ld<u32>(ctx, texts + 4 * ld<u16>(ctx, variant_index));
     Frame f(ctx, 0x20);
     u32 list = f.at(0x10);
     st<u32>(ctx, list, e + 2 * ld<u16>(ctx, e + 2));

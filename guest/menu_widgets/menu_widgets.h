@@ -1,6 +1,7 @@
 // The menu widgets: the widget classes on the Task with their fade machine and background
 // parts, the item lists, and the records they share.
 #pragma once
+#include "guest/frame_core/frame_core.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
 

@@ -18,7 +18,6 @@ GUEST_DECLARE(func_00100530);      // mem_alloc_array
 namespace {
 constexpr u32 vp_entry_ids = 0x004A91B0;       // u16 package entry index per entry id
 constexpr u32 vp_file_offsets = 0x003E8980;    // seven s16 offsets from archive file 2225
-constexpr u32 vp_variant_index = 0x005000E4;   // u16
 constexpr u32 vp_first_variant_file = 2225, vp_variants = 7, vp_texture_size = 64;
 constexpr u32 vp_texture_id = 3;
 
@@ -69,7 +68,7 @@ GUEST_FUNCTION_EU(0x0022ACF0, 0xE0, func_0022ACF0) {
         poll(ctx);
         offsets[i] = ld<s16>(ctx, vp_file_offsets + 2 * i);
     }
-    u32 variant = ld<u16>(ctx, vp_variant_index);
+    u32 variant = ld<u16>(ctx, variant_index);
     if (variant >= vp_variants) {
         log_line("guest", "variant package %08X: variant %u is not one of the %u variants; nothing loaded", p,
                  variant, vp_variants);

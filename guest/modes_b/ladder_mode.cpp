@@ -50,7 +50,7 @@ GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // render item construct
 GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // render item packets
 GUEST_DECLARE_EU(func_003246E0);  // ladder preparation
 GUEST_DECLARE_EU(func_003240C0);  // ladder mode destructor
-GUEST_DECLARE_JP(func_00242B60);  // the Japanese release setting: 0
+GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // the Japanese release setting: 0
 
 static u32 ladder_record(GuestContext* ctx, u32 mode, s32 position) {
     return LadderMode::table.get(ctx, mode) + LadderRecord::size * (u32)position;
@@ -228,7 +228,7 @@ GUEST_FUNCTION2(0x003247E0, 0xE20, 0x003296C0, 0xE20, func_003247E0) {
         case 0x502: {
             if (LadderMode::position.get(ctx, mode) == 13 && LadderMode::skip.get(ctx, mode) != 0)
                 LadderMode::position.set(ctx, mode, 15);
-            if (is_jp() && LadderMode::position.get(ctx, mode) == 15 && (u16)call(ctx, func_00242B60, self) == 0)
+            if (is_jp() && LadderMode::position.get(ctx, mode) == 15 && (u16)call(ctx, func_0023FC40, self) == 0)
                 LadderMode::position.set(ctx, mode, 16);
             u8 kind = LadderRecord::kind.get(ctx, ladder_record(ctx, mode, LadderMode::position.get(ctx, mode)));
             static constexpr u16 next[] = {0xFF00, 0x600, 0x700, 0x800, 0x900, 0xA00};

@@ -29,7 +29,7 @@ constexpr f32 hold_timed_lifetime = 30.0f;
 constexpr u32 hold_jp_target_slot_age = 0x004BA900;
 }  // namespace
 
-GUEST_DECLARE_JP(func_0031E710);  // count a contact block (Japanese)
+GUEST_DECLARE2(func_003199D0, 0x003199D0, 0x0031E710);  // count a contact block (Japanese)
 GUEST_DECLARE_JP(func_003385C0);  // the Japanese target record's step
 GUEST_DECLARE2(func_0031EA90, 0x0031EA90, 0x00323880);  // GaugeRecord float +20
 GUEST_DECLARE2(func_003329E0, 0x003329E0, 0x003379E0);  // projectile flight
@@ -86,7 +86,7 @@ static void hold_target_step(GuestContext* ctx, u32 g, u32 threshold, GuestFunct
 
 // func_003385C0(record): the Japanese target record's own step.
 GUEST_FUNCTION_JP(0x003385C0, 0x130, func_003385C0) {
-    hold_target_step(ctx, arg<0>(ctx), hold_jp_target_slot_age, func_0031E710, self);
+    hold_target_step(ctx, arg<0>(ctx), hold_jp_target_slot_age, func_003199D0, self);
 }
 
 // func_00334010(mode, owner): the constructor. The Japanese one is the same over that program's

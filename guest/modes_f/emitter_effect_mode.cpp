@@ -36,7 +36,7 @@ GUEST_DECLARE2(func_001E8040, 0x001E8040, 0x001E9AC0);  // mode: positional soun
 GUEST_DECLARE2(func_001E8010, 0x001E8010, 0x001E9A90);  // mode: second sound
 GUEST_DECLARE2(func_00318060, 0x00318060, 0x0031CDA0);  // take a ModeSlot from a pool
 GUEST_DECLARE2(func_00319D70, 0x00319D70, 0x0031EAB0);  // place a slot
-GUEST_DECLARE_JP(func_002418A0);  // a stage face's record acting at a point
+GUEST_DECLARE2(func_0023E970, 0x0023E970, 0x002418A0);  // a stage face's record acting at a point
 
 namespace {
 
@@ -255,7 +255,7 @@ void emitter_record_step(GuestContext* ctx, u32 r, u32 mode, f32 t, bool face_re
         u32 result = call(ctx, func_0023DCD0, self, ld<u32>(ctx, battle + 680), segment, h, q);
         u32 face = ld<u32>(ctx, q + 64) & 0xF;
         bool told = face_records && result != 0 && (face == 2 || face == 5);
-        if (told && ld<u16>(ctx, q + 68) != 255) call(ctx, func_002418A0, self, ld<u32>(ctx, battle + 680), (u32)ld<u16>(ctx, q + 68), h);
+        if (told && ld<u16>(ctx, q + 68) != 255) call(ctx, func_0023E970, self, ld<u32>(ctx, battle + 680), (u32)ld<u16>(ctx, q + 68), h);
         if (result != 0 && face != 3 && face != 4 && !told) {
             f32 d = emitter_distance(ctx, h, origin, self);
             R::length.set(ctx, r, fsub(d, 0.1f));

@@ -1,6 +1,7 @@
 // The boxed text objects: composite text objects that are also layout boxes, placed from the box
 // and run through a small show and hide sequence of their own; the centred class adds centring on
 // the display width and a deferred attach.
+#include "guest/engine/engine.h"
 #include "guest/object_lists/object_lists.h"
 
 namespace guest {
@@ -61,7 +62,6 @@ struct BoxedTextVtables {
 constexpr BoxedTextVtables boxed_text_plain = {0x004CAA60, 0x004CAA68, 0x004CAA98, 0x004CAAAC, 0x004CAB20, 0x004CABF8};
 constexpr BoxedTextVtables boxed_text_centred = {0x004CAC20, 0x004CAC28, 0x004CAC58, 0x004CAC6C, 0x004CACE0,
                                                  0x004CADB8};
-constexpr DataAddr boxed_text_engine_object{0x00500204, 0x00507084};
 constexpr u32 boxed_text_static_record = 0x004957D0;
 // Slots of the object's own vtable.
 constexpr u32 boxed_slot_destroy = 160, boxed_slot_hook368 = 368, boxed_slot_hook372 = 372, boxed_slot_hook380 = 380,
@@ -118,7 +118,7 @@ GUEST_FUNCTION_EU(0x00174300, 0x1F0, func_00174300) {
     object_lists_box_from_rectangle(ctx, b, rect, 16777215.0f, self);
     vcall(ctx, b, 0, 28, self, 2u);
     BoxedText::range_start.set(ctx, o, 0.0f);
-    BoxedText::range_end.set(ctx, o, cvt_s_w(ld<s32>(ctx, ld<u32>(ctx, boxed_text_engine_object) + 56)));
+    BoxedText::range_end.set(ctx, o, cvt_s_w(ld<s32>(ctx, ld<u32>(ctx, engine_object_ptr) + 56)));
     BoxedText::flags505.set(ctx, o, BoxedText::flags505.get(ctx, o) & 0x7F);
     BoxedText::draw_word.set(ctx, o, word);
     Frame f(ctx, 0x70);

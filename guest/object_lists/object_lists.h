@@ -2,6 +2,8 @@
 // loading, the id range lookups, the screen fade and its holder, CMPS blocks, the cell cursor and
 // the text-pair and boxed-text classes: their records and what the files share.
 #pragma once
+#include "guest/root_object/clock_tree.h"
+#include "guest/engine/engine.h"
 #include "guest/object_lists/pool_owner.h"
 #include "guest/object_lists/screen_fade.h"
 #include "guest/release_layout.h"
@@ -15,10 +17,10 @@ constexpr DataAddr slots{0x00524450, 0x0052B2D0};  // twelve words: the pool reg
 constexpr u32 handle_counter = 0x005000D4;       // u16: the serial of the next handle
 constexpr u32 slot_count = 12;
 constexpr u32 no_category = 105;
-// Words next to the counter that the reset clears for their owners.
+// Words next to the counter that the reset clears for their owners (with the engine's
+// current_view_ptr).
 constexpr u32 shared_object_word = 0x005000C8;
 constexpr u32 shared_object_uses = 0x005000CC;
-constexpr DataAddr scene_layout_word{0x005000D0, 0x00506F50};
 }  // namespace ObjectRegistry
 
 // A handle names its registry slot in its low four bits; the serial above them is never compared.
@@ -123,7 +125,6 @@ constexpr u32 slot_delete = 8, slot_init = 48, slot_body = 52, slot_package = 56
 // DrawPart vtables as the destructors store them, and its constructor's steps.
 inline constexpr u32 k_draw_part_vt_base = 0x004C8AC0, k_draw_part_vt_class = 0x004C8AE0;
 void object_lists_draw_part_construct(GuestContext* ctx, u32 part);
-inline constexpr DataAddr k_default_draw_owner = 0x005239F8;
 
 // ---- Layout boxes (the layout library's class) --------------------------------------------------------
 namespace LayoutBoxPart {

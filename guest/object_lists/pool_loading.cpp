@@ -238,7 +238,7 @@ static bool pool_loading_attach_begin(GuestContext* ctx, u32 pool, u32 support, 
     }
     u32 part = pool + CategoryPool::draw_part;
     if (CategoryPool::draw_owner.get(ctx, pool) != 0) vcall(ctx, part, 12, PoolOwner::slot_detach, ra);
-    if (owner == 0) owner = k_default_draw_owner;
+    if (owner == 0) owner = default_draw_owner;
     vcall(ctx, owner, PoolOwner::vtable.offset, PoolOwner::slot_add_child, ra, part);
     return true;
 }

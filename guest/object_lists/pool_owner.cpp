@@ -55,7 +55,7 @@ GUEST_FUNCTION_EU(0x00170670, 0x60, func_00170670) {
 // Steps 1 and 2 of attach: out of the old parent, under the new one (the default owner for none).
 static void pool_owner_place(GuestContext* ctx, u32 o, u32 parent, u32 ra) {
     if (PoolOwner::parent.get(ctx, o) != 0) vcall(ctx, o, PoolOwner::vtable.offset, PoolOwner::slot_detach, ra);
-    if (parent == 0) parent = k_default_draw_owner;
+    if (parent == 0) parent = default_draw_owner;
     vcall(ctx, parent, PoolOwner::vtable.offset, PoolOwner::slot_add_child, ra, o);
 }
 

@@ -137,7 +137,7 @@ GUEST_FUNCTION_EU(0x00170D00, 0x50, func_00170D00) {
     st<u16>(ctx, ObjectRegistry::handle_counter, 16);
     st<u32>(ctx, ObjectRegistry::shared_object_word, 0);
     st<u32>(ctx, ObjectRegistry::shared_object_uses, 0);
-    st<u32>(ctx, ObjectRegistry::scene_layout_word, 0);
+    st<u32>(ctx, current_view_ptr, 0);
 }
 
 GUEST_FUNCTION_EU(0x0016F410, 0x1F0, func_0016F410) {

@@ -1,6 +1,7 @@
 // The screen fade: one coloured rectangle over the screen whose colour moves from a start colour
 // to a target colour, stepped once per frame; and the entries through which the vtables of a
 // fade holder's parts reach the holder's methods.
+#include "guest/engine/engine.h"
 #include "guest/object_lists/object_lists.h"
 
 namespace guest {
@@ -14,7 +15,6 @@ GUEST_DECLARE2(func_00162CE0, 0x00162CE0, 0x001638E0);  // colour blue
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 
 namespace {
-constexpr DataAddr screen_fade_engine_object{0x00500204, 0x00507084};
 constexpr f32 screen_fade_depth = 16777210.0f;
 constexpr u32 screen_fade_attached = 1;
 }  // namespace
@@ -77,7 +77,7 @@ GUEST_FUNCTION_EU(0x00173380, 0x130, func_00173380) {
     ScreenFade::progress.set(ctx, f, 0.05f);
     screen_fade_colour(ctx, f + ScreenFade::current_colour, 0.0f, 0.0f, 0.0f, 1.0f);
     screen_fade_colour(ctx, f + ScreenFade::target_colour, 0.0f, 0.0f, 0.0f, 1.0f);
-    u32 engine = ld<u32>(ctx, screen_fade_engine_object);
+    u32 engine = ld<u32>(ctx, engine_object_ptr);
     s32 x = ld<s32>(ctx, engine + 48), y = ld<s32>(ctx, engine + 52);
     s32 w = ld<s32>(ctx, engine + 56), h = ld<s32>(ctx, engine + 60);
     ScreenFade::left.set(ctx, f, cvt_s_w(x));

@@ -1,6 +1,7 @@
 // The screen fade holder: a fade on screen as a member of the 2D drawing, with an element list,
 // a root object and a vertex stream, attached to a view's draw lists and detached again with
 // the root object's two-frame handshake.
+#include "guest/engine/engine.h"
 #include "guest/object_lists/object_lists.h"
 
 namespace guest {
@@ -44,7 +45,6 @@ constexpr u32 holder_view_lists = 208;     // the view's array of draw lists
 constexpr u32 holder_pointer_count = 16;   // count of a pointer array
 constexpr u32 holder_list_class_vt = 0x004C94B0;
 constexpr u32 holder_root_class_vt = 0x004C8A90;
-constexpr DataAddr holder_default_parent_node{0x00539670, 0x005404F0};
 constexpr u32 holder_attached = 1, holder_detach_requested = 2, holder_detached = 3;
 }  // namespace
 
@@ -96,7 +96,7 @@ GUEST_FUNCTION_EU(0x00172A80, 0xC0, func_00172A80) {
     u32 view = holder_view(ctx, in1, self);
     u32 stream = ScreenFadeHolder::stream.get(ctx, h);
     call(ctx, func_002A3210, self, view, stream);
-    call(ctx, func_00240930, self, (u32)holder_default_parent_node, stream);
+    call(ctx, func_00240930, self, default_parent_node, stream);
     call(ctx, func_00152AA0, self, holder_list(ctx, h), view);
     u32 root = ScreenFade::element_root.get(ctx, holder_fade(ctx, h));
     if (call(ctx, func_001419B0, self, root) == holder_attached) {
@@ -118,7 +118,7 @@ GUEST_FUNCTION_EU(0x00172B40, 0x160, func_00172B40) {
         u32 draw_list = call(ctx, func_002AAE30, self, view + holder_view_lists, (u32)index);
         call(ctx, func_002AB090, self, draw_list, stream, ld<u32>(ctx, draw_list + holder_pointer_count));
     }
-    call(ctx, func_00240980, self, (u32)holder_default_parent_node, stream);
+    call(ctx, func_00240980, self, default_parent_node, stream);
     call(ctx, func_00152AF0, self, list, view, 0u);
     u32 root = ScreenFade::element_root.get(ctx, holder_fade(ctx, h));
     st<u8>(ctx, root + 8, 0);

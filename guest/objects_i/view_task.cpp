@@ -1,6 +1,7 @@
 // The view task: a task with its own node in the time tree, a clock in milliseconds that its
 // screen reads and may pause (a paused view freezes the whole tree), and the name table of the
 // command streams its screen parses. Also the reset of the global time state.
+#include "guest/root_object/clock_tree.h"
 #include "guest/objects_i/objects_i.h"
 
 namespace guest {
@@ -14,7 +15,7 @@ GUEST_DECLARE(func_0013A470);  // add a child task
 namespace {
 
 constexpr u32 view_time_node_vt = 0x004C8AE0, view_time_node_base_vt = 0x004C8AC0;
-constexpr u32 view_root_node = 0x005239A0, view_default_node = 0x005239F8;
+constexpr u32 view_root_node = 0x005239A0;
 constexpr u32 view_class_address = 0x004A8CC8;
 constexpr f32 view_frame_ms = 16.666666f;  // 0x41855555: the milliseconds of one 60 Hz frame
 constexpr f32 view_freeze_time = 300.0f;
@@ -48,7 +49,7 @@ u32 view_block(GuestContext* ctx, GuestFunction alloc, u32 bytes, const char* wh
 GUEST_FUNCTION_EU(0x001CB020, 0x70, func_001CB020) {
     f32 start = arg_f<0>(ctx);
     view_node_times(ctx, view_root_node);
-    view_node_times(ctx, view_default_node);
+    view_node_times(ctx, default_draw_owner);
     ViewTask::clock.set(ctx, arg<0>(ctx), start);
 }
 
@@ -69,7 +70,7 @@ GUEST_FUNCTION_EU(0x001CB0A0, 0x50, func_001CB0A0) {
 GUEST_FUNCTION_EU(0x001CB0F0, 0x100, func_001CB0F0) {
     u32 view = arg<0>(ctx);
     view_node_times(ctx, view + ViewTask::node);
-    vcall(ctx, view_default_node, 12, 12, self, view + ViewTask::node);
+    vcall(ctx, default_draw_owner, 12, 12, self, view + ViewTask::node);
     ViewTask::clock.set(ctx, view, 0.0f);
     u32 parent = ViewTask::parent.get(ctx, view);
     if (parent == 0) call(ctx, func_0013A4F0, self, call(ctx, func_0013AA20, self), view);

@@ -2,6 +2,7 @@
 // face button before the time runs out (the computer's side at random), the result is played out
 // with the marker and the burst, and the display fades back to CD::idle for the next selection. Its
 // sprite frames come from its loader; the construction and the loader are here too.
+#include "guest/sprite_control/sprite_control.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/option_classes/clash_choice.h"
 #include "guest/root_object/clock_tree.h"
@@ -53,8 +54,6 @@ namespace CD = ClashChoiceDisplay;
 constexpr DataAddr clash_choice_layout{0x00414570, 0x0041AF30}, clash_choice_cells{0x00414070, 0x0041AA10};
 constexpr u32 clash_choice_owner_size = 160, clash_choice_record_size = 320;
 // The SpriteOwner's constructor and destructor, handed to the array routines.
-KV_INLINE u32 clash_choice_owner_ctor() { return rel(0x0030FEE0u, 0x00314D20u); }
-KV_INLINE u32 clash_choice_owner_dtor() { return rel(0x00177920u, 0x001787D0u); }
 // The Japanese display's two further elements.
 constexpr u32 cc_jp_left = 8, cc_jp_right = 9;
 constexpr u32 cc_jp_elements[2] = {cc_jp_left, cc_jp_right};
@@ -150,7 +149,7 @@ void clash_choice_setup(GuestContext* ctx, u32 d, bool jp, u32 ra) {
     }
     CD::count.set(ctx, d, (s32)n);
     u32 block = call(ctx, func_00100530, ra, n * clash_choice_owner_size + 16);
-    u32 first = block != 0 ? call(ctx, func_00102580, ra, block, clash_choice_owner_ctor(), clash_choice_owner_dtor(),
+    u32 first = block != 0 ? call(ctx, func_00102580, ra, block, (u32)SpriteOwner::ctor, (u32)SpriteOwner::dtor,
                                   clash_choice_owner_size, n)
                            : 0;
     CD::owners.set(ctx, d, first);
@@ -348,7 +347,7 @@ bool clash_choice_exit_wait(GuestContext* ctx, u32 d, u32 ra) {
     u32 l = CD::loader.get(ctx, d);
     if (l != 0) vcall(ctx, l, ClashChoiceLoader::vtable.offset, ClashChoiceLoader::slot_delete, ra, 1u);
     CD::loader.set(ctx, d, 0);
-    call(ctx, func_001022C0, ra, CD::owners.get(ctx, d), clash_choice_owner_dtor());
+    call(ctx, func_001022C0, ra, CD::owners.get(ctx, d), (u32)SpriteOwner::dtor);
     CD::owners.set(ctx, d, 0);
     call(ctx, func_00139AB0, ra, d);
     return true;
@@ -706,7 +705,7 @@ GUEST_FUNCTION_EU(0x0035B4A0, 0x60, func_0035B4A0) {
         vcall(ctx, l, ClashChoiceLoader::vtable.offset, ClashChoiceLoader::slot_delete, self, 1u);
         CD::loader.set(ctx, d, 0);
     }
-    call(ctx, func_001022C0, self, CD::owners.get(ctx, d), clash_choice_owner_dtor());
+    call(ctx, func_001022C0, self, CD::owners.get(ctx, d), (u32)SpriteOwner::dtor);
     CD::owners.set(ctx, d, 0);
 }
 

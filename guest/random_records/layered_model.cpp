@@ -2,6 +2,7 @@
 // sorted by blend class into three material groups (opaque, alpha-tested, additive and
 // subtractive), attached to a draw owner's draw lists and a parent node, faded, hidden, copied,
 // moved between owners and released.
+#include "guest/engine/engine.h"
 #include "guest/random_records/random_records.h"
 
 namespace guest {
@@ -9,7 +10,6 @@ namespace guest {
 GUEST_DECLARE2(func_00161600, 0x00161600, 0x00162200);  // the LayeredModel destructor
 
 namespace {
-constexpr u32 layered_default_parent = 0x00539670;
 
 KV_INLINE u32 layered_root(GuestContext* ctx, u32 model) { return ElementList::root.get(ctx, model); }
 
@@ -28,7 +28,7 @@ u32 layered_owner(GuestContext* ctx, u32 owner, u32 self) {
 void layered_attach(GuestContext* ctx, u32 model, u32 owner, u32 parent, s32 single_list, u32 self) {
     if (RootObject::state.get(ctx, layered_root(ctx, model)) != 1) {
         LayeredModel::owner.set(ctx, model, layered_owner(ctx, owner, self));
-        LayeredModel::parent.set(ctx, model, parent != 0 ? parent : layered_default_parent);
+        LayeredModel::parent.set(ctx, model, parent != 0 ? parent : (u32)default_parent_node);
         call(ctx, func_00240980, self, LayeredModel::parent.get(ctx, model), model + LayeredModel::node);
         for (u32 g = 0; g < 3; ++g) {  // no poll: three groups
             u32 group = layered_group(model, g);

@@ -5,7 +5,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_JP(func_00235250);  // a companion's angles advanced by a frame value
+GUEST_DECLARE2(func_00232490, 0x00232490, 0x00235250);  // a companion's angles advanced by a frame value
 
 namespace {
 // The two releases' main elements: the Japanese one is 32 bytes, with a companion drawable at
@@ -93,7 +93,7 @@ void passes_update(GuestContext* ctx, const PassesRelease& r, u32 self) {
             call(ctx, func_001B8B40, self, cursor, start);
             call(ctx, func_001B8750, self, cursor, v);
         }
-        if (companion != 0) call(ctx, func_00235250, self, companion, offset);
+        if (companion != 0) call(ctx, func_00232490, self, companion, offset);
     }
     for (u32 i = 0; i < RecordSet::count_overlay.get(ctx, set); ++i) {
         poll(ctx);

@@ -6,7 +6,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_JP(func_00235250);  // a companion's angles advanced by a frame value
+GUEST_DECLARE2(func_00232490, 0x00232490, 0x00235250);  // a companion's angles advanced by a frame value
 
 namespace {
 constexpr DataAddr play_tree_records[2] = {0x005239A0, 0x005239F8};
@@ -171,7 +171,7 @@ u32 play_animated(GuestContext* ctx, const PlayRelease& r, u32 set, u32 f, u32 s
             call(ctx, func_001B8750, self, cursor, v);
         }
         u32 companion = r.companion ? ld<u32>(ctx, e + 24) : 0;
-        if (companion != 0) call(ctx, func_00235250, self, companion, ld_f(ctx, s));
+        if (companion != 0) call(ctx, func_00232490, self, companion, ld_f(ctx, s));
         if (done == 0) ++busy;
         u32 on = cursor != 0 ? call(ctx, func_001B8A80, self, cursor) : 1;
         if (on == 0 || !(RecordElement::attributes.get(ctx, e) & 0x10) || RecordSet::list0.get(ctx, set) == 0) continue;

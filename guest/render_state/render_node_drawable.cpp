@@ -1,6 +1,7 @@
 // RenderNodeDrawable: a RootObject draw entry with a RenderNode, blend and test packets, a
 // ColourMember and a MeshGroup of the meshes it shows; it joins a parent node and a draw list of
 // an owner, and leaves in two steps so that its packets are no longer referenced when released.
+#include "guest/engine/engine.h"
 #include "guest/render_state/render_state.h"
 
 namespace guest {
@@ -43,7 +44,7 @@ GUEST_FUNCTION_EU(0x002B7EB0, 0x60, func_002B7EB0) {
 GUEST_FUNCTION_EU(0x002B7D70, 0x140, func_002B7D70) {
     u32 drawable = arg<0>(ctx), owner = arg<1>(ctx), parent = arg<2>(ctx);
     u32 node = drawable + RenderNodeDrawable::node;
-    if (parent == 0) parent = rs_default_parent_node;
+    if (parent == 0) parent = default_parent_node;
     RenderNodeDrawable::parent.set(ctx, drawable, parent);
     call(ctx, func_00240980, self, parent, node);
     owner = render_node_drawable_owner(ctx, owner, self);

@@ -36,7 +36,6 @@ inline constexpr u32 rs_clut_flush_packet = 0x00539948;  // ConstantPacket sent 
 inline constexpr u32 rs_texture_flush_packet = 0x00539BA0;  // ConstantPacket sent after a texture upload
 inline constexpr u32 rs_prmode_cont_off = 0x005395F0;  // PrmodeContPacket with AC 0
 inline constexpr u32 rs_prmode_cont_on = 0x00539630;  // PrmodeContPacket with AC 1
-inline constexpr u32 rs_default_parent_node = 0x00539670;
 // Read-only data.
 inline constexpr u32 rs_flush_gif_packet = 0x004B2740;  // the 32 bytes a ConstantPacket sends
 inline constexpr u32 rs_upload_chunk_tag = 0x004B2730;  // IMAGE tag opening every further upload chunk

@@ -10,7 +10,6 @@ namespace {
 constexpr DataAddr memcard_icon_magic{0x004B29D8, 0x004B9220};
 constexpr DataAddr memcard_icon_colours{0x00411F50, 0x004188F0};
 constexpr DataAddr memcard_title_breaks{0x00411F90, 0x00418930};
-constexpr DataAddr memcard_variant_index{0x005000E4, 0x00506F64};
 // The three card modules, each with the line printed when its load fails.
 constexpr DataAddr memcard_module_paths[3] = {{0x004B29E0, 0x004B9230}, {0x004B2A20, 0x004B9270},
                                               {0x004B2A60, 0x004B92B0}};
@@ -135,7 +134,7 @@ GUEST_FUNCTION2(0x002DCFF0, 0x170, 0x002E1620, 0x170, func_002DCFF0) {
         st<u32>(ctx, d + i, 0);
     }
     memcard_copy_text(ctx, d + SaveIconDescriptor::magic, memcard_icon_magic, 5);
-    u32 variant = ld<u16>(ctx, memcard_variant_index);
+    u32 variant = ld<u16>(ctx, variant_index);
     SaveIconDescriptor::second_line.set(ctx, d, (u16)ld<u32>(ctx, memcard_title_breaks + 4 * variant));
     SaveIconDescriptor::transparency.set(ctx, d, 0x60);
     memcard_copy_words(ctx, d + SaveIconDescriptor::colours, memcard_icon_colours, 16);

@@ -9,7 +9,6 @@ namespace {
 
 constexpr DataAddr save_flow_frame_time{0x00523A10, 0x0052A890};
 constexpr u32 save_flow_caption_position = 0x004B2790, save_flow_caption_extent = 0x004B2770;
-constexpr u32 save_flow_variant_index = 0x005000E4;
 constexpr u32 save_flow_caption_size = 976;
 constexpr u32 save_flow_caption_vptr = 768;
 // The window's class levels, the most derived first, each at +56, +20, +36 and +72.
@@ -103,7 +102,7 @@ GUEST_FUNCTION_EU(0x002D99B0, 0x2A0, func_002D99B0) {
     ResourcePackage::count.set(ctx, view, 0);
     ResourcePackage::flags.set(ctx, view, 0);
     call(ctx, func_001569F0, self, view, ld<u32>(ctx, cell));
-    u32 variant = ld<u16>(ctx, save_flow_variant_index);
+    u32 variant = ld<u16>(ctx, variant_index);
     u32 data = ResourcePackage::base.get(ctx, view) + ld<u32>(ctx, ResourcePackage::offsets.get(ctx, view) + 4 * variant);
     call(ctx, func_00156AD0, self, view);
     call(ctx, func_001575C0, self, view, 0u);

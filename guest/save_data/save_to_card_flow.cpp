@@ -28,7 +28,6 @@ constexpr u32 save_jp_dir_no_room = 0x00506B4C, save_jp_chdir_no_room = 0x00506B
 constexpr u16 save_kind_second_info = 5, save_kind_write = 8;
 constexpr DataAddr save_titles{0x00411F20, 0x004188C0}, save_icon_name{0x004FFD30, 0x00506B40},
     save_icon_entry{0x004FFDE0, 0x00506C10};
-constexpr DataAddr save_variant_index{0x005000E4, 0x00506F64};
 
 void save_to(GuestContext* ctx, u32 flow, u32 constant) { card_flow_hand_over(ctx, flow, ld<u16>(ctx, constant)); }
 
@@ -329,7 +328,7 @@ GUEST_FUNCTION2(0x002D9610, 0x180, 0x002DCC40, 0x180, func_002D9610) {
         u32 dir = f.at(0x10), colour = f.at(0x20), ambient = f.at(0x30);
         const f32 values[12] = {0.5f, 0.0f, -1.0f, 1.0f, 0.4f, 0.4f, 0.4f, 1.0f, 0.4f, 0.4f, 0.5f, 1.0f};
         for (u32 i = 0; i < 12; ++i) st_f(ctx, dir + 4 * i, values[i]);  // no poll: three vectors
-        u32 title = ld<u32>(ctx, save_titles + 4 * ld<u16>(ctx, save_variant_index));
+        u32 title = ld<u32>(ctx, save_titles + 4 * ld<u16>(ctx, variant_index));
         u32 icon = ld<u32>(ctx, save_icon_name);
         call(ctx, func_002DCFF0, self, flow + SaveFlow::work, title, icon, icon, icon, dir, colour, ambient);
         ret(ctx, flow + SaveFlow::work);

@@ -1,6 +1,7 @@
 // The scene element object's methods (its element's colour, drawing, attaching to a scene and
 // detaching, clearing and resetting its parts) and the this-adjusting entries of its parts'
 // vtables.
+#include "guest/engine/engine.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/engine/pointer_array.h"
 #include "guest/scene_objects/scene_objects.h"
@@ -36,7 +37,6 @@ GUEST_DECLARE_EU(func_002BA7B0);  // clear_parts
 GUEST_DECLARE_EU(func_002BA7F0);  // reset_parts
 
 namespace {
-constexpr u32 scene_element_default_parent = 0x00539670;
 
 KV_INLINE u32 se_element(GuestContext* ctx, u32 o) { return SceneElementObject::element.get(ctx, o); }
 KV_INLINE u32 se_element_root(GuestContext* ctx, u32 o) { return ld<u32>(ctx, se_element(ctx, o) + 12); }
@@ -90,7 +90,7 @@ GUEST_FUNCTION_EU(0x002BA5B0, 0xB0, func_002BA5B0) {
 
 GUEST_FUNCTION_EU(0x002BA660, 0x150, func_002BA660) {
     u32 o = arg<0>(ctx), scene = arg<1>(ctx), parent = arg<2>(ctx);
-    if (parent == 0) parent = scene_element_default_parent;
+    if (parent == 0) parent = default_parent_node;
     SceneElementObject::parent.set(ctx, o, parent);
     u32 node = SceneElementObject::node.get(ctx, o);
     call(ctx, func_00240980, self, parent, node);

@@ -1,6 +1,7 @@
 // The battle's projected shadows: a shadow projector renders one subject into a 4-bit texture
 // through its own draw pass; the shadow stage (a layout owner) keeps up to two of them and
 // hands them their subjects.
+#include "guest/engine/engine.h"
 #include "guest/engine/pointer_array.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/scene_objects/scene_objects.h"
@@ -44,7 +45,6 @@ GUEST_DECLARE_EU(func_002B9B00);  // shadow stage: ready query
 GUEST_DECLARE_EU(func_002BA250);  // shadow_stage_clear
 
 namespace {
-constexpr u32 shadow_engine_object = 0x00500204;  // engine_object_ptr
 constexpr u32 shadow_start_alpha = 0x004B7940;    // f32
 constexpr u32 shadow_psm_4bit = 20;
 
@@ -128,7 +128,7 @@ GUEST_FUNCTION_EU(0x002B8F20, 0x340, func_002B8F20) {
     vcall(ctx, tex, 60, 16, self, ld<u32>(ctx, SystemObject::layout_view.get(ctx, sys) + 236));
 
     u32 pass = shadow_alloc(ctx, "func_002B8F20", 3088, self);
-    call(ctx, func_00239CA0, self, pass, ld<u32>(ctx, shadow_engine_object), packet_size);
+    call(ctx, func_00239CA0, self, pass, ld<u32>(ctx, engine_object_ptr), packet_size);
     ShadowProjector::pass.set(ctx, p, pass);
     Frame f(ctx, 0x10);
     u32 rect = f.at(0);

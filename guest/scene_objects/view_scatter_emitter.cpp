@@ -1,5 +1,6 @@
 // The view scatter emitter: particles spawned at a fixed rate in a box in front of the current
 // view, drifted together by one velocity, each updating itself.
+#include "guest/engine/engine.h"
 #include "guest/scene_objects/scene_objects.h"
 
 namespace guest {
@@ -13,11 +14,10 @@ GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // vec_scale
 GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // vec_normalise
 
 namespace {
-constexpr u32 scatter_view_word = 0x005000D0;
 constexpr u32 scatter_record_size = 80;
 
 u32 scatter_view(GuestContext* ctx, u32 ra) {
-    u32 v = ld<u32>(ctx, scatter_view_word);
+    u32 v = ld<u32>(ctx, current_view_ptr);
     return v != 0 ? v : call(ctx, func_00150670, ra);
 }
 

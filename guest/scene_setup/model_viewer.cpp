@@ -1,6 +1,7 @@
 // The collection's model viewer: its step (entries on the shoulders, camera on the sticks, pan on
 // the directions, reset on square), its resources (two files, the textures and the orbit camera)
 // and the display task that shows the entry's model in a mode manager scene.
+#include "guest/sprite_control/sprite_control.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/scene_setup/scene_setup.h"
 
@@ -67,8 +68,6 @@ constexpr DataAddr model_frame_step{0x00523A10, 0x0052A890};  // f32
 constexpr u32 model_cells = 44;
 // The category's first flag: the Japanese first category is 14 entries longer.
 KV_INLINE u32 model_flag_base() { return rel(123u, 137u); }
-KV_INLINE u32 model_owner_ctor() { return rel(0x0030FEE0u, 0x00314D20u); }
-KV_INLINE u32 model_owner_dtor() { return rel(0x00177920u, 0x001787D0u); }
 constexpr u32 model_pad_up = 0x10, model_pad_right = 0x20, model_pad_down = 0x40, model_pad_left = 0x80,
               model_pad_l1 = 0x400, model_pad_r1 = 0x800, model_pad_leave = 0x6000, model_pad_square = 0x8000;
 
@@ -160,7 +159,7 @@ void model_viewer_build(GuestContext* ctx, u32 v, u32 ra) {
     u32 index = call(ctx, func_0031F2B0, ra, g, (u32)ModelViewerTask::first.get(ctx, v));
     call(ctx, func_0031F200, ra, g, index);
     u32 block = collection_alloc(ctx, func_00100530, "func_002D3080", 176, ra);
-    u32 owner = call(ctx, func_00102580, ra, block, model_owner_ctor(), model_owner_dtor(), 160u, 1u);
+    u32 owner = call(ctx, func_00102580, ra, block, (u32)SpriteOwner::ctor, (u32)SpriteOwner::dtor, 160u, 1u);
     ModelViewerTask::sprites.set(ctx, v, owner);
     call(ctx, func_0030FCB0, ra, owner, ld<u32>(ctx, ModelViewerResources::textures.get(ctx, res)), 0u,
          eu_data(ctx, 0x004119E0u, "the model viewer's sprite records"), -1,
@@ -333,7 +332,7 @@ bool model_viewer_state(GuestContext* ctx, u32 v, f32 factor, u32 ra) {
         u32 d = ModelViewerTask::display.get(ctx, v);
         if (Task::state.get(ctx, d) != Task::ended) return false;
         if (vcall(ctx, ModelViewerTask::sprites.get(ctx, v), 0, 164, ra) == 0) return false;
-        call(ctx, func_001022C0, ra, ModelViewerTask::sprites.get(ctx, v), model_owner_dtor());
+        call(ctx, func_001022C0, ra, ModelViewerTask::sprites.get(ctx, v), (u32)SpriteOwner::dtor);
         ModelViewerTask::sprites.set(ctx, v, 0);
         vcall(ctx, ModelViewerTask::resources.get(ctx, v), 8, 8, ra, 1u);
         ModelViewerTask::resources.set(ctx, v, 0);

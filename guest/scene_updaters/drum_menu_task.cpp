@@ -1,5 +1,6 @@
 // The drum menu task's life cycle: construction, the set-up that builds its screens, sprites and
 // controllers, the release of all it built, and its destructor with the sub-object entries.
+#include "guest/sprite_control/sprite_control.h"
 #include "guest/scene_updaters/scene_updaters.h"
 
 namespace guest {
@@ -160,7 +161,7 @@ static void drum_menu_setup(GuestContext* ctx, u32 self) {
     u32 count = (u32)M::owner_count.get(ctx, m);
     u32 block = call(ctx, func_00100530, self, count * 160 + 16);
     u32 owners = 0;
-    if (block != 0) owners = call(ctx, func_00102580, self, block, rel(0x0030FEE0u, 0x00314D20u), rel(0x00177920u, 0x001787D0u), 160u, count);
+    if (block != 0) owners = call(ctx, func_00102580, self, block, (u32)SpriteOwner::ctor, (u32)SpriteOwner::dtor, 160u, count);
     M::owners.set(ctx, m, owners);
 
     u32 help = call(ctx, func_00100670, self, 128u);

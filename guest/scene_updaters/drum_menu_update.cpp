@@ -1,5 +1,6 @@
 // The drum menu's per-frame method: the state machine of its opening, selection, turning,
 // back-out, confirm and closing states, and the common tail.
+#include "guest/frame_core/frame_core.h"
 #include "guest/scene_updaters/scene_updaters.h"
 
 namespace guest {
@@ -12,7 +13,6 @@ namespace M = DrumMenuTask;
 constexpr DataAddr drum_menu_text_colour{0x00524F40, 0x0052BDC0};
 constexpr DataAddr drum_menu_element_params{0x003E9070, 0x003EF8B0};
 constexpr DataAddr drum_menu_record_table{0x003E8990, 0x003EF1B0};
-constexpr DataAddr drum_menu_background_table{0x004B5A60, 0x004BC2C0};
 
 void drum_menu_cue(GuestContext* ctx, u32 m, u32 bank, u32 sound, u32 ra) {
     call(ctx, func_00313770, ra, M::sounds.get(ctx, m), bank, sound, 127u, 64u);
@@ -267,7 +267,7 @@ void drum_menu_fade_start(GuestContext* ctx, u32 m, u32 buffer, u32 ra) {
     if (v != 0) {
         u32 k = LauncherScreenTask::scene_number.get(ctx, t);
         if (k < 29) {
-            u32 b = drum_menu_background_table + 16 * k;
+            u32 b = preset_colour_table + 16 * k;
             st<u32>(ctx, buffer, ld<u32>(ctx, b + 8));
             call(ctx, func_00161EA0, ra, v, buffer, ld_f(ctx, b), ld_f(ctx, b + 4), (f32)ld<u8>(ctx, b + 12),
                  (f32)ld<u8>(ctx, b + 13));

@@ -1,5 +1,6 @@
 // The model sparkle: small additive sprites bound to the joints of a screen object's skinned
 // model. Its object methods, its point builder and its per-frame update.
+#include "guest/engine/engine.h"
 #include "guest/scene_updaters/scene_updaters.h"
 
 namespace guest {
@@ -46,7 +47,6 @@ namespace {
 namespace S = ModelSparkle;
 namespace P = SparklePoint;
 
-constexpr u32 sparkle_default_parent = 0x00539670;
 constexpr u32 sparkle_show_flag = 0x004FFC3C;
 
 // An array of count points that the sparkle writes at once: a failed allocation ends here.
@@ -183,7 +183,7 @@ GUEST_FUNCTION_EU(0x002319F0, 0x70, func_002319F0) {
 GUEST_FUNCTION_EU(0x00232360, 0x130, func_00232360) {
     u32 obj = arg<0>(ctx);
     const u32 in1 = arg<1>(ctx);
-    call(ctx, func_00240980, self, sparkle_default_parent, obj + 32);
+    call(ctx, func_00240980, self, default_parent_node, obj + 32);
     u32 owner = sparkle_draw_owner(ctx, in1, self);
     u32 which = ld<u32>(ctx, obj + 4);
     if (which <= 2) {
@@ -198,7 +198,7 @@ GUEST_FUNCTION_EU(0x00232360, 0x130, func_00232360) {
 GUEST_FUNCTION_EU(0x002322E0, 0x80, func_002322E0) {
     u32 obj = arg<0>(ctx);
     const u32 in1 = arg<1>(ctx);
-    call(ctx, func_00240930, self, sparkle_default_parent, obj + 32);
+    call(ctx, func_00240930, self, default_parent_node, obj + 32);
     call(ctx, func_002A3210, self, sparkle_draw_owner(ctx, in1, self), obj + 32);
     call(ctx, func_002B7CC0, self, obj, 0u);
 }

@@ -1,5 +1,6 @@
 // The scene's two layout slots and its sprite-control list object (slot 256): create, show,
 // stop and flag commands, and the wait test for everything the scene still loads.
+#include "guest/frame_core/frame_core.h"
 #include "guest/screens/screens.h"
 
 namespace guest {
@@ -21,7 +22,6 @@ GUEST_DECLARE_EU(func_00321BE0);  // a resource file still read
 namespace {
 constexpr u32 slots_layouts = 928, slots_default = 936, slots_default_preset = 1064, slots_list = 1068;
 constexpr u32 slots_list_slot = 256;
-constexpr u32 slots_colours = 0x004B5A60;  // 29 records of 16 bytes in the guest's data
 
 // The layout slot word of slot 0 or 1, or 0 (logged once) for any other number.
 u32 slots_at(u32 s, u32 slot) {
@@ -90,7 +90,7 @@ GUEST_FUNCTION_EU(0x0019EC20, 0x230, func_0019EC20) {
     u32 second = vcall(ctx, screen, 176, 80, self, 1u);
     vcall(ctx, layout, 56, 168, self, first, second);
     if (screen != 0 && preset <= 28) {
-        u32 rec = slots_colours + 16 * preset, buffer = f.at(0x40);
+        u32 rec = preset_colour_table + 16 * preset, buffer = f.at(0x40);
         for (u32 i = 0; i < 4; ++i) st<u8>(ctx, buffer + i, ld<u8>(ctx, rec + 8 + i));  // no poll: four bytes
         call(ctx, func_00161EA0, self, screen, buffer, ld_f(ctx, rec), ld_f(ctx, rec + 4), cvt_s_w(ld<u8>(ctx, rec + 12)),
              cvt_s_w(ld<u8>(ctx, rec + 13)));

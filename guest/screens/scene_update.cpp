@@ -7,7 +7,7 @@
 
 namespace guest {
 
-GUEST_DECLARE_EU(func_0011F8C8);  // fmodf
+GUEST_DECLARE(fmodf, 0x0011F8C8);
 GUEST_DECLARE_EU(func_00149470);  // copy a point
 GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // the point (0, 0, 0, 1)
 GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // attach a loaded package
@@ -166,11 +166,11 @@ GUEST_FUNCTION_EU(0x001A2DC0, 0x10, func_001A2DC0) { ret(ctx, arg<0>(ctx)); }
 
 f32 screens_angle_wrap(GuestContext* ctx, f32 a, u32 self) {
     if (a > update_pi) {
-        call(ctx, func_0011F8C8, self, fadd(a, update_pi), update_two_pi);
+        call(ctx, fmodf, self, fadd(a, update_pi), update_two_pi);
         return fsub(ret_f_of(ctx), update_pi);
     }
     if (a < -update_pi) {
-        call(ctx, func_0011F8C8, self, fsub(a, update_pi), update_two_pi);
+        call(ctx, fmodf, self, fsub(a, update_pi), update_two_pi);
         return fadd(ret_f_of(ctx), update_pi);
     }
     return a;

@@ -1,4 +1,5 @@
 // The guest program's main function, and the game's hand-over to another executable.
+#include "guest/engine/engine.h"
 #include "guest/sdk_kernel/sdk_kernel.h"
 
 namespace guest {
@@ -13,7 +14,6 @@ GUEST_DECLARE(func_00137998);  // the pad library's end request
 namespace {
 constexpr u32 main_handover_buffer_size = 512;  // up to the pad library's buffers
 constexpr DataAddr main_argc{0x00500090, 0x00506F10}, main_argv{0x00500094, 0x00506F14};  // main's copies of its arguments
-constexpr DataAddr main_engine_object_ptr{0x00500204, 0x00507084};
 constexpr DataAddr main_banner = 0x00418660, main_argument_line = 0x00418680, main_closing_line = 0x004186A0;
 constexpr DataAddr main_handover_program = 0x004186C0;
 constexpr DataAddr main_handover_buffer = 0x00523440;
@@ -41,7 +41,7 @@ GUEST_FUNCTION(0x00137510, 0xF0, main, "func_00137510") {
     st<u32>(ctx, record, 0);
     st<u32>(ctx, record + 4, 0);
     call(ctx, func_002A7DF0, self, record, 256u, 48u, 0x10000u);
-    u32 engine = ld<u32>(ctx, main_engine_object_ptr);
+    u32 engine = ld<u32>(ctx, engine_object_ptr);
     call(ctx, func_002AAB10, self, engine ? engine + 112 : 0u);
     call(ctx, printf, self, main_closing_line);
     call(ctx, func_00102260, self);

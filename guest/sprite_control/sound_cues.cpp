@@ -30,7 +30,7 @@ GUEST_DECLARE2(func_00313270, 0x00313270, 0x00318020);  // run one cue
 namespace {
 
 constexpr u32 sound_bank_table = 0x004FFED0;
-constexpr u32 sound_bank_ctor = 0x001B6630, sound_bank_dtor = 0x001B6550;
+constexpr u32 sound_bank_dtor = 0x001B6550;
 
 u32 sound_manager(GuestContext* ctx, u32 self) { return SystemObject::stream_manager.get(ctx, call(ctx, func_00139590, self)); }
 u32 sound_channel(GuestContext* ctx, u32 self, s32 i) {
@@ -163,7 +163,7 @@ GUEST_FUNCTION2(0x00313AC0, 0x10, 0x00318900, 0x10, func_00313AC0) {
 }
 
 // Banks of the table entries whose mask bits are set, each opened and loading.
-// The Japanese copy reads a bank table, and passes bank constructors, whose Japanese places are
+// The Japanese copy reads a bank table and passes the bank destructor, whose Japanese places are
 // not given: it stops at the table.
 GUEST_FUNCTION2(0x00313930, 0x190, 0x00318770, 0x190, func_00313930) {
     u32 set = arg<0>(ctx), mask = arg<1>(ctx);
@@ -185,9 +185,8 @@ GUEST_FUNCTION2(0x00313930, 0x190, 0x00318770, 0x190, func_00313930) {
     u32 block = call(ctx, func_00100530, self, n * SoundBank::size_of + 16);
     u32 banks = 0;
     if (block != 0) {
-        u32 ctor = eu_data(ctx, sound_bank_ctor, "the sound bank constructor");
         u32 dtor = eu_data(ctx, sound_bank_dtor, "the sound bank destructor");
-        banks = call(ctx, func_00102580, self, block, ctor, dtor, SoundBank::size_of, n);
+        banks = call(ctx, func_00102580, self, block, (u32)SoundBank::ctor, dtor, SoundBank::size_of, n);
     }
     SoundBankSet::banks.set(ctx, set, banks);
     if (banks == 0) return;

@@ -193,6 +193,8 @@ constexpr Field<u32, 152> visibility;
 constexpr Field<u32, 156> word156;
 constexpr u32 slot_placed = 96, slot_moved = 100, slot_depth_set = 104, slot_hide = 168, slot_after_move = 180;
 KV_INLINE u32 record(GuestContext* ctx, u32 owner, u32 i) { return records.get(ctx, owner) + SpriteRecord::size * i; }
+// Its constructor and destructor, as an array construction takes them, in each release.
+constexpr DataAddr ctor{0x0030FEE0, 0x00314D20}, dtor{0x00177920, 0x001787D0};
 }  // namespace SpriteOwner
 
 // The pictures of a screen's sprites, made from a resource package's TIM2 entries.
@@ -337,6 +339,10 @@ constexpr Field<u32, 80> vtable;
 constexpr u32 own_root = 84, own_stream = 112;
 constexpr u32 size = 544;
 constexpr u32 vt_piece = 0x004DD9B0, vt_root = 0x004DD9D0, vt_stream = 0x004DD9F4;
+// Its destructor in each release, as an array construction takes it; its constructor has no
+// known Japanese address.
+constexpr DataAddr dtor{0x00177A40, 0x001788F0};
+KV_INLINE u32 ctor(GuestContext* ctx) { return eu_data(ctx, 0x0030DD60u, "the strip piece constructor"); }
 }  // namespace StripPiece
 
 // ---- Computer opponent ---------------------------------------------------------------------------

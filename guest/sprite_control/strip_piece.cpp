@@ -1,6 +1,7 @@
 // The select screen's strip pieces: construction, the build of the drawing parts and render
 // state, attach to and detach from the scene, teardown; the texture coordinates from the
 // picture's size and the draw pass.
+#include "guest/engine/engine.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/root_object/root_object.h"
 #include "guest/sprite_control/sprite_control.h"
@@ -43,7 +44,6 @@ GUEST_DECLARE_EU(func_002B7A10);  // bind a record to a node
 
 namespace {
 
-constexpr DataAddr strip_piece_parent{0x00539670, 0x005404F0};  // `default_parent_node`
 
 bool g_strip_piece_alloc_logged = false;
 
@@ -162,7 +162,7 @@ GUEST_FUNCTION_EU(0x0030D8A0, 0xB0, func_0030D8A0) {
     u32 piece = arg<0>(ctx);
     u32 scene = arg<1>(ctx);
     u32 stream = piece != 0 ? StripPiece::stream.get(ctx, piece) : 0;
-    call(ctx, func_00240980, self, strip_piece_parent, stream);
+    call(ctx, func_00240980, self, default_parent_node, stream);
     scene = strip_piece_scene(ctx, self, scene);
     u32 list = call(ctx, func_002AAE30, self, ld<u32>(ctx, scene + 208), 1u);
     u32 array = ld<u32>(ctx, list);
@@ -176,7 +176,7 @@ GUEST_FUNCTION_EU(0x0030D7F0, 0xB0, func_0030D7F0) {
     u32 piece = arg<0>(ctx);
     u32 scene = arg<1>(ctx);
     u32 stream = StripPiece::stream.get(ctx, piece);
-    call(ctx, func_00240930, self, strip_piece_parent, stream);
+    call(ctx, func_00240930, self, default_parent_node, stream);
     scene = strip_piece_scene(ctx, self, scene);
     call(ctx, func_002A3210, self, scene, stream);
     u32 root = StripPiece::root.get(ctx, piece);

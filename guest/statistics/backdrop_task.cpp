@@ -1,6 +1,7 @@
 // The backdrop behind the menu screens: a screen layout showing a packaged scene by preset, the
 // preset's colours handed to the owner's view, and the view's camera turned slowly around the
 // scene until the owner asks the task to close. Also the screens' text package loader set-up.
+#include "guest/frame_core/frame_core.h"
 #include "guest/libc/libc.h"
 #include "guest/statistics/statistics.h"
 
@@ -24,7 +25,6 @@ GUEST_DECLARE2(func_00367F80, 0x00367F80, 0x0036E2B0);
 
 namespace {
 
-constexpr DataAddr preset_colours{0x004B5A60, 0x004BC2C0};  // 29 entries of 16 bytes
 constexpr u32 preset_count = 29;
 constexpr u32 text_file = 1859;
 
@@ -125,7 +125,7 @@ GUEST_FUNCTION2(0x003681C0, 0x350, 0x0036E4F0, 0x350, func_003681C0) {
         vcall(ctx, layout, Layout::vptr, Layout::slot_view_values, self, r1, r2);
         u32 preset = Layout::preset.get(ctx, layout);
         if (view && preset < preset_count) {
-            u32 e = preset_colours + 16 * preset;
+            u32 e = preset_colour_table + 16 * preset;
             Frame f(ctx, 0x20);
             u32 block = f.at(0x10);
             for (u32 k = 0; k < 4; ++k) {

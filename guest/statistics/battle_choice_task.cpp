@@ -72,7 +72,7 @@ GUEST_DECLARE2(func_002EAF00, 0x002EAF00, 0x002EF6F0);  // opposing fighter
 GUEST_DECLARE2(func_0031EDE0, 0x0031EDE0, 0x00323BB0);  // gauge reset
 GUEST_DECLARE_EU(func_00363AD0);  // ChoiceCameraTask constructor
 GUEST_DECLARE_EU(func_003645B0);  // reaction set-up
-GUEST_DECLARE(func_00364030);  // reaction start
+GUEST_DECLARE_EU(func_00364030);  // reaction start
 GUEST_DECLARE_EU(func_003649D0);  // picture placement
 GUEST_DECLARE_EU(func_00364D10);  // picture set-up
 GUEST_DECLARE_EU(func_00362000);

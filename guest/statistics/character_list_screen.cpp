@@ -139,7 +139,7 @@ GUEST_FUNCTION_EU(0x00360C60, 0x60, func_00360C60) {
     CL::time.set(ctx, t, arg_f<0>(ctx));
 }
 
-// The Japanese result screen releases its members through this function's copy func_00366D90.
+// The Japanese result screen releases its members through this function's copy func_00360CC0.
 GUEST_FUNCTION2(0x00360CC0, 0xF0, 0x00366D90, 0xF0, func_00360CC0) {
     u32 t = arg<0>(ctx);
     ranking_family_drop_task(ctx, CL::image.addr(t), self);

@@ -38,7 +38,6 @@ GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructo
 namespace {
 namespace RS = RankingScreen;
 
-constexpr DataAddr k_ranking_owner_ctor{0x0030FEE0, 0x00314D20};  // the Japanese copy func_00314D20
 constexpr u32 k_ranking_appear = 0x00415280;   // AppearEntry records
 constexpr u32 k_ranking_places = 0x004151A0;   // per owner: record table, x, y, depth
 constexpr u32 k_ranking_time_rows = 0x00415210;
@@ -243,7 +242,7 @@ void ranking_family_drop_task(GuestContext* ctx, u32 at, u32 ra) {
     st<u32>(ctx, at, 0);
 }
 void ranking_family_drop_owners(GuestContext* ctx, u32 at, u32 ra) {
-    call(ctx, func_001022C0, ra, ld<u32>(ctx, at), (u32)k_sprite_owner_dtor);
+    call(ctx, func_001022C0, ra, ld<u32>(ctx, at), (u32)SpriteOwner::dtor);
     st<u32>(ctx, at, 0);
 }
 void ranking_family_drop_holder(GuestContext* ctx, u32 at, u32 ra) {
@@ -335,7 +334,7 @@ u32 ranking_family_new_owners(GuestContext* ctx, u32 count, u32 ra) {
         log_line("guest", "ranking screen: no memory for its %u sprite owners; it shows none", count);
         return 0;
     }
-    return call(ctx, func_00102580, ra, block, (u32)k_ranking_owner_ctor, (u32)k_sprite_owner_dtor, k_sprite_owner_size, count);
+    return call(ctx, func_00102580, ra, block, (u32)SpriteOwner::ctor, (u32)SpriteOwner::dtor, k_sprite_owner_size, count);
 }
 
 void ranking_family_tail(GuestContext* ctx, u32 owners, u32 count, f32 dt, u32 ra) {

@@ -3,6 +3,8 @@
 // player confirms, faded out and released. Its members form one block at +60 of the task (the
 // records board) with operations of its own. Also the task's destructor and two small methods of
 // the same class group.
+#include "guest/sprite_control/sprite_control.h"
+#include "guest/engine/engine.h"
 #include "guest/statistics/statistics.h"
 
 namespace guest {
@@ -36,16 +38,14 @@ GUEST_DECLARE2(func_0030F550, 0x0030F550, 0x00314440);  // sprite rectangle set-
 GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);  // sprite owner set-up
 GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 GUEST_DECLARE_JP(func_003645C0);
-GUEST_DECLARE(func_00364030);
+GUEST_DECLARE_JP(func_00364030_japanese);
 GUEST_DECLARE_JP(func_00367510);
 
 namespace {
 
 constexpr u32 rs_board = 60;
-constexpr u32 rs_owner_constructor = 0x00314D20, rs_owner_destructor = 0x001787D0;
 constexpr u32 rs_owner_size = 160, rs_owner_count = 6, rs_owners_bytes = 976;
 constexpr u32 rs_view_size = 944, rs_companion_size = 464, rs_loader_size = 28, rs_packets_size = 32;
-constexpr u32 rs_engine_object_jp = 0x00507084;  // gp-29932
 constexpr u32 rs_positions = 0x0041BB80, rs_time_setup = 0x0041BBF0, rs_timeline = 0x0041BC60;
 constexpr u32 rs_stored = 0x00540AB0;  // the unlock flags, the stored records after them
 constexpr u32 rs_confirm = 0x2000;
@@ -141,7 +141,7 @@ u32 records_make_view(GuestContext* ctx, u32 view_at, u32 flag_at, u32 ra) {
     u32 rect = f.at(0x10);
     u32 v = call(ctx, func_00100670, ra, rs_view_size);
     if (v) {
-        call(ctx, func_001626E0, ra, v, ld<u32>(ctx, rs_engine_object_jp), 4096u);
+        call(ctx, func_001626E0, ra, v, ld<u32>(ctx, engine_object_ptr), 4096u);
         st<u32>(ctx, v + 176, 0x004E6A70);
         st<u32>(ctx, v + 196, 0x004E6A80);
         call(ctx, func_002BF970, ra);
@@ -186,12 +186,12 @@ GUEST_FUNCTION_JP(0x003645C0, 0x140, func_003645C0) {
 
 // The six owners: owner 0 the frame, owners 1 to 5 the stored rows of the board's kind with
 // their place labels, characters and the highlight; then the timeline's start places.
-GUEST_FUNCTION_JP(0x00364030, 0x590, func_00364030) {
+GUEST_FUNCTION_JP(0x00364030, 0x590, func_00364030_japanese) {
     u32 b = arg<0>(ctx);
     Frame f(ctx, 0x30);
     u32 vec = f.at(0x10);
     u32 a = call(ctx, func_00100530, self, rs_owners_bytes);
-    if (a) a = call(ctx, func_00102580, self, a, rs_owner_constructor, rs_owner_destructor, rs_owner_size, rs_owner_count);
+    if (a) a = call(ctx, func_00102580, self, a, (u32)SpriteOwner::ctor, (u32)SpriteOwner::dtor, rs_owner_size, rs_owner_count);
     RecordsBoard::owners.set(ctx, b, a);
     if (!a) return;  // no owners to fill
     s32 kind = RecordsBoard::kind.get(ctx, b);
@@ -300,7 +300,7 @@ bool records_loader_ready(GuestContext* ctx, u32 task, u32 ra) {
 
 void records_board_build(GuestContext* ctx, u32 task, u32 ra) {
     u32 b = task + rs_board;
-    call(ctx, func_00364030, ra, b);
+    call(ctx, func_00364030_japanese, ra, b);
     u32 v = RecordsBoard::view.get(ctx, b);
     rs_each_owner(ctx, task, [&](u32 o) { vcall(ctx, o, 0, o_attach, ra, v ? v + 672 : 0u); });
     RecordsScreenTask::clock.set(ctx, task, 0.0f);
@@ -376,7 +376,7 @@ void records_board_step(GuestContext* ctx, u32 task, f32 dt, u32 ra) {
 }
 
 void records_board_delete_owners(GuestContext* ctx, u32 board, u32 ra) {
-    call(ctx, func_001022C0, ra, RecordsBoard::owners.get(ctx, board), rs_owner_destructor);
+    call(ctx, func_001022C0, ra, RecordsBoard::owners.get(ctx, board), (u32)SpriteOwner::dtor);
     RecordsBoard::owners.set(ctx, board, 0);
 }
 

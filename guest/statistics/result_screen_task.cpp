@@ -1,6 +1,7 @@
 // The Japanese program's result screen: a panel of 16 sprite owners in front of its view, brought
 // in by an intro script, held until circle is pressed, slid out, then released. Display mode 4
 // shows a time, mode 2 a count.
+#include "guest/sprite_control/sprite_control.h"
 #include "guest/statistics/statistics.h"
 
 namespace guest {
@@ -47,7 +48,6 @@ constexpr Field<u32, 120> bank;  // SoundBank
 }  // namespace ResultScreen
 
 constexpr u32 res_owner_count = 16, res_owner_size = 160;
-constexpr u32 res_owner_constructor = 0x00314D20, res_owner_destructor = 0x001787D0;
 constexpr u32 res_places = 0x0041B1F0, res_places_time = 0x0041B300, res_script = 0x0041B410;
 constexpr u32 res_slides = 0x004C2680;
 constexpr u32 res_bank_file = 5637, res_confirm = 0x2000;
@@ -109,7 +109,7 @@ void centre_record(GuestContext* ctx, u32 rec, u32 ra) {
 void build_panel(GuestContext* ctx, u32 screen, u32 vec, u32 ra) {
     using namespace ResultScreen;
     u32 a = call(ctx, func_00100530, ra, 16 + res_owner_count * res_owner_size);
-    if (a) a = call(ctx, func_00102580, ra, a, res_owner_constructor, res_owner_destructor, res_owner_size, res_owner_count);
+    if (a) a = call(ctx, func_00102580, ra, a, (u32)SpriteOwner::ctor, (u32)SpriteOwner::dtor, res_owner_size, res_owner_count);
     owners.set(ctx, screen, a);
     u32 f = call(ctx, func_00100530, ra, res_owner_count);
     flags.set(ctx, screen, f);

@@ -241,7 +241,6 @@ constexpr u32 vt_main = 0x004E0360, vt_second = 0x004E0368, vt_third = 0x004E037
 constexpr u32 k_task_slot_set_step = 80, k_task_slot_set_phase = 84;
 
 // The current variant of the resource files (u16, gp-30348).
-inline constexpr u32 variant_index = 0x005000E4;
 
 // The battle choice's reaction child: poses, a voice and a text for the fighter. A PhaseTask with
 // a RootObject part at +64 and a key-track cursor at +96.
@@ -456,8 +455,6 @@ constexpr u32 size = 24;
 }  // namespace AppearEntry
 
 constexpr u32 k_sprite_owner_size = 160;
-// The sprite owners' destructor, in the Japanese program its copy func_001787D0.
-constexpr DataAddr k_sprite_owner_dtor{0x00177920, 0x001787D0};
 
 // The ranking screens' shared set-up and per-frame pieces.
 // Where a screen keeps its members (portrait 0 for none).

@@ -7,24 +7,23 @@ namespace guest {
 
 GUEST_DECLARE(func_00139590);                           // the SystemObject
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entries free again
-GUEST_DECLARE_JP(func_00242B60);                        // the variant gate's own answer
-GUEST_DECLARE_JP(func_002C81A0);                        // the options record
-GUEST_DECLARE_JP(func_002C83A0);                        // the options' view switch
+GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);                        // the variant gate's own answer
+GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);                        // the options record
+GUEST_DECLARE2(func_002C5310, 0x002C5310, 0x002C83A0);                        // the options' view switch
 GUEST_DECLARE_JP(func_0036A6F0);
 
 namespace {
 
 constexpr Field<u32, 96> notices;  // the unlock notices while they run
-constexpr u32 variant_index_jp = 0x00506F64;
 
 // Both methods run only when the gate answers or a resource variant other than the default is
 // selected.
 bool gated_off(GuestContext* ctx, u32 ra) {
-    u32 r = call(ctx, func_00242B60, ra);
-    return (r & 0xFFFF) == 0 && ld<u16>(ctx, variant_index_jp) == 0;
+    u32 r = call(ctx, func_0023FC40, ra);
+    return (r & 0xFFFF) == 0 && ld<u16>(ctx, variant_index) == 0;
 }
 
-bool view_switch_on(GuestContext* ctx, u32 ra) { return call(ctx, func_002C83A0, ra, call(ctx, func_002C81A0, ra)) == 1; }
+bool view_switch_on(GuestContext* ctx, u32 ra) { return call(ctx, func_002C5310, ra, call(ctx, func_002C5110, ra)) == 1; }
 
 constexpr u32 root = 64;
 constexpr Field<s32, 64> root_state;

@@ -1,6 +1,8 @@
 // The battle's objects of a match set-up: the fade starts transparent white, the fighter slots
 // are cleared, the display is built once per battle object, the shared textured item is kept,
 // the viewport follows the video mode, and a failed allocation ends through the fatal dump.
+#include <cstdio>
+
 #include "guest/battle_fighters/battle_sound_bank.h"
 #include "tests/guest/battle_main/battle_test.h"
 
@@ -114,7 +116,7 @@ TEST_F(BattleObjectsTest, AFirstSetUpBuildsEverythingAndLeavesTheFadeTransparent
     EXPECT_EQ(registered[4].a[1], B + BattleState::camera_controller);
     // The display: the view published, both groups appended at the end of its array.
     u32 view = BattleState::camera.get(c, B);
-    EXPECT_EQ(ld<u32>(c, battle_global_word), view);
+    EXPECT_EQ(ld<u32>(c, current_view_ptr), view);
     auto appended = calls_to(0x002AB090);
     ASSERT_EQ(appended.size(), 2u);
     EXPECT_EQ(appended[0].a[0], VIEW_ARRAY);
@@ -162,14 +164,36 @@ TEST_F(BattleObjectsTest, AFailedAllocationEndsThroughTheFatalDump) {
     }
 }
 
-// The Japanese copies (0x2FA3A0 and 0x2FEED0) are the same code: the set-up stops at its first
-// callee, the pad records' flag, which has no Japanese record; the display build at the stages'
-// depth-cue table, whose Japanese place is not known.
-TEST_F(BattleObjectsTest, TheJapaneseCopiesStopWhereTheirCalleeOrDataIsUnplaced) {
+// The Japanese copy of the set-up (0x2FA3A0) is the same code: it stops at its first callee, the
+// pad records' flag, which has no Japanese record.
+TEST_F(BattleObjectsTest, TheJapaneseSetUpStopsAtThePadRecordsFlag) {
     g_release_index = 1;
     EXPECT_DEATH(run(), "call to func_0013DCD0, which is not built for the Japanese release");
-    EXPECT_DEATH(call(ctx(), func_002FA110, 0, B, 2u),
-                 testing_support::unknown_japanese_datum("battle display: the stages' depth-cue table", 0x004B5A60));
+}
+
+// The depth-cue row as the Japanese display build hands it on, written where a death test shows it.
+void fake_jp_depth_cue(GuestContext* ctx, u32) {
+    std::fprintf(stderr, "depth cue %g %g %g %g colour %08X\n", arg_f<0>(ctx), arg_f<1>(ctx), arg_f<2>(ctx), arg_f<3>(ctx),
+                 ld<u32>(ctx, arg<1>(ctx)));
+}
+
+// The Japanese display build (0x2FEED0) reads its stage's row of the preset colours at their
+// Japanese place, builds the screen and both draw groups through the Japanese constructors, and
+// stops at the object list handle's constructor, which has no Japanese record.
+TEST_F(BattleObjectsTest, TheJapaneseDisplayBuildReadsItsRowAndStopsAtTheObjectListHandle) {
+    g_release_index = 1;
+    GuestContext* c = ctx();
+    for (u32 a : {0x00162820u, 0x002A6630u, 0x002AE1F0u, 0x002A88F0u, 0x002A6520u}) recorder(a);
+    fake(0x00162AA0, fake_jp_depth_cue, "depth cue");
+    const u32 jp_row = 0x004BC2C0 + 16 * 2, eu_row = 0x004B5A60 + 16 * 2;
+    st_f(c, jp_row, 1.5f);
+    st_f(c, jp_row + 4, 2.5f);
+    st<u32>(c, jp_row + 8, 0x44332211);
+    st<u8>(c, jp_row + 12, 12);
+    st<u8>(c, jp_row + 13, 13);
+    st_f(c, eu_row, 9.0f);  // the European row, which must not be read
+    EXPECT_DEATH(call(c, func_002FA110, 0, B, 2u),
+                 "depth cue 1.5 2.5 12 13 colour 44332211.*call to func_003B7C20, which is not built for the Japanese release");
 }
 
 }  // namespace

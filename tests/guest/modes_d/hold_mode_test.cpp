@@ -367,9 +367,8 @@ namespace {
 // pointer and threshold, and a slot contact drops the slot without advancing the age.
 TEST_F(HoldModeJpTest, TargetStepDropsItsSlotOnAContact) {
     constexpr u32 r = 0x00640000, obj = 0x00641000, slot = 0x00642000, obj_vt = 0x00D83000, slot_vt = 0x00D84000;
-    constexpr u32 busy = 0x00D83100, slot_stop = 0x00D84100, slot_start = 0x00D84110, count = 0x0031E710;
-    install(1, {{busy, 4, fake, "busy"}, {slot_stop, 4, fake, "slot stop"}, {slot_start, 4, fake, "slot start"},
-                {count, 4, fake, "contact count"}});
+    constexpr u32 busy = 0x00D83100, slot_stop = 0x00D84100, slot_start = 0x00D84110;
+    install(1, {{busy, 4, fake, "busy"}, {slot_stop, 4, fake, "slot stop"}, {slot_start, 4, fake, "slot start"}});
     st<u32>(ctx(), obj + 144, obj_vt);
     st<u32>(ctx(), obj_vt + 96, busy);
     st<u32>(ctx(), slot + 624, slot_vt);
@@ -386,7 +385,7 @@ TEST_F(HoldModeJpTest, TargetStepDropsItsSlotOnAContact) {
     std::vector<u32> switched;
     std::vector<f32> ages;
     for (int n = 0; n < 5; ++n) {
-        if (n == 3) answers[count] = 1;  // a contact on the fourth step
+        if (n == 3) st<u8>(ctx(), slot + HitVolume::records, 1);  // a contact on the fourth step: a used flag of its block
         calls.clear();
         call(ctx(), func_003385C0, 0u, r);
         for (const Call& c : calls)

@@ -308,7 +308,7 @@ TEST_F(Pool, StartLoadsAtOnceOrStepByStepAndTeardownUndoesIt) {
     // Attach once per start: the pool makes its texture support record and builds two textures.
     u32 owner_vt = 0x00005A00;
     class_slots(owner_vt, 9);
-    st<u32>(ctx(), k_default_draw_owner.eu + 12, owner_vt);
+    st<u32>(ctx(), default_draw_owner.eu + 12, owner_vt);
     run(ctx(), func_00171A40, pool, 0u, 0u, 0u, 0u);
     run(ctx(), func_00171A40, pool, 0u, 0u, 0u, 0u);
     EXPECT_EQ(CategoryPool::owns_texture_support.get(ctx(), pool), 1);
@@ -317,8 +317,8 @@ TEST_F(Pool, StartLoadsAtOnceOrStepByStepAndTeardownUndoesIt) {
     EXPECT_EQ(count_of(slot_fn(9, 12)), 1u);
 
     // Teardown: the system block is not freed, the other buffer and the buffer block are.
-    CategoryPool::draw_owner.set(ctx(), pool, k_default_draw_owner.eu);
-    PoolOwner::child.set(ctx(), k_default_draw_owner.eu, pool + 60);
+    CategoryPool::draw_owner.set(ctx(), pool, default_draw_owner.eu);
+    PoolOwner::child.set(ctx(), default_draw_owner.eu, pool + 60);
     g_freed.clear();
     u32 second = ld<u32>(ctx(), buffers + 4);
     run(ctx(), func_00171710, pool);
@@ -328,7 +328,7 @@ TEST_F(Pool, StartLoadsAtOnceOrStepByStepAndTeardownUndoesIt) {
     EXPECT_EQ(CategoryPool::category.get(ctx(), pool), 105u);
     EXPECT_EQ(CategoryPool::groups.get(ctx(), pool), 0u);
     EXPECT_EQ(CategoryPool::draw_owner.get(ctx(), pool), 0u);
-    EXPECT_EQ(PoolOwner::child.get(ctx(), k_default_draw_owner.eu), 0u);
+    EXPECT_EQ(PoolOwner::child.get(ctx(), default_draw_owner.eu), 0u);
 
     // Step by step: pictures, then the two packages, then running.
     g_calls.clear();

@@ -229,14 +229,14 @@ TEST_F(Registry, OwnersAppendTwelveHandlesAttachTheirPoolsAndReleaseThem) {
     CategoryPool::category.set(ctx(), ld<u32>(ctx(), ObjectRegistry::slots.eu + 4 * 3), 99);
     CategoryPool::category.set(ctx(), ld<u32>(ctx(), ObjectRegistry::slots.eu + 4 * 4), 98);
     class_slots(0x00005F00, 13);
-    st<u32>(ctx(), k_default_draw_owner.eu + 12, 0x00005F00);
+    st<u32>(ctx(), default_draw_owner.eu + 12, 0x00005F00);
     PoolOwner::vtable.set(ctx(), owner, class_table(14));
     g_calls.clear();
     run(ctx(), func_0016FE30, owner, 0x00ABC000u, 0u);
     EXPECT_EQ(count_of(slot_fn(14, PoolOwner::slot_detach)), 0u);
     auto add = calls_to(slot_fn(13, PoolOwner::slot_add_child));
     ASSERT_EQ(add.size(), 1u);
-    EXPECT_EQ(add[0].a[0], k_default_draw_owner.eu);
+    EXPECT_EQ(add[0].a[0], default_draw_owner.eu);
     EXPECT_EQ(add[0].a[1], owner);
     auto attach = calls_to(slot_fn(k_pool_table, CategoryPool::slot_attach));
     ASSERT_EQ(attach.size(), 12u);

@@ -18,7 +18,7 @@ GUEST_DECLARE_JP(func_003678E0);
 GUEST_DECLARE_JP(func_003678F0);
 GUEST_DECLARE_JP(func_00363940);
 GUEST_DECLARE_JP(func_00363FC0);
-GUEST_DECLARE(func_00364030);
+GUEST_DECLARE_JP(func_00364030_japanese);
 GUEST_DECLARE_JP(func_003645C0);
 GUEST_DECLARE_JP(func_00364700);
 GUEST_DECLARE_JP(func_003638D0);
@@ -363,7 +363,7 @@ TEST_F(RecordsBoardTest, TheRowsOfTimesAndCounts) {
             st<u32>(ctx(), 0x00540AB0 + 380 + 8 * r, 10 + r);
         }
         call(ctx(), func_00364700, 0, TASK + 60, 4u, 2u, 0u);
-        call(ctx(), func_00364030, 0, TASK + 60);
+        call(ctx(), func_00364030_japanese, 0, TASK + 60);
         EXPECT_EQ(ld<u32>(ctx(), TASK + 64), g_owners);
         auto setups = matching(" setup ");
         ASSERT_EQ(setups.size(), 6u);
@@ -393,7 +393,7 @@ TEST_F(RecordsBoardTest, TheRowsOfTimesAndCounts) {
         for (u32 r = 0; r < 5; ++r) st<u32>(ctx(), 0x00540AB0 + 336 + 8 * r, 100 * r + 7);
         call(ctx(), func_00364700, 0, TASK + 60, 3u, 0u, 0u);
         g_owners = g_heap + 16;
-        call(ctx(), func_00364030, 0, TASK + 60);
+        call(ctx(), func_00364030_japanese, 0, TASK + 60);
         EXPECT_EQ(matching("o3 number"), std::vector<std::string>{"o3 number 3 3 207"});
         EXPECT_TRUE(matching(" show").empty());
         EXPECT_EQ(matching("frame 95"), std::vector<std::string>{"o1 frame 95 6"});
