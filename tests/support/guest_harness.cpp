@@ -37,6 +37,12 @@ std::string calls_into_nothing(int r, std::initializer_list<u32> called) {
     return missing;
 }
 
+std::string unknown_japanese_datum(const char* what, u32 eu) {
+    char line[96];
+    snprintf(line, sizeof line, ": the Japanese address of the guest data at 0x%08X is not known", eu);
+    return what + std::string(line);
+}
+
 bool in_program_code(u32 address) {
     for (unsigned i = 0; i < g_program_code_spans; ++i)
         if (address >= g_program_code[i][0] && address < g_program_code[i][1]) return true;

@@ -70,6 +70,10 @@ bool program_has(int r, u32 address);
 // when the program has them all. A test runs its steps where it is empty, and otherwise shows the
 // run ending in that call into nothing.
 std::string calls_into_nothing(int r, std::initializer_list<u32> called);
+// The fatal dump's line for a datum of the European program at `eu` whose Japanese address is not
+// known, as a death test's pattern: "<what>: the Japanese address of the guest data at 0x004A9830
+// is not known" (`what` holds no pattern characters).
+std::string unknown_japanese_datum(const char* what, u32 eu);
 // Whether the address lies in the program's code (the span its functions cover in either release).
 bool in_program_code(u32 address);
 

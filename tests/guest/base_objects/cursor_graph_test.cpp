@@ -268,7 +268,7 @@ TEST_F(CursorGraphTest, TheJapaneseSetUpsStopAtTheCursorsClassTable) {
     g_release_index = 1;
     for (bool horizontal : {true, false})
         EXPECT_DEATH(setup(4, 4, 1, 1, horizontal),
-                     "the cell cursor's base class table: the Japanese address of the guest data at 0x004DE5C0");
+                     testing_support::unknown_japanese_datum("the cell cursor's base class table", 0x004DE5C0));
     CursorGraph::cells.set(ctx(), k_graph, 0x00102000);
     run(func_0031F610, k_graph);
     EXPECT_EQ(CursorGraph::cells.get(ctx(), k_graph), 0u);

@@ -188,7 +188,7 @@ TEST_F(SlotTest, BaseObjectConstructorsWriteTheirWordsOnly) {
 TEST_F(SlotTest, TheJapaneseBaseObjectConstructorStopsAtItsClassTable) {
     g_release_index = 1;
     EXPECT_DEATH(run(func_00321210, 0x00100000u),
-                 "the BaseObject base class table: the Japanese address of the guest data at 0x004DE600");
+                 testing_support::unknown_japanese_datum("the BaseObject base class table", 0x004DE600));
 }
 
 }  // namespace

@@ -167,10 +167,8 @@ TEST_F(BattleObjectsTest, AFailedAllocationEndsThroughTheFatalDump) {
 // The Japanese copy of the set-up (0x2FA3A0) is the same code: it stops at its first callee, the
 // pad records' flag, which has no Japanese record.
 TEST_F(BattleObjectsTest, TheJapaneseSetUpStopsAtThePadRecordsFlag) {
-    const int release = g_release_index;
     g_release_index = 1;
     EXPECT_DEATH(run(), "call to func_0013DCD0, which is not built for the Japanese release");
-    g_release_index = release;
 }
 
 // The depth-cue row as the Japanese display build hands it on, written where a death test shows it.
@@ -183,7 +181,6 @@ void fake_jp_depth_cue(GuestContext* ctx, u32) {
 // Japanese place, builds the screen and both draw groups through the Japanese constructors, and
 // stops at the object list handle's constructor, which has no Japanese record.
 TEST_F(BattleObjectsTest, TheJapaneseDisplayBuildReadsItsRowAndStopsAtTheObjectListHandle) {
-    const int release = g_release_index;
     g_release_index = 1;
     GuestContext* c = ctx();
     for (u32 a : {0x00162820u, 0x002A6630u, 0x002AE1F0u, 0x002A88F0u, 0x002A6520u}) recorder(a);
@@ -197,7 +194,6 @@ TEST_F(BattleObjectsTest, TheJapaneseDisplayBuildReadsItsRowAndStopsAtTheObjectL
     st_f(c, eu_row, 9.0f);  // the European row, which must not be read
     EXPECT_DEATH(call(c, func_002FA110, 0, B, 2u),
                  "depth cue 1.5 2.5 12 13 colour 44332211.*call to func_003B7C20, which is not built for the Japanese release");
-    g_release_index = release;
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST_F(ResultTest, TheJapaneseRoundCheckRunsUpToTheCameraElementsAlpha) {
     GaugeRecord::life.set(x, gauge(F1), 0.0f);
     Fighter::revival_final.set(x, F1, 1);
     EXPECT_DEATH(call(x, func_002F2630, 0, B),
-                 "round result: the camera element's alpha: the Japanese address of the guest data at 0x004FFE44");
+                 testing_support::unknown_japanese_datum("round result: the camera element's alpha", 0x004FFE44));
 }
 
 TEST_F(ResultTest, TimeUpTest) {

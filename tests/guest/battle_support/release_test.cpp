@@ -43,7 +43,7 @@ TEST_F(Release, CodeTestAndNameTexts) {
     use_japanese();
     for (u32 jp : {0x00242BA0u, 0x00242B70u})
         EXPECT_DEATH(call_ptr(ctx(), jp, 0x00100008, 1u),
-                     "save-name table: the Japanese address of the guest data at 0x004A9830 is not known");
+                     testing_support::unknown_japanese_datum("save-name table", 0x004A9830));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "guest/bringup/bringup.h"
 #include "tests/guest/text_archive/ta_test.h"
 
-extern const GuestTableSet TA_GUEST_TABLES;
 namespace guest {
 GUEST_DECLARE2(func_00237D90, 0x00237D90, 0x0023AC30);
 }  // namespace guest
@@ -173,8 +172,7 @@ TEST_F(Tim2Test, IdentificationAcceptsTheVersionsAndReportsWhatItRefuses) {
 // or more), or version 4 with alignment 0 or 1; a refused file ends at its message, which has no
 // Japanese address.
 TEST_F(Tim2Test, TheJapaneseCheckAlsoTakesPreArrangedGsData) {
-    g_release_index = 1;
-    h.install(std::vector<GuestFunctionRecord>(TA_GUEST_TABLES.table[1], TA_GUEST_TABLES.table[1] + TA_GUEST_TABLES.count[1]));
+    use_release(h, 1);
     fake(0x003CD640, [](GuestContext* c, u32) { ret(c, ld<u8>(c, arg<0>(c) + 4) >= 192 ? 1u : 0u); }, "pre-arranged data");
     struct Case {
         const char* sig;
@@ -187,9 +185,9 @@ TEST_F(Tim2Test, TheJapaneseCheckAlsoTakesPreArrangedGsData) {
         EXPECT_EQ(call(ctx(), func_00237D90, 0, file), c.kind) << c.sig << (int)c.version;
     }
     header("TIM2", 4, 7, 1);
-    EXPECT_DEATH(call(ctx(), func_00237D90, 0, file), "the TIM2 version message: the Japanese address of the guest data at 0x004A9320");
+    EXPECT_DEATH(call(ctx(), func_00237D90, 0, file), testing_support::unknown_japanese_datum("the TIM2 version message", 0x004A9320));
     header("TIM3", 3, 0, 1);
-    EXPECT_DEATH(call(ctx(), func_00237D90, 0, file), "the TIM2 signature message: the Japanese address of the guest data at 0x004A92E0");
+    EXPECT_DEATH(call(ctx(), func_00237D90, 0, file), testing_support::unknown_japanese_datum("the TIM2 signature message", 0x004A92E0));
 }
 
 TEST_F(Tim2Test, PicturesLevelsAndClutsAreFoundFromTheHeaders) {

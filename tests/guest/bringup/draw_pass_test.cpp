@@ -10,8 +10,6 @@
 #include "guest/bringup/bringup.h"
 #include "tests/guest/text_archive/ta_test.h"
 
-extern const GuestTableSet TA_GUEST_TABLES;
-
 namespace {
 
 using namespace guest;
@@ -682,8 +680,7 @@ TEST_F(DrawPassTest, TheOutlineBatchFramesARectangleAndSendsItsStatesFirst) {
 // returns at once with the registers as they were.
 TEST(OutlineBatchJapanese, TheEmptyBaseConstructorIsListedAtItsJapaneseAddress) {
     testing_support::GuestHarness h;
-    g_release_index = 1;
-    h.install(std::vector<GuestFunctionRecord>(TA_GUEST_TABLES.table[1], TA_GUEST_TABLES.table[1] + TA_GUEST_TABLES.count[1]));
+    use_release(h, 1);
     set_reg(&h.ctx, V0, 0x5555u);
     call_ptr(&h.ctx, 0x0023E9B0, 0x00100008u, 0x00600000u);
     EXPECT_EQ(reg(&h.ctx, V0), 0x5555u);

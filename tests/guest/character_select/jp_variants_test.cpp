@@ -337,7 +337,7 @@ TEST_F(JpVariants, ItemMenuButtonRolesAndItsStart) {
     st<u32>(ctx(), 0x005000A0, mem(16));
     u32 m = mem(FollowUpSelect::size);
     st<u32>(ctx(), m + FollowUpSelect::holder + 8, class_table(k_holder));
-    EXPECT_DEATH(run(ctx(), func_0017C3D0, m), "the strip piece constructor: the Japanese address of the guest data at 0x0030DD60");
+    EXPECT_DEATH(run(ctx(), func_0017C3D0, m), testing_support::unknown_japanese_datum("the strip piece constructor", 0x0030DD60));
 }
 
 // The scene's state body in the Japanese release (the European one runs its folder's real sides,

@@ -485,7 +485,7 @@ TEST_F(Side, UpdateStepsScrollInAndOutAndSettleAConfirmedCell) {
 TEST_F(Side, TheJapaneseSetUpStopsAtTheStripPieceConstructor) {
     u32 d = side(1);
     use_japanese();
-    EXPECT_DEATH(run(ctx(), func_0017B160, d), "the strip piece constructor: the Japanese address of the guest data at 0x0030DD60");
+    EXPECT_DEATH(run(ctx(), func_0017B160, d), testing_support::unknown_japanese_datum("the strip piece constructor", 0x0030DD60));
 }
 
 }  // namespace

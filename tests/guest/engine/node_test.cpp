@@ -78,9 +78,9 @@ TEST_F(NodeTest, TheJapaneseConstructorsStopAtTheirVtables) {
     EXPECT_TRUE(testing_support::program_has(1, 0x00243A30));
     EXPECT_TRUE(testing_support::program_has(1, 0x002A88F0));
     EXPECT_DEATH(call(ctx(), func_00240AE0, 0, 0x00900000u),
-                 "Node constructor: the node vtable: the Japanese address of the guest data at 0x004DA330 is not known");
+                 testing_support::unknown_japanese_datum("Node constructor: the node vtable", 0x004DA330));
     EXPECT_DEATH(call(ctx(), func_002A59A0, 0, 0x00900000u),
-                 "light set constructor: its vtable: the Japanese address of the guest data at 0x004DA928 is not known");
+                 testing_support::unknown_japanese_datum("light set constructor: its vtable", 0x004DA928));
 }
 
 TEST_F(NodeTest, ChildrenAreListedUnlinkedAndDestroyedInInsertionOrder) {

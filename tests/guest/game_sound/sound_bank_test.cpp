@@ -69,7 +69,7 @@ TEST_F(SoundBankTest, ConstructionGivesEachLiveBankItsOwnVoices) {
 TEST_F(SoundBankTest, TheJapaneseConstructionStopsAtTheLiveBankCount) {
     g_release_index = 1;
     EXPECT_DEATH(run(ctx(), func_001B6630, mem(SoundBank::size_of)),
-                 "the live sound bank count: the Japanese address of the guest data at 0x004FF98C is not known");
+                 testing_support::unknown_japanese_datum("the live sound bank count", 0x004FF98C));
 }
 
 TEST_F(SoundBankTest, PlayIssuesOnTheRingsVoiceWithTheScaledVolume) {

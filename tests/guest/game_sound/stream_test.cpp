@@ -715,7 +715,7 @@ TEST_F(TrackSetTest, TheJapaneseApplyStopsAtTheVisibilityType) {
     u32 owner = mem(512), target = mem(16);
     g_release_index = 1;
     EXPECT_DEATH(run(ctx(), func_001B8750, owner, target),
-                 "track set: the visibility track type: the Japanese address of the guest data at 0x004FF998");
+                 testing_support::unknown_japanese_datum("track set: the visibility track type", 0x004FF998));
 }
 
 }  // namespace

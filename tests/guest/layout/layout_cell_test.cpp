@@ -198,7 +198,7 @@ TEST_F(LayoutSceneTest, TheJapaneseVisibilityPassStopsAtTheEyeHeight) {
     EXPECT_EQ(ld<u32>(ctx(), eye + 4), 0u) << "no cells: nothing read or written";
     grid(1, 4, 2.0f, 0.0f, 0.0f);
     EXPECT_DEATH(call(ctx(), func_00163DF0, 0, k_layout, eye, target),
-                 "layout visibility: the eye height: the Japanese address of the guest data at 0x004FF844");
+                 testing_support::unknown_japanese_datum("layout visibility: the eye height", 0x004FF844));
 }
 
 TEST_F(LayoutSceneTest, AttachDetachAndReadyReachEveryMember) {

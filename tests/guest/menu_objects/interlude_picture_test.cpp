@@ -570,7 +570,7 @@ TEST_F(InterludeTaskTest, TheDestructorDeletesWhatIsPresentAndClearsTheInterlude
 // Japanese place no description gives.
 TEST_F(InterludeTaskTest, TheJapaneseStartRequestStopsAtTheInterludePointer) {
     g_release_index = 1;
-    EXPECT_DEATH(call(ctx(), func_002E1CD0, 0u, 255u), "the interlude object's pointer: the Japanese address of the guest data at 0x00500238");
+    EXPECT_DEATH(call(ctx(), func_002E1CD0, 0u, 255u), testing_support::unknown_japanese_datum("the interlude object's pointer", 0x00500238));
 }
 
 }  // namespace

@@ -293,7 +293,7 @@ TEST_F(LoopingSceneTest, TheJapaneseSetUpBuildsItsRecordWithTheJapaneseConstruct
     EXPECT_EQ(ld<u32>(ctx(), t + 76), 0x7700u);
     // The Japanese constructor (0x2D18E0) builds the Task and stops at the class tables.
     EXPECT_DEATH(run(ctx(), func_002CE600, t),
-                 "the looping scene task's class tables: the Japanese address of the guest data at 0x004DC600");
+                 testing_support::unknown_japanese_datum("the looping scene task's class tables", 0x004DC600));
 }
 
 }  // namespace

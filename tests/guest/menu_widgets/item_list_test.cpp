@@ -372,7 +372,7 @@ TEST_F(ItemListTest, TheJapaneseHighlightRestartEndsAtTheBandsColourTable) {
     st<u32>(ctx(), band + 164, mem(64));  // the corner colours
     st<u32>(ctx(), h + 56, band);
     EXPECT_DEATH(run(ctx(), func_00226EA0, w),
-                 "the highlight band's corner colours: the Japanese address of the guest data at 0x004A90A0");
+                 testing_support::unknown_japanese_datum("the highlight band's corner colours", 0x004A90A0));
 }
 
 // The Japanese constructor (its record at 0x228490) is the same code over the Japanese tables; its

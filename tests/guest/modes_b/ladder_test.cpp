@@ -429,11 +429,11 @@ TEST_F(PlayModeJapaneseTest, TheSurvivalRecordUnlocksFromTenWins) {
     EXPECT_EQ(call(ctx(), func_00325640, 0u, 0u, 1u), 0u);
     EXPECT_EQ(ld<u32>(ctx(), 0x005071C4), k_mode);
     EXPECT_DEATH(call(ctx(), func_00325640, 0u, k_mode, 1u),
-                 "the survival mode's class tables: the Japanese address of the guest data at 0x004DE7B0 is not known");
+                 testing_support::unknown_japanese_datum("the survival mode's class tables", 0x004DE7B0));
     // The time trial's first step ends at its ladder table.
     Task::step.set(ctx(), k_mode, 0);
     updater = func_00326510;
-    EXPECT_DEATH(update(), "the time trial's ladder table: the Japanese address of the guest data at 0x00413B20 is not known");
+    EXPECT_DEATH(update(), testing_support::unknown_japanese_datum("the time trial's ladder table", 0x00413B20));
 }
 
 // The end of the ending window: the child and the render item go, and the title scene's last menu

@@ -205,7 +205,7 @@ TEST_F(ModeTest, JapaneseTwinsReachTheMembers256BytesFurtherOn) {
     EXPECT_EQ(calls_to(jp_ring_release)[0].a[0], k_mode + 3520);
 
     EXPECT_DEATH(call_ptr(ctx(), 0x0032D960, 0u, k_mode, k_combat_a),
-                 "volley mode: its vtable: the Japanese address of the guest data at 0x004DE8A0 is not known");
+                 testing_support::unknown_japanese_datum("volley mode: its vtable", 0x004DE8A0));
 
     // The release: the volley stops, then the holder, the ring and the GameMode's own step.
     calls.clear();

@@ -146,7 +146,7 @@ TEST_F(ModesDJapaneseTest, HoldModeCopiesAndTheirStops) {
     EXPECT_EQ(calls_to(jp_mode_event).size(), 1u);
     EXPECT_DEATH(call(ctx(), func_00333CF0, 0u, k_mode, 0x00610000u, 318u), "func_003339B0, which is not built for the Japanese release");
     EXPECT_DEATH(call(ctx(), func_00332960, 0u, k_mode, k_victim, 1u),
-                 "the held victim's gauge value: the Japanese address of the guest data at 0x004B40B8 is not known");
+                 testing_support::unknown_japanese_datum("the held victim's gauge value", 0x004B40B8));
 
     calls.clear();
     st<u32>(ctx(), k_mode + 132, 0x004E57C0);
@@ -222,7 +222,7 @@ TEST_F(ModesDJapaneseTest, PlacedStepAndFlightStopAtTheStageQuery) {
     vec(p + 32, 1.0f, 2.0f, 3.0f);
     vec(p + 48, 0.0f, 0.0f, 0.0f, 0.0f);
     EXPECT_DEATH(call(ctx(), func_003329E0, 0u, p, k_mode, 1.0f),
-                 "the projectile's floor probe height: the Japanese address of the guest data at 0x004FFF48 is not known");
+                 testing_support::unknown_japanese_datum("the projectile's floor probe height", 0x004FFF48));
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ TEST_F(CornerFrameTest, TheJapaneseOpeningStopsAtTheOpenTable) {
     EXPECT_TRUE(testing_support::program_has(1, 0x003580B0));
     g_release_index = 1;
     EXPECT_DEATH(call(ctx(), func_00352F80, 0, F, CENTRE),
-                 "corner frame opening: its open table: the Japanese address of the guest data at 0x00500010 is not known");
+                 testing_support::unknown_japanese_datum("corner frame opening: its open table", 0x00500010));
 }
 
 }  // namespace

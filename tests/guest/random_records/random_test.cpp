@@ -103,7 +103,7 @@ TEST_F(RandomTest, JapaneseCopyStopsAtItsStateWords) {
     constexpr u32 k_index = 0x005066A0;
     st<s32>(ctx(), k_index, 625);
     EXPECT_DEATH(call_ptr(ctx(), 0x001953A0, 0x00100008),
-                 "random_state: the Japanese address of the guest data at 0x00524540 is not known");
+                 testing_support::unknown_japanese_datum("random_state", 0x00524540));
     EXPECT_EQ(ld<s32>(ctx(), k_index), 625);
     EXPECT_EQ(ld<s32>(ctx(), 0x004FF8A0), 625);
     EXPECT_EQ(ld<u32>(ctx(), 0x00524540), 0u);

@@ -362,7 +362,7 @@ TEST_F(ModelViewerTest, TheJapaneseViewerStopsAtItsResourcesClassTable) {
     select(1);
     u32 v = viewer(0x0000);
     EXPECT_DEATH(run(ctx(), func_002D3080, v),
-                 "the model viewer resources' class table: the Japanese address of the guest data at 0x004DC880");
+                 testing_support::unknown_japanese_datum("the model viewer resources' class table", 0x004DC880));
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(ScreenSequenceTest, TheJapaneseStepStopsAtTheFirstScreensAndEndsAsTheEuro
     st<s32>(ctx(), t + 60, 5);
     st<u32>(ctx(), t + 68, res);
     EXPECT_DEATH(run(ctx(), func_002D2E80, t),
-                 "the screen sequences' first screens: the Japanese address of the guest data at 0x00411A80");
+                 testing_support::unknown_japanese_datum("the screen sequences' first screens", 0x00411A80));
     st<u32>(ctx(), t + 64, s);
     st<s32>(ctx(), s + 1036, -1);
     Task::step.set(ctx(), t, 1);

@@ -303,7 +303,7 @@ TEST_F(SoundCuesTest, StreamCueStates) {
 TEST_F(SoundCuesTest, TheJapaneseBankSetStopsAtTheBankTable) {
     g_release_index = 1;
     EXPECT_DEATH(call(ctx(), func_00313930, 0u, 0x00C07000u, 1u),
-                 "the sound bank files: the Japanese address of the guest data at 0x004FFED0");
+                 testing_support::unknown_japanese_datum("the sound bank files", 0x004FFED0));
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(SpriteOwnerTest, Constructor) {
 TEST_F(SpriteOwnerTest, TheJapaneseConstructorStopsAtTheOwnersClassTable) {
     install(1, table_fakes());
     EXPECT_DEATH(call(ctx(), func_0030FEE0, 0u, k_owner),
-                 "the sprite owner's class table: the Japanese address of the guest data at 0x004DDB20 is not known");
+                 testing_support::unknown_japanese_datum("the sprite owner's class table", 0x004DDB20));
 }
 
 TEST_F(SpriteOwnerTest, SetUpWithoutRecordsOrLayout) {

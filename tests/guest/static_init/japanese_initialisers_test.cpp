@@ -52,6 +52,7 @@ namespace {
 
 using namespace guest;
 using namespace static_init_test;
+using testing_support::unknown_japanese_datum;
 
 constexpr u32 k_shift = 0x6900;
 constexpr u32 k_jp_pointer_array = 0x002AE1F0, k_jp_task_ctor = 0x0013A040;
@@ -123,19 +124,13 @@ protected:
         std::fflush(stderr);
     }
     static const char* unless_present(u32 jp, const char* message) { return testing_support::program_has(1, jp) ? "" : message; }
-    // The fatal dump's line for a datum with no known Japanese address.
-    static std::string datum(const char* what, u32 eu) {
-        char t[160];
-        std::snprintf(t, sizeof t, "%s: the Japanese address of the guest data at 0x%08X is not known", what, eu);
-        return std::string(t);
-    }
 };
 
 TEST_F(JapaneseInitialisers, EachBuildsTheJapaneseGlobalsOrStopsAtItsUnplacedCallee) {
     japanese();
     const JapaneseCase cases[] = {
         {"pointer array holder", func_004BE730, 0x004BE730,
-         testing_support::program_has(1, k_jp_pointer_array) ? datum("pointer_array_holder's destructor record", 0x00500448)
+         testing_support::program_has(1, k_jp_pointer_array) ? unknown_japanese_datum("pointer_array_holder's destructor record", 0x00500448)
                                                              : "call to 002AE1F0, which is not a known function",
          {}, {}, {}},
         {"pad hold task", func_004BE780, 0x004BE780, unless_present(k_jp_task_ctor, "call to 0013A040, which is not a known function"),
@@ -150,17 +145,17 @@ TEST_F(JapaneseInitialisers, EachBuildsTheJapaneseGlobalsOrStopsAtItsUnplacedCal
         {"unit kind param", func_004BF740, 0x004BF740, k_kind0_stop, {}, {}, {}},
         {"application object", func_004C22B0, 0x004C22B0, "call to func_002AA590, which is not built for the Japanese release", {}, {}, {}},
         {"adx objects", func_004C2310, 0x004C2310, "call to func_0029E260, which is not built for the Japanese release", {}, {}, {}},
-        {"gs mode packets", func_004C3FD0, 0x004C3FD0, datum("prmodecont_packets", 0x005395F0), {}, {}, {}},
-        {"device list", func_004C40C0, 0x004C40C0, datum("engine_device_list", 0x00539860), {}, {}, {}},
-        {"lock count", func_004C41F0, 0x004C41F0, datum("engine_lock_count", 0x00500208), {}, {}, {}},
-        {"thread list", func_004C42C0, 0x004C42C0, datum("engine_thread_list", 0x00539910), {}, {}, {}},
-        {"state packet 1", func_004C4330, 0x004C4330, datum("render_state_packet_1", 0x00539948), {}, {}, {}},
-        {"screen offset", func_004C4370, 0x004C4370, datum("gs_screen_offset", 0x00500220), {}, {}, {}},
-        {"state packet 2", func_004C4380, 0x004C4380, datum("render_state_packet_2", 0x00539BA0), {}, {}, {}},
+        {"gs mode packets", func_004C3FD0, 0x004C3FD0, unknown_japanese_datum("prmodecont_packets", 0x005395F0), {}, {}, {}},
+        {"device list", func_004C40C0, 0x004C40C0, unknown_japanese_datum("engine_device_list", 0x00539860), {}, {}, {}},
+        {"lock count", func_004C41F0, 0x004C41F0, unknown_japanese_datum("engine_lock_count", 0x00500208), {}, {}, {}},
+        {"thread list", func_004C42C0, 0x004C42C0, unknown_japanese_datum("engine_thread_list", 0x00539910), {}, {}, {}},
+        {"state packet 1", func_004C4330, 0x004C4330, unknown_japanese_datum("render_state_packet_1", 0x00539948), {}, {}, {}},
+        {"screen offset", func_004C4370, 0x004C4370, unknown_japanese_datum("gs_screen_offset", 0x00500220), {}, {}, {}},
+        {"state packet 2", func_004C4380, 0x004C4380, unknown_japanese_datum("render_state_packet_2", 0x00539BA0), {}, {}, {}},
         {"save data", func_004C5550, 0x004C5550, "call to func_002D9E30, which is not built for the Japanese release", {}, {}, {}},
-        {"scene colour records", func_004C54C0, 0x004C54C0, datum("scene_colour_records", 0x00539BE0), {}, {}, {}},
-        {"tint colour table", func_004C8100, 0x004C8100, datum("tint_colour_table", 0x0053BE40), {}, {}, {}},
-        {"sprite unit kind param", func_004C8090, 0x004C8090, datum("sprite_unit_kind_param", 0x0053BB10), {}, {}, {}},
+        {"scene colour records", func_004C54C0, 0x004C54C0, unknown_japanese_datum("scene_colour_records", 0x00539BE0), {}, {}, {}},
+        {"tint colour table", func_004C8100, 0x004C8100, unknown_japanese_datum("tint_colour_table", 0x0053BE40), {}, {}, {}},
+        {"sprite unit kind param", func_004C8090, 0x004C8090, unknown_japanese_datum("sprite_unit_kind_param", 0x0053BB10), {}, {}, {}},
         {"stage parameter sets", func_004C5790, 0x004C5790, k_kind0_stop, {}, {}, {}},
     };
     for (const JapaneseCase& c : cases) run_japanese(c);
@@ -177,24 +172,24 @@ TEST_F(JapaneseInitialisers, EachStopsAtItsFirstUnplacedDatum) {
         u32 eu;
         std::string stops_at;
     } cases[] = {
-        {"vu1 call blocks", func_004C3F60, 0x004C3F60, datum("vu1_program_table", 0x004B2330)},
+        {"vu1 call blocks", func_004C3F60, 0x004C3F60, unknown_japanese_datum("vu1_program_table", 0x004B2330)},
         {"default parent node", func_004C4040, 0x004C4040, "call to 002A6630, which is not a known function"},
-        {"registered object 1", func_004C4130, 0x004C4130, datum("registered_objects", 0x004B26D0)},
-        {"registered object 2", func_004C4170, 0x004C4170, datum("registered_objects", 0x004B26D8)},
-        {"registered object 3", func_004C41B0, 0x004C41B0, datum("registered_objects", 0x004B26E0)},
-        {"interrupt callback set", func_004C4200, 0x004C4200, datum("the interrupt callback set's class tables", 0x004DACD0)},
-        {"gs memory manager", func_004C43C0, 0x004C43C0, datum("gs_memory_manager", 0x00539BC0)},
-        {"screen layout", func_004C4450, 0x004C4450, datum("screen_layout_constants", 0x004B2760)},
+        {"registered object 1", func_004C4130, 0x004C4130, unknown_japanese_datum("registered_objects", 0x004B26D0)},
+        {"registered object 2", func_004C4170, 0x004C4170, unknown_japanese_datum("registered_objects", 0x004B26D8)},
+        {"registered object 3", func_004C41B0, 0x004C41B0, unknown_japanese_datum("registered_objects", 0x004B26E0)},
+        {"interrupt callback set", func_004C4200, 0x004C4200, unknown_japanese_datum("the interrupt callback set's class tables", 0x004DACD0)},
+        {"gs memory manager", func_004C43C0, 0x004C43C0, unknown_japanese_datum("gs_memory_manager", 0x00539BC0)},
+        {"screen layout", func_004C4450, 0x004C4450, unknown_japanese_datum("screen_layout_constants", 0x004B2760)},
         // The count's float has its Japanese place; its 56 targets have none.
-        {"converted count", func_004C44F0, 0x004C44F0, datum("the converted count's halfwords", 0x004102F4)},
+        {"converted count", func_004C44F0, 0x004C44F0, unknown_japanese_datum("the converted count's halfwords", 0x004102F4)},
         {"random pick", func_004C5570, 0x004C5570, "call to 00242B60, which is not a known function"},
-        {"mode vectors", func_004C5640, 0x004C5640, datum("mode_vector_constants", 0x004B3FD0)},
-        {"view points", func_004C8010, 0x004C8010, datum("drawable_view_points", 0x004B7660)},
-        {"emitter parameter", func_004C85C0, 0x004C85C0, datum("the emitter parameter's source word", 0x004B3F88)},
-        {"rotation radians", func_004C85E0, 0x004C85E0, datum("mode_rotation_radians", 0x004B9DB0)},
-        {"halfword copies", func_004C8680, 0x004C8680, datum("the second copied word", 0x004B43A8)},
-        {"fighter parameter set", func_004C7D70, 0x004C7D70, datum("fighter_param_set", 0x004B70D0)},
-        {"side presets", func_004C81F0, 0x004C81F0, datum("side_presets_a", 0x004B84F0)},
+        {"mode vectors", func_004C5640, 0x004C5640, unknown_japanese_datum("mode_vector_constants", 0x004B3FD0)},
+        {"view points", func_004C8010, 0x004C8010, unknown_japanese_datum("drawable_view_points", 0x004B7660)},
+        {"emitter parameter", func_004C85C0, 0x004C85C0, unknown_japanese_datum("the emitter parameter's source word", 0x004B3F88)},
+        {"rotation radians", func_004C85E0, 0x004C85E0, unknown_japanese_datum("mode_rotation_radians", 0x004B9DB0)},
+        {"halfword copies", func_004C8680, 0x004C8680, unknown_japanese_datum("the second copied word", 0x004B43A8)},
+        {"fighter parameter set", func_004C7D70, 0x004C7D70, unknown_japanese_datum("fighter_param_set", 0x004B70D0)},
+        {"side presets", func_004C81F0, 0x004C81F0, unknown_japanese_datum("side_presets_a", 0x004B84F0)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,7 +235,7 @@ TEST_F(JapaneseInitialisers, TheBattleOffsetComesFromTheJapaneseFloat) {
     st_f(ctx(), 0x00495038, 999.0f);
     st_f(ctx(), 0x004BDB10, 0.0f);
     EXPECT_DEATH(call(ctx(), func_004C7F90, 0x00102ABCu),
-                 "battle offset 23\\.50(.|\n)*" + datum("battle_unit_kind_param's destructor record", 0x0053ACE0));
+                 "battle offset 23\\.50(.|\n)*" + unknown_japanese_datum("battle_unit_kind_param's destructor record", 0x0053ACE0));
 }
 
 // The destructors and element routines these initialisers hand on whose Japanese addresses no

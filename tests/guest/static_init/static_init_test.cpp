@@ -76,7 +76,7 @@ TEST_F(StaticInitTest, TheJapaneseHeapDescriptorStopsAtItsDestructorRecord) {
     g_release_index = 1;
     st<u32>(ctx(), HEAD_JP, 0x00501230);
     EXPECT_DEATH(call(ctx(), func_004BE700, 0),
-                 "heap_descriptor's destructor record: the Japanese address of the guest data at 0x00500400 is not known");
+                 testing_support::unknown_japanese_datum("heap_descriptor's destructor record", 0x00500400));
     EXPECT_EQ(head(), 0x00501230u);
 }
 

@@ -119,7 +119,7 @@ protected:
 TEST_F(RecordResultTest, TheJapaneseConstructorStopsAtItsClassTables) {
     g_release_index = 1;
     EXPECT_DEATH(call(ctx(), func_0035FD00, 0, SCREEN),
-                 "the record result screen's class tables: the Japanese address of the guest data at 0x004E00A0 is not known");
+                 testing_support::unknown_japanese_datum("the record result screen's class tables", 0x004E00A0));
 }
 
 // The Japanese time screen's update opens its view through the Japanese layout view constructor,

@@ -5,8 +5,6 @@
 
 #include "tests/guest/text_archive/ta_test.h"
 
-extern const GuestTableSet TA_GUEST_TABLES;
-
 namespace {
 
 using namespace guest;
@@ -348,8 +346,7 @@ TEST_F(PackageTest, ALoadAttachesOnceWhenTheReadIsOverAndOnlyWithTheMagic) {
 
 // The entry size in the Japanese release, through its Japanese address in that table.
 TEST_F(PackageTest, TheJapaneseEntrySize) {
-    g_release_index = 1;
-    h.install(std::vector<GuestFunctionRecord>(TA_GUEST_TABLES.table[1], TA_GUEST_TABLES.table[1] + TA_GUEST_TABLES.count[1]));
+    use_release(h, 1);
     u32 offsets = mem(16), index = mem(4);
     const u32 words[4] = {0x20, 0x50, 0x50, 0x58};
     for (u32 i = 0; i < 4; ++i) st<u32>(ctx(), offsets + 4 * i, words[i]);

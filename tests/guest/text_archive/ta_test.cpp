@@ -103,6 +103,12 @@ void recorder_body(GuestContext* ctx, u32 entry) {
     ret(ctx, g_results[entry]);
 }
 
+void use_release(testing_support::GuestHarness& h, int release) {
+    g_release_index = release;
+    const GuestTableSet& t = TA_GUEST_TABLES;
+    h.install(std::vector<GuestFunctionRecord>(t.table[release], t.table[release] + t.count[release]));
+}
+
 void TaTest::SetUp() {
     g_calls.clear();
     g_results.clear();
@@ -110,8 +116,7 @@ void TaTest::SetUp() {
     g_heap_next = 0x01000000;
     g_heap_fail_at = 0;
     g_heap_count = 0;
-    g_release_index = 0;
-    h.install(std::vector<GuestFunctionRecord>(TA_GUEST_TABLES.table[0], TA_GUEST_TABLES.table[0] + TA_GUEST_TABLES.count[0]));
+    use_release(h, 0);
     fake(0x00100670, fake_alloc, "func_00100670");
     fake(0x00100530, fake_alloc_array, "func_00100530");
     fake(0x00100320, fake_alloc_flagged, "func_00100320");

@@ -31,6 +31,8 @@ std::vector<Call> calls_to(u32 address);
 u32 count_of(u32 address);
 void record(GuestContext* ctx, u32 address);
 void recorder_body(GuestContext* ctx, u32 entry);  // records and answers g_results[entry]
+// Runs as the release (0 European, 1 Japanese) over the area's table of it alone, without fakes.
+void use_release(testing_support::GuestHarness& h, int release);
 
 class TaTest : public ::testing::Test {
 protected:
