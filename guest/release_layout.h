@@ -56,5 +56,10 @@ KV_INLINE u32 eu_data(GuestContext* ctx, u32 eu, const char* what) {
     if (is_jp()) fatal(ctx, "%s: the Japanese address of the guest data at 0x%08X is not known", what, eu);
     return eu;
 }
+// The value of type T at such an address.
+template <class T>
+KV_INLINE T eu_ld(GuestContext* ctx, u32 eu, const char* what) {
+    return ld<T>(ctx, eu_data(ctx, eu, what));
+}
 
 }  // namespace guest

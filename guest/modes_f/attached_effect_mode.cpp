@@ -63,10 +63,10 @@ GUEST_FUNCTION2(0x0034F120, 0xD0, 0x003541E0, 0xD0, func_0034F120) {
 
 GUEST_FUNCTION2(0x0034F430, 0x80, 0x003544F0, 0x80, func_0034F430) {
     u32 m = GameMode::members(arg<0>(ctx));
-    auto data = [&](u32 at) { return eu_data(ctx, at, "attached-effect mode set-up: a record value"); };
-    call(ctx, func_0034CAF0, self, m + 224, 223u, ld<u32>(ctx, data(0x004B43F0)), ld<u32>(ctx, data(0x004B43F8)), ld_f(ctx, data(0x004B3FB0)));
+    const char* what = "attached-effect mode set-up: a record value";
+    call(ctx, func_0034CAF0, self, m + 224, 223u, eu_ld<u32>(ctx, 0x004B43F0, what), eu_ld<u32>(ctx, 0x004B43F8, what), eu_ld<f32>(ctx, 0x004B3FB0, what));
     call(ctx, func_0034CDA0, self, m + 368, 225u, 224u, 16u);
-    call(ctx, func_00342A80, self, m + AE::list, 216u, ld<u32>(ctx, data(0x004B4400)), ld<u32>(ctx, data(0x004B4408)));
+    call(ctx, func_00342A80, self, m + AE::list, 216u, eu_ld<u32>(ctx, 0x004B4400, what), eu_ld<u32>(ctx, 0x004B4408, what));
 }
 
 GUEST_FUNCTION2(0x0034F3E0, 0x50, 0x003544A0, 0x50, func_0034F3E0) {

@@ -57,7 +57,6 @@ constexpr ModesECompanion k_beam_companion = {{0x004DF370, 0x004B9DA8, 0x004A8ED
 constexpr f32 k_beam_pi = 3.14159274f;  // 0x40490FDB
 bool g_beam_missing_logged = false;
 
-f32 beam_float(GuestContext* ctx, u32 eu, const char* what) { return ld_f(ctx, eu_data(ctx, eu, what)); }
 
 // The class's own fields in the selected release.
 u32 beam_record(u32 mode, u32 i) { return GameMode::members(mode) + BeamMode::beams + BeamRecord::size * i; }
@@ -229,7 +228,7 @@ GUEST_FUNCTION2(0x003445C0, 0x350, 0x00349640, 0x350, func_003445C0) {
     } turns[3] = {{x, cx, k_beam_angle_x, func_00180B40}, {y, cy, k_beam_angle_y, func_0013AE00},
                   {z, cz, k_beam_angle_z, func_0013AD00}};
     for (u32 k = 0; k < 3; ++k) {  // no poll: three rotations
-        st_f(ctx, angles + 4 * k, beam_float(ctx, turns[k].angle, "the beam element's turn"));
+        st_f(ctx, angles + 4 * k, eu_ld<f32>(ctx, turns[k].angle, "the beam element's turn"));
         call(ctx, func_0013AEA0, self, turns[k].m);
         call(ctx, turns[k].turn, self, turns[k].m, angles + 4 * k);
         call(ctx, func_0013ADA0, self, turns[k].copy, turns[k].m);
@@ -392,7 +391,7 @@ GUEST_FUNCTION2(0x00344CF0, 0x180, 0x00349D70, 0x180, func_00344CF0) {
         call(ctx, sinf, self, phase);
         f32 s = ret_f_of(ctx);
         st_f(ctx, p + 68, fadd(fadd(ld_f(ctx, p + 68), 0.0f), fmul(0.25f, s)));
-        f32 speed = fdiv(fmul(k_beam_pi, beam_float(ctx, k_beam_phase_speed, "the beam's phase speed")), 180.0f);
+        f32 speed = fdiv(fmul(k_beam_pi, eu_ld<f32>(ctx, k_beam_phase_speed, "the beam's phase speed")), 180.0f);
         PhaseSlot::phase.set(ctx, slot, fadd(fadd(phase, 0.0f), fmul(speed, dt)));
     }
 }
@@ -402,7 +401,7 @@ GUEST_FUNCTION2(0x003436E0, 0xAA0, 0x00348900, 0xAA0, func_003436E0) {
     f32 dt = arg_f<0>(ctx);
     u32 object = BeamRecord::object.get(ctx, rec);
     if (object == 0) return;
-    f32 fade_in = beam_float(ctx, k_beam_fade_in, "the beam's fade-in time");
+    f32 fade_in = eu_ld<f32>(ctx, k_beam_fade_in, "the beam's fade-in time");
     f32 t1 = fadd(fade_in, 20.0f), t2 = fadd(t1, 10.0f);
     if ((vcall(ctx, object, 144, 96, self) & 0xFF) == 0) {
         beam_empty(ctx, rec, self);
@@ -415,8 +414,8 @@ GUEST_FUNCTION2(0x003436E0, 0xAA0, 0x00348900, 0xAA0, func_003436E0) {
     modes_e_copy64(ctx, bm, object);
     u32 base = bm + 48;
     if (BeamRecord::stopped.get(ctx, rec) == 0) {
-        f32 x = fadd(fadd(0.0f, BeamRecord::length.get(ctx, rec)), fmul(dt, beam_float(ctx, k_beam_growth, "the beam's growth")));
-        f32 max = beam_float(ctx, k_beam_max, "the beam's greatest length");
+        f32 x = fadd(fadd(0.0f, BeamRecord::length.get(ctx, rec)), fmul(dt, eu_ld<f32>(ctx, k_beam_growth, "the beam's growth")));
+        f32 max = eu_ld<f32>(ctx, k_beam_max, "the beam's greatest length");
         BeamRecord::length.set(ctx, rec, x <= max ? x : max);
         beam_along(ctx, tip, bm, BeamRecord::length.get(ctx, rec), scratch, self);
         st128(ctx, seg, ld128(ctx, base));
@@ -451,7 +450,7 @@ GUEST_FUNCTION2(0x003436E0, 0xAA0, 0x00348900, 0xAA0, func_003436E0) {
     if (a < fade_in) {
         alpha = fdiv(a, 10.0f);
     } else if (a >= fade_in && a < t1) {
-        alpha = beam_float(ctx, k_beam_alpha, "the beam's held alpha");
+        alpha = eu_ld<f32>(ctx, k_beam_alpha, "the beam's held alpha");
     } else if (a >= t1 && a < t2) {
         alpha = fdiv(fsub(t2, a), 10.0f);
     } else {

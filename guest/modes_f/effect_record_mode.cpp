@@ -81,15 +81,15 @@ GUEST_FUNCTION_EU(0x0034D050, 0xC0, func_0034D050) {
 
 GUEST_FUNCTION2(0x0034D340, 0x100, 0x003523C0, 0x100, func_0034D340) {
     u32 mode = arg<0>(ctx), m = GameMode::members(mode);
-    auto word = [&](u32 at) { return ld<u32>(ctx, eu_data(ctx, at, "effect-record mode set-up: a record word")); };
-    auto real = [&](u32 at) { return ld_f(ctx, eu_data(ctx, at, "effect-record mode set-up: a record float")); };
-    const u32 sound_a = word(0x004B4440), sound_b = word(0x004B4448);
-    const f32 growth = real(0x004B4010), period = real(0x004B4008);
+    const char* what_word = "effect-record mode set-up: a record word";
+    const char* what_real = "effect-record mode set-up: a record float";
+    const u32 sound_a = eu_ld<u32>(ctx, 0x004B4440, what_word), sound_b = eu_ld<u32>(ctx, 0x004B4448, what_word);
+    const f32 growth = eu_ld<f32>(ctx, 0x004B4010, what_real), period = eu_ld<f32>(ctx, 0x004B4008, what_real);
     call(ctx, func_00337360, self, m + EffectRecordMode::record, 245u, sound_a, sound_b, growth, period);
     for (u32 i = 0; i < 6; ++i) {
         poll(ctx);
-        const u32 a = word(0x004B4430), b = word(0x004B4438);
-        const f32 x = real(0x004B3FE0), y = real(0x004B3FE8);
+        const u32 a = eu_ld<u32>(ctx, 0x004B4430, what_word), b = eu_ld<u32>(ctx, 0x004B4438, what_word);
+        const f32 x = eu_ld<f32>(ctx, 0x004B3FE0, what_real), y = eu_ld<f32>(ctx, 0x004B3FE8, what_real);
         call(ctx, func_00335FC0, self, m + 272 + 128 * i, 229u, a, b, x, y);
         call(ctx, func_00334A60, self, m + 1040 + 20 * i, 228u);
     }

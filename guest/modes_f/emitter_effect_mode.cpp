@@ -149,12 +149,12 @@ GUEST_FUNCTION2(0x0034DB40, 0xC0, 0x00352BC0, 0xC0, func_0034DB40) {
 // The record loaded with code 194 in place; its probe and smoothed length are kept.
 GUEST_FUNCTION2(0x0034EFD0, 0x90, 0x00354090, 0x90, func_0034EFD0) {
     u32 mode = arg<0>(ctx), r = emitter_record(mode);
-    auto data = [&](u32 at) { return eu_data(ctx, at, "emitter effect-record mode set-up: a record value"); };
+    const char* what = "emitter effect-record mode set-up: a record value";
     vcall(ctx, mode, GameMode::vtable.offset, 116, self);
     R::active.set(ctx, r, 0);
     R::countdown.set(ctx, r, 0.0f);
     R::pulse.set(ctx, r, 0.0f);
-    R::period.set(ctx, r, ld_f(ctx, data(0x004B3FA8)));
+    R::period.set(ctx, r, eu_ld<f32>(ctx, 0x004B3FA8, what));
     R::phase.set(ctx, r, 0);
     R::object.set(ctx, r, 0);
     R::owner.set(ctx, r, 0);
@@ -162,9 +162,9 @@ GUEST_FUNCTION2(0x0034EFD0, 0x90, 0x00354090, 0x90, func_0034EFD0) {
     R::length.set(ctx, r, 0.0f);
     R::cooldown.set(ctx, r, 0.0f);
     R::code.set(ctx, r, 194);
-    R::growth.set(ctx, r, ld_f(ctx, data(0x004B3FA0)));
-    R::sound_a.set(ctx, r, ld<s32>(ctx, data(0x004B43D0)));
-    R::sound_b.set(ctx, r, ld<s32>(ctx, data(0x004B43D8)));
+    R::growth.set(ctx, r, eu_ld<f32>(ctx, 0x004B3FA0, what));
+    R::sound_a.set(ctx, r, eu_ld<s32>(ctx, 0x004B43D0, what));
+    R::sound_b.set(ctx, r, eu_ld<s32>(ctx, 0x004B43D8, what));
 }
 
 GUEST_FUNCTION2(0x0034EF10, 0xC0, 0x00353FD0, 0xC0, func_0034EF10) {

@@ -62,7 +62,7 @@ void hit_reset(GuestContext* ctx, u32 mode, u32 ra) {
     M::held.set(ctx, mode, 0);
 }
 
-f32 hit_data(GuestContext* ctx, u32 at) { return ld_f(ctx, eu_data(ctx, at, "hit-sequence mode: one of its timings")); }
+constexpr const char* k_hit_timing = "hit-sequence mode: one of its timings";
 }  // namespace
 
 // The Japanese twins reach the mode's members (the transition mode's among them) 256 bytes
@@ -95,7 +95,7 @@ GUEST_FUNCTION2(0x0034DA00, 0x90, 0x00352A80, 0x90, func_0034DA00) {
     call(ctx, func_0034D580, self, m + M::sequence, ld_f(ctx, battle + 632));
     if (M::held.get(ctx, m) == 0) return;
     f32 t = fadd(M::held_timer.get(ctx, m), ld_f(ctx, battle + 632));
-    if (t < hit_data(ctx, hit_held_limit)) M::held_timer.set(ctx, m, t);
+    if (t < eu_ld<f32>(ctx, hit_held_limit, k_hit_timing)) M::held_timer.set(ctx, m, t);
     else hit_end_held(ctx, m);
 }
 
@@ -139,12 +139,12 @@ GUEST_FUNCTION2(0x0034D7B0, 0x120, 0x00352830, 0x120, func_0034D7B0) {
         S::target.set(ctx, s, target);
         S::elapsed.set(ctx, s, 0.0f);
         S::cues.set(ctx, s, 0);
-        call(ctx, func_0031EA90, self, target + hit_fighter_gauge, hit_data(ctx, hit_gauge));
+        call(ctx, func_0031EA90, self, target + hit_fighter_gauge, eu_ld<f32>(ctx, hit_gauge, k_hit_timing));
         st<u8>(ctx, target + hit_fighter_byte, 0);
         M::held_timer.set(ctx, m, 0.0f);
         M::held.set(ctx, m, own);
-        f32 factor = hit_data(ctx, hit_held_factor);
-        call(ctx, func_00141E70, self, own, fmul(hit_data(ctx, hit_held_limit), factor), factor);
+        f32 factor = eu_ld<f32>(ctx, hit_held_factor, k_hit_timing);
+        call(ctx, func_00141E70, self, own, fmul(eu_ld<f32>(ctx, hit_held_limit, k_hit_timing), factor), factor);
     } else if ((kind & 0xFFFF) == 1) {
         call(ctx, func_00339120, self, mode, target, kind, kind & 0xFFFF);
     }
