@@ -108,7 +108,8 @@ constexpr Field<s16, 4> current;
 constexpr Field<u32, 8> vtable;
 constexpr Field<u32, 12> cells;
 constexpr u32 size_of = 16;
-constexpr u32 vt_base = 0x004DE5C0, vt_horizontal = 0x004CA6F0, vt_vertical = 0x004CA710;
+constexpr u32 vt_base = 0x004DE5C0;
+constexpr DataAddr vt_horizontal = 0x004CA6F0, vt_vertical = 0x004CA710;
 constexpr u32 slot_selectable = 8, slot_input = 12, slot_set = 16, slot_current = 20;
 }  // namespace CellCursor
 

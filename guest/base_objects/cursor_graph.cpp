@@ -6,7 +6,6 @@ namespace guest {
 
 namespace {
 
-constexpr DataAddr cursor_graph_vt_horizontal = CellCursor::vt_horizontal, cursor_graph_vt_vertical = CellCursor::vt_vertical;
 
 u32 cursor_graph_cell(GuestContext* ctx, u32 graph, s32 i) {
     return CellCursor::cells.get(ctx, CursorGraph::cursor.get(ctx, graph)) + CursorCell::size_of * (u32)i;
@@ -82,7 +81,7 @@ void cursor_graph_setup(GuestContext* ctx, bool horizontal, u32 self) {
     CellCursor::vtable.set(ctx, cursor, eu_data(ctx, CellCursor::vt_base, "the cell cursor's base class table"));
     CellCursor::current.set(ctx, cursor, 0);
     CellCursor::count.set(ctx, cursor, 0);
-    CellCursor::vtable.set(ctx, cursor, horizontal ? cursor_graph_vt_horizontal : cursor_graph_vt_vertical);
+    CellCursor::vtable.set(ctx, cursor, horizontal ? CellCursor::vt_horizontal : CellCursor::vt_vertical);
     CellCursor::cells.set(ctx, cursor, 0);
     CursorGraph::cursor.set(ctx, graph, cursor);
     CellCursor::count.set(ctx, cursor, count);

@@ -67,7 +67,7 @@ constexpr u32 size = 832;
 constexpr u32 element_colour = 192;
 constexpr u32 element_vtable = 8;
 constexpr u32 part_draw = 256;
-constexpr u32 vt_overlay = 0x004C99B0, vt_root = 0x004C99D4, vt_list = 0x004C99F8, vt_stream = 0x004C9A40;
+constexpr DataAddr vt_overlay = 0x004C99B0, vt_root = 0x004C99D4, vt_list = 0x004C99F8, vt_stream = 0x004C9A40;
 }  // namespace TextOverlay
 
 // The battle's screen fade (+672, 1168 bytes): a ScreenFade drawn through an element list over
@@ -79,8 +79,8 @@ constexpr Field<u32, 8> stream;
 constexpr u32 vtable = 12;
 constexpr u32 screen_fade = 16, root = 420, list = 448, vertex_stream = 736;
 constexpr u32 size = 1168;
-constexpr u32 vt_layer = 0x004CA8E0, vt_fade = 0x004CA910, vt_root = 0x004CA920, vt_list = 0x004CA944;
-constexpr u32 vt_stream = 0x004CA98C;
+constexpr DataAddr vt_layer = 0x004CA8E0, vt_fade = 0x004CA910, vt_root = 0x004CA920, vt_list = 0x004CA944;
+constexpr DataAddr vt_stream = 0x004CA98C;
 }  // namespace FadeLayer
 
 // A draw group (496 bytes): a node with an embedded pointer array and one attached member.
@@ -90,7 +90,7 @@ constexpr u32 embedded_array = 244;
 constexpr u32 member = 272;       // its word +208 holds the address of +240
 constexpr u32 node_vtable = 144;
 constexpr u32 size = 496;
-constexpr u32 vt_node = 0x004C87B0;
+constexpr DataAddr vt_node = 0x004C87B0;
 }  // namespace DrawGroup
 
 // The stage object (+680): a Task with its stage parts.

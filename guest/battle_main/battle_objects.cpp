@@ -87,19 +87,19 @@ static void objects_list_parts(GuestContext* ctx, u32 base, u32 root, u32 list, 
 static void objects_fade_layer(GuestContext* ctx, u32 layer, u32 self) {
     call(ctx, func_0019AF50, self, layer + FadeLayer::screen_fade);
     objects_list_parts(ctx, layer, FadeLayer::root, FadeLayer::list, FadeLayer::vertex_stream,
-                       {DataAddr{FadeLayer::vt_root}, DataAddr{FadeLayer::vt_list}, DataAddr{FadeLayer::vt_stream}}, self);
+                       {FadeLayer::vt_root, FadeLayer::vt_list, FadeLayer::vt_stream}, self);
     FadeLayer::fade.set(ctx, layer, layer + FadeLayer::screen_fade);
     FadeLayer::list_part.set(ctx, layer, layer + FadeLayer::list);
     FadeLayer::stream.set(ctx, layer, layer + FadeLayer::vertex_stream);
-    st<u32>(ctx, layer + FadeLayer::vtable, DataAddr{FadeLayer::vt_layer});
-    st<u32>(ctx, layer + FadeLayer::screen_fade + 388, DataAddr{FadeLayer::vt_fade});
+    st<u32>(ctx, layer + FadeLayer::vtable, FadeLayer::vt_layer);
+    st<u32>(ctx, layer + FadeLayer::screen_fade + 388, FadeLayer::vt_fade);
     st<u32>(ctx, layer + FadeLayer::screen_fade + 400, 0);
 }
 
 static void objects_text_overlay(GuestContext* ctx, u32 overlay, u32 self) {
     call(ctx, func_002B1430, self, overlay + TextOverlay::packet);
     objects_list_parts(ctx, overlay, TextOverlay::root, TextOverlay::list, TextOverlay::vertex_stream,
-                       {DataAddr{TextOverlay::vt_root}, DataAddr{TextOverlay::vt_list}, DataAddr{TextOverlay::vt_stream}}, self);
+                       {TextOverlay::vt_root, TextOverlay::vt_list, TextOverlay::vt_stream}, self);
     TextOverlay::part.set(ctx, overlay, overlay + TextOverlay::list);
     TextOverlay::stream.set(ctx, overlay, overlay + TextOverlay::vertex_stream);
     TextOverlay::element.set(ctx, overlay, 0);
@@ -107,7 +107,7 @@ static void objects_text_overlay(GuestContext* ctx, u32 overlay, u32 self) {
     TextOverlay::half_74.set(ctx, overlay, 0);
     TextOverlay::byte_76.set(ctx, overlay, 0);
     TextOverlay::byte_77.set(ctx, overlay, 0);
-    st<u32>(ctx, overlay + TextOverlay::vtable, DataAddr{TextOverlay::vt_overlay});
+    st<u32>(ctx, overlay + TextOverlay::vtable, TextOverlay::vt_overlay);
 }
 
 static void objects_set_colour(GuestContext* ctx, u32 v, f32 r, f32 g, f32 bl, f32 a) {
@@ -225,7 +225,7 @@ static u32 objects_draw_group(GuestContext* ctx, u32 self) {
     call(ctx, func_002AB2A0, self, g + DrawGroup::embedded_array, 16u, 0u);
     call(ctx, func_002A59A0, self, g + DrawGroup::member);
     st<u32>(ctx, g + DrawGroup::member + 208, DrawGroup::array.addr(g));
-    st<u32>(ctx, g + DrawGroup::node_vtable, DataAddr{DrawGroup::vt_node});
+    st<u32>(ctx, g + DrawGroup::node_vtable, DrawGroup::vt_node);
     call(ctx, func_002A35D0, self, g, g + DrawGroup::member);
     return g;
 }

@@ -31,7 +31,7 @@ constexpr u32 mode_menu_item_count = 5, mode_menu_last_item = 4;
 constexpr u32 mode_menu_step_show = 0x100, mode_menu_step_fade_out = 0x200, mode_menu_step_end = 0xFF00;
 constexpr DataAddr mode_menu_own_vt[4] = {0x004D8A90, 0x004D8A98, 0x004D8AA4, 0x004D8AE0};
 // The widget's class chain from the plain MenuWidget down, each level with its clean-up.
-constexpr u32 mode_menu_chain_vt[3][4] = {{0x004D8C60, 0x004D8C68, 0x004D8C74, 0x004D8CB0},
+constexpr DataAddr mode_menu_chain_vt[3][4] = {{0x004D8C60, 0x004D8C68, 0x004D8C74, 0x004D8CB0},
                                           {0x004D8D90, 0x004D8D98, 0x004D8DA4, 0x004D8DE0},
                                           {0x004D8E50, 0x004D8E58, 0x004D8E64, 0x004D8EA0}};
 constexpr u32 mode_menu_vt_offsets[4] = {56, 20, 36, 72};
@@ -50,8 +50,7 @@ u32 mode_menu_alloc(GuestContext* ctx, u32 bytes, const char* what, u32 self) {
     return p;
 }
 
-template <class T>
-void mode_menu_tables(GuestContext* ctx, u32 w, const T (&vt)[4]) {
+void mode_menu_tables(GuestContext* ctx, u32 w, const DataAddr (&vt)[4]) {
     for (u32 i = 0; i < 4; ++i) {
         poll(ctx);
         st<u32>(ctx, w + mode_menu_vt_offsets[i], (u32)vt[i]);

@@ -66,7 +66,7 @@ constexpr Field<s32, 12> pair_count;
 constexpr Field<s32, 16> pair_capacity;
 constexpr u32 file = 20;               // ArchiveFile
 constexpr u32 vtable = 44;
-constexpr u32 vt_bank = 0x004CD910;
+constexpr DataAddr vt_bank = 0x004CD910;
 }  // namespace ClashSideBank
 KV_INLINE u32 clash_side_bank(GuestContext* ctx, u32 event, u32 side) { return ld<u32>(ctx, event + 216) + ClashSideBank::size * side; }
 

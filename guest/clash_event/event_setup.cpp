@@ -224,7 +224,7 @@ GUEST_ENTRY_JP(0x001C5EA8, func_001C4420);
 // The Japanese copy follows the Japanese start at once; it keeps its European size.
 GUEST_FUNCTION2(0x001C4870, 64, 0x001C61A0, 64, func_001C4870) {
     u32 bank = arg<0>(ctx);
-    st<u32>(ctx, bank + ClashSideBank::vtable, DataAddr{ClashSideBank::vt_bank});
+    st<u32>(ctx, bank + ClashSideBank::vtable, ClashSideBank::vt_bank);
     call(ctx, func_00157630, self, bank + ClashSideBank::file);
     call(ctx, func_001C75A0, self, bank);
     ret(ctx, bank);

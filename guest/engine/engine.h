@@ -176,7 +176,7 @@ KV_INLINE void vu0_end(GuestContext* ctx, u32 ra) { call(ctx, func_001186F8, ra)
 namespace guest {
 
 // ---- Threads, messages, the pool ---------------------------------------------------------------
-inline constexpr u32 interrupt_dispatcher_ptr = 0x00500210;
+inline constexpr DataAddr interrupt_dispatcher_ptr{0x00500210, 0x00507090};
 inline constexpr u32 object_pool_ptr = 0x00500214;
 
 namespace EngineMessage {

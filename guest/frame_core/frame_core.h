@@ -67,7 +67,7 @@ constexpr u32 core = 240;  // word: the address of the pointer array at +244
 constexpr u32 array = 244;  // PointerArray, capacity 16
 constexpr u32 member = 272;  // the 0x4DA928 class; its word +208 (+480 here) holds core's address
 constexpr u32 size = 496;
-constexpr u32 vt_root_node = 0x004C87B0;
+constexpr DataAddr vt_root_node = 0x004C87B0;
 }  // namespace SystemRootNode
 
 // ---- Task and scheduler -----------------------------------------------------------------------

@@ -12,7 +12,6 @@ GUEST_DECLARE_EU(func_002A8FB0);  // remove a vertical-blank callback
 GUEST_DECLARE_EU(func_002A9030);  // insert a vertical-blank callback
 
 namespace {
-constexpr DataAddr registry_vblank_owner{0x00500210, 0x00507090};
 constexpr u32 registry_max_pairs = 710;
 }  // namespace
 
@@ -23,14 +22,14 @@ u32 object_lists_pad_callback(GuestContext* ctx, u32 ra) {
 
 u32 object_lists_take_pad_callback(GuestContext* ctx, u32 ra) {
     u32 cb = object_lists_pad_callback(ctx, ra);
-    u32 owner = ld<u32>(ctx, registry_vblank_owner);
+    u32 owner = ld<u32>(ctx, interrupt_dispatcher_ptr);
     if (call(ctx, func_002AADE0, ra, InterruptDispatcher::vblank_callbacks.get(ctx, owner), cb) == 0) return 0;
     call(ctx, func_002A8FB0, ra, owner, cb);
     return cb;
 }
 
 void object_lists_restore_pad_callback(GuestContext* ctx, u32 cb, u32 ra) {
-    call(ctx, func_002A9030, ra, ld<u32>(ctx, registry_vblank_owner), cb, 0u);
+    call(ctx, func_002A9030, ra, ld<u32>(ctx, interrupt_dispatcher_ptr), cb, 0u);
 }
 
 // The category of a type id: the first non-empty record whose bounds hold it, else 105.

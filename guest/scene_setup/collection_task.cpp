@@ -93,10 +93,6 @@ constexpr u32 collection_pad_stop = 0x1000;
 KV_INLINE u32 collection_pad_confirm() { return rel(0x4000u, 0x2000u); }
 KV_INLINE u32 collection_pad_leave() { return rel(0x2000u, 0x4000u); }
 // The scene screens' tables and the scene node's.
-constexpr DataAddr collection_scene_vt_main{SceneLayoutScreen::vt_main, 0x004D1800},
-    collection_scene_vt_second{SceneLayoutScreen::vt_second, 0x004D1810},
-    collection_scene_vt_node{SceneLayoutScreen::vt_node, 0x004D1838};
-constexpr DataAddr collection_root_node_vt{SystemRootNode::vt_root_node, 0x004CF0B0};
 // The Japanese scene screens' view-transform float (gp-31288 there).
 constexpr u32 collection_view_float_jp = 0x00506B38;
 constexpr u32 collection_scene_size = 1552, collection_screen_size = 1424;
@@ -172,10 +168,10 @@ void collection_menu_parts(const CollectionFrame& c, u32 hide) {
 
 void collection_screen_construct(GuestContext* ctx, u32 s, u32 k, u32 level, u32 from, u32 ra) {
     if (from <= collection_step_ctor) call(ctx, func_00161C20, ra, s, k, level, level, level);
-    if (from <= collection_step_vt176) st<u32>(ctx, s + 176, collection_scene_vt_main);
-    if (from <= collection_step_vt196) st<u32>(ctx, s + 196, collection_scene_vt_second);
+    if (from <= collection_step_vt176) st<u32>(ctx, s + 176, SceneLayoutScreen::vt_main);
+    if (from <= collection_step_vt196) st<u32>(ctx, s + 196, SceneLayoutScreen::vt_second);
     if (from <= collection_step_vt1072) {
-        st<u32>(ctx, s + 1072, collection_scene_vt_node);
+        st<u32>(ctx, s + 1072, SceneLayoutScreen::vt_node);
         for (u32 at = 1440; at < 1488; at += 16) {
             poll(ctx);
             call(ctx, func_00149480, ra, s + at);
@@ -251,7 +247,7 @@ void collection_build_rest(const CollectionFrame& c, u32 first) {
     call(ctx, func_002AB2A0, ra, node + SystemRootNode::array, 16u, 0u);
     call(ctx, func_002A59A0, ra, node + SystemRootNode::member);
     st<u32>(ctx, node + 480, node + SystemRootNode::core);
-    st<u32>(ctx, node + 144, collection_root_node_vt);
+    st<u32>(ctx, node + 144, SystemRootNode::vt_root_node);
     call(ctx, func_002A35D0, ra, node, node + SystemRootNode::member);
     st<u32>(ctx, SceneLayoutScreen::nodes.get(ctx, second), node);
     u32 nodes = ld<u32>(ctx, second + 560);

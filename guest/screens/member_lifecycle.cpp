@@ -1,6 +1,8 @@
 // The scripted scene's members as a group: the readiness test the exit steps poll, the stop pass
 // they run after the closing fade, the release of every member the destructor runs first, and
 // the detachment of the scene's embedded draw-part node from its tree.
+#include "guest/engine/engine.h"
+#include "guest/engine/interrupt_dispatcher.h"
 #include "guest/screens/screens.h"
 
 namespace guest {
@@ -30,8 +32,6 @@ GUEST_DECLARE_EU(func_002A9030);  // insert a vertical-blank callback
 
 namespace {
 constexpr u32 life_sub_scenes = 904, life_loaders = 872, life_layouts = 928;
-constexpr DataAddr life_vblank_owner{0x00500210, 0x00507090};  // its callback list at +164
-constexpr DataAddr life_vt_ambient = LayerLightSet::vt_ambient, life_vt_directional = LayerLightSet::vt_directional;
 constexpr DataAddr life_vt_fade_element = 0x004CAF40, life_vt_fade_root = 0x004CAFB4, life_vt_fade_600 = 0x004CAF70,
                    life_vt_fade_604 = 0x004CAF84, life_vt_root = 0x004C8A90, life_vt_fade_404 = 0x004CAF30,
                    life_vt_fade_404_base = 0x004CA9B0;
@@ -184,9 +184,9 @@ void life_release(GuestContext* ctx, u32 s, u32 self) {
     ScriptedScene::buffer.set(ctx, s, 0);
     if (u32 stage = life_word(ctx, s, 944); stage != 0) {
         call(ctx, func_003143E0, self, stage);
-        st<u32>(ctx, stage + 176, life_vt_ambient);
+        st<u32>(ctx, stage + 176, LayerLightSet::vt_ambient);
         call(ctx, func_002B30A0, self, stage + 144, 0u);
-        st<u32>(ctx, stage + 112, life_vt_directional);
+        st<u32>(ctx, stage + 112, LayerLightSet::vt_directional);
         call(ctx, func_002B2FE0, self, stage + 80, 0u);
         call(ctx, func_001004B0, self, stage);
     }
@@ -227,8 +227,8 @@ GUEST_FUNCTION_EU(0x001A4270, 0x420, func_001A4270) { life_release(ctx, arg<0>(c
 GUEST_FUNCTION_JP(0x001A55E0, 0x420, func_001A4270) {
     u32 device = call(ctx, func_002A44B0, self);
     u32 callback = device != 0 ? device + 148 : 0;
-    u32 owner = ld<u32>(ctx, life_vblank_owner);
-    bool absent = call(ctx, func_002AADE0, self, ld<u32>(ctx, owner + 164), callback) == 0;
+    u32 owner = ld<u32>(ctx, interrupt_dispatcher_ptr);
+    bool absent = call(ctx, func_002AADE0, self, InterruptDispatcher::vblank_callbacks.get(ctx, owner), callback) == 0;
     if (!absent) call(ctx, func_002A8FB0, self, owner, callback);
     life_release(ctx, arg<0>(ctx), self);
     if (!absent) call(ctx, func_002A9030, self, owner, callback, 0u);

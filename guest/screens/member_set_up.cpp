@@ -38,8 +38,6 @@ GUEST_DECLARE_JP(func_001797F0);  // a LayoutScreen's view transform member
 namespace {
 constexpr u32 members_names_a = 0x00495A10, members_names_b = 0x004958A0;
 constexpr u32 members_view_float_jp = 0x0050E570 - 32276;  // the Japanese small-data float, gp-32276
-constexpr DataAddr members_vt_main{SceneLayoutScreen::vt_main, 0x004D1800}, members_vt_second{SceneLayoutScreen::vt_second, 0x004D1810},
-    members_vt_node{SceneLayoutScreen::vt_node, 0x004D1838}, members_vt_root_node{SystemRootNode::vt_root_node, 0x004CF0B0};
 KV_INLINE u32 members_node_ctor() { return rel(0x001A7E10u, 0x001A9240u); }
 constexpr u32 members_layout_size = 1424, members_object_size = 352, members_node_size = 496;
 
@@ -53,9 +51,9 @@ u32 members_alloc(GuestContext* ctx, GuestFunction alloc, u32 bytes, const char*
 u32 members_layer(GuestContext* ctx, u32 flags, u32 self) {
     u32 l = members_alloc(ctx, func_00100670, SceneLayoutScreen::size, "layout layer", self);
     call(ctx, func_00161C20, self, l, flags, 100u, 100u, 100u);
-    st<u32>(ctx, l + 176, members_vt_main);
-    st<u32>(ctx, l + 196, members_vt_second);
-    st<u32>(ctx, l + 1072, members_vt_node);
+    st<u32>(ctx, l + 176, SceneLayoutScreen::vt_main);
+    st<u32>(ctx, l + 196, SceneLayoutScreen::vt_second);
+    st<u32>(ctx, l + 1072, SceneLayoutScreen::vt_node);
     for (u32 k = 0; k < 4; ++k) {
         poll(ctx);
         call(ctx, func_00149480, self, l + SceneLayoutScreen::camera_points + 16 * k);
@@ -110,7 +108,7 @@ void members_layer_node(GuestContext* ctx, u32 m, u32 self) {
     call(ctx, func_002AB2A0, self, n + SystemRootNode::array, 16u, 0u);
     call(ctx, func_002A59A0, self, n + SystemRootNode::member);
     st<u32>(ctx, n + 480, n + SystemRootNode::core);
-    st<u32>(ctx, n + 144, members_vt_root_node);
+    st<u32>(ctx, n + 144, SystemRootNode::vt_root_node);
     call(ctx, func_002A35D0, self, n, n + SystemRootNode::member);
     st<u32>(ctx, array, n);
     u32 nodes = ld<u32>(ctx, m + 560);

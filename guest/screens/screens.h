@@ -31,7 +31,7 @@ constexpr u32 slots = 0, kinds = 12;  // three words each
 constexpr u32 directional = 32, directional_size = 64;
 constexpr u32 point = 224, ambient = 304;
 constexpr u32 size = 352;
-constexpr u32 vt_directional = 0x004CAE70, vt_point = 0x004CAE90, vt_ambient = 0x004CAEB0;
+constexpr DataAddr vt_directional = 0x004CAE70, vt_point = 0x004CAE90, vt_ambient = 0x004CAEB0;
 constexpr u32 kind_directional = 1, kind_ambient = 3;
 }  // namespace LayerLightSet
 
@@ -48,7 +48,7 @@ constexpr Field<u32, 1524> flags;
 constexpr Field<u32, 1540> nodes;
 constexpr Field<u32, 1544> node_count;
 constexpr u32 size = 1552;
-constexpr u32 vt_main = 0x004CAED0, vt_second = 0x004CAEE0, vt_node = 0x004CAF08;
+constexpr DataAddr vt_main = 0x004CAED0, vt_second = 0x004CAEE0, vt_node = 0x004CAF08;
 }  // namespace SceneLayoutScreen
 
 // The scene's picture list: 66 nodes of 20 bytes and a sentinel node in a ring.

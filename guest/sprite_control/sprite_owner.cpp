@@ -24,7 +24,8 @@ GUEST_DECLARE2(func_0030F550, 0x0030F550, 0x00314440);  // rectangle set-up
 
 namespace {
 
-constexpr u32 sprite_owner_vt = 0x004DDB20, sprite_owner_vt_base = 0x004CA520, sprite_owner_vt_second = 0x004C8B20;
+constexpr u32 sprite_owner_vt = 0x004DDB20;
+constexpr DataAddr sprite_owner_vt_base = 0x004CA520, sprite_owner_vt_second = 0x004C8B20;
 constexpr u32 sprite_owner_flag_pictures = 1, sprite_owner_flag_cells = 2, sprite_owner_flag_layout = 4;
 
 bool g_sprite_owner_no_layout_logged = false;
@@ -64,8 +65,8 @@ void sprite_owner_free_visibility(GuestContext* ctx, u32 owner, u32 self) {
 // Japanese construction ends at its store.
 GUEST_FUNCTION2(0x0030FEE0, 0x80, 0x00314D20, 0x80, func_0030FEE0) {
     u32 o = arg<0>(ctx);
-    SpriteOwner::vtable.set(ctx, o, DataAddr(sprite_owner_vt_base));
-    st<u32>(ctx, o + 100, DataAddr(sprite_owner_vt_second));
+    SpriteOwner::vtable.set(ctx, o, sprite_owner_vt_base);
+    st<u32>(ctx, o + 100, sprite_owner_vt_second);
     for (u32 at = 4; at <= 36; at += 4) {  // no poll: eight fields
         if (at != 20) st<u32>(ctx, o + at, 0);  // the depth keeps what the memory held
     }
