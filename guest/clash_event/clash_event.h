@@ -11,9 +11,6 @@
 
 namespace guest {
 
-// The battle object's word: gp-30004 in the European program, gp-29872 in the Japanese.
-inline constexpr DataAddr battle_state_word{0x0050023C, 0x005070C0};
-
 namespace NovaburstEventBase {
 constexpr u32 vtable = 200;
 constexpr u32 vt_base = 0x004CD930;

@@ -88,7 +88,7 @@ GUEST_FUNCTION_EU(0x001C4E70, 0x120, func_001C4E70) {
             vcall(ctx, meter_sprite(ctx, m, i), 64, 24, self, ld<u32>(ctx, m + 44));
         }
     }
-    u32 b = ld<u32>(ctx, battle_state_word);
+    u32 b = ld<u32>(ctx, battle_state_ptr);
     if (b != 0) call(ctx, func_002F7350, self, b);
 }
 
@@ -98,7 +98,7 @@ GUEST_FUNCTION_EU(0x001C4F90, 0xA0, func_001C4F90) {
         u32 manager = ld<u32>(ctx, m + 12 + 4 * i);
         if (manager != 0 && !meter_drawn(ctx, ld<u32>(ctx, manager + 256), self)) vcall(ctx, manager, 276, 172, self, ld<u32>(ctx, m + 52));
     }
-    u32 b = ld<u32>(ctx, battle_state_word);
+    u32 b = ld<u32>(ctx, battle_state_ptr);
     if (b != 0) call(ctx, func_002F73D0, self, b);
 }
 

@@ -270,7 +270,7 @@ void step_window(GuestContext* ctx, u32 e, u32 d, const Layout& l, u32 self) {
     else call(ctx, func_001C5550, self, prompt);
     u32 pressed = call(ctx, func_0013E020, self, call(ctx, func_00138DE0, self), (u32)(s32)(s16)d);
     u32 controller = 0;
-    u32 b = ld<u32>(ctx, battle_state_word);
+    u32 b = ld<u32>(ctx, battle_state_ptr);
     if (b != 0) controller = ld<u32>(ctx, call(ctx, func_002EC550, self, b + 864 + 52 * d, 0u) + 35268);
     u32 bank = NovaburstEventBase::sound_bank.get(ctx, e);
     if (p >= 0.0f && p <= 1.0f && ld_f(ctx, prompt + 80) != 0.0f) {

@@ -12,7 +12,7 @@ void small_refresh(GuestContext* ctx, u32 e, u32 side, u32 flag, u32 self) {
     if (f != 0 && Fighter::mode_id.get(ctx, f) == 32) call(ctx, func_00344910, self, ld<u32>(ctx, f + 4144), flag);
 }
 void small_groups(GuestContext* ctx, GuestFunction fn, u32 self) {
-    u32 b = ld<u32>(ctx, battle_state_word);
+    u32 b = ld<u32>(ctx, battle_state_ptr);
     if (b == 0) return;
     call(ctx, fn, self, call(ctx, func_002F95E0, self, b), 15u, 30.0f);
 }

@@ -135,7 +135,7 @@ GUEST_FUNCTION_EU(0x001C0260, 0x180, func_001C0260) {
     }
     s32 side = ld<s32>(ctx, e + 412);
     s32 port = (side == 0 || side == 1) ? side : -1;
-    u32 b = ld<u32>(ctx, battle_state_word);
+    u32 b = ld<u32>(ctx, battle_state_ptr);
     if (b == 0) {
         port = -1;
     } else {

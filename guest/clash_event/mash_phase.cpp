@@ -115,7 +115,7 @@ void mash_step(GuestContext* ctx, u32 e, f32 t, u32 self) {
         call(ctx, func_001B92D0, self, e, 0u);
         st_f(ctx, e + 424, 1.0f);
     }
-    u32 b = ld<u32>(ctx, battle_state_word);
+    u32 b = ld<u32>(ctx, battle_state_ptr);
     u32 exhaustion = 0;
     if (b != 0) {
         u32 sf = ld<u32>(ctx, b + 864 + 52 * ld<u16>(ctx, e + mash_side) + 48);

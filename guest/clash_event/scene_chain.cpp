@@ -25,7 +25,7 @@ void chain_load_scene(GuestContext* ctx, u32 e, u32 defender, u32 self) {
     if (is_jp()) clash_character_step(ctx, e, self);
     s32 next = ld<s32>(ctx, e + 1452);
     st<s32>(ctx, e + 1448, next);
-    u32 b = ld<u32>(ctx, battle_state_word);
+    u32 b = ld<u32>(ctx, battle_state_ptr);
     if (next != chain_defender || b == 0) return;
     clash_stage_place(ctx, b, 1, self);
 }

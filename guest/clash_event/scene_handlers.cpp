@@ -14,7 +14,7 @@ u32 scene_sequence(GuestContext* ctx, u32 e, u32 step, u32 self) { return call(c
 }  // namespace
 
 void clash_hud(GuestContext* ctx, GuestFunction fn, u32 self) {
-    u32 b = ld<u32>(ctx, battle_state_word);
+    u32 b = ld<u32>(ctx, battle_state_ptr);
     if (b != 0) call(ctx, fn, self, call(ctx, func_002F95E0, self, b), 15u, 30.0f);
 }
 void clash_fade_close(GuestContext* ctx, u32 e, u32 self) {

@@ -40,7 +40,7 @@ void struggle_smooth(GuestContext* ctx, u32 e, bool poses, u32 self) {
     Frame f(ctx, 0x10);
     st_f(ctx, f.at(0), fmul(0.5f, ld_f(ctx, struggle_anim_step)));
     call(ctx, func_0015C070, self, bar + 784, f.at(0));
-    u32 b = ld<u32>(ctx, battle_state_word);
+    u32 b = ld<u32>(ctx, battle_state_ptr);
     if (b != 0) call(ctx, func_002F67A0, self, b, struggle_t(ctx));
     if (poses) call(ctx, func_001C1130, self, m, v);
     call(ctx, func_001C1010, self, m, v);

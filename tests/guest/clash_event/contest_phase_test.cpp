@@ -73,7 +73,7 @@ protected:
         st<u32>(c, CUT + 64, REC);
         st_f(c, REC + 4, 100.0f);
         st_f(c, CUT + 112, 40.0f);
-        st<u32>(c, battle_state_word, B);
+        st<u32>(c, battle_state_ptr, B);
         st<s16>(c, 0x004B79D0, 1000);  // the Aurix limit: a fighter without a live gauge record is weak
         const u32 first[9] = {0x9F4, 0x70, 0x164, 0x31C, 0x42C, 0x5E4, 0x6F4, 0x8BC, 0x92C};
         for (u32 i = 0; i < 9; ++i) st<u32>(c, 0x004A8460 + 4 * i, SELF + first[i]);
@@ -199,7 +199,7 @@ TEST_F(ContestTest, TheDamageStepCallsOnlyForNonZeroValuesInItsOrder) {
     EXPECT_EQ(g_floats[0], -3.0f);
     EXPECT_EQ(sub(), 9u);
     EXPECT_EQ(frame(9), 0u);  // the end step; the task is not there to release
-    st<u32>(c, battle_state_word, 0);
+    st<u32>(c, battle_state_ptr, 0);
     frame(8);
     EXPECT_TRUE(calls_to(RECORD).empty());
 }

@@ -56,7 +56,7 @@ protected:
         st<u32>(c, SYS + 20, M);
         st<u32>(c, M + 4, M + 64);
         for (u32 k = 0; k < 3; ++k) st<s32>(c, clash_stream_slot(E, k), -1);
-        st<u32>(c, battle_state_word, B);
+        st<u32>(c, battle_state_ptr, B);
         st<u32>(c, E + 80, CUT);
         st<u32>(c, CUT + 64, 0x00635000);
         st_f(c, CUT + 112, 100.0f);

@@ -43,7 +43,7 @@ protected:
         st<u16>(c, F0 + 1046, 32);
         st<u16>(c, F1 + 1046, 5);
         st<u32>(c, F0 + 4144, 0x00740000);
-        st<u32>(c, battle_state_word, B);
+        st<u32>(c, battle_state_ptr, B);
         // A cue of the event's own bank shows each cue step: code 5 for the event, 6 for the extra object.
         st<u32>(c, E + 412, 0);
         st<u32>(c, E + 1460, 4);  // the counter phase's sub-state without a step
@@ -152,7 +152,7 @@ TEST_F(DispatcherTest, MissingPiecesAreSkipped) {
     st<u32>(c, E + 80, 0);
     run(10);
     EXPECT_TRUE(calls_to(SIDE10).empty());
-    st<u32>(c, battle_state_word, 0);
+    st<u32>(c, battle_state_ptr, 0);
     run(10);
     EXPECT_TRUE(calls_to(MAY_GO_ON).empty());
 }

@@ -52,7 +52,7 @@ protected:
         st<u32>(c, E + 284, F1);
         st<u32>(c, E + 412, 0);
         st<u32>(c, E + 80, 0x0060E000);  // the mash display of the gauge step
-        st<u32>(c, battle_state_word, B);
+        st<u32>(c, battle_state_ptr, B);
         st_f(c, 0x004A8270, 8.0f);
         for (u32 i = 0; i < 4; ++i) st_f(c, 0x004B7990 + 8 * i, (f32)(i + 1));
         st_f(c, 0x004B7988, 0.5f);
@@ -89,7 +89,7 @@ TEST_F(Scene89StartTest, ThePlaybackRateFollowsTheLevelAndTheGauge) {
     EXPECT_EQ(ld_f(c, 0x004A8280), 1.0f);
     EXPECT_EQ(ld_f(c, E + 352), 1.0f);
     // Without a battle the level is 0.
-    st<u32>(c, battle_state_word, 0);
+    st<u32>(c, battle_state_ptr, 0);
     st<u16>(c, F0 + 34826, 3);
     start();
     EXPECT_EQ(ld_f(c, E + 1752), 8.0f);

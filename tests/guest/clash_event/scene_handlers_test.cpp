@@ -37,7 +37,7 @@ protected:
         st<u32>(c, SYS + 20, M);
         st<u32>(c, M + 4, M + 64);
         for (u32 k = 0; k < 3; ++k) st<s32>(c, clash_stream_slot(E, k), -1);
-        st<u32>(c, battle_state_word, B);
+        st<u32>(c, battle_state_ptr, B);
         st<u32>(c, E + 1904, FADE);
         st<u32>(c, FADE + 12, FADE_VT);
         st<u32>(c, FADE_VT + 24, FADE_CLOSE);

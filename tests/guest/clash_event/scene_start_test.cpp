@@ -65,7 +65,7 @@ protected:
         st<u32>(c, COMP + 56, CVT);
         st<u32>(c, E + 1904, FADE);
         st<u32>(c, FADE + 12, FVT);
-        st<u32>(c, battle_state_word, B);
+        st<u32>(c, battle_state_ptr, B);
         st<u32>(c, B + 680, STAGE);
         st<u16>(c, STAGE + 464, 6);
         // Start actions by scene; the side refresh does nothing for any scene.
@@ -152,7 +152,7 @@ TEST_F(SceneStartTest, EachSceneBuildsMarksTheElementsAndRunsItsStartAction) {
     EXPECT_EQ(calls_to(SLOT + 24).size(), 1u);
     EXPECT_EQ(ld<u8>(c, E + 1908), 0u);
     // No battle: scene 40 without the placement.
-    st<u32>(c, battle_state_word, 0);
+    st<u32>(c, battle_state_ptr, 0);
     start(40);
     EXPECT_TRUE(calls_to(PLACE).empty());
     // No pending scene, and 361: nothing at all.

@@ -102,9 +102,7 @@ TEST_F(BeamModeTest, SlowMotionEndsAtItsLength) {
 TEST_F(BeamModeTest, EventsFireBeamsAndHoldObjects) {
     // The beams are this area's own functions: the single beam's launch asks for its object by
     // key, the volley keeps key and distance for its launches.
-    std::vector<GuestFunctionRecord> extra = {{k_look, 4, fake, "look"}, {k_random, 4, fake, "random"}};
-    for (u32 a : {k_rate, k_hold, k_base_event, k_length}) extra.push_back({a, 4, fake, "service"});
-    install(0, extra);
+    install(0, {k_look, k_random, k_rate, k_hold, k_base_event, k_length});
     struct Case {
         u32 code;
         bool single;

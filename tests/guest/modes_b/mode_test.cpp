@@ -32,14 +32,10 @@ class ModeTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        std::vector<GuestFunctionRecord> extra = {{k_alive, 4, fake, "alive"}, {k_release_obj, 4, fake, "release"},
-                                                  {k_follow, 4, fake, "follow"}};
-        for (u32 a : {k_base_make, k_overlay_step, k_members, k_overlay_release, k_free, k_event_base, k_ring_store, k_hold,
-                      k_poll, k_ring_release, k_holder_release, 0x001E7390u, 0x001E75C0u, 0x001E7230u, 0x001E7100u,
-                      0x00183610u, 0x0013ADA0u, 0x00147BD0u, 0x00147BA0u, 0x00147B10u, 0x00194460u, 0x0013AEA0u,
-                      0x0013AD00u, 0x00180B40u, 0x00164B80u})
-            extra.push_back({a, 4, fake, "service"});
-        install(0, extra);
+        install(0, {k_alive, k_release_obj, k_follow, k_base_make, k_overlay_step, k_members, k_overlay_release, k_free,
+                    k_event_base, k_ring_store, k_hold, k_poll, k_ring_release, k_holder_release, 0x001E7390u, 0x001E75C0u,
+                    0x001E7230u, 0x001E7100u, 0x00183610u, 0x0013ADA0u, 0x00147BD0u, 0x00147BA0u, 0x00147B10u,
+                    0x00194460u, 0x0013AEA0u, 0x0013AD00u, 0x00180B40u, 0x00164B80u});
         build_combat(k_combat_a);
         st<u32>(ctx(), k_object + 144, k_object_vt);
         st<u32>(ctx(), k_object_vt + 88, k_release_obj);
