@@ -256,7 +256,7 @@ GUEST_FUNCTION2(0x001B62D0, 0xE0, 0x001B7700, 0xE0, func_001B62D0) {
 
 // One step of the load: read, upload the sound data (one bank at a time), register the header.
 // The upload lock byte has no known Japanese address.
-static u32 upload_lock(GuestContext* ctx) { return eu_data(ctx, gs_upload_lock, "gs_upload_lock"); }
+static u32 sound_bank_upload_lock(GuestContext* ctx) { return eu_data(ctx, gs_upload_lock, "gs_upload_lock"); }
 
 GUEST_FUNCTION2(0x001B60C0, 0x210, 0x001B74F0, 0x210, func_001B60C0) {
     u32 bank = arg<0>(ctx);
@@ -284,10 +284,10 @@ GUEST_FUNCTION2(0x001B60C0, 0x210, 0x001B74F0, 0x210, func_001B60C0) {
         SoundBank::load_state.set(ctx, bank, 2);
         [[fallthrough]];
     case 2: {
-        if (ld<u8>(ctx, upload_lock(ctx)) != 0) return ret(ctx, 1);
+        if (ld<u8>(ctx, sound_bank_upload_lock(ctx)) != 0) return ret(ctx, 1);
         u32 id = call(ctx, func_002429E0, self, entry_of(1), 0u, (u32)SoundBank::upload_argument.get(ctx, bank));
         SoundBank::data_handle.set(ctx, bank, (s32)id);
-        st<u8>(ctx, upload_lock(ctx), 1);
+        st<u8>(ctx, sound_bank_upload_lock(ctx), 1);
         SoundBank::load_state.set(ctx, bank, 3);
         return ret(ctx, 1);
     }
@@ -300,7 +300,7 @@ GUEST_FUNCTION2(0x001B60C0, 0x210, 0x001B74F0, 0x210, func_001B60C0) {
             call(ctx, func_00241368, self, 1u);
             SoundBank::load_state.set(ctx, bank, 4);
         } else {
-            st<u8>(ctx, upload_lock(ctx), 0);
+            st<u8>(ctx, sound_bank_upload_lock(ctx), 0);
             SoundBank::load_state.set(ctx, bank, 2);
         }
         return ret(ctx, 1);
@@ -327,7 +327,7 @@ GUEST_FUNCTION2(0x001B60C0, 0x210, 0x001B74F0, 0x210, func_001B60C0) {
         SoundBank::image.set(ctx, bank, 0);
         sound_bank_drop_reader(ctx, bank, self);
         SoundBank::load_state.set(ctx, bank, 7);
-        st<u8>(ctx, upload_lock(ctx), 0);
+        st<u8>(ctx, sound_bank_upload_lock(ctx), 0);
         return ret(ctx, 0);
     }
     default: return ret(ctx, 0);
