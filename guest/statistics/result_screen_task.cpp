@@ -26,7 +26,7 @@ GUEST_DECLARE2(func_0030F550, 0x0030F550, 0x00314440);  // sprite rectangle set-
 GUEST_DECLARE2(func_0030FCB0, 0x0030FCB0, 0x00314BA0);  // sprite owner set-up
 GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 GUEST_DECLARE_JP(func_00365DF0);
-GUEST_DECLARE_JP(func_00366D90);
+GUEST_DECLARE2(func_00360CC0, 0x00360CC0, 0x00366D90);  // the character list screen's member release
 
 namespace {
 
@@ -322,7 +322,7 @@ GUEST_FUNCTION_JP(0x00366000, 0xD90, func_00366000) {
             gone = vcall(ctx, res_owner(ctx, screen, n), 0, ro_gone, self) != 0;
         }
         if (gone) {
-            call(ctx, func_00366D90, self, screen);
+            call(ctx, func_00360CC0, self, screen);
             call(ctx, func_00139AB0, self, screen);
         }
     }

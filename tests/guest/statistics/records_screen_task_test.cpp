@@ -652,7 +652,7 @@ void source_start(GuestContext* ctx, u32) {
     st<u32>(ctx, arg<0>(ctx) + 24, 0x00405100);
     st<u32>(ctx, 0x00405100, FRAMES);
 }
-void member_release(GuestContext*, u32) { g_calls.push_back("members released"); }
+void heap_release(GuestContext* ctx, u32) { g_calls.push_back("heap release " + hex(arg<0>(ctx))); }
 void r_measure_h(GuestContext* ctx, u32) { ret_f(ctx, 20.0f); }
 void r_y(GuestContext* ctx, u32) { g_calls.push_back(record_name(arg<0>(ctx)) + " y " + std::to_string((int)ctx->fpr[12])); }
 
@@ -663,7 +663,7 @@ protected:
         h.add_where_present(0x001B7A60, bank_ctor, "bank ctor", gap);
         h.add_where_present(0x001B7700, bank_load, "bank load", gap);
         h.add_where_present(0x001B74F0, zero, "bank step", gap);
-        h.add_where_present(0x00366D90, member_release, "member release", gap);
+        h.add_where_present(0x00100430, heap_release, "heap release", gap);  // the kernel heap is not linked here
         h.add(0x00030500, zero, "source ready");
         h.add(0x00030510, source_start, "source start");
         h.add(0x00030520, nothing, "bank slot");
@@ -676,6 +676,7 @@ protected:
         for (u32 t : SOURCE_TABLES) {
             st<u32>(ctx(), t + 16, 0x00030500);
             st<u32>(ctx(), t + 24, 0x00030510);
+            st<u32>(ctx(), t + 8, F_DELETE);  // the member release deletes the sources
         }
         std::memset(g_ram + SCREEN, 0, 128);
         st<s32>(ctx(), SCREEN + 96, 4);
@@ -768,11 +769,20 @@ TEST_F(ResultScreenTest, CircleGoesOnTheSlideAndTheEnd) {
     u32 child = ld<u32>(ctx(), SCREEN + 60);
     EXPECT_EQ(ld<u8>(ctx(), child + 448), 1u);
     frame();
-    EXPECT_TRUE(matching("members released").empty());
+    EXPECT_EQ(ld<u32>(ctx(), SCREEN + 60), child);  // kept while the child runs
+    EXPECT_TRUE(matching("delete").empty());
+    g_calls.clear();
     st<s32>(ctx(), child + 48, 4);
+    auto member = [&](u32 at) { return hex(ld<u32>(ctx(), SCREEN + at)); };
+    // The character list screen's member release: the child, the owners and their flags, both
+    // frame sources and the owned view, each let go and its member cleared.
+    const std::vector<std::string> want = {"delete " + member(60) + " 1", "owners " + member(80) + " 1787D0",
+                                           "heap release " + member(84),  "delete " + member(64) + " 1",
+                                           "delete " + member(68) + " 1", "delete " + member(88) + " 1",
+                                           "end"};
     frame();
-    EXPECT_EQ(matching("members released").size(), 1u);
-    EXPECT_EQ(g_calls.back(), "end");
+    EXPECT_EQ(g_calls, want);
+    for (u32 at : {60u, 64u, 68u, 80u, 84u, 88u}) EXPECT_EQ(ld<u32>(ctx(), SCREEN + at), 0u) << at;
     EXPECT_EQ(ld<s32>(ctx(), SCREEN + 48), 4);
 }
 
