@@ -678,6 +678,13 @@ std::string declared_as(unsigned address) { return address ? "at " + hex(address
 // function (a head outside guest/) is no head of the program's.
 void check_declarations(Scan& s, const Assembly& out) {
     auto in_guest = [&](const Head* h) { return h && relative(s, h->file).rfind("guest/", 0) == 0; };
+    // Each release's registered addresses and the function there: a declared address that the
+    // table gives to another function is a second name for it, or a call into the wrong one.
+    std::map<unsigned, const std::string*> registered[2];
+    for (auto& [name, f] : out.functions)
+        for (const Head* h : {f.both, f.eu, f.jp})
+            for (int r = 0; h && r < 2; ++r)
+                if (h->in[r] && h->kind != UNLISTED && h->kind != UNLISTED_EU) registered[r].emplace(h->address[r], &name);
     for (auto& [name, k] : s.declared) {
         auto it = out.functions.find(name);
         const Function* f = it != out.functions.end() && (in_guest(it->second.both) || in_guest(it->second.eu) ||
@@ -705,6 +712,14 @@ void check_declarations(Scan& s, const Assembly& out) {
                               (truth[r] ? "registers it at " + hex(truth[r]) : std::string("lists it in no table there")) +
                               ": the declaration " + d.text + " in " + file_of(s, d.where) + " disagrees with the head " +
                               h.text + " in " + file_of(s, h.where));
+                    break;
+                }
+                auto other = d.address[r] ? registered[r].find(d.address[r]) : registered[r].end();
+                if (other != registered[r].end() && *other->second != name) {
+                    error(s, d.where,
+                          name + " is declared at " + hex(d.address[r]) + " in the " + k_release_adjective[r] +
+                              " release, where that release's table holds " + *other->second + ": the declaration " +
+                              d.text + " in " + file_of(s, d.where) + " names another function there");
                     break;
                 }
                 if (d.address[r] == first.address[r]) continue;

@@ -15,16 +15,6 @@ constexpr u32 fan_shot_template_radius = 30272;  // the pool owner's float: the 
 
 GUEST_DECLARE2(func_001481D0, 0x001481D0, 0x001483D0);  // heading from a point to a point
 GUEST_DECLARE_JP(cosf, 0x0011F450);
-// The Japanese program's functions of the same roles.
-GUEST_DECLARE_JP(func_0031CDA0);  // take a slot from the pool
-GUEST_DECLARE_JP(func_0031EAD0);  // make a slot a sphere of a radius
-GUEST_DECLARE_JP(func_002AF080);  // identity matrix
-GUEST_DECLARE_JP(func_002AFF20);  // vector times a factor
-GUEST_DECLARE_JP(func_001483D0);  // heading from a point to a point
-GUEST_DECLARE_JP(func_001E9A90);  // mode: sound on the fighter's bank
-GUEST_DECLARE_JP(func_001E9AC0);  // mode: positional sound
-GUEST_DECLARE_JP(func_0031E710);  // count a contact block
-
 // The Japanese program has its matrix helpers at the European addresses, but they are built for
 // the European release only: the Japanese records reach them through the Japanese table.
 static void fan_shot_jp_default_identity(GuestContext* ctx, u32) { jump_ptr(ctx, 0x0013AEA0); }
@@ -36,8 +26,8 @@ const ModesCShotRelease modes_c_shots_eu = {
     func_001E8010, func_001E8040, func_003199D0, func_0013AEA0, func_0013ADA0, func_0013AE00,
     battle_state_ptr.eu, 0x004B4470,    0x004B4478,    0x004B4480,    0x004B4488,    false};
 const ModesCShotRelease modes_c_shots_jp = {
-    func_0031CDA0, func_0031EAD0, func_002AF080, func_00164B80, func_002AFF20, func_001483D0, func_0023C3F0,
-    func_001E9A90, func_001E9AC0, func_0031E710, fan_shot_jp_default_identity, fan_shot_jp_copy,
+    func_00318060, func_00319D90, func_002AC130, func_00164B80, func_002ACFD0, func_001481D0, func_0023C3F0,
+    func_001E8010, func_001E8040, func_003199D0, fan_shot_jp_default_identity, fan_shot_jp_copy,
     fan_shot_jp_rotate_y, battle_state_ptr.jp, 0x004BACD0, 0x004BACD8, 0x004BACE0, 0x004BACE8, true};
 
 void modes_c_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {

@@ -190,6 +190,13 @@ TEST_F(GenTableTest, DeclarationsAgreeWithTheirHeadAndWithEachOther) {
          "0x00100200) in guest/area/a.cpp"},
         {"a symbol's address given and not", "GUEST_DECLARE(memcpy);", "GUEST_DECLARE(memcpy, 0x00100100);", 4,
          "memcpy is declared with no address in the European release, and at 0x00100100 by {other}"},
+        {"a European-only head's Japanese side declared where another function is", "GUEST_DECLARE(func_00100100);",
+         "GUEST_FUNCTION_EU(0x00100100, 0x10, func_00100100) {}\nGUEST_FUNCTION_JP(0x00100100, 0x10, func_00100100_japanese) {}", 4,
+         "func_00100100 is declared at 0x00100100 in the Japanese release, where that release's table holds func_00100100_japanese: "
+         "the declaration GUEST_DECLARE(func_00100100) in guest/area/area.h names another function there"},
+        {"a second name for a function of both releases", "GUEST_DECLARE_JP(func_00100200);",
+         "GUEST_FUNCTION2(0x00100100, 0x10, 0x00100200, 0x10, func_00100100) {}", 4,
+         "func_00100200 is declared at 0x00100200 in the Japanese release, where that release's table holds func_00100100"},
         {"a Japanese-only function named apart from the European one at its address", "GUEST_DECLARE_JP(func_00100100_japanese);",
          "GUEST_FUNCTION_EU(0x00100100, 0x10, func_00100100) {}\nGUEST_FUNCTION_JP(0x00100100, 0x10, func_00100100_japanese) {}", 0, ""},
         {"a listed function with its listed address", "GUEST_DECLARE_EU(strstr, 0x00100100);", "GUEST_LISTED_EU(0x00100100, 0x10, strstr) {}", 0, ""},
@@ -211,7 +218,7 @@ TEST_F(GenTableTest, DeclarationsAgreeWithTheirHeadAndWithEachOther) {
             continue;
         }
         std::string message = c.message, other = at("guest/area/a.cpp", c.other_line);
-        message.replace(message.find("{other}"), 7, other.substr(0, other.size() - 2));
+        if (message.find("{other}") != std::string::npos) message.replace(message.find("{other}"), 7, other.substr(0, other.size() - 2));
         EXPECT_EQ(r.status, 1) << c.what;
         EXPECT_TRUE(says(r.errors, at("guest/area/area.h", 1), message)) << c.what << ":\n" << r.errors;
     }

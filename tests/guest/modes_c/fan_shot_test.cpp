@@ -2,6 +2,9 @@
 // contact and lifetime of a shot, the handed shots, the ring and the fighter-hit hook, the event
 // handler's table and entries, and the mode's frame, release steps and destructor; over the real
 // holders, slot pool and cosine, with host fakes for the matrix services and scene objects.
+#include <cstring>
+#include <functional>
+
 #include "guest/base_objects/gauge_record.h"
 #include "tests/guest/modes_c/modes_c_fixture.h"
 
@@ -467,62 +470,111 @@ TEST_F(FanShotTest, ReleaseStepsAndDestructor) {
 }  // namespace
 }  // namespace modes_c_test
 
-// The Japanese records: the same steps over the Japanese program's services and data, with the
-// slot's byte +529 set at the start and cleared when the slot is moved; the handed shot switches
-// its slot off on a contact and forgets it.
+// The Japanese records: the same steps over the real pool, sphere, count and sound requests and the
+// Japanese program's data, with the slot's byte +529 cleared when the slot is moved; the handed
+// shot switches its slot off on a contact and forgets it. The starts end in the real take, whose
+// AttackInfo default has no Japanese record, and the sounds at the fighter's sound requests.
 namespace modes_c_test {
 namespace {
 
-constexpr u32 k_jp_battle_ptr = 0x005070C0, k_jp_slot = 0x00660000, k_jp_slot_vt = 0x00D86000,
-              k_jp_slot_stop = 0x00D86100;
-constexpr u32 k_jp_take = 0x0031CDA0, k_jp_sphere = 0x0031EAD0, k_jp_identity = 0x002AF080,
-              k_jp_translate = 0x00165780, k_jp_scale = 0x002AFF20, k_jp_heading = 0x001483D0,
-              k_jp_impact = 0x0023F320, k_jp_count = 0x0031E710;
+constexpr u32 k_jp_battle_ptr = 0x005070C0, k_jp_slot_vt = 0x00D86000, k_jp_slot_stop = 0x00D86100,
+              k_jp_slot_start = 0x00D86110;
+constexpr u32 k_jp_translate = 0x00165780, k_jp_heading = 0x001483D0, k_jp_impact = 0x0023F320;
+// The pool's first free slot, the one the real take gives.
+constexpr u32 k_jp_slot = k_combat_a + FighterCombat::pool;
 
 class ShotsJpTest : public ModesCTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
         std::vector<GuestFunctionRecord> extra;
-        for (u32 a : {k_jp_take, k_jp_sphere, k_jp_heading, k_jp_impact, jp_sound, jp_sound_at, k_jp_count,
-                      k_jp_slot_stop, k_rotate_y})
-            extra.push_back({a, 4, fake, "service"});
-        extra.push_back({k_jp_identity, 4, fake_identity, "identity"});
+        for (u32 a : {k_jp_heading, k_jp_impact, k_rotate_y}) extra.push_back({a, 4, fake, "service"});
+        extra.push_back({k_jp_slot_stop, 4, fake_slot_stop, "slot deactivate"});
+        extra.push_back({k_jp_slot_start, 4, fake_slot_start, "slot activate"});
         extra.push_back({k_default, 4, fake_identity, "default matrix"});
         extra.push_back({k_jp_translate, 4, fake_matrix_translate, "translation"});
         extra.push_back({k_copy, 4, fake_matrix_copy, "matrix copy"});
-        extra.push_back({k_jp_scale, 4, fake_vec_scale, "vector scale"});
         install_modes_c(1, extra);
-        answers[k_jp_take] = k_jp_slot;
         FighterCombat::vtable.set(ctx(), k_combat_a, k_combat_vt);
-        st<u32>(ctx(), k_jp_slot + 624, k_jp_slot_vt);
-        st<u32>(ctx(), k_jp_slot_vt + 20, k_jp_slot_stop);
+        build_jp_pool(k_combat_a);
+        st_f(ctx(), k_combat_a + 30272, 2.5f);  // the pool owner's radius
         st<u32>(ctx(), k_jp_battle_ptr, k_battle);
         st<u32>(ctx(), k_battle + 692, 0x88);
         st<u32>(ctx(), 0x004BACD0, 91);
         st<u32>(ctx(), 0x004BACD8, 92);
         st<u32>(ctx(), 0x004BACE0, 93);
         st<u32>(ctx(), 0x004BACE8, 94);
-        GameMode::fighter.set(ctx(), k_mode, 0);
+        GameMode::fighter.set(ctx(), k_mode, 0);  // no fighter: the mode's sound requests end at once
+    }
+    // The Japanese slot constructor has no record, so the pool's slots are built by hand: idle, with
+    // a class table whose activate and deactivate are the test's.
+    void build_jp_pool(u32 c) {
+        st<u32>(ctx(), k_jp_slot_vt + HitVolume::slot_deactivate, k_jp_slot_stop);
+        st<u32>(ctx(), k_jp_slot_vt + HitVolume::slot_activate, k_jp_slot_start);
+        for (u32 i = 0; i < FighterCombat::pool_count; ++i) {
+            u32 s = c + FighterCombat::pool + ModeSlot::size * i;
+            std::memset(g_ram + s, 0, ModeSlot::size);
+            HitVolume::vtable.set(ctx(), s, k_jp_slot_vt);
+        }
+    }
+    static void fake_slot_stop(GuestContext* ctx, u32 entry) {
+        fake(ctx, entry);
+        HitVolume::active.set(ctx, arg<0>(ctx), 0);
+    }
+    static void fake_slot_start(GuestContext* ctx, u32 entry) {
+        fake(ctx, entry);
+        HitVolume::active.set(ctx, arg<0>(ctx), 1);
+        HitVolume::disabled.set(ctx, arg<0>(ctx), 0);
+    }
+    // The real take reaches the AttackInfo default, which has no Japanese record: the start stops
+    // there. The steps run over a start without a pool owner, the record then handed the pool's
+    // first slot as the take leaves it.
+    static constexpr const char* k_take_stop = "call to func_00319C30, which is not built for the Japanese release";
+    void give_slot(u32 record_slot) {
+        st<u32>(ctx(), record_slot, k_jp_slot);
+        HitVolume::active.set(ctx(), k_jp_slot, 1);
+        HitVolume::disabled.set(ctx(), k_jp_slot, 1);
+    }
+    void no_pool_owner() { st<u32>(ctx(), k_combat_vt + FighterCombat::slot_pool_owner, k_create); }
+    // A hit with the fighter set: the real sound request goes on to the fighter's sound, which is
+    // not built for the Japanese release, so the steps end there, with the mode's sound id in $a1.
+    static std::string sound_stop(const char* fighter_sound, u32 id) {
+        char line[160];
+        snprintf(line, sizeof line, "call to %s, which is not built for the Japanese release(.|\n)*a1=%016X", fighter_sound, id);
+        return line;
+    }
+    // The hit's two sounds with the ids at `ids` (the positional one, then the bank's 8 bytes on):
+    // the first request stops the steps, and without it (a negative id) the second does.
+    void expect_sounds(u32 ids, const std::function<void()>& hit) {
+        const u32 at_id = ld<u32>(ctx(), ids), id = ld<u32>(ctx(), ids + 8);
+        const struct {
+            u32 at_id;
+            const char* stop_at;
+            u32 id;
+        } cases[] = {{at_id, "func_002E45D0", at_id}, {0xFFFFFFFFu, "func_002E4240", id}};
+        for (const auto& c : cases) {
+            st<u32>(ctx(), ids, c.at_id);
+            GameMode::fighter.set(ctx(), k_mode, k_fighter_a);
+            KV_RUN_OR_STOP(sound_stop(c.stop_at, c.id), { hit(); });
+        }
     }
     static constexpr u32 k_rec = 0x00600200, k_obj = 0x00680000;
 };
 
 TEST_F(ShotsJpTest, FanShotMarksItsSlotAndTakesTheJapaneseSounds) {
+    u32 v = 0x00650010;
+    object(k_obj);
+    vec(k_obj + 48, 1.0f, 2.0f, 3.0f);
+    vec(v, 1.0f, 0.0f, 0.0f, 0.0f);
+    auto start = [&] { call(ctx(), func_00331460, 0u, k_rec, k_obj, k_combat_a, v, 100.0f, 0.0f); };
+    EXPECT_DEATH(start(), k_take_stop);
+    no_pool_owner();
     // Where a Japanese service still has no record the steps end at its call.
     KV_RUN_OR_STOP(gap, {
-        object(k_obj);
-        vec(k_obj + 48, 1.0f, 2.0f, 3.0f);
-        u32 v = 0x00650010;
-        vec(v, 1.0f, 0.0f, 0.0f, 0.0f);
-        call(ctx(), func_00331460, 0u, k_rec, k_obj, k_combat_a, v, 100.0f, 0.0f);
+        start();
         EXPECT_EQ(ld<u8>(ctx(), k_rec), 1u);
-        EXPECT_EQ(ld<u32>(ctx(), k_rec + 8), k_jp_slot);
-        EXPECT_EQ(calls_to(k_jp_take)[0].a[0], k_combat_a);
-        EXPECT_EQ(calls_to(k_jp_sphere)[0].a[0], k_jp_slot);
-        EXPECT_EQ(ld<u8>(ctx(), k_jp_slot + 529), 1u);
-        EXPECT_EQ(ld_f(ctx(), k_jp_slot + 560), 1.0f);
-
+        EXPECT_EQ(ld<u32>(ctx(), k_rec + 8), 0u);
+        give_slot(k_rec + 8);
         call(ctx(), func_00330F20, 0u, k_rec, k_mode, 1.0f);
         EXPECT_EQ(ld<u8>(ctx(), k_jp_slot + 529), 0u);
         EXPECT_FLOAT_EQ(ld_f(ctx(), k_jp_slot + 608), 2.0f);
@@ -531,25 +583,33 @@ TEST_F(ShotsJpTest, FanShotMarksItsSlotAndTakesTheJapaneseSounds) {
         call(ctx(), func_00330F20, 0u, k_rec, k_mode, 1.0f);
         ASSERT_EQ(calls_to(k_jp_impact).size(), 1u);
         EXPECT_EQ(calls_to(k_jp_impact)[0].a[0], 0x88u);  // the Japanese battle's owner
-        EXPECT_EQ(calls_to(jp_sound_at)[0].a[1], 91u);
-        EXPECT_EQ(calls_to(jp_sound)[0].a[1], 92u);
         EXPECT_EQ(ld<u8>(ctx(), k_rec), 0u);
         EXPECT_EQ(calls_to(k_jp_slot_stop).size(), 1u);
+        EXPECT_EQ(HitVolume::active.get(ctx(), k_jp_slot), 0u);
+    });
+    expect_sounds(0x004BACD0, [&] {
+        start();
+        give_slot(k_rec + 8);
+        HitVolume::hit_b.set(ctx(), k_jp_slot, 1);
+        call(ctx(), func_00330F20, 0u, k_rec, k_mode, 1.0f);
     });
 }
 
 TEST_F(ShotsJpTest, HandedShotForgetsTheSlotItSwitchesOffOnAContact) {
+    object(k_obj);
+    auto start = [&] { call(ctx(), func_00330C60, 0u, k_rec, k_obj, k_combat_a); };
+    EXPECT_DEATH(start(), k_take_stop);
+    no_pool_owner();
     // Where a Japanese service still has no record the steps end at its call.
     KV_RUN_OR_STOP(gap, {
-        object(k_obj);
-        call(ctx(), func_00330C60, 0u, k_rec, k_obj, k_combat_a);
+        start();
         EXPECT_EQ(calls_to(k_attach)[0].a[1], k_battle + 608);
-        EXPECT_EQ(ld<u32>(ctx(), k_rec + 16), k_jp_slot);
-        EXPECT_EQ(ld<u8>(ctx(), k_jp_slot + 529), 1u);
+        EXPECT_EQ(ld<u32>(ctx(), k_rec + 16), 0u);
+        give_slot(k_rec + 16);
         call(ctx(), func_00330A20, 0u, k_rec, k_mode);
         EXPECT_EQ(ld<u8>(ctx(), k_jp_slot + 529), 0u);
         EXPECT_TRUE(calls_to(k_jp_slot_stop).empty());
-        answers[k_jp_count] = 1;
+        st<u8>(ctx(), k_jp_slot + 252, 1);  // a counted contact
         call(ctx(), func_00330A20, 0u, k_rec, k_mode);
         EXPECT_EQ(calls_to(k_jp_slot_stop).size(), 1u);
         EXPECT_EQ(ld<u32>(ctx(), k_rec + 16), 0u);  // forgotten: no more writes to a slot it gave back
@@ -559,14 +619,20 @@ TEST_F(ShotsJpTest, HandedShotForgetsTheSlotItSwitchesOffOnAContact) {
         call(ctx(), func_00330A20, 0u, k_rec, k_mode);
         EXPECT_EQ(ld<u8>(ctx(), k_jp_slot + 529), 7u);
         EXPECT_EQ(calls_to(k_jp_slot_stop).size(), 1u);
-        // A hit on a fresh start takes the Japanese sound ids.
-        answers[k_jp_count] = 0;
-        call(ctx(), func_00330C60, 0u, k_rec, k_obj, k_combat_a);
+        // A hit on a fresh start ends the record.
+        start();
+        st<u8>(ctx(), k_jp_slot + 252, 0);
+        give_slot(k_rec + 16);
         HitVolume::hit_b.set(ctx(), k_jp_slot, 1);
         call(ctx(), func_00330A20, 0u, k_rec, k_mode);
-        EXPECT_EQ(calls_to(jp_sound_at)[0].a[1], 93u);
-        EXPECT_EQ(calls_to(jp_sound)[0].a[1], 94u);
         EXPECT_EQ(ld<u8>(ctx(), k_rec), 0u);
+    });
+    // A hit takes the Japanese sound ids.
+    expect_sounds(0x004BACE0, [&] {
+        start();
+        give_slot(k_rec + 16);
+        HitVolume::hit_b.set(ctx(), k_jp_slot, 1);
+        call(ctx(), func_00330A20, 0u, k_rec, k_mode);
     });
 }
 
