@@ -246,6 +246,9 @@ constexpr u32 entry_size = 6;
 
 // Button bits of the pad words, active-high.
 inline constexpr u32 pad_start = 0x8, pad_up = 0x10, pad_down = 0x40, pad_circle = 0x2000, pad_cross = 0x4000;
+// The button that confirms and the one that goes back: the Japanese program swaps them.
+KV_INLINE u32 pad_confirm() { return rel(pad_cross, pad_circle); }
+KV_INLINE u32 pad_back() { return rel(pad_circle, pad_cross); }
 
 // The record of port p of a PadTask; port -1 stands for both.
 KV_INLINE u32 pad_record(u32 pad_task, s32 port) { return pad_task + PadTask::records + PadPortRecord::size * (u32)port; }

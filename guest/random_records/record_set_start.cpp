@@ -18,7 +18,7 @@ u32 start_callback_out(GuestContext* ctx, u32 set, u32 self) {
     if (byte == 0) return 0;
     u32 device = call(ctx, func_002A44B0, self);
     u32 callback = device != 0 ? device + 148 : 0;
-    u32 owner = ld<u32>(ctx, eu_data(ctx, interrupt_dispatcher_ptr.eu, "record set start: the interrupt dispatcher's pointer"));
+    u32 owner = ld<u32>(ctx, interrupt_dispatcher_ptr);
     bool present = call(ctx, func_002AADE0, self, InterruptDispatcher::vblank_callbacks.get(ctx, owner), callback) != 0;
     st<u8>(ctx, byte, present ? 0 : 1);
     if (present) call(ctx, func_002A8FB0, self, owner, callback);
@@ -29,7 +29,7 @@ void start_callback_back(GuestContext* ctx, u32 byte, u32 self) {
     if (byte == 0) return;
     if (ld<u8>(ctx, byte) == 0) {
         u32 device = call(ctx, func_002A44B0, self);
-        call(ctx, func_002A9030, self, ld<u32>(ctx, eu_data(ctx, interrupt_dispatcher_ptr.eu, "record set start: the interrupt dispatcher's pointer")), device != 0 ? device + 148 : 0u, 0u);
+        call(ctx, func_002A9030, self, ld<u32>(ctx, interrupt_dispatcher_ptr), device != 0 ? device + 148 : 0u, 0u);
     }
     call(ctx, func_001004B0, self, byte);
 }

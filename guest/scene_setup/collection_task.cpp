@@ -89,9 +89,6 @@ constexpr u32 collection_sprite_records = 0x00411AA0, collection_sprite_alternat
 constexpr u32 collection_tracks = 0x00411E20;      // a word per music entry
 constexpr u32 collection_menu_track = 118;
 constexpr u32 collection_pad_stop = 0x1000;
-// The Japanese release swaps the confirm and leave buttons.
-KV_INLINE u32 collection_pad_confirm() { return rel(0x4000u, 0x2000u); }
-KV_INLINE u32 collection_pad_leave() { return rel(0x2000u, 0x4000u); }
 // The scene screens' tables and the scene node's.
 // The Japanese scene screens' view-transform float (gp-31288 there).
 constexpr u32 collection_view_float_jp = 0x00506B38;
@@ -386,10 +383,10 @@ void collection_menu(const CollectionFrame& c) {
         vcall(ctx, collection_highlight(c), 8, 128, ra, cvt_s_w(36 + 50 * value));
     }
     u32 pressed = call(ctx, func_0013E020, ra, collection_pad(c), -1);
-    if (pressed & collection_pad_confirm()) {
+    if (pressed & pad_confirm()) {
         collection_sound(c, 2);
         collection_set(c, 0x0200);
-    } else if (pressed & collection_pad_leave()) {
+    } else if (pressed & pad_back()) {
         collection_sound(c, 3);
         collection_set(c, 0xFF00);
     }
@@ -637,7 +634,7 @@ bool collection_music_list(const CollectionFrame& c, u32 step) {
     if (step == 1) {
         if (vcall(ctx, list, 56, 120, ra) == 0) {
             u32 pressed = call(ctx, func_0013E020, ra, collection_pad(c), -1);
-            if (pressed & collection_pad_confirm()) {
+            if (pressed & pad_confirm()) {
                 u32 e = ld<u16>(ctx, list + 172);
                 u32 records = ld<u32>(ctx, collection_res(c) + collection_group(4).table);
                 if (e < collection_group(4).entries &&

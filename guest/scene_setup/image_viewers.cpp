@@ -46,15 +46,14 @@ struct ImageViewer {
     u32 records, alternates;
     u32 collection, sounds;  // fields of the task
     bool picture;        // scaled pictures and a caption
-    u32 back;            // the button that leaves
 };
-constexpr ImageViewer image_viewer_sprite{"func_002D4830", 0x004DC8F0, 5, 36, 118, 0x004118C0, 0x00411990, 80, 88, false, 0x2000};
-constexpr ImageViewer image_viewer_picture{"func_002D4FA0", 0x004DC960, 56, 32, 62, 0x00411170, 0x00411870, 88, 92, true, 0x2000};
-// The Japanese builds: cross leaves, the first category has 70 entries (the sprite entries' flags
+constexpr ImageViewer image_viewer_sprite{"func_002D4830", 0x004DC8F0, 5, 36, 118, 0x004118C0, 0x00411990, 80, 88, false};
+constexpr ImageViewer image_viewer_picture{"func_002D4FA0", 0x004DC960, 56, 32, 62, 0x00411170, 0x00411870, 88, 92, true};
+// The Japanese builds: the first category has 70 entries (the sprite entries' flags
 // lie 14 further on), and their class and record tables have no known Japanese place (the
 // European addresses below only name them where the Japanese build stops).
-constexpr ImageViewer image_viewer_sprite_jp{"func_002D7BF0", 0x004DC8F0, 5, 36, 132, 0x004118C0, 0x00411990, 80, 88, false, 0x4000};
-constexpr ImageViewer image_viewer_picture_jp{"func_002D8360", 0x004DC960, 70, 32, 62, 0x00411170, 0x00411870, 88, 92, true, 0x4000};
+constexpr ImageViewer image_viewer_sprite_jp{"func_002D7BF0", 0x004DC8F0, 5, 36, 132, 0x004118C0, 0x00411990, 80, 88, false};
+constexpr ImageViewer image_viewer_picture_jp{"func_002D8360", 0x004DC960, 70, 32, 62, 0x00411170, 0x00411870, 88, 92, true};
 
 namespace ImageViewerTask {
 constexpr Field<u16, 0> step;
@@ -194,7 +193,7 @@ void image_browse(const ImageFrame& c) {
     if (w & image_viewers_pad_r1) key |= image_viewers_pad_right;
     call(ctx, func_0031F4B0, c.self, image_graph(c), key);
     if (image_cell(c) == n) {
-        if (call(ctx, func_0013E020, c.self, call(ctx, func_00138DE0, c.self), -1) & c.k.back) {
+        if (call(ctx, func_0013E020, c.self, call(ctx, func_00138DE0, c.self), -1) & pad_back()) {
             image_sound(c, 3);
             ImageViewerTask::step.set(ctx, c.t, 0xFE00);
         }

@@ -4,6 +4,7 @@
 #include "guest/sprite_control/sprite_control.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/scene_setup/scene_setup.h"
+#include "guest/screens/screens.h"
 
 namespace guest {
 
@@ -108,26 +109,9 @@ constexpr u32 size = 112;
 constexpr u32 vt_main = 0x004DC830, vt_items = 0x004DC838, vt_links = 0x004DC844;
 }  // namespace ModelDisplayTask
 
-namespace ModelDisplayScene {
-constexpr Field<u32, 256> root_base;
-constexpr Field<u32, 276> vtable;
-constexpr Field<u32, 912> matrix_base;
-constexpr Field<u32, 1020> screen_holder;
-constexpr Field<u32, 1024> render;
-constexpr Field<u8, 1746> byte1746;
-constexpr Field<u32, 1748> load_arg;
-constexpr Field<s32, 4032> closing;
-constexpr Field<u8, 4036> requested;
-constexpr u32 matrix = 4144, root = 4208;
-constexpr u32 size = 4288;
-constexpr DataAddr vt_main{0x004DDEC0, 0x004E48F0}, vt_432{0x004DDF08, 0x004E4938}, vt_760{0x004DDF28, 0x004E4958},
-    vt_root{0x004DDFC8, 0x004E49F8};
-}  // namespace ModelDisplayScene
-constexpr DataAddr model_cursor_vtable{0x004C9898, 0x004D01C8};  // the scene's key-track cursor
-
 template <class... A>
 KV_INLINE u32 model_scene_call(GuestContext* ctx, u32 scene, u32 slot, u32 ra, A... args) {
-    return vcall(ctx, scene, ModelDisplayScene::vtable.offset, slot, ra, args...);
+    return vcall(ctx, scene, SubScene::vtable.offset, slot, ra, args...);
 }
 KV_INLINE s32 model_cell(GuestContext* ctx, u32 v, u32 ra) {
     return (s16)vcall(ctx, ld<u32>(ctx, ModelViewerTask::graph.get(ctx, v) + 4), 8, 20, ra);
@@ -279,11 +263,11 @@ void model_display_close(GuestContext* ctx, u32 d, u32 ra) {
         ModelDisplayTask::step.set(ctx, d, 0xFF01);
         return;
     }
-    if (ModelDisplayScene::closing.get(ctx, scene) == 1) {
-        ModelDisplayScene::requested.set(ctx, scene, 1);
+    if (SubScene::state.get(ctx, scene) == 1) {
+        SubScene::stop_flag.set(ctx, scene, 1);
     } else {
         model_scene_call(ctx, scene, 260, ra);
-        ModelDisplayScene::closing.set(ctx, scene, 4);
+        SubScene::state.set(ctx, scene, 4);
     }
     ModelDisplayTask::step.set(ctx, d, 0xFF00);
 }
@@ -354,25 +338,25 @@ bool model_viewer_state(GuestContext* ctx, u32 v, f32 factor, u32 ra) {
 
 // The display scene built in place: a mode manager with its matrix and RootObject virtual bases.
 u32 model_scene_new(GuestContext* ctx, u32 ra) {
-    u32 s = collection_alloc(ctx, func_00100670, "func_002D4060", ModelDisplayScene::size, ra);
-    ModelDisplayScene::matrix_base.set(ctx, s, s + ModelDisplayScene::matrix);
-    ModelDisplayScene::root_base.set(ctx, s, s + ModelDisplayScene::root);
-    call(ctx, func_002AC130, ra, s + ModelDisplayScene::matrix);
-    call(ctx, func_00141AA0, ra, s + ModelDisplayScene::root);
+    u32 s = collection_alloc(ctx, func_00100670, "func_002D4060", SubScene::size, ra);
+    SubScene::matrix_base.set(ctx, s, s + SubScene::matrix);
+    SubScene::root_base.set(ctx, s, s + SubScene::root);
+    call(ctx, func_002AC130, ra, s + SubScene::matrix);
+    call(ctx, func_00141AA0, ra, s + SubScene::root);
     call(ctx, func_001E7F50, ra, s, 0u);
-    ModelDisplayScene::closing.set(ctx, s, 0);
-    ModelDisplayScene::vtable.set(ctx, s, ModelDisplayScene::vt_main);
-    ModelDisplayScene::requested.set(ctx, s, 0);
-    st<u32>(ctx, s + ModelDisplayScene::root + 16, ModelDisplayScene::vt_root);
-    st<u32>(ctx, s + 432, ModelDisplayScene::vt_432);
-    st<u32>(ctx, s + 760, ModelDisplayScene::vt_760);
-    st<u32>(ctx, s + ModelDisplayScene::root + 20, s + ModelDisplayScene::root - ModelDisplayScene::root_base.get(ctx, s));
-    call(ctx, func_001559F0, ra, s + 4044);
-    st<u32>(ctx, s + 4128, model_cursor_vtable);
-    st<u32>(ctx, s + 4108, 0);
-    call(ctx, func_002BD950, ra, s + 4108);
-    st<u32>(ctx, s + 4040, 0);
-    st<u32>(ctx, s + 4136, 0);
+    SubScene::state.set(ctx, s, 0);
+    SubScene::vtable.set(ctx, s, SubScene::vt_main);
+    SubScene::stop_flag.set(ctx, s, 0);
+    st<u32>(ctx, s + SubScene::root + 16, SubScene::vt_root);
+    SubScene::vtable2.set(ctx, s, SubScene::vt_second);
+    SubScene::vtable3.set(ctx, s, SubScene::vt_third);
+    st<u32>(ctx, s + SubScene::root + 20, s + SubScene::root - SubScene::root_base.get(ctx, s));
+    call(ctx, func_001559F0, ra, s + SubScene::animations);
+    SubScene::cursor_vtable.set(ctx, s, SubScene::vt_cursor);
+    st<u32>(ctx, s + SubScene::cursor, 0);
+    call(ctx, func_002BD950, ra, s + SubScene::cursor);
+    SubScene::loader.set(ctx, s, 0);
+    SubScene::word4136.set(ctx, s, 0);
     return s;
 }
 
@@ -509,8 +493,8 @@ GUEST_FUNCTION2(0x002D4060, 0x470, 0x002D7380, 0x470, func_002D4060) {
         }
         u32 s = model_scene_new(ctx, self);
         ModelDisplayTask::scene.set(ctx, d, s);
-        ModelDisplayScene::load_arg.set(ctx, s, ModelViewerResources::load_arg.get(ctx, res));
-        ModelDisplayScene::byte1746.set(ctx, s, 1);
+        SubScene::scene_value.set(ctx, s, ModelViewerResources::load_arg.get(ctx, res));
+        SubScene::owned.set(ctx, s, 1);
         model_scene_call(ctx, s, 180, self, (u32)(ModelDisplayTask::shown.get(ctx, d) & 0xFFFF));
         u32 cam = ModelViewerResources::camera.get(ctx, res);
         orbit_camera_reset(ctx, cam, 0, -32, self);
@@ -521,12 +505,12 @@ GUEST_FUNCTION2(0x002D4060, 0x470, 0x002D7380, 0x470, func_002D4060) {
     case 0x0100:
         if (model_scene_call(ctx, scene, 184, self) != 0) return;
         if (!model_requested(ctx, d)) {
-            u32 render = ModelDisplayScene::render.get(ctx, scene);
+            u32 render = SubScene::render.get(ctx, scene);
             if (render != 0) call(ctx, func_002B7C20, self, render, ModelViewerResources::texture.get(ctx, res));
             call(ctx, func_00314500, self, scene, ld<u32>(ctx, view + 1424));
             call(ctx, func_00159190, self, scene, 0u, 1u, 0.0f);
             model_scene_call(ctx, scene, 172, self, view != 0 ? view + 928 : 0u);
-            u32 holder = ModelDisplayScene::screen_holder.get(ctx, scene);
+            u32 holder = SubScene::screen_holder.get(ctx, scene);
             if (holder != 0) call(ctx, func_0022AEC0, self, holder, view);
             if (is_jp()) {
                 model_scene_call(ctx, scene, 196, self, 0u);
@@ -555,11 +539,11 @@ GUEST_FUNCTION2(0x002D4060, 0x470, 0x002D7380, 0x470, func_002D4060) {
             model_scene_call(ctx, scene, 240, self, dt);
             return;
         }
-        if (ModelDisplayScene::closing.get(ctx, scene) == 1) {
-            ModelDisplayScene::requested.set(ctx, scene, 1);
+        if (SubScene::state.get(ctx, scene) == 1) {
+            SubScene::stop_flag.set(ctx, scene, 1);
         } else {
             model_scene_call(ctx, scene, 260, self);
-            ModelDisplayScene::closing.set(ctx, scene, 4);
+            SubScene::state.set(ctx, scene, 4);
         }
         ModelDisplayTask::step.set(ctx, d, 0x0300);
         return;

@@ -169,6 +169,8 @@ constexpr Field<u32, 276> vtable;
 constexpr Field<u32, 432> vtable2;
 constexpr Field<u32, 760> vtable3;
 constexpr Field<u32, 912> matrix_base;
+constexpr Field<u32, 1020> screen_holder;  // the model viewer's screen and render objects
+constexpr Field<u32, 1024> render;
 constexpr Field<u8, 1746> owned;
 constexpr Field<u32, 1748> scene_value;
 constexpr Field<u8, 2489> no_object_set;
@@ -179,8 +181,9 @@ constexpr u32 animations = 4044, cursor = 4108, matrix = 4144, root = 4208;
 constexpr Field<u32, 4128> cursor_vtable;
 constexpr Field<u32, 4136> word4136;
 constexpr u32 size = 4288, table = 904, table_slots = 6;
-constexpr u32 vt_main = 0x004DDEC0, vt_second = 0x004DDF08, vt_third = 0x004DDF28, vt_root = 0x004DDFC8;
-constexpr u32 vt_cursor = 0x004C9898;
+constexpr DataAddr vt_main{0x004DDEC0, 0x004E48F0}, vt_second{0x004DDF08, 0x004E4938}, vt_third{0x004DDF28, 0x004E4958},
+    vt_root{0x004DDFC8, 0x004E49F8};
+constexpr DataAddr vt_cursor{0x004C9898, 0x004D01C8};  // the key-track cursor
 }  // namespace SubScene
 
 // The scene's choice window (200 bytes, built in line): a mode-menu widget with one owned array.

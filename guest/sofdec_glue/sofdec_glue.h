@@ -7,6 +7,7 @@
 #pragma once
 #include "guest/libc/libc.h"
 #include "guest/sofdec_player/sfd_handle.h"
+#include "guest/sofdec_video/sofdec_video.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -28,7 +29,6 @@ inline constexpr u32 sfd_trace_stamp_result = 0x0040FB18;
 inline constexpr u32 sfd_timer_log_record = 0x0040FB28;  // the SfdTimerRecord of the last correction
 inline constexpr u32 sfd_guard_word = 0x004B15E0;        // 0x5A5A5A5A in the program's data
 inline constexpr u32 sfd_state_jump_table = 0x004B1600;  // seven entries of the server step
-inline constexpr u32 sfd_frame_rate_table = 0x004B1620;  // frames per 1000 s by frame-rate code
 inline constexpr u32 sfd_time_code_table = 0x004B1648;   // converters, two words per frame-rate code
 
 inline constexpr u32 k_sfd_guard = 0x5A5A5A5A;

@@ -57,9 +57,6 @@ inline constexpr u32 sfd_version_text_ptr = 0x00534AD8;
 inline constexpr u32 sfd_unit_work = 0x00534AE0;
 inline constexpr u32 sfd_video_work = 0x005352F0;
 inline constexpr u32 sfd_block_area = 0x005348D0;
-inline constexpr u32 sfd_work_size_record = 0x00539330;  // 36 bytes
-inline constexpr u32 sfd_work_size_pair = 0x00539358;
-inline constexpr u32 sfd_work_size_table = 0x00539360;  // 16 words
 inline constexpr u32 sfd_version_text = 0x004B12C0;
 inline constexpr u32 sfd_default_conditions = 0x004B1460;  // 100 words
 inline constexpr u32 sfd_packet_handlers = 0x004B1380;     // by packet kind
@@ -72,7 +69,6 @@ inline constexpr u32 sfd_sample_rates = 0x004B11A0;     // by sampling frequency
 inline constexpr u32 sfd_channel_counts = 0x004B1190;   // by mode
 inline constexpr u32 sfd_bit_rates = 0x004B11B0;        // kbit/s, 16 per layer code
 inline constexpr u32 sfd_frame_samples = 0x004B12B0;    // samples per frame by layer code
-inline constexpr u32 sfd_queue_source_table = 0x004B10D8;
 
 // Guest functions that are installed by address (input steps, operation table entries).
 inline constexpr u32 sfd_copy_step = 0x002826C8;

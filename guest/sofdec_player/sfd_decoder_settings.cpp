@@ -100,19 +100,20 @@ GUEST_FUNCTION_EU(0x0028A348, 0xD0, func_0028A348) {
 // Work sizes (record of 36 bytes): the two sizes at +16 and +32 aligned to 64.
 GUEST_FUNCTION_EU(0x00289D20, 0xB0, func_00289D20) {
     u32 w = arg<0>(ctx);
+    u32 config = sfd_data(ctx, k_video_config), areas = sfd_data(ctx, k_video_library_areas), buffers = sfd_data(ctx, k_video_buffers);
     for (u32 b = 0; b < 36; b += 4) {
         poll(ctx);
-        st<u32>(ctx, sfd_work_size_record + b, ld<u32>(ctx, w + b));
+        st<u32>(ctx, config + b, ld<u32>(ctx, w + b));
     }
-    st<s32>(ctx, sfd_work_size_record + 16, sfd_align64(ld<s32>(ctx, sfd_work_size_record + 16)));
-    st<s32>(ctx, sfd_work_size_record + 32, sfd_align64(ld<s32>(ctx, sfd_work_size_record + 32)));
+    st<s32>(ctx, config + 16, sfd_align64(ld<s32>(ctx, config + 16)));
+    st<s32>(ctx, config + 32, sfd_align64(ld<s32>(ctx, config + 32)));
     for (u32 b = 0; b < 8; b += 4) {
         poll(ctx);
-        st<u32>(ctx, sfd_work_size_pair + b, 0);
+        st<u32>(ctx, areas + b, 0);
     }
     for (u32 b = 0; b < 64; b += 4) {
         poll(ctx);
-        st<u32>(ctx, sfd_work_size_table + b, 0);
+        st<u32>(ctx, buffers + b, 0);
     }
 }
 
@@ -120,14 +121,15 @@ GUEST_FUNCTION_EU(0x00289D20, 0xB0, func_00289D20) {
 // sizes is bounded to the table's 16 entries.
 GUEST_FUNCTION_EU(0x00289DD0, 0xF0, func_00289DD0) {
     u32 w = arg<0>(ctx), pair = arg<1>(ctx), table = arg<2>(ctx);
+    u32 config = sfd_data(ctx, k_video_config), areas = sfd_data(ctx, k_video_library_areas), buffers = sfd_data(ctx, k_video_buffers);
     for (u32 b = 0; b < 32; b += 4) {
         poll(ctx);
-        st<u32>(ctx, sfd_work_size_record + b, ld<u32>(ctx, w + b));
+        st<u32>(ctx, config + b, ld<u32>(ctx, w + b));
     }
-    st<u32>(ctx, sfd_work_size_record + 16, 0);
-    st<u32>(ctx, sfd_work_size_record + 32, 0);
-    st<s32>(ctx, sfd_work_size_pair, sfd_align64(ld<s32>(ctx, pair)));
-    st<s32>(ctx, sfd_work_size_pair + 4, sfd_align64(ld<s32>(ctx, pair + 4)));
+    st<u32>(ctx, config + 16, 0);
+    st<u32>(ctx, config + 32, 0);
+    st<s32>(ctx, areas, sfd_align64(ld<s32>(ctx, pair)));
+    st<s32>(ctx, areas + 4, sfd_align64(ld<s32>(ctx, pair + 4)));
     s32 n = ld<s32>(ctx, w + 28);
     if (n > 16) {
         static u32 told;
@@ -136,7 +138,7 @@ GUEST_FUNCTION_EU(0x00289DD0, 0xF0, func_00289DD0) {
     }
     for (s32 j = 0; j < 16; ++j) {
         poll(ctx);
-        st<s32>(ctx, sfd_work_size_table + 4 * (u32)j, j < n ? sfd_align64(ld<s32>(ctx, table + 4 * (u32)j)) : 0);
+        st<s32>(ctx, buffers + 4 * (u32)j, j < n ? sfd_align64(ld<s32>(ctx, table + 4 * (u32)j)) : 0);
     }
     ret(ctx, 0);
 }

@@ -21,9 +21,9 @@ GUEST_FUNCTION_EU(0x0028A418, 0xE0, func_0028A418) {
     call(ctx, func_0028A4F8, self);
     u32 r = call(ctx, func_002779C0, self, 8u, sfd_video_work);
     if (r != 0) return ret(ctx, sfd_error_report(ctx, 0, r == 0xFF03FF05 ? 0xFF000F13 : 0xFF000F01, self));
-    sfd_video_clear(ctx, sfd_work_size_record, 36);
-    sfd_video_clear(ctx, sfd_work_size_pair, 8);
-    sfd_video_clear(ctx, sfd_work_size_table, 64);
+    sfd_video_clear(ctx, sfd_data(ctx, k_video_config), 36);
+    sfd_video_clear(ctx, sfd_data(ctx, k_video_library_areas), 8);
+    sfd_video_clear(ctx, sfd_data(ctx, k_video_buffers), 64);
     st<u32>(ctx, sfd_video_init_word, 0);
     ret(ctx, 0);
 }

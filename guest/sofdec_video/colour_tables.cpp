@@ -90,10 +90,10 @@ GUEST_FUNCTION2(0x0026B958, 596, 0x0026E8A8, 596, func_0026B958) {
 
 // The prepared table block of the program's data.
 GUEST_FUNCTION2(0x0026BBB8, 180, 0x0026EB08, 180, func_0026BBB8) {
-    u32 d = arg<0>(ctx);
+    u32 d = arg<0>(ctx), block = sfd_data(ctx, k_colour_block);
     for (u32 o = 0; o < 6144; o += 32) {
         poll(ctx);
-        for (u32 k = 0; k < 32; k += 8) st<u64>(ctx, d + o + k, ld<u64>(ctx, sfd_data(ctx, k_colour_block) + o + k));  // no poll: the guest unrolls the block
+        for (u32 k = 0; k < 32; k += 8) st<u64>(ctx, d + o + k, ld<u64>(ctx, block + o + k));  // no poll: the guest unrolls the block
     }
 }
 

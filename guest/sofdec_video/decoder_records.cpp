@@ -36,8 +36,9 @@ static bool decoder_records_index_ok(u32 i) {
 }
 
 GUEST_FUNCTION2(0x00271748, 424, 0x00274698, 424, func_00271748) {
-    DecoderInterfaceTable::registered.set(ctx, sfd_data(ctx, DecoderInterfaceTable::address), 1);
-    for (u32 i = 0; i < 20; ++i) st<u32>(ctx, sfd_data(ctx, DecoderInterfaceTable::address) + 4 + 4 * i, cri_code(k_decoder_entries[i]));  // no poll: unrolled in the guest
+    u32 table = sfd_data(ctx, DecoderInterfaceTable::address);
+    DecoderInterfaceTable::registered.set(ctx, table, 1);
+    for (u32 i = 0; i < 20; ++i) st<u32>(ctx, table + 4 + 4 * i, cri_code(k_decoder_entries[i]));  // no poll: unrolled in the guest
 }
 
 GUEST_FUNCTION2(0x002718F0, 12, 0x00274840, 12, func_002718F0) { ret(ctx, sfd_data(ctx, k_decoder_id)); }

@@ -90,12 +90,13 @@ GUEST_FUNCTION2(0x00277B58, 76, 0x0027AAA8, 76, func_00277B58) {
 
 // 384 zeros, the bytes 0..255, 384 times 255: the byte at pointer + x is x clamped to 0..255.
 GUEST_FUNCTION2(0x00277BA8, 136, 0x0027AAF8, 136, func_00277BA8) {
+    u32 table = sfd_data(ctx, k_clamp_table);
     for (u32 i = 0; i < 1024; ++i) {
         poll(ctx);
-        st<u8>(ctx, sfd_data(ctx, k_clamp_table) + i, i < 384 ? 0 : i < 640 ? (u8)(i - 384) : 255);
+        st<u8>(ctx, table + i, i < 384 ? 0 : i < 640 ? (u8)(i - 384) : 255);
     }
-    st<u32>(ctx, sfd_data(ctx, k_clamp_pointer), sfd_data(ctx, k_clamp_table) + 384);
-    ret(ctx, sfd_data(ctx, k_clamp_table) + 384);
+    st<u32>(ctx, sfd_data(ctx, k_clamp_pointer), table + 384);
+    ret(ctx, table + 384);
 }
 
 GUEST_FUNCTION2(0x00277C30, 68, 0x0027AB80, 68, func_00277C30) {

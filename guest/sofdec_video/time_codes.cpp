@@ -18,7 +18,9 @@ GUEST_DECLARE2(func_00278608, 0x00278608, 0x0027B558);
 constexpr SfdDatum k_drop_frame_29970{0x004B13F0, "Sofdec video: the drop-frame block at 29.97 Hz"};
 constexpr SfdDatum k_drop_frame_59940{0x004B1410, "Sofdec video: the drop-frame block at 59.94 Hz"};
 
-KV_INLINE u32 time_codes_table(GuestContext* ctx, u32 table, u32 frame_rate_code) { return ld<u32>(ctx, table + 4 * (frame_rate_code & 15)); }
+KV_INLINE u32 time_codes_table(GuestContext* ctx, const SfdDatum& table, u32 frame_rate_code) {
+    return ld<u32>(ctx, sfd_data(ctx, table) + 4 * (frame_rate_code & 15));
+}
 
 // A time code's picture number and rate word.
 static s32 time_codes_number(GuestContext* ctx, u32 code, s32* rate, u32 self) {
@@ -86,7 +88,7 @@ GUEST_FUNCTION2(0x0028C628, 532, 0x0028F578, 532, func_0028C628) {
     s64 time = (s64)arg64<0>(ctx);
     u32 code = arg<1>(ctx), drop = arg<2>(ctx), out = arg<4>(ctx);
     s32 tref = arg<3, s32>(ctx);
-    s32 rate = (s32)time_codes_table(ctx, sfd_data(ctx, k_picture_rates), code);
+    s32 rate = (s32)time_codes_table(ctx, k_picture_rates, code);
     frame_rate_code.set(ctx, out, code);
     drop_frame_flag.set(ctx, out, drop);
     // The rate tables are the program's data: a zero entry gives time code 0 rather than a
@@ -117,7 +119,7 @@ GUEST_FUNCTION2(0x0028C628, 532, 0x0028F578, 532, func_0028C628) {
             else s = (r3 - first_second) / second + 1, p = (r3 - first_second) % second;
         }
     } else {
-        s32 nominal = (s32)time_codes_table(ctx, sfd_data(ctx, k_nominal_rates), code);
+        s32 nominal = (s32)time_codes_table(ctx, k_nominal_rates, code);
         if (nominal == 0) return time_codes_zero(ctx, out);
         p = n % nominal;
         s = (n / nominal) % 60;
@@ -135,7 +137,7 @@ GUEST_FUNCTION2(0x0028C840, 248, 0x0028F790, 248, func_0028C840) {
     using namespace TimeCode;
     u32 in = arg<0>(ctx), out = arg<1>(ctx);
     u32 code = frame_rate_code.get(ctx, in), drop = drop_frame_flag.get(ctx, in);
-    s32 nominal = (s32)time_codes_table(ctx, sfd_data(ctx, k_nominal_rates), code);
+    s32 nominal = (s32)time_codes_table(ctx, k_nominal_rates, code);
     frame_rate_code.set(ctx, out, code);
     drop_frame_flag.set(ctx, out, drop);
     if (nominal == 0) return time_codes_zero(ctx, out);
@@ -204,7 +206,7 @@ GUEST_FUNCTION2(0x0028DED8, 232, 0x00290E28, 232, func_0028DED8) {
     sequence_number.set(ctx, e, record_number.get(ctx, e));
     presentation.set(ctx, e, total + record_number.get(ctx, e));
     if (call(ctx, func_002904D0, self, handle) != 0) {
-        s32 pictures_rate = (s32)time_codes_table(ctx, sfd_data(ctx, k_picture_rates), frame_rate_code.get(ctx, e));
+        s32 pictures_rate = (s32)time_codes_table(ctx, k_picture_rates, frame_rate_code.get(ctx, e));
         s32 elapsed = context_word.get(ctx, e) - SfdHandle::sequence_end_context.get(ctx, handle);
         s32 v = (s32)call(ctx, func_002784E8, self, rate.get(ctx, e), elapsed * 1000, pictures_rate);
         sequence_number.set(ctx, e, v);

@@ -42,9 +42,10 @@ GUEST_FUNCTION2(0x0028E400, 348, 0x00291350, 348, func_0028E400) {
     call(ctx, func_00278040, self, unit, 2u, call(ctx, func_00294A30, self, handle, 1u));
     call(ctx, func_00278040, self, unit, 6u, (u32)SfdHandle::output_layout.get(ctx, handle));
     SfdVideoDecoder::unit.set(ctx, record, unit);
-    if (call(ctx, func_00292D58, self) != 0)
-        call(ctx, func_0028A348, self, handle, ld<u32>(ctx, sfd_data(ctx, k_video_user_settings)), ld<u32>(ctx, sfd_data(ctx, k_video_user_settings) + 4),
-             ld<u32>(ctx, sfd_data(ctx, k_video_user_settings) + 8));
+    if (call(ctx, func_00292D58, self) != 0) {
+        u32 settings = sfd_data(ctx, k_video_user_settings);
+        call(ctx, func_0028A348, self, handle, ld<u32>(ctx, settings), ld<u32>(ctx, settings + 4), ld<u32>(ctx, settings + 8));
+    }
     ret(ctx, 0);
 }
 
@@ -81,13 +82,16 @@ GUEST_FUNCTION2(0x0028E560, 504, 0x002914B0, 504, func_0028E560) {
 }
 
 GUEST_FUNCTION2(0x0028E758, 196, 0x002916A8, 196, func_0028E758) {
-    s32 count = ld<s32>(ctx, sfd_data(ctx, k_video_config) + 28);
+    u32 config = sfd_data(ctx, k_video_config);
+    s32 count = ld<s32>(ctx, config + 28);
     if (count < 1 || count > 16) return ret(ctx, (u32)-1);
-    if (ld<u32>(ctx, sfd_data(ctx, k_video_config) + 16) != 0 && ld<u32>(ctx, sfd_data(ctx, k_video_config) + 32) != 0) return ret(ctx, 0);
-    if (ld<u32>(ctx, sfd_data(ctx, k_video_library_areas)) == 0 || ld<u32>(ctx, sfd_data(ctx, k_video_library_areas) + 4) == 0) return ret(ctx, (u32)-1);
+    if (ld<u32>(ctx, config + 16) != 0 && ld<u32>(ctx, config + 32) != 0) return ret(ctx, 0);
+    u32 areas = sfd_data(ctx, k_video_library_areas);
+    if (ld<u32>(ctx, areas) == 0 || ld<u32>(ctx, areas + 4) == 0) return ret(ctx, (u32)-1);
+    u32 buffers = sfd_data(ctx, k_video_buffers);
     for (s32 i = 0; i < count; ++i) {
         poll(ctx);
-        if (ld<u32>(ctx, sfd_data(ctx, k_video_buffers) + 4 * (u32)i) == 0) return ret(ctx, (u32)-1);
+        if (ld<u32>(ctx, buffers + 4 * (u32)i) == 0) return ret(ctx, (u32)-1);
     }
     ret(ctx, 0);
 }

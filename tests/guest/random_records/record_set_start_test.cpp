@@ -114,6 +114,14 @@ TEST_F(StartTest, StartFastForwardsToItsOffset) {
     }
 }
 
+// The Japanese long start reads the dispatcher's pointer at its own address; where it stops now is
+// the pad device's function just before, which that program does not have yet.
+TEST_F(StartTest, JapaneseLongStartStopsAtThePadDevice) {
+    use_japanese();
+    RecordSet::start_offset.set(ctx(), set, 60.0f);
+    EXPECT_DEATH(run(ctx(), func_00195060, set, 0u, 0u), "call to func_002A44B0, which is not built for the Japanese release");
+}
+
 // Default owners, the overlay, lights on the active cues' actors, and the order of the passes.
 TEST_F(StartTest, StartBindsOwnersLightsAndActors) {
     u32 holder = mem(20), element = object(64, 8, 12), root = mem(64);

@@ -252,18 +252,18 @@ TEST_F(SfdVideoTest, FrameLayoutsAndWorkSizes) {
     st<u32>(ctx(), rec + 16, 100);
     st<u32>(ctx(), rec + 32, 65);
     run(ctx(), func_00289D20, rec);
-    EXPECT_EQ(ld<u32>(ctx(), sfd_work_size_record + 16), 128u);
-    EXPECT_EQ(ld<u32>(ctx(), sfd_work_size_record + 32), 128u);
+    EXPECT_EQ(ld<u32>(ctx(), k_video_config.eu + 16), 128u);
+    EXPECT_EQ(ld<u32>(ctx(), k_video_config.eu + 32), 128u);
     u32 pair = mem(8), table = mem(80);
     st<u32>(ctx(), pair, 1);
     for (u32 i = 0; i < 20; ++i) st<u32>(ctx(), table + 4 * i, 64 * i + 1);
     st<u32>(ctx(), rec + 28, 40);
-    u32 guard = ld<u32>(ctx(), sfd_work_size_table + 64);
+    u32 guard = ld<u32>(ctx(), k_video_buffers.eu + 64);
     EXPECT_EQ(run(ctx(), func_00289DD0, rec, pair, table), 0u);
-    EXPECT_EQ(ld<u32>(ctx(), sfd_work_size_pair), 64u);
-    EXPECT_EQ(ld<u32>(ctx(), sfd_work_size_table + 60), 64u * 16);
-    EXPECT_EQ(ld<u32>(ctx(), sfd_work_size_table + 64), guard);
-    EXPECT_EQ(ld<u32>(ctx(), sfd_work_size_record + 16), 0u);
+    EXPECT_EQ(ld<u32>(ctx(), k_video_library_areas.eu), 64u);
+    EXPECT_EQ(ld<u32>(ctx(), k_video_buffers.eu + 60), 64u * 16);
+    EXPECT_EQ(ld<u32>(ctx(), k_video_buffers.eu + 64), guard);
+    EXPECT_EQ(ld<u32>(ctx(), k_video_config.eu + 16), 0u);
 }
 
 }  // namespace

@@ -107,8 +107,8 @@ TEST_F(SfdClockTest, TheExternalClockAccumulatesAcrossItsWrap) {
 }
 
 TEST_F(SfdClockTest, FrameTicksAndFrameRates) {
-    st<s32>(ctx(), sfd_frame_rate_table + 4, 29970);
-    st<s32>(ctx(), sfd_frame_rate_table + 8, 30000);
+    st<s32>(ctx(), k_picture_rates.eu + 4, 29970);
+    st<s32>(ctx(), k_picture_rates.eu + 8, 30000);
     SfdHandle::frame_rate_code.set(ctx(), h, 1);
     SfdTimingRecord::second_clock.set(ctx(), sfd_timing(h), 0);
     run(ctx(), func_00296218, h, 2u);
@@ -183,7 +183,7 @@ TEST_F(SfdClockTest, ThePictureTimingDecision) {
 }
 
 TEST_F(SfdClockTest, TimeCodes) {
-    st<u32>(ctx(), sfd_frame_rate_table + 4 * 4, 29970);
+    st<u32>(ctx(), k_picture_rates.eu + 4 * 4, 29970);
     st<u32>(ctx(), sfd_time_code_table + 4 * 8, 0x00295FC8);  // code 4, non-drop
     st<u32>(ctx(), sfd_time_code_table + 4 * 9, 0x002960D8);  // code 4, drop frame
     u32 rec = mem(32), out = mem(16);

@@ -10,7 +10,7 @@ using namespace guest;
 TEST_F(PlayerTest, AnSfdFrameRecordBecomesTheApplicationsFrameRecord) {
     u32 sfd = create_handle({module_descriptor(0), module_descriptor(1)});
     u32 p = player(0, sfd);
-    st<s32>(ctx(), sfd_frame_rate_table + 4 * 4, 29970);
+    st<s32>(ctx(), k_picture_rates.eu + 4 * 4, 29970);
     SfdHandle::frame_rate_code.set(ctx(), sfd, 4);
     u32 f = mem(128), o = mem(144), user = mem(16);
     namespace F = SfdFrameRecord;
