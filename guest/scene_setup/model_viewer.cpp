@@ -21,16 +21,21 @@ GUEST_DECLARE_EU(func_0013DCD0);  // pad records: byte +4
 GUEST_DECLARE2(func_0013DFC0, 0x0013DFC0, 0x0013E1A0);  // pad: held directions of a port
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons newly pressed
 GUEST_DECLARE2(func_0013E080, 0x0013E080, 0x0013E260);  // buttons held
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // texture from a TIM2 picture
 GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
+GUEST_DECLARE_EU(func_001559F0);  // AnimationSet constructor
 GUEST_DECLARE2(func_001569F0, 0x001569F0, 0x00157540);  // package view over data
 GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_00159190);
 GUEST_DECLARE2(func_00162130, 0x00162130, 0x00162D30);  // LayoutScreen: view offset
 GUEST_DECLARE2(func_00172D40, 0x00172D40, 0x00173A70);  // fade finished
+GUEST_DECLARE_EU(func_001E7F50);  // ModeManager constructor
 GUEST_DECLARE_EU(func_0022AEC0);
 GUEST_DECLARE_EU(func_002A0780);
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 GUEST_DECLARE2(func_002B7C20, 0x002B7C20, 0x002BAB70);  // bind a texture
+GUEST_DECLARE_EU(func_002BD950);  // key-track cursor reset
 GUEST_DECLARE_EU(func_002D3C00);  // turn a vector by the camera
 GUEST_DECLARE2(func_002D3CC0, 0x002D3CC0, 0x002D6FE0);  // the camera's stick update
 GUEST_DECLARE2(func_0030CCB0, 0x0030CCB0, 0x00311B90);  // sprite control: timed mode
@@ -334,7 +339,24 @@ bool model_viewer_state(GuestContext* ctx, u32 v, f32 factor, u32 ra) {
 // The display scene built in place: a mode manager with its matrix and RootObject virtual bases.
 u32 model_scene_new(GuestContext* ctx, u32 ra) {
     u32 s = collection_alloc(ctx, func_00100670, "func_002D4060", SubScene::size, ra);
-    sub_scene_build(ctx, s, ra);
+    SubScene::matrix_base.set(ctx, s, s + SubScene::matrix);
+    SubScene::root_base.set(ctx, s, s + SubScene::root);
+    call(ctx, func_002AC130, ra, s + SubScene::matrix);
+    call(ctx, func_00141AA0, ra, s + SubScene::root);
+    call(ctx, func_001E7F50, ra, s, 0u);
+    SubScene::state.set(ctx, s, 0);
+    SubScene::vtable.set(ctx, s, SubScene::vt_main);
+    SubScene::stop_flag.set(ctx, s, 0);
+    st<u32>(ctx, s + SubScene::root + 16, SubScene::vt_root);
+    SubScene::vtable2.set(ctx, s, SubScene::vt_second);
+    SubScene::vtable3.set(ctx, s, SubScene::vt_third);
+    st<u32>(ctx, s + SubScene::root + 20, s + SubScene::root - SubScene::root_base.get(ctx, s));
+    call(ctx, func_001559F0, ra, s + SubScene::animations);
+    SubScene::cursor_vtable.set(ctx, s, SubScene::vt_cursor);
+    st<u32>(ctx, s + SubScene::cursor, 0);
+    call(ctx, func_002BD950, ra, s + SubScene::cursor);
+    SubScene::loader.set(ctx, s, 0);
+    SubScene::word4136.set(ctx, s, 0);
     return s;
 }
 

@@ -186,35 +186,6 @@ constexpr DataAddr vt_main{0x004DDEC0, 0x004E48F0}, vt_second{0x004DDF08, 0x004E
 constexpr DataAddr vt_cursor{0x004C9898, 0x004D01C8};  // the key-track cursor
 }  // namespace SubScene
 
-GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
-GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
-GUEST_DECLARE_EU(func_001E7F50);                        // ModeManager constructor
-GUEST_DECLARE_EU(func_001559F0);                        // AnimationSet constructor
-GUEST_DECLARE_EU(func_002BD950);                        // a key-track cursor reset
-
-// Builds a SubScene in place at b: its matrix, root, mode part, class tables, animations and
-// cursor. Inline, as the areas that build one link no screens code of their own.
-inline void sub_scene_build(GuestContext* ctx, u32 b, u32 ra) {
-    SubScene::matrix_base.set(ctx, b, b + SubScene::matrix);
-    SubScene::root_base.set(ctx, b, b + SubScene::root);
-    call(ctx, func_002AC130, ra, b + SubScene::matrix);
-    call(ctx, func_00141AA0, ra, b + SubScene::root);
-    call(ctx, func_001E7F50, ra, b, 0u);
-    SubScene::state.set(ctx, b, 0);
-    SubScene::stop_flag.set(ctx, b, 0);
-    SubScene::vtable.set(ctx, b, SubScene::vt_main);
-    st<u32>(ctx, b + SubScene::root + 16, SubScene::vt_root);
-    SubScene::vtable2.set(ctx, b, SubScene::vt_second);
-    SubScene::vtable3.set(ctx, b, SubScene::vt_third);
-    st<u32>(ctx, b + SubScene::root + 20, b + SubScene::root - SubScene::root_base.get(ctx, b));
-    call(ctx, func_001559F0, ra, b + SubScene::animations);
-    SubScene::cursor_vtable.set(ctx, b, SubScene::vt_cursor);
-    st<u32>(ctx, b + SubScene::cursor, 0);
-    call(ctx, func_002BD950, ra, b + SubScene::cursor);
-    SubScene::loader.set(ctx, b, 0);
-    SubScene::word4136.set(ctx, b, 0);
-}
-
 // The scene's choice window (200 bytes, built in line): a mode-menu widget with one owned array.
 namespace ChoiceWidget {
 constexpr Field<u16, 104> state;

@@ -6,6 +6,10 @@
 namespace guest {
 
 GUEST_DECLARE(func_00100670);     // game heap: allocate
+GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
+GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
+GUEST_DECLARE_EU(func_001E7F50);  // ModeManager constructor
+GUEST_DECLARE_EU(func_001559F0);  // AnimationSet constructor
 GUEST_DECLARE_EU(func_002BD950);  // a key-track cursor reset
 GUEST_DECLARE_EU(func_001E67A0);  // the mode manager's start
 
@@ -21,7 +25,24 @@ GUEST_FUNCTION_EU(0x001A0350, 0x210, func_001A0350) {
     if (ld<u32>(ctx, at) != 0) return ret(ctx, 0);
     u32 b = call(ctx, func_00100670, self, SubScene::size);
     if (b == 0) fatal(ctx, "scene sub-scene (func_001A0350): no memory for a %u-byte sub-scene", SubScene::size);
-    sub_scene_build(ctx, b, self);
+    SubScene::matrix_base.set(ctx, b, b + SubScene::matrix);
+    SubScene::root_base.set(ctx, b, b + SubScene::root);
+    call(ctx, func_002AC130, self, b + SubScene::matrix);
+    call(ctx, func_00141AA0, self, b + SubScene::root);
+    call(ctx, func_001E7F50, self, b, 0u);
+    SubScene::state.set(ctx, b, 0);
+    SubScene::stop_flag.set(ctx, b, 0);
+    SubScene::vtable.set(ctx, b, SubScene::vt_main);
+    st<u32>(ctx, b + SubScene::root + 16, SubScene::vt_root);
+    SubScene::vtable2.set(ctx, b, SubScene::vt_second);
+    SubScene::vtable3.set(ctx, b, SubScene::vt_third);
+    st<u32>(ctx, b + SubScene::root + 20, b + SubScene::root - SubScene::root_base.get(ctx, b));
+    call(ctx, func_001559F0, self, b + SubScene::animations);
+    SubScene::cursor_vtable.set(ctx, b, SubScene::vt_cursor);
+    st<u32>(ctx, b + SubScene::cursor, 0);
+    call(ctx, func_002BD950, self, b + SubScene::cursor);
+    SubScene::loader.set(ctx, b, 0);
+    SubScene::word4136.set(ctx, b, 0);
     SubScene::scene_value.set(ctx, b, ld<u32>(ctx, s + 140));
     SubScene::owned.set(ctx, b, 1);
     if (file != 0) {
