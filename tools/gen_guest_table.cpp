@@ -75,8 +75,6 @@ struct Declaration {
 struct Known {
     bool in[2] = {false, false};
     unsigned address[2] = {0, 0};
-    std::string where[2];
-    std::string first_where;
     std::vector<Declaration> declarations;
 };
 
@@ -422,13 +420,11 @@ bool parse_head(Scan& s, const Macro& m, const std::string& code, const std::str
                 return false;
             }
         Known& into = s.declared[h.host];
-        if (into.first_where.empty()) into.first_where = where;
         // A disagreement is told once the heads are known (check_declarations); the first address wins.
         for (int r = 0; r < 2; ++r) {
             if (!k.in[r] || into.in[r]) continue;
             into.in[r] = true;
             into.address[r] = k.address[r];
-            into.where[r] = where;
         }
         Declaration d;
         for (int r = 0; r < 2; ++r) d.address[r] = k.in[r] ? k.address[r] : 0;

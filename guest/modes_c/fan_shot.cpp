@@ -22,13 +22,10 @@ static void fan_shot_jp_copy(GuestContext* ctx, u32) { jump_ptr(ctx, 0x0013ADA0)
 static void fan_shot_jp_rotate_y(GuestContext* ctx, u32) { jump_ptr(ctx, 0x0013AE00); }
 
 const ModesCShotRelease modes_c_shots_eu = {
-    func_00318060, func_00319D90, func_002AC130, func_00164B80, func_002ACFD0, func_001481D0, func_0023C3F0,
-    func_001E8010, func_001E8040, func_003199D0, func_0013AEA0, func_0013ADA0, func_0013AE00,
-    battle_state_ptr.eu, 0x004B4470,    0x004B4478,    0x004B4480,    0x004B4488,    false};
+    func_0013AEA0, func_0013ADA0, func_0013AE00, battle_state_ptr.eu, 0x004B4470, 0x004B4478, 0x004B4480, 0x004B4488, false};
 const ModesCShotRelease modes_c_shots_jp = {
-    func_00318060, func_00319D90, func_002AC130, func_00164B80, func_002ACFD0, func_001481D0, func_0023C3F0,
-    func_001E8010, func_001E8040, func_003199D0, fan_shot_jp_default_identity, fan_shot_jp_copy,
-    fan_shot_jp_rotate_y, battle_state_ptr.jp, 0x004BACD0, 0x004BACD8, 0x004BACE0, 0x004BACE8, true};
+    fan_shot_jp_default_identity, fan_shot_jp_copy, fan_shot_jp_rotate_y, battle_state_ptr.jp,
+    0x004BACD0, 0x004BACD8, 0x004BACE0, 0x004BACE8, true};
 
 void modes_c_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
     st_f(ctx, at, x);
@@ -46,10 +43,10 @@ u32 modes_c_create(GuestContext* ctx, u32 manager, u32 id, u32 parent, u32 ra) {
 u32 modes_c_pool_slot(GuestContext* ctx, u32 manager, const ModesCShotRelease& k, u32 ra) {
     u32 owner = vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_pool_owner, ra);
     if (owner == 0) return 0;
-    u32 slot = call(ctx, k.take_slot, ra, owner);
+    u32 slot = call(ctx, func_00318060, ra, owner);
     mode_slot_info_copy(ctx, slot + ModeSlot::info, owner + FighterCombat::template_info);
-    call(ctx, k.sphere, ra, slot, ld_f(ctx, owner + fan_shot_template_radius));
-    call(ctx, k.identity, ra, slot + HitVolume::transform);
+    call(ctx, func_00319D90, ra, slot, ld_f(ctx, owner + fan_shot_template_radius));
+    call(ctx, func_002AC130, ra, slot + HitVolume::transform);
     if (k.marks_slot) HitVolume::disabled.set(ctx, slot, 1);
     return slot;
 }
@@ -58,14 +55,14 @@ void modes_c_place_at(GuestContext* ctx, u32 obj, u32 v, const ModesCShotRelease
     Frame f(ctx, 0x80);
     u32 m = f.at(0x00), p = f.at(0x40);
     call(ctx, k.default_identity, ra, m);
-    call(ctx, k.translate, ra, m, v);
+    call(ctx, func_00164B80, ra, m, v);
     call(ctx, k.copy, ra, p, m);
     vcall(ctx, obj, ModesCObject::vtable_offset, ModesCObject::slot_place, ra, p);
 }
 
 void modes_c_impact(GuestContext* ctx, u32 matrix, const ModesCShotRelease& k, u32 ra) {
     u32 battle = ld<u32>(ctx, k.battle_ptr);
-    call(ctx, k.impact, ra, BattleState::attachment.get(ctx, battle), matrix, (u32)fan_shot_impact_id, 0u);
+    call(ctx, func_0023C3F0, ra, BattleState::attachment.get(ctx, battle), matrix, (u32)fan_shot_impact_id, 0u);
 }
 
 void modes_c_fan_shot_stop(GuestContext* ctx, u32 r, u32 ra) {
@@ -139,7 +136,7 @@ static void fan_shot_step(GuestContext* ctx, const ModesCShotRelease& k, u32 sel
     f32 ease = FanShotRecord::ease_time.get(ctx, r);
     f32 factor = step;
     if (ease > age) factor = fmul(fmul(fsub(1.0f, fdiv(age, ease)), fan_shot_ease_factor), step);
-    call(ctx, k.scale, self, d, vel, factor);
+    call(ctx, func_002ACFD0, self, d, vel, factor);
     for (u32 w = 0; w < 12; w += 4) st_f(ctx, pos + w, fadd(ld_f(ctx, pos + w), ld_f(ctx, d + w)));  // no poll: x, y, z
     call(ctx, cosf, self, fmul(fdiv(age, 180.0f), 3.1415927f));
     f32 bob = ret_f_of(ctx);
@@ -151,17 +148,17 @@ static void fan_shot_step(GuestContext* ctx, const ModesCShotRelease& k, u32 sel
         if (k.marks_slot) HitVolume::disabled.set(ctx, slot, 0);
         if (HitVolume::hit_b.get(ctx, slot) != 0) {
             modes_c_vec(ctx, point, 0.0f, 0.0f, 0.0f, 1.0f);
-            call(ctx, k.heading, self, angles, point, vel);
+            call(ctx, func_001481D0, self, angles, point, vel);
             call(ctx, k.default_identity, self, h);
             call(ctx, k.rotate_y, self, h, angles);
             call(ctx, k.copy, self, m, h);
             st128(ctx, m + 48, ld128(ctx, pos));
             modes_c_impact(ctx, m, k, self);
-            call(ctx, k.sound_at, self, mode, ld<u32>(ctx, k.fan_sound_at));
-            call(ctx, k.sound, self, mode, ld<u32>(ctx, k.fan_sound));
+            call(ctx, func_001E8040, self, mode, ld<u32>(ctx, k.fan_sound_at));
+            call(ctx, func_001E8010, self, mode, ld<u32>(ctx, k.fan_sound));
             return modes_c_fan_shot_stop(ctx, r, self);
         }
-        if (call(ctx, k.count, self, slot + HitVolume::records) != 0) return modes_c_fan_shot_stop(ctx, r, self);
+        if (call(ctx, func_003199D0, self, slot + HitVolume::records) != 0) return modes_c_fan_shot_stop(ctx, r, self);
     }
     f32 lifetime = FanShotRecord::lifetime.get(ctx, r);
     if (!(fsub(lifetime, fan_shot_end_window) > age))

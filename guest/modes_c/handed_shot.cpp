@@ -55,7 +55,7 @@ static void handed_step(GuestContext* ctx, const ModesCShotRelease& k, u32 self)
     u32 slot = HandedShotRecord::slot.get(ctx, r);
     if (slot == 0) return;
     call(ctx, k.default_identity, self, id);
-    call(ctx, k.translate, self, id, unit);
+    call(ctx, func_00164B80, self, id, unit);
     call(ctx, k.copy, self, slot + HitVolume::transform, id);
     if (k.marks_slot) HitVolume::disabled.set(ctx, slot, 0);
     if (HitVolume::hit_b.get(ctx, slot) != 0) {
@@ -63,11 +63,11 @@ static void handed_step(GuestContext* ctx, const ModesCShotRelease& k, u32 self)
         for (u32 q = 0; q < 48; q += 16) st128(ctx, m + q, ld128(ctx, src + q));  // no poll: three rows
         modes_c_vec(ctx, m + 48, 0.0f, 0.0f, 0.0f, 1.0f);
         modes_c_impact(ctx, m, k, self);
-        call(ctx, k.sound_at, self, mode, ld<u32>(ctx, k.handed_sound_at));
-        call(ctx, k.sound, self, mode, ld<u32>(ctx, k.handed_sound));
+        call(ctx, func_001E8040, self, mode, ld<u32>(ctx, k.handed_sound_at));
+        call(ctx, func_001E8010, self, mode, ld<u32>(ctx, k.handed_sound));
         return modes_c_handed_stop(ctx, r, self);
     }
-    if (call(ctx, k.count, self, slot + HitVolume::records) == 0) return;
+    if (call(ctx, func_003199D0, self, slot + HitVolume::records) == 0) return;
     if (k.marks_slot) {
         // The Japanese record switches the slot off on a contact without a hit. It forgets it
         // too, as the record's stop does: a slot switched off goes back to the pool, which may

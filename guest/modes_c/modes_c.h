@@ -96,10 +96,9 @@ constexpr u32 modes_c_slot_vtable = 624, modes_c_slot_stop = 20;
 // Creates an object under `parent` (0 for none) through the manager's slot +216 with the battle's
 // word +660 and, last, the battle's member +608.
 u32 modes_c_create(GuestContext* ctx, u32 manager, u32 id, u32 parent, u32 ra);
-// The services the fan and handed shots call, and their data, in each release: the Japanese
-// records call the Japanese program's functions and also mark the slot's byte +529.
+// What the fan and handed shots take from each release: the matrix helpers, which the Japanese
+// records reach through the Japanese table, the data, and whether the slot's byte +529 is marked.
 struct ModesCShotRelease {
-    GuestFunction take_slot, sphere, identity, translate, scale, heading, impact, sound, sound_at, count;
     GuestFunction default_identity, copy, rotate_y;
     u32 battle_ptr;
     u32 fan_sound_at, fan_sound, handed_sound_at, handed_sound;
