@@ -53,7 +53,6 @@ constexpr u32 flow_difficulty_a_jp = 0x00417730, flow_difficulty_b_jp = 0x004177
 constexpr u32 flow_bonus_values = 0x00410EF0;
 constexpr u32 flow_bonus_jumps = 0x004B27B0;
 constexpr u32 flow_first_screen_word = 0x004FFCB0, flow_next_screen_word = 0x004FFCB4;
-constexpr DataAddr flow_variant{0x005000E4, 0x00506F64};
 constexpr u32 flow_screen_size = 1876, flow_battle_size = 1952;
 constexpr s32 flow_ended = 4;
 constexpr u32 flow_child_words[] = {80, 76, 72, 60, 84, 68};
@@ -349,7 +348,7 @@ void flow_battle_start(GuestContext* ctx, u32 t, u32 ra) {
     st<u16>(ctx, m + 116, StageEntry::match_word.get(ctx, entry));
     call(ctx, func_00351070, ra, m);
     st<u8>(ctx, m + 120, index == 95 ? 1 : 0);
-    u16 id = StageEntry::id.get(ctx, entry), variant = ld<u16>(ctx, flow_variant);
+    u16 id = StageEntry::id.get(ctx, entry), variant = ld<u16>(ctx, variant_index);
     bool special = variant == 0 ? id == 12 : (id == 12 || id == 16);
     st<s32>(ctx, m + 128, special ? 131 : is_jp() && variant == 0 && id == 16 ? 135 : 0);
 
