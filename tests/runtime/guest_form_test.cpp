@@ -141,8 +141,7 @@ protected:
                    {0x00100180, 0x20, func_00100180, "func_00100180"},
                    {0x00100190, 0, func_00100180, "func_00100180+0x10"}});
     }
-    void TearDown() override { g_release_index = -1; }
-    testing_support::GuestHarness h{testing_support::synthetic_program};
+    testing_support::GuestHarness h{testing_support::synthetic_program};  // ends the release as it goes
 };
 
 TEST_F(GuestFormTest, ResultsAreSignExtended) {

@@ -17,10 +17,8 @@ void fake(GuestContext*, u32) {}
 // release (Japanese 0x0013E200), and an address inside the heap allocation where no record is.
 constexpr u32 k_heap_alloc = 0x00100670, k_pad_eu = 0x0013E020, k_pad_jp = 0x0013E200, k_inside = 0x00100674;
 
-class HarnessTest : public ::testing::Test {
-protected:
-    void TearDown() override { g_release_index = -1; }
-};
+// Each test that picks a release makes a harness after it, and the harness ends the release.
+class HarnessTest : public ::testing::Test {};
 
 TEST_F(HarnessTest, TheIndexHoldsBothTables) {
     EXPECT_TRUE(program_has(0, k_heap_alloc));

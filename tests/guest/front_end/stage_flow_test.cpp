@@ -570,8 +570,8 @@ protected:
     std::vector<u32> unlocked_jp() { return unlocked(k_unlock_jp, 0x00540AB0u); }  // the Japanese unlock flags
     static constexpr u32 k_unlock_jp = 0x002DDFF0, k_release_code = 0x00242B60, k_movie_ctor = 0x002C6990,
                          k_movie_reset = 0x002C6970, k_new_marks_jp = 0x002DDD60;
-    static constexpr const char* k_no_level_tables =
-        "the stage flow's level tables: the Japanese address of the guest data at 0x00410EC0 is not known";
+    const std::string k_no_level_tables =
+        testing_support::unknown_japanese_datum("the stage flow's level tables", 0x00410EC0);
 };
 
 TEST_F(StageFlowJpTest, TheOpeningMovieRunsBeforeTheFirstDispatch) {
