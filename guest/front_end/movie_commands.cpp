@@ -1,4 +1,5 @@
 // The movie thread's caller-side start, requests and polls, and the seven actions its body runs.
+#include "guest/engine/engine.h"
 #include "guest/front_end/front_end.h"
 
 namespace guest {
@@ -26,8 +27,6 @@ GUEST_DECLARE2(func_002C2320, 0x002C2320, 0x002C5350);  // the movie object's se
 GUEST_DECLARE_EU(func_002C2990);  // the end request
 
 namespace {
-constexpr DataAddr movie_engine_object{0x00500204, 0x00507084};
-
 u32 command_class(u32 interface) {
     switch (interface) {
     case 148: return 0x004DC310;
@@ -219,7 +218,7 @@ GUEST_FUNCTION2(0x002C2DD0, 0x70, 0x002C5ED0, 0x70, func_002C2DD0) {
     if (ld<u8>(ctx, MovieObject::started_at(m)) != 0) {
         MovieObject::drawing.set(ctx, m, 0);
         call(ctx, func_002AAE80, self, MovieObject::children.get(ctx, m));
-        call(ctx, func_002A0330, self, ld<u32>(ctx, movie_engine_object), m);
+        call(ctx, func_002A0330, self, ld<u32>(ctx, engine_object_ptr), m);
         call(ctx, func_0029ECF0, self, player_of(ctx, t));
         MovieObject::pictures.set(ctx, movie_of(ctx, t), -1);
         st<u8>(ctx, MovieObject::started_at(movie_of(ctx, t)), 0);
@@ -246,7 +245,7 @@ GUEST_FUNCTION2(0x002C2E40, 0xD0, 0x002C5F40, 0xD0, func_002C2E40) {
         call(ctx, func_0029EF10, self, player_of(ctx, t), 0u);
         call(ctx, func_0029EFC0, self, player_of(ctx, t));
         MovieObject::pictures.set(ctx, movie_of(ctx, t), -1);
-        call(ctx, func_002A0380, self, ld<u32>(ctx, movie_engine_object), movie_of(ctx, t), -1);
+        call(ctx, func_002A0380, self, ld<u32>(ctx, engine_object_ptr), movie_of(ctx, t), -1);
         MovieObject::drawing.set(ctx, movie_of(ctx, t), 1);
         st<u8>(ctx, MovieObject::started_at(movie_of(ctx, t)), 1);
     }

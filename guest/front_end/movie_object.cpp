@@ -1,5 +1,6 @@
 // The movie object: set-up of its player, frame record, upload, texture and sprite; the per-frame
 // fade, upload and draw; the release of its members and its deleting destructor.
+#include "guest/engine/engine.h"
 #include "guest/front_end/front_end.h"
 
 namespace guest {
@@ -36,8 +37,6 @@ GUEST_DECLARE2(func_002C5110, 0x002C5110, 0x002C81A0);  // the options record
 GUEST_DECLARE2(func_002C51F0, 0x002C51F0, 0x002C8280);  // its stream volume gain
 
 namespace {
-constexpr DataAddr movie_engine{0x00500204, 0x00507084};
-
 u32 movie_alloc(GuestContext* ctx, u32 bytes, u32 ra) {
     u32 p = call(ctx, func_00100670, ra, bytes);
     if (p == 0) fatal(ctx, "%s: no memory for %u bytes", is_jp() ? "func_002C5350" : "func_002C2320", bytes);
@@ -128,7 +127,7 @@ GUEST_FUNCTION2(0x002C2320, 0x2B0, 0x002C5350, 0x2D0, func_002C2320) {
     if (work == 0) fatal(ctx, "%s: no memory for a work area of %u bytes", is_jp() ? "func_002C5350" : "func_002C2320", work_bytes);
     st<u32>(ctx, MovieObject::work_at(o), work);
     vcall(ctx, o, 4, 16, self);
-    call(ctx, func_002A0780, self, o, ld<u32>(ctx, movie_engine) + 48);
+    call(ctx, func_002A0780, self, o, ld<u32>(ctx, engine_object_ptr) + 48);
     u32 attached = MovieObject::attachment.get(ctx, o);
     if (attached != 0) st<u8>(ctx, attached + 324, 0);
     else log_line("guest", "func_002C2320: the movie view has no attachment to clear");
