@@ -263,7 +263,7 @@ GUEST_FUNCTION_EU(0x0032BB20, 0x650, func_0032BB20) {
     bool alive = false;
     for (u32 i = 0; i < BeamVolley::beams; ++i) {
         poll(ctx);
-        f32 b = ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 632);
+        f32 b = BattleState::step_time.get(ctx, ld<u32>(ctx, battle_state_ptr));
         if (call(ctx, func_0032A8C0, self, records + BeamShot::size * i, mode, b) != 0) alive = true;
     }
     if (alive) return;

@@ -2,6 +2,7 @@
 // resource codes and an effect record of its own: a ray that grows along its placement until its
 // tip probe or the stage's faces stop it, places impact objects with sounds, pulses its probe and
 // narrows away when told to finish.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/modes_a/mode_slot.h"
 #include "guest/modes_e/modes_e.h"
 #include "guest/modes_f/chain_mode.h"
@@ -185,7 +186,7 @@ GUEST_FUNCTION2(0x0034F060, 0x40, 0x00354120, 0x40, func_0034F060) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_00328890, self, mode, arg_f<0>(ctx));
     u32 battle = ld<u32>(ctx, battle_state_ptr);
-    if (battle != 0) call(ctx, func_0034DC00, self, emitter_record(mode), mode, ld_f(ctx, battle + 632));
+    if (battle != 0) call(ctx, func_0034DC00, self, emitter_record(mode), mode, BattleState::step_time.get(ctx, battle));
 }
 
 // ---- The record's frame step ------------------------------------------------------------------
@@ -320,7 +321,7 @@ GUEST_FUNCTION2(0x0034EA40, 0x280, 0x00353B00, 0x280, func_0034EA40) {
     modes_f_words(ctx, r + R::placement, m, 64);
     u32 battle = ld<u32>(ctx, battle_state_ptr);
     u32 object = vcall(ctx, owner, ModeManager::vtable.offset, 216, self, (u32)R::code.get(ctx, r), 0u,
-                       battle != 0 ? ld<u32>(ctx, battle + 660) : 0u, 0u);
+                       battle != 0 ? BattleState::faded_owner.get(ctx, battle) : 0u, 0u);
     R::object.set(ctx, r, object);
     if (object == 0) {
         R::active.set(ctx, r, 0);

@@ -110,7 +110,7 @@ GUEST_FUNCTION2(0x00348DD0, 0x70, 0x0034DE50, 0x70, func_00348DD0) {
     if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     for (u32 i = 0; i < 3; ++i) {  // no poll: three entries
         u32 battle = ld<u32>(ctx, battle_state_ptr);
-        call(ctx, func_003483B0, self, pulse_entry(mode, i), mode, ld_f(ctx, battle + 632));
+        call(ctx, func_003483B0, self, pulse_entry(mode, i), mode, BattleState::step_time.get(ctx, battle));
     }
 }
 
