@@ -128,7 +128,7 @@ GUEST_FUNCTION_EU(0x003459C0, 0x560, func_003459C0) {
         }
         modes_f_words(ctx, r, p, 16);
         u32 battle = ld<u32>(ctx, battle_state_ptr);
-        u32 layout = ld<u32>(ctx, battle + 680);
+        u32 layout = BattleState::stage.get(ctx, battle);
         bool hit = call(ctx, func_0023D350, self, layout, p, r, 100.0f) != 0;
         if (!hit) hit = call(ctx, func_0023D570, self, layout, p, r) != 0;
         if (!hit) st_f(ctx, r + 4, 40.0f);
@@ -139,13 +139,13 @@ GUEST_FUNCTION_EU(0x003459C0, 0x560, func_003459C0) {
         u32 impact = vcall(ctx, fighter, ModesFFighter::vtable_offset, ModesFFighter::slot_create, self,
                            (u32)BS::stage_kind.get(ctx, s), 0u, BattleState::faded_owner.get(ctx, battle), battle + BattleState::second_node);
         if (impact != 0) barrage_steps_put(ctx, impact, r, self);
-        u32 marker = call(ctx, func_0016F410, self, ld<u32>(ctx, battle + 692), 14u, 0u, BattleState::faded_owner.get(ctx, battle), 0u);
+        u32 marker = call(ctx, func_0016F410, self, BattleState::attachment.get(ctx, battle), 14u, 0u, BattleState::faded_owner.get(ctx, battle), 0u);
         if (marker != 0) barrage_steps_put(ctx, marker, r, self);
         BS::contact.set(ctx, s, 1);
         st_f(ctx, s + BS::contact_time.offset, 60.0f);
         call(ctx, func_001E8040, self, mode, (u32)BS::stage_sound_at.get(ctx, s));
         call(ctx, func_001E8010, self, mode, (u32)BS::stage_sound.get(ctx, s));
-        call(ctx, func_0035C7F0, self, battle + 708, ld_f(ctx, barrage_steps_floats), ld_f(ctx, barrage_steps_floats + 8));
+        call(ctx, func_0035C7F0, self, battle + BattleState::shake, ld_f(ctx, barrage_steps_floats), ld_f(ctx, barrage_steps_floats + 8));
         if (slot != 0) st<u8>(ctx, slot + 529, 1);
         vcall(ctx, object, 144, 104, self, 15u, 0u);
         return ret(ctx, 1);

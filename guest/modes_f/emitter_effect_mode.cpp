@@ -253,10 +253,10 @@ void emitter_record_step(GuestContext* ctx, u32 r, u32 mode, f32 t, bool face_re
     modes_f_vec(ctx, h, 0.0f, 0.0f, 0.0f, 1.0f);
     if (emitter_distance(ctx, old_tip, new_tip, self) > 0.01f) {
         u32 battle = ld<u32>(ctx, battle_state_ptr);
-        u32 result = call(ctx, func_0023DCD0, self, ld<u32>(ctx, battle + 680), segment, h, q);
+        u32 result = call(ctx, func_0023DCD0, self, BattleState::stage.get(ctx, battle), segment, h, q);
         u32 face = ld<u32>(ctx, q + 64) & 0xF;
         bool told = face_records && result != 0 && (face == 2 || face == 5);
-        if (told && ld<u16>(ctx, q + 68) != 255) call(ctx, func_0023E970, self, ld<u32>(ctx, battle + 680), (u32)ld<u16>(ctx, q + 68), h);
+        if (told && ld<u16>(ctx, q + 68) != 255) call(ctx, func_0023E970, self, BattleState::stage.get(ctx, battle), (u32)ld<u16>(ctx, q + 68), h);
         if (result != 0 && face != 3 && face != 4 && !told) {
             f32 d = emitter_distance(ctx, h, origin, self);
             R::length.set(ctx, r, fsub(d, 0.1f));
@@ -293,7 +293,7 @@ void emitter_record_step(GuestContext* ctx, u32 r, u32 mode, f32 t, bool face_re
         modes_f_words(ctx, l_matrix, r + R::placement, 48);
         modes_f_words(ctx, l_matrix + 48, impact, 16);
         u32 battle = ld<u32>(ctx, battle_state_ptr);
-        call(ctx, func_0023C3F0, self, ld<u32>(ctx, battle + 692), l_matrix, 43u, 0u);
+        call(ctx, func_0023C3F0, self, BattleState::attachment.get(ctx, battle), l_matrix, 43u, 0u);
         call(ctx, func_001E8040, self, mode, (u32)R::sound_a.get(ctx, r));
         call(ctx, func_001E8010, self, mode, (u32)R::sound_b.get(ctx, r));
     }
