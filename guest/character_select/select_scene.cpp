@@ -149,7 +149,7 @@ GUEST_FUNCTION_EU(0x00177B30, 0x2A0, func_00177B30) {
     select_scene_delete_member(ctx, s, 300, 56, Task::slot_delete, self);
     call(ctx, func_001022C0, self, SelectScene::sides.get(ctx, s), 0x00177990u);
     SelectScene::sides.set(ctx, s, 0);
-    call(ctx, func_001022C0, self, SelectScene::sprite_owners.get(ctx, s), 0x00177920u);
+    call(ctx, func_001022C0, self, SelectScene::sprite_owners.get(ctx, s), (u32)SpriteOwner::dtor);
     SelectScene::sprite_owners.set(ctx, s, 0);
     select_scene_delete_member(ctx, s, 292, 56, Task::slot_delete, self);
     select_scene_delete_member(ctx, s, 288, 8, 8, self);
@@ -227,9 +227,9 @@ GUEST_FUNCTION_EU(0x00177990, 0xB0, func_00177990) {
         SelectSide::record_scales.set(ctx, d, 0);
         call(ctx, func_00100430, self, SelectSide::record_words.get(ctx, d));
         SelectSide::record_words.set(ctx, d, 0);
-        call(ctx, func_001022C0, self, SelectSide::pieces.get(ctx, d), 0x00177A40u);
+        call(ctx, func_001022C0, self, SelectSide::pieces.get(ctx, d), (u32)StripPiece::dtor);
         SelectSide::pieces.set(ctx, d, 0);
-        call(ctx, func_001022C0, self, SelectSide::sprite_owners.get(ctx, d), 0x00177920u);
+        call(ctx, func_001022C0, self, SelectSide::sprite_owners.get(ctx, d), (u32)SpriteOwner::dtor);
         SelectSide::sprite_owners.set(ctx, d, 0);
         call(ctx, func_00100430, self, SelectSide::visibility.get(ctx, d));
         SelectSide::visibility.set(ctx, d, 0);

@@ -3,12 +3,12 @@
 // leave effect objects at their ground point every 61.0 time units.
 #include "guest/battle_support/stage_part.h"
 #include "guest/drawables/drawables.h"
+#include "guest/frame_core/frame_core.h"
 
 namespace guest {
 
 namespace {
 
-constexpr u32 flight_battle_state = 0x0050023C;
 constexpr u32 flight_push_y = 0x004FFE74, flight_spin_y = 0x004FFE78, flight_spin_w = 0x004FFE7C;
 constexpr u32 flight_node = 288;
 
@@ -57,7 +57,7 @@ GUEST_FUNCTION_EU(0x00305E40, 0x250, func_00305E40) {
         if (KV_UNLIKELY(StagePart::effect_timer.get(ctx, part) == before))
             fatal(ctx, "func_00305E40: the effect timer %g no longer falls by 61.0", before);
     }
-    u32 bs = ld<u32>(ctx, flight_battle_state);
+    u32 bs = ld<u32>(ctx, battle_state_ptr);
     u32 obj = call(ctx, func_0016F410, self, ld<u32>(ctx, bs + 692), 14u, 0u, ld<u32>(ctx, bs + 660), 0u);
     if (obj == 0) return;
     Frame f(ctx, 0x40);
@@ -105,7 +105,7 @@ GUEST_FUNCTION_EU(0x00306090, 0x520, func_00306090) {
                 flight_stop_effect(ctx, part, self);
                 StagePart::effect.set(ctx, part, 0);
             }
-            u32 bs = ld<u32>(ctx, flight_battle_state);
+            u32 bs = ld<u32>(ctx, battle_state_ptr);
             flight_copy_matrix(ctx, cam, ld<u32>(ctx, bs + 668));
             call(ctx, func_002ACE80, self, q, m + 48, cam);
             call(ctx, func_001EE950, self, ld<u32>(ctx, bs + 684), 45u, q);
@@ -167,7 +167,7 @@ GUEST_FUNCTION_EU(0x00306620, 0x730, func_00306620) {
                 f32 sx = fmadd(-0.01f, 0.02f, flight_random(ctx, self));
                 f32 sz = fmadd(-0.01f, 0.02f, flight_random(ctx, self));
                 drawables_set_vec(ctx, spin, sx, ld_f(ctx, flight_spin_y), sz, ld_f(ctx, flight_spin_w));
-                u32 bs = ld<u32>(ctx, flight_battle_state);
+                u32 bs = ld<u32>(ctx, battle_state_ptr);
                 call(ctx, func_002F5F60, self, bs, 0.04f);
                 for (u32 c = 0; c < 3; ++c) {
                     poll(ctx);

@@ -1,6 +1,7 @@
 // The stepped task layers under the battle (a phase, then two flag bytes) and the BattleState's
 // destructor, whose order of member take-down is the battle's ownership.
 #include "guest/factory_methods_a/factory_methods_a.h"
+#include "guest/frame_core/frame_core.h"
 
 namespace guest {
 
@@ -15,7 +16,6 @@ GUEST_DECLARE_EU(func_002F9E10);  // battle teardown
 namespace {
 
 constexpr u32 bases_time_node_vt = 0x004C8AE0, bases_time_node_base_vt = 0x004C8AC0;
-constexpr u32 bases_battle_ptr = 0x0050023C;
 
 void bases_tables(GuestContext* ctx, u32 task, u32 main, u32 items, u32 links) {
     st<u32>(ctx, task + 56, main);
@@ -46,7 +46,7 @@ GUEST_FUNCTION_EU(0x001F0A30, 0x240, func_001F0A30) {
     if (battle == 0) return ret(ctx, 0);
     bases_tables(ctx, battle, 0x004DD3A0, 0x004DD3A8, 0x004DD3B4);
     call(ctx, func_002F9E10, self, battle);
-    st<u32>(ctx, bases_battle_ptr, 0);
+    st<u32>(ctx, battle_state_ptr, 0);
     call(ctx, func_00102360, self, battle + 1356, 0x001575C0u, 20u, 6u);
     st<u32>(ctx, battle + 1004, 0x004DD5F0);
     st<u32>(ctx, battle + 1120, 0x004DD610);

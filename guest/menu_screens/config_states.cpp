@@ -44,19 +44,13 @@ GUEST_DECLARE2(func_002C89F0, 0x002C89F0, 0x002CBAC0);  // option_row_step
 GUEST_DECLARE_EU(func_002DC6A0);  // ResourceTable entry data
 
 namespace {
-constexpr u32 config_pad_up = 0x10, config_pad_right = 0x20, config_pad_down = 0x40, config_pad_left = 0x80,
-              config_pad_circle = 0x2000, config_pad_cross = 0x4000;
+constexpr u32 config_pad_up = 0x10, config_pad_right = 0x20, config_pad_down = 0x40, config_pad_left = 0x80;
 constexpr DataAddr config_captions{0x004FFD00, 0x00506B08};  // a word per player; its first halfword is the caption's text
 constexpr u32 config_message_pos = 0x004B2780;    // Vector4
 constexpr u32 config_message_height = 0x004B276C; // f32
 constexpr DataAddr config_fade_rate{0x004A9088, 0x004AF8A8};  // f32
 constexpr u32 config_message_text = 61;
 constexpr u32 config_window_size = 976;
-
-// The button that chooses and confirms, and the one that backs out and cancels: the Japanese
-// program swaps them.
-KV_INLINE u32 config_choose() { return rel(config_pad_cross, config_pad_circle); }
-KV_INLINE u32 config_back() { return rel(config_pad_circle, config_pad_cross); }
 
 KV_INLINE u32 config_states_row(GuestContext* ctx, u32 s, u32 k) {
     return ButtonConfigScreen::rows.get(ctx, s) + OptionRow::size_of * k;
@@ -170,7 +164,7 @@ void config_player_menu(GuestContext* ctx, const char* fn, u32 self) {
         u16 state = ld<u16>(ctx, w + 104);
         if (state == 3 || state == 4) {
             u16 item = ld<u16>(ctx, w + 172);
-            if (pressed & config_choose()) {
+            if (pressed & pad_confirm()) {
                 ButtonConfigScreen::chosen.set(ctx, s, 1);
                 if (item != 2) {
                     u32 window = config_states_owner_window(ctx, s);
@@ -178,7 +172,7 @@ void config_player_menu(GuestContext* ctx, const char* fn, u32 self) {
                     else vcall(ctx, window, TextWindow::vtable.offset, 376, self);
                 }
             }
-            if (pressed & config_back()) ButtonConfigScreen::chosen.set(ctx, s, 1);
+            if (pressed & pad_back()) ButtonConfigScreen::chosen.set(ctx, s, 1);
         }
         vcall(ctx, w, 56, 156, self);
         ButtonConfigScreen::menu_level.set(ctx, s, ret_f_of(ctx));
@@ -296,7 +290,7 @@ void config_edit_rows(GuestContext* ctx, u32 self) {
         call(ctx, func_002C89F0, self, config_states_row(ctx, s, old), 1u);
     } else if (dir & config_pad_left) {
         call(ctx, func_002C89F0, self, config_states_row(ctx, s, old), -1);
-    } else if (pressed & config_choose()) {
+    } else if (pressed & pad_confirm()) {
         if ((u16)ButtonConfigScreen::row.get(ctx, s) == ButtonConfigScreen::defaults_row) {
             call(ctx, func_002C5330, self, (u32)OptionsRecord::at, (u32)ButtonConfigScreen::player.get(ctx, s));
             call(ctx, func_002C6760, self, s);
@@ -305,7 +299,7 @@ void config_edit_rows(GuestContext* ctx, u32 self) {
             leave = true;
         }
         ms_sound(ctx, 2, self);
-    } else if (pressed & config_back()) {
+    } else if (pressed & pad_back()) {
         leave = cancel = true;
         ms_sound(ctx, 3, self);
     }

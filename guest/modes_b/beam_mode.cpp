@@ -115,7 +115,7 @@ static void beam_mode_slow_end(GuestContext* ctx, u32 mode) {
     }
 }
 
-static f32 beam_mode_step_time(GuestContext* ctx) { return ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 632); }
+static f32 beam_mode_step_time(GuestContext* ctx) { return BattleState::step_time.get(ctx, ld<u32>(ctx, battle_state_ptr)); }
 
 GUEST_FUNCTION_EU(0x0032C740, 0xD0, func_0032C740) {
     u32 mode = arg<0>(ctx);

@@ -161,7 +161,7 @@ GUEST_FUNCTION_EU(0x0032A8C0, 0xB60, func_0032A8C0) {
             st128(ctx, segment, ld128(ctx, w));
             st128(ctx, segment + 16, ld128(ctx, tip));
             u32 battle = ld<u32>(ctx, battle_state_ptr);
-            u32 met = call(ctx, func_0023DCD0, self, ld<u32>(ctx, battle + 680), segment, hit, face);
+            u32 met = call(ctx, func_0023DCD0, self, BattleState::stage.get(ctx, battle), segment, hit, face);
             u32 kind = ld<u32>(ctx, face + 64) & 15;
             if (met != 0 && kind != 3 && kind != 4) {
                 length = fsub(beam_distance(ctx, hit, start, scratch, self), beam_wall_margin);
@@ -263,7 +263,7 @@ GUEST_FUNCTION_EU(0x0032BB20, 0x650, func_0032BB20) {
     bool alive = false;
     for (u32 i = 0; i < BeamVolley::beams; ++i) {
         poll(ctx);
-        f32 b = ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 632);
+        f32 b = BattleState::step_time.get(ctx, ld<u32>(ctx, battle_state_ptr));
         if (call(ctx, func_0032A8C0, self, records + BeamShot::size * i, mode, b) != 0) alive = true;
     }
     if (alive) return;

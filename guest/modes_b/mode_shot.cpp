@@ -143,7 +143,7 @@ GUEST_FUNCTION2(0x00327B90, 0x330, 0x0032CAA0, 0x330, func_00327B90) {
             }
         } else {
             u32 battle = ld<u32>(ctx, battle_state_ptr);
-            call(ctx, func_0023C3F0, self, ld<u32>(ctx, battle + 692), m, mode_shot_impact, 0u);
+            call(ctx, func_0023C3F0, self, BattleState::attachment.get(ctx, battle), m, mode_shot_impact, 0u);
             call(ctx, func_001E8040, self, mode, (u32)ModeShot::first_sound.get(ctx, s));
             call(ctx, func_001E8010, self, mode, (u32)ModeShot::second_sound.get(ctx, s));
             call(ctx, func_00327EC0, self, s);

@@ -86,7 +86,7 @@ GUEST_FUNCTION2(0x00327270, 0x5D0, 0x0032C180, 0x5D0, func_00327270) {
     ShotVolley::secondary_timer.set(ctx, v, fadd(ShotVolley::secondary_timer.get(ctx, v), dt));
     s32 fired = ShotVolley::fired.get(ctx, v);
     bool finished = fired > 19;
-    f32 st = ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 588);
+    f32 st = BattleState::frame_step.get(ctx, ld<u32>(ctx, battle_state_ptr));
     for (s32 i = 0; i < ShotVolley::fired.get(ctx, v); ++i) {
         poll(ctx);
         call(ctx, func_00327B90, self, volley_shot(v, (u32)i), mode, st);

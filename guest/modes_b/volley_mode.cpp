@@ -134,7 +134,7 @@ GUEST_FUNCTION_EU(0x00328890, 0xA0, func_00328890) {
     if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     call(ctx, func_00327270, self, mode + VolleyMode::volley, mode, dt);
     for (u32 i = 0; i < 3; ++i)  // no poll: three shots
-        call(ctx, func_00327B90, self, volley_mode_shot(mode, i), mode, ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 588));
+        call(ctx, func_00327B90, self, volley_mode_shot(mode, i), mode, BattleState::frame_step.get(ctx, ld<u32>(ctx, battle_state_ptr)));
     call(ctx, func_001E7430, self, mode + VolleyMode::holder);
     call(ctx, func_001E7230, self, mode + VolleyMode::ring);
 }

@@ -127,7 +127,7 @@ GUEST_FUNCTION_EU(0x0032DF50, 0x270, func_0032DF50) {
         u32 draw = call(ctx, func_00194460, self);
         u16 id = ld<u16>(ctx, barrage_burst_bones + 2 * remu32(draw, 12));
         u32 body = call(ctx, func_00158A30, self, fighter + Fighter::display_part, (u32)id);
-        u32 obj = modes_c_create(ctx, manager, barrage_burst_id, body, self);
+        u32 obj = modes_create(ctx, manager, barrage_burst_id, body, BattleState::second_node, self);
         st<u32>(ctx, b + 4, obj);
         if (obj == 0) continue;
         vcall(ctx, obj, ModesCObject::vtable_offset, ModesCObject::slot_parameter, self, 12u, four);

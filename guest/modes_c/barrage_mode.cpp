@@ -162,14 +162,14 @@ GUEST_FUNCTION_EU(0x0032DE70, 0x10, func_0032DE70) {}
 GUEST_FUNCTION_EU(0x0032FDD0, 0xB0, func_0032FDD0) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
-    if (ld<u32>(ctx, modes_c_battle_ptr) == 0) return;
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     for (u32 i = 0; i < BarrageMode::straight_count; ++i) {
         poll(ctx);
-        call(ctx, func_0032EB10, self, barrage_straight_at(mode, i), mode, ld_f(ctx, ld<u32>(ctx, modes_c_battle_ptr) + 632));
+        call(ctx, func_0032EB10, self, barrage_straight_at(mode, i), mode, BattleState::step_time.get(ctx, ld<u32>(ctx, battle_state_ptr)));
     }
     for (u32 i = 0; i < BarrageMode::homing_count; ++i) {
         poll(ctx);
-        call(ctx, func_0032E1C0, self, barrage_homing_at(mode, i), mode, ld_f(ctx, ld<u32>(ctx, modes_c_battle_ptr) + 632));
+        call(ctx, func_0032E1C0, self, barrage_homing_at(mode, i), mode, BattleState::step_time.get(ctx, ld<u32>(ctx, battle_state_ptr)));
     }
     call(ctx, func_001E7430, self, mode + BarrageMode::holder);
     call(ctx, func_001E7230, self, mode + BarrageMode::ring);

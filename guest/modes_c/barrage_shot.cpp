@@ -97,7 +97,7 @@ GUEST_FUNCTION_EU(0x0032F4B0, 0x2E0, func_0032F4B0) {
     modes_c_barrage_stop(ctx, r, false, self);
     barrage_start(ctx, r, obj, manager, velocity, barrage_straight_id, barrage_straight_id, self);
     vcall(ctx, obj, ModesCObject::vtable_offset, ModesCObject::slot_attach, self,
-          ld<u32>(ctx, modes_c_battle_ptr) + BattleState::second_node);
+          ld<u32>(ctx, battle_state_ptr) + BattleState::second_node);
     if (u32 slot = barrage_slot(ctx, r, manager, self)) {
         Frame f(ctx, 0x50);
         u32 p = f.at(0), t = f.at(0x10);
@@ -116,7 +116,7 @@ GUEST_FUNCTION_EU(0x0032E700, 0x310, func_0032E700) {
     Shot::target.set(ctx, r, target);
     Shot::steer_timer.set(ctx, r, 0.0f);
     vcall(ctx, obj, ModesCObject::vtable_offset, ModesCObject::slot_attach, self,
-          ld<u32>(ctx, modes_c_battle_ptr) + BattleState::second_node);
+          ld<u32>(ctx, battle_state_ptr) + BattleState::second_node);
     if (u32 slot = barrage_slot(ctx, r, manager, self)) barrage_copy_matrix(ctx, slot + HitVolume::transform, r + Shot::placement);
     Shot::active.set(ctx, r, 1);
 }
@@ -124,7 +124,7 @@ GUEST_FUNCTION_EU(0x0032E700, 0x310, func_0032E700) {
 // func_0032EA90(record, id): an effect object at the shot's position.
 GUEST_FUNCTION_EU(0x0032EA90, 0x80, func_0032EA90) {
     u32 r = arg<0>(ctx);
-    u32 obj = modes_c_create(ctx, Shot::manager.get(ctx, r), arg<1>(ctx) & 0xFFFF, 0, self);
+    u32 obj = modes_create(ctx, Shot::manager.get(ctx, r), arg<1>(ctx) & 0xFFFF, 0, BattleState::second_node, self);
     if (obj == 0) return;
     Frame f(ctx, 0x50);
     u32 p = f.at(0), t = f.at(0x10);
@@ -139,7 +139,7 @@ GUEST_FUNCTION_EU(0x0032ECC0, 0x7F0, func_0032ECC0) {
     u32 r = arg<0>(ctx), mode = arg<1>(ctx);
     vcall(ctx, Shot::object.get(ctx, r), ModesCObject::vtable_offset, ModesCObject::slot_place, self, r + Shot::placement);
     u32 slot = Shot::slot.get(ctx, r);
-    u32 battle = ld<u32>(ctx, modes_c_battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     Frame f(ctx, 0xE0);
     if (slot != 0) {
         // The slot spans the path from last frame's position to this one.

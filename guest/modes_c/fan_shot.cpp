@@ -22,9 +22,9 @@ static void fan_shot_jp_copy(GuestContext* ctx, u32) { jump_ptr(ctx, 0x0013ADA0)
 static void fan_shot_jp_rotate_y(GuestContext* ctx, u32) { jump_ptr(ctx, 0x0013AE00); }
 
 const ModesCShotRelease modes_c_shots_eu = {
-    func_0013AEA0, func_0013ADA0, func_0013AE00, battle_state_ptr.eu, 0x004B4470, 0x004B4478, 0x004B4480, 0x004B4488, false};
+    func_0013AEA0, func_0013ADA0, func_0013AE00, 0x004B4470, 0x004B4478, 0x004B4480, 0x004B4488, false};
 const ModesCShotRelease modes_c_shots_jp = {
-    fan_shot_jp_default_identity, fan_shot_jp_copy, fan_shot_jp_rotate_y, battle_state_ptr.jp,
+    fan_shot_jp_default_identity, fan_shot_jp_copy, fan_shot_jp_rotate_y,
     0x004BACD0, 0x004BACD8, 0x004BACE0, 0x004BACE8, true};
 
 void modes_c_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
@@ -32,12 +32,6 @@ void modes_c_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
     st_f(ctx, at + 4, y);
     st_f(ctx, at + 8, z);
     st_f(ctx, at + 12, w);
-}
-
-u32 modes_c_create(GuestContext* ctx, u32 manager, u32 id, u32 parent, u32 ra) {
-    u32 battle = ld<u32>(ctx, modes_c_battle_ptr);
-    return vcall(ctx, manager, FighterCombat::vtable_offset, FighterCombat::slot_create, ra, id & 0xFFFF, parent,
-                 BattleState::faded_owner.get(ctx, battle), battle + BattleState::second_node);
 }
 
 u32 modes_c_pool_slot(GuestContext* ctx, u32 manager, const ModesCShotRelease& k, u32 ra) {
@@ -60,8 +54,8 @@ void modes_c_place_at(GuestContext* ctx, u32 obj, u32 v, const ModesCShotRelease
     vcall(ctx, obj, ModesCObject::vtable_offset, ModesCObject::slot_place, ra, p);
 }
 
-void modes_c_impact(GuestContext* ctx, u32 matrix, const ModesCShotRelease& k, u32 ra) {
-    u32 battle = ld<u32>(ctx, k.battle_ptr);
+void modes_c_impact(GuestContext* ctx, u32 matrix, u32 ra) {
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     call(ctx, func_0023C3F0, ra, BattleState::attachment.get(ctx, battle), matrix, (u32)fan_shot_impact_id, 0u);
 }
 
@@ -94,9 +88,9 @@ GUEST_FUNCTION_EU(0x00331710, 0x150, func_00331710) {
             FanShotMode::search.set(ctx, mode, (u16)((i + 1) % FanShotMode::shot_count));
         }
     }
-    if (record == 0 || ld<u32>(ctx, modes_c_battle_ptr) == 0) return;
+    if (record == 0 || ld<u32>(ctx, battle_state_ptr) == 0) return;
     u32 manager = GameMode::owner.get(ctx, mode);
-    u32 obj = modes_c_create(ctx, manager, fan_shot_object_id, 0, self);
+    u32 obj = modes_create(ctx, manager, fan_shot_object_id, 0, BattleState::second_node, self);
     if (obj == 0) return;
     modes_c_place_at(ctx, obj, position, modes_c_shots_eu, self);
     call(ctx, func_00331460, self, record, obj, manager, velocity, lifetime, ease);
@@ -153,7 +147,7 @@ static void fan_shot_step(GuestContext* ctx, const ModesCShotRelease& k, u32 sel
             call(ctx, k.rotate_y, self, h, angles);
             call(ctx, k.copy, self, m, h);
             st128(ctx, m + 48, ld128(ctx, pos));
-            modes_c_impact(ctx, m, k, self);
+            modes_c_impact(ctx, m, self);
             call(ctx, func_001E8040, self, mode, ld<u32>(ctx, k.fan_sound_at));
             call(ctx, func_001E8010, self, mode, ld<u32>(ctx, k.fan_sound));
             return modes_c_fan_shot_stop(ctx, r, self);

@@ -75,16 +75,16 @@ GUEST_FUNCTION_EU(0x00330420, 0x10, func_00330420) {}
 GUEST_FUNCTION_EU(0x00331E00, 0xB0, func_00331E00) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
-    if (ld<u32>(ctx, modes_c_battle_ptr) == 0) return;
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     for (u32 i = 0; i < FanShotMode::shot_count; ++i) {
         poll(ctx);
-        call(ctx, func_00330F20, self, fan_mode_shot(mode, i), mode, ld_f(ctx, ld<u32>(ctx, modes_c_battle_ptr) + 632));
+        call(ctx, func_00330F20, self, fan_mode_shot(mode, i), mode, BattleState::step_time.get(ctx, ld<u32>(ctx, battle_state_ptr)));
     }
     for (u32 i = 0; i < FanShotMode::handed_count; ++i) {
         poll(ctx);
         call(ctx, func_00330A20, self, fan_mode_handed(mode, i), mode);
     }
-    call(ctx, func_00330600, self, mode + FanShotMode::ring, ld_f(ctx, ld<u32>(ctx, modes_c_battle_ptr) + 632));
+    call(ctx, func_00330600, self, mode + FanShotMode::ring, BattleState::step_time.get(ctx, ld<u32>(ctx, battle_state_ptr)));
     call(ctx, func_001E7430, self, mode + FanShotMode::holder);
 }
 

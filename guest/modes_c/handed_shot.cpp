@@ -31,7 +31,7 @@ static void handed_start(GuestContext* ctx, const ModesCShotRelease& k, u32 self
     HandedShotRecord::unused.set(ctx, r, 0.0f);
     HandedShotRecord::object.set(ctx, r, obj);
     HandedShotRecord::manager.set(ctx, r, manager);
-    u32 battle = ld<u32>(ctx, k.battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     vcall(ctx, obj, ModesCObject::vtable_offset, ModesCObject::slot_attach, self, battle + BattleState::second_node);
     if (u32 slot = modes_c_pool_slot(ctx, manager, k, self)) HandedShotRecord::slot.set(ctx, r, slot);
 }
@@ -62,7 +62,7 @@ static void handed_step(GuestContext* ctx, const ModesCShotRelease& k, u32 self)
         u32 src = HandedShotRecord::manager.get(ctx, r) + handed_manager_matrix;
         for (u32 q = 0; q < 48; q += 16) st128(ctx, m + q, ld128(ctx, src + q));  // no poll: three rows
         modes_c_vec(ctx, m + 48, 0.0f, 0.0f, 0.0f, 1.0f);
-        modes_c_impact(ctx, m, k, self);
+        modes_c_impact(ctx, m, self);
         call(ctx, func_001E8040, self, mode, ld<u32>(ctx, k.handed_sound_at));
         call(ctx, func_001E8010, self, mode, ld<u32>(ctx, k.handed_sound));
         return modes_c_handed_stop(ctx, r, self);

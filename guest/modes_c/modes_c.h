@@ -7,8 +7,6 @@
 
 namespace guest {
 
-constexpr u32 modes_c_battle_ptr = 0x0050023C;  // gp-30004; 0 while no battle exists
-
 // One shot of the fan shot mode: a scene object easing out from its launch, bobbing, with a slot
 // from the pool as its hit volume. 64 bytes.
 namespace FanShotRecord {
@@ -93,14 +91,10 @@ constexpr u32 slot_release = 88, slot_busy = 96, slot_parameter = 104, slot_plac
 }  // namespace ModesCObject
 constexpr u32 modes_c_slot_vtable = 624, modes_c_slot_stop = 20;
 
-// Creates an object under `parent` (0 for none) through the manager's slot +216 with the battle's
-// word +660 and, last, the battle's member +608.
-u32 modes_c_create(GuestContext* ctx, u32 manager, u32 id, u32 parent, u32 ra);
 // What the fan and handed shots take from each release: the matrix helpers, which the Japanese
 // records reach through the Japanese table, the data, and whether the slot's byte +529 is marked.
 struct ModesCShotRelease {
     GuestFunction default_identity, copy, rotate_y;
-    u32 battle_ptr;
     u32 fan_sound_at, fan_sound, handed_sound_at, handed_sound;
     bool marks_slot;
 };
@@ -117,7 +111,7 @@ u32 modes_c_destroy_mode(GuestContext* ctx, u32 mode, u32 flags, u32 vtable, u32
 // Four floats into guest memory.
 void modes_c_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w);
 // The hit effect (scene object 43) placed by the matrix.
-void modes_c_impact(GuestContext* ctx, u32 matrix, const ModesCShotRelease& k, u32 ra);
+void modes_c_impact(GuestContext* ctx, u32 matrix, u32 ra);
 // The barrage shot's stop (a homing one also forgets its target and steer timer).
 void modes_c_barrage_stop(GuestContext* ctx, u32 record, bool homing, u32 ra);
 // The fan shot record's stop: slot off, object asked to end, record idle.

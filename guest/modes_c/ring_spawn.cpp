@@ -47,7 +47,7 @@ static void ring_spawn(GuestContext* ctx, u32 r, u32 ra) {
         }
         return;
     }
-    u32 obj = modes_c_create(ctx, RingSpawnRecord::manager.get(ctx, r), ring_object_id, 0, ra);
+    u32 obj = modes_create(ctx, RingSpawnRecord::manager.get(ctx, r), ring_object_id, 0, BattleState::second_node, ra);
     st<u32>(ctx, ring_object(r, k), obj);
     Frame f(ctx, 0x60);
     u32 yaw = f.at(0x00), axis = f.at(0x10), m = f.at(0x20);
@@ -98,7 +98,7 @@ GUEST_FUNCTION_EU(0x00330600, 0x420, func_00330600) {
     f32 age = fadd(RingSpawnRecord::age.get(ctx, r), step);
     RingSpawnRecord::age.set(ctx, r, age);
     f32 duration = RingSpawnRecord::duration.get(ctx, r);
-    u32 battle = ld<u32>(ctx, modes_c_battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle != 0) {
         if (fsub(duration, ring_quiet_end) > age) {
             f32 timer = fadd(RingSpawnRecord::spawn_timer.get(ctx, r), step);

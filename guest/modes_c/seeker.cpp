@@ -132,12 +132,12 @@ GUEST_FUNCTION_EU(0x0032D620, 0x1D0, func_0032D620) {
     }
     modes_c_vec(ctx, shot + SeekerShot::acceleration, 0.0f, 0.0f, 0.0f, 1.0f);
     SeekerShot::reversal_stop.set(ctx, shot, 0);
-    if (ld<u32>(ctx, modes_c_battle_ptr) == 0) return;
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     const u16 ids[2] = {seeker_trail_a, seeker_trail_b};
     for (u32 k = 0; k < 2; ++k) {  // no poll: two trail effects
         u32 w = r + 4 + 4 * k;
         if (u32 e = ld<u32>(ctx, w)) vcall(ctx, e, ModesCObject::vtable_offset, ModesCObject::slot_release, self);
-        st<u32>(ctx, w, modes_c_create(ctx, owner, ids[k], 0, self));
+        st<u32>(ctx, w, modes_create(ctx, owner, ids[k], 0, BattleState::second_node, self));
     }
 }
 
@@ -148,7 +148,7 @@ GUEST_FUNCTION_EU(0x0032CBA0, 0xA80, func_0032CBA0) {
     u32 shot = Seeker::shot.get(ctx, r);
     if (shot == 0) return;
     if (SeekerShot::owner.get(ctx, shot) == 0) return seeker_end(ctx, r, self);
-    u32 battle = ld<u32>(ctx, modes_c_battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     u32 context = BattleState::attachment.get(ctx, battle), stage = BattleState::stage.get(ctx, battle);
     u32 pos = shot + SeekerShot::position, vel = shot + SeekerShot::velocity;
 
@@ -298,13 +298,13 @@ GUEST_FUNCTION_EU(0x0032D9F0, 0x20, func_0032D9F0) {
 GUEST_FUNCTION_EU(0x0032DA10, 0x70, func_0032DA10) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
-    u32 battle = ld<u32>(ctx, modes_c_battle_ptr);
+    u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
     u32 owner = GameMode::owner.get(ctx, mode);
     u32 fighter = vcall(ctx, owner, FighterCombat::vtable_offset, seeker_fighter_of, self);
     u32 opponent = call(ctx, func_002EAF00, self, fighter);
     call(ctx, func_0032CBA0, self, mode + seeker_mode_record, owner, opponent + FighterCombat::fighter_offset,
-         ld_f(ctx, battle + 632));
+         BattleState::step_time.get(ctx, battle));
 }
 
 }  // namespace guest

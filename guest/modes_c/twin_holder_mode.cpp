@@ -70,7 +70,7 @@ GUEST_FUNCTION_EU(0x0032DCB0, 0x60, func_0032DCB0) {
 GUEST_FUNCTION_EU(0x0032DD10, 0x40, func_0032DD10) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
-    if (ld<u32>(ctx, modes_c_battle_ptr) == 0) return;
+    if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     call(ctx, func_001E7430, self, mode + TwinHolderMode::first);
     call(ctx, func_001E7430, self, mode + TwinHolderMode::second);
 }

@@ -42,18 +42,18 @@ bool modes_d_stage_blocks(GuestContext* ctx, u32 from, u32 to, u32 hit_out, bool
     st128(ctx, segment + 16, ld128(ctx, to));
     modes_d_vec(ctx, hit, 0.0f, 0.0f, 0.0f, 1.0f);
     u32 battle = ld<u32>(ctx, battle_state_ptr);
-    u32 met = call(ctx, func_0023DCD0, ra, ld<u32>(ctx, battle + 680), segment, hit, record);
+    u32 met = call(ctx, func_0023DCD0, ra, BattleState::stage.get(ctx, battle), segment, hit, record);
     u32 kind = ld<u32>(ctx, record + 64) & 15;
     if (met == 0 || kind == 3 || kind == 4) return false;
     if (!tags || (kind != 2 && kind != 5)) return true;
     u16 tag = ld<u16>(ctx, record + 68);
-    if (tag != 255) call(ctx, func_0023E970, ra, ld<u32>(ctx, battle + 680), (u32)tag, hit);
+    if (tag != 255) call(ctx, func_0023E970, ra, BattleState::stage.get(ctx, battle), (u32)tag, hit);
     return false;
 }
 
 void modes_d_impact_id(GuestContext* ctx, u32 matrix, u32 id, u32 ra) {
     u32 battle = ld<u32>(ctx, battle_state_ptr);
-    call(ctx, func_0023C3F0, ra, ld<u32>(ctx, battle + 692), matrix, id, 0u);
+    call(ctx, func_0023C3F0, ra, BattleState::attachment.get(ctx, battle), matrix, id, 0u);
 }
 
 void modes_d_impact(GuestContext* ctx, u32 matrix, u32 ra) { modes_d_impact_id(ctx, matrix, anchored_impact_id, ra); }

@@ -1,6 +1,7 @@
 // The hold mode: a timed effect beside a handed object, a target effect dropped at the opponent,
 // up to four projectiles in flight, and the hold of a victim linked to it by a hit, with the
 // victim let go by the fighter's release call or the release step.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/battle_fighters/fighter.h"
 #include "guest/modes_d/modes_d.h"
 
@@ -70,7 +71,7 @@ static void hold_target_step(GuestContext* ctx, u32 g, u32 threshold, GuestFunct
     u32 obj = TargetEffectRecord::object.get(ctx, g);
     if (TargetEffectRecord::active.get(ctx, g) == 0 || obj == 0) return;
     if (vcall(ctx, obj, ModesDObject::vtable_offset, ModesDObject::slot_busy, ra) == 0) return hold_target_end(ctx, g, ra);
-    f32 s = ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 632);
+    f32 s = BattleState::step_time.get(ctx, ld<u32>(ctx, battle_state_ptr));
     f32 age = TargetEffectRecord::age.get(ctx, g);
     if (u32 slot = TargetEffectRecord::slot.get(ctx, g)) {
         u32 which = ld_f(ctx, threshold) > age ? modes_d_slot_stop : modes_d_slot_start;
@@ -227,11 +228,11 @@ static void hold_update(GuestContext* ctx, GuestFunction target_step, u32 self) 
     if (target_step == nullptr)
         hold_target_step(ctx, fields + Hold::target, hold_target_slot_age, nullptr, self);
     else
-        call(ctx, target_step, self, fields + Hold::target, ld_f(ctx, battle + 632));
-    call(ctx, func_00333260, self, fields + Hold::sequence, ld_f(ctx, battle + 632));
+        call(ctx, target_step, self, fields + Hold::target, BattleState::step_time.get(ctx, battle));
+    call(ctx, func_00333260, self, fields + Hold::sequence, BattleState::step_time.get(ctx, battle));
     for (u32 i = 0; i < Hold::projectile_count; ++i) {
         poll(ctx);
-        call(ctx, func_003329E0, self, hold_projectile(fields, i), mode, ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 632));
+        call(ctx, func_003329E0, self, hold_projectile(fields, i), mode, BattleState::step_time.get(ctx, ld<u32>(ctx, battle_state_ptr)));
     }
 }
 

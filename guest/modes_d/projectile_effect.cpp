@@ -158,7 +158,7 @@ GUEST_FUNCTION2(0x003329E0, 0x480, 0x003379E0, 0x480, func_003329E0) {
     }
     const u32 pos = r + ProjectileEffectRecord::position;
     modes_d_vec(ctx, g, ld_f(ctx, pos), ld_f(ctx, eu_data(ctx, projectile_floor_default, "the projectile's floor probe height")), ld_f(ctx, pos + 8), 1.0f);
-    call(ctx, func_0023D350, self, ld<u32>(ctx, battle + 680), pos, g, projectile_floor_probe);
+    call(ctx, func_0023D350, self, BattleState::stage.get(ctx, battle), pos, g, projectile_floor_probe);
     f32 h = ld_f(ctx, g + 4);
     if (h > projectile_floor_probe) h = ld_f(ctx, eu_data(ctx, projectile_floor_high, "the projectile's floor above the probe"));
     if (h >= ld_f(ctx, pos + 4)) return;

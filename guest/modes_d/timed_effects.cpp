@@ -91,7 +91,7 @@ GUEST_FUNCTION_EU(0x00333510, 0x390, func_00333510) {
     Frame f(ctx, 0x90);
     u32 q = f.at(0x00), p = f.at(0x10), scratch = f.at(0x50);
     st128(ctx, q, ld128(ctx, t));
-    u32 stage = ld<u32>(ctx, battle + 680);
+    u32 stage = BattleState::stage.get(ctx, battle);
     u32 point = t;
     if (call(ctx, func_0023D350, self, stage, t, q, target_effect_probe) != 0 ||
         call(ctx, func_0023D570, self, stage, t, q) != 0) {

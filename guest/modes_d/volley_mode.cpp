@@ -1,5 +1,6 @@
 // The volley mode: objects handed by events are kept in a holder or a ring, or become the source
 // of a volley of one or eight shots at the fighter's opponent, paced by the battle's step.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/battle_fighters/fighter.h"
 #include "guest/modes_d/modes_d.h"
 #include "guest/modes_e/modes_e.h"
@@ -137,7 +138,7 @@ GUEST_FUNCTION2(0x00332510, 0x50, 0x00337510, 0x50, func_00332510) {
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
     u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
-    call(ctx, func_00342850, self, own + modes_d::VolleyMode::volley, mode, ld_f(ctx, battle + 632));
+    call(ctx, func_00342850, self, own + modes_d::VolleyMode::volley, mode, BattleState::step_time.get(ctx, battle));
     call(ctx, func_001E7430, self, own + modes_d::VolleyMode::holder);
     call(ctx, func_001E7230, self, own + modes_d::VolleyMode::ring);
 }

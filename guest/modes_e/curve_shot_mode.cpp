@@ -523,7 +523,7 @@ GUEST_FUNCTION2(0x0033F7C0, 0x3B0, 0x003449E0, 0x3B0, func_0033F7C0) {
         modes_e_copy64(ctx, w, l);
         st128(ctx, w + 48, ld128(ctx, pos));
         u32 battle = ld<u32>(ctx, battle_state_ptr);
-        call(ctx, func_0023C3F0, self, ld<u32>(ctx, battle + 692), w, 43u, 0u);
+        call(ctx, func_0023C3F0, self, BattleState::attachment.get(ctx, battle), w, 43u, 0u);
         call(ctx, func_001E8040, self, mode, (u32)CurveShot::sound_a.get(ctx, shot));
         call(ctx, func_001E8010, self, mode, (u32)CurveShot::sound_b.get(ctx, shot));
         if (CurveShot::active.get(ctx, shot) != 0) curve_shot_release(ctx, shot, self);

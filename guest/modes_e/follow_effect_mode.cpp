@@ -1,5 +1,6 @@
 // The follow-effect mode: an effect that follows a node, an effect table started at a place,
 // three spare effect entries and the objects handed over by events.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/modes_e/modes_e.h"
 
 namespace guest {
@@ -221,7 +222,7 @@ GUEST_FUNCTION2(0x0033CC20, 0xB0, 0x00341D90, 0xB0, func_0033CC20) {
     for (u32 k = 0; k < FollowEffectMode::spare_count; ++k) {
         poll(ctx);
         u32 battle = ld<u32>(ctx, battle_state_ptr);
-        call(ctx, func_00327B90, self, follow_spare(own, k), mode, ld_f(ctx, battle + 588));
+        call(ctx, func_00327B90, self, follow_spare(own, k), mode, BattleState::frame_step.get(ctx, battle));
     }
     call(ctx, func_001E7430, self, own + FollowEffectMode::holder);
     call(ctx, func_001E7230, self, own + FollowEffectMode::ring);

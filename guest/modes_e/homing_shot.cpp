@@ -180,7 +180,7 @@ GUEST_FUNCTION2(0x00341B20, 0x690, 0x00346D40, 0x690, func_00341B20) {
         modes_e_copy64(ctx, o, o0);
         st128(ctx, o + 48, ld128(ctx, pos));
         u32 battle = ld<u32>(ctx, battle_state_ptr);
-        call(ctx, func_0023C3F0, self, ld<u32>(ctx, battle + 692), o, 43u, 0u);
+        call(ctx, func_0023C3F0, self, BattleState::attachment.get(ctx, battle), o, 43u, 0u);
         call(ctx, func_001E8040, self, mode, (u32)HomingShot::sound_at.get(ctx, shot));
         call(ctx, func_001E8010, self, mode, (u32)HomingShot::sound.get(ctx, shot));
         modes_e_homing_finish(ctx, shot, self);

@@ -1,6 +1,7 @@
 // The projectile mode: sixteen projectiles, two thrown objects, a spawner with its trackers, a
 // held object and a gauge aura, with the steps their records share, its per-frame update, its
 // events and its companion.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/common_object_core/object_protocol.h"
 #include "guest/modes_e/modes_e.h"
 
@@ -96,7 +97,7 @@ void modes_e_slot_refresh(GuestContext* ctx, u32 slot, u32 position, bool trail,
 
 void modes_e_impact_burst(GuestContext* ctx, u32 mode, u32 m, u32 a, u32 b, u32 ra) {
     u32 battle = ld<u32>(ctx, battle_state_ptr);
-    call(ctx, func_0023C3F0, ra, ld<u32>(ctx, battle + 692), m, 43u, 0u);
+    call(ctx, func_0023C3F0, ra, BattleState::attachment.get(ctx, battle), m, 43u, 0u);
     call(ctx, func_001E8040, ra, mode, ld<u32>(ctx, a));
     call(ctx, func_001E8010, ra, mode, ld<u32>(ctx, b));
 }
@@ -264,7 +265,7 @@ GUEST_FUNCTION2(0x0033EE40, 0x2F0, 0x00344060, 0x2F0, func_0033EE40) {
     switch (code) {
     case 407: call(ctx, func_0033E240, self, GameMode::members(mode) + ProjectileMode::spawner, data, owner); return;
     case 394: call(ctx, func_001E7530, self, ProjectileMode::back(mode) + ProjectileMode::holder, data, 0u); return;
-    case 398: vcall(ctx, data, 144, 120, self, ld<u32>(ctx, battle_state_ptr) + 608); return;
+    case 398: vcall(ctx, data, 144, 120, self, ld<u32>(ctx, battle_state_ptr) + BattleState::second_node); return;
     case 406:
     case 405: {
         u32 id = code == 406 ? 404u : 392u;

@@ -120,7 +120,7 @@ GUEST_FUNCTION2(0x0033E980, 0x2D0, 0x00343B90, 0x2D0, func_0033E980) {
     modes_e_copy64(ctx, rec + ThrownObjectRecord::matrix, m);
     call(ctx, func_002ACFD0, self, rec + ThrownObjectRecord::velocity, dir, ld_f(ctx, k_thrown_speed));
     st<u32>(ctx, rec + ThrownObjectRecord::velocity + 12, ld<u32>(ctx, k_thrown_w));
-    vcall(ctx, object, 144, 120, self, ld<u32>(ctx, battle_state_ptr) + 608);
+    vcall(ctx, object, 144, 120, self, ld<u32>(ctx, battle_state_ptr) + BattleState::second_node);
     u32 pool = 0, slot = modes_e_record_slot(ctx, owner, &pool, self);
     if (pool == 0) return;
     ThrownObjectRecord::slot.set(ctx, rec, slot);

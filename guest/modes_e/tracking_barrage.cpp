@@ -1,5 +1,6 @@
 // The tracking barrage mode: the barrage mode over its own object type ids, with three trackers
 // that keep a triangle slot on three points of a reported object.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/modes_e/modes_e.h"
 
 namespace guest {
@@ -272,7 +273,7 @@ GUEST_FUNCTION_EU(0x0033B9C0, 0x1C0, func_0033B9C0) {
     if (TriangleTracker::age.get(ctx, tracker) > 60.0f) {
         HitVolume::disabled.set(ctx, slot, 0);
         if (TriangleTracker::fired.get(ctx, tracker) == 0) {
-            vcall(ctx, object, 144, 120, self, ld<u32>(ctx, battle_state_ptr) + 608);
+            vcall(ctx, object, 144, 120, self, ld<u32>(ctx, battle_state_ptr) + BattleState::second_node);
             TriangleTracker::fired.set(ctx, tracker, 1);
         }
     }

@@ -1,6 +1,7 @@
 // The animated-effect mode: an effect table started by one event and a single effect entry filled
 // by another, stepped during a battle; and its companion, which poses 26 named element records
 // of the manager from animation 0 every frame.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/modes_f/modes_f.h"
 
 namespace guest {
@@ -116,7 +117,7 @@ GUEST_FUNCTION2(0x00345520, 0x60, 0x0034A5A0, 0x60, func_00345520) {
     if (battle == 0) return;
     call(ctx, func_00327270, self, animated_table(mode), mode, time);
     call(ctx, func_00327B90, self, animated_entry(mode), mode,
-         ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 588));
+         BattleState::frame_step.get(ctx, ld<u32>(ctx, battle_state_ptr)));
 }
 
 GUEST_FUNCTION2(0x003453D0, 0x40, 0x0034A450, 0x40, func_003453D0) {

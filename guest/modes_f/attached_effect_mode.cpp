@@ -1,5 +1,6 @@
 // The attached-effect mode: the 384-byte mode of game-mode classes A with its own resource codes
 // and an effect list started on the fighter's effect anchor that then follows it.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/modes_e/modes_e.h"
 #include "guest/modes_f/chain_mode.h"
 
@@ -73,7 +74,7 @@ GUEST_FUNCTION2(0x0034F3E0, 0x50, 0x003544A0, 0x50, func_0034F3E0) {
     u32 mode = arg<0>(ctx);
     f32 step = arg_f<0>(ctx);
     u32 battle = ld<u32>(ctx, battle_state_ptr);
-    if (battle != 0) call(ctx, func_00342850, self, GameMode::members(mode) + AE::list, mode, ld_f(ctx, battle + 632));
+    if (battle != 0) call(ctx, func_00342850, self, GameMode::members(mode) + AE::list, mode, BattleState::step_time.get(ctx, battle));
     call(ctx, func_00316B30, self, mode, step);
 }
 

@@ -1,5 +1,6 @@
 // The barrage shot: its construction and set-up, the spawn of its object and slot at a matrix,
 // and the barrage mode's single launch at a random offset and tilt in front of the fighter.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/modes_f/modes_f.h"
 
 namespace guest {
@@ -92,7 +93,7 @@ GUEST_FUNCTION_EU(0x00345F20, 0x350, func_00345F20) {
     if (BarrageShot::active.get(ctx, shot) != 0) barrage_shot_release(ctx, shot, self);
     u32 battle = ld<u32>(ctx, battle_state_ptr);
     u32 object = vcall(ctx, fighter, ModesFFighter::vtable_offset, ModesFFighter::slot_create, self,
-                       (u32)BarrageShot::kind.get(ctx, shot), 0u, ld<u32>(ctx, battle + 660), battle + 608);
+                       (u32)BarrageShot::kind.get(ctx, shot), 0u, BattleState::faded_owner.get(ctx, battle), battle + BattleState::second_node);
     BarrageShot::object.set(ctx, shot, object);
     if (object == 0) return;
     BarrageShot::fighter.set(ctx, shot, fighter);

@@ -1,6 +1,7 @@
 // The barrage mode's per-frame work: its accelerating shots fly from their start transform,
 // land on the ground point or on their slot's report with impact objects and sounds, and fade
 // out; its wave launches seven shots one per period from random offsets and tilts.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/modes_a/mode_slot.h"
 #include "guest/modes_f/chain_mode.h"
 #include "guest/modes_f/modes_f.h"
@@ -67,7 +68,7 @@ GUEST_FUNCTION2(0x00347030, 0x120, 0x0034C0B0, 0x120, func_00347030) {
     f32 frame = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, frame);
     if (ld<u32>(ctx, battle_state_ptr) == 0) return;
-    auto step = [&]() { return ld_f(ctx, ld<u32>(ctx, battle_state_ptr) + 632); };
+    auto step = [&]() { return BattleState::step_time.get(ctx, ld<u32>(ctx, battle_state_ptr)); };
     call(ctx, func_003459C0, self, m + BarrageMode::shot, mode, step());
     call(ctx, func_003338A0, self, m + BarrageMode::spawn, frame);
     call(ctx, func_00346340, self, m + BarrageMode::wave, mode, step());
@@ -127,7 +128,7 @@ GUEST_FUNCTION_EU(0x003459C0, 0x560, func_003459C0) {
         }
         modes_f_words(ctx, r, p, 16);
         u32 battle = ld<u32>(ctx, battle_state_ptr);
-        u32 layout = ld<u32>(ctx, battle + 680);
+        u32 layout = BattleState::stage.get(ctx, battle);
         bool hit = call(ctx, func_0023D350, self, layout, p, r, 100.0f) != 0;
         if (!hit) hit = call(ctx, func_0023D570, self, layout, p, r) != 0;
         if (!hit) st_f(ctx, r + 4, 40.0f);
@@ -136,15 +137,15 @@ GUEST_FUNCTION_EU(0x003459C0, 0x560, func_003459C0) {
         if (!(ld_f(ctx, r + 4) < ld_f(ctx, p + 4)) && !(ld_f(ctx, p + 4) > 1.0f)) return ret(ctx, 1);
         u32 fighter = BS::fighter.get(ctx, s);
         u32 impact = vcall(ctx, fighter, ModesFFighter::vtable_offset, ModesFFighter::slot_create, self,
-                           (u32)BS::stage_kind.get(ctx, s), 0u, ld<u32>(ctx, battle + 660), battle + 608);
+                           (u32)BS::stage_kind.get(ctx, s), 0u, BattleState::faded_owner.get(ctx, battle), battle + BattleState::second_node);
         if (impact != 0) barrage_steps_put(ctx, impact, r, self);
-        u32 marker = call(ctx, func_0016F410, self, ld<u32>(ctx, battle + 692), 14u, 0u, ld<u32>(ctx, battle + 660), 0u);
+        u32 marker = call(ctx, func_0016F410, self, BattleState::attachment.get(ctx, battle), 14u, 0u, BattleState::faded_owner.get(ctx, battle), 0u);
         if (marker != 0) barrage_steps_put(ctx, marker, r, self);
         BS::contact.set(ctx, s, 1);
         st_f(ctx, s + BS::contact_time.offset, 60.0f);
         call(ctx, func_001E8040, self, mode, (u32)BS::stage_sound_at.get(ctx, s));
         call(ctx, func_001E8010, self, mode, (u32)BS::stage_sound.get(ctx, s));
-        call(ctx, func_0035C7F0, self, battle + 708, ld_f(ctx, barrage_steps_floats), ld_f(ctx, barrage_steps_floats + 8));
+        call(ctx, func_0035C7F0, self, battle + BattleState::shake, ld_f(ctx, barrage_steps_floats), ld_f(ctx, barrage_steps_floats + 8));
         if (slot != 0) st<u8>(ctx, slot + 529, 1);
         vcall(ctx, object, 144, 104, self, 15u, 0u);
         return ret(ctx, 1);

@@ -1,5 +1,6 @@
 // The chain mode's events (two held objects and the floor snap of a node), the release of its
 // held objects, the reset of its two reset nodes to their rest matrices and two small methods.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/modes_f/chain_mode.h"
 
 namespace guest {
@@ -45,7 +46,7 @@ GUEST_FUNCTION_EU(0x00349960, 0x120, func_00349960) {
     // Without a battle there is no layout to test against: nothing happens.
     u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
-    u32 layout = ld<u32>(ctx, battle + 680);
+    u32 layout = BattleState::stage.get(ctx, battle);
     bool hit = call(ctx, func_0023D350, self, layout, p, out, 30.0f) != 0;
     if (!hit) hit = call(ctx, func_0023D570, self, layout, p, out) != 0;
     if (hit) st_f(ctx, m + 52, fsub(ld_f(ctx, out + 4), 0.5f));

@@ -1,6 +1,7 @@
 // The chain modes' resources: the load of their file from the disc archive and the build of the
 // chain model, the links and the end pieces with the shared colour parameters; the passes that
 // hand a value to all 202 chain elements, the base frame step and the settle from rest length.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/modes_e/modes_e.h"
 #include "guest/modes_f/chain_mode.h"
 
@@ -54,7 +55,7 @@ KV_INLINE u32 chain_colour_b(GuestContext* ctx) { return eu_data(ctx, 0x0053C080
 void chain_load_stage_colours(GuestContext* ctx) {
     u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
-    u32 stage = ld<u32>(ctx, battle + 680);
+    u32 stage = BattleState::stage.get(ctx, battle);
     if (stage == 0) return;
     u32 row = eu_data(ctx, chain_load_stages, "chain mode build: the stage table") + chain_load_stage_row * ld<u16>(ctx, stage + 464);
     modes_f_words(ctx, chain_colour_a(ctx), row, 32);

@@ -1,6 +1,7 @@
 // The effect-record mode: the records mode of game-mode classes D loaded with its own resource
 // codes, its events folded onto the base's, and one effect record of its own that two events
 // start and finish; and the type-id remap the mode classes of this family share.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/modes_e/modes_e.h"
 #include "guest/modes_f/chain_mode.h"
 
@@ -100,7 +101,7 @@ GUEST_FUNCTION2(0x0034D2F0, 0x50, 0x00352370, 0x50, func_0034D2F0) {
     u32 mode = arg<0>(ctx);
     f32 step = arg_f<0>(ctx);
     u32 battle = ld<u32>(ctx, battle_state_ptr);
-    if (battle != 0) call(ctx, func_00336050, self, GameMode::members(mode) + EffectRecordMode::record, mode, ld_f(ctx, battle + 632));
+    if (battle != 0) call(ctx, func_00336050, self, GameMode::members(mode) + EffectRecordMode::record, mode, BattleState::step_time.get(ctx, battle));
     call(ctx, func_003377E0, self, mode, step);
 }
 

@@ -2,6 +2,7 @@
 // resource codes and an effect record of its own: a ray that grows along its placement until its
 // tip probe or the stage's faces stop it, places impact objects with sounds, pulses its probe and
 // narrows away when told to finish.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/modes_a/mode_slot.h"
 #include "guest/modes_e/modes_e.h"
 #include "guest/modes_f/chain_mode.h"
@@ -185,7 +186,7 @@ GUEST_FUNCTION2(0x0034F060, 0x40, 0x00354120, 0x40, func_0034F060) {
     u32 mode = arg<0>(ctx);
     call(ctx, func_00328890, self, mode, arg_f<0>(ctx));
     u32 battle = ld<u32>(ctx, battle_state_ptr);
-    if (battle != 0) call(ctx, func_0034DC00, self, emitter_record(mode), mode, ld_f(ctx, battle + 632));
+    if (battle != 0) call(ctx, func_0034DC00, self, emitter_record(mode), mode, BattleState::step_time.get(ctx, battle));
 }
 
 // ---- The record's frame step ------------------------------------------------------------------
@@ -252,10 +253,10 @@ void emitter_record_step(GuestContext* ctx, u32 r, u32 mode, f32 t, bool face_re
     modes_f_vec(ctx, h, 0.0f, 0.0f, 0.0f, 1.0f);
     if (emitter_distance(ctx, old_tip, new_tip, self) > 0.01f) {
         u32 battle = ld<u32>(ctx, battle_state_ptr);
-        u32 result = call(ctx, func_0023DCD0, self, ld<u32>(ctx, battle + 680), segment, h, q);
+        u32 result = call(ctx, func_0023DCD0, self, BattleState::stage.get(ctx, battle), segment, h, q);
         u32 face = ld<u32>(ctx, q + 64) & 0xF;
         bool told = face_records && result != 0 && (face == 2 || face == 5);
-        if (told && ld<u16>(ctx, q + 68) != 255) call(ctx, func_0023E970, self, ld<u32>(ctx, battle + 680), (u32)ld<u16>(ctx, q + 68), h);
+        if (told && ld<u16>(ctx, q + 68) != 255) call(ctx, func_0023E970, self, BattleState::stage.get(ctx, battle), (u32)ld<u16>(ctx, q + 68), h);
         if (result != 0 && face != 3 && face != 4 && !told) {
             f32 d = emitter_distance(ctx, h, origin, self);
             R::length.set(ctx, r, fsub(d, 0.1f));
@@ -292,7 +293,7 @@ void emitter_record_step(GuestContext* ctx, u32 r, u32 mode, f32 t, bool face_re
         modes_f_words(ctx, l_matrix, r + R::placement, 48);
         modes_f_words(ctx, l_matrix + 48, impact, 16);
         u32 battle = ld<u32>(ctx, battle_state_ptr);
-        call(ctx, func_0023C3F0, self, ld<u32>(ctx, battle + 692), l_matrix, 43u, 0u);
+        call(ctx, func_0023C3F0, self, BattleState::attachment.get(ctx, battle), l_matrix, 43u, 0u);
         call(ctx, func_001E8040, self, mode, (u32)R::sound_a.get(ctx, r));
         call(ctx, func_001E8010, self, mode, (u32)R::sound_b.get(ctx, r));
     }
@@ -320,7 +321,7 @@ GUEST_FUNCTION2(0x0034EA40, 0x280, 0x00353B00, 0x280, func_0034EA40) {
     modes_f_words(ctx, r + R::placement, m, 64);
     u32 battle = ld<u32>(ctx, battle_state_ptr);
     u32 object = vcall(ctx, owner, ModeManager::vtable.offset, 216, self, (u32)R::code.get(ctx, r), 0u,
-                       battle != 0 ? ld<u32>(ctx, battle + 660) : 0u, 0u);
+                       battle != 0 ? BattleState::faded_owner.get(ctx, battle) : 0u, 0u);
     R::object.set(ctx, r, object);
     if (object == 0) {
         R::active.set(ctx, r, 0);

@@ -1,6 +1,7 @@
 // The hit-sequence mode: the transition mode with a timed sequence of three cues on a target
 // fighter (a reaction with sound and damage, a jolt, a byte cleared) and a held effect on its own
 // fighter while it runs.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/modes_e/modes_e.h"
 #include "guest/modes_f/chain_mode.h"
 
@@ -92,9 +93,9 @@ GUEST_FUNCTION2(0x0034DA00, 0x90, 0x00352A80, 0x90, func_0034DA00) {
     call(ctx, func_00339FC0, self, mode, arg_f<0>(ctx));
     u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
-    call(ctx, func_0034D580, self, m + M::sequence, ld_f(ctx, battle + 632));
+    call(ctx, func_0034D580, self, m + M::sequence, BattleState::step_time.get(ctx, battle));
     if (M::held.get(ctx, m) == 0) return;
-    f32 t = fadd(M::held_timer.get(ctx, m), ld_f(ctx, battle + 632));
+    f32 t = fadd(M::held_timer.get(ctx, m), BattleState::step_time.get(ctx, battle));
     if (t < eu_ld<f32>(ctx, hit_held_limit, k_hit_timing)) M::held_timer.set(ctx, m, t);
     else hit_end_held(ctx, m);
 }
@@ -110,7 +111,7 @@ GUEST_FUNCTION_EU(0x0034D580, 0x190, func_0034D580) {
         u32 target = S::target.get(ctx, s);
         u32 r = call(ctx, func_002E5AB0, self, target, 0u, 281u, 4u, 2u, 0u, 0.0f, -1.1f, -1.3f);
         u32 battle = ld<u32>(ctx, battle_state_ptr);
-        if (r != 0 && battle != 0) vcall(ctx, r, 144, 120, self, battle + 608);
+        if (r != 0 && battle != 0) vcall(ctx, r, 144, 120, self, battle + BattleState::second_node);
         if (S::target.get(ctx, s) != 0) call(ctx, func_002E45D0, self, S::target.get(ctx, s), ld<u32>(ctx, hit_sound), 0u);
         call(ctx, func_002E6570, self, S::target.get(ctx, s), 1u, ld_f(ctx, hit_damage));
     }

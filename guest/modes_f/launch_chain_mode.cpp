@@ -406,7 +406,7 @@ GUEST_FUNCTION2(0x00350270, 0x280, 0x003553A0, 0x280, func_00350270) {
     if (slot != 0) {
         launch_at(ctx, slot + 560, e + E::position, self);
         if (ld<u8>(ctx, slot + 501) != 0) {
-            call(ctx, func_0023C3F0, self, ld<u32>(ctx, ld<u32>(ctx, battle_state_ptr) + 692), m, 43u, 0u);
+            call(ctx, func_0023C3F0, self, BattleState::attachment.get(ctx, ld<u32>(ctx, battle_state_ptr)), m, 43u, 0u);
             call(ctx, func_001E8040, self, mode, (u32)E::sound_a.get(ctx, e));
             call(ctx, func_001E8010, self, mode, (u32)E::sound_b.get(ctx, e));
             launch_ended(ctx, e, self);
@@ -438,7 +438,7 @@ void launch_record_step(GuestContext* ctx, u32 r, u32 mode, f32 dt, bool idle_li
     if (slot == 0) return;
     for (u32 k = 0; k < 64; k += 4) st<u32>(ctx, slot + 560 + k, ld<u32>(ctx, r + L::matrix + k));  // no poll: sixteen words
     if (ld<u8>(ctx, slot + 501) != 0) {
-        call(ctx, func_0023C3F0, ra, ld<u32>(ctx, ld<u32>(ctx, battle_state_ptr) + 692), r + L::matrix, 43u, 0u);
+        call(ctx, func_0023C3F0, ra, BattleState::attachment.get(ctx, ld<u32>(ctx, battle_state_ptr)), r + L::matrix, 43u, 0u);
         call(ctx, func_001E8040, ra, mode, (u32)L::sound_a.get(ctx, r));
         call(ctx, func_001E8010, ra, mode, (u32)L::sound_b.get(ctx, r));
         launch_release_slot(ctx, r + L::slot.offset, ra);

@@ -125,7 +125,7 @@ GUEST_FUNCTION_EU(0x0034C3E0, 0x2F0, func_0034C3E0) {
     if (slot != 0 && ld<u8>(ctx, slot + 501) != 0) {
         call(ctx, func_002AC130, self, a);
         modes_f_words(ctx, a, r + P::orientation, 64);
-        call(ctx, func_0023C3F0, self, ld<u32>(ctx, ld<u32>(ctx, battle_state_ptr) + 692), a, 43u, 0u);
+        call(ctx, func_0023C3F0, self, BattleState::attachment.get(ctx, ld<u32>(ctx, battle_state_ptr)), a, 43u, 0u);
         call(ctx, func_001E8040, self, mode, P::sound_a.get(ctx, r));
         call(ctx, func_001E8010, self, mode, P::sound_b.get(ctx, r));
         call(ctx, func_0034C6D0, self, r);

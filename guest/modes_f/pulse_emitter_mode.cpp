@@ -110,7 +110,7 @@ GUEST_FUNCTION2(0x00348DD0, 0x70, 0x0034DE50, 0x70, func_00348DD0) {
     if (ld<u32>(ctx, battle_state_ptr) == 0) return;
     for (u32 i = 0; i < 3; ++i) {  // no poll: three entries
         u32 battle = ld<u32>(ctx, battle_state_ptr);
-        call(ctx, func_003483B0, self, pulse_entry(mode, i), mode, ld_f(ctx, battle + 632));
+        call(ctx, func_003483B0, self, pulse_entry(mode, i), mode, BattleState::step_time.get(ctx, battle));
     }
 }
 
@@ -155,7 +155,7 @@ GUEST_FUNCTION_EU(0x003488A0, 0x3A0, func_003488A0) {
     for (u32 k = 0; k < 12; k += 4) st_f(ctx, r + k, 0.0f);  // no poll: xyz
     st_f(ctx, r + 12, 1.0f);
     u32 battle = ld<u32>(ctx, battle_state_ptr);
-    u32 layout = ld<u32>(ctx, battle + 680);
+    u32 layout = BattleState::stage.get(ctx, battle);
     bool hit = call(ctx, func_0023D350, self, layout, e + PE::position, r, 30.0f) != 0;
     if (!hit) hit = call(ctx, func_0023D570, self, layout, e + PE::position, r) != 0;
     st_f(ctx, e + PE::position + 4, hit ? fsub(ld_f(ctx, r + 4), 0.5f) : ld_f(ctx, pulse_floor_default));
@@ -194,7 +194,7 @@ GUEST_FUNCTION_EU(0x003483B0, 0x4F0, func_003483B0) {
         st_f(ctx, m + 52, fsub(ld_f(ctx, e + PE::position + 4), 10.0f));
         st_f(ctx, m + 56, ld_f(ctx, e + PE::position + 8));
         st_f(ctx, m + 60, 1.0f);
-        call(ctx, func_0023C3F0, self, ld<u32>(ctx, ld<u32>(ctx, battle_state_ptr) + 692), m, 43u, 0u);
+        call(ctx, func_0023C3F0, self, BattleState::attachment.get(ctx, ld<u32>(ctx, battle_state_ptr)), m, 43u, 0u);
         call(ctx, func_001E8040, self, mode, ld<u32>(ctx, pulse_sound_a));
         call(ctx, func_001E8010, self, mode, ld<u32>(ctx, pulse_sound_b));
         pulse_stop(ctx, e, self);

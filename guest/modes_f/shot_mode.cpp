@@ -1,5 +1,6 @@
 // The shot mode: a game mode with a projectile, a row of objects and a held object, driven by
 // three events, and the rest pose of one owner node.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/modes_e/modes_e.h"
 #include "guest/modes_f/chain_mode.h"
 
@@ -102,7 +103,7 @@ GUEST_FUNCTION2(0x0034CEF0, 0x50, 0x00351F70, 0x50, func_0034CEF0) {
     call(ctx, func_001E85F0, self, mode, arg_f<0>(ctx));
     u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (battle == 0) return;
-    call(ctx, func_0034C3E0, self, m + SM::projectile, mode, ld_f(ctx, battle + 632));
+    call(ctx, func_0034C3E0, self, m + SM::projectile, mode, BattleState::step_time.get(ctx, battle));
     call(ctx, func_001E7430, self, m + SM::holder);
 }
 

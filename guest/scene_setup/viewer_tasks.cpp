@@ -1,6 +1,7 @@
 // The collection viewers' destructors, their classes' static-record and empty functions, and the
 // second-base entries through which the tasks' other two tables reach their destructors.
 #include "guest/scene_setup/scene_setup.h"
+#include "guest/sprite_control/sprite_control.h"
 
 namespace guest {
 
@@ -50,7 +51,7 @@ void viewer_destroy(GuestContext* ctx, const ViewerClass& k, void (*members)(Gue
 }
 
 void viewer_model_members(GuestContext* ctx, u32 v, u32 ra) {
-    call(ctx, func_001022C0, ra, ld<u32>(ctx, v + 76), 0x00177920u);
+    call(ctx, func_001022C0, ra, ld<u32>(ctx, v + 76), (u32)SpriteOwner::dtor);
     st<u32>(ctx, v + 76, 0);
     viewer_member(ctx, v + 68, 8, 8, ra);
     u32 graph = ld<u32>(ctx, v + 72);

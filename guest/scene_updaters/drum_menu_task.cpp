@@ -185,7 +185,7 @@ GUEST_FUNCTION_JP(0x002389E0, 0x1D0, func_00235B80) { drum_menu_setup(ctx, self)
 GUEST_FUNCTION_EU(0x00233B60, 0x200, func_00233B60) {
     u32 m = arg<0>(ctx);
     call(ctx, func_0031F610, self, m + M::cursor);
-    call(ctx, func_001022C0, self, M::owners.get(ctx, m), 0x00177920u);
+    call(ctx, func_001022C0, self, M::owners.get(ctx, m), (u32)SpriteOwner::dtor);
     M::owners.set(ctx, m, 0);
     M::owner_count.set(ctx, m, 0);
     call(ctx, func_003110C0, self, M::help.get(ctx, m), 1u);

@@ -86,13 +86,11 @@ bool drum_menu_fade_done(GuestContext* ctx, u32 m, u32 ra) {
 
 // Backs out on one button and confirms on the other; the Japanese release swaps them.
 void drum_menu_input(GuestContext* ctx, u32 m, f32 dt, u32 ra) {
-    u32 back_button = is_jp() ? 0x4000u : 0x2000u;
-    u32 confirm_button = is_jp() ? 0x2000u : 0x4000u;
     u32 p = call(ctx, func_0013E020, ra, call(ctx, func_00138DE0, ra), -1);
-    if (p & back_button) {
+    if (p & pad_back()) {
         drum_menu_cue(ctx, m, 0, 3, ra);
         M::state.set(ctx, m, 0x0300);
-    } else if (p & confirm_button) {
+    } else if (p & pad_confirm()) {
         s32 cell = drum_menu_cell(ctx, m, ra);
         if (call(ctx, func_0031F2F0, ra, m + M::cursor, cell) == 0) {
             drum_menu_cue(ctx, m, 0, 4, ra);

@@ -1,5 +1,6 @@
 // The unlock notices: one message window per newly unlocked entry (or group of entries), with an
 // animated icon at its corner, each confirmed by the player, until no new mark is left.
+#include "guest/frame_core/frame_core.h"
 #include "guest/statistics/statistics.h"
 
 namespace guest {
@@ -36,7 +37,7 @@ constexpr u32 slot_delete = 44, slot_finished = 120, slot_position = 128, slot_g
 
 // The message number of an unlock entry; the Japanese table has more entries in its groups.
 u16 message_of(s32 index) {
-    s32 group_a = rel(166, 180), group_b = rel(174, 188);
+    s32 group_a = (s32)UnlockFlags::later(166), group_b = (s32)UnlockFlags::later(174);
     if (index <= 48) return (u16)(index + 5);
     if (index <= 61) return (u16)(index + 6);
     if (index <= group_a) return 68;
@@ -153,7 +154,7 @@ GUEST_FUNCTION2(0x003659C0, 0x8B0, 0x0036BCA0, 0x8D0, func_003659C0) {
     }
     if (step == 0x102) {
         u32 pressed = call(ctx, func_0013E020, self, call(ctx, func_00138DE0, self), menu_pad_port());
-        if (pressed & rel(0x4000, 0x2000)) {
+        if (pressed & pad_confirm()) {
             sound(ctx, 2, self);
             MenuScreenTask::step.set(ctx, task, 0x101);
         }

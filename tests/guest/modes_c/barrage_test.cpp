@@ -352,12 +352,12 @@ TEST_F(BarrageTest, FrameReleaseStepsAndDestructor) {
     event(kept, 477);
     event(listed, 490);
     st_f(ctx(), k_battle + 632, 2.0f);
-    st<u32>(ctx(), modes_c_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     calls.clear();
     call(ctx(), func_0032FDD0, 0u, k_mode, 0.5f);
     EXPECT_EQ(at(straight(0), 12), 0.0f);
     EXPECT_TRUE(calls_to(k_busy).empty());
-    st<u32>(ctx(), modes_c_battle_ptr, k_battle);
+    st<u32>(ctx(), battle_state_ptr, k_battle);
     call(ctx(), func_0032FDD0, 0u, k_mode, 0.5f);
     EXPECT_EQ(at(straight(0), 12), 2.0f);
     EXPECT_EQ(at(homing(0), 12), 2.0f);

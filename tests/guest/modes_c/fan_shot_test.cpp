@@ -118,7 +118,7 @@ TEST_F(FanShotTest, TwentyShotsInFlightOrNoBattleCreateNothing) {
     for (u32 i = 0; i < 20; ++i) EXPECT_EQ(ld<u8>(ctx(), shot(i)), 1u);
 
     call(ctx(), func_00331860, 0u, k_mode);
-    st<u32>(ctx(), modes_c_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     launch();
     EXPECT_EQ(created(), 20u);
     EXPECT_EQ(ld<u8>(ctx(), shot(0)), 0u);
@@ -396,7 +396,7 @@ TEST_F(FanShotTest, RingWithAShortDurationOrAnEndedObject) {
     EXPECT_TRUE(calls_to(k_release).empty());
 
     // Without a battle the ring neither spawns nor places, and still ends at its duration.
-    st<u32>(ctx(), modes_c_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     calls.clear();
     for (int n = 0; n < 300; ++n) call(ctx(), func_00330600, 0u, k_ring, 1.0f);
     EXPECT_TRUE(calls_to(k_own_create).empty());
@@ -424,13 +424,13 @@ TEST_F(FanShotTest, HookCodeTwoStartsGaugeTimersOnly) {
 TEST_F(FanShotTest, FrameRunsTheRecordsOnTheBattlesStepOnlyInABattle) {
     launch(1000.0f, 0.0f, 1.0f);
     st_f(ctx(), k_battle + 632, 2.0f);
-    st<u32>(ctx(), modes_c_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     calls.clear();
     call(ctx(), func_00331E00, 0u, k_mode, 0.5f);
     EXPECT_EQ(ld_f(ctx(), shot(0) + 20), 0.0f);
     EXPECT_EQ(calls_to(k_overlay_step).size(), 2u);
     EXPECT_TRUE(calls_to(k_busy).empty());
-    st<u32>(ctx(), modes_c_battle_ptr, k_battle);
+    st<u32>(ctx(), battle_state_ptr, k_battle);
     call(ctx(), func_00331E00, 0u, k_mode, 0.5f);
     EXPECT_EQ(ld_f(ctx(), shot(0) + 20), 2.0f);
 }

@@ -63,7 +63,7 @@ protected:
         st<u32>(ctx(), k_obj_vt + 104, k_param);
         st<u32>(ctx(), k_obj_vt + 116, k_place);
         st<u32>(ctx(), k_obj_vt + 120, k_attach);
-        st<u32>(ctx(), modes_c_battle_ptr, k_battle);
+        st<u32>(ctx(), battle_state_ptr, k_battle);
     }
     static void fake_busy(GuestContext* ctx, u32 entry) {
         fake(ctx, entry);

@@ -138,7 +138,7 @@ TEST_F(SeekerTest, HandOverEndsTheOldShotAndMakesNoTrailsWithoutABattle) {
     hand(k_shot);
     u32 a = ld<u32>(ctx(), k_rec + 4), b = ld<u32>(ctx(), k_rec + 8);
     make_shot(k_shot2, object(0x00631000));
-    st<u32>(ctx(), modes_c_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     calls.clear();
     hand(k_shot2);
     EXPECT_EQ(ProjectileRecord::owner.get(ctx(), k_shot), 0u);  // ended by the shot's own end
@@ -278,7 +278,7 @@ TEST_F(SeekerTest, ModeTakesCode431AndStepsOnTheBattlesStep) {
     ASSERT_EQ(calls_to(k_opponent).size(), 1u);
     EXPECT_EQ(calls_to(k_opponent)[0].a[0], k_fighter_a);
     EXPECT_FLOAT_EQ(ld_f(ctx(), k_shot + 104), 4.0f * 0.8f);  // slowed by 0.1 x the battle's 2.0
-    st<u32>(ctx(), modes_c_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     calls.clear();
     call(ctx(), func_0032DA10, 0u, k_mode, 0.25f);
     EXPECT_EQ(calls.size(), 2u);  // the two overlay steps only
@@ -286,7 +286,7 @@ TEST_F(SeekerTest, ModeTakesCode431AndStepsOnTheBattlesStep) {
     call(ctx(), func_0032D9E0, 0u, k_mode);
     call(ctx(), func_0032D9F0, 0u, k_mode, k_shot_obj, 47u);
     EXPECT_EQ(GameMode::second_marker.get(ctx(), k_mode), 1u);
-    st<u32>(ctx(), modes_c_battle_ptr, k_battle);
+    st<u32>(ctx(), battle_state_ptr, k_battle);
     call(ctx(), func_0032D950, 0u, k_mode);
     EXPECT_EQ(ld<u32>(ctx(), k_rec), 0u);
     EXPECT_EQ(ProjectileRecord::owner.get(ctx(), k_shot), 0u);

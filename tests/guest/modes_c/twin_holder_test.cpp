@@ -69,14 +69,14 @@ TEST_F(TwinHolderTest, FramePollsOnlyDuringABattle) {
     event(k_a, 308);
     event(k_b, 309);
     idle.insert(k_b);
-    st<u32>(ctx(), modes_c_battle_ptr, 0);
+    st<u32>(ctx(), battle_state_ptr, 0);
     call(ctx(), func_0032DD10, 0u, k_mode, 1.5f);
     EXPECT_TRUE(calls_to(k_busy).empty());
     ASSERT_EQ(calls_to(k_overlay_step).size(), 2u);
     EXPECT_EQ(calls_to(k_overlay_step)[0].f[0], 1.5f);
     EXPECT_EQ(second(), k_b);
 
-    st<u32>(ctx(), modes_c_battle_ptr, k_battle);
+    st<u32>(ctx(), battle_state_ptr, k_battle);
     call(ctx(), func_0032DD10, 0u, k_mode, 1.0f);
     EXPECT_EQ(targets(k_busy), (std::vector<u32>{k_a, k_b}));
     EXPECT_EQ(targets(k_release), std::vector<u32>{k_b});
