@@ -190,9 +190,8 @@ GUEST_DECLARE_EU(func_002B7860);  // node subtree update
 void node_world_finish(GuestContext* ctx, u32 node, u32 w, u32 ra);
 // The view object the facing code reads: the current view, else the current scene object.
 u32 facing_view(GuestContext* ctx, u32 ra);
-// The words of an ElementList virtual base beyond its record: its offset word and its own tables.
+// The word of an ElementList virtual base beyond its record: its offset word.
 inline constexpr u32 element_list_offset_word = 280;
-inline constexpr DataAddr element_list_vt = 0x004C94B0, element_list_vt_root = 0x004C94F8;
 namespace VertexStreamBase {  // the words the classes here write into their VertexStream virtual base
 constexpr Field<u32, 144> vtable;
 constexpr u32 offset_word = 416;

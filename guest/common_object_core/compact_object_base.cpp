@@ -81,9 +81,9 @@ void compact_base_destroy_parts(GuestContext* ctx, u32 o, u32 ra) {
 // PointerArray), then the RootObject.
 void compact_bases_destroy(GuestContext* ctx, u32 list, u32 stream, u32 root, u32 ra) {
     call(ctx, func_002A2540, ra, stream, 0u);
-    ElementList::vtable.set(ctx, list, element_list_vt);
+    ElementList::vtable.set(ctx, list, ElementList::vt_list);
     u32 list_root = ElementList::root.get(ctx, list);
-    RootObject::vtable.set(ctx, list_root, element_list_vt_root);
+    RootObject::vtable.set(ctx, list_root, ElementList::vt_list_root);
     object_offset_word(ctx, list_root, RootObject::adjust.offset, list + 280);
     vcall(ctx, list, ElementList::vtable.offset, 12, ra);
     call(ctx, func_002A5950, ra, list + 32, -1);

@@ -3,6 +3,7 @@
 // on to the level below; the drawable bases are destroyed by their destructors or by the same
 // steps inline. The memory is freed only for flags whose low 16 bits are above 0.
 #include "guest/effects/effects.h"
+#include "guest/element2d/element_list.h"
 
 namespace guest {
 
@@ -442,8 +443,8 @@ GUEST_FUNCTION_EU(0x001DC930, 0x2B0, func_001DC930) {
         call(ctx, func_002A2540, self, o + effects_stream, 0u);
         if (o + effects_list != 0) {
             u32 root = ld<u32>(ctx, o + 720);
-            st<u32>(ctx, o + effects_list + 276, 0x004C94B0);
-            st<u32>(ctx, root + 16, 0x004C94F8);
+            st<u32>(ctx, o + effects_list + 276, ElementList::vt_list);
+            st<u32>(ctx, root + 16, ElementList::vt_list_root);
             st<u32>(ctx, root + 20, o + 744 - root);
             vcall(ctx, o + effects_list, 276, 12, self);
             call(ctx, func_002A5950, self, o + 496, (u32)-1);

@@ -430,8 +430,7 @@ void flow_prompt_answer(GuestContext* ctx, u32 t, u32 ra) {
 
 // The Japanese program's ending entries lie 14 further on (its first category is longer).
 void flow_ending(GuestContext* ctx, u32 t, u32 ra) {
-    const s32 later = is_jp() ? 14 : 0;
-    flow_unlock(ctx, 120 + later, ra);
+    flow_unlock(ctx, (s32)UnlockFlags::later(120), ra);
     switch (StageFlowTask::level.get(ctx, t)) {
     case 3:
         st<u8>(ctx, flow_completion() + 3, 1);
@@ -457,11 +456,11 @@ void flow_ending(GuestContext* ctx, u32 t, u32 ra) {
     }
     if (n == 4) {
         flow_unlock(ctx, 59, ra);
-        flow_unlock(ctx, 121 + later, ra);
+        flow_unlock(ctx, (s32)UnlockFlags::later(121), ra);
     }
-    for (s32 e = 175; e <= 213; ++e) {
+    for (u32 e = 175; e <= 213; ++e) {
         poll(ctx);
-        flow_unlock(ctx, e + later, ra);
+        flow_unlock(ctx, (s32)UnlockFlags::later(e), ra);
     }
     // Only level 0, or a level outside 1 to 3, shows the Japanese ending window.
     s32 level = StageFlowTask::level.get(ctx, t);

@@ -64,7 +64,7 @@ void it_release(GuestContext* ctx, u32 t, bool only_present, u32 self) {
 bool it_admitted(GuestContext* ctx, s16 e) {
     if (e == it_never) return false;
     if (e == it_always) return true;
-    return (ld<u8>(ctx, unlock_flags + rel(167, 181) + (u32)(s32)e) & 1) != 0;
+    return (ld<u8>(ctx, unlock_flags + UnlockFlags::later(167) + (u32)(s32)e) & 1) != 0;
 }
 
 // A picture index drawn at random among those the admission table admits. With none admitted

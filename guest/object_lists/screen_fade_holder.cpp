@@ -1,6 +1,7 @@
 // The screen fade holder: a fade on screen as a member of the 2D drawing, with an element list,
 // a root object and a vertex stream, attached to a view's draw lists and detached again with
 // the root object's two-frame handshake.
+#include "guest/element2d/element_list.h"
 #include "guest/engine/engine.h"
 #include "guest/object_lists/object_lists.h"
 
@@ -43,7 +44,6 @@ constexpr u32 vt_holder = 0x004CA8E0, vt_fade = 0x004CA910, vt_list = 0x004CA944
 constexpr u32 holder_list_root = 256;      // the element list's RootObject pointer
 constexpr u32 holder_view_lists = 208;     // the view's array of draw lists
 constexpr u32 holder_pointer_count = 16;   // count of a pointer array
-constexpr u32 holder_list_class_vt = 0x004C94B0;
 constexpr u32 holder_root_class_vt = 0x004C8A90;
 constexpr u32 holder_attached = 1, holder_detach_requested = 2, holder_detached = 3;
 }  // namespace
@@ -151,7 +151,7 @@ GUEST_FUNCTION_EU(0x00172860, 0x1E0, func_00172860) {
     if (flags != 0) {
         call(ctx, func_002A2540, self, stream.get(ctx, h), 0u);
         u32 l = h + list_part;
-        list_vtable.set(ctx, h, holder_list_class_vt);
+        list_vtable.set(ctx, h, ElementList::vt_list);
         list_offset.set(ctx, h, (s32)(h + list_part - list.get(ctx, h)));
         vcall(ctx, l, list_vtable.offset - list_part, 12, self);
         call(ctx, func_002A5950, self, h + 480, (u32)-1);

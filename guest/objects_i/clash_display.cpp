@@ -2,6 +2,7 @@
 // parameter objects and a view with its camera element; and the scene panel class whose array
 // the display builds.
 #include "guest/objects_i/objects_i.h"
+#include "guest/element2d/element_list.h"
 
 namespace guest {
 
@@ -79,9 +80,9 @@ GUEST_FUNCTION_EU(0x001C5A10, 0x1D0, func_001C5A10) {
     call(ctx, func_002B13D0, self, p + 16, -1);
     if (flags != 0) {
         call(ctx, func_002A2540, self, p + 752, 0u);
-        st<u32>(ctx, p + 740, 0x004C94B0);
+        st<u32>(ctx, p + 740, ElementList::vt_list);
         u32 root = ld<u32>(ctx, p + 720);
-        st<u32>(ctx, root + 16, 0x004C94F8);
+        st<u32>(ctx, root + 16, ElementList::vt_list_root);
         st<u32>(ctx, root + 20, p + 744 - root);
         vcall(ctx, p + 464, 276, 12, self);
         call(ctx, func_002A5950, self, p + 496, -1);

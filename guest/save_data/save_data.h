@@ -40,6 +40,8 @@ constexpr u8 unlocked = 0x01, unseen = 0x02, fresh = 0x04, new_mark = 0x08;
 KV_INLINE u32 count() { return rel(214u, 228u); }
 // The level entries: the first is unlocked by default, the other four are derived.
 KV_INLINE u32 first_level() { return rel(118u, 132u); }
+// Entry `eu` of the European table from 118 on: the Japanese first group has 14 more entries ahead.
+KV_INLINE u32 later(u32 eu) { return eu + rel(0u, 14u); }
 // The completion bytes and the progress halfword, addressed from the table.
 KV_INLINE u32 completions() { return SaveData::completions() - SaveData::unlock_flags; }
 KV_INLINE u32 progress() { return SaveData::progress() - SaveData::unlock_flags; }

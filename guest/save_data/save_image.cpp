@@ -176,7 +176,7 @@ GUEST_FUNCTION_EU(0x002DA130, 0x170, func_002DA130) {
 
 // Nine entries come off the count, so that the default ten show as 1 % and everything as 100 %.
 GUEST_FUNCTION_EU(0x002DA670, 0x80, func_002DA670) {
-    u32 table = arg<0>(ctx), counted = rel(152u, 166u);
+    u32 table = arg<0>(ctx), counted = UnlockFlags::later(152u);
     s32 n = 0;
     for (u32 i = 0; i < counted; ++i) {
         poll(ctx);

@@ -641,7 +641,7 @@ bool collection_music_list(const CollectionFrame& c, u32 step) {
                     CollectionRecord::state.get(ctx, records + CollectionRecord::size * e) == CollectionRecord::available) {
                     u32 tracks = eu_data(ctx, collection_tracks, "collection screen: the track table");
                     collection_music_play(c, ld<u32>(ctx, tracks + 4 * e), 0.5f);
-                    u32 flag = unlock_flags + rel(175u, 189u) + e;
+                    u32 flag = unlock_flags + UnlockFlags::later(175u) + e;
                     st<u8>(ctx, flag, (u8)(ld<u8>(ctx, flag) & 0xFB));
                 }
             } else if (pressed & collection_pad_stop) {

@@ -68,7 +68,7 @@ GUEST_DECLARE_EU(func_0035C810);  // resource id with the variant offset
 namespace {
 constexpr u32 model_cells = 44;
 // The category's first flag: the Japanese first category is 14 entries longer.
-KV_INLINE u32 model_flag_base() { return rel(123u, 137u); }
+KV_INLINE u32 model_flag_base() { return UnlockFlags::later(123u); }
 constexpr u32 model_pad_up = 0x10, model_pad_right = 0x20, model_pad_down = 0x40, model_pad_left = 0x80,
               model_pad_l1 = 0x400, model_pad_r1 = 0x800, model_pad_leave = 0x6000, model_pad_square = 0x8000;
 

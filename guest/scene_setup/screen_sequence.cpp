@@ -21,7 +21,7 @@ constexpr Field<u32, 68> resources;
 constexpr u32 sequence_first_screens = 0x00411A80;  // s32 per entry
 constexpr u32 sequence_screen_size = 1876;
 // The category's first flag: 14 further on in the Japanese table, whose first category is longer.
-KV_INLINE u32 sequence_flag_base() { return rel(167u, 181u); }
+KV_INLINE u32 sequence_flag_base() { return UnlockFlags::later(167u); }
 
 u32 sequence_screen_new(GuestContext* ctx, u32 t, u32 id, u32 ra) {
     u32 s = collection_alloc(ctx, func_00100670, "func_002D2E80", sequence_screen_size, ra);

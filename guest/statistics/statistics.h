@@ -2,6 +2,7 @@
 // across the folder.
 #pragma once
 #include "guest/menu_widgets/menu_widgets.h"
+#include "guest/save_data/save_data.h"
 #include "guest/release_layout.h"
 #include "guest/root_object/clock_tree.h"
 #include "runtime/guest.h"
@@ -61,8 +62,6 @@ constexpr u32 size = 28;
 }  // namespace TextPackageLoader
 
 // ---- The save prompt and the choice list: the members they build and release alike ----
-
-constexpr DataAddr unlock_flags{0x00539C30, 0x00540AB0};
 
 // The save prompt: a MenuScreenTask with the backdrop, the memory-card flow and the unlock notices
 // it runs under itself.

@@ -37,7 +37,7 @@ constexpr u32 slot_delete = 44, slot_finished = 120, slot_position = 128, slot_g
 
 // The message number of an unlock entry; the Japanese table has more entries in its groups.
 u16 message_of(s32 index) {
-    s32 group_a = rel(166, 180), group_b = rel(174, 188);
+    s32 group_a = (s32)UnlockFlags::later(166), group_b = (s32)UnlockFlags::later(174);
     if (index <= 48) return (u16)(index + 5);
     if (index <= 61) return (u16)(index + 6);
     if (index <= group_a) return 68;

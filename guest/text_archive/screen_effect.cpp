@@ -193,8 +193,8 @@ GUEST_FUNCTION_EU(0x0015D6C0, 0x190, func_0015D6C0) {
     call(ctx, func_002B13D0, self, e + ScreenEffect::test_state, (u32)-1);
     if (flags != 0) {
         call(ctx, func_002A2540, self, node, 0u);
-        ElementList::vtable.set(ctx, list, 0x004C94B0);
-        RootObject::vtable.set(ctx, root, 0x004C94F8);
+        ElementList::vtable.set(ctx, list, ElementList::vt_list);
+        RootObject::vtable.set(ctx, root, ElementList::vt_list_root);
         vcall(ctx, list, 276, 12, self);
         call(ctx, func_002A5950, self, list + 32, (u32)-1);
         call(ctx, func_002AB240, self, list + 4, 0u);

@@ -47,7 +47,7 @@ protected:
         slot(TrackCursor::vt_cursor, 16, FN_CURSOR_RELEASE);
         slot(CommonObjectBase::vt_element_468, 12, FN_ELEMENT_RELEASE);
         slot(0x004C9330, 20, FN_COMPACT_ELEMENT);
-        slot(element_list_vt, 12, FN_LIST_RELEASE);
+        slot(ElementList::vt_list, 12, FN_LIST_RELEASE);
     }
     bool freed_once(u32 o) const { return freed.size() == 1 && freed[0] == o; }
 };
