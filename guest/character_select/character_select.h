@@ -5,6 +5,7 @@
 #include "guest/root_object/clock_tree.h"
 #include "guest/base_objects/base_objects.h"
 #include "guest/character_select/selection_record.h"
+#include "guest/character_select/side_panel_view.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/object_lists/screen_fade.h"
 #include "guest/sprite_control/sprite_control.h"
@@ -246,8 +247,10 @@ void strip_piece_place(GuestContext* ctx, u32 piece, f32 x, f32 y, f32 z, u32 se
 struct SelectViewRelease {
     u32 vt_main, vt_second, vt_node_base, vt_node, angle;
 };
-constexpr SelectViewRelease select_views_eu{0x004CAED0, 0x004CAEE0, 0x004CAF08, 0x004C87B0, 0};
-constexpr SelectViewRelease select_views_jp{0x004D1800, 0x004D1810, 0x004D1838, 0x004CF0B0, 0x00506654};  // gp-32540
+constexpr SelectViewRelease select_views_eu{SidePanelView::vt_main.eu, SidePanelView::vt_second.eu, SidePanelView::vt_node.eu,
+                                            0x004C87B0, 0};
+constexpr SelectViewRelease select_views_jp{SidePanelView::vt_main.jp, SidePanelView::vt_second.jp, SidePanelView::vt_node.jp,
+                                            0x004CF0B0, 0x00506654};  // gp-32540
 u32 select_view_new(GuestContext* ctx, const SelectViewRelease& r, const char* who, u32 self);
 void select_view_parts(GuestContext* ctx, u32 v, u32 count, const SelectViewRelease& r, const char* who, u32 self);
 

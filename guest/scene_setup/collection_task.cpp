@@ -1,6 +1,7 @@
 // The collection screen task: it builds the screen over its first frames, runs the five-item menu
 // with its pulsing highlight, opens a category's list, starts the viewer of the chosen entry (or
 // plays the chosen music), comes back to the list, and releases everything when the player leaves.
+#include "guest/character_select/side_panel_view.h"
 #include "guest/engine/pointer_array.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/root_object/clock_tree.h"
@@ -165,10 +166,10 @@ void collection_menu_parts(const CollectionFrame& c, u32 hide) {
 
 void collection_screen_construct(GuestContext* ctx, u32 s, u32 k, u32 level, u32 from, u32 ra) {
     if (from <= collection_step_ctor) call(ctx, func_00161C20, ra, s, k, level, level, level);
-    if (from <= collection_step_vt176) st<u32>(ctx, s + 176, SceneLayoutScreen::vt_main);
-    if (from <= collection_step_vt196) st<u32>(ctx, s + 196, SceneLayoutScreen::vt_second);
+    if (from <= collection_step_vt176) st<u32>(ctx, s + 176, SidePanelView::vt_main);
+    if (from <= collection_step_vt196) st<u32>(ctx, s + 196, SidePanelView::vt_second);
     if (from <= collection_step_vt1072) {
-        st<u32>(ctx, s + 1072, SceneLayoutScreen::vt_node);
+        st<u32>(ctx, s + 1072, SidePanelView::vt_node);
         for (u32 at = 1440; at < 1488; at += 16) {
             poll(ctx);
             call(ctx, func_00149480, ra, s + at);
