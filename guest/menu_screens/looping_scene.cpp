@@ -4,6 +4,7 @@
 #include "guest/engine/engine.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/menu_screens/menu_screens.h"
+#include "guest/root_object/clock_tree.h"
 #include "guest/character_select/side_panel_view.h"
 
 namespace guest {
@@ -59,7 +60,6 @@ constexpr u32 looping_scene_screen_size = 1552, looping_scene_node_size = 496, l
 constexpr u32 looping_scene_player = 784, looping_scene_player_time = 896;
 constexpr f32 looping_scene_loop_end = 120.0f, looping_scene_end = 172.0f;
 
-constexpr DataAddr looping_scene_frame_step{0x00523A10, 0x0052A890};
 constexpr DataAddr looping_scene_load_arg{0x004FFD20, 0x00506B2C};
 constexpr DataAddr looping_scene_loop_step{0x004FFD24, 0x00506B30};
 constexpr DataAddr looping_scene_out_step{0x004FFD28, 0x00506B34};
@@ -141,7 +141,7 @@ KV_INLINE f32 looping_scene_advance(GuestContext* ctx, u32 t, f32 f) {
 // next in the same call.
 void looping_scene_frame(GuestContext* ctx, u32 t, const char* who, bool jp, u32 ra) {
     using namespace LoopingSceneTask;
-    f32 f = ld_f(ctx, looping_scene_frame_step);
+    f32 f = ld_f(ctx, default_draw_step);
     u32 step = Task::step.get(ctx, t);
     if (step == build) {
         u32 handle = ms_alloc(ctx, who, 8, ra);

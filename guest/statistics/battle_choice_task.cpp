@@ -139,7 +139,7 @@ bool choice_done(GuestContext* ctx, u32 object, u32 slot, u32 ra) {
     return object == 0 || choice_vcall(ctx, object, slot, ra) != 0;
 }
 
-f32 choice_dt(GuestContext* ctx) { return ld_f(ctx, frame_time); }
+f32 choice_dt(GuestContext* ctx) { return ld_f(ctx, default_draw_step); }
 f32 choice_fade_rate(GuestContext* ctx) { return ld_f(ctx, k_choice_fade_rate); }
 
 u32 choice_system(GuestContext* ctx, u32 ra) { return call(ctx, func_00139590, ra); }
