@@ -279,7 +279,7 @@ GUEST_FUNCTION_EU(0x0023FE70, 0x884, func_0023FE70) {
             st<u32>(ctx, p + 604, 0x004CAF84);
             st<s32>(ctx, r + 20, (s32)(p + 720 - r));
             call(ctx, func_0014CEA0, self, p + 432, 0u);
-            st<u32>(ctx, p + 736, 0x004C8A90);
+            st<u32>(ctx, p + 736, RootObject::vt_root);
             vcall(ctx, p + 720, 16, 12, self);
             st<u32>(ctx, p + 404, 0x004CAF30);
             st<u32>(ctx, p + 404, 0x004CA9B0);

@@ -37,7 +37,7 @@ void stage_destroy_base(GuestContext* ctx, u32 self, u32 o, u32 flags) {
     vcall(ctx, o, 56, 160, self);
     stage_tables(ctx, o, BattleStage::vt_scene_base);
     vcall(ctx, o, 56, 160, self);
-    st<u32>(ctx, o + BattleStage::root + 16, 0x004C8A90);
+    st<u32>(ctx, o + BattleStage::root + 16, RootObject::vt_root);
     vcall(ctx, o + BattleStage::root, 16, 12, self);
     call(ctx, func_002409D0, self, o + BattleStage::node, 0u);
     call(ctx, func_00139F30, self, o, 0u);

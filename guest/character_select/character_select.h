@@ -227,7 +227,6 @@ constexpr Field<u32, 188> enabled;  // one byte per item
 constexpr u32 size = 196;
 }  // namespace ModeMenuWidget
 
-constexpr u32 k_root_object_vt = 0x004C8A90;
 constexpr u32 k_root_release_slot = 12;
 // The frame time: 1.0 for one 60 Hz frame.
 

@@ -36,7 +36,7 @@ GUEST_FUNCTION_EU(0x00178600, 0xD0, func_00178600) {
         fade_element_store_tables(ctx, e);
         call(ctx, func_0014CEA0, self, e, 0u);
         if ((flags & 0xFFFF) != 0) {
-            st<u32>(ctx, e + FadeElement::root + 16, k_root_object_vt);
+            st<u32>(ctx, e + FadeElement::root + 16, RootObject::vt_root);
             vcall(ctx, e + FadeElement::root, 16, k_root_release_slot, self);
         }
         if (select_frees(flags)) call(ctx, func_001004B0, self, e);

@@ -263,7 +263,7 @@ GUEST_FUNCTION_EU(0x00177A40, 0xF0, func_00177A40) {
         call(ctx, func_002B13D0, self, p + StripPiece::test_state, -1);
         if ((flags & 0xFFFF) != 0) {
             call(ctx, func_002A2540, self, p + StripPiece::own_stream, 0u);
-            st<u32>(ctx, p + StripPiece::own_root + 16, k_root_object_vt);
+            st<u32>(ctx, p + StripPiece::own_root + 16, RootObject::vt_root);
             vcall(ctx, p + StripPiece::own_root, 16, k_root_release_slot, self);
         }
         if (select_frees(flags)) call(ctx, func_001004B0, self, p);

@@ -4,6 +4,7 @@
 // steps inline. The memory is freed only for flags whose low 16 bits are above 0.
 #include "guest/effects/effects.h"
 #include "guest/element2d/element_list.h"
+#include "guest/root_object/root_object.h"
 
 namespace guest {
 
@@ -42,7 +43,7 @@ struct EffectsExtra {
 };
 constexpr u32 effects_vt_node_drawable = 0x004D1920, effects_vt_drawable_base = 0x004D12E0,
               effects_vt_wide = 0x004D1850, effects_vt_render_state = 0x004CB220, effects_vt_third = 0x004CE7C0;
-constexpr u32 effects_vt_root = 0x004C8A90, effects_vt_test_state = 0x004C98B0, effects_vt_blend_state = 0x004C98D0;
+constexpr u32 effects_vt_test_state = 0x004C98B0, effects_vt_blend_state = 0x004C98D0;
 constexpr u32 effects_slot_hook = 76;
 }  // namespace
 
@@ -78,7 +79,7 @@ static void effects_render_state(GuestContext* ctx, u32 o, u32 ra) {
     st<u32>(ctx, o + 160, effects_vt_render_state + 0x28);
     effects_hook(ctx, o, ra);
     if (o + 144 != 0) {
-        st<u32>(ctx, o + 160, effects_vt_root);
+        st<u32>(ctx, o + 160, RootObject::vt_root);
         vcall(ctx, o + 144, 16, 12, ra);
     }
     if (o + 96 != 0) {
@@ -451,7 +452,7 @@ GUEST_FUNCTION_EU(0x001DC930, 0x2B0, func_001DC930) {
             call(ctx, func_002AB240, self, o + 468, 0u);
         }
         if (o + effects_root != 0) {
-            st<u32>(ctx, o + effects_root + 16, effects_vt_root);
+            st<u32>(ctx, o + effects_root + 16, RootObject::vt_root);
             vcall(ctx, o + effects_root, 16, 12, self);
         }
     }
@@ -496,7 +497,7 @@ GUEST_FUNCTION_EU(0x001DD560, 0x230, func_001DD560) {
     effects_hook(ctx, o, self);
     call(ctx, func_001849F0, self, o, 0u);
     if (flags != 0 && o + effects_common_root != 0) {
-        st<u32>(ctx, o + effects_common_root + 16, effects_vt_root);
+        st<u32>(ctx, o + effects_common_root + 16, RootObject::vt_root);
         vcall(ctx, o + effects_common_root, 16, 12, self);
     }
     effects_finish(ctx, o, flags, self);

@@ -64,7 +64,7 @@ void billboard_model_element_destroy(GuestContext* ctx, u32 obj, u32 flags, int 
     if (flags != 0) {
         call(ctx, func_002A2540, self, obj + BillboardModelElement::stream_offset, 0u);
         element_list_destroy_part(ctx, obj + BillboardModelElement::list_offset, self);
-        RootObject::vtable.set(ctx, obj + BillboardModelElement::root_offset, e2d_vt_root_object);
+        RootObject::vtable.set(ctx, obj + BillboardModelElement::root_offset, RootObject::vt_root);
         vcall(ctx, obj + BillboardModelElement::root_offset, 16, 12, self);
     }
     e2d_free_by_flags(ctx, obj, flags, self);

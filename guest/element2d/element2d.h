@@ -34,7 +34,6 @@
 namespace guest {
 
 // RootObject's own vtable, as the destructors store it before the release hook.
-inline constexpr DataAddr e2d_vt_root_object = 0x004C8A90;
 
 // ---- Functions of other areas ------------------------------------------------------------------
 GUEST_DECLARE(func_00100430);  // game-heap array release

@@ -43,7 +43,7 @@ void e2d_destroy_element(GuestContext* ctx, u32 obj, u32 r, u32 flags, u32 self)
     call(ctx, func_002AD460, self, obj, 0u);
     if (flags != 0) {
         // The part is taken at its complete-object place, not through word +12.
-        RootObject::vtable.set(ctx, obj + r, e2d_vt_root_object);
+        RootObject::vtable.set(ctx, obj + r, RootObject::vt_root);
         vcall(ctx, obj + r, 16, 12, self);
     }
     e2d_free_by_flags(ctx, obj, flags, self);

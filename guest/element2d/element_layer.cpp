@@ -75,7 +75,7 @@ GUEST_FUNCTION2(0x0014AEC0, 0xF0, 0x0014B0C0, 0xF0, func_0014AEC0) {
         vcall(ctx, layer, ElementLayer::vtable.offset, 12, self);
         call(ctx, func_002B13D0, self, layer + ElementLayer::test, (u32)-1);
         if (flags != 0) {
-            RootObject::vtable.set(ctx, layer + ElementLayer::root_offset, e2d_vt_root_object);
+            RootObject::vtable.set(ctx, layer + ElementLayer::root_offset, RootObject::vt_root);
             vcall(ctx, layer + ElementLayer::root_offset, 16, 12, self);
             call(ctx, func_002AD460, self, layer + ElementLayer::state_offset, 0u);
         }

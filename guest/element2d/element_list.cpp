@@ -94,7 +94,7 @@ GUEST_FUNCTION2(0x00150190, 0xE0, 0x00150CE0, 0xE0, func_00150190) {
     if (list != 0) {
         element_list_destroy_part(ctx, list, self);
         if (flags != 0) {
-            RootObject::vtable.set(ctx, list + ElementList::root_offset, e2d_vt_root_object);
+            RootObject::vtable.set(ctx, list + ElementList::root_offset, RootObject::vt_root);
             vcall(ctx, list + ElementList::root_offset, 16, 12, self);
         }
         e2d_free_by_flags(ctx, list, flags, self);

@@ -71,7 +71,7 @@ GUEST_FUNCTION2(0x00151230, 0x190, 0x00151D80, 0x190, func_00151230) {
         call(ctx, func_002A2540, self, obj + ModelElement::stream, 0u);
         element_list_destroy_part(ctx, obj, self);
         if (flags != 0) {
-            RootObject::vtable.set(ctx, obj + ModelElement::root_offset, e2d_vt_root_object);
+            RootObject::vtable.set(ctx, obj + ModelElement::root_offset, RootObject::vt_root);
             vcall(ctx, obj + ModelElement::root_offset, 16, 12, self);
         }
         e2d_free_by_flags(ctx, obj, flags, self);

@@ -88,7 +88,7 @@ GUEST_FUNCTION2(0x00150E60, 0x190, 0x001519B0, 0x190, func_00150E60) {
         if (flags != 0) {
             call(ctx, func_002A2540, self, obj + StaticModelElement::stream_offset, 0u);
             element_list_destroy_part(ctx, obj + StaticModelElement::list_offset, self);
-            RootObject::vtable.set(ctx, obj + StaticModelElement::root_offset, e2d_vt_root_object);
+            RootObject::vtable.set(ctx, obj + StaticModelElement::root_offset, RootObject::vt_root);
             vcall(ctx, obj + StaticModelElement::root_offset, 16, 12, self);
         }
         e2d_free_by_flags(ctx, obj, flags, self);

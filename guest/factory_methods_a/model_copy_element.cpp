@@ -1,6 +1,7 @@
 // Model copy elements: a model element drawing one record that merges a source object's model
 // records (or a model posed with the source's matrices), following the source's world matrix.
 #include "guest/factory_methods_a/factory_methods_a.h"
+#include "guest/root_object/root_object.h"
 
 namespace guest {
 
@@ -99,7 +100,7 @@ void copy_level(GuestContext* ctx, u32 e, const CopyTables& t, u32 offset, u32 r
 
 void copy_finish(GuestContext* ctx, u32 e, u32 flags, u32 ra) {
     if (flags != 0 && e + copy_root != 0) {
-        st<u32>(ctx, e + copy_root + 16, 0x004C8A90);
+        st<u32>(ctx, e + copy_root + 16, RootObject::vt_root);
         vcall(ctx, e + copy_root, 16, 12, ra);
     }
     if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, ra, e);

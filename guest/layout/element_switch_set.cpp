@@ -87,7 +87,7 @@ GUEST_FUNCTION2(0x00161970, 0xA0, 0x00162570, 0xA0, func_00161970) {
         switch_set_level(ctx, set, ElementSwitchSet::vt_set, ElementSwitchSet::vt_set_node);
         vcall(ctx, set, RootObject::vtable.offset, 12, self);
         call(ctx, func_002409D0, self, set + ElementSwitchSet::node, 0u);
-        RootObject::vtable.set(ctx, set, e2d_vt_root_object);
+        RootObject::vtable.set(ctx, set, RootObject::vt_root);
         vcall(ctx, set, RootObject::vtable.offset, 12, self);
         e2d_free_by_flags(ctx, set, flags, self);
     }
@@ -138,7 +138,7 @@ GUEST_FUNCTION2(0x00161600, 0x220, 0x00162200, 0x220, func_00161600) {
         call(ctx, func_002409D0, self, e + MeshLayerElement::node, 0u);
         element_list_destroy_part(ctx, e, self);
         if (flags != 0) {
-            RootObject::vtable.set(ctx, e + MeshLayerElement::root_offset, e2d_vt_root_object);
+            RootObject::vtable.set(ctx, e + MeshLayerElement::root_offset, RootObject::vt_root);
             vcall(ctx, e + MeshLayerElement::root_offset, 16, 12, self);
         }
         e2d_free_by_flags(ctx, e, flags, self);

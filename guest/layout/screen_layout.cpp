@@ -13,7 +13,7 @@ GUEST_FUNCTION2(0x00162F60, 0xE0, 0x00163B60, 0xE0, func_00162F60) {
         st<u32>(ctx, layout + 208, CellLayout::vt_node);
         st<u32>(ctx, layout + 240, CellLayout::vt_root);
         vcall(ctx, layout, 56, 160, self);
-        st<u32>(ctx, layout + 240, e2d_vt_root_object);
+        st<u32>(ctx, layout + 240, RootObject::vt_root);
         vcall(ctx, layout + CellLayout::root, 16, 12, self);
         call(ctx, func_002409D0, self, layout + CellLayout::node, 0u);
         call(ctx, func_00139F30, self, layout, 0u);

@@ -11,7 +11,7 @@ namespace {
 constexpr DataAddr anim_vt_main{0x004DCB30, 0x004E3550}, anim_vt_second{0x004DCB60, 0x004E3580},
     anim_vt_third{0x004DCB74, 0x004E3594}, anim_vt_task{0x004DCBA4, 0x004E35C4},
     anim_vt_task_items{0x004DCBAC, 0x004E35CC}, anim_vt_task_links{0x004DCBB8, 0x004E35D8},
-    anim_vt_root{0x004DCC0C, 0x004E362C}, anim_vt_root_base{0x004C8A90, 0x004CF390};
+    anim_vt_root{0x004DCC0C, 0x004E362C};
 constexpr DataAddr anim_task_record{0x004B2AA0, 0x004B92F0}, anim_class_record{0x004B2B78, 0x004B93C8};
 constexpr u32 anim_root_vptr = 16, anim_root_show = 28, anim_root_release = 12;
 
@@ -256,7 +256,7 @@ GUEST_FUNCTION2(0x002DDE80, 0x110, 0x002E24C0, 0x110, func_002DDE80) {
     call(ctx, func_00139F30, self, p + AnimatedElement::task, 0u);
     call(ctx, func_0014E280, self, p, 0u);
     if (flags != 0) {
-        AnimatedElement::root_vptr.set(ctx, p, anim_vt_root_base);
+        AnimatedElement::root_vptr.set(ctx, p, RootObject::vt_root);
         vcall(ctx, p + AnimatedElement::root_part, anim_root_vptr, anim_root_release, self);
     }
     if ((s16)(u16)flags > 0) call(ctx, func_001004B0, self, p);

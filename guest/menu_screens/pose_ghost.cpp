@@ -255,7 +255,7 @@ GUEST_FUNCTION_EU(0x002CE680, 0x190, func_002CE680) {
     call(ctx, func_001F0210, self, g, 0u);
     if ((s16)(flags & 0xFFFF) != 0) {
         u32 root = g + PoseGhost::own_root;
-        st<u32>(ctx, root + 16, 0x004C8A90u);
+        st<u32>(ctx, root + 16, RootObject::vt_root);
         vcall(ctx, root, 16, 12, self);
     }
     if (ms_frees(flags)) call(ctx, func_001004B0, self, g);

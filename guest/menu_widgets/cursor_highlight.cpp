@@ -17,7 +17,7 @@ GUEST_DECLARE_EU(func_00226D40);   // highlight release
 namespace {
 constexpr u32 hl_band_size = 224, hl_band_items = 4;
 constexpr u32 hl_band_colours = 0x004A90A0, hl_sprite_record = 0x004A9090;
-constexpr u32 hl_vt = 0x004D8D20, hl_pool_vt = 0x004D8D50, hl_sprite_vt = 0x004D8D70, hl_root_vt = 0x004C8A90;
+constexpr u32 hl_vt = 0x004D8D20, hl_pool_vt = 0x004D8D50, hl_sprite_vt = 0x004D8D70;
 constexpr u32 hl_sprite_dtor = 0x00225EC0;
 
 // Band element: vptr +8, root pointer +12 (the root's vptr at +16), corners +160, colours +164.
@@ -161,7 +161,7 @@ GUEST_FUNCTION_EU(0x002264A0, 0x110, func_002264A0) {
         HighlightSpritePool::vptr.set(ctx, pool, hl_pool_vt);
         hl_sprite_elements(ctx, pool, 24, self);
         call(ctx, func_00102360, self, pool, hl_sprite_dtor, HighlightSprite::size_of, HighlightSpritePool::sprites);
-        CursorHighlight::vptr.set(ctx, h, hl_root_vt);
+        CursorHighlight::vptr.set(ctx, h, RootObject::vt_root);
         vcall(ctx, h, CursorHighlight::vptr.offset, 12, self);
     }
     if (mw_frees(flags)) call(ctx, func_001004B0, self, h);

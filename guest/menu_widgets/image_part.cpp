@@ -11,7 +11,7 @@ GUEST_DECLARE_EU(func_0022A280);   // picture set-up
 
 namespace {
 constexpr u32 ip_vt_first = 0x004D8C00, ip_vt_second = 0x004D8C30, ip_vt_third = 0x004D9050,
-              ip_vt_third_root = 0x004D907C, ip_vt_root = 0x004C8A90;
+              ip_vt_third_root = 0x004D907C;
 constexpr u32 ip_element_size = 384;
 
 // The third stage's destruction, from its own tables to the first stage's.
@@ -21,7 +21,7 @@ void ip_destroy_third(GuestContext* ctx, u32 p, u32 ra) {
     vcall(ctx, p, WidgetPart::vptr.offset, 80, ra);
     call(ctx, func_0014E280, ra, p + WidgetPart::element_b, -1);
     call(ctx, func_0014E280, ra, p + WidgetPart::element_a, -1);
-    WidgetPart::root_vptr.set(ctx, p, ip_vt_root);
+    WidgetPart::root_vptr.set(ctx, p, RootObject::vt_root);
     vcall(ctx, p + WidgetPart::root, 16, 12, ra);
     WidgetPart::vptr.set(ctx, p, ip_vt_second);
     WidgetPart::vptr.set(ctx, p, ip_vt_first);

@@ -176,7 +176,7 @@ GUEST_FUNCTION_EU(0x00223D10, 0x130, func_00223D10) {
     call(ctx, func_001563B0, self, item, 0u);
     if ((flags & 0xFFFF) != 0) {
         u32 r = item + MenuItemTextFields::own_root;
-        st<u32>(ctx, r + 16, 0x004C8A90);
+        st<u32>(ctx, r + 16, RootObject::vt_root);
         vcall(ctx, r, 16, 12, self);
     }
     if (mw_frees(flags)) call(ctx, func_001004B0, self, item);

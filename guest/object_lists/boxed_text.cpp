@@ -3,6 +3,7 @@
 // the display width and a deferred attach.
 #include "guest/engine/engine.h"
 #include "guest/object_lists/object_lists.h"
+#include "guest/root_object/root_object.h"
 
 namespace guest {
 
@@ -191,7 +192,7 @@ static void boxed_text_destroy_plain(GuestContext* ctx, u32 o, u32 flags, u32 ro
     boxed_text_store(ctx, o, boxed_text_plain, BoxedText::plain_root);
     call(ctx, func_00143130, ra, o, 0u);
     if (flags != 0) {
-        st<u32>(ctx, root + 16, 0x004C8A90);
+        st<u32>(ctx, root + 16, RootObject::vt_root);
         vcall(ctx, root, 16, 12, ra);
     }
     if (object_lists_frees(flags)) call(ctx, func_001004B0, ra, o);

@@ -4,6 +4,7 @@
 #include "guest/element2d/element_list.h"
 #include "guest/engine/engine.h"
 #include "guest/object_lists/object_lists.h"
+#include "guest/root_object/root_object.h"
 
 namespace guest {
 
@@ -44,7 +45,6 @@ constexpr u32 vt_holder = 0x004CA8E0, vt_fade = 0x004CA910, vt_list = 0x004CA944
 constexpr u32 holder_list_root = 256;      // the element list's RootObject pointer
 constexpr u32 holder_view_lists = 208;     // the view's array of draw lists
 constexpr u32 holder_pointer_count = 16;   // count of a pointer array
-constexpr u32 holder_root_class_vt = 0x004C8A90;
 constexpr u32 holder_attached = 1, holder_detach_requested = 2, holder_detached = 3;
 }  // namespace
 
@@ -156,7 +156,7 @@ GUEST_FUNCTION_EU(0x00172860, 0x1E0, func_00172860) {
         vcall(ctx, l, list_vtable.offset - list_part, 12, self);
         call(ctx, func_002A5950, self, h + 480, (u32)-1);
         call(ctx, func_002AB240, self, h + 452, 0u);
-        root_vtable.set(ctx, h, holder_root_class_vt);
+        root_vtable.set(ctx, h, RootObject::vt_root);
         vcall(ctx, root, 16, 12, self);
         u32 f = h + fade_part;
         fade_vtable.set(ctx, h, ScreenFade::vt_class);

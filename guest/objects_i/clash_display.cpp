@@ -3,6 +3,7 @@
 // the display builds.
 #include "guest/objects_i/objects_i.h"
 #include "guest/element2d/element_list.h"
+#include "guest/root_object/root_object.h"
 
 namespace guest {
 
@@ -88,7 +89,7 @@ GUEST_FUNCTION_EU(0x001C5A10, 0x1D0, func_001C5A10) {
         call(ctx, func_002A5950, self, p + 496, -1);
         call(ctx, func_002AB240, self, p + 468, 0u);
         call(ctx, func_0014E280, self, p + 96, 0u);
-        st<u32>(ctx, p + 84, 0x004C8A90);
+        st<u32>(ctx, p + 84, RootObject::vt_root);
         vcall(ctx, p + 68, 16, 12, self);
     }
     if (objects_i_frees(flags)) call(ctx, func_001004B0, self, p);

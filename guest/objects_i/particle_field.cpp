@@ -3,6 +3,7 @@
 // the fade record itself, which fades in and out, drifts and shrinks over a randomised time.
 #include "guest/drawables/drawable_base.h"
 #include "guest/objects_i/objects_i.h"
+#include "guest/root_object/root_object.h"
 
 namespace guest {
 
@@ -102,7 +103,7 @@ void drawable_subclass_down(GuestContext* ctx, u32 o, const u32 (&tables)[5], u3
     DrawableBase::test_vtable.set(ctx, o, DrawableBase::vt_state_object[1]);
     DrawableBase::root_vtable.set(ctx, o, DrawableBase::vt_state_object[2]);
     vcall(ctx, o, 8, DrawableBase::slot_release, ra);
-    DrawableBase::root_vtable.set(ctx, o, 0x004C8A90);
+    DrawableBase::root_vtable.set(ctx, o, RootObject::vt_root);
     vcall(ctx, o + DrawableBase::root, 16, 12, ra);
     DrawableBase::test_vtable.set(ctx, o, DrawableBase::vt_test_part);
     call(ctx, func_002B13D0, ra, o + DrawableBase::test, 0u);

@@ -2,6 +2,7 @@
 // destructors live here), its overrides of their methods, and the accessors other code calls on
 // its particle set.
 #include "guest/objects_m/objects_m.h"
+#include "guest/root_object/root_object.h"
 
 namespace guest {
 
@@ -43,7 +44,6 @@ constexpr BaseLevel base_level = {0x004D0680, 0x004D06C8, 0x004D06E8, 0x004D075C
 constexpr BaseLevel base_loader_ext = {0x004DBA90, 0x004DBAD8, 0x004DBAF8, 0x004DBB58, 2544};
 constexpr BaseLevel base_loader = {0x004DE620, 0x004DE668, 0x004DE688, 0x004DE6E8, 2432};
 constexpr BaseLevel base_screen = {0x004C9760, 0x004C97A8, 0x004C97C8, 0x004C9824, 2320};
-constexpr u32 base_root_vt = 0x004C8A90;
 constexpr u32 base_slot_names = 0x004A8CF0, base_node_names = 0x003E8740, base_intervals = 0x004B3EF0;
 
 // A level's four tables and the root's offset word.
@@ -72,7 +72,7 @@ void base_loader_task_down(GuestContext* ctx, u32 t, u32 ra) {
 // positive ones.
 void base_finish(GuestContext* ctx, u32 o, u32 root_at, u32 flags, u32 ra) {
     if (flags != 0) {
-        st<u32>(ctx, o + root_at + 16, base_root_vt);
+        st<u32>(ctx, o + root_at + 16, RootObject::vt_root);
         vcall(ctx, o + root_at, 16, 12, ra);
     }
     if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, ra, o);

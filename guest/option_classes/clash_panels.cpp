@@ -35,7 +35,7 @@ namespace {
 using namespace ClashPanel;  // the panels' fields; the task's are T::
 constexpr u32 task_priority = 1536;
 constexpr u32 task_vt_main = 0x004D1CE0, task_vt_items = 0x004D1CE8, task_vt_links = 0x004D1CF4;
-constexpr u32 root_vt = 0x004C8A90, package_vt = 0x004C96B0;
+constexpr u32 package_vt = 0x004C96B0;
 constexpr u32 texture_size = 64, sprite_pointer = 12;
 
 void set_tables(GuestContext* ctx, u32 p, const Tables& t) {
@@ -66,7 +66,7 @@ void build_base(GuestContext* ctx, u32 p, u32 ra) {
 void destroy_base(GuestContext* ctx, u32 p, u32 flags, u32 ra) {
     set_tables(ctx, p, base);
     vcall(ctx, p, vt_main.offset, slot_release, ra);
-    vt_root.set(ctx, p, root_vt);
+    vt_root.set(ctx, p, RootObject::vt_root);
     vcall(ctx, p + root, vt_root.offset - root, 12, ra);
     vt_main.set(ctx, p, task_vt_main);
     vt_items.set(ctx, p, task_vt_items);

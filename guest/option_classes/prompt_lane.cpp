@@ -43,7 +43,7 @@ namespace RT = RangeTimer;
 constexpr u32 lane_intervals_range = 0x004BB330, lane_speeds = 0x004BB360, lane_chances = 0x004BB390;
 constexpr u32 lane_record_ctor = 0x00356EA0, lane_record_dtor = 0x00355D70;
 constexpr u32 lane_sprite_dtor = 0x002DDE80, lane_quad_dtor = 0x0014C530;
-constexpr u32 lane_root_vt = 0x004C8A90, lane_frame_vt = CornerFrame::vt, lane_carrier_base_vt = 0x004DFC50,
+constexpr u32 lane_frame_vt = CornerFrame::vt, lane_carrier_base_vt = 0x004DFC50,
               lane_carrier_vt = 0x004DFC80;
 constexpr u32 lane_frame_size = CornerFrame::size, lane_carrier_size = 112;
 // The record flags the lane's movement uses beside the record's own names.
@@ -460,7 +460,7 @@ GUEST_FUNCTION_EU(0x00355F50, 0x90, func_00355F50) {
     if (b == 0) return ret(ctx, 0);
     lane_array_level(ctx, b, lane_frame_vt, lane_sprite_dtor, self);
     CornerFrame::animating.set(ctx, b, 0);
-    lane_root_level(ctx, b, lane_root_vt, self);
+    lane_root_level(ctx, b, RootObject::vt_root, self);
     lane_free_if(ctx, b, flags, self);
     ret(ctx, b);
 }
@@ -470,7 +470,7 @@ GUEST_FUNCTION_EU(0x00356E10, 0x90, func_00356E10) {
     u32 c = arg<0>(ctx), flags = arg<1>(ctx);
     if (c == 0) return ret(ctx, 0);
     lane_root_level(ctx, c, lane_carrier_base_vt, self);
-    lane_root_level(ctx, c, lane_root_vt, self);
+    lane_root_level(ctx, c, RootObject::vt_root, self);
     lane_free_if(ctx, c, flags, self);
     ret(ctx, c);
 }
@@ -481,7 +481,7 @@ GUEST_FUNCTION_EU(0x00355E60, 0x40, func_00355E60) {
     if (c == 0) return ret(ctx, 0);
     lane_array_level(ctx, c, lane_carrier_vt, lane_quad_dtor, self);
     lane_root_level(ctx, c, lane_carrier_base_vt, self);
-    lane_root_level(ctx, c, lane_root_vt, self);
+    lane_root_level(ctx, c, RootObject::vt_root, self);
     lane_free_if(ctx, c, flags, self);
     ret(ctx, c);
 }

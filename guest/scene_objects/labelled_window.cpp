@@ -132,7 +132,7 @@ GUEST_FUNCTION_EU(0x002BB6E0, 0x170, func_002BB6E0) {
     call(ctx, func_00228FC0, self, lw_widget(w), 0u);
     call(ctx, func_00143130, self, w, 0u);
     if ((flags & 0xFFFF) != 0) {
-        st<u32>(ctx, w + LabelledWindow::root_offset + 16, 0x004C8A90);
+        st<u32>(ctx, w + LabelledWindow::root_offset + 16, RootObject::vt_root);
         vcall(ctx, w + LabelledWindow::root_offset, 16, 12, self);
     }
     if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, self, w);

@@ -1,5 +1,6 @@
 // The twinkle field: point sprites in one mesh stream object whose alphas are redrawn at random
 // every 2.0 time units.
+#include "guest/root_object/root_object.h"
 #include "guest/scene_objects/scene_objects.h"
 
 namespace guest {
@@ -152,7 +153,7 @@ GUEST_FUNCTION_EU(0x002BD190, 0x1C0, func_002BD190) {
     call(ctx, func_002B7AC0, self, o + 176, 0u);
     so_drawable_tables(ctx, o, k_render_state, 3);
     vcall(ctx, o, 8, 76, self);
-    st<u32>(ctx, o + 160, 0x004C8A90);
+    st<u32>(ctx, o + 160, RootObject::vt_root);
     vcall(ctx, o + 144, 16, 12, self);
     st<u32>(ctx, o + 104, 0x004C98B0);
     call(ctx, func_002B13D0, self, o + 96, 0u);

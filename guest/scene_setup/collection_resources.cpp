@@ -45,7 +45,7 @@ void collection_resources_drop_sprites(GuestContext* ctx, u32 s, u32 ra) {
     st<u32>(ctx, s + 604, 0x004CAF84);
     st<u32>(ctx, root + 20, s + 720 - root);
     call(ctx, func_0014CEA0, ra, s + 432, 0u);
-    st<u32>(ctx, s + 736, 0x004C8A90);
+    st<u32>(ctx, s + 736, RootObject::vt_root);
     vcall(ctx, s + 720, 16, 12, ra);
     st<u32>(ctx, s + 404, 0x004CAF30);
     st<u32>(ctx, s + 404, 0x004CA9B0);

@@ -52,7 +52,7 @@ void drum_menu_destroy_fade(GuestContext* ctx, u32 obj, u32 ra) {
     st<u32>(ctx, obj + 604, 0x004CAF84);
     st<u32>(ctx, inner + 20, obj + 720 - inner);
     call(ctx, func_0014CEA0, ra, obj + 432, 0u);
-    st<u32>(ctx, obj + 736, 0x004C8A90);
+    st<u32>(ctx, obj + 736, RootObject::vt_root);
     vcall(ctx, obj + 720, 16, 12, ra);
     st<u32>(ctx, obj + 404, 0x004CAF30);
     st<u32>(ctx, obj + 404, 0x004CA9B0);

@@ -33,7 +33,7 @@ GUEST_DECLARE_EU(func_002A9030);  // insert a vertical-blank callback
 namespace {
 constexpr u32 life_sub_scenes = 904, life_loaders = 872, life_layouts = 928;
 constexpr DataAddr life_vt_fade_element = 0x004CAF40, life_vt_fade_root = 0x004CAFB4, life_vt_fade_600 = 0x004CAF70,
-                   life_vt_fade_604 = 0x004CAF84, life_vt_root = 0x004C8A90, life_vt_fade_404 = 0x004CAF30,
+                   life_vt_fade_604 = 0x004CAF84, life_vt_fade_404 = 0x004CAF30,
                    life_vt_fade_404_base = 0x004CA9B0;
 
 u32 life_word(GuestContext* ctx, u32 s, u32 at) { return ld<u32>(ctx, s + at); }
@@ -74,7 +74,7 @@ void life_fade_control(GuestContext* ctx, u32 o, u32 self) {
     st<u32>(ctx, o + 604, life_vt_fade_604);
     st<u32>(ctx, root_at + 20, o + 720 - root_at);
     call(ctx, func_0014CEA0, self, e, 0u);
-    st<u32>(ctx, o + 736, life_vt_root);
+    st<u32>(ctx, o + 736, RootObject::vt_root);
     vcall(ctx, o + 720, 16, 12, self);
     st<u32>(ctx, o + 404, life_vt_fade_404);
     st<u32>(ctx, o + 404, life_vt_fade_404_base);

@@ -23,7 +23,6 @@ struct LayoutTables {
 };
 constexpr LayoutTables layout_owner_tables{0x004C9E10, 0x004C9E18, 0x004C9E24, 0x004C9E60, 0x004C9E78};
 constexpr LayoutTables layout_scene_tables{0x004DDFF0, 0x004DDFF8, 0x004DE004, 0x004DE040, 0x004DE058};
-constexpr u32 layout_root_base = 0x004C8A90;
 
 void layout_tables(GuestContext* ctx, u32 o, const LayoutTables& t) {
     st<u32>(ctx, o + 56, t.main);
@@ -68,7 +67,7 @@ GUEST_FUNCTION_EU(0x0019E9A0, 0x120, func_0019E9A0) {
     layout_tables(ctx, o, layout_scene_tables);
     layout_tables(ctx, o, layout_owner_tables);
     vcall(ctx, o, 56, 160, self);
-    st<u32>(ctx, o + 240, layout_root_base);
+    st<u32>(ctx, o + 240, RootObject::vt_root);
     vcall(ctx, o + 224, 16, 12, self);
     call(ctx, func_002409D0, self, o + 64, 0u);
     call(ctx, func_00139F30, self, o, 0u);

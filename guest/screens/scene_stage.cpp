@@ -115,7 +115,7 @@ GUEST_FUNCTION_EU(0x001A1720, 0xF0, func_001A1720) {
     call(ctx, func_0014E280, self, icon, 0u);
     if (flags != 0) {
         u32 root = CornerIcon::root.get(ctx, icon);
-        st<u32>(ctx, root + 16, CornerIcon::vt_root_base);
+        st<u32>(ctx, root + 16, RootObject::vt_root);
         vcall(ctx, root, 16, 12, self);
     }
     if ((s16)flags > 0) call(ctx, func_001004B0, self, icon);

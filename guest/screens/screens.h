@@ -130,7 +130,7 @@ constexpr u32 rgba = 264;  // four floats
 constexpr Field<u32, 280> anchor;
 constexpr Field<u32, 284> word284;
 constexpr u32 root_part = 288, size = 320;
-constexpr u32 vt_main = 0x004CD540, vt_root = 0x004CD574, vt_root_base = 0x004C8A90;
+constexpr u32 vt_main = 0x004CD540, vt_root = 0x004CD574;
 }  // namespace SpriteQuad
 
 // The case of a guest switch: the index in `bodies` (offsets in the function) of the body its
@@ -248,7 +248,6 @@ constexpr u32 texture = 356;
 constexpr Field<f32, 420> timer;
 constexpr u32 root_part = 424, size = 448;
 constexpr u32 vt_main = 0x004DDCF0, vt_second = 0x004DDD20, vt_third = 0x004DDD34, vt_root = 0x004DDD64;
-constexpr u32 vt_root_base = 0x004C8A90;
 constexpr u32 slot_place_done = 36, slot_attach = 112, root_slot_show = 28;
 }  // namespace CornerIcon
 

@@ -147,7 +147,7 @@ GUEST_FUNCTION_EU(0x001A9B90, 0xB0, func_001A9B90) {
     st<u32>(ctx, root + 20, q + SpriteQuad::root_part - root);
     call(ctx, func_0014C530, self, q, 0u);
     if (flags != 0) {
-        st<u32>(ctx, root + 16, SpriteQuad::vt_root_base);
+        st<u32>(ctx, root + 16, RootObject::vt_root);
         vcall(ctx, root, 16, 12, self);
     }
     if ((s16)flags > 0) call(ctx, func_001004B0, self, q);

@@ -23,7 +23,6 @@ GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructo
 namespace {
 constexpr u32 methods_mode = 4016, methods_companion = 4020, methods_node = 4136;
 constexpr u32 methods_mm_main = 0x004D0780, methods_mm_root = 0x004D0884, methods_mm_second = 0x004D07C8, methods_mm_third = 0x004D07E8;
-constexpr u32 methods_root_base = 0x004C8A90;
 
 void methods_vtables(GuestContext* ctx, u32 b, u32 main, u32 root, u32 second, u32 third, u32 place) {
     u32 r = SubScene::root_base.get(ctx, b);
@@ -50,7 +49,7 @@ GUEST_FUNCTION_EU(0x0019F6F0, 0x160, func_0019F6F0) {
     vcall(ctx, b, 276, 12, self);
     call(ctx, func_001E6920, self, b, 0u);
     if (flags != 0) {
-        st<u32>(ctx, b + SubScene::root + 16, methods_root_base);
+        st<u32>(ctx, b + SubScene::root + 16, RootObject::vt_root);
         vcall(ctx, b + SubScene::root, 16, 12, self);
     }
     if ((s16)flags > 0) call(ctx, func_001004B0, self, b);

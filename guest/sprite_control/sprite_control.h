@@ -142,7 +142,7 @@ constexpr Field<u32, 268> mirror;     // bits 0 and 1
 constexpr Field<u32, 280> storage;    // an array block's element 0, or 0
 constexpr u32 own_root = 284;
 constexpr u32 size = 320;
-constexpr u32 vt_record = 0x004DDA20, vt_root = 0x004DDAFC, vt_root_base = 0x004C8A90;
+constexpr u32 vt_record = 0x004DDA20, vt_root = 0x004DDAFC;
 // Slots of the record's table.
 constexpr u32 slot_prepare = 20, slot_detach = 24, slot_relayout = 36, slot_refresh = 44, slot_word = 48,
               slot_x = 52, slot_y = 56, slot_depth = 60, slot_width = 64, slot_height = 68, slot_red = 72,

@@ -1,5 +1,6 @@
 // Sprite records: the cut of a picture a record shows (its frame, texture coordinates and size),
 // its setters and mirror bits, the release of its storage and its destructor.
+#include "guest/root_object/root_object.h"
 #include "guest/sprite_control/sprite_control.h"
 
 namespace guest {
@@ -111,7 +112,7 @@ GUEST_FUNCTION_EU(0x0030F200, 0xD0, func_0030F200) {
     call(ctx, func_0014C530, self, record, 0u);
     if (flags != 0) {
         u32 own = record + SpriteRecord::own_root;
-        st<u32>(ctx, own + 16, SpriteRecord::vt_root_base);
+        st<u32>(ctx, own + 16, RootObject::vt_root);
         vcall(ctx, own, 16, SpriteRecord::root_slot_release, self);
     }
     if ((s16)flags > 0) call(ctx, func_001004B0, self, record);

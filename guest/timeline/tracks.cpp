@@ -1,6 +1,7 @@
 // The player and its tracks: creation from a relocated block, the constructors and destructors
 // of the two track classes with their virtual bases, and the per-frame steps that fire due
 // events through the interpreter.
+#include "guest/root_object/root_object.h"
 #include "guest/timeline/timeline.h"
 
 namespace guest {
@@ -208,7 +209,7 @@ GUEST_FUNCTION_EU(0x0022E180, 0x224, func_0022E180) {
     call(ctx, func_0014C530, self, t + TimelineSpriteTrack::element, 0u);
     tracks_image_teardown(ctx, self, t);
     if (flags != 0) {
-        st<u32>(ctx, t + TimelineSpriteTrack::root + 16, 0x004C8A90);
+        st<u32>(ctx, t + TimelineSpriteTrack::root + 16, RootObject::vt_root);
         vcall(ctx, t + TimelineSpriteTrack::root, 16, 12, self);
         TimelineRunner::vtable.set(ctx, t + TimelineSpriteTrack::runner_part, timeline_vt_runner_own);
         u32 a = TimelineRunner::target.get(ctx, TimelineTrack::runner.get(ctx, t));

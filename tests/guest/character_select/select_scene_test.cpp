@@ -49,7 +49,7 @@ protected:
         st<u32>(ctx(), SelectScene::vt_main + SelectScene::slot_release_members, 0x00177B30);
         class_slots(SelectScene::vt_base_main, 1);
         class_slots(SelectOwner::vt_owner, 3);
-        class_slots(k_root_object_vt, 10);
+        class_slots(RootObject::vt_root, 10);
         class_slots(StripPiece::vt_piece, 9);
     }
     u32 scene() {

@@ -101,7 +101,7 @@ TEST(ElementReleaseTable, VtablesAndDataMoveByTheirRuns) {
         {0x004C91D0, 0x004CFAD0, [] { return (u32)Element2D::vt_element; }},
         {0x004C9200, 0x004CFB00, [] { return (u32)Element2D::vt_element_root; }},
         {0x004C8E10, 0x004CF710, [] { return (u32)ElementLayer::vt_layer; }},
-        {0x004C8A90, 0x004CF390, [] { return (u32)e2d_vt_root_object; }},
+        {0x004C8A90, 0x004CF390, [] { return (u32)RootObject::vt_root; }},
         {0x004C9228, 0x004CFB48, [] { return (u32)TextureArea::vt_gs_block; }},
         {0x004C9240, 0x004CFB70, [] { return (u32)TextureImage::vt_texture; }},
         {0x00523A38, 0x0052A8B8, [] { return (u32)texture_image_flush_object; }},

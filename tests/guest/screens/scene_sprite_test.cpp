@@ -63,7 +63,7 @@ protected:
             fake(a, recording_fake);
         g_result[0x001419B0] = 1;
         class_slots(SpriteQuad::vt_main, k_quad_table);
-        class_slots(SpriteQuad::vt_root_base, k_root_base_table);
+        class_slots(RootObject::vt_root, k_root_base_table);
         st_f(ctx(), 0x00495038, 10.0f);
         for (u32 i = 0; i < 4; ++i) st_f(ctx(), 0x004FF95C + 4 * i, 0.25f * (f32)(i + 1));
         // The kind table: kinds 0 and 1 the two depths below the base, 2 to 5 depth 0.

@@ -60,7 +60,7 @@ protected:
         // The follow-up menu's table reaches into the icon's: the icon's own slots over it.
         class_slots(CornerIcon::vt_main, k_icon_table);
         class_slots(CornerIcon::vt_root, k_icon_root_table);
-        class_slots(CornerIcon::vt_root_base, k_root_base_table);
+        class_slots(RootObject::vt_root, k_root_base_table);
         s = mem(ScriptedScene::size);
         st<u32>(ctx(), s + 140, 0x00A60000);
         st<u32>(ctx(), s + 852, 0x00A50000);
@@ -247,7 +247,7 @@ TEST_F(SceneWindows, StageAndCornerIconConstructionAndDestruction) {
         EXPECT_EQ(run(ctx(), func_001A1720, ic, flags), ic);
         EXPECT_EQ(calls_to(0x0014F8D0).at(0).a[1], 0xFFFFFFFFu);
         EXPECT_EQ(count_of(slot_fn(k_icon_table, 24)), 1u);
-        EXPECT_EQ(ld<u32>(ctx(), ic + 424 + 16), flags ? CornerIcon::vt_root_base : CornerIcon::vt_root);
+        EXPECT_EQ(ld<u32>(ctx(), ic + 424 + 16), flags ? u32(RootObject::vt_root) : CornerIcon::vt_root);
         EXPECT_EQ(count_of(slot_fn(k_root_base_table, 12)), flags);
         EXPECT_EQ(!g_freed.empty() && g_freed.back() == ic, flags == 1);
     }
