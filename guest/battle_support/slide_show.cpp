@@ -4,6 +4,7 @@
 #include "guest/root_object/clock_tree.h"
 #include "guest/battle_support/battle_support.h"
 #include "guest/character_select/fade_panel.h"
+#include "guest/scene_setup/scene_setup.h"
 
 namespace guest {
 
@@ -196,7 +197,7 @@ GUEST_FUNCTION_EU(0x0023FE70, 0x884, func_0023FE70) {
         call(ctx, func_00178800, self, p + 16);
         call(ctx, func_00178760, self, p + 432, 1u);
         SlideShowTask::sprites.set(ctx, t, p);
-        call(ctx, func_0030D290, self, p, slide_display_owner(ctx, self), fsub(ld_f(ctx, 0x00495038), 1.0f));
+        call(ctx, func_0030D290, self, p, slide_display_owner(ctx, self), fsub(ld_f(ctx, fade_depth_base), 1.0f));
         SlideShowTask::channel.set(ctx, t, -1);
         u32 r = slide_alloc(ctx, self, SlideFrameSet::size, "slide show: its frame set");
         call(ctx, func_00321210, self, r);
