@@ -282,8 +282,8 @@ GUEST_FUNCTION_EU(0x0023FE70, 0x884, func_0023FE70) {
             call(ctx, func_0014CEA0, self, p + 432, 0u);
             st<u32>(ctx, p + 736, RootObject::vt_root);
             vcall(ctx, p + 720, 16, 12, self);
-            st<u32>(ctx, p + 404, 0x004CAF30);
-            st<u32>(ctx, p + 404, 0x004CA9B0);
+            st<u32>(ctx, p + 404, ScreenFade::vt_panel);
+            st<u32>(ctx, p + 404, ScreenFade::vt_class);
             vcall(ctx, p + 80, 8, 24, self);
             st<u8>(ctx, p + 400, 0);
             call(ctx, func_0014CEA0, self, p + 80, -1);

@@ -1,6 +1,7 @@
 // The select's fade panel and its 2D element class, which the scenes, menus and slide shows also
 // hold (their sprite-control object) and take down in place.
 #pragma once
+#include "guest/object_lists/screen_fade.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
 

@@ -48,8 +48,8 @@ void collection_resources_drop_sprites(GuestContext* ctx, u32 s, u32 ra) {
     call(ctx, func_0014CEA0, ra, s + 432, 0u);
     st<u32>(ctx, s + 736, RootObject::vt_root);
     vcall(ctx, s + 720, 16, 12, ra);
-    st<u32>(ctx, s + 404, 0x004CAF30);
-    st<u32>(ctx, s + 404, 0x004CA9B0);
+    st<u32>(ctx, s + 404, ScreenFade::vt_panel);
+    st<u32>(ctx, s + 404, ScreenFade::vt_class);
     vcall(ctx, s + 80, 8, 24, ra);
     st<u8>(ctx, s + 400, 0);
     call(ctx, func_0014CEA0, ra, s + 80, -1);

@@ -55,8 +55,8 @@ void drum_menu_destroy_fade(GuestContext* ctx, u32 obj, u32 ra) {
     call(ctx, func_0014CEA0, ra, obj + 432, 0u);
     st<u32>(ctx, obj + 736, RootObject::vt_root);
     vcall(ctx, obj + 720, 16, 12, ra);
-    st<u32>(ctx, obj + 404, 0x004CAF30);
-    st<u32>(ctx, obj + 404, 0x004CA9B0);
+    st<u32>(ctx, obj + 404, ScreenFade::vt_panel);
+    st<u32>(ctx, obj + 404, ScreenFade::vt_class);
     vcall(ctx, obj + 80, 8, 24, ra);
     st<u8>(ctx, obj + 400, 0);
     call(ctx, func_0014CEA0, ra, obj + 80, -1);

@@ -33,7 +33,6 @@ GUEST_DECLARE_EU(func_002A9030);  // insert a vertical-blank callback
 
 namespace {
 constexpr u32 life_sub_scenes = 904, life_loaders = 872, life_layouts = 928;
-constexpr DataAddr life_vt_fade_404 = 0x004CAF30, life_vt_fade_404_base = 0x004CA9B0;
 
 u32 life_word(GuestContext* ctx, u32 s, u32 at) { return ld<u32>(ctx, s + at); }
 
@@ -75,8 +74,8 @@ void life_fade_control(GuestContext* ctx, u32 o, u32 self) {
     call(ctx, func_0014CEA0, self, e, 0u);
     st<u32>(ctx, o + 736, RootObject::vt_root);
     vcall(ctx, o + 720, 16, 12, self);
-    st<u32>(ctx, o + 404, life_vt_fade_404);
-    st<u32>(ctx, o + 404, life_vt_fade_404_base);
+    st<u32>(ctx, o + 404, ScreenFade::vt_panel);
+    st<u32>(ctx, o + 404, ScreenFade::vt_class);
     vcall(ctx, o + 80, 8, 24, self);
     st<u8>(ctx, o + 400, 0);
     call(ctx, func_0014CEA0, self, o + 80, -1);
