@@ -3,6 +3,7 @@
 // out side by side; and the picture a script loads by name, shows centred and hands to timed
 // transitions.
 #include "guest/asset_screens/asset_screens.h"
+#include "guest/scene_setup/scene_setup.h"
 #include "guest/screens/scripted_scene.h"
 
 namespace guest {
@@ -55,7 +56,6 @@ GUEST_DECLARE_EU(func_001ADF40);   // entry placement
 
 namespace {
 constexpr u32 ec_entries = 66, ec_list_max = 32, ec_entry_size = 400;
-constexpr u32 ec_layer_base = 0x00495038;
 
 // The entry at an index of the screen's table; an index outside it answers 0, logged.
 u32 ec_entry(GuestContext* ctx, u32 s, u32 index, const char* command) {
@@ -217,7 +217,7 @@ GUEST_FUNCTION_EU(0x001AC4D0, 0x2E0, func_001AC4D0) {
         if (e == 0) continue;
         ec_place_update(ctx, s, e, e, cvt_s_w(x + dx[i]), cvt_s_w(y + 64), true, self);
     }
-    f32 base = ld_f(ctx, ec_layer_base);
+    f32 base = ld_f(ctx, fade_depth_base);
     if (sprite_64.get(ctx, s) != 0) st_f(ctx, sprite_64.get(ctx, s) + 212, fsub(base, 21.0f));
     if (sprite_65.get(ctx, s) != 0) st_f(ctx, sprite_65.get(ctx, s) + 212, fsub(base, 22.0f));
     call(ctx, func_001A1930, self, s, 0u, cvt_s_w(x), cvt_s_w(y), 512.0f, 256.0f);

@@ -4,7 +4,9 @@
 #pragma once
 #include "guest/root_object/clock_tree.h"
 #include "guest/base_objects/base_objects.h"
+#include "guest/character_select/fade_panel.h"
 #include "guest/character_select/selection_record.h"
+#include "guest/character_select/side_panel_view.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/object_lists/screen_fade.h"
 #include "guest/sprite_control/sprite_control.h"
@@ -139,24 +141,6 @@ KV_INLINE u32 select_side_piece(GuestContext* ctx, u32 side, u32 i) {
     return SelectSide::pieces.get(ctx, side) + StripPiece::size * i;
 }
 
-// The 768-byte fade panel: a ScreenFade at +16 and a FadeElement at +432 whose RootObject base
-// lies at +720.
-namespace FadePanel {
-constexpr u32 fade = 16;
-constexpr u32 element = 432;
-constexpr u32 root = 720;
-constexpr u32 size = 768;
-}  // namespace FadePanel
-
-namespace FadeElement {
-constexpr Field<u32, 8> vtable;
-constexpr Field<u32, 12> root_part;
-constexpr Field<u32, 168> vt_second;
-constexpr Field<u32, 172> vt_third;
-constexpr u32 root = 288;
-constexpr DataAddr vt_element{0x004CAF40}, vt_root{0x004CAFB4}, vt_second_table{0x004CAF70}, vt_third_table{0x004CAF84};
-}  // namespace FadeElement
-
 // The follow-up selection's display (64 bytes): two rows of pieces, the entry pieces and one owner.
 namespace FollowUpPanel {
 constexpr Field<u16, 0> step;
@@ -245,8 +229,10 @@ void strip_piece_place(GuestContext* ctx, u32 piece, f32 x, f32 y, f32 z, u32 se
 struct SelectViewRelease {
     u32 vt_main, vt_second, vt_node_base, vt_node, angle;
 };
-constexpr SelectViewRelease select_views_eu{0x004CAED0, 0x004CAEE0, 0x004CAF08, 0x004C87B0, 0};
-constexpr SelectViewRelease select_views_jp{0x004D1800, 0x004D1810, 0x004D1838, 0x004CF0B0, 0x00506654};  // gp-32540
+constexpr SelectViewRelease select_views_eu{SidePanelView::vt_main.eu, SidePanelView::vt_second.eu, SidePanelView::vt_node.eu,
+                                            0x004C87B0, 0};
+constexpr SelectViewRelease select_views_jp{SidePanelView::vt_main.jp, SidePanelView::vt_second.jp, SidePanelView::vt_node.jp,
+                                            0x004CF0B0, 0x00506654};  // gp-32540
 u32 select_view_new(GuestContext* ctx, const SelectViewRelease& r, const char* who, u32 self);
 void select_view_parts(GuestContext* ctx, u32 v, u32 count, const SelectViewRelease& r, const char* who, u32 self);
 

@@ -1,6 +1,7 @@
 // The scene's builder: the selection state, then the render record and the two side views when
 // the creating mode has not given its own, and the fade panel.
 #include "guest/character_select/character_select.h"
+#include "guest/scene_setup/scene_setup.h"
 
 namespace guest {
 
@@ -24,7 +25,6 @@ GUEST_DECLARE2(func_00178760, 0x00178760, 0x00179630);
 GUEST_DECLARE2(func_0030D290, 0x0030D290, 0x00312190);  // sprite-control reset
 
 constexpr u32 builder_render_size = 32, builder_view_size = 1552, builder_node_size = 496;
-constexpr u32 builder_fade_depth_eu = 0x00495038, builder_fade_depth_jp = 0x0049B7D8;
 
 static u32 builder_alloc(GuestContext* ctx, GuestFunction alloc, u32 bytes, const char* what, const char* who, u32 self) {
     u32 m = call(ctx, alloc, self, bytes);
@@ -113,10 +113,10 @@ static void select_build(GuestContext* ctx, const SelectViewRelease& views, u32 
 }
 
 GUEST_FUNCTION_EU(0x00178330, 0x2D0, func_00178330) {
-    select_build(ctx, select_views_eu, builder_fade_depth_eu, "select builder (func_00178330)", self);
+    select_build(ctx, select_views_eu, fade_depth_base.eu, "select builder (func_00178330)", self);
 }
 GUEST_FUNCTION_JP(0x001791E0, 0x2F0, func_00178330) {
-    select_build(ctx, select_views_jp, builder_fade_depth_jp, "select builder (func_001791E0)", self);
+    select_build(ctx, select_views_jp, fade_depth_base.jp, "select builder (func_001791E0)", self);
 }
 
 // The view transform record of a LayoutView, in the select file of the Japanese release (the

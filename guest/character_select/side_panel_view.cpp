@@ -1,6 +1,7 @@
 // The per-side view of the select: a layout screen with an optional effect set, three node parts
 // and a sub-task it can start under a parent.
 #include "guest/character_select/character_select.h"
+#include "guest/character_select/side_panel_view.h"
 
 namespace guest {
 
@@ -12,18 +13,6 @@ GUEST_DECLARE_EU(func_002B30A0);
 GUEST_DECLARE_EU(func_002B31D0);
 GUEST_DECLARE_EU(func_00177EF0);
 GUEST_DECLARE_EU(func_00178010);
-
-namespace SidePanelView {
-constexpr u32 transform = 784;
-constexpr u32 node = 928;
-constexpr Field<u32, 1424> effects;
-constexpr Field<u8, 1428> effects_borrowed;
-constexpr Field<u32, 1432> flags;
-constexpr Field<u32, 1540> parts;
-constexpr Field<s32, 1544> part_count;
-constexpr u32 flag_running = 0x100;
-constexpr u32 sub_task = 0x00523910;
-}  // namespace SidePanelView
 
 GUEST_FUNCTION_EU(0x00178010, 0x80, func_00178010) {
     u32 v = arg<0>(ctx), on = arg<1>(ctx), parent = arg<2>(ctx);
@@ -51,9 +40,9 @@ GUEST_FUNCTION_EU(0x001778C0, 0x40, func_001778C0) {
 GUEST_FUNCTION_EU(0x00177DD0, 0x120, func_00177DD0) {
     u32 v = arg<0>(ctx), flags = arg<1>(ctx);
     if (v != 0) {
-        st<u32>(ctx, v + 176, 0x004CAED0);
-        st<u32>(ctx, v + 196, 0x004CAEE0);
-        st<u32>(ctx, v + 1072, 0x004CAF08);
+        st<u32>(ctx, v + 176, SidePanelView::vt_main);
+        st<u32>(ctx, v + 196, SidePanelView::vt_second);
+        st<u32>(ctx, v + 1072, SidePanelView::vt_node);
         call(ctx, func_00178010, self, v, 0u, 0u);
         if (SidePanelView::effects_borrowed.get(ctx, v) == 0) {
             call(ctx, func_00177EF0, self, SidePanelView::effects.get(ctx, v), 1u);

@@ -18,7 +18,7 @@ GUEST_DECLARE_EU(func_00204910);
 GUEST_DECLARE_EU(func_002049E0);
 
 namespace {
-constexpr u32 dtors_1f2670_scheduled = 0x004CD740, dtors_1f2670_scheduled_set = 0x004CD5A0;
+constexpr u32 dtors_1f2670_scheduled_set = 0x004CD5A0;
 constexpr u32 dtors_1f2670_member_a = 0x004D2400, dtors_1f2670_member_b = 0x004D2340, dtors_1f2670_drawable = 0x004CDA20;
 
 // The ScheduledObject-set level: its release call, its four scheduled objects, the root.
@@ -43,7 +43,7 @@ GUEST_FUNCTION_EU(0x001F2670, 268, func_001F2670) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_own(ctx, d.o, 0x004D1DA0);
-    dtor_level(ctx, d.o, dtors_1f2670_scheduled, self);
+    dtor_level(ctx, d.o, ScheduledObject::vt_scheduled, self);
     stage_factory_object(ctx, d.o, self);
 }
 

@@ -2,6 +2,7 @@
 // deletes each effect that is done, holds the picture hidden for a show delay and answers
 // whether an effect is still busy.
 #include "guest/menu_objects/menu_objects.h"
+#include "guest/root_object/clock_tree.h"
 
 namespace guest {
 
@@ -12,7 +13,6 @@ constexpr DataAddr anim_vt_main{0x004DCB30, 0x004E3550}, anim_vt_second{0x004DCB
     anim_vt_task_items{0x004DCBAC, 0x004E35CC}, anim_vt_task_links{0x004DCBB8, 0x004E35D8},
     anim_vt_root{0x004DCC0C, 0x004E362C};
 constexpr DataAddr anim_task_record{0x004B2AA0, 0x004B92F0}, anim_class_record{0x004B2B78, 0x004B93C8};
-constexpr DataAddr anim_frame_time{0x00523A10, 0x0052A890};
 constexpr u32 anim_root_vptr = 16, anim_root_show = 28, anim_root_release = 12;
 
 u32 anim_slot(GuestContext* ctx, u32 p, u32 i) { return AnimatedElement::effects.get(ctx, p) + 4 * i; }
@@ -130,7 +130,7 @@ GUEST_FUNCTION2(0x002DDA10, 0xF0, 0x002E2050, 0xF0, func_002DDA10) {
 GUEST_FUNCTION2(0x002DDCC0, 0x140, 0x002E2300, 0x140, func_002DDCC0) {
     u32 p = arg<0>(ctx);
     if (AnimatedElement::delay_active.get(ctx, p) != 0) {
-        f32 remaining = fsub(AnimatedElement::delay.get(ctx, p), ld_f(ctx, anim_frame_time));
+        f32 remaining = fsub(AnimatedElement::delay.get(ctx, p), ld_f(ctx, default_draw_step));
         AnimatedElement::delay.set(ctx, p, remaining);
         if (remaining < 0.0f) {
             AnimatedElement::delay.set(ctx, p, 0.0f);

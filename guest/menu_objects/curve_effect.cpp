@@ -1,13 +1,13 @@
 // The base of a picture's effects and the curve effect, which moves the picture's position, size,
 // colour or alpha from a start value to an end value over a number of frames.
 #include "guest/menu_objects/menu_objects.h"
+#include "guest/root_object/clock_tree.h"
 
 namespace guest {
 
 namespace {
 
 constexpr DataAddr curve_vt_base{0x004DCC30, 0x004E3650}, curve_vt_curve{0x004DCC90, 0x004E36B0};
-constexpr DataAddr curve_frame_time{0x00523A10, 0x0052A890};
 constexpr u32 curve_slot_release = 16;
 
 void curve_copy(GuestContext* ctx, u32 to, u32 from, u32 bytes) {
@@ -81,7 +81,7 @@ GUEST_FUNCTION2(0x002DEA50, 0xA0, 0x002E3090, 0xA0, func_002DEA50) {
 
 GUEST_FUNCTION2(0x002DE960, 0xA0, 0x002E2FA0, 0xA0, func_002DE960) {
     u32 e = arg<0>(ctx), p = ElementEffect::element.get(ctx, e);
-    call(ctx, func_001F1AB0, self, e + CurveEffect::curve, ld_f(ctx, curve_frame_time));
+    call(ctx, func_001F1AB0, self, e + CurveEffect::curve, ld_f(ctx, default_draw_step));
     f32 x = CurveEffect::x.get(ctx, e), y = CurveEffect::y.get(ctx, e), z = CurveEffect::z.get(ctx, e);
     switch (CurveEffect::property.get(ctx, e)) {
     case 3: call(ctx, func_00162CD0, self, p + 192, x); break;

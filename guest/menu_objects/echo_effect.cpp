@@ -2,13 +2,13 @@
 // onto the picture one after another (pattern 0) or hold a shimmering halo (pattern 1); copy i
 // vanishes 2 i frames before the effect's time is over.
 #include "guest/menu_objects/menu_objects.h"
+#include "guest/root_object/clock_tree.h"
 
 namespace guest {
 
 namespace {
 
 constexpr DataAddr echo_vt_base{0x004DCC30, 0x004E3650}, echo_vt_echo{0x004DCC60, 0x004E3680};
-constexpr DataAddr echo_frame_time{0x00523A10, 0x0052A890};
 constexpr u32 echo_copy_vptr = 8, echo_copy_prepare = 20, echo_copy_changed = 36, echo_copy_stop = 44,
               echo_copy_join = 112;
 constexpr u32 echo_root_vptr = 16, echo_root_ready = 24, echo_root_hide = 28;
@@ -101,7 +101,7 @@ GUEST_FUNCTION2(0x002DE190, 0xB0, 0x002E27D0, 0xB0, func_002DE190) {
     if (EchoEffect::stopping.get(ctx, e) == 0) {
         f32 duration = EchoEffect::duration.get(ctx, e);
         if (duration > EchoEffect::elapsed.get(ctx, e)) {
-            f32 t = fadd(EchoEffect::elapsed.get(ctx, e), ld_f(ctx, echo_frame_time));
+            f32 t = fadd(EchoEffect::elapsed.get(ctx, e), ld_f(ctx, default_draw_step));
             EchoEffect::elapsed.set(ctx, e, t > duration ? duration : t);
             call(ctx, func_002DE240, self, e);
         } else {

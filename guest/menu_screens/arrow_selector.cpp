@@ -3,6 +3,7 @@
 #include "guest/factory_methods_a/keyframe_curve.h"
 #include "guest/menu_screens/arrow_selector.h"
 #include "guest/menu_screens/menu_screens.h"
+#include "guest/root_object/clock_tree.h"
 
 namespace guest {
 
@@ -20,7 +21,6 @@ GUEST_DECLARE2(func_002CD4D0, 0x002CD4D0, 0x002D0790);
 namespace {
 constexpr DataAddr arrow_selector_period{0x004FFCE0, 0x00506AE8};
 constexpr DataAddr arrow_selector_gap{0x00500230, 0x005070B4};
-constexpr DataAddr arrow_selector_frame_step{0x00523A10, 0x0052A890};
 
 KV_INLINE u32 arrow_selector_arrow(GuestContext* ctx, u32 s, u32 i) {
     return ld<u32>(ctx, s + ArrowSelector::arrows()) + ArrowSelector::arrow_size * i;
@@ -148,7 +148,7 @@ GUEST_FUNCTION_EU(0x002CCDC0, 0x320, func_002CCDC0) {
         st_f(ctx, a + 32, KeyframeCurve::x.get(ctx, c));
         arrow_selector_refresh(ctx, a, self);
         if (focused && enabled) {
-            ctx->fpr[12] = ld_f(ctx, arrow_selector_frame_step);
+            ctx->fpr[12] = ld_f(ctx, default_draw_step);
             call(ctx, func_001F1AB0, self, c);
         }
     }

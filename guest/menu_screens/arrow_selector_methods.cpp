@@ -2,18 +2,18 @@
 // and the trivial entries.
 #include "guest/menu_screens/arrow_selector.h"
 #include "guest/menu_screens/menu_screens.h"
+#include "guest/root_object/clock_tree.h"
 
 namespace guest {
 
 GUEST_DECLARE(func_001022C0);  // object array delete
 
 namespace {
-constexpr u32 arrow_methods_frame_step = 0x00523A10;
 constexpr u32 arrow_methods_least_down = 0x004FFCF0, arrow_methods_least_up = 0x004FFCEC;
 
 // The step: speed x frame time, at least the smallest step and at most the largest.
 f32 arrow_methods_step(GuestContext* ctx, u32 s, u32 least_at) {
-    f32 v = fmul(ArrowSelector::step_speed.get(ctx, s), ld_f(ctx, arrow_methods_frame_step));
+    f32 v = fmul(ArrowSelector::step_speed.get(ctx, s), ld_f(ctx, default_draw_step));
     f32 least = ld_f(ctx, least_at), most = ArrowSelector::largest_step.get(ctx, s);
     if (least > v) return least;
     return v <= most ? v : most;

@@ -4,6 +4,8 @@
 #include "guest/engine/engine.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/menu_screens/menu_screens.h"
+#include "guest/root_object/clock_tree.h"
+#include "guest/character_select/side_panel_view.h"
 
 namespace guest {
 
@@ -58,14 +60,10 @@ constexpr u32 looping_scene_screen_size = 1552, looping_scene_node_size = 496, l
 constexpr u32 looping_scene_player = 784, looping_scene_player_time = 896;
 constexpr f32 looping_scene_loop_end = 120.0f, looping_scene_end = 172.0f;
 
-constexpr DataAddr looping_scene_frame_step{0x00523A10, 0x0052A890};
 constexpr DataAddr looping_scene_load_arg{0x004FFD20, 0x00506B2C};
 constexpr DataAddr looping_scene_loop_step{0x004FFD24, 0x00506B30};
 constexpr DataAddr looping_scene_out_step{0x004FFD28, 0x00506B34};
 constexpr u32 looping_scene_player_value_jp = 0x00506B28;
-constexpr DataAddr looping_scene_vt_screen{0x004CAED0, 0x004D1800};
-constexpr DataAddr looping_scene_vt_screen_b{0x004CAEE0, 0x004D1810};
-constexpr DataAddr looping_scene_vt_screen_c{0x004CAF08, 0x004D1838};
 constexpr DataAddr looping_scene_vt_node{0x004C87B0, 0x004CF0B0};
 
 // Slots of the screen's table at +176 and of the record set's at +200.
@@ -82,9 +80,9 @@ KV_INLINE u32 looping_scene_records_call(GuestContext* ctx, u32 set, u32 slot, u
 u32 looping_scene_build_screen(GuestContext* ctx, const char* who, bool player_value, u32 ra) {
     u32 v = ms_alloc(ctx, who, looping_scene_screen_size, ra);
     call(ctx, func_00161C20, ra, v, 0x4000u, 50u, 50u, 50u);
-    st<u32>(ctx, v + 176, looping_scene_vt_screen);
-    st<u32>(ctx, v + 196, looping_scene_vt_screen_b);
-    st<u32>(ctx, v + 1072, looping_scene_vt_screen_c);
+    st<u32>(ctx, v + 176, SidePanelView::vt_main);
+    st<u32>(ctx, v + 196, SidePanelView::vt_second);
+    st<u32>(ctx, v + 1072, SidePanelView::vt_node);
     for (u32 at = 1440; at <= 1488; at += 16) {
         poll(ctx);
         call(ctx, func_00149480, ra, v + at);
@@ -143,7 +141,7 @@ KV_INLINE f32 looping_scene_advance(GuestContext* ctx, u32 t, f32 f) {
 // next in the same call.
 void looping_scene_frame(GuestContext* ctx, u32 t, const char* who, bool jp, u32 ra) {
     using namespace LoopingSceneTask;
-    f32 f = ld_f(ctx, looping_scene_frame_step);
+    f32 f = ld_f(ctx, default_draw_step);
     u32 step = Task::step.get(ctx, t);
     if (step == build) {
         u32 handle = ms_alloc(ctx, who, 8, ra);

@@ -2,6 +2,7 @@
 // predicted (listed ones moving down, pending spawns entering at the top, other flying ones
 // landing), the heights are sorted, and the marker lands in the middle of the largest gap.
 #include "guest/option_classes/clash_panels.h"
+#include "guest/root_object/clock_tree.h"
 
 namespace guest {
 
@@ -11,7 +12,6 @@ namespace P = ClashSidePanel;
 namespace R = PromptRecord;
 constexpr u32 placement_durations = 0x004BB3F0;  // the marker's grow, fly and shrink times
 constexpr u32 placement_speeds = 0x004BB360;     // column speed per level
-constexpr u32 placement_frame_step = 0x00523A10;
 constexpr u32 placement_lower_bound = 0x004FFFF0;
 constexpr u32 placement_starts = 0x004FFFF4;  // {x, y} for side 0, then side 1
 
@@ -55,7 +55,7 @@ GUEST_FUNCTION_EU(0x00354FC0, 0x4B0, func_00354FC0) {
     f32 big = ld_f(ctx, ld<u32>(ctx, records + R::icon.offset) + PromptSprite::height.offset);
     f32 half = fdiv(big, 2.0f);
     f32 lead = fadd(fadd(ld_f(ctx, placement_durations + 4), ld_f(ctx, placement_durations)), ld_f(ctx, placement_durations + 8));
-    f32 g = ld_f(ctx, placement_frame_step);
+    f32 g = ld_f(ctx, default_draw_step);
     f32 tg = fmul(ld_f(ctx, placement_speeds + 4 * P::value.get(ctx, panel)), g);
     f32 v = fsub(preferred, 20.0f), lo = ld_f(ctx, placement_lower_bound), hi = fsub(394.0f, big);
     f32 bound = lo > v ? lo : (hi < v ? hi : v);

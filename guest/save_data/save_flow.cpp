@@ -1,13 +1,13 @@
 // The memory-card task: waits for its package, builds the caption that carries the status line,
 // runs one step of the selected card flow a frame, opens the flows' yes/no window and releases
 // everything it holds when it ends.
+#include "guest/root_object/clock_tree.h"
 #include "guest/save_data/save_data.h"
 
 namespace guest {
 
 namespace {
 
-constexpr DataAddr save_flow_frame_time{0x00523A10, 0x0052A890};
 constexpr u32 save_flow_caption_position = 0x004B2790, save_flow_caption_extent = 0x004B2770;
 constexpr u32 save_flow_caption_size = 976;
 constexpr u32 save_flow_caption_vptr = 768;
@@ -125,7 +125,7 @@ GUEST_FUNCTION_EU(0x002D98E0, 0xD0, func_002D98E0) {
     u32 flow = arg<0>(ctx);
     f32 wait = SaveFlow::wait.get(ctx, flow);
     if (wait > 0.0f) {
-        SaveFlow::wait.set(ctx, flow, fsub(wait, ld_f(ctx, save_flow_frame_time)));
+        SaveFlow::wait.set(ctx, flow, fsub(wait, ld_f(ctx, default_draw_step)));
         return;
     }
     switch (SaveFlow::mode.get(ctx, flow)) {

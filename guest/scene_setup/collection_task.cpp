@@ -1,8 +1,10 @@
 // The collection screen task: it builds the screen over its first frames, runs the five-item menu
 // with its pulsing highlight, opens a category's list, starts the viewer of the chosen entry (or
 // plays the chosen music), comes back to the list, and releases everything when the player leaves.
+#include "guest/character_select/side_panel_view.h"
 #include "guest/engine/pointer_array.h"
 #include "guest/frame_core/frame_core.h"
+#include "guest/root_object/clock_tree.h"
 #include "guest/scene_setup/scene_setup.h"
 #include "guest/screens/screens.h"
 
@@ -82,7 +84,6 @@ GUEST_DECLARE2(func_00368520, 0x00368520, 0x0036E850);  // backdrop: render reco
 GUEST_DECLARE2(func_00368530, 0x00368530, 0x0036E860);  // backdrop constructor
 
 namespace {
-constexpr DataAddr collection_frame_step{0x00523A10, 0x0052A890};  // f32
 constexpr u32 collection_colours = 0x00539BE0;     // four 16-byte colours
 constexpr u32 collection_cursor_records = 0x00411DE0;
 constexpr u32 collection_sprite_records = 0x00411AA0, collection_sprite_alternates = 0x00411D10;
@@ -165,10 +166,10 @@ void collection_menu_parts(const CollectionFrame& c, u32 hide) {
 
 void collection_screen_construct(GuestContext* ctx, u32 s, u32 k, u32 level, u32 from, u32 ra) {
     if (from <= collection_step_ctor) call(ctx, func_00161C20, ra, s, k, level, level, level);
-    if (from <= collection_step_vt176) st<u32>(ctx, s + 176, SceneLayoutScreen::vt_main);
-    if (from <= collection_step_vt196) st<u32>(ctx, s + 196, SceneLayoutScreen::vt_second);
+    if (from <= collection_step_vt176) st<u32>(ctx, s + 176, SidePanelView::vt_main);
+    if (from <= collection_step_vt196) st<u32>(ctx, s + 196, SidePanelView::vt_second);
     if (from <= collection_step_vt1072) {
-        st<u32>(ctx, s + 1072, SceneLayoutScreen::vt_node);
+        st<u32>(ctx, s + 1072, SidePanelView::vt_node);
         for (u32 at = 1440; at < 1488; at += 16) {
             poll(ctx);
             call(ctx, func_00149480, ra, s + at);
@@ -390,7 +391,7 @@ void collection_menu(const CollectionFrame& c) {
         collection_sound(c, 3);
         collection_set(c, 0xFF00);
     }
-    f32 v = collection_pulse(c, fdiv(ld_f(ctx, collection_frame_step), 60.0f));
+    f32 v = collection_pulse(c, fdiv(ld_f(ctx, default_draw_step), 60.0f));
     vcall(ctx, collection_highlight(c), 8, 148, ra, fadd(0.5f, fmul(0.5f, v)));
     vcall(ctx, collection_highlight(c), 8, 36, ra);
 }
@@ -697,10 +698,10 @@ bool collection_state(const CollectionFrame& c, u16 code) {
         collection_set(c, 0x0201);
         return true;
     case 0x0201: {
-        f32 v = collection_pulse(c, fdiv(ld_f(ctx, collection_frame_step), 4.0f));
+        f32 v = collection_pulse(c, fdiv(ld_f(ctx, default_draw_step), 4.0f));
         vcall(ctx, collection_highlight(c), 8, 148, ra, v);
         vcall(ctx, collection_highlight(c), 8, 36, ra);
-        f32 time = fadd(CollectionTask::confirm_time.get(ctx, t), ld_f(ctx, collection_frame_step));
+        f32 time = fadd(CollectionTask::confirm_time.get(ctx, t), ld_f(ctx, default_draw_step));
         CollectionTask::confirm_time.set(ctx, t, time);
         if (time < 45.0f) return false;
         collection_set(c, 0x0202);
@@ -843,7 +844,7 @@ GUEST_FUNCTION_EU(0x002CFD30, 0x2680, func_002CFD30) {
     if (entry != 0) {
         // Entered inside the first scene screen's construction: s0 is the screen, s1 the task.
         u32 s = (u32)reg(ctx, S0), t = (u32)reg(ctx, S1);
-        CollectionFrame c{ctx, t, self, ld_f(ctx, collection_frame_step)};
+        CollectionFrame c{ctx, t, self, ld_f(ctx, default_draw_step)};
         u32 from = collection_entry_step(entry - self);
         if (from == collection_step_ctor) {
             call(ctx, func_00161C20, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), arg<2>(ctx));
@@ -855,7 +856,7 @@ GUEST_FUNCTION_EU(0x002CFD30, 0x2680, func_002CFD30) {
         return;
     }
     u32 t = arg<0>(ctx);
-    CollectionFrame c{ctx, t, self, ld_f(ctx, collection_frame_step)};
+    CollectionFrame c{ctx, t, self, ld_f(ctx, default_draw_step)};
     collection_run(c);
 }
 GUEST_ENTRY_EU(0x002D0008, func_002CFD30);
@@ -875,11 +876,11 @@ GUEST_ENTRY_EU(0x002D006C, func_002CFD30);
 GUEST_FUNCTION_JP(0x002D3010, 0x2680, func_002CFD30) {
     if (entry != 0) {
         // Entered in the dispatch: v0 holds the code, s1 the task.
-        CollectionFrame c{ctx, (u32)reg(ctx, S1), self, ld_f(ctx, collection_frame_step)};
+        CollectionFrame c{ctx, (u32)reg(ctx, S1), self, ld_f(ctx, default_draw_step)};
         collection_run_from_ff02(c, (u16)reg(ctx, V0));
         return;
     }
-    CollectionFrame c{ctx, arg<0>(ctx), self, ld_f(ctx, collection_frame_step)};
+    CollectionFrame c{ctx, arg<0>(ctx), self, ld_f(ctx, default_draw_step)};
     collection_run(c);
 }
 GUEST_ENTRY_JP(0x002D306C, func_002CFD30);

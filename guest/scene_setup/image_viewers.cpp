@@ -2,6 +2,7 @@
 // through the entries with a 30-frame cross-fade, the entry marked viewed, and a fade-out on the
 // back button; the picture viewer also scales its pictures and shows a caption. Their resources.
 #include "guest/frame_core/frame_core.h"
+#include "guest/root_object/clock_tree.h"
 #include "guest/scene_setup/scene_setup.h"
 
 namespace guest {
@@ -33,7 +34,6 @@ GUEST_DECLARE_EU(func_00321A60);  // a slot's data
 GUEST_DECLARE_EU(func_0035C810);  // resource id with the variant offset
 
 namespace {
-constexpr DataAddr image_viewers_frame_step{0x00523A10, 0x0052A890};  // f32, in frames
 constexpr u32 image_viewers_pad_l1 = 0x0400, image_viewers_pad_r1 = 0x0800, image_viewers_pad_left = 0x0080,
               image_viewers_pad_right = 0x0020;
 
@@ -305,7 +305,7 @@ bool image_state(const ImageFrame& c) {
 }
 
 void image_step(GuestContext* ctx, const ImageViewer& k, u32 self) {
-    ImageFrame c{ctx, arg<0>(ctx), self, k, ld_f(ctx, image_viewers_frame_step)};
+    ImageFrame c{ctx, arg<0>(ctx), self, k, ld_f(ctx, default_draw_step)};
     for (;;) {
         poll(ctx);
         if (!image_state(c)) break;

@@ -1,6 +1,7 @@
 // The collection's model viewer: its step (entries on the shoulders, camera on the sticks, pan on
 // the directions, reset on square), its resources (two files, the textures and the orbit camera)
 // and the display task that shows the entry's model in a mode manager scene.
+#include "guest/root_object/clock_tree.h"
 #include "guest/sprite_control/sprite_control.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/scene_setup/scene_setup.h"
@@ -65,7 +66,6 @@ GUEST_DECLARE_EU(func_00321A60);  // a slot's data
 GUEST_DECLARE_EU(func_0035C810);  // resource id with the variant offset
 
 namespace {
-constexpr DataAddr model_frame_step{0x00523A10, 0x0052A890};  // f32
 constexpr u32 model_cells = 44;
 // The category's first flag: the Japanese first category is 14 entries longer.
 KV_INLINE u32 model_flag_base() { return UnlockFlags::later(123u); }
@@ -376,7 +376,7 @@ KV_INLINE bool model_requested(GuestContext* ctx, u32 d) {
 // ones do) clears the Japanese category's flags; the tables it stores have no known Japanese place.
 GUEST_FUNCTION2(0x002D3080, 0xA30, 0x002D63A0, 0xA30, func_002D3080) {
     u32 v = arg<0>(ctx);
-    f32 factor = ld_f(ctx, model_frame_step);
+    f32 factor = ld_f(ctx, default_draw_step);
     for (;;) {
         poll(ctx);
         if (!model_viewer_state(ctx, v, factor, self)) break;
@@ -482,7 +482,7 @@ GUEST_FUNCTION_EU(0x002D4710, 0xA0, func_002D4710) {
 // ahead before showing it, and steps its slot +196 and its sound list every frame it runs.
 GUEST_FUNCTION2(0x002D4060, 0x470, 0x002D7380, 0x470, func_002D4060) {
     u32 d = arg<0>(ctx);
-    f32 dt = ld_f(ctx, model_frame_step);
+    f32 dt = ld_f(ctx, default_draw_step);
     u32 res = ModelDisplayTask::resources.get(ctx, d), view = ModelDisplayTask::view.get(ctx, d);
     u32 scene = ModelDisplayTask::scene.get(ctx, d);
     switch (ModelDisplayTask::step.get(ctx, d)) {

@@ -2,6 +2,8 @@
 // controllers, the release of all it built, and its destructor with the sub-object entries.
 #include "guest/sprite_control/sprite_control.h"
 #include "guest/scene_updaters/scene_updaters.h"
+#include "guest/character_select/fade_panel.h"
+#include "guest/character_select/side_panel_view.h"
 
 namespace guest {
 
@@ -11,7 +13,6 @@ GUEST_DECLARE_JP(func_001797F0);  // a view's view transform
 namespace {
 namespace M = DrumMenuTask;
 
-constexpr DataAddr drum_camera_vtables[3] = {{0x004CAED0, 0x004D1800}, {0x004CAEE0, 0x004D1810}, {0x004CAF08, 0x004D1838}};
 constexpr DataAddr drum_node_vtable{0x004C87B0, 0x004CF0B0};
 constexpr u32 drum_jp_cursor_states = 0x003EF6D8;  // the Japanese states of cursor records 2 to 4
 
@@ -22,9 +23,9 @@ u32 drum_menu_camera_screen(GuestContext* ctx, u32 layout_flag, u32 ra, bool che
                     : call(ctx, func_00100670, ra, 1552u);
     if (v == 0) return 0;
     call(ctx, func_00161C20, ra, v, layout_flag, 10u, 10u, 10u);
-    st<u32>(ctx, v + 176, drum_camera_vtables[0]);
-    st<u32>(ctx, v + 196, drum_camera_vtables[1]);
-    st<u32>(ctx, v + 1072, drum_camera_vtables[2]);
+    st<u32>(ctx, v + 176, SidePanelView::vt_main);
+    st<u32>(ctx, v + 196, SidePanelView::vt_second);
+    st<u32>(ctx, v + 1072, SidePanelView::vt_node);
     const u32 camera_points[] = {1440u, 1456u, 1472u, 1488u};
     for (u32 off : camera_points) call(ctx, func_00149480, ra, v + off);  // no poll: four fixed points
     call(ctx, func_00178910, ra, v + 1512);
@@ -45,17 +46,17 @@ u32 drum_menu_camera_screen(GuestContext* ctx, u32 layout_flag, u32 ra, bool che
 
 // The fade controller has no destructor of its own: its two parts are taken down in place.
 void drum_menu_destroy_fade(GuestContext* ctx, u32 obj, u32 ra) {
-    st<u32>(ctx, obj + 440, 0x004CAF40);
+    st<u32>(ctx, obj + 440, FadeElement::vt_element);
     u32 inner = ld<u32>(ctx, obj + 444);
-    st<u32>(ctx, inner + 16, 0x004CAFB4);
-    st<u32>(ctx, obj + 600, 0x004CAF70);
-    st<u32>(ctx, obj + 604, 0x004CAF84);
+    st<u32>(ctx, inner + 16, FadeElement::vt_root);
+    st<u32>(ctx, obj + 600, FadeElement::vt_second_table);
+    st<u32>(ctx, obj + 604, FadeElement::vt_third_table);
     st<u32>(ctx, inner + 20, obj + 720 - inner);
     call(ctx, func_0014CEA0, ra, obj + 432, 0u);
     st<u32>(ctx, obj + 736, RootObject::vt_root);
     vcall(ctx, obj + 720, 16, 12, ra);
-    st<u32>(ctx, obj + 404, 0x004CAF30);
-    st<u32>(ctx, obj + 404, 0x004CA9B0);
+    st<u32>(ctx, obj + 404, ScreenFade::vt_panel);
+    st<u32>(ctx, obj + 404, ScreenFade::vt_class);
     vcall(ctx, obj + 80, 8, 24, ra);
     st<u8>(ctx, obj + 400, 0);
     call(ctx, func_0014CEA0, ra, obj + 80, -1);

@@ -1,5 +1,6 @@
 // The scene's draw layers by number, its main-phase test, and its fade control: created at the
 // start and reached by two forwarding methods.
+#include "guest/scene_setup/scene_setup.h"
 #include "guest/screens/screens.h"
 
 namespace guest {
@@ -14,7 +15,6 @@ GUEST_DECLARE2(func_0030D110, 0x0030D110, 0x00311FF0);  // its colour applied
 
 namespace {
 constexpr u32 layers_table = 0x004958C0;
-constexpr u32 layers_depth = 0x00495038;  // f32 of the guest's data
 constexpr u32 layers_fade = 868;
 
 u32 layers_member(GuestContext* ctx, u32 pointer, u32 offset) { return pointer != 0 ? pointer + offset : 0u; }
@@ -57,7 +57,7 @@ GUEST_FUNCTION_EU(0x001A0DE0, 0x80, func_001A0DE0) {
     call(ctx, func_00178760, self, b + 432, 1u);
     st<u32>(ctx, s + layers_fade, b);
     u32 view = layers_system_view(ctx, self);
-    call(ctx, func_0030D290, self, ld<u32>(ctx, s + layers_fade), view, fsub(ld_f(ctx, layers_depth), 1.0f));
+    call(ctx, func_0030D290, self, ld<u32>(ctx, s + layers_fade), view, fsub(ld_f(ctx, fade_depth_base), 1.0f));
 }
 
 GUEST_FUNCTION_EU(0x001A0DA0, 0x20, func_001A0DA0) {

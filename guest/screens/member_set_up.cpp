@@ -1,6 +1,7 @@
 // The scripted scene's member set-up, the last step of its constructor: the full-screen layout,
 // the layout object, the two 3D layers with their light sets, the picture list, and the default
 // of every other field.
+#include "guest/character_select/side_panel_view.h"
 #include "guest/screens/screens.h"
 
 namespace guest {
@@ -51,9 +52,9 @@ u32 members_alloc(GuestContext* ctx, GuestFunction alloc, u32 bytes, const char*
 u32 members_layer(GuestContext* ctx, u32 flags, u32 self) {
     u32 l = members_alloc(ctx, func_00100670, SceneLayoutScreen::size, "layout layer", self);
     call(ctx, func_00161C20, self, l, flags, 100u, 100u, 100u);
-    st<u32>(ctx, l + 176, SceneLayoutScreen::vt_main);
-    st<u32>(ctx, l + 196, SceneLayoutScreen::vt_second);
-    st<u32>(ctx, l + 1072, SceneLayoutScreen::vt_node);
+    st<u32>(ctx, l + 176, SidePanelView::vt_main);
+    st<u32>(ctx, l + 196, SidePanelView::vt_second);
+    st<u32>(ctx, l + 1072, SidePanelView::vt_node);
     for (u32 k = 0; k < 4; ++k) {
         poll(ctx);
         call(ctx, func_00149480, self, l + SceneLayoutScreen::camera_points + 16 * k);

@@ -1,6 +1,7 @@
 // The scene's set-up phase and its event runs: waits for the scene script, hands it to the reader,
 // runs the first events at once, waits for the second file and the sound banks, sets up the
 // scene object, and moves the scene to its main phase; and the second file's load and hand-over.
+#include "guest/scene_setup/scene_setup.h"
 #include "guest/screens/screens.h"
 
 namespace guest {
@@ -18,7 +19,6 @@ GUEST_DECLARE_EU(func_001A63B0);
 
 namespace {
 constexpr u32 setup_step_table = 0x004958E0;
-constexpr u32 setup_depth = 0x00495038;  // f32 of the guest's data
 constexpr u32 setup_gate_open = 0x001AD1E0, setup_gate_close = 0x001AD1D0;
 constexpr u32 setup_marker = 0x001AFE60, setup_single = 0x001B0A70, setup_never = 0x001AD540;
 constexpr u32 setup_file_hint = 12592;
@@ -37,7 +37,7 @@ void setup_scene_object(GuestContext* ctx, u32 s, u32 self) {
     for (u32 i = 0; i < 4; ++i) st<u32>(ctx, rect + 4 * i, ld<u32>(ctx, s + ScriptedScene::text_rect + 4 * i));  // no poll: four floats
     u32 o = ScriptedScene::scene_object.get(ctx, s);
     vcall(ctx, o, 768, 348, self, rect, ld<u32>(ctx, s + 276));
-    st_f(ctx, o + 832, fsub(ld_f(ctx, setup_depth), 1.0f));
+    st_f(ctx, o + 832, fsub(ld_f(ctx, fade_depth_base), 1.0f));
     vcall(ctx, o + 812, 0, 104, self);
     vcall(ctx, o, 768, 388, self);
 }

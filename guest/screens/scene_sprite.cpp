@@ -1,6 +1,7 @@
 // The scene's picture record: construction, the texture built from a TIM2 image (given, or loaded
 // through a resource slot), the quad
 // element's set-up, the scheduled removal and the release of texture, quad and resource slot.
+#include "guest/scene_setup/scene_setup.h"
 #include "guest/screens/screens.h"
 
 namespace guest {
@@ -29,7 +30,6 @@ s32 screens_switch_case(u32 word, u32 self, const u32* bodies, u32 count, const 
 }
 
 namespace {
-constexpr u32 sprite_depth_base = 0x00495038;  // f32 of the guest's data
 constexpr u32 sprite_kind_table = 0x00495960;
 constexpr u32 sprite_quad_constants = 0x004FF95C;  // four floats: +196, +200, +248, +256
 
@@ -185,8 +185,8 @@ GUEST_FUNCTION_EU(0x001A97F0, 0x220, func_001A97F0) {
         SceneSprite::kind.set(ctx, s, (s32)kind);
         if (kind < 6) body = screens_switch_case(ld<u32>(ctx, sprite_kind_table + 4 * kind), self, bodies, 3, "sprite element set-up", logged);
     }
-    if (body == 0) SceneSprite::depth.set(ctx, s, fsub(ld_f(ctx, sprite_depth_base), 2.0f));
-    if (body == 1) SceneSprite::depth.set(ctx, s, fsub(ld_f(ctx, sprite_depth_base), 3.0f));
+    if (body == 0) SceneSprite::depth.set(ctx, s, fsub(ld_f(ctx, fade_depth_base), 2.0f));
+    if (body == 1) SceneSprite::depth.set(ctx, s, fsub(ld_f(ctx, fade_depth_base), 3.0f));
     if (body == 2) SceneSprite::depth.set(ctx, s, 0.0f);
     SceneSprite::cell_w.set(ctx, s, (u16)w);
     SceneSprite::cell_h.set(ctx, s, (u16)h);

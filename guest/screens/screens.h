@@ -48,7 +48,6 @@ constexpr Field<u32, 1524> flags;
 constexpr Field<u32, 1540> nodes;
 constexpr Field<u32, 1544> node_count;
 constexpr u32 size = 1552;
-constexpr DataAddr vt_main = 0x004CAED0, vt_second = 0x004CAEE0, vt_node = 0x004CAF08;
 }  // namespace SceneLayoutScreen
 
 // The scene's picture list: 66 nodes of 20 bytes and a sentinel node in a ring.

@@ -1,6 +1,7 @@
 // The scene's text window: its rectangle handed to the scene object with the corner icon at its
 // lower right, the frame (the stage's window request, the two window sprites and the icon)
 // switched on and off, the full-screen text area, and the latch of the object's advance signal.
+#include "guest/scene_setup/scene_setup.h"
 #include "guest/screens/screens.h"
 
 namespace guest {
@@ -14,7 +15,6 @@ GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // the system view's cur
 GUEST_DECLARE_EU(func_001A1B20);
 
 namespace {
-constexpr u32 text_depth = 0x00495038;  // f32 of the guest's data
 constexpr u32 text_icon = 1044, text_latch = 1040, text_direct = 848, text_asset_slot0 = 872;
 // The scene object's parts that the window uses.
 constexpr u32 obj_vtable = 768, obj_slot_show = 164, obj_slot_value = 188, obj_slot_rect = 348, obj_slot_commit = 388;
@@ -24,7 +24,7 @@ constexpr u8 signal_advance = 0x40, signal_framed = 0x80;
 
 // The member's depth just in front of the guest's base depth, applied.
 void text_member_depth(GuestContext* ctx, u32 o, u32 ra) {
-    st_f(ctx, o + 832, fsub(ld_f(ctx, text_depth), 1.0f));
+    st_f(ctx, o + 832, fsub(ld_f(ctx, fade_depth_base), 1.0f));
     vcall(ctx, o + obj_member, 0, member_slot_depth, ra);
 }
 
@@ -60,7 +60,7 @@ GUEST_FUNCTION_EU(0x001A1930, 0x1F0, func_001A1930) {
     // The camera table comes with asset slot 0's package.
     u32 loader = ld<u32>(ctx, s + text_asset_slot0);
     SceneStage::cameras.set(ctx, ScriptedScene::stage.get(ctx, s), call(ctx, func_003148C0, self, loader + AssetLoader::sprite_set, 0u));
-    f32 depth = ld_f(ctx, text_depth);
+    f32 depth = ld_f(ctx, fade_depth_base);
     st_f(ctx, at + 0, fsub(fadd(x, w), 68.0f));
     st_f(ctx, at + 4, fsub(fadd(y, h), 160.0f));
     st_f(ctx, at + 8, fsub(depth, 19.0f));

@@ -87,7 +87,7 @@ GUEST_FUNCTION2(0x00368520, 0x10, 0x0036E850, 0x10, func_00368520) {
 
 GUEST_FUNCTION2(0x003681C0, 0x350, 0x0036E4F0, 0x350, func_003681C0) {
     u32 task = arg<0>(ctx);
-    f32 dt = ld_f(ctx, frame_time);
+    f32 dt = ld_f(ctx, default_draw_step);
     u32 step = ld<u16>(ctx, task);
     if (step == 0) {
         u32 layout = call(ctx, func_00100670, self, Layout::size);

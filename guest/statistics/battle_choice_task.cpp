@@ -10,6 +10,7 @@
 #include "guest/game_sound/game_sound.h"
 #include "guest/menu_objects/menu_objects.h"
 #include "guest/object_lists/screen_fade.h"
+#include "guest/scene_setup/scene_setup.h"
 #include "guest/statistics/statistics.h"
 #include "guest/text_archive/text_archive.h"
 
@@ -87,7 +88,6 @@ namespace CC = ChoiceCameraTask;
 
 constexpr u32 k_choice_fade_rate = 0x00495040;   // float
 constexpr u32 k_choice_margin = 0x0041A4C8;      // float K
-constexpr u32 k_choice_fade_depth = 0x00495038;  // float, negated for the veil's depth
 constexpr u32 k_choice_spots = 0x004B57A0;       // 24-byte records per stage: three s16
 constexpr u32 k_choice_spot_size = 24;
 constexpr u32 k_choice_text_list = 0, k_choice_picture_package = 1;
@@ -139,7 +139,7 @@ bool choice_done(GuestContext* ctx, u32 object, u32 slot, u32 ra) {
     return object == 0 || choice_vcall(ctx, object, slot, ra) != 0;
 }
 
-f32 choice_dt(GuestContext* ctx) { return ld_f(ctx, frame_time); }
+f32 choice_dt(GuestContext* ctx) { return ld_f(ctx, default_draw_step); }
 f32 choice_fade_rate(GuestContext* ctx) { return ld_f(ctx, k_choice_fade_rate); }
 
 u32 choice_system(GuestContext* ctx, u32 ra) { return call(ctx, func_00139590, ra); }
@@ -496,7 +496,7 @@ void choice_build_fade(GuestContext* ctx, u32 fade, u32 ra) {
 // A steady dim veil over the scene.
 void choice_veil(GuestContext* ctx, u32 fade, u32 ra) {
     call(ctx, func_00173380, ra, fade);
-    call(ctx, func_0014E7A0, ra, fade + ScreenFade::element, fneg(ld_f(ctx, k_choice_fade_depth)));
+    call(ctx, func_0014E7A0, ra, fade + ScreenFade::element, fneg(ld_f(ctx, fade_depth_base)));
     choice_store(ctx, fade + ScreenFade::current_colour, {0.1f, 0.1f, 0.1f, 0.5f});
     choice_copy16(ctx, fade + ScreenFade::start_colour, fade + ScreenFade::current_colour);
     ScreenFade::progress.set(ctx, fade, 0.0f);

@@ -179,12 +179,12 @@ GUEST_FUNCTION_EU(0x0035FDE0, 0xE80, func_0035FDE0) {
             if (!logged) log_line("guest", "character list: slide owner %u entered at %08X is past the sixteen; none slides", i, entry);
             logged = true;
         } else {
-            list_slide_out(ctx, t, CL::owners.get(ctx, t), i, entry, ld_f(ctx, frame_time), self);
+            list_slide_out(ctx, t, CL::owners.get(ctx, t), i, entry, ld_f(ctx, default_draw_step), self);
         }
-        return ranking_family_tail(ctx, CL::owners.get(ctx, t), CL::owner_count, ld_f(ctx, frame_time), self);
+        return ranking_family_tail(ctx, CL::owners.get(ctx, t), CL::owner_count, ld_f(ctx, default_draw_step), self);
     }
     u32 t = arg<0>(ctx);
-    f32 dt = ld_f(ctx, frame_time);
+    f32 dt = ld_f(ctx, default_draw_step);
     u16 step = CL::step.get(ctx, t);
     auto go = [&](u16 s) { CL::step.set(ctx, t, step = s); };
     u32 owners = CL::owners.get(ctx, t), flags = CL::owner_flags.get(ctx, t);

@@ -170,7 +170,7 @@ void camera_pull_back(GuestContext* ctx, u32 t, f32 dt, u32 ra) {
 
 GUEST_FUNCTION_EU(0x00362FE0, 0x8F0, func_00362FE0) {
     u32 t = arg<0>(ctx);
-    f32 dt = ld_f(ctx, frame_time);
+    f32 dt = ld_f(ctx, default_draw_step);
     switch (CC::step.get(ctx, t)) {
     case 0:
         camera_orbit(ctx, t, dt, self);

@@ -236,7 +236,7 @@ GUEST_FUNCTION_EU(0x00364790, 0x110, func_00364790) {
 
 GUEST_FUNCTION_EU(0x00363C50, 0x370, func_00363C50) {
     u32 t = arg<0>(ctx);
-    f32 dt = ld_f(ctx, frame_time);
+    f32 dt = ld_f(ctx, default_draw_step);
     u32 fighter = FR::fighter.get(ctx, t), cursor = t + FR::cursor;
 
     if (FR::track_bound.get(ctx, t) != 0 &&

@@ -3,6 +3,7 @@
 // of three screen classes over their common base, and the this-adjusting entries and small
 // methods at the end of the same file.
 #include "guest/statistics/statistics.h"
+#include "guest/character_select/side_panel_view.h"
 
 namespace guest {
 
@@ -86,9 +87,9 @@ u32 build_backdrop_view(GuestContext* ctx, u32 ra) {
     u32 v = call(ctx, func_00100670, ra, view_size);
     if (!v) return 0;
     call(ctx, func_00161C20, ra, v, 0x8000u, 10u, 10u, 10u);
-    st<u32>(ctx, v + 176, rel(0x004CAED0, 0x004D1800));
-    st<u32>(ctx, v + 196, rel(0x004CAEE0, 0x004D1810));
-    st<u32>(ctx, v + 1072, rel(0x004CAF08, 0x004D1838));
+    st<u32>(ctx, v + 176, SidePanelView::vt_main);
+    st<u32>(ctx, v + 196, SidePanelView::vt_second);
+    st<u32>(ctx, v + 1072, SidePanelView::vt_node);
     for (u32 at = 1440; at <= 1488; at += 16) {
         poll(ctx);
         call(ctx, func_00149480, ra, v + at);

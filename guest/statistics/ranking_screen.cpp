@@ -364,7 +364,7 @@ GUEST_FUNCTION_EU(0x0035E6F0, 0x10, func_0035E6F0) {
 
 GUEST_FUNCTION_EU(0x0035DA80, 0xC70, func_0035DA80) {
     u32 t = arg<0>(ctx);
-    f32 dt = ld_f(ctx, frame_time);
+    f32 dt = ld_f(ctx, default_draw_step);
     u16 step = RS::step.get(ctx, t);
     auto go = [&](u16 s) { RS::step.set(ctx, t, step = s); };
     u32 owners = RS::owners.get(ctx, t);

@@ -163,7 +163,7 @@ GUEST_FUNCTION_EU(0x0035EA70, 0x210, func_0035EA70) {
 // The Japanese copy takes its European twin's size: no Japanese neighbour of it is placed.
 GUEST_FUNCTION2(0x0035EC80, 0xF20, 0x00364C90, 0xF20, func_0035EC80) {
     u32 t = arg<0>(ctx);
-    f32 dt = ld_f(ctx, frame_time);
+    f32 dt = ld_f(ctx, default_draw_step);
     u16 step = RR::step.get(ctx, t);
     auto go = [&](u16 s) { RR::step.set(ctx, t, step = s); };
     u32 owners = RR::owners.get(ctx, t);

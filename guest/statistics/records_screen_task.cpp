@@ -383,7 +383,7 @@ void records_board_delete_owners(GuestContext* ctx, u32 board, u32 ra) {
 // The step method. A member the heap could not give is skipped and counts as ready or gone.
 GUEST_FUNCTION_JP(0x00363940, 0x680, func_00363940) {
     u32 task = arg<0>(ctx);
-    f32 dt = ld_f(ctx, frame_time);
+    f32 dt = ld_f(ctx, default_draw_step);
     u32 b = task + rs_board;
     u32 s = MenuScreenTask::step.get(ctx, task);
     auto set_step = [&](u32 v) {

@@ -82,7 +82,7 @@ GUEST_FUNCTION_JP(0x003638D0, 0x70, func_003638D0) {
 // The step method. A member the heap could not give is skipped and counts as ready or done.
 GUEST_FUNCTION_JP(0x00362D30, 0x8B0, func_00362D30) {
     u32 task = arg<0>(ctx);
-    f32 dt = ld_f(ctx, frame_time);
+    f32 dt = ld_f(ctx, default_draw_step);
     u32 b = task + show_board;
     u32 s = MenuScreenTask::step.get(ctx, task);
     auto set_step = [&](u32 v) {

@@ -191,7 +191,7 @@ bool slide(GuestContext* ctx, u32 screen, f32 dt, u32 self) {
 GUEST_FUNCTION_JP(0x00366000, 0xD90, func_00366000) {
     using namespace ResultScreen;
     u32 screen = arg<0>(ctx);
-    f32 dt = ld_f(ctx, frame_time);
+    f32 dt = ld_f(ctx, default_draw_step);
     Frame fr(ctx, 0x30);
     u32 vec = fr.at(0x10);
     u32 s = MenuScreenTask::step.get(ctx, screen);

@@ -5,6 +5,7 @@
 #include "guest/engine/engine.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/statistics/statistics.h"
+#include "guest/character_select/side_panel_view.h"
 
 namespace guest {
 
@@ -36,7 +37,6 @@ namespace SS = SceneStageTask;
 
 constexpr u32 k_stage_layout_screen = 1424, k_stage_node_screen = 1552, k_stage_node = 496, k_stage_setup = 84;
 constexpr u32 k_stage_menu = 92, k_stage_loader = 28, k_stage_packets = 32;
-constexpr u32 k_stage_node_vt[3] = {0x004CAED0, 0x004CAEE0, 0x004CAF08};  // at +176, +196, +1072
 constexpr u32 k_stage_setup_vt[3] = {0x004E0550, 0x004E0558, 0x004E0564};
 constexpr u32 k_stage_menu_vt[3] = {0x004E0440, 0x004E0448, 0x004E0454};
 constexpr u32 k_stage_loader_vt = 0x004E0530, k_stage_node_class_vt = 0x004C87B0;
@@ -64,9 +64,9 @@ u32 stage_node_screen(GuestContext* ctx, u32 ra) {
         return 0;
     }
     call(ctx, func_00161C20, ra, s, 0x8000u, 10u, 10u, 10u);
-    st<u32>(ctx, s + 176, k_stage_node_vt[0]);
-    st<u32>(ctx, s + 196, k_stage_node_vt[1]);
-    st<u32>(ctx, s + 1072, k_stage_node_vt[2]);
+    st<u32>(ctx, s + 176, SidePanelView::vt_main);
+    st<u32>(ctx, s + 196, SidePanelView::vt_second);
+    st<u32>(ctx, s + 1072, SidePanelView::vt_node);
     for (u32 v = 1440; v <= 1488; v += 16) call(ctx, func_00149480, ra, s + v);  // no poll: four vectors
     call(ctx, func_00178910, ra, s + 1512);
     st<u32>(ctx, s + 1424, 0);

@@ -69,7 +69,7 @@ void image_step(GuestContext* ctx, u32 t, u16 step) { SI::step.set(ctx, t, step)
 
 GUEST_FUNCTION_EU(0x00360FA0, 0x410, func_00360FA0) {
     u32 t = arg<0>(ctx);
-    f32 dt = ld_f(ctx, frame_time);
+    f32 dt = ld_f(ctx, default_draw_step);
     u16 step = SI::step.get(ctx, t);
     if (step == 0) {
         u32 holder = call(ctx, func_00100670, self, ArtHolder::size_with_id);

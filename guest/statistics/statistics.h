@@ -4,12 +4,10 @@
 #include "guest/menu_widgets/menu_widgets.h"
 #include "guest/save_data/save_data.h"
 #include "guest/release_layout.h"
+#include "guest/root_object/clock_tree.h"
 #include "runtime/guest.h"
 
 namespace guest {
-
-// The frame time step the screens add to their clocks.
-inline constexpr DataAddr frame_time{0x00523A10, 0x0052A890};
 
 // The Task base of the menu screens: a list of child widget tasks it owns, a result word, and
 // three members it owns or only borrows by the bits at +84.

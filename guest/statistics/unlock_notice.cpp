@@ -64,7 +64,7 @@ void sound(GuestContext* ctx, u32 id, u32 ra) {
 // The step method; a missing icon or window is skipped in every step that would work on it.
 GUEST_FUNCTION2(0x003659C0, 0x8B0, 0x0036BCA0, 0x8D0, func_003659C0) {
     u32 task = arg<0>(ctx);
-    f32 dt = ld_f(ctx, frame_time);
+    f32 dt = ld_f(ctx, default_draw_step);
     Frame f(ctx, 0x60);
     u32 vec = f.at(0x20), pair = f.at(0x30);
     u32 step = MenuScreenTask::step.get(ctx, task);

@@ -2,6 +2,7 @@
 // slots and parameters, and a scene whose every list and table starts empty, with two lit layers.
 #include <vector>
 
+#include "guest/character_select/side_panel_view.h"
 #include "guest/screens/screens.h"
 #include "tests/guest/screens/screens_fixture.h"
 
@@ -107,7 +108,7 @@ TEST_F(Members, AConstructedSceneStartsEmptyWithTwoLitLayers) {
     for (u32 at : {856u, 860u}) {
         SCOPED_TRACE(at);
         u32 layer = ld<u32>(ctx(), s + at);
-        EXPECT_EQ(ld<u32>(ctx(), layer + 176), SceneLayoutScreen::vt_main);
+        EXPECT_EQ(ld<u32>(ctx(), layer + 176), SidePanelView::vt_main);
         EXPECT_EQ(SceneLayoutScreen::ready.get(ctx(), layer), 1u);
         u32 lights = SceneLayoutScreen::lights.get(ctx(), layer);
         EXPECT_EQ(slot(lights, 0), lights + 32);

@@ -230,6 +230,31 @@ TEST_F(UnlockNoticeTest, EachMarkedEntryOrGroupGetsAMessage) {
     EXPECT_EQ(ld<s32>(ctx(), TASK + 48), 4);
 }
 
+// The Japanese program swaps the confirm and back buttons: there circle (0x2000) takes the notice
+// down and cross leaves it up, and the pad is read on port 0.
+TEST_F(UnlockNoticeTest, EachReleaseConfirmsWithItsOwnButton) {
+    const struct {
+        int release;
+        u32 button;
+        bool confirms;
+    } cases[] = {{0, 0x4000, true}, {0, 0x2000, false}, {1, 0x2000, true}, {1, 0x4000, false}};
+    for (const auto& c : cases) {
+        g_release_index = c.release;
+        h.install({{0x00138DE0, 4, pads, "pads"},
+                   {rel(0x0013E020u, 0x0013E200u), 4, pressed, "pressed"},
+                   {0x00139590, 4, system_object, "system"},
+                   {rel(0x001B5FF0u, 0x001B7420u), 4, sound, "sound"}});
+        g_sounds.clear();
+        g_ports.clear();
+        st<u16>(ctx(), TASK, 0x102);
+        g_pressed = c.button;
+        frame();
+        EXPECT_EQ(step(), c.confirms ? 0x101u : 0x102u) << c.release << " " << c.button;
+        EXPECT_EQ(g_sounds, c.confirms ? std::vector<u32>{2} : std::vector<u32>{}) << c.release << " " << c.button;
+        EXPECT_EQ(g_ports, std::vector<u32>{c.release == 0 ? 0xFFFFFFFFu : 0u}) << c.release;
+    }
+}
+
 TEST_F(UnlockNoticeTest, TheMessageNumbers) {
     const struct {
         u32 index, m;
