@@ -14,7 +14,7 @@ GUEST_DECLARE_EU(func_00240890);   // Node children off
 GUEST_DECLARE_EU(func_001B53B0);   // FactoryObject attach
 
 namespace {
-constexpr u32 ps_vt = 0x004CD5A0, ps_vt_b = 0x004CD5B8, ps_root_vt = 0x004CD7D0, ps_root_vt_b = 0x004CD7E8;
+constexpr u32 ps_vt = 0x004CD5A0, ps_vt_b = 0x004CD5B8;
 constexpr u32 ps_node_vt = 0x004C8AE0, ps_node_base_vt = 0x004C8AC0;
 constexpr u32 ps_part_dtor = 0x001B1080;
 
@@ -23,8 +23,8 @@ u32 ps_slot(GuestContext* ctx, u32 o, u32 slot, u32 ra) { return vcall(ctx, o, 1
 
 // The FactoryObject root's teardown, as the destructors run it inline.
 void ps_destroy_root(GuestContext* ctx, u32 o, u32 ra) {
-    st<u32>(ctx, o + 144, ps_root_vt);
-    st<u32>(ctx, o + 172, ps_root_vt_b);
+    st<u32>(ctx, o + 144, FactoryObject::vt_factory);
+    st<u32>(ctx, o + 172, FactoryObject::vt_factory_second);
     ps_slot(ctx, o, 52, ra);
     st<u32>(ctx, o + 172, ps_node_vt);
     vcall(ctx, o + 160, 12, 20, ra);

@@ -1,6 +1,7 @@
 // Constructors of the drawable and node part classes and of the render-state group member that
 // the factory classes embed: the lowest level by its constructor or in the body, then each level's
 // tables and fields over the one below.
+#include "guest/common_object_core/object_protocol.h"
 #include "guest/factory_ctors_a/factory_ctors_a.h"
 
 namespace guest {
@@ -44,9 +45,9 @@ void part_classes_render_state(GuestContext* ctx, u32 p, u32 ra) {
     call(ctx, func_002B1430, ra, p + 96);
     st<u32>(ctx, p + 104, DataAddr(0x004C98B0));
     call(ctx, func_00141AA0, ra, p + 144);
-    st<u32>(ctx, p + 8, DataAddr(0x004CB220));
-    st<u32>(ctx, p + 104, DataAddr(0x004CB234));
-    st<u32>(ctx, p + 160, DataAddr(0x004CB248));
+    st<u32>(ctx, p + 8, RenderStateObject::vt_blend);
+    st<u32>(ctx, p + 104, RenderStateObject::vt_test);
+    st<u32>(ctx, p + 160, RenderStateObject::vt_root);
 }
 namespace {
 void part_classes_tail_words(GuestContext* ctx, u32 p) {

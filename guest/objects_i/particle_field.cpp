@@ -1,6 +1,7 @@
 // The particle field drawable: a pool of fade records drawn through one mesh stream, started at
 // a fixed interval at random places inside a cube around the origin while spawning is on; and
 // the fade record itself, which fades in and out, drifts and shrinks over a randomised time.
+#include "guest/common_object_core/object_protocol.h"
 #include "guest/drawables/drawable_base.h"
 #include "guest/objects_i/objects_i.h"
 #include "guest/root_object/root_object.h"
@@ -99,9 +100,9 @@ void drawable_subclass_down(GuestContext* ctx, u32 o, const u32 (&tables)[5], u3
     call(ctx, func_002B27C0, ra, o + DrawableBase::colour, -1);
     call(ctx, func_002A28D0, ra, o + DrawableBase::draw_record, 0u);
     call(ctx, func_002B7AC0, ra, o + DrawableBase::render_node, 0u);
-    DrawableBase::vtable.set(ctx, o, DrawableBase::vt_state_object[0]);
-    DrawableBase::test_vtable.set(ctx, o, DrawableBase::vt_state_object[1]);
-    DrawableBase::root_vtable.set(ctx, o, DrawableBase::vt_state_object[2]);
+    DrawableBase::vtable.set(ctx, o, RenderStateObject::vt_blend);
+    DrawableBase::test_vtable.set(ctx, o, RenderStateObject::vt_test);
+    DrawableBase::root_vtable.set(ctx, o, RenderStateObject::vt_root);
     vcall(ctx, o, 8, DrawableBase::slot_release, ra);
     DrawableBase::root_vtable.set(ctx, o, RootObject::vt_root);
     vcall(ctx, o + DrawableBase::root, 16, 12, ra);
