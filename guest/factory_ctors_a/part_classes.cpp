@@ -136,7 +136,7 @@ GUEST_FUNCTION2(0x00394970, 200, 0x0039ACA0, 200, func_00394970) {
     const u32 p = arg<0>(ctx);
     call(ctx, func_00303970, self, p);
     part_classes_level_4cea30(ctx, p);
-    part_classes_drawable_words(ctx, p, 0x004CE960);
+    part_classes_drawable_words(ctx, p, TimedParticleDrawable::vt[0]);
     st<u32>(ctx, p + 640, 0);
     st_f(ctx, p + 644, 1.0f);
     st<u8>(ctx, p + 648, 0);
