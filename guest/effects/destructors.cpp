@@ -3,6 +3,7 @@
 // on to the level below; the drawable bases are destroyed by their destructors or by the same
 // steps inline. The memory is freed only for flags whose low 16 bits are above 0.
 #include "guest/common_object_core/object_protocol.h"
+#include "guest/drawables/drawables.h"
 #include "guest/effects/effects.h"
 #include "guest/element2d/element_list.h"
 #include "guest/root_object/root_object.h"
@@ -269,7 +270,7 @@ GUEST_FUNCTION_EU(0x001DCD80, 0x1C0, func_001DCD80) {
 
 GUEST_FUNCTION_EU(0x001DCF40, 0x100, func_001DCF40) {
     EFFECTS_DESTRUCTOR_BEGIN;
-    effects_drawable_pair(ctx, o, 0x004CEEE0, true, 0x004CDA20, self);
+    effects_drawable_pair(ctx, o, 0x004CEEE0, true, EffectDrawable::vt[0], self);
     effects_finish(ctx, o, flags, self);
 }
 

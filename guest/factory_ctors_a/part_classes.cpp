@@ -2,6 +2,7 @@
 // the factory classes embed: the lowest level by its constructor or in the body, then each level's
 // tables and fields over the one below.
 #include "guest/common_object_core/object_protocol.h"
+#include "guest/drawables/drawables.h"
 #include "guest/factory_ctors_a/factory_ctors_a.h"
 
 namespace guest {
@@ -55,9 +56,9 @@ void part_classes_tail_words(GuestContext* ctx, u32 p) {
 }
 }  // namespace
 
-// The record emitter level 0x4CDA20: its words and its fields.
+// The record emitter level (the EffectDrawable class): its words and its fields.
 void part_classes_emitter_level(GuestContext* ctx, u32 p) {
-    part_classes_drawable_words(ctx, p, 0x004CDA20);
+    part_classes_drawable_words(ctx, p, EffectDrawable::vt[0]);
     st<u32>(ctx, p + 624, 0);
     st<u32>(ctx, p + 628, 0);
     st<u32>(ctx, p + 632, 0);
@@ -135,7 +136,7 @@ GUEST_FUNCTION2(0x00394970, 200, 0x0039ACA0, 200, func_00394970) {
     const u32 p = arg<0>(ctx);
     call(ctx, func_00303970, self, p);
     part_classes_level_4cea30(ctx, p);
-    part_classes_drawable_words(ctx, p, 0x004CE960);
+    part_classes_drawable_words(ctx, p, TimedParticleDrawable::vt[0]);
     st<u32>(ctx, p + 640, 0);
     st_f(ctx, p + 644, 1.0f);
     st<u8>(ctx, p + 648, 0);
