@@ -7,6 +7,7 @@
 #include "guest/battle_support/stage_part.h"
 #include "guest/game_sound/game_sound.h"
 #include "guest/layout/cell_layout.h"
+#include "guest/object_lists/pool_owner.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
@@ -52,7 +53,6 @@ constexpr Field<u32, 72> argument;
 constexpr u32 size = 76;
 constexpr u32 vt_base = 0x004C8AC0;
 constexpr u32 vt_view = 0x004C8AE0;
-constexpr u32 vt_registry = 0x004CA730;
 constexpr u32 vt_list = 0x004DA1A0;
 }  // namespace BattleRegistryList
 

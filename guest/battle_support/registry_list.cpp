@@ -18,7 +18,7 @@ GUEST_FUNCTION_EU(0x0023C5F0, 0x6C, func_0023C5F0) {
     st<u8>(ctx, l + 32, 0);
     st<u32>(ctx, l + 36, 0);
     st<u32>(ctx, l + 40, 0);
-    BattleRegistryList::vtable.set(ctx, l, BattleRegistryList::vt_registry);
+    BattleRegistryList::vtable.set(ctx, l, PoolOwner::vt_class);
     BattleRegistryList::count.set(ctx, l, 0);
     BattleRegistryList::vtable.set(ctx, l, BattleRegistryList::vt_list);
     BattleRegistryList::argument.set(ctx, l, 0);
@@ -34,7 +34,7 @@ GUEST_FUNCTION_EU(0x0023C330, 0xBC, func_0023C330) {
     }
     BattleRegistryList::vtable.set(ctx, l, BattleRegistryList::vt_list);
     vcall(ctx, l, 12, 36, self);
-    BattleRegistryList::vtable.set(ctx, l, BattleRegistryList::vt_registry);
+    BattleRegistryList::vtable.set(ctx, l, PoolOwner::vt_class);
     vcall(ctx, l, 12, 36, self);
     BattleRegistryList::vtable.set(ctx, l, BattleRegistryList::vt_view);
     vcall(ctx, l, 12, 20, self);

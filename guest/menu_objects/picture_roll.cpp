@@ -72,7 +72,7 @@ namespace PR = PictureRoll;
 namespace PP = PagePicture;
 
 constexpr DataAddr roll_vt_package = 0x004C96B0, roll_vt_fade = 0x004CA9B0;
-constexpr DataAddr roll_vt_entries[3] = {0x004C8AC0, 0x004C8AE0, 0x004CA730};
+constexpr DataAddr roll_vt_entries[3] = {0x004C8AC0, 0x004C8AE0, PoolOwner::vt_class};
 constexpr DataAddr roll_script_count{0x004B29C8, 0x004B9208};  // u16
 constexpr DataAddr roll_fade_step{0x00495040, 0x0049B7E0};     // f32
 constexpr DataAddr roll_channel_count = gs_channel_count;  // s32, Japanese release 0x506798

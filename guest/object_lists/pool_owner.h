@@ -1,6 +1,7 @@
 // The pool owners: draw parts that register category pools with the object registry and keep
 // their handles (a list of twelve, or a single one).
 #pragma once
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -22,7 +23,7 @@ constexpr Field<u16, 44> first_handle;
 constexpr Field<u16, 68> count;
 constexpr u32 capacity = 12;
 constexpr u32 size = 72;
-constexpr u32 vt_class = 0x004CA730;
+inline constexpr DataAddr vt_class = 0x004CA730;
 constexpr u32 vt_single = 0x004CA810;
 constexpr u32 single_size = 48;
 // Slots of the owners' vtable.

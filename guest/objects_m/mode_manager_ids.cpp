@@ -249,7 +249,7 @@ GUEST_FUNCTION_EU(0x001E67A0, 0x180, func_001E67A0) {
             st<u8>(ctx, list + 32, 0);
             st<u32>(ctx, list + 36, 0);
             st<u32>(ctx, list + 40, 0);
-            RegistryRequestList::vtable.set(ctx, list, RegistryRequestList::vt);
+            RegistryRequestList::vtable.set(ctx, list, PoolOwner::vt_class);
             RegistryRequestList::count.set(ctx, list, 0);
             requests.set(ctx, o, list);
             vcall(ctx, list, RegistryRequestList::vtable.offset, 24, self);

@@ -2,6 +2,7 @@
 // classes, with its node-emitted particle set, its registry request list and its axis matrices.
 // European table only: the pieces give these functions no Japanese address.
 #pragma once
+#include "guest/object_lists/pool_owner.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -39,7 +40,6 @@ namespace RegistryRequestList {
 constexpr Field<u32, 12> vtable;
 constexpr Field<u16, 68> count;
 constexpr u32 size = 72;
-constexpr u32 vt = 0x004CA730;
 }  // namespace RegistryRequestList
 
 // The owner's IdVariantTable field (0 for a selector outside 0 to 4).

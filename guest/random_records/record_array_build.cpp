@@ -31,7 +31,7 @@ constexpr BuildRelease build_eu{{
                                 },
                                 0x004C8AC0,
                                 0x004C8AE0,
-                                0x004CA730};
+                                PoolOwner::vt_class.eu};
 constexpr BuildRelease build_jp{{
                                     {134, 104, 28, 0x001CC120, 0x0019AFA0, false, false},
                                     {136, 108, 28, 0x001CC120, 0x0019AFA0, false, false},
@@ -45,7 +45,7 @@ constexpr BuildRelease build_jp{{
                                 },
                                 0x004CF3C0,
                                 0x004CF3E0,
-                                0x004D1060};
+                                PoolOwner::vt_class.jp};
 
 u16 build_count(GuestContext* ctx, u32 set, u32 type, u32 self) {
     return (u16)call(ctx, func_00156990, self, set, type);
