@@ -27,11 +27,11 @@ const PartClass part_compact_4D1160 = {0x004D1160, part_compact, true, 0, nullpt
 
 namespace {
 
-constexpr DataAddr effect_4CEA30 = 0x004CEA30, effect_4CE8A0 = 0x004CE8A0;
+constexpr DataAddr effect_4CE8A0 = 0x004CE8A0;
 
 // The 0x4CEA30 level with its body, then the DrawableBase steps with flags 0 in place.
 void part_classes_effect_4cea30(GuestContext* ctx, u32 o, u32 ra) {
-    drawable_layout_store(ctx, o, effect_4CEA30);
+    drawable_layout_store(ctx, o, ParticleDrawable::vt[0]);
     object_body(ctx, o, RenderStateObject::vtable.offset, RenderStateObject::slot_body, ra);
     drawable_layout_store(ctx, o, DrawableBase::vt[0]);
     drawable_base_destroy_body(ctx, o, ra);
@@ -59,7 +59,7 @@ GUEST_FUNCTION_EU(0x00186260, 0xF0, func_00186260) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
         drawable_layout_store(ctx, o, TimedParticleDrawable::vt[0]);
-        drawable_layout_store(ctx, o, effect_4CEA30);
+        drawable_layout_store(ctx, o, ParticleDrawable::vt[0]);
         object_body(ctx, o, RenderStateObject::vtable.offset, RenderStateObject::slot_body, self);
         call(ctx, func_001843C0, self, o, 0u);
         object_free_by_flags(ctx, o, flags, self);
