@@ -105,7 +105,7 @@ GUEST_FUNCTION_EU(0x0020ED70, 320, func_0020ED70) {
         call(ctx, func_002409D0, dtor_ra(ctx, self), o, 0u);
         return;
     }
-    if (o != 0) dtors_20df60_member_holder(ctx, o, 0x004D4870, 0x004CE8A0, false, func_00186260, self);
+    if (o != 0) dtors_20df60_member_holder(ctx, o, 0x004D4870, EmitterDrawable::vt[0], false, func_00186260, self);
 }
 GUEST_ENTRY_EU(0x0020EE00, func_0020ED70);
 GUEST_ENTRY_EU(0x0020EE30, func_0020ED70);
