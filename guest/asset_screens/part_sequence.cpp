@@ -1,6 +1,7 @@
 // The part sequence: a factory object that plays up to four timed parts one after another, each
 // for a set time or until it is no longer busy; its steps, attach, detach, clean-up, init, ready
 // query and value hand-out, its destructor and the destructor of its parts.
+#include "guest/common_object_core/common_object_core.h"
 #include "guest/asset_screens/asset_screens.h"
 
 namespace guest {
@@ -13,8 +14,8 @@ GUEST_DECLARE_EU(func_00240890);   // Node children off
 GUEST_DECLARE_EU(func_001B53B0);   // FactoryObject attach
 
 namespace {
-constexpr u32 ps_vt = 0x004CD5A0, ps_vt_b = 0x004CD5B8, ps_root_vt = 0x004CD7D0, ps_root_vt_b = 0x004CD7E8;
-constexpr u32 ps_part_vt = 0x004CD740, ps_part_vt_b = 0x004CD758, ps_node_vt = 0x004C8AE0, ps_node_base_vt = 0x004C8AC0;
+constexpr u32 ps_vt = 0x004CD5A0, ps_vt_b = 0x004CD5B8;
+constexpr u32 ps_node_vt = 0x004C8AE0, ps_node_base_vt = 0x004C8AC0;
 constexpr u32 ps_part_dtor = 0x001B1080;
 
 u32 ps_part(u32 s, u32 i) { return s + PartSequence::parts + TimedFactoryObject::size_of * i; }
@@ -22,8 +23,8 @@ u32 ps_slot(GuestContext* ctx, u32 o, u32 slot, u32 ra) { return vcall(ctx, o, 1
 
 // The FactoryObject root's teardown, as the destructors run it inline.
 void ps_destroy_root(GuestContext* ctx, u32 o, u32 ra) {
-    st<u32>(ctx, o + 144, ps_root_vt);
-    st<u32>(ctx, o + 172, ps_root_vt_b);
+    st<u32>(ctx, o + 144, FactoryObject::vt_factory);
+    st<u32>(ctx, o + 172, FactoryObject::vt_factory_second);
     ps_slot(ctx, o, 52, ra);
     st<u32>(ctx, o + 172, ps_node_vt);
     vcall(ctx, o + 160, 12, 20, ra);
@@ -208,8 +209,8 @@ GUEST_FUNCTION_EU(0x001B0F70, 0x110, func_001B0F70) {
 GUEST_FUNCTION_EU(0x001B1080, 0x100, func_001B1080) {
     u32 p = arg<0>(ctx), flags = arg<1>(ctx);
     if (p == 0) return ret(ctx, 0);
-    st<u32>(ctx, p + 144, ps_part_vt);
-    st<u32>(ctx, p + 172, ps_part_vt_b);
+    st<u32>(ctx, p + 144, ScheduledObject::vt_scheduled);
+    st<u32>(ctx, p + 172, ScheduledObject::vt_scheduled_second);
     ps_slot(ctx, p, 52, self);
     ps_destroy_root(ctx, p, self);
     if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, self, p);

@@ -3,6 +3,7 @@
 // next skip mark, and the wind-down once the pictures, the fade and the music are done.
 #include "guest/root_object/clock_tree.h"
 #include "guest/battle_support/battle_support.h"
+#include "guest/character_select/fade_panel.h"
 #include "guest/scene_setup/scene_setup.h"
 
 namespace guest {
@@ -273,16 +274,16 @@ GUEST_FUNCTION_EU(0x0023FE70, 0x884, func_0023FE70) {
             call(ctx, func_001B72D0, self, slide_stream_manager(ctx, self)) != 0) {
             vcall(ctx, e, 8, 24, self);
             u32 r = ld<u32>(ctx, p + 444);
-            st<u32>(ctx, p + 440, 0x004CAF40);
-            st<u32>(ctx, r + 16, 0x004CAFB4);
-            st<u32>(ctx, p + 600, 0x004CAF70);
-            st<u32>(ctx, p + 604, 0x004CAF84);
+            st<u32>(ctx, p + 440, FadeElement::vt_element);
+            st<u32>(ctx, r + 16, FadeElement::vt_root);
+            st<u32>(ctx, p + 600, FadeElement::vt_second_table);
+            st<u32>(ctx, p + 604, FadeElement::vt_third_table);
             st<s32>(ctx, r + 20, (s32)(p + 720 - r));
             call(ctx, func_0014CEA0, self, p + 432, 0u);
             st<u32>(ctx, p + 736, RootObject::vt_root);
             vcall(ctx, p + 720, 16, 12, self);
-            st<u32>(ctx, p + 404, 0x004CAF30);
-            st<u32>(ctx, p + 404, 0x004CA9B0);
+            st<u32>(ctx, p + 404, ScreenFade::vt_panel);
+            st<u32>(ctx, p + 404, ScreenFade::vt_class);
             vcall(ctx, p + 80, 8, 24, self);
             st<u8>(ctx, p + 400, 0);
             call(ctx, func_0014CEA0, self, p + 80, -1);

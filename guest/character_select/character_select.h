@@ -4,6 +4,7 @@
 #pragma once
 #include "guest/root_object/clock_tree.h"
 #include "guest/base_objects/base_objects.h"
+#include "guest/character_select/fade_panel.h"
 #include "guest/character_select/selection_record.h"
 #include "guest/character_select/side_panel_view.h"
 #include "guest/frame_core/frame_core.h"
@@ -139,24 +140,6 @@ KV_INLINE u32 select_side_frames(GuestContext* ctx, u32 side) {
 KV_INLINE u32 select_side_piece(GuestContext* ctx, u32 side, u32 i) {
     return SelectSide::pieces.get(ctx, side) + StripPiece::size * i;
 }
-
-// The 768-byte fade panel: a ScreenFade at +16 and a FadeElement at +432 whose RootObject base
-// lies at +720.
-namespace FadePanel {
-constexpr u32 fade = 16;
-constexpr u32 element = 432;
-constexpr u32 root = 720;
-constexpr u32 size = 768;
-}  // namespace FadePanel
-
-namespace FadeElement {
-constexpr Field<u32, 8> vtable;
-constexpr Field<u32, 12> root_part;
-constexpr Field<u32, 168> vt_second;
-constexpr Field<u32, 172> vt_third;
-constexpr u32 root = 288;
-constexpr DataAddr vt_element{0x004CAF40}, vt_root{0x004CAFB4}, vt_second_table{0x004CAF70}, vt_third_table{0x004CAF84};
-}  // namespace FadeElement
 
 // The follow-up selection's display (64 bytes): two rows of pieces, the entry pieces and one owner.
 namespace FollowUpPanel {

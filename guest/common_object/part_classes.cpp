@@ -1,5 +1,6 @@
 // The part classes embedded in the factory classes, with the steps that destroy each in place,
 // and the out-of-line destructors of seven of them.
+#include "guest/drawables/drawables.h"
 #include "guest/common_object/common_object.h"
 
 namespace guest {
@@ -26,7 +27,7 @@ const PartClass part_compact_4D1160 = {0x004D1160, part_compact, true, 0, nullpt
 
 namespace {
 
-constexpr DataAddr effect_4CEA30 = 0x004CEA30, effect_4CE960 = 0x004CE960, effect_4CE8A0 = 0x004CE8A0;
+constexpr DataAddr effect_4CEA30 = 0x004CEA30, effect_4CE8A0 = 0x004CE8A0;
 
 // The 0x4CEA30 level with its body, then the DrawableBase steps with flags 0 in place.
 void part_classes_effect_4cea30(GuestContext* ctx, u32 o, u32 ra) {
@@ -57,7 +58,7 @@ GUEST_FUNCTION_EU(0x00185CA0, 0x1C0, func_00185CA0) {
 GUEST_FUNCTION_EU(0x00186260, 0xF0, func_00186260) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
-        drawable_layout_store(ctx, o, effect_4CE960);
+        drawable_layout_store(ctx, o, TimedParticleDrawable::vt[0]);
         drawable_layout_store(ctx, o, effect_4CEA30);
         object_body(ctx, o, RenderStateObject::vtable.offset, RenderStateObject::slot_body, self);
         call(ctx, func_001843C0, self, o, 0u);
@@ -79,7 +80,7 @@ GUEST_FUNCTION_EU(0x00185BD0, 0xD0, func_00185BD0) {
         drawable_layout_store(ctx, o, effect_4CE8A0);
     }
     if (o != 0) {
-        drawable_layout_store(ctx, o, effect_4CE960);
+        drawable_layout_store(ctx, o, TimedParticleDrawable::vt[0]);
         call(ctx, func_00185CA0, self, o, 0u);
         object_free_by_flags(ctx, o, flags, self);
     }

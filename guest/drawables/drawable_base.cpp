@@ -1,5 +1,6 @@
 // The drawable base's constructor. Its second entry continues at the final vtable stores with
 // the frame and registers the first entry has set up by then.
+#include "guest/common_object_core/object_protocol.h"
 #include "guest/drawables/drawables.h"
 
 namespace guest {
@@ -44,9 +45,9 @@ void drawable_base_build(GuestContext* ctx, u32 object, u32 self) {
     call(ctx, func_002B1430, self, object + DrawableBase::test);
     DrawableBase::test_vtable.set(ctx, object, DrawableBase::vt_test_part);
     call(ctx, func_00141AA0, self, object + DrawableBase::root);
-    DrawableBase::vtable.set(ctx, object, DrawableBase::vt_state_object[0]);
-    DrawableBase::test_vtable.set(ctx, object, DrawableBase::vt_state_object[1]);
-    DrawableBase::root_vtable.set(ctx, object, DrawableBase::vt_state_object[2]);
+    DrawableBase::vtable.set(ctx, object, RenderStateObject::vt_blend);
+    DrawableBase::test_vtable.set(ctx, object, RenderStateObject::vt_test);
+    DrawableBase::root_vtable.set(ctx, object, RenderStateObject::vt_root);
     call(ctx, func_002B7B40, self, object + DrawableBase::render_node, 1u);
     call(ctx, func_002A2950, self, object + DrawableBase::draw_record, 0u);
     drawable_base_finish(ctx, object, self);

@@ -30,11 +30,10 @@ constexpr u32 size = 624;
 // The five vtable pointers' offsets and the base's final vtables.
 constexpr u32 vtable_offsets[5] = {8, 104, 160, 320, 496};
 constexpr DataAddr vt[5] = {0x004D12E0, 0x004D12F4, 0x004D1308, 0x004D1348, 0x004D1368};
-// The render-state packet parts' and the RenderStateObject level's vtables, stored and replaced
-// on the way.
+// The render-state packet parts' vtables, stored and replaced on the way (the RenderStateObject
+// level's are RenderStateObject's).
 constexpr DataAddr vt_blend_part = 0x004C98D0;
 constexpr DataAddr vt_test_part = 0x004C98B0;
-constexpr DataAddr vt_state_object[3] = {0x004CB220, 0x004CB234, 0x004CB248};
 // Virtual slots through +8.
 constexpr u32 slot_delete = 8, slot_release = 76, slot_set_texture = 84, slot_attach = 88, slot_detach = 92,
               slot_step = 96;

@@ -1,5 +1,6 @@
 // The launcher object: three launcher elements relaunched, once the ticks reach 60.0, at random
 // angles about Y and with random durations, and stepped every tick.
+#include "guest/common_object_core/common_object_core.h"
 #include "guest/drawables/drawables.h"
 
 namespace guest {
@@ -65,8 +66,8 @@ GUEST_FUNCTION_EU(0x00303740, 0x140, func_00303740) {
     st<u32>(ctx, e + 200, 0);
     st<u32>(ctx, e + 196, 0);
     st<u8>(ctx, e + 192, 0);
-    st<u32>(ctx, e + 144, 0x004CD7D0);
-    st<u32>(ctx, e + 172, 0x004CD7E8);
+    st<u32>(ctx, e + 144, FactoryObject::vt_factory);
+    st<u32>(ctx, e + 172, FactoryObject::vt_factory_second);
     st<u32>(ctx, e + 332, 0);
     st<u32>(ctx, e + 336, 0);
     st<u32>(ctx, e + 340, 0);

@@ -2,6 +2,8 @@
 // release hook (slot +76 through +8) when the class has one, destroys its own parts, and hands
 // on to the level below; the drawable bases are destroyed by their destructors or by the same
 // steps inline. The memory is freed only for flags whose low 16 bits are above 0.
+#include "guest/common_object_core/object_protocol.h"
+#include "guest/drawables/drawables.h"
 #include "guest/effects/effects.h"
 #include "guest/element2d/element_list.h"
 #include "guest/root_object/root_object.h"
@@ -42,7 +44,7 @@ struct EffectsExtra {
     u32 at1 = 0, vt1 = 0, at2 = 0, vt2 = 0;
 };
 constexpr u32 effects_vt_node_drawable = 0x004D1920, effects_vt_drawable_base = 0x004D12E0,
-              effects_vt_wide = 0x004D1850, effects_vt_render_state = 0x004CB220, effects_vt_third = 0x004CE7C0;
+              effects_vt_wide = 0x004D1850, effects_vt_third = 0x004CE7C0;
 constexpr u32 effects_vt_test_state = 0x004C98B0, effects_vt_blend_state = 0x004C98D0;
 constexpr u32 effects_slot_hook = 76;
 }  // namespace
@@ -74,9 +76,9 @@ static void effects_level(GuestContext* ctx, u32 o, u32 v, EffectsLayout layout,
 
 // The render-state parts under every drawable base.
 static void effects_render_state(GuestContext* ctx, u32 o, u32 ra) {
-    st<u32>(ctx, o + 8, effects_vt_render_state);
-    st<u32>(ctx, o + 104, effects_vt_render_state + 0x14);
-    st<u32>(ctx, o + 160, effects_vt_render_state + 0x28);
+    st<u32>(ctx, o + 8, RenderStateObject::vt_blend);
+    st<u32>(ctx, o + 104, RenderStateObject::vt_test);
+    st<u32>(ctx, o + 160, RenderStateObject::vt_root);
     effects_hook(ctx, o, ra);
     if (o + 144 != 0) {
         st<u32>(ctx, o + 160, RootObject::vt_root);
@@ -268,7 +270,7 @@ GUEST_FUNCTION_EU(0x001DCD80, 0x1C0, func_001DCD80) {
 
 GUEST_FUNCTION_EU(0x001DCF40, 0x100, func_001DCF40) {
     EFFECTS_DESTRUCTOR_BEGIN;
-    effects_drawable_pair(ctx, o, 0x004CEEE0, true, 0x004CDA20, self);
+    effects_drawable_pair(ctx, o, 0x004CEEE0, true, EffectDrawable::vt[0], self);
     effects_finish(ctx, o, flags, self);
 }
 

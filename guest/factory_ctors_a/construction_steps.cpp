@@ -1,4 +1,5 @@
 // The construction steps the factory-class constructors share, and the FactoryObject constructor.
+#include "guest/common_object_core/common_object_core.h"
 #include "guest/factory_ctors_a/factory_ctors_a.h"
 
 namespace guest {
@@ -9,7 +10,6 @@ GUEST_DECLARE2(func_0038D6D0, 0x0038D6D0, 0x00393A00);  // render-state group me
 
 namespace {
 constexpr DataAddr ctor_draw_part_base = 0x004C8AC0, ctor_draw_part = 0x004C8AE0;
-constexpr DataAddr ctor_factory_vt = 0x004CD7D0;
 
 // One pass of the PartList clear: eight entries from `at`.
 void construction_steps_clear_pass(GuestContext* ctx, u32 at) {
@@ -126,8 +126,8 @@ void ctor_factory_object(GuestContext* ctx, u32 o, u32 ra, u32 ra_node) {
     st<u32>(ctx, o + 200, 0);
     st<u32>(ctx, o + 196, 0);
     st<u8>(ctx, o + 192, 0);
-    st<u32>(ctx, o + 144, ctor_factory_vt);
-    st<u32>(ctx, o + 172, ctor_factory_vt + 0x18);
+    st<u32>(ctx, o + 144, FactoryObject::vt_factory);
+    st<u32>(ctx, o + 172, FactoryObject::vt_factory_second);
     st<u32>(ctx, o + 332, 0);
     st<u32>(ctx, o + 336, 0);
     st<u32>(ctx, o + 340, 0);
@@ -180,7 +180,7 @@ GUEST_FUNCTION2(0x0038ABA0, 0xE0, 0x00390ED0, 0xE0, func_0038ABA0) {
     set_reg(ctx, A0, 0x3F800000);
     set_reg(ctx, A1, c.o + 128);
     set_reg(ctx, A2, 32);
-    set_reg(ctx, V1, ctor_factory_vt);
+    set_reg(ctx, V1, FactoryObject::vt_factory);
 }
 
 // CommonPart: the RootObject when in charge (low halfword of $a1), the CommonObjectBase level

@@ -1,5 +1,6 @@
 // The drawable factory classes: a FactoryObject root built in the body, then one or two drawable
 // or node parts, each its base constructor followed by the levels of its class.
+#include "guest/drawables/drawables.h"
 #include "guest/factory_ctors_a/factory_ctors_a.h"
 
 namespace guest {
@@ -49,7 +50,7 @@ void level_4ceee0(GuestContext* ctx, u32 p, u32 ra) {
     drawable_classes_point(ctx, p + 688, ra);
 }
 void level_4ce960(GuestContext* ctx, u32 p) {
-    part_classes_drawable_words(ctx, p, 0x004CE960);
+    part_classes_drawable_words(ctx, p, TimedParticleDrawable::vt[0]);
     st<u32>(ctx, p + 640, 0);
     st_f(ctx, p + 644, 1.0f);
     st<u8>(ctx, p + 648, 0);

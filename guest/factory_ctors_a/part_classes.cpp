@@ -1,6 +1,8 @@
 // Constructors of the drawable and node part classes and of the render-state group member that
 // the factory classes embed: the lowest level by its constructor or in the body, then each level's
 // tables and fields over the one below.
+#include "guest/common_object_core/object_protocol.h"
+#include "guest/drawables/drawables.h"
 #include "guest/factory_ctors_a/factory_ctors_a.h"
 
 namespace guest {
@@ -44,9 +46,9 @@ void part_classes_render_state(GuestContext* ctx, u32 p, u32 ra) {
     call(ctx, func_002B1430, ra, p + 96);
     st<u32>(ctx, p + 104, DataAddr(0x004C98B0));
     call(ctx, func_00141AA0, ra, p + 144);
-    st<u32>(ctx, p + 8, DataAddr(0x004CB220));
-    st<u32>(ctx, p + 104, DataAddr(0x004CB234));
-    st<u32>(ctx, p + 160, DataAddr(0x004CB248));
+    st<u32>(ctx, p + 8, RenderStateObject::vt_blend);
+    st<u32>(ctx, p + 104, RenderStateObject::vt_test);
+    st<u32>(ctx, p + 160, RenderStateObject::vt_root);
 }
 namespace {
 void part_classes_tail_words(GuestContext* ctx, u32 p) {
@@ -54,9 +56,9 @@ void part_classes_tail_words(GuestContext* ctx, u32 p) {
 }
 }  // namespace
 
-// The record emitter level 0x4CDA20: its words and its fields.
+// The record emitter level (the EffectDrawable class): its words and its fields.
 void part_classes_emitter_level(GuestContext* ctx, u32 p) {
-    part_classes_drawable_words(ctx, p, 0x004CDA20);
+    part_classes_drawable_words(ctx, p, EffectDrawable::vt[0]);
     st<u32>(ctx, p + 624, 0);
     st<u32>(ctx, p + 628, 0);
     st<u32>(ctx, p + 632, 0);
@@ -134,7 +136,7 @@ GUEST_FUNCTION2(0x00394970, 200, 0x0039ACA0, 200, func_00394970) {
     const u32 p = arg<0>(ctx);
     call(ctx, func_00303970, self, p);
     part_classes_level_4cea30(ctx, p);
-    part_classes_drawable_words(ctx, p, 0x004CE960);
+    part_classes_drawable_words(ctx, p, TimedParticleDrawable::vt[0]);
     st<u32>(ctx, p + 640, 0);
     st_f(ctx, p + 644, 1.0f);
     st<u8>(ctx, p + 648, 0);

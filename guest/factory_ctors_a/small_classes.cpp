@@ -1,6 +1,7 @@
 // The small factory classes: a FactoryObject root, an intermediate class that holds the parts, a
 // member array or plain fields, and the class itself with nothing but its tables. The return
 // addresses of the calls are the offsets the descriptions give from each constructor.
+#include "guest/common_object_core/common_object_core.h"
 #include "guest/factory_ctors_a/factory_ctors_a.h"
 
 namespace guest {
@@ -70,13 +71,13 @@ GUEST_FUNCTION2(0x0038B550, 128, 0x00391880, 128, func_0038B550) {
 
 GUEST_FUNCTION2(0x0038AFB0, 88, 0x003912E0, 88, func_0038AFB0) {
     FactoryCtor c(ctx);
-    ctor_root_and_base(ctx, c.o, 0x004CD740, self);
+    ctor_root_and_base(ctx, c.o, ScheduledObject::vt_scheduled, self);
     small_classes_element(ctx, c.o, self);
 }
 
 GUEST_FUNCTION2(0x0038B5D0, 112, 0x00391900, 112, func_0038B5D0) {
     FactoryCtor c(ctx);
-    ctor_root_and_base(ctx, c.o, 0x004CD740, self);
+    ctor_root_and_base(ctx, c.o, ScheduledObject::vt_scheduled, self);
     small_classes_element(ctx, c.o, self);
     ctor_own(ctx, c.o, 0x004D1DA0);
 }

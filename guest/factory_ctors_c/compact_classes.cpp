@@ -101,7 +101,7 @@ GUEST_FUNCTION2(0x003ADF10, 0x60, 0x003B4240, 0x60, func_003ADF10) {
 // The factory fields of the base and their reset, then two four-word groups of the class's own.
 GUEST_FUNCTION2(0x003AE200, 0xA0, 0x003B4530, 0xA0, func_003AE200) {
     FactoryCtor c(ctx);
-    ctor_called_start(ctx, c.o, 0x004CD740, self);
+    ctor_called_start(ctx, c.o, ScheduledObject::vt_scheduled, self);
     st<u32>(ctx, c.o + 352, 0);
     st<u32>(ctx, c.o + 364, 0);
     st<u16>(ctx, c.o + 376, 0xFFFF);

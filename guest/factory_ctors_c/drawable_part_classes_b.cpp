@@ -64,7 +64,7 @@ void drawable_b_node_1850(GuestContext* ctx, u32 p, DataAddr w, u32 ra) {
 // The factory fields, set here and again (with the rest) by their reset.
 GUEST_FUNCTION2(0x003AE2A0, 260, 0x003B45D0, 260, func_003AE2A0) {
     FactoryCtor c(ctx);
-    ctor_start(ctx, c.o, 0x004CD740, self);
+    ctor_start(ctx, c.o, ScheduledObject::vt_scheduled, self);
     st<u32>(ctx, c.o + 352, 0);
     st<u32>(ctx, c.o + 364, 0);
     st<u16>(ctx, c.o + 376, 0xFFFF);

@@ -1,5 +1,6 @@
 // Destructors of the scheduled-object holders, the composite element holders and the drawable
 // member classes they embed (guest 0x1F2670 and 0x203BE0 up to 0x205A40).
+#include "guest/drawables/drawables.h"
 #include "guest/factory_dtors_a/factory_dtors_a.h"
 
 namespace guest {
@@ -18,8 +19,8 @@ GUEST_DECLARE_EU(func_00204910);
 GUEST_DECLARE_EU(func_002049E0);
 
 namespace {
-constexpr u32 dtors_1f2670_scheduled = 0x004CD740, dtors_1f2670_scheduled_set = 0x004CD5A0;
-constexpr u32 dtors_1f2670_member_a = 0x004D2400, dtors_1f2670_member_b = 0x004D2340, dtors_1f2670_drawable = 0x004CDA20;
+constexpr u32 dtors_1f2670_scheduled_set = 0x004CD5A0;
+constexpr u32 dtors_1f2670_member_a = 0x004D2400, dtors_1f2670_member_b = 0x004D2340;
 
 // The ScheduledObject-set level: its release call, its four scheduled objects, the root.
 void dtors_1f2670_scheduled_set_stages(GuestContext* ctx, u32 o, u32 v, u32 ra) {
@@ -43,7 +44,7 @@ GUEST_FUNCTION_EU(0x001F2670, 268, func_001F2670) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_own(ctx, d.o, 0x004D1DA0);
-    dtor_level(ctx, d.o, dtors_1f2670_scheduled, self);
+    dtor_level(ctx, d.o, ScheduledObject::vt_scheduled, self);
     stage_factory_object(ctx, d.o, self);
 }
 
@@ -146,7 +147,7 @@ GUEST_FUNCTION_EU(0x002049E0, 228, func_002049E0) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     drawable_words(ctx, d.o, dtors_1f2670_member_b);
-    drawable_words(ctx, d.o, dtors_1f2670_drawable);
+    drawable_words(ctx, d.o, EffectDrawable::vt[0]);
     part_body(ctx, d.o, self);
     call(ctx, func_001843C0, dtor_ra(ctx, self), d.o, 0u);
 }

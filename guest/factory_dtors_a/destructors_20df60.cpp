@@ -1,5 +1,6 @@
 // Destructors of the factory classes with tables 0x4D44F0 to 0x4D4E70 (guest 0x20DF60 up to
 // 0x20FF90): holders of one drawable member, their derived classes, and part holders.
+#include "guest/drawables/drawables.h"
 #include "guest/factory_dtors_a/factory_dtors_a.h"
 
 namespace guest {
@@ -136,7 +137,7 @@ GUEST_FUNCTION_EU(0x0020F200, 168, func_0020F200) {
 
 GUEST_FUNCTION_EU(0x0020F2B0, 320, func_0020F2B0) {
     FactoryDtor d(ctx, self, entry, false);
-    if (d.o != 0) dtors_20df60_member_holder(ctx, d.o, 0x004D4B70, 0x004CE960, false, func_00185CA0, self);
+    if (d.o != 0) dtors_20df60_member_holder(ctx, d.o, 0x004D4B70, TimedParticleDrawable::vt[0], false, func_00185CA0, self);
 }
 
 GUEST_FUNCTION_EU(0x0020F3F0, 340, func_0020F3F0) {
@@ -159,7 +160,7 @@ GUEST_FUNCTION_EU(0x0020F6B0, 860, func_0020F6B0) {
     } else {
         if (o == 0) return;
         dtor_level(ctx, o, 0x004D4CF0, self);
-        dtors_20df60_member(ctx, o + 2784, 0x004CE960, false, func_00185CA0, self);
+        dtors_20df60_member(ctx, o + 2784, TimedParticleDrawable::vt[0], false, func_00185CA0, self);
         stage_element_part(ctx, o + 1520, self);
     }
     stage_compact_part(ctx, o + 352, self);

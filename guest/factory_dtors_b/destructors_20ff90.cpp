@@ -1,5 +1,6 @@
 // Destructors of the factory classes with tables 0x4D4EF0 to 0x4D5A80 (guest 0x20FF90 up to
 // 0x212ACC).
+#include "guest/drawables/drawables.h"
 #include "guest/factory_dtors_b/factory_dtors_b.h"
 
 namespace guest {
@@ -32,8 +33,8 @@ GUEST_FUNCTION_EU(0x0020FF90, 860, func_0020FF90) {
             set(A0, o + 1520);
             goto list_test;
         }
-        set(V0, 0x004CE960);
-        set(V1, 0x004CE974);
+        set(V0, TimedParticleDrawable::vt[0]);
+        set(V1, TimedParticleDrawable::vt[1]);
         st<u32>(ctx, o + 2792, r(V0));
         set(A1, 0);
         set(V0, hi);

@@ -3,6 +3,7 @@
 #include "guest/frame_core/frame_core.h"
 #include "guest/front_end/front_end.h"
 #include "guest/libc/libc.h"
+#include "guest/object_lists/screen_fade.h"
 #include "guest/text_archive/resource_package.h"
 
 namespace guest {
@@ -44,7 +45,6 @@ GUEST_DECLARE_EU(func_002C1E00);  // the release
 namespace {
 constexpr u32 variant_bob_step = 0x005239E4, variant_wrap_angle = 0x004FFCCC;
 constexpr u32 variant_fade_rate = 0x00495040;
-constexpr u32 variant_fade_table = 0x004CA9B0;
 constexpr u32 variant_freed_fields[] = {80, 100, 104, 72};
 constexpr u32 variant_element_ctor = 0x0014E400, variant_element_dtor = 0x0014E280;
 constexpr u32 variant_texture_ctor = 0x0014F940, variant_texture_dtor = 0x0014F8D0;
@@ -227,7 +227,7 @@ GUEST_FUNCTION_EU(0x002C17E0, 0x620, func_002C17E0) {
     SelectionCursor::wrap.set(ctx, q, 1);
 
     u32 f = variant_alloc(ctx, 400, self);
-    st<u32>(ctx, f + 388, variant_fade_table);
+    st<u32>(ctx, f + 388, ScreenFade::vt_class);
     for (u32 c = 16; c <= 48; c += 16) {
         poll(ctx);
         st_f(ctx, f + c, 0.0f);
@@ -326,7 +326,7 @@ GUEST_FUNCTION_EU(0x002C1E00, 0x110, func_002C1E00) {
     VariantSelectTask::background.set(ctx, t, 0);
     u32 f = VariantSelectTask::fade.get(ctx, t);
     if (f != 0) {
-        st<u32>(ctx, f + 388, variant_fade_table);
+        st<u32>(ctx, f + 388, ScreenFade::vt_class);
         vcall(ctx, f + 64, 8, 24, self);
         st<u8>(ctx, f + 384, 0);
         call(ctx, func_0014CEA0, self, f + 64, -1);

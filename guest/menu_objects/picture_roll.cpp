@@ -71,7 +71,7 @@ namespace {
 namespace PR = PictureRoll;
 namespace PP = PagePicture;
 
-constexpr DataAddr roll_vt_package = 0x004C96B0, roll_vt_fade = 0x004CA9B0;
+constexpr DataAddr roll_vt_package = 0x004C96B0;
 constexpr DataAddr roll_vt_entries[3] = {0x004C8AC0, 0x004C8AE0, PoolOwner::vt_class};
 constexpr DataAddr roll_script_count{0x004B29C8, 0x004B9208};  // u16
 constexpr DataAddr roll_fade_step{0x00495040, 0x0049B7E0};     // f32
@@ -315,7 +315,7 @@ GUEST_FUNCTION2(0x002DC030, 0x130, 0x002E0540, 0x130, func_002DC030) {
     u32 pkg = r + PR::script_package;
     package_view_build(ctx, pkg, roll_vt_package, self);
     u32 fade = r + PR::fade;
-    ScreenFade::vtable.set(ctx, fade, roll_vt_fade);
+    ScreenFade::vtable.set(ctx, fade, ScreenFade::vt_class);
     const u32 colours[3] = {ScreenFade::target_colour, ScreenFade::start_colour, ScreenFade::current_colour};
     for (u32 c : colours) {  // no poll: three vectors
         st_f(ctx, fade + c, 0.0f);
@@ -490,7 +490,7 @@ GUEST_FUNCTION2(0x002DAC70, 0xE0, 0x002E0690, 0xE0, func_002DAC70) {
         PR::vt_links.set(ctx, r, PR::vt_links_own);
         call(ctx, func_002DBF00, self, r);
         u32 fade = r + PR::fade;
-        ScreenFade::vtable.set(ctx, fade, roll_vt_fade);
+        ScreenFade::vtable.set(ctx, fade, ScreenFade::vt_class);
         vcall(ctx, fade + ScreenFade::element, 8, ScreenFade::element_detach, self);
         ScreenFade::set_up.set(ctx, fade, 0);
         call(ctx, func_0014CEA0, self, fade + ScreenFade::element, (u32)-1);

@@ -1,6 +1,7 @@
 // The root of the object factory's classes: a transform node that is also a draw part and
 // carries a part list. Its destructor ends every factory-class destructor; the pool's root node
 // is a subclass of it without fields of its own.
+#include "guest/common_object_core/common_object_core.h"
 #include "guest/object_lists/object_lists.h"
 
 namespace guest {
@@ -9,7 +10,6 @@ GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
 GUEST_DECLARE_EU(func_002409D0);  // Node destructor
 
 namespace {
-constexpr DataAddr factory_root_vt_main = 0x004CD7D0, factory_root_vt_second = 0x004CD7E8;
 // The draw part's vtables as the destructor stores them, in either release.
 constexpr DataAddr factory_root_draw_part_vt_base = k_draw_part_vt_base, factory_root_draw_part_vt_class = k_draw_part_vt_class;
 constexpr u32 factory_root_part = 160;
@@ -37,8 +37,8 @@ void object_lists_draw_part_construct(GuestContext* ctx, u32 p) {
 static void factory_root_construct(GuestContext* ctx, u32 o, u32 ra) {
     call(ctx, func_00240AE0, ra, o);
     object_lists_draw_part_construct(ctx, o + factory_root_part);
-    st<u32>(ctx, o + PoolObject::vtable, factory_root_vt_main);
-    st<u32>(ctx, o + factory_root_vtable_second, factory_root_vt_second);
+    st<u32>(ctx, o + PoolObject::vtable, FactoryObject::vt_factory);
+    st<u32>(ctx, o + factory_root_vtable_second, FactoryObject::vt_factory_second);
     st<u32>(ctx, o + 332, 0);
     st<u32>(ctx, o + 336, 0);
     st<u32>(ctx, o + 340, 0);
@@ -53,8 +53,8 @@ static void factory_root_construct(GuestContext* ctx, u32 o, u32 ra) {
 
 // The root destructor's steps 1 to 4: root vtables, slot +52, the draw part's release, the node.
 static void factory_root_destroy(GuestContext* ctx, u32 o, u32 ra) {
-    st<u32>(ctx, o + PoolObject::vtable, factory_root_vt_main);
-    st<u32>(ctx, o + factory_root_vtable_second, factory_root_vt_second);
+    st<u32>(ctx, o + PoolObject::vtable, FactoryObject::vt_factory);
+    st<u32>(ctx, o + factory_root_vtable_second, FactoryObject::vt_factory_second);
     vcall(ctx, o, PoolObject::vtable, PoolObject::slot_body, ra);
     st<u32>(ctx, o + factory_root_vtable_second, factory_root_draw_part_vt_class);
     call_ptr(ctx, ld<u32>(ctx, factory_root_draw_part_vt_class + factory_root_slot_release_hook), ra, o + factory_root_part);

@@ -2,6 +2,7 @@
 // streams its screens parse. The folder's records and the functions of other areas its files
 // call (European addresses only: the Japanese program's are not known).
 #pragma once
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -97,7 +98,7 @@ GUEST_DECLARE_EU(func_001CB590);  // WordNode destructor
 
 // A drawable subclass's destructor over the DrawableBase levels, without the free; the quad
 // particle set of the mode manager base is taken down the same way.
-void drawable_subclass_down(GuestContext* ctx, u32 object, const u32 (&tables)[5], u32 ra);
+void drawable_subclass_down(GuestContext* ctx, u32 object, const DataAddr (&tables)[5], u32 ra);
 
 // Deleting destructors free only when the low halfword of the flags is positive.
 KV_INLINE bool objects_i_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }

@@ -1,7 +1,8 @@
 // The particle field drawable: a pool of fade records drawn through one mesh stream, started at
 // a fixed interval at random places inside a cube around the origin while spawning is on; and
 // the fade record itself, which fades in and out, drifts and shrinks over a randomised time.
-#include "guest/drawables/drawable_base.h"
+#include "guest/common_object_core/object_protocol.h"
+#include "guest/drawables/drawables.h"
 #include "guest/objects_i/objects_i.h"
 #include "guest/root_object/root_object.h"
 
@@ -46,7 +47,6 @@ constexpr Field<u16, 652> count;
 constexpr Field<u16, 654> slot;
 constexpr Field<u8, 656> spawning;
 constexpr u32 block = 112, mesh_size = 144;
-constexpr u32 vt[5] = {0x004CDA20, 0x004CDA34, 0x004CDA48, 0x004CDA88, 0x004CDAA8};
 }  // namespace ParticleField
 
 namespace FadeRecord {
@@ -91,7 +91,7 @@ f32 field_size(GuestContext* ctx, u32 o, u32 ra) {
 
 // A drawable subclass's destructor over the DrawableBase: the class's tables and its release,
 // then each base level with its own tables and release, its members, and the packet parts.
-void drawable_subclass_down(GuestContext* ctx, u32 o, const u32 (&tables)[5], u32 ra) {
+void drawable_subclass_down(GuestContext* ctx, u32 o, const DataAddr (&tables)[5], u32 ra) {
     drawable_store_vtables(ctx, o, tables);
     vcall(ctx, o, 8, DrawableBase::slot_release, ra);
     drawable_store_vtables(ctx, o, DrawableBase::vt);
@@ -99,9 +99,9 @@ void drawable_subclass_down(GuestContext* ctx, u32 o, const u32 (&tables)[5], u3
     call(ctx, func_002B27C0, ra, o + DrawableBase::colour, -1);
     call(ctx, func_002A28D0, ra, o + DrawableBase::draw_record, 0u);
     call(ctx, func_002B7AC0, ra, o + DrawableBase::render_node, 0u);
-    DrawableBase::vtable.set(ctx, o, DrawableBase::vt_state_object[0]);
-    DrawableBase::test_vtable.set(ctx, o, DrawableBase::vt_state_object[1]);
-    DrawableBase::root_vtable.set(ctx, o, DrawableBase::vt_state_object[2]);
+    DrawableBase::vtable.set(ctx, o, RenderStateObject::vt_blend);
+    DrawableBase::test_vtable.set(ctx, o, RenderStateObject::vt_test);
+    DrawableBase::root_vtable.set(ctx, o, RenderStateObject::vt_root);
     vcall(ctx, o, 8, DrawableBase::slot_release, ra);
     DrawableBase::root_vtable.set(ctx, o, RootObject::vt_root);
     vcall(ctx, o + DrawableBase::root, 16, 12, ra);
@@ -114,7 +114,7 @@ void drawable_subclass_down(GuestContext* ctx, u32 o, const u32 (&tables)[5], u3
 GUEST_FUNCTION_EU(0x001C8FD0, 0x1C0, func_001C8FD0) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o == 0) return ret(ctx, 0);
-    drawable_subclass_down(ctx, o, ParticleField::vt, self);
+    drawable_subclass_down(ctx, o, EffectDrawable::vt, self);
     if (objects_i_frees(flags)) call(ctx, func_001004B0, self, o);
     ret(ctx, o);
 }

@@ -51,7 +51,7 @@ constexpr Field<u16, 638> cursor;
 constexpr Field<u8, 640> keep;
 constexpr Field<u32, 644> mode;
 constexpr u32 size = 656, mesh_size = 144, block = 112;
-constexpr u32 vt[5] = {0x004D05C0, 0x004D05D4, 0x004D05E8, 0x004D0628, 0x004D0648};
+constexpr DataAddr vt[5] = {0x004D05C0, 0x004D05D4, 0x004D05E8, 0x004D0628, 0x004D0648};
 }  // namespace QuadParticleSet
 
 namespace QuadParticle {

@@ -3,13 +3,14 @@
 // transform from one channel of its AnimationSet, the two record attaches, and the fade element
 // that an overlay element can show in place of its overlay visual.
 #include "guest/random_records/random_records.h"
+#include "guest/object_lists/screen_fade.h"
 #include "guest/scene_setup/scene_setup.h"
 
 namespace guest {
 
 namespace {
 constexpr u32 methods_vt_fade = 0x004CA8E0, methods_vt_fade_part = 0x004CA910, methods_vt_fade_root = 0x004CA920,
-              methods_vt_fade_list = 0x004CA944, methods_vt_fade_stream = 0x004CA98C, methods_vt_screen_fade = 0x004CA9B0;
+              methods_vt_fade_list = 0x004CA944, methods_vt_fade_stream = 0x004CA98C;
 constexpr u32 methods_fade_bytes = 1168, methods_player_bytes = 152;
 
 // The release of the base part shared by every class: +4 and +8 deleted, +0 cleared.
@@ -179,7 +180,7 @@ GUEST_FUNCTION_EU(0x0019AD90, 0x150, func_0019AD90) {
 
 GUEST_FUNCTION_EU(0x0019AF50, 0x90, func_0019AF50) {
     u32 p = arg<0>(ctx);
-    st<u32>(ctx, p + 388, methods_vt_screen_fade);
+    st<u32>(ctx, p + 388, ScreenFade::vt_class);
     for (u32 v = 16; v <= 48; v += 16) {  // no poll: three colours
         st_f(ctx, p + v, 0.0f);
         st_f(ctx, p + v + 4, 0.0f);

@@ -1,4 +1,5 @@
 // The emitter holder object: a factory-family node holding one 64-particle emitter part.
+#include "guest/common_object_core/common_object_core.h"
 #include "guest/scene_objects/scene_objects.h"
 
 namespace guest {
@@ -30,8 +31,8 @@ GUEST_FUNCTION_EU(0x002BBB30, 0x140, func_002BBB30) {
     u32 part = o + holder_part;
     for (const auto& t : holder_part_tables) st<u32>(ctx, part + t[0], t[1]);  // no poll: five tables
     call(ctx, func_002049E0, self, part, 0u);
-    st<u32>(ctx, o + 144, 0x004CD7D0);
-    st<u32>(ctx, o + 172, 0x004CD7E8);
+    st<u32>(ctx, o + 144, FactoryObject::vt_factory);
+    st<u32>(ctx, o + 172, FactoryObject::vt_factory_second);
     vcall(ctx, o, 144, 52, self);
     st<u32>(ctx, o + 172, 0x004C8AE0);
     vcall(ctx, o + 160, 12, 20, self);

@@ -1,5 +1,6 @@
 // The twinkle field: point sprites in one mesh stream object whose alphas are redrawn at random
 // every 2.0 time units.
+#include "guest/common_object_core/object_protocol.h"
 #include "guest/root_object/root_object.h"
 #include "guest/scene_objects/scene_objects.h"
 
@@ -143,7 +144,7 @@ GUEST_FUNCTION_EU(0x002BD190, 0x1C0, func_002BD190) {
     if (o == 0) return ret(ctx, 0);
     static const u32 k_class[5] = {0x004DBF30, 0x004DBF44, 0x004DBF58, 0x004DBF98, 0x004DBFB8};
     static const u32 k_drawable[5] = {0x004D12E0, 0x004D12F4, 0x004D1308, 0x004D1348, 0x004D1368};
-    static const u32 k_render_state[5] = {0x004CB220, 0x004CB234, 0x004CB248, 0, 0};
+    static const u32 k_render_state[5] = {RenderStateObject::vt_blend.eu, RenderStateObject::vt_test.eu, RenderStateObject::vt_root.eu, 0, 0};
     so_drawable_tables(ctx, o, k_class, 5);
     vcall(ctx, o, 8, 76, self);
     so_drawable_tables(ctx, o, k_drawable, 5);

@@ -1,6 +1,7 @@
 // The collection screen's resources: the load of its two files and fade overlay, the busy query
 // that builds the five category tables once the files are in, the release and the destructor.
 #include "guest/scene_setup/scene_setup.h"
+#include "guest/character_select/fade_panel.h"
 
 namespace guest {
 
@@ -39,16 +40,16 @@ constexpr u32 collection_resources_valued = 2;  // the model category carries a 
 // The sprite-control object destroyed in place: its element, RootObject and ScreenFade.
 void collection_resources_drop_sprites(GuestContext* ctx, u32 s, u32 ra) {
     u32 root = ld<u32>(ctx, s + 444);
-    st<u32>(ctx, s + 440, 0x004CAF40);
-    st<u32>(ctx, root + 16, 0x004CAFB4);
-    st<u32>(ctx, s + 600, 0x004CAF70);
-    st<u32>(ctx, s + 604, 0x004CAF84);
+    st<u32>(ctx, s + 440, FadeElement::vt_element);
+    st<u32>(ctx, root + 16, FadeElement::vt_root);
+    st<u32>(ctx, s + 600, FadeElement::vt_second_table);
+    st<u32>(ctx, s + 604, FadeElement::vt_third_table);
     st<u32>(ctx, root + 20, s + 720 - root);
     call(ctx, func_0014CEA0, ra, s + 432, 0u);
     st<u32>(ctx, s + 736, RootObject::vt_root);
     vcall(ctx, s + 720, 16, 12, ra);
-    st<u32>(ctx, s + 404, 0x004CAF30);
-    st<u32>(ctx, s + 404, 0x004CA9B0);
+    st<u32>(ctx, s + 404, ScreenFade::vt_panel);
+    st<u32>(ctx, s + 404, ScreenFade::vt_class);
     vcall(ctx, s + 80, 8, 24, ra);
     st<u8>(ctx, s + 400, 0);
     call(ctx, func_0014CEA0, ra, s + 80, -1);

@@ -2,6 +2,7 @@
 // controllers, the release of all it built, and its destructor with the sub-object entries.
 #include "guest/sprite_control/sprite_control.h"
 #include "guest/scene_updaters/scene_updaters.h"
+#include "guest/character_select/fade_panel.h"
 #include "guest/character_select/side_panel_view.h"
 
 namespace guest {
@@ -45,17 +46,17 @@ u32 drum_menu_camera_screen(GuestContext* ctx, u32 layout_flag, u32 ra, bool che
 
 // The fade controller has no destructor of its own: its two parts are taken down in place.
 void drum_menu_destroy_fade(GuestContext* ctx, u32 obj, u32 ra) {
-    st<u32>(ctx, obj + 440, 0x004CAF40);
+    st<u32>(ctx, obj + 440, FadeElement::vt_element);
     u32 inner = ld<u32>(ctx, obj + 444);
-    st<u32>(ctx, inner + 16, 0x004CAFB4);
-    st<u32>(ctx, obj + 600, 0x004CAF70);
-    st<u32>(ctx, obj + 604, 0x004CAF84);
+    st<u32>(ctx, inner + 16, FadeElement::vt_root);
+    st<u32>(ctx, obj + 600, FadeElement::vt_second_table);
+    st<u32>(ctx, obj + 604, FadeElement::vt_third_table);
     st<u32>(ctx, inner + 20, obj + 720 - inner);
     call(ctx, func_0014CEA0, ra, obj + 432, 0u);
     st<u32>(ctx, obj + 736, RootObject::vt_root);
     vcall(ctx, obj + 720, 16, 12, ra);
-    st<u32>(ctx, obj + 404, 0x004CAF30);
-    st<u32>(ctx, obj + 404, 0x004CA9B0);
+    st<u32>(ctx, obj + 404, ScreenFade::vt_panel);
+    st<u32>(ctx, obj + 404, ScreenFade::vt_class);
     vcall(ctx, obj + 80, 8, 24, ra);
     st<u8>(ctx, obj + 400, 0);
     call(ctx, func_0014CEA0, ra, obj + 80, -1);

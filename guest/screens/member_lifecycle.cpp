@@ -1,6 +1,7 @@
 // The scripted scene's members as a group: the readiness test the exit steps poll, the stop pass
 // they run after the closing fade, the release of every member the destructor runs first, and
 // the detachment of the scene's embedded draw-part node from its tree.
+#include "guest/character_select/fade_panel.h"
 #include "guest/engine/engine.h"
 #include "guest/engine/interrupt_dispatcher.h"
 #include "guest/screens/screens.h"
@@ -32,9 +33,6 @@ GUEST_DECLARE_EU(func_002A9030);  // insert a vertical-blank callback
 
 namespace {
 constexpr u32 life_sub_scenes = 904, life_loaders = 872, life_layouts = 928;
-constexpr DataAddr life_vt_fade_element = 0x004CAF40, life_vt_fade_root = 0x004CAFB4, life_vt_fade_600 = 0x004CAF70,
-                   life_vt_fade_604 = 0x004CAF84, life_vt_fade_404 = 0x004CAF30,
-                   life_vt_fade_404_base = 0x004CA9B0;
 
 u32 life_word(GuestContext* ctx, u32 s, u32 at) { return ld<u32>(ctx, s + at); }
 
@@ -68,16 +66,16 @@ void life_delete(GuestContext* ctx, u32 s, u32 at, u32 vt, u32 slot, u32 self) {
 
 void life_fade_control(GuestContext* ctx, u32 o, u32 self) {
     u32 e = o + 432, root_at = ld<u32>(ctx, o + 444);
-    st<u32>(ctx, o + 440, life_vt_fade_element);
-    st<u32>(ctx, root_at + 16, life_vt_fade_root);
-    st<u32>(ctx, o + 600, life_vt_fade_600);
-    st<u32>(ctx, o + 604, life_vt_fade_604);
+    st<u32>(ctx, o + 440, FadeElement::vt_element);
+    st<u32>(ctx, root_at + 16, FadeElement::vt_root);
+    st<u32>(ctx, o + 600, FadeElement::vt_second_table);
+    st<u32>(ctx, o + 604, FadeElement::vt_third_table);
     st<u32>(ctx, root_at + 20, o + 720 - root_at);
     call(ctx, func_0014CEA0, self, e, 0u);
     st<u32>(ctx, o + 736, RootObject::vt_root);
     vcall(ctx, o + 720, 16, 12, self);
-    st<u32>(ctx, o + 404, life_vt_fade_404);
-    st<u32>(ctx, o + 404, life_vt_fade_404_base);
+    st<u32>(ctx, o + 404, ScreenFade::vt_panel);
+    st<u32>(ctx, o + 404, ScreenFade::vt_class);
     vcall(ctx, o + 80, 8, 24, self);
     st<u8>(ctx, o + 400, 0);
     call(ctx, func_0014CEA0, self, o + 80, -1);
