@@ -12,7 +12,7 @@ constexpr u32 state_scissor_ctor = 0x00239F80, state_scissor_dtor = 0x002B1500;
 
 // FBP and FBW of the back buffer (a partial 64-pixel unit counts), ZBP of the depth buffer.
 void state_buffers(GuestContext* ctx, u32* fbp, u32* fbw, u32* psm, u32* zbp) {
-    u32 back = ta_back_buffer(ctx), depth = FrameBufferSet::depth.get(ctx, ld<u32>(ctx, rs_frame_buffer_set_ptr));
+    u32 back = ta_back_buffer(ctx), depth = FrameBufferSet::depth.get(ctx, ld<u32>(ctx, frame_buffer_set_ptr));
     *fbp = (u32)((s32)ta_gs_base(ctx, FrameBufferImage::memory.get(ctx, back)) >> 11);
     *fbw = (u32)(((FrameBufferImage::width.get(ctx, back) - 1) >> 6) + 1);
     *psm = FrameBufferImage::psm.get(ctx, back);
@@ -45,7 +45,7 @@ void target_state_build(GuestContext* ctx, u32 p, bool test, u32 self) {
     RenderTargetState::fbmsk.set(ctx, p, 0);
     RenderTargetState::zmsk.set(ctx, p, 0);
     RenderTargetState::frame_psm.set(ctx, p, FrameBufferImage::psm.get(ctx, ta_back_buffer(ctx)));
-    RenderTargetState::zbuf_psm.set(ctx, p, FrameBufferImage::psm.get(ctx, FrameBufferSet::depth.get(ctx, ld<u32>(ctx, rs_frame_buffer_set_ptr))));
+    RenderTargetState::zbuf_psm.set(ctx, p, FrameBufferImage::psm.get(ctx, FrameBufferSet::depth.get(ctx, ld<u32>(ctx, frame_buffer_set_ptr))));
     if (!test) return;
     call(ctx, func_002B1430, self, p + RenderTargetState::test1);
     StatePacket::table.set(ctx, p + RenderTargetState::test1, k_test_part_vt);

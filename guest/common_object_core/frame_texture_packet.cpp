@@ -1,13 +1,12 @@
 // FrameTexturePacket and FrameTexturePair: ready-made GIF packets that set the texture registers to
 // read one of the display's two frame buffers, and the pair an emitter draws with.
 #include "guest/common_object_core/common_object_core.h"
+#include "guest/render_state/render_state.h"
 
 namespace guest {
 
 namespace {
 
-constexpr DataAddr frame_texture_buffers_ptr{0x00500228, 0x005070A8};  // the block of the two frame-buffer records
-constexpr DataAddr frame_texture_display_ptr{0x00500218, 0x00507098};  // `display_buffers_ptr`
 
 // The rounded-up base-2 logarithm of a size, at most 10; -1 for 0.
 s32 frame_texture_log2(u32 v) {
@@ -56,7 +55,7 @@ GUEST_FUNCTION_EU(0x001EA160, 0x30, func_001EA160) {
 
 GUEST_FUNCTION_EU(0x001EA0E0, 0x80, func_001EA0E0) {
     u32 pair = arg<0>(ctx), swap = arg<1>(ctx);
-    u32 records = ld<u32>(ctx, frame_texture_buffers_ptr);
+    u32 records = ld<u32>(ctx, frame_buffer_set_ptr);
     for (u32 i = 0; i < 2; ++i) {
         poll(ctx);
         u32 j = swap == 0 ? i : 1 - i;
@@ -75,7 +74,7 @@ GUEST_FUNCTION_EU(0x001EA0A0, 0x40, func_001EA0A0) {
 
 GUEST_FUNCTION_EU(0x001EA030, 0x70, func_001EA030) {
     u32 pair = arg<0>(ctx), packets = arg<1>(ctx);
-    u32 h = ld<u32>(ctx, ld<u32>(ctx, frame_texture_display_ptr) + 40);
+    u32 h = ld<u32>(ctx, ld<u32>(ctx, display_buffers_ptr) + 40);
     vcall(ctx, pair + FrameTexturePair::state_packet, StatePacket::table.offset, 16, self, packets);
     vcall(ctx, pair + FrameTexturePacket::size * h, FrameTexturePacket::vtable.offset, FrameTexturePacket::slot_send, self, packets);
 }

@@ -274,7 +274,6 @@ namespace guest {
 
 // ---- Layers, the EngineObject, displays and pads ------------------------------------------------
 inline constexpr u32 main_layer_group_ptr = 0x005001EC;
-inline constexpr u32 display_buffers_ptr = 0x00500218;
 inline constexpr DataAddr default_parent_node{0x00539670, 0x005404F0};  // the scene root objects hang under
 inline constexpr u32 default_render_settings = 0x00539770;
 

@@ -2,6 +2,7 @@
 // message target and display part. main creates it; every vertical blank with idle GS paths
 // shows the finished frame and posts the frame step to the engine's thread.
 #include "guest/engine/engine.h"
+#include "guest/render_state/render_state.h"
 #include "port/hooks.h"
 
 namespace guest {

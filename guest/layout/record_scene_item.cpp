@@ -4,6 +4,7 @@
 // RecordSceneElement with the two image-transfer packets, and the object-list handle destructor.
 // A member the heap refuses stays 0 (logged) and no step goes through it.
 #include "guest/layout/layout.h"
+#include "guest/render_state/render_state.h"
 
 namespace guest {
 
@@ -93,7 +94,6 @@ inline constexpr u32 packet_constructor = 0x002B1240, packet_destructor = 0x002B
 }  // namespace RecordSceneElement
 
 namespace {
-constexpr DataAddr item_display_buffers{0x00500218, 0x00507098};  // $gp - 30040
 constexpr DataAddr item_scene_node_vtable = 0x004C87B0;
 constexpr DataAddr item_list_handle_vtable = 0x004CA6D8;
 
@@ -399,7 +399,7 @@ GUEST_FUNCTION_EU(0x0016E8B0, 0xF0, func_0016E8B0) {
 
 GUEST_FUNCTION_EU(0x0016EE90, 0x40, func_0016EE90) {
     u32 e = arg<0>(ctx);
-    u32 half = ld<u32>(ctx, ld<u32>(ctx, item_display_buffers) + 40);
+    u32 half = ld<u32>(ctx, ld<u32>(ctx, display_buffers_ptr) + 40);
     u32 packet = e + RecordSceneElement::packets + RecordSceneElement::packet_size * half;
     vcall(ctx, packet, 8, 16, self);
 }

@@ -2,6 +2,7 @@
 // and is drawn additively where a full-screen stamp has set the destination alpha.
 #include "guest/menu_screens/menu_screens.h"
 #include "guest/menu_screens/mode_overlay.h"
+#include "guest/render_state/render_state.h"
 
 namespace guest {
 
@@ -42,8 +43,6 @@ GUEST_DECLARE_EU(func_001F0210);  // ModelCopyBase destructor
 namespace {
 constexpr u32 pose_ghost_joint_size = 288, pose_ghost_joint_rest = 208, pose_ghost_joint_name = 166;
 constexpr u32 pose_ghost_joint_parent = 164, pose_ghost_matrix = 64;
-constexpr u32 pose_ghost_frame_records = 0x00500228;  // gp-30024: the two frame-buffer records
-constexpr u32 pose_ghost_display = 0x00500218;        // gp-30040: DisplayBuffers
 
 // A level's tables and the RootObject's displacement (where this level's complete object keeps
 // it, less where it is).
@@ -62,8 +61,8 @@ void pose_ghost_copy(GuestContext* ctx, u32 to, u32 from, u32 bytes) {
 
 // The frame-buffer record of the half not being shown: FBP, FBW and PSM.
 void pose_ghost_back_frame(GuestContext* ctx, u32& fbp, u32& fbw, u32& psm) {
-    u32 half = ld<u32>(ctx, ld<u32>(ctx, pose_ghost_display) + 40);
-    u32 rec = ld<u32>(ctx, ld<u32>(ctx, pose_ghost_frame_records) + (half == 0 ? 4 : 0));
+    u32 half = ld<u32>(ctx, ld<u32>(ctx, display_buffers_ptr) + 40);
+    u32 rec = ld<u32>(ctx, ld<u32>(ctx, frame_buffer_set_ptr) + (half == 0 ? 4 : 0));
     fbp = (u32)(ld<s32>(ctx, ld<u32>(ctx, rec + 48) + 12) >> 11);
     fbw = (u32)(ld<s32>(ctx, rec + 56) / 64);
     psm = ld<u32>(ctx, rec + 52);

@@ -3,6 +3,7 @@
 // shifted, fading copies, each drawn as eight vertical strips.
 #include "guest/engine/engine.h"
 #include "guest/parameter_sets/parameter_sets.h"
+#include "guest/render_state/render_state.h"
 
 namespace guest {
 
@@ -41,7 +42,6 @@ GUEST_DECLARE_EU(func_003B8000);
 
 namespace {
 
-constexpr u32 frame_buffers_ptr = 0x00500228;
 constexpr u32 strip_width = 0x004BD770, strip_width_done = 0x00500388;
 constexpr u32 directions = 0x004BD778;  // four (dx, dy) signed byte pairs
 constexpr u32 strip_init_byte = 0x00500058;
@@ -66,7 +66,7 @@ Screen screen(GuestContext* ctx) {
     return {EngineObject::display_width.get(ctx, e), EngineObject::display_height.get(ctx, e)};
 }
 
-u32 frame_buffer(GuestContext* ctx, u32 i) { return ld<u32>(ctx, ld<u32>(ctx, frame_buffers_ptr) + 4 * i); }
+u32 frame_buffer(GuestContext* ctx, u32 i) { return ld<u32>(ctx, ld<u32>(ctx, frame_buffer_set_ptr) + 4 * i); }
 u32 fb_block(GuestContext* ctx, u32 fb) { return ld<u32>(ctx, fb + 48); }
 
 void colour(GuestContext* ctx, u32 at, f32 r, f32 g, f32 b, f32 a) {

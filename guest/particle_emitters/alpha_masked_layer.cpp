@@ -1,6 +1,7 @@
 // The destination-alpha masked layer: a screen rectangle first marks the frame buffer's alpha,
 // then the layer's own content is drawn additively only where that alpha is marked.
 #include "guest/particle_emitters/particle_emitters.h"
+#include "guest/render_state/render_state.h"
 
 namespace guest {
 
@@ -22,8 +23,6 @@ GUEST_DECLARE2(func_002BF970, 0x002BF970, 0x002C29D0);  // screen height for the
 namespace {
 namespace AM = AlphaMaskedLayer;
 
-constexpr u32 display_buffers = 0x00500218, buffer_descriptors = 0x00500228;  // gp - 30040, gp - 30024
-
 // The alpha test that never passes and writes the frame buffer only, and the depth test ALWAYS.
 void masked_test_state(GuestContext* ctx, u32 packet, u32 dest_alpha, u32 ra) {
     call(ctx, func_002B1350, ra, packet, 1u, 0u, 0u, 1u);
@@ -33,8 +32,8 @@ void masked_test_state(GuestContext* ctx, u32 packet, u32 dest_alpha, u32 ra) {
 
 // The FRAME value of the current draw buffer with the given write mask.
 void masked_frame(GuestContext* ctx, u32 packet, u32 mask, u32 ra) {
-    u32 t = ld<u32>(ctx, buffer_descriptors);
-    u32 p = ld<u32>(ctx, ld<u32>(ctx, ld<u32>(ctx, display_buffers) + 40) == 0 ? t + 4 : t);
+    u32 t = ld<u32>(ctx, frame_buffer_set_ptr);
+    u32 p = ld<u32>(ctx, ld<u32>(ctx, ld<u32>(ctx, display_buffers_ptr) + 40) == 0 ? t + 4 : t);
     u32 fbp = (u32)((s32)ld<u32>(ctx, ld<u32>(ctx, p + 48) + 12) >> 11);
     u32 fbw = (u32)div32(ld<s32>(ctx, p + 56), 64);
     call(ctx, func_002B0DD0, ra, packet, fbp, fbw, ld<u32>(ctx, p + 52), mask);

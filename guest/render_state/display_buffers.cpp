@@ -9,10 +9,10 @@ GUEST_DECLARE_EU(func_002ADCA0);
 // Creation, once: the 64-quadword master chain, the list of registered chains, the VIF1 channel
 // in tag-transfer mode and the callback part on the engine's GS-interrupt list.
 GUEST_FUNCTION_EU(0x002ADD00, 0xF0, func_002ADD00) {
-    if (ld<u32>(ctx, rs_display_buffers_ptr) != 0) return ret(ctx, 0);
+    if (ld<u32>(ctx, display_buffers_ptr) != 0) return ret(ctx, 0);
     u32 buffers = call(ctx, func_00100670, self, DisplayBuffers::size_of);
     if (buffers == 0) {
-        st<u32>(ctx, rs_display_buffers_ptr, 0);
+        st<u32>(ctx, display_buffers_ptr, 0);
         return ret(ctx, 0);
     }
     call(ctx, func_002AECD0, self, buffers, DisplayBuffers::half_qwords);
@@ -28,12 +28,12 @@ GUEST_FUNCTION_EU(0x002ADD00, 0xF0, func_002ADD00) {
     DisplayBuffers::vif1_channel.set(ctx, buffers, channel);
     st<u32>(ctx, channel, ld<u32>(ctx, channel) | 0x40);  // CHCR.TTE: VIF1 takes the tags' upper halves
     call(ctx, func_002A8A80, self, ld<u32>(ctx, rs_gs_dispatcher_ptr), buffers + DisplayBuffers::callback, 0u);
-    st<u32>(ctx, rs_display_buffers_ptr, buffers);
+    st<u32>(ctx, display_buffers_ptr, buffers);
     ret(ctx, buffers);
 }
 
 GUEST_FUNCTION_EU(0x002ADCC0, 0x40, func_002ADCC0) {
-    u32 pointer = rs_display_buffers_ptr;
+    u32 pointer = display_buffers_ptr;
     u32 buffers = ld<u32>(ctx, pointer);
     if (buffers == 0) return;
     vcall(ctx, buffers, ChainBuffer::table.offset, 0x08, self, 1u);

@@ -60,7 +60,7 @@ GUEST_FUNCTION_EU(0x002AE0E0, 0x220, func_002AE0E0) {
     st<s32>(ctx, rs_screen_offset_x, (4096 - width) >> 1);
     st<s32>(ctx, rs_screen_offset_y, (4096 - height) >> 1);
     call(ctx, func_002AEE00, self, width, height, psm, zpsm);
-    u32 set = ld<u32>(ctx, rs_frame_buffer_set_ptr);
+    u32 set = ld<u32>(ctx, frame_buffer_set_ptr);
     if (KV_UNLIKELY(set == 0)) fatal(ctx, "func_002AE0E0: the game heap has no block of 12 bytes for the frame buffer set");
     u32 pair = rs_display_env_pair;
     for (u32 i = 0; i < 2; ++i) {
@@ -95,7 +95,7 @@ GUEST_FUNCTION_EU(0x002AE0E0, 0x220, func_002AE0E0) {
 // Begin: the current half's draw environment by one REF tag, then the scissor.
 GUEST_FUNCTION_EU(0x002AE300, 0x90, func_002AE300) {
     u32 chain = arg<0>(ctx), target = arg<1>(ctx);
-    u32 index = ChainBuffer::half_index.get(ctx, ld<u32>(ctx, rs_display_buffers_ptr));
+    u32 index = ChainBuffer::half_index.get(ctx, ld<u32>(ctx, display_buffers_ptr));
     u32 tag = rs_display_env_pair + (index == 0 ? DisplayEnvironmentPair::draw0_tag : DisplayEnvironmentPair::draw1_tag);
     u32 n = ld<u32>(ctx, tag) & 0x7FFF;
     call(ctx, func_002AEB00, self, target, tag, ((n << 4) & 0x7FFF0) + 16, k_vif_flusha, k_vif_direct + 1 + n);
@@ -106,7 +106,7 @@ GUEST_FUNCTION_EU(0x002AE300, 0x90, func_002AE300) {
 // between the clear and the drawing depth/alpha tests.
 GUEST_FUNCTION_EU(0x002AE390, 0x170, func_002AE390) {
     u32 chain = arg<0>(ctx);
-    u32 buffers = ld<u32>(ctx, rs_display_buffers_ptr);
+    u32 buffers = ld<u32>(ctx, display_buffers_ptr);
     u32 list = DisplayBuffers::list.get(ctx, buffers);
     call(ctx, func_002AB090, self, list, chain, PointerArray::count.get(ctx, list));
     vcall(ctx, chain, ChainBuffer::table.offset, DrawChain::slot_begin, self, chain);
@@ -168,7 +168,7 @@ GUEST_FUNCTION_EU(0x002AE500, 0x50, func_002AE500) {
 // Display set-up of the current half: the draw environment's offset (half a line down for the
 // second field in frame mode), the pair written back from the cache, the display registers.
 GUEST_FUNCTION_EU(0x002ADF90, 0xA0, func_002ADF90) {
-    u32 index = ChainBuffer::half_index.get(ctx, ld<u32>(ctx, rs_display_buffers_ptr));
+    u32 index = ChainBuffer::half_index.get(ctx, ld<u32>(ctx, display_buffers_ptr));
     u32 display = rs_display_env_pair + 40 * index;
     u32 draw = rs_display_env_pair + draw_chain_env(index);
     bool frame_mode = (ld<u64>(ctx, display + DisplayEnvironmentPair::smode2) & 2) != 0;

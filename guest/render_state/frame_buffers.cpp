@@ -49,7 +49,7 @@ u32 frame_buffers_new(GuestContext* ctx, GuestFunction construct, u32 width, u32
 
 // Creation, once; GS memory goes to the depth buffer first, then A, then B.
 GUEST_FUNCTION_EU(0x002AEE00, 0xF0, func_002AEE00) {
-    u32 pointer = rs_frame_buffer_set_ptr;
+    u32 pointer = frame_buffer_set_ptr;
     if (ld<u32>(ctx, pointer) != 0) return;
     u32 width = arg<0>(ctx), height = arg<1>(ctx), psm = arg<2>(ctx), zpsm = arg<3>(ctx);
     u32 set = call(ctx, func_00100670, self, 12u);
@@ -64,7 +64,7 @@ GUEST_FUNCTION_EU(0x002AEE00, 0xF0, func_002AEE00) {
 }
 
 GUEST_FUNCTION_EU(0x002AED70, 0x90, func_002AED70) {
-    u32 pointer = rs_frame_buffer_set_ptr;
+    u32 pointer = frame_buffer_set_ptr;
     u32 set = ld<u32>(ctx, pointer);
     if (set == 0) return;
     const u32 order[3] = {FrameBufferSet::depth.offset, FrameBufferSet::colour_a.offset, FrameBufferSet::colour_b.offset};

@@ -21,15 +21,15 @@
 namespace guest {
 
 // ---- Guest data ----------------------------------------------------------------------------------
-// The folder's functions are in the European table only (the Japanese addresses of this data are
-// not known), so they name their data by its European addresses.
+// The folder's functions are in the European table only, so they name their data by its European
+// addresses; the two buffer pointers that bodies of both releases read carry both addresses.
 // Globals.
 inline constexpr u32 rs_engine_lock_count = 0x00500208;  // the engine's nesting interrupt counter
 inline constexpr u32 rs_gs_dispatcher_ptr = 0x00500210;  // the engine's GS-interrupt dispatcher
-inline constexpr u32 rs_display_buffers_ptr = 0x00500218;
+inline constexpr DataAddr display_buffers_ptr{0x00500218, 0x00507098};  // the DisplayBuffers object
 inline constexpr u32 rs_screen_offset_x = 0x00500220;
 inline constexpr u32 rs_screen_offset_y = 0x00500224;
-inline constexpr u32 rs_frame_buffer_set_ptr = 0x00500228;
+inline constexpr DataAddr frame_buffer_set_ptr{0x00500228, 0x005070A8};  // the FrameBufferSet
 inline constexpr u32 rs_display_env_pair = 0x00539960;  // DisplayEnvironmentPair, 560 bytes
 inline constexpr u32 rs_gs_memory_manager = 0x00539BC0;
 inline constexpr u32 rs_clut_flush_packet = 0x00539948;  // ConstantPacket sent after a CLUT upload

@@ -30,10 +30,10 @@ void display_circuits_position(GuestContext* ctx, u32 display, u32 dx, u32 dy) {
 
 // The frame-buffer record of a half of the display's pair.
 u32 display_circuits_buffer(GuestContext* ctx, u32 half_offset) {
-    return ld<u32>(ctx, ld<u32>(ctx, sc_frame_buffer_pair_ptr) + half_offset);
+    return ld<u32>(ctx, ld<u32>(ctx, frame_buffer_set_ptr) + half_offset);
 }
 u32 display_circuits_half(GuestContext* ctx) {
-    return ChainBuffer::half_index.get(ctx, ld<u32>(ctx, sc_display_buffers_ptr));
+    return ChainBuffer::half_index.get(ctx, ld<u32>(ctx, display_buffers_ptr));
 }
 
 // The defaults of both releases; the Japanese one takes the display height from the buffer.

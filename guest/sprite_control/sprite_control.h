@@ -30,8 +30,6 @@ constexpr Field<u8, 56> set_up;     // 1 once the blended set-up is applied
 constexpr u32 size = 60;
 }  // namespace DisplayCircuits
 inline constexpr DataAddr display_circuits_ptr{0x0050032C, 0x005071B4};
-inline constexpr DataAddr sc_display_buffers_ptr{rs_display_buffers_ptr, 0x00507098};
-inline constexpr DataAddr sc_frame_buffer_pair_ptr{0x00500228, 0x005070A8};
 
 GUEST_DECLARE2(func_0030C460, 0x0030C460, 0x00311320);  // the defaults
 GUEST_DECLARE2(func_0030C7F0, 0x0030C7F0, 0x003116D0);  // the per-frame output

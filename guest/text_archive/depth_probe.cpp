@@ -58,7 +58,7 @@ GUEST_FUNCTION_EU(0x0015D490, 0xD0, func_0015D490) {
 GUEST_FUNCTION_EU(0x0015D2F0, 0x1A0, func_0015D2F0) {
     u32 b = arg<0>(ctx), list = arg<1>(ctx), x = arg<2>(ctx) & 0xFFFF, y = arg<3>(ctx) & 0xFFFF;
     DepthProbeBuffer::index.set(ctx, b, (u16)((x & 7) + 8 * (y & 7)));
-    u32 depth = FrameBufferSet::depth.get(ctx, ld<u32>(ctx, rs_frame_buffer_set_ptr));
+    u32 depth = FrameBufferSet::depth.get(ctx, ld<u32>(ctx, frame_buffer_set_ptr));
     s32 source_base = (s32)(ta_gs_base(ctx, FrameBufferImage::memory.get(ctx, depth)) & ~0x7FFu) / 64;
     s32 source_width = FrameBufferImage::width.get(ctx, depth) / 64;
     u32 image = RenderPacketRecord::image_buffer.get(ctx, ld<u32>(ctx, probe_image));

@@ -421,7 +421,7 @@ KV_INLINE void ta_set_rect(GuestContext* ctx, u32 a, s32 x, s32 y, s32 w, s32 h)
     st<s32>(ctx, a + 12, h);
 }
 // The display's frame buffers: FrameBuffer i of the set, the half index, and the back buffer.
-KV_INLINE u32 ta_frame_buffer(GuestContext* ctx, u32 i) { return ld<u32>(ctx, ld<u32>(ctx, rs_frame_buffer_set_ptr) + 4 * i); }
+KV_INLINE u32 ta_frame_buffer(GuestContext* ctx, u32 i) { return ld<u32>(ctx, ld<u32>(ctx, frame_buffer_set_ptr) + 4 * i); }
 KV_INLINE u32 ta_half_index(GuestContext* ctx) { return ChainBuffer::half_index.get(ctx, ld<u32>(ctx, display_buffers_ptr)); }
 KV_INLINE u32 ta_back_buffer(GuestContext* ctx) { return ta_frame_buffer(ctx, ta_half_index(ctx) ^ 1); }
 // A FrameBuffer's or an ImageBuffer's GS memory base address in 32-bit words.

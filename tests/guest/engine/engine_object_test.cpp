@@ -1,5 +1,6 @@
 // Draw layers, the EngineObject's start-up, kick and frame step, display requests and the pad
 // device, over fakes of the render-state area, the glue and the kernel.
+#include "guest/render_state/render_state.h"
 #include "tests/guest/engine/engine_test.h"
 
 namespace guest {

@@ -14,8 +14,8 @@ protected:
     void use(int release) {
         install(release, {k_video});
         st<u32>(ctx(), display_circuits_ptr, 0);
-        st<u32>(ctx(), sc_display_buffers_ptr, k_buffers);
-        st<u32>(ctx(), sc_frame_buffer_pair_ptr, k_pair);
+        st<u32>(ctx(), display_buffers_ptr, k_buffers);
+        st<u32>(ctx(), frame_buffer_set_ptr, k_pair);
         st<u32>(ctx(), k_pair, k_record0);
         st<u32>(ctx(), k_pair + 4, k_record1);
         st<u32>(ctx(), k_record0 + 48, k_image0);

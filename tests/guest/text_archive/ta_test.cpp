@@ -163,7 +163,7 @@ void TaTest::put_string(u32 a, const std::string& s) {
 
 void TaTest::display(u32 half, u32 base0, u32 base1, s32 width, s32 height) {
     u32 set = mem(16);
-    st<u32>(ctx(), rs_frame_buffer_set_ptr, set);
+    st<u32>(ctx(), frame_buffer_set_ptr, set);
     u32 bases[3] = {base0, base1, 0x80000};
     for (u32 i = 0; i < 3; ++i) {
         fb[i] = mem(FrameBufferImage::size_of);
