@@ -2,13 +2,13 @@
 // bodies and destructors, the object-tree node, the fade machine, the active-part forwarders and
 // the part set-up.
 #include "guest/menu_widgets/menu_widgets.h"
+#include "guest/root_object/clock_tree.h"
 
 namespace guest {
 
 GUEST_DECLARE_EU(func_00228FC0);   // WidgetTask stage destructor
 
 namespace {
-constexpr u32 mw_root_node = 0x005239A0;
 constexpr u32 mw_node_base_vt = 0x004C8AC0, mw_node_vt = 0x004C8AE0;
 constexpr u32 mw_style = 0x0041A4D0;
 
@@ -179,7 +179,7 @@ GUEST_FUNCTION_EU(0x002239A0, 0x150, func_002239A0) {
 }
 
 GUEST_FUNCTION_EU(0x00228F90, 0x30, func_00228F90) {
-    vcall(ctx, mw_root_node, 12, 12, self, arg<0>(ctx) + MenuWidget::node);
+    vcall(ctx, clock_tree_root, 12, 12, self, arg<0>(ctx) + MenuWidget::node);
 }
 
 GUEST_FUNCTION_EU(0x00228F10, 0x80, func_00228F10) {

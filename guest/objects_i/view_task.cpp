@@ -15,7 +15,6 @@ GUEST_DECLARE(func_0013A470);  // add a child task
 namespace {
 
 constexpr u32 view_time_node_vt = 0x004C8AE0, view_time_node_base_vt = 0x004C8AC0;
-constexpr u32 view_root_node = 0x005239A0;
 constexpr u32 view_class_address = 0x004A8CC8;
 constexpr f32 view_frame_ms = 16.666666f;  // 0x41855555: the milliseconds of one 60 Hz frame
 constexpr f32 view_freeze_time = 300.0f;
@@ -48,7 +47,7 @@ u32 view_block(GuestContext* ctx, GuestFunction alloc, u32 bytes, const char* wh
 
 GUEST_FUNCTION_EU(0x001CB020, 0x70, func_001CB020) {
     f32 start = arg_f<0>(ctx);
-    view_node_times(ctx, view_root_node);
+    view_node_times(ctx, clock_tree_root);
     view_node_times(ctx, default_draw_owner);
     ViewTask::clock.set(ctx, arg<0>(ctx), start);
 }
@@ -58,12 +57,12 @@ GUEST_FUNCTION_EU(0x001CB090, 0x10, func_001CB090) { ret_f(ctx, ViewTask::clock.
 GUEST_FUNCTION_EU(0x001CB0A0, 0x50, func_001CB0A0) {
     u32 view = arg<0>(ctx);
     if (ViewTask::paused.get(ctx, view) == 0) {
-        st_f(ctx, view_root_node + 28, 0.0f);
+        st_f(ctx, clock_tree_root + 28, 0.0f);
         f32 clock = ViewTask::clock.get(ctx, view);
         ViewTask::clock.set(ctx, view, fadd(clock, fmul(ViewTask::node_delta.get(ctx, view), view_frame_ms)));
     } else {
         // Written on every refresh, so the tree stays frozen for as long as the view is paused.
-        st_f(ctx, view_root_node + 28, view_freeze_time);
+        st_f(ctx, clock_tree_root + 28, view_freeze_time);
     }
 }
 

@@ -3,13 +3,14 @@
 // spawn effects through the set's registry lists while their tracks are on. The result tells the
 // owner whether anything still runs.
 #include "guest/random_records/random_records.h"
+#include "guest/root_object/clock_tree.h"
 
 namespace guest {
 
 GUEST_DECLARE2(func_00232490, 0x00232490, 0x00235250);  // a companion's angles advanced by a frame value
 
 namespace {
-constexpr DataAddr play_tree_records[2] = {0x005239A0, 0x005239F8};
+constexpr DataAddr play_tree_records[2] = {clock_tree_root, default_draw_owner};
 
 // What differs between the releases. The Japanese main element is 32 bytes, with its id and
 // counter at +28 and +30 and a companion at +24 whose angles advance with the step; its function

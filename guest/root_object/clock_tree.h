@@ -7,7 +7,7 @@
 
 namespace guest {
 
-inline constexpr u32 clock_tree_root = 0x005239A0;
+inline constexpr DataAddr clock_tree_root = 0x005239A0;
 inline constexpr DataAddr default_draw_owner = 0x005239F8;
 inline constexpr DataAddr default_draw_step{0x00523A10};  // f32: ClockNode::step of default_draw_owner
 

@@ -2,6 +2,7 @@
 // the object tree's three root records, the 2D element library's state packet, the unit colour
 // parameter, the application object and the two objects of the ADX sound set-up. Each is built
 // in place and its destructor put on the chain.
+#include "guest/root_object/clock_tree.h"
 #include "guest/static_init/static_init.h"
 
 namespace guest {
@@ -72,7 +73,7 @@ GUEST_FUNCTION2(0x004BE780, 0xD0, 0x004C5080, 0xD0, func_004BE780) {
 GUEST_FUNCTION2(0x004BE850, 0x50, 0x004C5150, 0x50, func_004BE850) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    call(ctx, func_001023D0, self, (u32)DataAddr{0x005239A0, 0x0052A820}, si_unplaced(0x00142440), si_unplaced(0x00142250), 44u,
+    call(ctx, func_001023D0, self, (u32)clock_tree_root, si_unplaced(0x00142440), si_unplaced(0x00142250), 44u,
          3u);
     co_register(ctx, self, 0, si_unplaced(0x00142220), DataAddr(0x00523990));
 }
