@@ -7,6 +7,7 @@
 #include "guest/effects/effects.h"
 #include "guest/element2d/element_list.h"
 #include "guest/root_object/root_object.h"
+#include "guest/particle_emitters/particle_emitters.h"
 
 namespace guest {
 
@@ -276,13 +277,13 @@ GUEST_FUNCTION_EU(0x001DCF40, 0x100, func_001DCF40) {
 
 GUEST_FUNCTION_EU(0x001DD040, 0x100, func_001DD040) {
     EFFECTS_DESTRUCTOR_BEGIN;
-    effects_drawable_pair(ctx, o, 0x004CEFA0, true, 0x004CF120, self);
+    effects_drawable_pair(ctx, o, RingEmitterManager::vt, true, 0x004CF120, self);
     effects_finish(ctx, o, flags, self);
 }
 
 GUEST_FUNCTION_EU(0x001DD140, 0x100, func_001DD140) {
     EFFECTS_DESTRUCTOR_BEGIN;
-    effects_drawable_pair(ctx, o, 0x004CF060, true, 0x004CF120, self);
+    effects_drawable_pair(ctx, o, RingEmitterManager::vt_arc, true, 0x004CF120, self);
     effects_finish(ctx, o, flags, self);
 }
 

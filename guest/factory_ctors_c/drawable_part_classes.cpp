@@ -3,6 +3,7 @@
 // next function described (the same size for the rows of one shape).
 #include "guest/drawables/drawables.h"
 #include "guest/factory_ctors_c/factory_ctors_c.h"
+#include "guest/particle_emitters/particle_emitters.h"
 
 namespace guest {
 
@@ -108,13 +109,13 @@ GUEST_FUNCTION2(0x003A6650, 0x170, 0x003AC980, 0x170, func_003A6650) {
 GUEST_FUNCTION2(0x003A6E00, 0x590, 0x003AD130, 0x590, func_003A6E00) {
     FactoryCtor c(ctx, 4);
     ctor_start(ctx, c.o, 0x004D7E90, self);
-    drawable_classes_commons_member(ctx, c.o, 6, 8832, 0x004CF060, false, self);
+    drawable_classes_commons_member(ctx, c.o, 6, 8832, RingEmitterManager::vt_arc, false, self);
 }
 
 GUEST_FUNCTION2(0x003A83D0, 0x210, 0x003AE700, 0x210, func_003A83D0) {
     FactoryCtor c(ctx, 3);
     ctor_start(ctx, c.o, 0x004D8090, self);
-    drawable_classes_commons_member(ctx, c.o, 1, 1792, 0x004CEFA0, true, self);
+    drawable_classes_commons_member(ctx, c.o, 1, 1792, RingEmitterManager::vt, true, self);
 }
 
 GUEST_FUNCTION2(0x003A9FF0, 0x140, 0x003B0320, 0x140, func_003A9FF0) {
