@@ -44,8 +44,7 @@ enum EffectsLayout : u8 { effects_node, effects_drawable };
 struct EffectsExtra {
     u32 at1 = 0, vt1 = 0, at2 = 0, vt2 = 0;
 };
-constexpr u32 effects_vt_node_drawable = 0x004D1920, effects_vt_drawable_base = 0x004D12E0,
-              effects_vt_wide = 0x004D1850, effects_vt_third = 0x004CE7C0;
+constexpr u32 effects_vt_node_drawable = 0x004D1920, effects_vt_wide = 0x004D1850, effects_vt_third = 0x004CE7C0;
 constexpr u32 effects_vt_test_state = 0x004C98B0, effects_vt_blend_state = 0x004C98D0;
 constexpr u32 effects_slot_hook = 76;
 }  // namespace
@@ -104,7 +103,7 @@ static void effects_inline_node_drawable(GuestContext* ctx, u32 o, u32 ra) {
 }
 
 static void effects_inline_drawable_base(GuestContext* ctx, u32 o, u32 ra) {
-    effects_level(ctx, o, effects_vt_drawable_base, effects_drawable, ra);
+    effects_level(ctx, o, DrawableBase::vt[0], effects_drawable, ra);
     call(ctx, func_002B27C0, ra, o + 544, (u32)-1);
     call(ctx, func_002A28D0, ra, o + 496, 0u);
     call(ctx, func_002B7AC0, ra, o + 176, 0u);
