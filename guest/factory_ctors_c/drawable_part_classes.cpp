@@ -56,7 +56,7 @@ void drawable_classes_shape_b(GuestContext* ctx, u32 o, DataAddr v, u32 ra) {
     ctor_start(ctx, o, v, ra);
     const u32 p = o + 352;
     call(ctx, func_0038AA40, ra, p);
-    part_classes_drawable_words(ctx, p, 0x004D2340);
+    part_classes_drawable_words(ctx, p, EffectDrawableExt::vt[0]);
     st<u32>(ctx, p + 672, 0);
     st<u32>(ctx, p + 680, 0);
     call(ctx, func_00149480, ra, p + 688);

@@ -102,7 +102,7 @@ GUEST_FUNCTION_EU(0x0021B7B0, 320, func_0021B7B0) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7490, self);
-    dtors_b_drawable_part(ctx, d.o + 352, 0x004D2340, false, false, func_001C8FD0, self);
+    dtors_b_drawable_part(ctx, d.o + 352, EffectDrawableExt::vt[0], false, false, func_001C8FD0, self);
     stage_factory_object(ctx, d.o, self);
 }
 
@@ -246,7 +246,7 @@ GUEST_FUNCTION_EU(0x0021DD80, 320, func_0021DD80) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7C90, self);
-    dtors_b_drawable_part(ctx, d.o + 352, 0x004D2340, false, false, func_001C8FD0, self);
+    dtors_b_drawable_part(ctx, d.o + 352, EffectDrawableExt::vt[0], false, false, func_001C8FD0, self);
     stage_factory_object(ctx, d.o, self);
 }
 
@@ -354,7 +354,7 @@ GUEST_FUNCTION_EU(0x0021FCD0, 320, func_0021FCD0) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8290, self);
-    dtors_b_drawable_part(ctx, d.o + 352, 0x004D2340, false, false, func_001C8FD0, self);
+    dtors_b_drawable_part(ctx, d.o + 352, EffectDrawableExt::vt[0], false, false, func_001C8FD0, self);
     stage_factory_object(ctx, d.o, self);
 }
 
@@ -418,7 +418,7 @@ GUEST_FUNCTION_EU(0x00221030, 320, func_00221030) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8690, self);
-    dtors_b_drawable_part(ctx, d.o + 352, 0x004D2340, false, false, func_001C8FD0, self);
+    dtors_b_drawable_part(ctx, d.o + 352, EffectDrawableExt::vt[0], false, false, func_001C8FD0, self);
     stage_factory_object(ctx, d.o, self);
 }
 
