@@ -15,7 +15,6 @@ GUEST_DECLARE_EU(func_001B53B0);   // FactoryObject attach
 
 namespace {
 constexpr u32 ps_vt = 0x004CD5A0, ps_vt_b = 0x004CD5B8;
-constexpr u32 ps_node_vt = 0x004C8AE0, ps_node_base_vt = 0x004C8AC0;
 constexpr u32 ps_part_dtor = 0x001B1080;
 
 u32 ps_part(u32 s, u32 i) { return s + PartSequence::parts + TimedFactoryObject::size_of * i; }
@@ -26,9 +25,9 @@ void ps_destroy_root(GuestContext* ctx, u32 o, u32 ra) {
     st<u32>(ctx, o + 144, FactoryObject::vt_factory);
     st<u32>(ctx, o + 172, FactoryObject::vt_factory_second);
     ps_slot(ctx, o, 52, ra);
-    st<u32>(ctx, o + 172, ps_node_vt);
+    st<u32>(ctx, o + 172, ClockNode::vt_node);
     vcall(ctx, o + 160, 12, 20, ra);
-    st<u32>(ctx, o + 172, ps_node_base_vt);
+    st<u32>(ctx, o + 172, ClockNode::vt_link);
     call(ctx, func_002409D0, ra, o, 0u);
 }
 }  // namespace

@@ -6,7 +6,6 @@
 namespace guest {
 
 namespace {
-constexpr u32 work_area_vt_base_a = 0x004C8AC0, work_area_vt_base_b = 0x004C8AE0;
 constexpr u32 work_area_vt_runner_base = 0x004DD080, work_area_vt_record = 0x004DD020;
 }  // namespace
 
@@ -37,9 +36,9 @@ static void work_area_fighter_stage(GuestContext* ctx, u32 f) {
 // The FighterBase part's destruction, shared by the Fighter and the part's own destructor.
 static void work_area_base_down(GuestContext* ctx, u32 f, u32 self) {
     st<u32>(ctx, f + Fighter::vtable, FighterBase::vt_fighter_base);
-    st<u32>(ctx, f + Fighter::vtable, work_area_vt_base_b);
-    call_ptr(ctx, ld<u32>(ctx, work_area_vt_base_b + 20), self, f);
-    st<u32>(ctx, f + Fighter::vtable, work_area_vt_base_a);
+    st<u32>(ctx, f + Fighter::vtable, ClockNode::vt_node);
+    call_ptr(ctx, ld<u32>(ctx, ClockNode::vt_node + 20), self, f);
+    st<u32>(ctx, f + Fighter::vtable, ClockNode::vt_link);
 }
 
 GUEST_FUNCTION_EU(0x002EAF30, 0x650, func_002EAF30) {

@@ -51,8 +51,6 @@ constexpr Field<f32, 20> scale;
 constexpr Field<u16, 68> count;
 constexpr Field<u32, 72> argument;
 constexpr u32 size = 76;
-constexpr u32 vt_base = 0x004C8AC0;
-constexpr u32 vt_view = 0x004C8AE0;
 constexpr u32 vt_list = 0x004DA1A0;
 }  // namespace BattleRegistryList
 

@@ -6,11 +6,11 @@ namespace guest {
 
 GUEST_FUNCTION_EU(0x0023C5F0, 0x6C, func_0023C5F0) {
     u32 l = arg<0>(ctx);
-    BattleRegistryList::vtable.set(ctx, l, BattleRegistryList::vt_base);
+    BattleRegistryList::vtable.set(ctx, l, ClockNode::vt_link);
     st<u32>(ctx, l + 0, 0);
     st<u32>(ctx, l + 4, 0);
     st<u32>(ctx, l + 8, 0);
-    BattleRegistryList::vtable.set(ctx, l, BattleRegistryList::vt_view);
+    BattleRegistryList::vtable.set(ctx, l, ClockNode::vt_node);
     st<u32>(ctx, l + 16, 0);
     BattleRegistryList::scale.set(ctx, l, 1.0f);
     st<u32>(ctx, l + 24, 0);
@@ -36,9 +36,9 @@ GUEST_FUNCTION_EU(0x0023C330, 0xBC, func_0023C330) {
     vcall(ctx, l, 12, 36, self);
     BattleRegistryList::vtable.set(ctx, l, PoolOwner::vt_class);
     vcall(ctx, l, 12, 36, self);
-    BattleRegistryList::vtable.set(ctx, l, BattleRegistryList::vt_view);
+    BattleRegistryList::vtable.set(ctx, l, ClockNode::vt_node);
     vcall(ctx, l, 12, 20, self);
-    BattleRegistryList::vtable.set(ctx, l, BattleRegistryList::vt_base);
+    BattleRegistryList::vtable.set(ctx, l, ClockNode::vt_link);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, l);
     ret(ctx, l);
 }

@@ -101,7 +101,7 @@ GUEST_FUNCTION2(0x0018A3F0, 0x140, 0x0018B330, 0x140, func_0018A3F0) { factory_d
 GUEST_FUNCTION_EU(0x00184CA0, 0x1B0, func_00184CA0) {
     if (entry == self + 0x160) {
         u32 o = reg(ctx, S1);
-        if (reg(ctx, V0) != 0) FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_second_link);
+        if (reg(ctx, V0) != 0) FactoryObject::vtable_second.set(ctx, o, ClockNode::vt_link);
         call(ctx, func_002409D0, self, o, 0u);
         object_free_by_flags(ctx, o, reg(ctx, S0), self);
         return factory_destructors_leave(ctx, o);
@@ -148,7 +148,7 @@ GUEST_FUNCTION_EU(0x00186120, 0x140, func_00186120) {
     if (entry == self + 0xE0) {
         u32 o = reg(ctx, S1);
         call_ptr(ctx, ld<u32>(ctx, reg(ctx, T9) + 20), self, arg<0>(ctx));
-        FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_second_link);
+        FactoryObject::vtable_second.set(ctx, o, ClockNode::vt_link);
         call(ctx, func_002409D0, self, o, 0u);
         object_free_by_flags(ctx, o, reg(ctx, S0), self);
         return factory_destructors_leave(ctx, o);

@@ -251,7 +251,6 @@ constexpr Field<u32, 164> draw_link;
 constexpr Field<u32, 172> vtable_second;
 constexpr Field<f32, 184> float184;
 constexpr DataAddr vt_factory = 0x004CD7D0, vt_factory_second = 0x004CD7E8;
-constexpr DataAddr vt_second_node = 0x004C8AE0, vt_second_link = 0x004C8AC0;
 // Slots of the table at +144.
 constexpr u32 slot_body = 52, slot_registry_data = 60, slot_registry_word = 68, slot_records = 72, slot_release = 88,
               slot_alive = 96, slot_float = 100, slot_set_matrix = 116;

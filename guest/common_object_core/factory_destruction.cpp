@@ -36,9 +36,9 @@ void factory_object_level(GuestContext* ctx, u32 o, u32 ra) {
     FactoryObject::vtable.set(ctx, o, FactoryObject::vt_factory);
     FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_factory_second);
     object_body(ctx, o, FactoryObject::vtable.offset, FactoryObject::slot_body, ra);
-    FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_second_node);
+    FactoryObject::vtable_second.set(ctx, o, ClockNode::vt_node);
     vcall(ctx, o + FactoryObject::second, FactoryObject::vtable_second.offset - FactoryObject::second, 20, ra);
-    FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_second_link);
+    FactoryObject::vtable_second.set(ctx, o, ClockNode::vt_link);
     call(ctx, func_002409D0, ra, o, 0u);
 }
 

@@ -54,11 +54,11 @@ GUEST_FUNCTION_EU(0x003036A0, 0xA0, func_003036A0) {
 GUEST_FUNCTION_EU(0x00303740, 0x140, func_00303740) {
     u32 e = arg<0>(ctx);
     call(ctx, func_00240AE0, self, e);
-    st<u32>(ctx, e + 172, 0x004C8AC0);
+    st<u32>(ctx, e + 172, ClockNode::vt_link);
     st<u32>(ctx, e + 160, 0);
     st<u32>(ctx, e + 164, 0);
     st<u32>(ctx, e + 168, 0);
-    st<u32>(ctx, e + 172, 0x004C8AE0);
+    st<u32>(ctx, e + 172, ClockNode::vt_node);
     st<u32>(ctx, e + 176, 0);
     st_f(ctx, e + 180, 1.0f);
     st<u32>(ctx, e + 184, 0);

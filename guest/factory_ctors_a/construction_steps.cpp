@@ -9,7 +9,6 @@ GUEST_DECLARE_EU(func_001B36C0);  // the oriented CommonObjectBase constructor
 GUEST_DECLARE2(func_0038D6D0, 0x0038D6D0, 0x00393A00);  // render-state group member
 
 namespace {
-constexpr DataAddr ctor_draw_part_base = 0x004C8AC0, ctor_draw_part = 0x004C8AE0;
 
 // One pass of the PartList clear: eight entries from `at`.
 void construction_steps_clear_pass(GuestContext* ctx, u32 at) {
@@ -114,11 +113,11 @@ void ctor_part_list_clear_registers(GuestContext* ctx) {
 
 void ctor_factory_object(GuestContext* ctx, u32 o, u32 ra, u32 ra_node) {
     call(ctx, func_00240AE0, ra_node ? ra_node : ra, o);
-    st<u32>(ctx, o + 172, ctor_draw_part_base);
+    st<u32>(ctx, o + 172, ClockNode::vt_link);
     st<u32>(ctx, o + 160, 0);
     st<u32>(ctx, o + 164, 0);
     st<u32>(ctx, o + 168, 0);
-    st<u32>(ctx, o + 172, ctor_draw_part);
+    st<u32>(ctx, o + 172, ClockNode::vt_node);
     st<u32>(ctx, o + 176, 0);
     st<u32>(ctx, o + 180, 0x3F800000);
     st<u32>(ctx, o + 184, 0);

@@ -40,9 +40,9 @@ GUEST_FUNCTION2(0x003992B0, 0x1B0, 0x0039F5E0, 0x1B0, func_003992B0) {
     call(ctx, func_0013B950, self + 0x104, o + 1900, 0u);
     dtor_own(ctx, o, FactoryObject::vt_factory);
     dtor_release_call(ctx, o, self + 0x134);
-    FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_second_node);
+    FactoryObject::vtable_second.set(ctx, o, ClockNode::vt_node);
     vcall(ctx, o + FactoryObject::second, 12, 20, self + 0x15C);
-    FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_second_link);
+    FactoryObject::vtable_second.set(ctx, o, ClockNode::vt_link);
     call(ctx, func_002409D0, self + 0x180, o, 0u);
 }
 

@@ -4,6 +4,7 @@
 // instructions ahead of their stores are taken from those registers there.
 #include "guest/factory_ctors_a/factory_ctors_a.h"
 #include "guest/particle_emitters/particle_emitters.h"
+#include "guest/root_object/root_object.h"
 
 namespace guest {
 
@@ -210,7 +211,7 @@ GUEST_FUNCTION2(0x003AFFF0, 260, 0x003B6320, 260, func_003AFFF0) {
     }
     FactoryCtor c(ctx);
     call(ctx, func_00240AE0, self, c.o);
-    set_reg(ctx, V0, DataAddr(0x004C8AC0));
+    set_reg(ctx, V0, ClockNode::vt_link);
     set_reg(ctx, A1, k_half_upper);
     multi_entry_4cbc10_from(ctx, 0x20);
 }

@@ -119,9 +119,9 @@ void stage_factory_object(GuestContext* ctx, u32 o, u32 ra) {
 void stage_factory_object_from_release(GuestContext* ctx, u32 o, u32 ra) {
     dtor_release_call(ctx, o, ra);
     // The DrawPart second base: its derived level's hook, then its base table.
-    FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_second_node);
+    FactoryObject::vtable_second.set(ctx, o, ClockNode::vt_node);
     vcall(ctx, o + FactoryObject::second, 12, 20, dtor_ra(ctx, ra));
-    FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_second_link);
+    FactoryObject::vtable_second.set(ctx, o, ClockNode::vt_link);
     call(ctx, func_002409D0, dtor_ra(ctx, ra), o, 0u);
 }
 

@@ -99,9 +99,9 @@ GUEST_FUNCTION_EU(0x0020ED70, 320, func_0020ED70) {
         return;
     }
     if (at_c0) {
-        FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_second_node);
+        FactoryObject::vtable_second.set(ctx, o, ClockNode::vt_node);
         vcall(ctx, o + FactoryObject::second, 12, 20, dtor_ra(ctx, self));
-        FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_second_link);
+        FactoryObject::vtable_second.set(ctx, o, ClockNode::vt_link);
         call(ctx, func_002409D0, dtor_ra(ctx, self), o, 0u);
         return;
     }

@@ -248,7 +248,7 @@ GUEST_FUNCTION_EU(0x0021FE10, 624, func_0021FE10) {
         [[fallthrough]];
     case 0x224:
     case 0x228:
-        FactoryObject::vtable_second.set(ctx, o, FactoryObject::vt_second_link);
+        FactoryObject::vtable_second.set(ctx, o, ClockNode::vt_link);
     node:
         call(ctx, func_002409D0, dtor_ra(ctx, self), o, 0u);
         return;

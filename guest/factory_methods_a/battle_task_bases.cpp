@@ -15,7 +15,6 @@ GUEST_DECLARE_EU(func_002F9E10);  // battle teardown
 
 namespace {
 
-constexpr u32 bases_time_node_vt = 0x004C8AE0, bases_time_node_base_vt = 0x004C8AC0;
 
 void bases_tables(GuestContext* ctx, u32 task, u32 main, u32 items, u32 links) {
     st<u32>(ctx, task + 56, main);
@@ -27,9 +26,9 @@ void bases_ext_tables(GuestContext* ctx, u32 task) { bases_tables(ctx, task, 0x0
 
 // Takes a TimeNode out of the time tree: its own table's slot +20 between the two tables.
 void bases_time_node_down(GuestContext* ctx, u32 node, u32 vptr, u32 ra) {
-    st<u32>(ctx, node + vptr, bases_time_node_vt);
+    st<u32>(ctx, node + vptr, ClockNode::vt_node);
     vcall(ctx, node, vptr, 20, ra);
-    st<u32>(ctx, node + vptr, bases_time_node_base_vt);
+    st<u32>(ctx, node + vptr, ClockNode::vt_link);
 }
 void bases_free(GuestContext* ctx, u32 object, u32 flags, u32 ra) {
     if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, ra, object);

@@ -71,7 +71,7 @@ namespace {
 namespace PR = PictureRoll;
 namespace PP = PagePicture;
 
-constexpr DataAddr roll_vt_entries[3] = {0x004C8AC0, 0x004C8AE0, PoolOwner::vt_class};
+constexpr DataAddr roll_vt_entries[3] = {ClockNode::vt_link, ClockNode::vt_node, PoolOwner::vt_class};
 constexpr DataAddr roll_script_count{0x004B29C8, 0x004B9208};  // u16
 constexpr DataAddr roll_fade_step{0x00495040, 0x0049B7E0};     // f32
 constexpr DataAddr roll_channel_count = gs_channel_count;  // s32, Japanese release 0x506798

@@ -9,7 +9,6 @@ namespace guest {
 GUEST_DECLARE_EU(func_00228FC0);   // WidgetTask stage destructor
 
 namespace {
-constexpr u32 mw_node_base_vt = 0x004C8AC0, mw_node_vt = 0x004C8AE0;
 constexpr u32 mw_style = 0x0041A4D0;
 
 void mw_store_vtables(GuestContext* ctx, u32 w, u32 main) {
@@ -24,11 +23,11 @@ constexpr u32 mw_task_vt = 0x004D8F00, mw_fade_vt = 0x004D8E50, mw_widget_vt = 0
 void mw_construct_fade(GuestContext* ctx, u32 w, u32 ra) {
     using namespace MenuWidget;
     call(ctx, func_0013A040, ra, w, 1536u);
-    node_vptr.set(ctx, w, mw_node_base_vt);
+    node_vptr.set(ctx, w, ClockNode::vt_link);
     node_parent.set(ctx, w, 0);
     node_next.set(ctx, w, 0);
     node_child.set(ctx, w, 0);
-    node_vptr.set(ctx, w, mw_node_vt);
+    node_vptr.set(ctx, w, ClockNode::vt_node);
     node_word76.set(ctx, w, 0);
     node_float.set(ctx, w, 1.0f);
     node_step.set(ctx, w, 0.0f);
@@ -48,9 +47,9 @@ void mw_construct_fade(GuestContext* ctx, u32 w, u32 ra) {
 u32 mw_destroy_task(GuestContext* ctx, u32 w, u32 flags, u32 ra) {
     mw_store_vtables(ctx, w, mw_task_vt);
     call(ctx, func_00139AB0, ra, w);
-    MenuWidget::node_vptr.set(ctx, w, mw_node_vt);
+    MenuWidget::node_vptr.set(ctx, w, ClockNode::vt_node);
     vcall(ctx, w + MenuWidget::node, 12, 20, ra);
-    MenuWidget::node_vptr.set(ctx, w, mw_node_base_vt);
+    MenuWidget::node_vptr.set(ctx, w, ClockNode::vt_link);
     call(ctx, func_00139F30, ra, w, 0u);
     if (mw_frees(flags)) call(ctx, func_001004B0, ra, w);
     return w;

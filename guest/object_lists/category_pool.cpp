@@ -1,6 +1,7 @@
 // The category pool object: its destructor, its package part, the pool array's destructor, and
 // the hand-out, idle release and busy step over its groups.
 #include "guest/object_lists/object_lists.h"
+#include "guest/root_object/root_object.h"
 
 namespace guest {
 
@@ -19,10 +20,10 @@ GUEST_FUNCTION_EU(0x0016FBD0, 0x1C0, func_0016FBD0) {
         call(ctx, func_001709D0, self, pool + CategoryPool::root, 0u);
         CategoryPool::vtable_package.set(ctx, pool, PackagePart::vt_class);
         call(ctx, func_001F14C0, self, pool + CategoryPool::package);
-        CategoryPool::vtable_draw.set(ctx, pool, k_draw_part_vt_class);
-        call_ptr(ctx, ld<u32>(ctx, k_draw_part_vt_class + PoolOwner::slot_release_hook), self,
+        CategoryPool::vtable_draw.set(ctx, pool, ClockNode::vt_node);
+        call_ptr(ctx, ld<u32>(ctx, ClockNode::vt_node + PoolOwner::slot_release_hook), self,
                  pool + CategoryPool::draw_part);
-        CategoryPool::vtable_draw.set(ctx, pool, k_draw_part_vt_base);
+        CategoryPool::vtable_draw.set(ctx, pool, ClockNode::vt_link);
         call(ctx, func_00139F30, self, pool, 0u);
         if (object_lists_frees(flags)) call(ctx, func_001004B0, self, pool);
     }

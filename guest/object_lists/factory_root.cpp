@@ -3,6 +3,7 @@
 // is a subclass of it without fields of its own.
 #include "guest/common_object_core/common_object_core.h"
 #include "guest/object_lists/object_lists.h"
+#include "guest/root_object/root_object.h"
 
 namespace guest {
 
@@ -11,7 +12,6 @@ GUEST_DECLARE_EU(func_002409D0);  // Node destructor
 
 namespace {
 // The draw part's vtables as the destructor stores them, in either release.
-constexpr DataAddr factory_root_draw_part_vt_base = k_draw_part_vt_base, factory_root_draw_part_vt_class = k_draw_part_vt_class;
 constexpr u32 factory_root_part = 160;
 constexpr u32 factory_root_vtable_second = 172;
 constexpr u32 factory_root_slot_release_hook = 20;
@@ -19,11 +19,11 @@ constexpr u32 factory_root_slot_release_hook = 20;
 
 // The draw part's constructor as it stands inline in the pool's and the factory root's.
 void object_lists_draw_part_construct(GuestContext* ctx, u32 p) {
-    st<u32>(ctx, p + 12, k_draw_part_vt_base);
+    st<u32>(ctx, p + 12, ClockNode::vt_link);
     st<u32>(ctx, p + 0, 0);
     st<u32>(ctx, p + 4, 0);
     st<u32>(ctx, p + 8, 0);
-    st<u32>(ctx, p + 12, k_draw_part_vt_class);
+    st<u32>(ctx, p + 12, ClockNode::vt_node);
     st<u32>(ctx, p + 16, 0);
     st_f(ctx, p + 20, 1.0f);
     st<u32>(ctx, p + 24, 0);
@@ -56,9 +56,9 @@ static void factory_root_destroy(GuestContext* ctx, u32 o, u32 ra) {
     st<u32>(ctx, o + PoolObject::vtable, FactoryObject::vt_factory);
     st<u32>(ctx, o + factory_root_vtable_second, FactoryObject::vt_factory_second);
     vcall(ctx, o, PoolObject::vtable, PoolObject::slot_body, ra);
-    st<u32>(ctx, o + factory_root_vtable_second, factory_root_draw_part_vt_class);
-    call_ptr(ctx, ld<u32>(ctx, factory_root_draw_part_vt_class + factory_root_slot_release_hook), ra, o + factory_root_part);
-    st<u32>(ctx, o + factory_root_vtable_second, factory_root_draw_part_vt_base);
+    st<u32>(ctx, o + factory_root_vtable_second, ClockNode::vt_node);
+    call_ptr(ctx, ld<u32>(ctx, ClockNode::vt_node + factory_root_slot_release_hook), ra, o + factory_root_part);
+    st<u32>(ctx, o + factory_root_vtable_second, ClockNode::vt_link);
     call(ctx, func_002409D0, ra, o, 0u);
 }
 

@@ -122,8 +122,7 @@ constexpr u32 slot_delete = 8, slot_init = 48, slot_body = 52, slot_package = 56
               slot_attach = 128;
 }  // namespace PoolObject
 
-// DrawPart vtables as the destructors store them, and its constructor's steps.
-inline constexpr u32 k_draw_part_vt_base = 0x004C8AC0, k_draw_part_vt_class = 0x004C8AE0;
+// The DrawPart constructor's steps.
 void object_lists_draw_part_construct(GuestContext* ctx, u32 part);
 
 // ---- Layout boxes (the layout library's class) --------------------------------------------------------

@@ -1,6 +1,7 @@
 // The pool owners: registration into the handle list, placing the owner and its pools in the
 // draw-part tree, questions and forwards to the pools, release and destruction.
 #include "guest/object_lists/object_lists.h"
+#include "guest/root_object/root_object.h"
 
 namespace guest {
 
@@ -185,9 +186,9 @@ GUEST_FUNCTION_EU(0x0016F250, 0xA0, func_0016F250) {
     if (o != 0) {
         PoolOwner::vtable.set(ctx, o, PoolOwner::vt_class);
         vcall(ctx, o, PoolOwner::vtable.offset, PoolOwner::slot_release_pools, self);
-        PoolOwner::vtable.set(ctx, o, k_draw_part_vt_class);
-        call_ptr(ctx, ld<u32>(ctx, k_draw_part_vt_class + PoolOwner::slot_release_hook), self, o);
-        PoolOwner::vtable.set(ctx, o, k_draw_part_vt_base);
+        PoolOwner::vtable.set(ctx, o, ClockNode::vt_node);
+        call_ptr(ctx, ld<u32>(ctx, ClockNode::vt_node + PoolOwner::slot_release_hook), self, o);
+        PoolOwner::vtable.set(ctx, o, ClockNode::vt_link);
         if (object_lists_frees(flags)) call(ctx, func_001004B0, self, o);
     }
     ret(ctx, o);

@@ -3,6 +3,7 @@
 // command streams its screen parses. Also the reset of the global time state.
 #include "guest/root_object/clock_tree.h"
 #include "guest/objects_i/objects_i.h"
+#include "guest/root_object/root_object.h"
 
 namespace guest {
 
@@ -14,7 +15,6 @@ GUEST_DECLARE(func_0013A470);  // add a child task
 
 namespace {
 
-constexpr u32 view_time_node_vt = 0x004C8AE0, view_time_node_base_vt = 0x004C8AC0;
 constexpr u32 view_class_address = 0x004A8CC8;
 constexpr f32 view_frame_ms = 16.666666f;  // 0x41855555: the milliseconds of one 60 Hz frame
 constexpr f32 view_freeze_time = 300.0f;
@@ -99,9 +99,9 @@ GUEST_FUNCTION_EU(0x001CB1F0, 0xF0, func_001CB1F0) {
         vcall(ctx, table, NameTable::vtable.offset, NameTable::slot_delete, self, 1u);
         ViewTask::names.set(ctx, view, 0);
     }
-    ViewTask::node_vtable.set(ctx, view, view_time_node_vt);
+    ViewTask::node_vtable.set(ctx, view, ClockNode::vt_node);
     vcall(ctx, view + ViewTask::node, 12, 20, self);
-    ViewTask::node_vtable.set(ctx, view, view_time_node_base_vt);
+    ViewTask::node_vtable.set(ctx, view, ClockNode::vt_link);
     call(ctx, func_00139F30, self, view, 0u);
     if (objects_i_frees(flags)) call(ctx, func_001004B0, self, view);
     ret(ctx, view);
@@ -110,11 +110,11 @@ GUEST_FUNCTION_EU(0x001CB1F0, 0xF0, func_001CB1F0) {
 GUEST_FUNCTION_EU(0x001CB380, 0xC0, func_001CB380) {
     u32 view = arg<0>(ctx), parent = arg<1>(ctx);
     call(ctx, func_0013A040, self, view, ViewTask::priority);
-    ViewTask::node_vtable.set(ctx, view, view_time_node_base_vt);
+    ViewTask::node_vtable.set(ctx, view, ClockNode::vt_link);
     ViewTask::node_parent.set(ctx, view, 0);
     ViewTask::node_next.set(ctx, view, 0);
     ViewTask::node_child.set(ctx, view, 0);
-    ViewTask::node_vtable.set(ctx, view, view_time_node_vt);
+    ViewTask::node_vtable.set(ctx, view, ClockNode::vt_node);
     view_node_times(ctx, view + ViewTask::node);
     view_tables(ctx, view);
     ViewTask::parent.set(ctx, view, parent);

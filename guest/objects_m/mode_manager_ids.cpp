@@ -3,6 +3,7 @@
 // matrices from the model's node records, the per-id parameters of created objects, and the
 // per-id variant table.
 #include "guest/objects_m/objects_m.h"
+#include "guest/root_object/root_object.h"
 
 namespace guest {
 
@@ -240,8 +241,8 @@ GUEST_FUNCTION_EU(0x001E67A0, 0x180, func_001E67A0) {
             u32 list = call(ctx, func_00100670, self, RegistryRequestList::size);
             if (list == 0) fatal(ctx, "mode manager set-up: no request list of %u bytes", RegistryRequestList::size);
             for (u32 off = 0; off < 12; off += 4) st<u32>(ctx, list + off, 0);  // no poll: three words
-            RegistryRequestList::vtable.set(ctx, list, 0x004C8AC0);
-            RegistryRequestList::vtable.set(ctx, list, 0x004C8AE0);
+            RegistryRequestList::vtable.set(ctx, list, ClockNode::vt_link);
+            RegistryRequestList::vtable.set(ctx, list, ClockNode::vt_node);
             st<u32>(ctx, list + 16, 0);
             st_f(ctx, list + 20, 1.0f);
             st<u32>(ctx, list + 24, 0);

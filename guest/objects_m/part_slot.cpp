@@ -132,8 +132,8 @@ GUEST_FUNCTION_EU(0x001E3CE0, 0x190, func_001E3CE0) {
     u32 stub = call(ctx, func_00100670, self, 48u);
     if (stub == 0) fatal(ctx, "part slot set-up: no request stub of 48 bytes");
     for (u32 off = 0; off < 12; off += 4) st<u32>(ctx, stub + off, 0);  // no poll: three words
-    st<u32>(ctx, stub + 12, 0x004C8AC0);
-    st<u32>(ctx, stub + 12, 0x004C8AE0);
+    st<u32>(ctx, stub + 12, ClockNode::vt_link);
+    st<u32>(ctx, stub + 12, ClockNode::vt_node);
     st<u32>(ctx, stub + 16, 0);
     st_f(ctx, stub + 20, 1.0f);
     st<u32>(ctx, stub + 24, 0);

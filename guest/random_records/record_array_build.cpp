@@ -29,8 +29,8 @@ constexpr BuildRelease build_eu{{
                                     {152, 180, 24, 0x001994D0, 0x0015AAC0, false, true},
                                     {146, 176, 24, 0x001F2640, 0x0015ADE0, false, false},
                                 },
-                                0x004C8AC0,
-                                0x004C8AE0,
+                                ClockNode::vt_link.eu,
+                                ClockNode::vt_node.eu,
                                 PoolOwner::vt_class.eu};
 constexpr BuildRelease build_jp{{
                                     {134, 104, 28, 0x001CC120, 0x0019AFA0, false, false},
@@ -43,8 +43,8 @@ constexpr BuildRelease build_jp{{
                                     {152, 180, 24, 0x0019A690, 0x0015B6B0, false, true},
                                     {146, 176, 24, 0x001F4480, 0x0015B9D0, false, false},
                                 },
-                                0x004CF3C0,
-                                0x004CF3E0,
+                                ClockNode::vt_link.jp,
+                                ClockNode::vt_node.jp,
                                 PoolOwner::vt_class.jp};
 
 u16 build_count(GuestContext* ctx, u32 set, u32 type, u32 self) {

@@ -31,8 +31,8 @@ constexpr Field<f32, 0x1C> hold;
 constexpr Field<u8, 0x20> override_started;
 constexpr Field<f32, 0x24> override_time;
 constexpr Field<f32, 0x28> override_speed;
-constexpr u32 vt_link = 0x004C8AC0;
-constexpr u32 vt_node = 0x004C8AE0;
+constexpr DataAddr vt_link{0x004C8AC0, 0x004CF3C0};
+constexpr DataAddr vt_node{0x004C8AE0, 0x004CF3E0};
 constexpr u32 size = 44;
 }  // namespace ClockNode
 

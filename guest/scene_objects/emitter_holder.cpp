@@ -34,9 +34,9 @@ GUEST_FUNCTION_EU(0x002BBB30, 0x140, func_002BBB30) {
     st<u32>(ctx, o + 144, FactoryObject::vt_factory);
     st<u32>(ctx, o + 172, FactoryObject::vt_factory_second);
     vcall(ctx, o, 144, 52, self);
-    st<u32>(ctx, o + 172, 0x004C8AE0);
+    st<u32>(ctx, o + 172, ClockNode::vt_node);
     vcall(ctx, o + 160, 12, 20, self);
-    st<u32>(ctx, o + 172, 0x004C8AC0);
+    st<u32>(ctx, o + 172, ClockNode::vt_link);
     call(ctx, func_002409D0, self, o, 0u);
     if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, self, o);
     ret(ctx, o);

@@ -17,7 +17,7 @@ protected:
         // Each level's table of the chain: recording tables 1 to 4.
         class_slots(BattleRegistryList::vt_list, 1);
         class_slots(PoolOwner::vt_class, 2);
-        class_slots(BattleRegistryList::vt_view, 3);
+        class_slots(ClockNode::vt_node, 3);
         l = mem(BattleRegistryList::size);
         for (u32 i = 0; i < BattleRegistryList::size; i += 4) st<u32>(ctx(), l + i, 0xCDCDCDCD);
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "guest/object_lists/object_lists.h"
+#include "guest/root_object/root_object.h"
 #include "tests/guest/frame_core/fc_fixture.h"
 
 namespace guest {
@@ -92,7 +93,7 @@ protected:
         for (u32 off : {24u, 32u}) fake(slot_fn(k_archive_table, off), archive_slot);
         class_slots(k_archive_vtable, k_archive_table);
         class_slots(PoolArray::vt_class.eu, 4);
-        class_slots(k_draw_part_vt_class, 7);
+        class_slots(ClockNode::vt_node, 7);
         class_slots(CategoryPool::vt_main.eu, 1);
         class_slots(PoolRoot::vt_main.eu, k_root_table);
         class_slots(0x004CD7D0, 8);  // the factory root's main vtable
@@ -257,7 +258,7 @@ TEST_F(Pool, DestructorsRunTheirLevelsAndFreeOnlyForPositiveFlags) {
         EXPECT_EQ(run(ctx(), func_00170C10, o, k.flags), o);
         EXPECT_EQ(calls_to(slot_fn(8, PoolObject::slot_body)).size(), 1u);
         EXPECT_EQ(calls_to(slot_fn(7, 20))[0].a[0], o + 160);
-        EXPECT_EQ(ld<u32>(ctx(), o + 172), k_draw_part_vt_base);
+        EXPECT_EQ(ld<u32>(ctx(), o + 172), ClockNode::vt_link);
         EXPECT_EQ(calls_to(0x002409D0)[0].a[1], 0u);
         EXPECT_EQ(g_freed.size(), k.freed) << k.flags;
     }
@@ -272,7 +273,7 @@ TEST_F(Pool, DestructorsRunTheirLevelsAndFreeOnlyForPositiveFlags) {
                         0x001F14C0, slot_fn(7, 20), 0x00139F30}),
               (std::vector<u32>{0, 1, 3, 2, 3, 4}));
     EXPECT_EQ(CategoryPool::vtable_package.get(ctx(), pool), PackagePart::vt_class.eu);
-    EXPECT_EQ(CategoryPool::vtable_draw.get(ctx(), pool), k_draw_part_vt_base);
+    EXPECT_EQ(CategoryPool::vtable_draw.get(ctx(), pool), ClockNode::vt_link);
 }
 
 TEST_F(Pool, StartLoadsAtOnceOrStepByStepAndTeardownUndoesIt) {
@@ -414,6 +415,17 @@ TEST_F(PoolJp, AttachStepsEightyBytesAndKeepsTheFlagOnlyForPicturesThatFitTheCan
     EXPECT_EQ(ops[0].a[2], canvas);
     EXPECT_EQ(ops[0].a[3], 0x00A00000u);
     EXPECT_EQ(run(ctx(), func_0016FEF0, 0x1234u), 0u);
+}
+
+// The draw part that the Japanese registry (0x171430) builds in a new pool ends with the
+// Japanese node class's table, not the European one.
+TEST_F(PoolJp, TheDrawPartTakesTheJapaneseNodeTable) {
+    u32 part = mem(64);
+    for (u32 off = 0; off < 32; off += 4) st<u32>(ctx(), part + off, 0xDEADBEEF);
+    object_lists_draw_part_construct(ctx(), part);
+    EXPECT_EQ(ld<u32>(ctx(), part + 12), 0x004CF3E0u);
+    for (u32 off : {0u, 4u, 8u, 16u, 24u, 28u}) EXPECT_EQ(ld<u32>(ctx(), part + off), 0u) << off;
+    EXPECT_EQ(ld<f32>(ctx(), part + 20), 1.0f);
 }
 
 // The Japanese start (0x172CF0) begins with the package part's set-up, which has no Japanese
