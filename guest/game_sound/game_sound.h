@@ -10,6 +10,7 @@
 #include "guest/engine/aligned_buffer.h"
 #include "guest/engine/engine.h"
 #include "guest/libc/libc.h"
+#include "guest/sdk_kernel/sdk_kernel.h"
 #include "guest/sofdec_player/sofdec_player.h"
 #include "runtime/guest.h"
 
@@ -391,7 +392,6 @@ inline constexpr u32 gs_buffer_factor = 0x005394AC;  // adx_task +60
 inline constexpr u32 gs_dvd_fs_settings = 0x005394C0;
 inline constexpr u32 gs_partition_table = 0x005394E0;  // 256 bytes
 inline constexpr u32 gs_service_list = 0x005398F0;
-inline constexpr u32 gs_gp = 0x00507770;
 inline constexpr u32 vt_pooled_node = 0x004DACA0, vt_frame_entry = 0x004DACB0;
 
 // ---- Shared helpers ------------------------------------------------------------------------------
