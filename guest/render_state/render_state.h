@@ -24,8 +24,6 @@ namespace guest {
 // The folder's functions are in the European table only, so they name their data by its European
 // addresses; the two buffer pointers that bodies of both releases read carry both addresses.
 // Globals.
-inline constexpr u32 rs_engine_lock_count = 0x00500208;  // the engine's nesting interrupt counter
-inline constexpr u32 rs_gs_dispatcher_ptr = 0x00500210;  // the engine's GS-interrupt dispatcher
 inline constexpr DataAddr display_buffers_ptr{0x00500218, 0x00507098};  // the DisplayBuffers object
 inline constexpr u32 rs_screen_offset_x = 0x00500220;
 inline constexpr u32 rs_screen_offset_y = 0x00500224;

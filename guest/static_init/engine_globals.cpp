@@ -2,6 +2,7 @@
 // mode packets, the default parent node, the device and thread lists, the registered objects, the
 // interrupt callback set, the GS screen offset, the GS local-memory manager and the save-data
 // image's defaults.
+#include "guest/engine/engine.h"
 #include "guest/save_data/save_data.h"
 #include "guest/static_init/static_init.h"
 
@@ -104,7 +105,7 @@ GUEST_FUNCTION2(0x004C41B0, 0x40, 0x004CAAB0, 0x40, func_004C41B0) { eg_register
 
 // engine_lock_count and engine_in_interrupt: no lock held, not in interrupt context.
 GUEST_FUNCTION2(0x004C41F0, 0x10, 0x004CAAF0, 0x10, func_004C41F0) {
-    st<u32>(ctx, eu_data(ctx, 0x00500208, "engine_lock_count"), 0);
+    st<u32>(ctx, eu_data(ctx, engine_lock_count, "engine_lock_count"), 0);
     st<u8>(ctx, eu_data(ctx, 0x0050020C, "engine_in_interrupt"), 0);
 }
 
