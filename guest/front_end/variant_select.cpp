@@ -43,7 +43,7 @@ GUEST_DECLARE_EU(func_002C17E0);  // the set-up
 GUEST_DECLARE_EU(func_002C1E00);  // the release
 
 namespace {
-constexpr u32 variant_bob_step = 0x005239E4, variant_wrap_angle = 0x004FFCCC;
+constexpr u32 variant_wrap_angle = 0x004FFCCC;
 constexpr u32 variant_fade_rate = 0x00495040;
 constexpr u32 variant_freed_fields[] = {80, 100, 104, 72};
 constexpr u32 variant_element_ctor = 0x0014E400, variant_element_dtor = 0x0014E280;
@@ -104,7 +104,7 @@ GUEST_FUNCTION_EU(0x002C0A60, 0x4C0, func_002C0A60) {
         else if (w1 & variant_pad_down) call(ctx, func_002C0F20, self, t, 1u);
         const f32 pi = __builtin_bit_cast(f32, 0x40490FDBu);
         f32 phase = fadd(VariantSelectTask::phase.get(ctx, t),
-                         fdiv(fmul(fmul(ld_f(ctx, variant_bob_step), 9.5f), pi), 180.0f));
+                         fdiv(fmul(fmul(ld_f(ctx, vibration_node_step), 9.5f), pi), 180.0f));
         VariantSelectTask::phase.set(ctx, t, phase);
         f32 limit = fdiv(fmul(pi, ld_f(ctx, variant_wrap_angle)), 180.0f);
         if (!(phase < limit)) VariantSelectTask::phase.set(ctx, t, fsub(phase, limit));
