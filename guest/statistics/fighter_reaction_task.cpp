@@ -5,6 +5,7 @@
 #include "guest/battle_fighters/fighter.h"
 #include "guest/front_end/stage_flow.h"
 #include "guest/game_sound/game_sound.h"
+#include "guest/random_records/random_records.h"
 #include "guest/root_object/root_object.h"
 #include "guest/statistics/statistics.h"
 #include "guest/text_archive/text_archive.h"
@@ -50,7 +51,6 @@ namespace FR = FighterReactionTask;
 constexpr u32 k_reaction_table = 0x004BBE30;  // per character: u16 stream base, u16 text base
 constexpr u32 k_reaction_gauge = 0x004B8498;  // float
 constexpr u32 k_reaction_margin = 0x0041A4C8; // float K of the text's height
-constexpr u32 k_reaction_delay_limit = 0x004B27A0;
 constexpr f32 k_reaction_fade = 60.0f;
 constexpr u32 k_text_size = 848;
 // The text object: colour, position and extent, and its table slots.
@@ -240,7 +240,7 @@ GUEST_FUNCTION_EU(0x00363C50, 0x370, func_00363C50) {
     u32 fighter = FR::fighter.get(ctx, t), cursor = t + FR::cursor;
 
     if (FR::track_bound.get(ctx, t) != 0 &&
-        KeyTrackCursor::delay.get(ctx, cursor) <= ld_f(ctx, k_reaction_delay_limit) &&
+        KeyTrackCursor::delay.get(ctx, cursor) <= ld_f(ctx, key_delay_limit) &&
         KeyTrackCursor::index.get(ctx, cursor) < KeyTrackCursor::count.get(ctx, cursor)) {
         call(ctx, func_002BD880, self, cursor, dt);
         call(ctx, func_00157FC0, self, fighter + Fighter::display_part, (u32)KeyTrackCursor::code.get(ctx, cursor));
