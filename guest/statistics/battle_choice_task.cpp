@@ -6,6 +6,7 @@
 #include "guest/base_objects/gauge_record.h"
 #include "guest/battle_commands/battle_state.h"
 #include "guest/battle_fighters/fighter.h"
+#include "guest/battle_main/battle_main.h"
 #include "guest/front_end/stage_flow.h"
 #include "guest/game_sound/game_sound.h"
 #include "guest/menu_objects/menu_objects.h"
@@ -86,7 +87,6 @@ namespace CP = ChoicePictureTask;
 namespace FR = FighterReactionTask;
 namespace CC = ChoiceCameraTask;
 
-constexpr u32 k_choice_fade_rate = 0x00495040;   // float
 constexpr u32 k_choice_margin = 0x0041A4C8;      // float K
 constexpr u32 k_choice_spots = 0x004B57A0;       // 24-byte records per stage: three s16
 constexpr u32 k_choice_spot_size = 24;
@@ -140,7 +140,7 @@ bool choice_done(GuestContext* ctx, u32 object, u32 slot, u32 ra) {
 }
 
 f32 choice_dt(GuestContext* ctx) { return ld_f(ctx, default_draw_step); }
-f32 choice_fade_rate(GuestContext* ctx) { return ld_f(ctx, k_choice_fade_rate); }
+f32 choice_fade_rate(GuestContext* ctx) { return ld_f(ctx, fade_rate); }
 
 u32 choice_system(GuestContext* ctx, u32 ra) { return call(ctx, func_00139590, ra); }
 u32 choice_streams(GuestContext* ctx, u32 ra) { return SystemObject::stream_manager.get(ctx, choice_system(ctx, ra)); }
