@@ -7,6 +7,7 @@
 #include "guest/battle_commands/battle_state.h"
 #include "guest/battle_fighters/fighter.h"
 #include "guest/battle_main/battle_main.h"
+#include "guest/battle_support/battle_support.h"
 #include "guest/front_end/stage_flow.h"
 #include "guest/game_sound/game_sound.h"
 #include "guest/menu_objects/menu_objects.h"
@@ -88,7 +89,6 @@ namespace FR = FighterReactionTask;
 namespace CC = ChoiceCameraTask;
 
 constexpr u32 k_choice_margin = 0x0041A4C8;      // float K
-constexpr u32 k_choice_spots = 0x004B57A0;       // 24-byte records per stage: three s16
 constexpr u32 k_choice_spot_size = 24;
 constexpr u32 k_choice_text_list = 0, k_choice_picture_package = 1;
 constexpr u32 k_choice_open_stream = 146, k_choice_close_stream = 164;
@@ -591,7 +591,7 @@ GUEST_FUNCTION_EU(0x003625C0, 0x5C0, func_003625C0) {
     u32 tint = f.at(0x20), spot = f.at(0x30), ground = f.at(0x40), m = f.at(0x60), copy = f.at(0xA0);
     choice_store(ctx, tint, {0.8f, 0.8f, 0.8f, 1.0f});
     choice_vcall(ctx, stage, 188, self, tint);
-    u32 rec = k_choice_spots + k_choice_spot_size * ld<u16>(ctx, stage + 464);
+    u32 rec = stage_centres + k_choice_spot_size * ld<u16>(ctx, stage + 464);
     choice_store(ctx, spot, {cvt_s_w(ld<s16>(ctx, rec)), cvt_s_w(ld<s16>(ctx, rec + 2)), cvt_s_w(ld<s16>(ctx, rec + 4)), 1.0f});
     call(ctx, func_0031EDE0, self, fighter + Fighter::gauge);
 
