@@ -12,6 +12,7 @@
 #include "guest/game_sound/game_sound.h"
 #include "guest/menu_objects/menu_objects.h"
 #include "guest/object_lists/screen_fade.h"
+#include "guest/root_object/root_object.h"
 #include "guest/scene_setup/scene_setup.h"
 #include "guest/statistics/statistics.h"
 #include "guest/text_archive/text_archive.h"
@@ -88,7 +89,6 @@ namespace CP = ChoicePictureTask;
 namespace FR = FighterReactionTask;
 namespace CC = ChoiceCameraTask;
 
-constexpr u32 k_choice_margin = 0x0041A4C8;      // float K
 constexpr u32 k_choice_spot_size = 24;
 constexpr u32 k_choice_text_list = 0, k_choice_picture_package = 1;
 constexpr u32 k_choice_open_stream = 146, k_choice_close_stream = 164;
@@ -274,7 +274,7 @@ void choice_opening(GuestContext* ctx, u32 t, u32 ra) {
         if (widget) {
             f32 h = ld_f(ctx, choice_vcall(ctx, widget, k_widget_slot_extent, ra) + 4);
             call(ctx, func_002BF940, ra);
-            f32 y = fsub(fsub(ret_f_of(ctx), h), fmul(2.0f, ld_f(ctx, k_choice_margin)));
+            f32 y = fsub(fsub(ret_f_of(ctx), h), fmul(2.0f, ld_f(ctx, text_line_height_const)));
             choice_store(ctx, pos, {0.0f, y, 1100.0f, 1.0f});
             choice_vcall(ctx, widget, k_widget_slot_place, ra, pos);
             if (u32 part = call(ctx, func_00228570, ra, widget)) call(ctx, func_0022A4B0, ra, part);

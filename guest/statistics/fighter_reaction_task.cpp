@@ -50,7 +50,6 @@ namespace FR = FighterReactionTask;
 
 constexpr u32 k_reaction_table = 0x004BBE30;  // per character: u16 stream base, u16 text base
 constexpr u32 k_reaction_gauge = 0x004B8498;  // float
-constexpr u32 k_reaction_margin = 0x0041A4C8; // float K of the text's height
 constexpr f32 k_reaction_fade = 60.0f;
 constexpr u32 k_text_size = 848;
 // The text object: colour, position and extent, and its table slots.
@@ -98,7 +97,7 @@ void reaction_release_ended(GuestContext* ctx, u32 t, u32 ra) {
 void reaction_alpha(GuestContext* ctx, u32 text, f32 a, u32 ra) { call(ctx, func_00162CD0, ra, text + k_text_colour, a); }
 f32 reaction_bottom(GuestContext* ctx, u32 ra) {
     call(ctx, func_002BF940, ra);
-    return fsub(ret_f_of(ctx), fmul(2.0f, ld_f(ctx, k_reaction_margin)));
+    return fsub(ret_f_of(ctx), fmul(2.0f, ld_f(ctx, text_line_height_const)));
 }
 }  // namespace
 
