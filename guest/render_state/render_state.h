@@ -29,7 +29,7 @@ inline constexpr u32 rs_screen_offset_x = 0x00500220;
 inline constexpr u32 rs_screen_offset_y = 0x00500224;
 inline constexpr DataAddr frame_buffer_set_ptr{0x00500228, 0x005070A8};  // the FrameBufferSet
 inline constexpr u32 rs_display_env_pair = 0x00539960;  // DisplayEnvironmentPair, 560 bytes
-inline constexpr u32 rs_gs_memory_manager = 0x00539BC0;
+inline constexpr u32 gs_memory_manager = 0x00539BC0;  // the GS local-memory allocator
 inline constexpr u32 rs_clut_flush_packet = 0x00539948;  // ConstantPacket sent after a CLUT upload
 inline constexpr u32 rs_texture_flush_packet = 0x00539BA0;  // ConstantPacket sent after a texture upload
 inline constexpr u32 rs_prmode_cont_off = 0x005395F0;  // PrmodeContPacket with AC 0

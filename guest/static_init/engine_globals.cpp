@@ -3,6 +3,7 @@
 // interrupt callback set, the GS screen offset, the GS local-memory manager and the save-data
 // image's defaults.
 #include "guest/engine/engine.h"
+#include "guest/render_state/render_state.h"
 #include "guest/save_data/save_data.h"
 #include "guest/static_init/static_init.h"
 
@@ -161,7 +162,7 @@ GUEST_FUNCTION2(0x004C4380, 0x40, 0x004CAC80, 0x40, func_004C4380) {
 GUEST_FUNCTION2(0x004C43C0, 0x90, 0x004CACC0, 0x90, func_004C43C0) {
     Frame f(ctx, 32);
     f.save(RA, 16);
-    const u32 m = eu_data(ctx, 0x00539BC0, "gs_memory_manager");
+    const u32 m = eu_data(ctx, gs_memory_manager, "gs_memory_manager");
     call(ctx, func_002B04B0, self, m, 0u, 0xFFFFFFFFu, 0u);
     st<u32>(ctx, m, eu_data(ctx, 0x004DAF18, "the GS memory manager's class table"));
     u32 p = call(ctx, func_00100670, self, 20u);
