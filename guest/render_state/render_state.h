@@ -38,7 +38,6 @@ inline constexpr u32 rs_prmode_cont_on = 0x00539630;  // PrmodeContPacket with A
 inline constexpr u32 rs_flush_gif_packet = 0x004B2740;  // the 32 bytes a ConstantPacket sends
 inline constexpr u32 rs_upload_chunk_tag = 0x004B2730;  // IMAGE tag opening every further upload chunk
 inline constexpr u32 rs_vu1_overlay_start = 0x004B2320;  // word: first micro address of the overlay area
-inline constexpr u32 rs_vu1_common_program = 0x004B2330;  // word: the common program's micro address
 inline constexpr u32 rs_clut_width_table = 0x004FFC90;  // four u16 each
 inline constexpr u32 rs_clut_height_table = 0x004FFC98;  // four u16 each
 inline constexpr u32 rs_actuator_fill_byte = 0x004FFCA0;

@@ -50,7 +50,7 @@ void si_construct_and_register(GuestContext* ctx, u32 self, GuestFunction ctor, 
 // as its European twin; the program table, the call blocks, the registered objects and the
 // class tables have no Japanese address, so those initialisers end at their first use.
 GUEST_FUNCTION2(0x004C3F60, 0x70, 0x004CA860, 0x70, func_004C3F60) {
-    const u32 table = eu_data(ctx, 0x004B2330, "vu1_program_table");
+    const u32 table = eu_data(ctx, vu1_common_program, "vu1_program_table");
     u32 e66 = ld<u32>(ctx, table), e67 = ld<u32>(ctx, table + 8);
     u32 e68 = ld<u32>(ctx, table + 16), e69 = ld<u32>(ctx, table + 24);
     const u32 blocks = eu_data(ctx, 0x004B2600, "vu1_call_blocks");
