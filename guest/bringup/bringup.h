@@ -6,13 +6,14 @@
 #pragma once
 #include "guest/battle_support/command_input_history.h"
 #include "guest/frame_core/pad_history.h"
+#include "guest/release_layout.h"
 #include "guest/text_archive/text_archive.h"
 #include "runtime/guest.h"
 
 namespace guest {
 
 // ---- The application object ------------------------------------------------------------------------
-inline constexpr u32 application_object = 0x00524F90;
+inline constexpr DataAddr application_object{0x00524F90, 0x0052BE10};
 namespace Application {
 constexpr Field<u32, 0x0> vtable;
 constexpr Field<s32, 0x4> state;  // 0 set-up pending, 1 waiting for the display, 2 running

@@ -2,6 +2,7 @@
 // the object tree's three root records, the 2D element library's state packet, the unit colour
 // parameter, the application object and the two objects of the ADX sound set-up. Each is built
 // in place and its destructor put on the chain.
+#include "guest/bringup/bringup.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/static_init/static_init.h"
 
@@ -105,7 +106,7 @@ GUEST_FUNCTION2(0x004BF740, 0x70, 0x004C6040, 0x70, func_004BF740) {
 GUEST_FUNCTION2(0x004C22B0, 0x60, 0x004C8BB0, 0x60, func_004C22B0) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    const u32 app = DataAddr{0x00524F90, 0x0052BE10};
+    const u32 app = application_object;
     call(ctx, func_002AA590, self, app);
     st<u32>(ctx, app + 0, DataAddr{0x004D9E90, 0x004E0860});
     st<u32>(ctx, app + 8, 0);
