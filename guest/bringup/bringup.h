@@ -134,7 +134,7 @@ inline constexpr u32 k_blend_part_vt = 0x004C98D0, k_test_part_vt = 0x004C98B0;
 
 // ---- Command input ------------------------------------------------------------------------------------
 inline constexpr u32 command_input_table = 0x004A9600;
-inline constexpr u32 button_assignment = 0x00524FB0;  // 18 bytes per pad port
+inline constexpr DataAddr button_assignment{0x00524FB0, 0x0052BE30};  // 18 bytes per pad port
 
 // ---- Functions of this folder called across its files ---------------------------------------------------
 GUEST_DECLARE_EU(func_00239E00);  // DrawPass destructor
