@@ -3,6 +3,7 @@
 // parameter, the application object and the two objects of the ADX sound set-up. Each is built
 // in place and its destructor put on the chain.
 #include "guest/bringup/bringup.h"
+#include "guest/frame_core/frame_core.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/static_init/static_init.h"
 
@@ -50,7 +51,7 @@ GUEST_FUNCTION2(0x004BE730, 0x50, 0x004C5030, 0x50, func_004BE730) {
 GUEST_FUNCTION2(0x004BE780, 0xD0, 0x004C5080, 0xD0, func_004BE780) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    const u32 task = DataAddr{0x00523910, 0x0052A790};
+    const u32 task = free_camera;
     call(ctx, func_0013A040, self, task, 512u);
     st<u32>(ctx, task + 56, DataAddr{0x004C8890, 0x004CF190});
     st<u32>(ctx, task + 20, DataAddr{0x004C8898, 0x004CF198});
