@@ -3,6 +3,7 @@
 // track of poses; the text shows while the voice plays and fades out after it.
 #include "guest/base_objects/gauge_record.h"
 #include "guest/battle_fighters/fighter.h"
+#include "guest/battle_main/battle_main.h"
 #include "guest/front_end/stage_flow.h"
 #include "guest/game_sound/game_sound.h"
 #include "guest/random_records/random_records.h"
@@ -49,7 +50,6 @@ namespace {
 namespace FR = FighterReactionTask;
 
 constexpr u32 k_reaction_table = 0x004BBE30;  // per character: u16 stream base, u16 text base
-constexpr u32 k_reaction_gauge = 0x004B8498;  // float
 constexpr f32 k_reaction_fade = 60.0f;
 constexpr u32 k_text_size = 848;
 // The text object: colour, position and extent, and its table slots.
@@ -151,7 +151,7 @@ GUEST_FUNCTION_EU(0x00364030, 0x330, func_00364030) {
         FR::speed.set(ctx, t, 0.3f);
         call(ctx, func_002EA0A0, self, fighter, 1270u, 0u, 0.0f);
         call(ctx, func_001582B0, self, modes, 1027u);
-        call(ctx, func_0031ED00, self, fighter + Fighter::gauge, ld_f(ctx, k_reaction_gauge));
+        call(ctx, func_0031ED00, self, fighter + Fighter::gauge, ld_f(ctx, gauge_scale));
         call(ctx, func_002E5910, self, fighter);
         call(ctx, func_001E5140, self, modes, 0u, 60.0f);
         break;
@@ -164,7 +164,7 @@ GUEST_FUNCTION_EU(0x00364030, 0x330, func_00364030) {
             poll(ctx);
             call(ctx, func_001E7BF0, self, modes, 5.5f);
         }
-        call(ctx, func_0031ED00, self, fighter + Fighter::gauge, ld_f(ctx, k_reaction_gauge));
+        call(ctx, func_0031ED00, self, fighter + Fighter::gauge, ld_f(ctx, gauge_scale));
         break;
     case 2:
         call(ctx, func_002EA0A0, self, fighter, 1240u, 1u, 0.0f);
