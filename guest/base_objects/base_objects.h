@@ -183,7 +183,6 @@ constexpr Field<u32, 16> packets;  // RenderPacketRecord
 constexpr Field<u32, 20> package;  // ResourcePackage view
 constexpr Field<u32, 24> sprites;  // SpriteSet
 constexpr u32 owns_packets = 1;
-constexpr u32 vt_package = 0x004C96B0;
 constexpr u32 package_size = 36, packets_size = 32;
 }  // namespace SpriteSheetLoader
 

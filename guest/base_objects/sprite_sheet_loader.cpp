@@ -33,7 +33,7 @@ GUEST_FUNCTION_EU(0x00320CF0, 0x340, func_00320CF0) {
         if (ResourceSlotTable::refs.get(ctx, r) > 0) data = ResourceSlotTable::data.get(ctx, r);
     }
     call(ctx, func_00157630, self, view);
-    st<u32>(ctx, view + ArchiveFile::vtable.offset, SpriteSheetLoader::vt_package);
+    st<u32>(ctx, view + ArchiveFile::vtable.offset, ResourcePackage::vt_package);
     call(ctx, func_001569F0, self, view, data);
     SpriteSheetLoader::package.set(ctx, l, view);
     call(ctx, func_0030FF60, self, SpriteSheetLoader::sprites.get(ctx, l), view, SpriteSheetLoader::packets.get(ctx, l), 0u);

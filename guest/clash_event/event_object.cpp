@@ -1,11 +1,12 @@
 // The clash event's base layer: construction and destruction, the start preparation of each
 // clash, the stop method, the screen element's steps, the battle's setters and the side lists.
 #include "guest/clash_event/clash_event.h"
+#include "guest/text_archive/resource_package.h"
 
 namespace guest {
 
 namespace {
-constexpr u32 event_vt_slot_table = 0x004CD900, event_vt_record_set = 0x004CD1B0, event_vt_package_view = 0x004C96B0;
+constexpr u32 event_vt_slot_table = 0x004CD900, event_vt_record_set = 0x004CD1B0;
 constexpr u32 event_side_list_ctor = 0x001C4B70, event_side_list_dtor = 0x00139530;
 constexpr u32 event_cursor_ctor = 0x001994D0, event_cursor_dtor = 0x0015AAC0;
 }  // namespace
@@ -43,7 +44,7 @@ GUEST_FUNCTION_EU(0x001C48B0, 0x120, func_001C48B0) {
     call(ctx, func_001575C0, self, o + 240, (u32)-1);
     st<u32>(ctx, o + NovaburstEventBase::vtable, event_vt_record_set);
     call_ptr(ctx, ld<u32>(ctx, event_vt_record_set + 24), self, o);
-    st<u32>(ctx, o + 16, event_vt_package_view);
+    st<u32>(ctx, o + 16, ResourcePackage::vt_package);
     call(ctx, func_00156AD0, self, o);
     call(ctx, func_001575C0, self, o, 0u);
     if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, self, o);

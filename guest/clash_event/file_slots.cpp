@@ -2,6 +2,7 @@
 // slots, the event's own slots and clip set), the picks of the clash's variants, the resource
 // holder over a loaded package and script block, and the two slot-table classes' destructors.
 #include "guest/clash_event/clash_event.h"
+#include "guest/text_archive/resource_package.h"
 
 namespace guest {
 
@@ -9,7 +10,6 @@ namespace {
 constexpr u32 slots_characters = 0x004A6600, slots_matchups = 0x004A6790, slots_extra_keys = 0x003E8140;
 constexpr u32 slots_clip_table = 0x004A8740, slots_pick_variants = 0x004FF9C8;
 constexpr u32 slots_vt_side_table = 0x004CD910, slots_vt_own_table = 0x004CD900, slots_vt_holder = 0x004CD920;
-constexpr u32 slots_vt_package = 0x004C96B0;
 
 u32 slots_side_table(GuestContext* ctx, u32 e, u32 s) { return NovaburstEventBase::side_tables.get(ctx, e) + 48 * s; }
 u32 slots_character(GuestContext* ctx, u32 e, u32 s) { return Fighter::mode_id.get(ctx, NovaburstEventBase::fighter.get(ctx, e + 4 * s)); }
@@ -170,7 +170,7 @@ GUEST_FUNCTION_EU(0x001C4BC0, 0x180, func_001C4BC0) {
     u32 view = call(ctx, func_00100670, self, 36u);
     if (view != 0) {
         call(ctx, func_00157630, self, view);
-        st<u32>(ctx, view + 16, slots_vt_package);
+        st<u32>(ctx, view + 16, ResourcePackage::vt_package);
         call(ctx, func_001569F0, self, view, package);
     }
     st<u32>(ctx, h + 0, view);

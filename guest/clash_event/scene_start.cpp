@@ -3,6 +3,7 @@
 // fighters' clash elements, the scene's own start action and the stage placement of scenes 40 to 47.
 #include "guest/clash_event/clash_event.h"
 #include "guest/frame_core/frame_core.h"
+#include "guest/text_archive/resource_package.h"
 
 namespace guest {
 
@@ -30,7 +31,6 @@ constexpr DataAddr prompt_records_a{0x004FF9A4, 0x005067A8}, prompt_records_b{0x
 // The Japanese program's start and placement entries lie 0x70 further on.
 u32 jp_shift() { return is_jp() ? 0x70 : 0; }
 // The build runs in both programs: its words lie at gp-32136..gp-32124 of each.
-constexpr DataAddr vt_package = 0x004C96B0;
 constexpr DataAddr attacker_names{0x004FF9E8, 0x005067E8}, attacker_kinds{0x004FF9EC, 0x005067EC};
 constexpr DataAddr defender_names{0x004FF9F0, 0x005067F0}, defender_kinds{0x004FF9F4, 0x005067F4};
 
@@ -206,7 +206,7 @@ void build_scene(GuestContext* ctx, u32 self) {
     Frame f(ctx, 0x30);
     u32 p = f.at(0);
     call(ctx, func_00157630, self, p);
-    st<u32>(ctx, p + 16, (u32)vt_package);
+    st<u32>(ctx, p + 16, ResourcePackage::vt_package);
     for (u32 off = 20; off <= 28; off += 4) st<u32>(ctx, p + off, 0);  // no poll: three words
     st<u16>(ctx, p + 32, 0);
     st<u16>(ctx, p + 34, 0);

@@ -154,7 +154,7 @@ constexpr Field<u16, 632> count;
 constexpr Field<u16, 634> next;
 constexpr Field<u8, 636> emitting;
 constexpr u32 size_of = 640;
-constexpr u32 vt[5] = {0x004CEA30, 0x004CEA44, 0x004CEA58, 0x004CEA98, 0x004CEAB8};
+constexpr DataAddr vt[5] = {0x004CEA30, 0x004CEA44, 0x004CEA58, 0x004CEA98, 0x004CEAB8};
 }  // namespace ParticleDrawable
 namespace TimedParticleDrawable {
 constexpr Field<f32, 640> accumulator;

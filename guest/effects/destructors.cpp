@@ -248,7 +248,7 @@ static void effects_drawable_pair(GuestContext* ctx, u32 o, u32 v, bool hook, u3
 
 GUEST_FUNCTION_EU(0x001DC840, 0xF0, func_001DC840) {
     EFFECTS_DESTRUCTOR_BEGIN;
-    effects_drawable_pair(ctx, o, 0x004CE7E0, false, 0x004CEA30, self);
+    effects_drawable_pair(ctx, o, 0x004CE7E0, false, ParticleDrawable::vt[0], self);
     effects_finish(ctx, o, flags, self);
 }
 

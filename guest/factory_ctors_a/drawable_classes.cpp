@@ -57,7 +57,7 @@ void level_4ce960(GuestContext* ctx, u32 p) {
     st<u32>(ctx, p + 652, 0);
 }
 void level_4ce8a0(GuestContext* ctx, u32 p, u32 ra) {
-    part_classes_drawable_words(ctx, p, 0x004CE8A0);
+    part_classes_drawable_words(ctx, p, EmitterDrawable::vt[0]);
     st_f(ctx, p + 656, 60.0f);
     st_f(ctx, p + 660, 120.0f);
     st<u32>(ctx, p + 664, 0);

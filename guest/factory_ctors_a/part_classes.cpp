@@ -81,7 +81,7 @@ void part_classes_level_4ced40(GuestContext* ctx, u32 p) {
 
 // The level 0x4CEA30 over the DrawableBase.
 void part_classes_level_4cea30(GuestContext* ctx, u32 p) {
-    part_classes_drawable_words(ctx, p, 0x004CEA30);
+    part_classes_drawable_words(ctx, p, ParticleDrawable::vt[0]);
     st<u32>(ctx, p + 624, 0);
     st<u32>(ctx, p + 628, 0);
     st<u16>(ctx, p + 632, 0);

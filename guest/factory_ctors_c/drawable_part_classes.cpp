@@ -1,6 +1,7 @@
 // Factory classes whose parts are drawable, NodeDrawable and two-base parts, with common parts
 // before a drawable member in some. No description gives their guest sizes: each runs to the
 // next function described (the same size for the rows of one shape).
+#include "guest/drawables/drawables.h"
 #include "guest/factory_ctors_c/factory_ctors_c.h"
 
 namespace guest {
@@ -33,7 +34,7 @@ void drawable_classes_part_4d01a0(GuestContext* ctx, u32 p, u32 ra) {
 
 void drawable_classes_part_4ce8a0(GuestContext* ctx, u32 p, u32 ra) {
     call(ctx, func_00394970, ra, p);
-    part_classes_drawable_words(ctx, p, 0x004CE8A0);
+    part_classes_drawable_words(ctx, p, EmitterDrawable::vt[0]);
     st_f(ctx, p + 656, 60.0f);
     st_f(ctx, p + 660, 120.0f);
     st<u32>(ctx, p + 664, 0);

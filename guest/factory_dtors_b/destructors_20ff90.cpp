@@ -159,7 +159,7 @@ GUEST_FUNCTION_EU(0x002102F0, 340, func_002102F0) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D4F70, self);
-    drawable_words(ctx, d.o + 352, 0x004CEA30);
+    drawable_words(ctx, d.o + 352, ParticleDrawable::vt[0]);
     part_body(ctx, d.o + 352, self);
     call(ctx, func_001843C0, dtor_ra(ctx, self), d.o + 352, 0u);
     stage_factory_object(ctx, d.o, self);

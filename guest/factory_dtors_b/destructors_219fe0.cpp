@@ -1,6 +1,7 @@
 // Destructors of the multi-part factory classes with tables 0x4D7110 to 0x4D8A10 (guest 0x219FE0
 // up to 0x222280, but for func_0021FE10): their parts from the highest offset down, each as its
 // kind's stage, then the root.
+#include "guest/drawables/drawables.h"
 #include "guest/factory_dtors_b/factory_dtors_b.h"
 
 namespace guest {
@@ -252,7 +253,7 @@ GUEST_FUNCTION_EU(0x0021DEC0, 320, func_0021DEC0) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7D10, self);
-    dtors_b_drawable_part(ctx, d.o + 352, 0x004CE8A0, false, false, func_00186260, self);
+    dtors_b_drawable_part(ctx, d.o + 352, EmitterDrawable::vt[0], false, false, func_00186260, self);
     stage_factory_object(ctx, d.o, self);
 }
 

@@ -3,6 +3,7 @@
 // base at +60), the AxisLimitRecord filler, the bit-0 setter the training mode hooks, and the
 // unit's class functions and this-adjusting entries.
 #include "guest/frame_core/frame_core.h"
+#include "guest/text_archive/resource_package.h"
 #include "port/hooks.h"
 
 namespace guest {
@@ -10,10 +11,9 @@ namespace guest {
 namespace {
 constexpr u32 save_data_start_value = 0x004FF79C;  // u16
 constexpr u32 save_data_record_a = 0x00418998, save_data_record_b = 0x00418A10;
-constexpr u32 save_data_vt_package = 0x004C96B0;
 
 void save_data_package_down(GuestContext* ctx, u32 package, u32 self) {
-    st<u32>(ctx, package + 16, save_data_vt_package);
+    st<u32>(ctx, package + 16, ResourcePackage::vt_package);
     call(ctx, func_00156AD0, self, package);
     call(ctx, func_001575C0, self, package, 0u);
 }
@@ -56,7 +56,7 @@ GUEST_FUNCTION_EU(0x0013CF80, 0xE0, func_0013CF80) {
     SaveDataScreenTask::vt_part.set(ctx, t, SaveDataScreenTask::vt_part_base);
     u32 package = t + SaveDataScreenTask::package;
     call(ctx, func_00157630, self, package);
-    st<u32>(ctx, package + 16, save_data_vt_package);
+    st<u32>(ctx, package + 16, ResourcePackage::vt_package);
     for (u32 off = 20; off <= 28; off += 4) st<u32>(ctx, package + off, 0);  // no poll: three words
     st<u16>(ctx, package + 32, 0);
     st<u16>(ctx, package + 34, 0);

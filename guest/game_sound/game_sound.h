@@ -53,7 +53,6 @@ constexpr Field<u32, 0x18> base;     // package base, once read
 constexpr Field<u32, 0x1C> word28;
 constexpr Field<u16, 0x20> half32;
 constexpr Field<u16, 0x22> half34;
-constexpr DataAddr vt = 0x004C96B0;
 constexpr u32 slot_delete = 0x08, slot_open = 0x0C, slot_read = 0x14, slot_pending = 0x18, slot_close = 0x1C,
               slot_size = 0x20;
 }  // namespace BankReader

@@ -2,6 +2,7 @@
 // of voice slots, a per-frame cap on requests, and the options' effect volume and mono pan; and
 // the loading of a bank file into the driver, with the driver's start.
 #include "guest/game_sound/game_sound.h"
+#include "guest/text_archive/resource_package.h"
 
 namespace guest {
 
@@ -238,7 +239,7 @@ GUEST_FUNCTION2(0x001B62D0, 0xE0, 0x001B7700, 0xE0, func_001B62D0) {
     u32 bank = arg<0>(ctx), name = arg<1>(ctx), argument = arg<2>(ctx);
     u32 reader = gs_alloc_checked(ctx, func_00100670, BankReader::size_of, self, "func_001B62D0");
     call(ctx, func_00157630, self, reader);
-    BankReader::table.set(ctx, reader, BankReader::vt);
+    BankReader::table.set(ctx, reader, ResourcePackage::vt_package);
     BankReader::offsets.set(ctx, reader, 0);
     BankReader::base.set(ctx, reader, 0);
     BankReader::word28.set(ctx, reader, 0);

@@ -48,7 +48,6 @@ u32 menu_objects_scene_list(GuestContext* ctx, u32 self);
 // Entry `index` of a resource package, read through a package view built at `view` (36 bytes)
 // and released again.
 u32 menu_objects_package_entry(GuestContext* ctx, u32 view, u32 package, u32 index, u32 self);
-inline constexpr u32 menu_objects_vt_package = 0x004C96B0;
 
 // Functions of other areas.
 GUEST_DECLARE(func_00100670);     // allocate

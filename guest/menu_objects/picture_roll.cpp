@@ -72,7 +72,6 @@ namespace {
 namespace PR = PictureRoll;
 namespace PP = PagePicture;
 
-constexpr DataAddr roll_vt_package = 0x004C96B0;
 constexpr DataAddr roll_vt_entries[3] = {0x004C8AC0, 0x004C8AE0, PoolOwner::vt_class};
 constexpr DataAddr roll_script_count{0x004B29C8, 0x004B9208};  // u16
 constexpr DataAddr roll_channel_count = gs_channel_count;  // s32, Japanese release 0x506798
@@ -313,7 +312,7 @@ GUEST_FUNCTION2(0x002DC030, 0x130, 0x002E0540, 0x130, func_002DC030) {
     PR::holder.set(ctx, r, 0);
     PR::context.set(ctx, r, 0);
     u32 pkg = r + PR::script_package;
-    package_view_build(ctx, pkg, roll_vt_package, self);
+    package_view_build(ctx, pkg, ResourcePackage::vt_package, self);
     u32 fade = r + PR::fade;
     ScreenFade::vtable.set(ctx, fade, ScreenFade::vt_class);
     const u32 colours[3] = {ScreenFade::target_colour, ScreenFade::start_colour, ScreenFade::current_colour};
@@ -347,7 +346,7 @@ GUEST_FUNCTION2(0x002DBDC0, 0x140, 0x002E02B0, 0x140, func_002DBDC0) {
     PR::screen.set(ctx, r, screen);
     st<u8>(ctx, screen + 228, 1);
     u32 pkg = menu_objects_alloc(ctx, func_00100670, ResourcePackage::size_of, "picture roll package", self);
-    package_view_build(ctx, pkg, roll_vt_package, self);
+    package_view_build(ctx, pkg, ResourcePackage::vt_package, self);
     PR::package.set(ctx, r, pkg);
     u32 file;
     if (roll_variant_zero(ctx)) {
@@ -495,7 +494,7 @@ GUEST_FUNCTION2(0x002DAC70, 0xE0, 0x002E0690, 0xE0, func_002DAC70) {
         ScreenFade::set_up.set(ctx, fade, 0);
         call(ctx, func_0014CEA0, self, fade + ScreenFade::element, (u32)-1);
         u32 pkg = r + PR::script_package;
-        package_view_destroy(ctx, pkg, roll_vt_package, self);
+        package_view_destroy(ctx, pkg, ResourcePackage::vt_package, self);
         call(ctx, func_00139F30, self, r, 0u);
         if ((s16)flags > 0) call(ctx, func_001004B0, self, r);
     }

@@ -55,7 +55,7 @@ u32 menu_objects_scene_list(GuestContext* ctx, u32 self) {
 }
 
 u32 menu_objects_package_entry(GuestContext* ctx, u32 view, u32 package, u32 index, u32 self) {
-    package_view_build(ctx, view, menu_objects_vt_package, self);
+    package_view_build(ctx, view, ResourcePackage::vt_package, self);
     call(ctx, func_001569F0, self, view, package);
     u32 entry = ResourcePackage::base.get(ctx, view) + ld<u32>(ctx, ResourcePackage::offsets.get(ctx, view) + 4 * index);
     call(ctx, func_00156AD0, self, view);

@@ -63,7 +63,7 @@ GUEST_FUNCTION_EU(0x002DC180, 0x200, func_002DC180) {
     u32 array = menu_objects_alloc(ctx, func_00100530, n * 4, "script scene resources", self);
     Frame f(ctx, 0x40);
     u32 view = f.at(0x10);
-    package_view_build(ctx, view, menu_objects_vt_package, self);
+    package_view_build(ctx, view, ResourcePackage::vt_package, self);
     call(ctx, func_001569F0, self, view, package);
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);

@@ -5,6 +5,7 @@
 #include "guest/element2d/texture_image.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/modes_b/modes_b.h"
+#include "guest/text_archive/resource_package.h"
 
 namespace guest {
 
@@ -32,7 +33,6 @@ constexpr u32 result_pictures = 23, result_textures = 31;
 constexpr u32 result_texture_size = TextureImage::size, result_picture_size = 464;
 // The TextureImage constructor and destructor each release's array construction is handed.
 constexpr DataAddr result_texture_ctor{0x0014F940, 0x00150480}, result_texture_dtor{0x0014F8D0, 0x00150410};
-constexpr u32 result_package_vtable = 0x004C96B0;
 // Picture element slots (table at +8) and fields.
 constexpr u32 result_pic_vtable = 8, result_setup = 196, result_refresh = 36, result_attach = 200, result_close = 44,
               result_finished = 204;
@@ -266,7 +266,7 @@ static void result_step(GuestContext* ctx, bool grade_sound, u32 self) {
         Frame f(ctx, 0x30);
         u32 package = f.at(0);
         call(ctx, func_00157630, self, package);
-        st<u32>(ctx, package + 16, DataAddr(result_package_vtable));
+        st<u32>(ctx, package + 16, ResourcePackage::vt_package);
         for (u32 k = 20; k <= 28; k += 4) st<u32>(ctx, package + k, 0);  // no poll: three words
         st<u16>(ctx, package + 32, 0);
         st<u16>(ctx, package + 34, 0);

@@ -3,6 +3,7 @@
 // models carrying two static render parameters each.
 #include "guest/battle_fighters/battle_fighters.h"
 #include "guest/modes_e/modes_e.h"
+#include "guest/text_archive/resource_package.h"
 
 namespace guest {
 
@@ -22,7 +23,6 @@ GUEST_DECLARE2(func_0030B5E0, 0x0030B5E0, 0x003104A0);  // EntryTable entry addr
 namespace {
 constexpr DataAddr k_transition_keys{0x00413DC0, 0x0041A760};    // three rows of three name-string addresses
 constexpr u32 k_transition_stage_row = 176;
-constexpr DataAddr k_transition_package_vt = 0x004C96B0;
 constexpr u32 k_transition_file_vt = 16;  // the ArchiveFile's class table, from its own start
 
 // One static render-parameter object: built once under its guard byte, registered on the exit
@@ -173,7 +173,7 @@ GUEST_FUNCTION2(0x0033ABE0, 0x5A0, 0x0033FD50, 0x5A0, func_0033ABE0) {
     Frame f(ctx, 0x40);
     u32 package = f.at(0);
     call(ctx, func_00157630, self, package);
-    st<u32>(ctx, package + 16, k_transition_package_vt);
+    st<u32>(ctx, package + 16, ResourcePackage::vt_package);
     call(ctx, func_001569F0, self, package, TransitionResources::buffer.get(ctx, r));
     u32 base = ld<u32>(ctx, package + 24), offsets = ld<u32>(ctx, package + 20);
     u32 block0 = base + ld<u32>(ctx, offsets), block1 = base + ld<u32>(ctx, offsets + 4);
@@ -194,7 +194,7 @@ GUEST_FUNCTION2(0x0033ABE0, 0x5A0, 0x0033FD50, 0x5A0, func_0033ABE0) {
     modes_e_build_statics(ctx, set, 4, 0.85f, self);
     transition_stage_override(ctx, set[2].object, set[3].object);
     transition_group_build(ctx, r, set[2].object, set[3].object, self);
-    st<u32>(ctx, package + 16, k_transition_package_vt);
+    st<u32>(ctx, package + 16, ResourcePackage::vt_package);
     call(ctx, func_00156AD0, self, package);
     call(ctx, func_001575C0, self, package, 0u);
 }

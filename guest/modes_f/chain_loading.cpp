@@ -5,6 +5,7 @@
 #include "guest/battle_fighters/battle_fighters.h"
 #include "guest/modes_e/modes_e.h"
 #include "guest/modes_f/chain_mode.h"
+#include "guest/text_archive/resource_package.h"
 
 namespace guest {
 
@@ -36,7 +37,6 @@ namespace B = ChainModeBase;
 constexpr u32 chain_load_anchor_names[2] = {0x004BB270, 0x004BB280};
 constexpr u32 chain_load_path_format = 0x004BB290;
 constexpr u32 chain_load_stage_row = 176;
-constexpr DataAddr chain_load_package_vt = 0x004C96B0;
 
 // The shared render parameters, with a darker grey than the transition mode's.
 constexpr ModeRenderStatic chain_statics[4] = {
@@ -134,7 +134,7 @@ GUEST_FUNCTION2(0x0034B6D0, 0x5F0, 0x00350750, 0x5F0, func_0034B6D0) {
     Frame f(ctx, 0x40);
     u32 package = f.at(0);
     call(ctx, func_00157630, self, package);
-    st<u32>(ctx, package + 16, chain_load_package_vt);
+    st<u32>(ctx, package + 16, ResourcePackage::vt_package);
     call(ctx, func_001569F0, self, package, B::buffer.get(ctx, m));
     u32 base = ld<u32>(ctx, package + 24), offsets = ld<u32>(ctx, package + 20);
     u32 block[3];
@@ -167,7 +167,7 @@ GUEST_FUNCTION2(0x0034B6D0, 0x5F0, 0x00350750, 0x5F0, func_0034B6D0) {
         call(ctx, func_0030B600, self, chain_table(mode, ch), 0.6f);
         st_f(ctx, chain_length(mode, ch), 0.0f);
     }
-    st<u32>(ctx, package + 16, chain_load_package_vt);
+    st<u32>(ctx, package + 16, ResourcePackage::vt_package);
     call(ctx, func_00156AD0, self, package);
     call(ctx, func_001575C0, self, package, 0u);
 }

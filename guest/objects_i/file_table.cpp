@@ -5,6 +5,7 @@
 #include "guest/engine/engine.h"
 #include "guest/engine/interrupt_dispatcher.h"
 #include "guest/objects_i/objects_i.h"
+#include "guest/text_archive/resource_package.h"
 
 namespace guest {
 
@@ -418,7 +419,7 @@ void load_spread(GuestContext* ctx, u32 t, u32 i, u32 ra) {
     Frame f(ctx, 0x30);
     u32 pkg = f.at(0);
     call(ctx, func_00157630, ra, pkg);
-    st<u32>(ctx, pkg + 16, 0x004C96B0);
+    st<u32>(ctx, pkg + 16, ResourcePackage::vt_package);
     call(ctx, func_001569F0, ra, pkg, raw);
     s32 parent_owner = FileTableEntry::raw_owner.get(ctx, parent);
     for (u32 k = 0; k < ld<u16>(ctx, pkg + 32); k = (k + 1) & 0xFFFF) {
@@ -445,7 +446,7 @@ void load_spread(GuestContext* ctx, u32 t, u32 i, u32 ra) {
         }
         FileTableEntry::kind.set(ctx, c, 0);
     }
-    st<u32>(ctx, pkg + 16, 0x004C96B0);
+    st<u32>(ctx, pkg + 16, ResourcePackage::vt_package);
     call(ctx, func_00156AD0, ra, pkg);
     call(ctx, func_001575C0, ra, pkg, 0u);
 }

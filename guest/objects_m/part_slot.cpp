@@ -4,6 +4,7 @@
 // colour-mode forwarder of the record-built objects.
 #include "guest/common_object_core/object_protocol.h"
 #include "guest/objects_m/placed_model.h"
+#include "guest/text_archive/resource_package.h"
 
 namespace guest {
 
@@ -168,7 +169,7 @@ GUEST_FUNCTION_EU(0x001E3E70, 0xA0, func_001E3E70) {
     for (u32 off = 128; off <= 164; off += 4) st<u32>(ctx, o + off, 0);  // no poll: ten words
     u32 pkg = o + PlacedModel::package;
     call(ctx, func_00157630, self, pkg);
-    st<u32>(ctx, pkg + 16, 0x004C96B0);
+    st<u32>(ctx, pkg + 16, ResourcePackage::vt_package);
     st<u32>(ctx, pkg + 20, 0);
     st<u32>(ctx, pkg + 24, 0);
     st<u32>(ctx, pkg + 28, 0);

@@ -733,7 +733,7 @@ GUEST_FUNCTION_EU(0x0035B600, 0x100, func_0035B600) {
     if (pkg != 0) {
         if (data == 0) data = call(ctx, func_00321A60, self, ld<u32>(ctx, L::slots.get(ctx, l)));
         call(ctx, func_00157630, self, pkg);
-        st<u32>(ctx, pkg + 16, 0x004C96B0);
+        st<u32>(ctx, pkg + 16, ResourcePackage::vt_package);
         call(ctx, func_001569F0, self, pkg, data);
     }
     L::package.set(ctx, l, pkg);

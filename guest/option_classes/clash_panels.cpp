@@ -4,6 +4,7 @@
 #include "guest/battle_fighters/fighter.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/option_classes/clash_panels.h"
+#include "guest/text_archive/resource_package.h"
 
 namespace guest {
 
@@ -35,7 +36,6 @@ namespace {
 using namespace ClashPanel;  // the panels' fields; the task's are T::
 constexpr u32 task_priority = 1536;
 constexpr u32 task_vt_main = 0x004D1CE0, task_vt_items = 0x004D1CE8, task_vt_links = 0x004D1CF4;
-constexpr u32 package_vt = 0x004C96B0;
 constexpr u32 texture_size = 64, sprite_pointer = 12;
 
 void set_tables(GuestContext* ctx, u32 p, const Tables& t) {
@@ -156,7 +156,7 @@ GUEST_FUNCTION_EU(0x00351D50, 0xE0, func_00351D50) {
     u32 local = f.at(0x10);
     call(ctx, func_00157630, self, local);
     for (u32 off = 20; off <= 28; off += 4) st<u32>(ctx, local + off, 0);  // no poll: three words
-    st<u32>(ctx, local + 16, package_vt);
+    st<u32>(ctx, local + 16, ResourcePackage::vt_package);
     st<u16>(ctx, local + 32, 0);
     st<u16>(ctx, local + 34, 0);
     call(ctx, func_001569F0, self, local, T::package.get(ctx, t));
@@ -199,7 +199,7 @@ GUEST_FUNCTION_EU(0x00351D50, 0xE0, func_00351D50) {
         if (a != 0) ClashPanel::controller.set(ctx, a, side_controller(ctx, battle, T::first_side.get(ctx, t), self));
         if (b != 0) ClashPanel::controller.set(ctx, b, side_controller(ctx, battle, T::second_side.get(ctx, t), self));
     }
-    st<u32>(ctx, local + 16, package_vt);
+    st<u32>(ctx, local + 16, ResourcePackage::vt_package);
     call(ctx, func_00156AD0, self, local);
     call(ctx, func_001575C0, self, local, 0u);
 }

@@ -3,6 +3,7 @@
 // cues, moved through its state word by the battle (play, stop) and by its own step.
 #include "guest/frame_core/frame_core.h"
 #include "guest/particle_emitters/particle_emitters.h"
+#include "guest/text_archive/resource_package.h"
 
 namespace guest {
 
@@ -72,7 +73,6 @@ constexpr u32 size = 36;
 constexpr Field<u32, 16> vtable;
 constexpr Field<u32, 20> entry_offsets;
 constexpr Field<u32, 24> base;
-constexpr u32 vt_package = 0x004C96B0;
 }  // namespace ScriptPackageView
 
 namespace ScriptContext {
@@ -341,7 +341,7 @@ GUEST_FUNCTION_EU(0x001CBFD0, 0xE0, func_001CBFD0) {
         if (view != 0) {
             u32 data = call(ctx, func_00321A60, self, ld<u32>(ctx, S::indices.get(ctx, set) + 4 * i));
             call(ctx, func_00157630, self, view);
-            ScriptPackageView::vtable.set(ctx, view, ScriptPackageView::vt_package);
+            ScriptPackageView::vtable.set(ctx, view, ResourcePackage::vt_package);
             call(ctx, func_001569F0, self, view, data);
         }
         st<u32>(ctx, set + S::views + 4 * i, view);

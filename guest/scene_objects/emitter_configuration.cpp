@@ -1,5 +1,6 @@
 // The emitter configuration of the view scatter emitter, the destructors of that emitter and of
 // the held emitter part, and the this-adjusting entries of the secondary parts' vtables.
+#include "guest/drawables/drawables.h"
 #include "guest/scene_objects/scene_objects.h"
 
 namespace guest {
@@ -49,7 +50,8 @@ GUEST_FUNCTION_EU(0x002BD0A0, 0xF0, func_002BD0A0) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o == 0) return ret(ctx, 0);
     static const u32 k_class[5] = {0x004DBE70, 0x004DBE84, 0x004DBE98, 0x004DBED8, 0x004DBEF8};
-    static const u32 k_base[5] = {0x004CE8A0, 0x004CE8B4, 0x004CE8C8, 0x004CE908, 0x004CE928};
+    static const u32 k_base[5] = {EmitterDrawable::vt[0].eu, EmitterDrawable::vt[1].eu, EmitterDrawable::vt[2].eu,
+                                  EmitterDrawable::vt[3].eu, EmitterDrawable::vt[4].eu};
     so_drawable_tables(ctx, o, k_class, 5);
     vcall(ctx, o, 8, 76, self);
     so_drawable_tables(ctx, o, k_base, 5);

@@ -434,7 +434,7 @@ GUEST_FUNCTION_EU(0x002D44D0, 0x240, func_002D44D0) {
         u32 p = collection_alloc(ctx, func_00100670, "func_002D44D0", 36, self);
         u32 data = call(ctx, func_00321A60, self, ld<u32>(ctx, slots));
         call(ctx, func_00157630, self, p);
-        st<u32>(ctx, p + 16, 0x004C96B0);
+        st<u32>(ctx, p + 16, ResourcePackage::vt_package);
         call(ctx, func_001569F0, self, p, data);
         ModelViewerResources::package.set(ctx, r, p);
         call(ctx, func_0030FF60, self, ModelViewerResources::textures.get(ctx, r), p, ModelViewerResources::load_arg.get(ctx, r), 0u);

@@ -1,6 +1,7 @@
 // The asset loader: a resource package that reads its own file into its own buffer and, once
 // read, attaches the package there; and the scene's eight asset slots that hold loaders.
 #include "guest/screens/screens.h"
+#include "guest/text_archive/resource_package.h"
 
 namespace guest {
 
@@ -15,7 +16,7 @@ u32 asset_loader_new(GuestContext* ctx, u32 self) {
     u32 l = call(ctx, func_00100670, self, AssetLoader::size);
     if (l == 0) return 0;
     call(ctx, func_00157630, self, l);
-    AssetLoader::vtable.set(ctx, l, AssetLoader::vt_package);
+    AssetLoader::vtable.set(ctx, l, ResourcePackage::vt_package);
     AssetLoader::offsets.set(ctx, l, 0);
     AssetLoader::base.set(ctx, l, 0);
     st<u32>(ctx, l + 28, 0);

@@ -2,6 +2,7 @@
 // a holder record of the menu widgets, the scene command that flags the layout object's active
 // element, and two trivial virtual methods.
 #include "guest/screens/screens.h"
+#include "guest/text_archive/resource_package.h"
 
 namespace guest {
 
@@ -13,7 +14,7 @@ GUEST_DECLARE_EU(func_003B7880);  // object list handle: flag its active element
 
 namespace {
 constexpr u32 methods_file = 1560;
-constexpr u32 methods_reader_size = 36, methods_reader_vt = 0x004C96B0;
+constexpr u32 methods_reader_size = 36;
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0019E5F0, 0xF0, func_0019E5F0) {
@@ -21,7 +22,7 @@ GUEST_FUNCTION_EU(0x0019E5F0, 0xF0, func_0019E5F0) {
     u32 r = call(ctx, func_00100670, self, methods_reader_size);
     if (r == 0) fatal(ctx, "whole-file load (func_0019E5F0): no memory for a %u-byte reader", methods_reader_size);
     call(ctx, func_00157630, self, r);
-    st<u32>(ctx, r + 16, methods_reader_vt);
+    st<u32>(ctx, r + 16, ResourcePackage::vt_package);
     for (u32 at = 20; at <= 28; at += 4) st<u32>(ctx, r + at, 0);  // no poll: three words
     st<u16>(ctx, r + 32, 0);
     st<u16>(ctx, r + 34, 0);

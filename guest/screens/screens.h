@@ -149,7 +149,7 @@ constexpr Field<s32, 100> state;  // 0 idle, 1 reading, 2 ready
 constexpr Field<u8, 104> builds_sprites;
 constexpr Field<u32, 108> sprite_value;
 constexpr u32 size = 112, slots = 872, slot_count = 8;
-constexpr u32 vt_main = 0x004CD510, vt_package = 0x004C96B0;
+constexpr u32 vt_main = 0x004CD510;
 }  // namespace AssetLoader
 
 // A loader built in line, as every creating function builds it (0 when the heap has no room).

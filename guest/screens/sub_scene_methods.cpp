@@ -2,6 +2,7 @@
 // step that waits for its mode and package, the release, the mode hooks with the scene node,
 // the show flag and the matrix; and the asset loader's destructor.
 #include "guest/screens/screens.h"
+#include "guest/text_archive/resource_package.h"
 
 namespace guest {
 
@@ -118,7 +119,7 @@ GUEST_FUNCTION_EU(0x0019F8B0, 0xB0, func_0019F8B0) {
     AssetLoader::buffer.set(ctx, l, 0);
     AssetLoader::state.set(ctx, l, 0);
     call(ctx, func_00314D10, self, l + AssetLoader::sprite_set);
-    AssetLoader::vtable.set(ctx, l, AssetLoader::vt_package);
+    AssetLoader::vtable.set(ctx, l, ResourcePackage::vt_package);
     call(ctx, func_00156AD0, self, l);
     call(ctx, func_001575C0, self, l, 0u);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, l);

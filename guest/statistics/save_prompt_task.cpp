@@ -68,7 +68,7 @@ u32 build_flow(GuestContext* ctx, u32 ra) {
     vptr3.set(ctx, t, rel(0x004DC994, 0x004E3364));
     st<u32>(ctx, t + 1204, rel(0x004DC9D0, 0x004E33A0));
     call(ctx, func_00157630, ra, t + 1208);
-    st<u32>(ctx, t + 1224, rel(0x004C96B0, 0x004CFFE0));
+    st<u32>(ctx, t + 1224, ResourcePackage::vt_package);
     for (u32 at = 1228; at <= 1236; at += 4) {
         poll(ctx);
         st<u32>(ctx, t + at, 0);

@@ -8,7 +8,6 @@ namespace guest {
 namespace {
 constexpr u32 pose_slot_names = 0x003E7420;  // six text pointers
 constexpr u32 secondary_time_scale = 0x0041A728;
-constexpr u32 model_pose_package_vtable = ResourcePackage::vt_package;
 
 // The index of a key in the ascending key table; an absent key and an empty table give 0.
 u32 model_key_index(GuestContext* ctx, u32 o, u16 key) {
@@ -171,7 +170,7 @@ GUEST_FUNCTION_EU(0x00158000, 0x220, func_00158000) {
         }
         Frame f(ctx, 0x30);
         u32 view = f.at(0);
-        package_view_build(ctx, view, model_pose_package_vtable, self);
+        package_view_build(ctx, view, ResourcePackage::vt_package, self);
         call(ctx, func_001569F0, self, view, data);
         u32 set = ta_alloc(ctx, func_00100670, AnimationSet::size_of, self, "func_00158000");
         call(ctx, func_001559F0, self, set);
@@ -191,12 +190,12 @@ GUEST_FUNCTION_EU(0x00158000, 0x220, func_00158000) {
                 CharacterModel::pose_set.set(ctx, o, 0);
                 call(ctx, func_00100430, self, CharacterModel::pose_data.get(ctx, o));
                 CharacterModel::pose_data.set(ctx, o, 0);
-                package_view_destroy(ctx, view, model_pose_package_vtable, self);
+                package_view_destroy(ctx, view, ResourcePackage::vt_package, self);
                 return;
             }
         }
         CharacterModel::pose_loaded.set(ctx, o, 1);
-        package_view_destroy(ctx, view, model_pose_package_vtable, self);
+        package_view_destroy(ctx, view, ResourcePackage::vt_package, self);
     }
     CharacterModel::pose_frame.set(ctx, o, 0);
     CharacterModel::pose_code.set(ctx, o, 5);

@@ -15,7 +15,7 @@ const ModelRelease k_model_eu = {
     120,
     0x003E8740, 0x003E8744, 0x003E8750, 0x003E7400,
     0x0048FE50,
-    ResourcePackage::vt_package,
+    ResourcePackage::vt_package.eu,
     0x004FF7FC, 0x004FF800,
     1,
 };
@@ -30,7 +30,7 @@ const ModelRelease k_model_jp = {
     128,
     0x003EEF60, 0x003EEF64, 0x003EEF70, 0x003EDB30,
     0x004965F0,
-    0x004CFFE0,
+    ResourcePackage::vt_package.jp,
     japanese_data_address(0x004FF7FC), japanese_data_address(0x004FF800),
     0,
 };

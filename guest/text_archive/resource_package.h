@@ -1,6 +1,7 @@
 // ResourcePackage: an ArchiveFile view of a package whose entries carry u16 record type codes
 // (the text and archive area's record; the record-built objects use it too).
 #pragma once
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -15,7 +16,7 @@ constexpr Field<u32, 0x1C> types;  // u16 per entry
 constexpr Field<u16, 0x20> count;
 constexpr Field<u16, 0x22> flags;
 constexpr u32 size_of = 36;
-constexpr u32 vt_package = 0x004C96B0;
+constexpr DataAddr vt_package{0x004C96B0, 0x004CFFE0};
 constexpr u16 k_no_types = 0x8000, k_closing_offset = 0x4000;
 // Slots of the view's table: open a file, start the read, the read still runs, finish it, the
 // file's size.

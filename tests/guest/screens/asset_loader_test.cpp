@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "guest/screens/screens.h"
+#include "guest/text_archive/resource_package.h"
 #include "tests/guest/frame_core/fc_fixture.h"
 
 namespace guest {
@@ -314,7 +315,7 @@ TEST_F(AssetSlots, SubSceneAndLoaderDestructorsFreeByTheirFlags) {
         std::vector<u32> freed{0x00B10000};
         if (c.freed) freed.push_back(l);
         EXPECT_EQ(g_freed, freed) << c.flags;
-        EXPECT_EQ(AssetLoader::vtable.get(ctx(), l), AssetLoader::vt_package);
+        EXPECT_EQ(AssetLoader::vtable.get(ctx(), l), ResourcePackage::vt_package);
         EXPECT_EQ(count_of(0x00314D10), 2u);
     }
     // The show flag reaches the mode, the linked object's root and the sub-scene's own root.
