@@ -1,13 +1,12 @@
 // The Fighter's construction and destruction, stage by stage with its parts' tables, and the
 // destructors of its parts and member records.
+#include "guest/mode_manager/mode_manager.h"
 #include "guest/battle_fighters/battle_fighters.h"
 
 namespace guest {
 
 namespace {
 constexpr u32 work_area_vt_base_a = 0x004C8AC0, work_area_vt_base_b = 0x004C8AE0;
-constexpr u32 work_area_vt_mode_part = 0x004D0780, work_area_vt_mode_root = 0x004D0884;
-constexpr u32 work_area_vt_mode_node = 0x004D07C8, work_area_vt_mode_task = 0x004D07E8;
 constexpr u32 work_area_vt_runner_base = 0x004DD080, work_area_vt_record = 0x004DD020;
 }  // namespace
 
@@ -143,10 +142,10 @@ GUEST_FUNCTION_EU(0x002EB630, 0x150, func_002EB630) {
         work_area_mode_part_stage(ctx, f);
         call(ctx, func_00102360, self, f + Fighter::part_records, 0x002EB860u, 160u, 20u);
         u32 root = Fighter::root_object.get(ctx, f);
-        Fighter::part_vtable.set(ctx, f, work_area_vt_mode_part);
-        RootObject::vtable.set(ctx, root, work_area_vt_mode_root);
-        Fighter::node_vtable.set(ctx, f, work_area_vt_mode_node);
-        Fighter::task_vtable.set(ctx, f, work_area_vt_mode_task);
+        Fighter::part_vtable.set(ctx, f, ModeManager::vt_manager);
+        RootObject::vtable.set(ctx, root, ModeManager::vt_root);
+        Fighter::node_vtable.set(ctx, f, ModeManager::vt_second);
+        Fighter::task_vtable.set(ctx, f, ModeManager::vt_task);
         RootObject::adjust.set(ctx, root, (s32)(p + 4096 - root));
         vcall(ctx, p, 276, 12, self);
         call(ctx, func_001E6920, self, p, 0u);

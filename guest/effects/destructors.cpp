@@ -7,6 +7,7 @@
 #include "guest/effects/effects.h"
 #include "guest/element2d/element_list.h"
 #include "guest/root_object/root_object.h"
+#include "guest/particle_emitters/particle_emitters.h"
 
 namespace guest {
 
@@ -43,8 +44,7 @@ enum EffectsLayout : u8 { effects_node, effects_drawable };
 struct EffectsExtra {
     u32 at1 = 0, vt1 = 0, at2 = 0, vt2 = 0;
 };
-constexpr u32 effects_vt_node_drawable = 0x004D1920, effects_vt_drawable_base = 0x004D12E0,
-              effects_vt_wide = 0x004D1850, effects_vt_third = 0x004CE7C0;
+constexpr u32 effects_vt_node_drawable = 0x004D1920, effects_vt_wide = 0x004D1850, effects_vt_third = 0x004CE7C0;
 constexpr u32 effects_vt_test_state = 0x004C98B0, effects_vt_blend_state = 0x004C98D0;
 constexpr u32 effects_slot_hook = 76;
 }  // namespace
@@ -103,7 +103,7 @@ static void effects_inline_node_drawable(GuestContext* ctx, u32 o, u32 ra) {
 }
 
 static void effects_inline_drawable_base(GuestContext* ctx, u32 o, u32 ra) {
-    effects_level(ctx, o, effects_vt_drawable_base, effects_drawable, ra);
+    effects_level(ctx, o, DrawableBase::vt[0], effects_drawable, ra);
     call(ctx, func_002B27C0, ra, o + 544, (u32)-1);
     call(ctx, func_002A28D0, ra, o + 496, 0u);
     call(ctx, func_002B7AC0, ra, o + 176, 0u);
@@ -276,13 +276,13 @@ GUEST_FUNCTION_EU(0x001DCF40, 0x100, func_001DCF40) {
 
 GUEST_FUNCTION_EU(0x001DD040, 0x100, func_001DD040) {
     EFFECTS_DESTRUCTOR_BEGIN;
-    effects_drawable_pair(ctx, o, 0x004CEFA0, true, 0x004CF120, self);
+    effects_drawable_pair(ctx, o, RingEmitterManager::vt, true, 0x004CF120, self);
     effects_finish(ctx, o, flags, self);
 }
 
 GUEST_FUNCTION_EU(0x001DD140, 0x100, func_001DD140) {
     EFFECTS_DESTRUCTOR_BEGIN;
-    effects_drawable_pair(ctx, o, 0x004CF060, true, 0x004CF120, self);
+    effects_drawable_pair(ctx, o, RingEmitterManager::vt_arc, true, 0x004CF120, self);
     effects_finish(ctx, o, flags, self);
 }
 

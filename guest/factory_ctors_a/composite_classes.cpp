@@ -2,6 +2,7 @@
 // its parts and members by their constructors, the class's tables) and the two drawable member
 // classes over the 0x4CF120 level they hold.
 #include "guest/factory_ctors_a/factory_ctors_a.h"
+#include "guest/particle_emitters/particle_emitters.h"
 
 namespace guest {
 
@@ -38,14 +39,14 @@ void composite_classes_common_parts(GuestContext* ctx, u32 o, u32 first, u32 cou
 GUEST_FUNCTION2(0x003962F0, 0xE0, 0x0039C620, 0xE0, func_003962F0) {
     FactoryCtor c(ctx);
     composite_classes_member_base(ctx, c.o, self);
-    part_classes_drawable_words(ctx, c.o, 0x004CF060);
+    part_classes_drawable_words(ctx, c.o, RingEmitterManager::vt_arc);
     composite_classes_point_words(ctx, c.o + 672);
 }
 
 GUEST_FUNCTION2(0x00396E90, 0xE0, 0x0039D1C0, 0xE0, func_00396E90) {
     FactoryCtor c(ctx);
     composite_classes_member_base(ctx, c.o, self);
-    part_classes_drawable_words(ctx, c.o, 0x004CEFA0);
+    part_classes_drawable_words(ctx, c.o, RingEmitterManager::vt);
     st<u32>(ctx, c.o + 656, 0);
     st<u32>(ctx, c.o + 660, 0);
     st<u32>(ctx, c.o + 664, 0);

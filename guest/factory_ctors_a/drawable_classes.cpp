@@ -39,7 +39,7 @@ void drawable_classes_element_fields(GuestContext* ctx, u32 f, u32 ra) {
 }
 
 void level_4d2340(GuestContext* ctx, u32 p, u32 ra) {
-    part_classes_drawable_words(ctx, p, 0x004D2340);
+    part_classes_drawable_words(ctx, p, EffectDrawableExt::vt[0]);
     st<u32>(ctx, p + 672, 0);
     st<u32>(ctx, p + 680, 0);
     drawable_classes_point(ctx, p + 688, ra);

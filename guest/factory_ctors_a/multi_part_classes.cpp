@@ -1,5 +1,6 @@
 // The multi-part factory classes: a FactoryObject root built in the body, the class's tables,
 // then its parts back to back from +384, each in charge of its own RootObject.
+#include "guest/drawables/drawables.h"
 #include "guest/factory_ctors_a/factory_ctors_a.h"
 
 namespace guest {
@@ -17,7 +18,7 @@ namespace {
 // The drawable part 0x4D2340 over the record emitter part.
 void multi_part_emitter_drawable(GuestContext* ctx, u32 p, u32 ra) {
     call(ctx, func_0038AA40, ra, p);
-    part_classes_drawable_words(ctx, p, 0x004D2340);
+    part_classes_drawable_words(ctx, p, EffectDrawableExt::vt[0]);
     st<u32>(ctx, p + 672, 0);
     st<u32>(ctx, p + 680, 0);
     call(ctx, func_00149480, ra, p + 688);

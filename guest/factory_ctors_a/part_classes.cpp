@@ -93,7 +93,7 @@ void part_classes_drawable_base(GuestContext* ctx, u32 p, u32 ra) {
     part_classes_render_state(ctx, p, ra);
     call(ctx, func_002B7B40, ra, p + 176, 1u);
     call(ctx, func_002A2950, ra, p + 496, 0u);
-    part_classes_drawable_words(ctx, p, 0x004D12E0);
+    part_classes_drawable_words(ctx, p, DrawableBase::vt[0]);
     call(ctx, func_002B2810, ra, p + 544);
     part_classes_tail_words(ctx, p);
 }

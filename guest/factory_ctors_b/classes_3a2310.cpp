@@ -1,6 +1,7 @@
 // Factory classes from 0x3A2310 to 0x3A3860: ten PartFactoryBase leaves with their destructors,
 // two part runs, two classes with a record emitter member and the class over the six-part
 // composite class.
+#include "guest/drawables/drawables.h"
 #include "guest/factory_ctors_b/factory_ctors_b.h"
 
 namespace guest {
@@ -84,7 +85,7 @@ GUEST_FUNCTION2(0x003A3860, 332, 0x003A9B90, 332, func_003A3860) {
     ctor_factory_object(ctx, c.o, self, self + 0x18);
     ctor_own(ctx, c.o, 0x004D7490);
     call(ctx, func_0038AA40, self + 0xE8, c.o + 352);
-    part_classes_drawable_words(ctx, c.o + 352, 0x004D2340);
+    part_classes_drawable_words(ctx, c.o + 352, EffectDrawableExt::vt[0]);
     st<u32>(ctx, c.o + 1024, 0);
     st<u32>(ctx, c.o + 1032, 0);
     call(ctx, func_00149480, self + 0x134, c.o + 1040);

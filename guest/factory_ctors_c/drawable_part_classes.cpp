@@ -3,6 +3,7 @@
 // next function described (the same size for the rows of one shape).
 #include "guest/drawables/drawables.h"
 #include "guest/factory_ctors_c/factory_ctors_c.h"
+#include "guest/particle_emitters/particle_emitters.h"
 
 namespace guest {
 
@@ -55,7 +56,7 @@ void drawable_classes_shape_b(GuestContext* ctx, u32 o, DataAddr v, u32 ra) {
     ctor_start(ctx, o, v, ra);
     const u32 p = o + 352;
     call(ctx, func_0038AA40, ra, p);
-    part_classes_drawable_words(ctx, p, 0x004D2340);
+    part_classes_drawable_words(ctx, p, EffectDrawableExt::vt[0]);
     st<u32>(ctx, p + 672, 0);
     st<u32>(ctx, p + 680, 0);
     call(ctx, func_00149480, ra, p + 688);
@@ -108,13 +109,13 @@ GUEST_FUNCTION2(0x003A6650, 0x170, 0x003AC980, 0x170, func_003A6650) {
 GUEST_FUNCTION2(0x003A6E00, 0x590, 0x003AD130, 0x590, func_003A6E00) {
     FactoryCtor c(ctx, 4);
     ctor_start(ctx, c.o, 0x004D7E90, self);
-    drawable_classes_commons_member(ctx, c.o, 6, 8832, 0x004CF060, false, self);
+    drawable_classes_commons_member(ctx, c.o, 6, 8832, RingEmitterManager::vt_arc, false, self);
 }
 
 GUEST_FUNCTION2(0x003A83D0, 0x210, 0x003AE700, 0x210, func_003A83D0) {
     FactoryCtor c(ctx, 3);
     ctor_start(ctx, c.o, 0x004D8090, self);
-    drawable_classes_commons_member(ctx, c.o, 1, 1792, 0x004CEFA0, true, self);
+    drawable_classes_commons_member(ctx, c.o, 1, 1792, RingEmitterManager::vt, true, self);
 }
 
 GUEST_FUNCTION2(0x003A9FF0, 0x140, 0x003B0320, 0x140, func_003A9FF0) {

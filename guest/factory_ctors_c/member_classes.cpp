@@ -1,6 +1,7 @@
 // The member and intermediate-class constructors of the third share: drawable levels over the
 // DrawableBase (built in the body or by its constructor), the 0x4CE7C0 angle record as a second
 // base, the 0x4CEAF0 composite member and the 0x4CCDC0 particle element.
+#include "guest/drawables/drawables.h"
 #include "guest/factory_ctors_a/factory_ctors_a.h"
 
 namespace guest {
@@ -132,7 +133,7 @@ GUEST_FUNCTION2(0x003ADBA0, 52, 0x003B3ED0, 52, func_003ADBA0) {
 GUEST_FUNCTION2(0x003ADE50, 184, 0x003B4180, 184, func_003ADE50) {
     FactoryCtor c(ctx);
     call(ctx, func_0038AA40, self, c.o);
-    part_classes_drawable_words(ctx, c.o, 0x004D2340);
+    part_classes_drawable_words(ctx, c.o, EffectDrawableExt::vt[0]);
     st<u32>(ctx, c.o + 672, 0);
     st<u32>(ctx, c.o + 680, 0);
     call(ctx, func_00149480, self, c.o + 688);

@@ -3,6 +3,7 @@
 // hands over, then the main entry's epilogue; the values the main path forms in registers a few
 // instructions ahead of their stores are taken from those registers there.
 #include "guest/factory_ctors_a/factory_ctors_a.h"
+#include "guest/particle_emitters/particle_emitters.h"
 
 namespace guest {
 
@@ -30,7 +31,7 @@ void multi_entry_common_tail(GuestContext* ctx, u32 q) {
 void multi_entry_4d7e10_parts(GuestContext* ctx, u32 o, u32 first, u32 ra) {
     for (u32 k = first; k < 5; ++k) ctor_common_part(ctx, o + 384 + 1408 * k, 8, ra);  // no poll: five parts
     call(ctx, func_003A6CA0, ra, o + 7424);
-    part_classes_drawable_words(ctx, o + 7424, 0x004CF060);
+    part_classes_drawable_words(ctx, o + 7424, RingEmitterManager::vt_arc);
     call(ctx, func_00149480, ra, o + 8096);
 }
 

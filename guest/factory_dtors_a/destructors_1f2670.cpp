@@ -20,7 +20,7 @@ GUEST_DECLARE_EU(func_002049E0);
 
 namespace {
 constexpr u32 dtors_1f2670_scheduled_set = 0x004CD5A0;
-constexpr u32 dtors_1f2670_member_a = 0x004D2400, dtors_1f2670_member_b = 0x004D2340;
+constexpr u32 dtors_1f2670_member_a = 0x004D2400;
 
 // The ScheduledObject-set level: its release call, its four scheduled objects, the root.
 void dtors_1f2670_scheduled_set_stages(GuestContext* ctx, u32 o, u32 v, u32 ra) {
@@ -139,14 +139,14 @@ GUEST_FUNCTION_EU(0x00204910, 208, func_00204910) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     drawable_words(ctx, d.o, dtors_1f2670_member_a);
-    drawable_words(ctx, d.o, dtors_1f2670_member_b);
+    drawable_words(ctx, d.o, EffectDrawableExt::vt[0]);
     call(ctx, func_001C8FD0, dtor_ra(ctx, self), d.o, 0u);
 }
 
 GUEST_FUNCTION_EU(0x002049E0, 228, func_002049E0) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
-    drawable_words(ctx, d.o, dtors_1f2670_member_b);
+    drawable_words(ctx, d.o, EffectDrawableExt::vt[0]);
     drawable_words(ctx, d.o, EffectDrawable::vt[0]);
     part_body(ctx, d.o, self);
     call(ctx, func_001843C0, dtor_ra(ctx, self), d.o, 0u);
@@ -174,7 +174,7 @@ GUEST_FUNCTION_EU(0x00204CA0, 300, func_00204CA0) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_own(ctx, d.o, 0x004D25C0);
-    drawable_words(ctx, d.o + 352, dtors_1f2670_member_b);
+    drawable_words(ctx, d.o + 352, EffectDrawableExt::vt[0]);
     call(ctx, func_001C8FD0, dtor_ra(ctx, self), d.o + 352, 0u);
     stage_factory_object(ctx, d.o, self);
 }

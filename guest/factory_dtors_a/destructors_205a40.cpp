@@ -1,6 +1,7 @@
 // Destructors of the factory classes at guest 0x205A40 up to 0x208140: the classes over a base
 // with parts, the six-part composite class and its two subclasses, the common-part holders, and
 // the RenderStateGroup member.
+#include "guest/drawables/drawables.h"
 #include "guest/factory_dtors_a/factory_dtors_a.h"
 
 namespace guest {
@@ -135,7 +136,7 @@ GUEST_FUNCTION_EU(0x00206870, 320, func_00206870) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D2C70, self);
-    drawable_words(ctx, d.o + 352, 0x004D2340);
+    drawable_words(ctx, d.o + 352, EffectDrawableExt::vt[0]);
     call(ctx, func_001C8FD0, dtor_ra(ctx, self), d.o + 352, 0u);
     stage_factory_object(ctx, d.o, self);
 }

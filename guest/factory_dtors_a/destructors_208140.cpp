@@ -1,6 +1,7 @@
 // Destructors of the factory classes with tables 0x4D3070 to 0x4D39F0 (guest 0x208140 up to
 // 0x20AC40): common-part holders with their parts inline, and classes over an intermediate base
 // whose parts go out of line.
+#include "guest/drawables/drawables.h"
 #include "guest/factory_dtors_a/factory_dtors_a.h"
 
 namespace guest {
@@ -121,7 +122,7 @@ GUEST_FUNCTION_EU(0x00209840, 320, func_00209840) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D34F0, self);
-    drawable_words(ctx, d.o + 352, 0x004D2340);
+    drawable_words(ctx, d.o + 352, EffectDrawableExt::vt[0]);
     call(ctx, func_001C8FD0, dtor_ra(ctx, self), d.o + 352, 0u);
     stage_factory_object(ctx, d.o, self);
 }

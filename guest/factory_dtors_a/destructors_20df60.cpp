@@ -50,7 +50,7 @@ GUEST_FUNCTION_EU(0x0020E010, 1088, func_0020E010) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D4570, self);
-    dtors_20df60_member(ctx, d.o + 6016, 0x004D2340, false, func_001C8FD0, self);
+    dtors_20df60_member(ctx, d.o + 6016, EffectDrawableExt::vt[0], false, func_001C8FD0, self);
     for (s32 n = 4608; n >= 384; n -= 1408) stage_common_part(ctx, d.o + n, self);  // no poll: the class's four parts
     stage_factory_object(ctx, d.o, self);
 }

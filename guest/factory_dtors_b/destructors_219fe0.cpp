@@ -3,6 +3,7 @@
 // kind's stage, then the root.
 #include "guest/drawables/drawables.h"
 #include "guest/factory_dtors_b/factory_dtors_b.h"
+#include "guest/particle_emitters/particle_emitters.h"
 
 namespace guest {
 
@@ -101,7 +102,7 @@ GUEST_FUNCTION_EU(0x0021B7B0, 320, func_0021B7B0) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7490, self);
-    dtors_b_drawable_part(ctx, d.o + 352, 0x004D2340, false, false, func_001C8FD0, self);
+    dtors_b_drawable_part(ctx, d.o + 352, EffectDrawableExt::vt[0], false, false, func_001C8FD0, self);
     stage_factory_object(ctx, d.o, self);
 }
 
@@ -245,7 +246,7 @@ GUEST_FUNCTION_EU(0x0021DD80, 320, func_0021DD80) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7C90, self);
-    dtors_b_drawable_part(ctx, d.o + 352, 0x004D2340, false, false, func_001C8FD0, self);
+    dtors_b_drawable_part(ctx, d.o + 352, EffectDrawableExt::vt[0], false, false, func_001C8FD0, self);
     stage_factory_object(ctx, d.o, self);
 }
 
@@ -261,7 +262,7 @@ GUEST_FUNCTION_EU(0x0021E000, 1300, func_0021E000) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7E10, self);
-    dtors_b_drawable_part(ctx, d.o + 7424, 0x004CF060, false, true, func_001DD240, self);
+    dtors_b_drawable_part(ctx, d.o + 7424, RingEmitterManager::vt_arc, false, true, func_001DD240, self);
     stage_common_part(ctx, d.o + 6016, self);
     stage_common_part(ctx, d.o + 4608, self);
     stage_common_part(ctx, d.o + 3200, self);
@@ -274,7 +275,7 @@ GUEST_FUNCTION_EU(0x0021E520, 1492, func_0021E520) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7E90, self);
-    dtors_b_drawable_part(ctx, d.o + 8832, 0x004CF060, false, true, func_001DD240, self);
+    dtors_b_drawable_part(ctx, d.o + 8832, RingEmitterManager::vt_arc, false, true, func_001DD240, self);
     stage_common_part(ctx, d.o + 7424, self);
     stage_common_part(ctx, d.o + 6016, self);
     stage_common_part(ctx, d.o + 4608, self);
@@ -314,7 +315,7 @@ GUEST_FUNCTION_EU(0x0021F190, 532, func_0021F190) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8090, self);
-    dtors_b_drawable_part(ctx, d.o + 1792, 0x004CEFA0, false, true, func_001DD240, self);
+    dtors_b_drawable_part(ctx, d.o + 1792, RingEmitterManager::vt, false, true, func_001DD240, self);
     stage_common_part(ctx, d.o + 384, self);
     stage_factory_object(ctx, d.o, self);
 }
@@ -353,7 +354,7 @@ GUEST_FUNCTION_EU(0x0021FCD0, 320, func_0021FCD0) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8290, self);
-    dtors_b_drawable_part(ctx, d.o + 352, 0x004D2340, false, false, func_001C8FD0, self);
+    dtors_b_drawable_part(ctx, d.o + 352, EffectDrawableExt::vt[0], false, false, func_001C8FD0, self);
     stage_factory_object(ctx, d.o, self);
 }
 
@@ -417,7 +418,7 @@ GUEST_FUNCTION_EU(0x00221030, 320, func_00221030) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D8690, self);
-    dtors_b_drawable_part(ctx, d.o + 352, 0x004D2340, false, false, func_001C8FD0, self);
+    dtors_b_drawable_part(ctx, d.o + 352, EffectDrawableExt::vt[0], false, false, func_001C8FD0, self);
     stage_factory_object(ctx, d.o, self);
 }
 

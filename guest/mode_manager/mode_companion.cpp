@@ -18,22 +18,6 @@ GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise xyz in place
 GUEST_DECLARE_EU(func_001E7E20);  // table entry destructor
 
-namespace ModeCompanion {
-constexpr Field<u16, 0> flags;
-constexpr Field<u32, 4> owner;
-constexpr u32 table = 8;
-constexpr Field<u32, 20> vtable;
-constexpr DataAddr vt_base = 0x004D08F0;
-constexpr u32 slot_table = 68;
-}  // namespace ModeCompanion
-namespace SpriteTransformTable {
-constexpr Field<u32, 0> data;
-constexpr Field<u32, 4> entries;
-constexpr Field<u32, 8> vtable;
-constexpr DataAddr vt_table = 0x004D08D8;
-constexpr u32 entry_part = 80;  // the part of each 128-byte entry, vptr at its +8
-constexpr DataAddr vt_part = 0x004D08C8, vt_part_base = 0x004D08B8;
-}  // namespace SpriteTransformTable
 
 namespace {
 

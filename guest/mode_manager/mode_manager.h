@@ -36,6 +36,25 @@ constexpr u32 second_base = 288, task_base = 704;
 constexpr DataAddr vt_manager = 0x004D0780, vt_root = 0x004D0884, vt_second = 0x004D07C8, vt_task = 0x004D07E8;
 }  // namespace ModeManager
 
+// The companion a mode keeps beside it (its vtable at +20) and the sprite transform table it
+// holds at +8 (the table's vtable at +16 of the companion).
+namespace ModeCompanion {
+constexpr Field<u16, 0> flags;
+constexpr Field<u32, 4> owner;
+constexpr u32 table = 8;
+constexpr Field<u32, 20> vtable;
+constexpr DataAddr vt_base = 0x004D08F0;
+constexpr u32 slot_table = 68;
+}  // namespace ModeCompanion
+namespace SpriteTransformTable {
+constexpr Field<u32, 0> data;
+constexpr Field<u32, 4> entries;
+constexpr Field<u32, 8> vtable;
+constexpr DataAddr vt_table = 0x004D08D8;
+constexpr u32 entry_part = 80;  // the part of each 128-byte entry, vptr at its +8
+constexpr DataAddr vt_part = 0x004D08C8, vt_part_base = 0x004D08B8;
+}  // namespace SpriteTransformTable
+
 // ObjectHolder: an object a mode started, released through its slot +88, or, with the release
 // flag set, only told through its slot +104 with (1, 0).
 namespace ObjectHolder {

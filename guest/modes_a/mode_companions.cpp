@@ -11,7 +11,6 @@ struct SpriteTableClass {
 };
 constexpr SpriteTableClass companion_pair_class = {0x004DE240, 0x004B7F48, 0x004A8ED0};  // mode ids 28, 39
 constexpr SpriteTableClass companion_five_class = {0x004DE320, 0x004B8388, 0x004A8E30};  // mode ids 1, 6, 11, 16, 45
-constexpr u32 companion_base_vtable = 0x004D08F0, companion_member_vtable = 0x004D08D8;
 }  // namespace
 
 // The 24-byte ModeCompanion subclass: the base fields and its sprite transform table.
@@ -55,8 +54,8 @@ static void companion_pass(GuestContext* ctx, u32 c, f32 value, const SpriteTabl
 static u32 companion_destroy(GuestContext* ctx, u32 c, u32 flags, u32 vtable, u32 ra) {
     if (c == 0) return 0;
     SpriteTableCompanion::vtable.set(ctx, c, vtable);
-    SpriteTableCompanion::vtable.set(ctx, c, companion_base_vtable);
-    SpriteTableCompanion::table_vtable.set(ctx, c, companion_member_vtable);
+    SpriteTableCompanion::vtable.set(ctx, c, ModeCompanion::vt_base);
+    SpriteTableCompanion::table_vtable.set(ctx, c, SpriteTransformTable::vt_table);
     SpriteTableCompanion::table_data.set(ctx, c, 0);
     call(ctx, func_001022C0, ra, SpriteTableCompanion::table_entries.get(ctx, c), 0x001E7E20u);
     SpriteTableCompanion::table_entries.set(ctx, c, 0);

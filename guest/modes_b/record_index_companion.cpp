@@ -1,13 +1,13 @@
 // The record-index companion of mode id 15: the indexes of eight named element records of its
 // manager, resolved once when it is built.
+#include "guest/mode_manager/mode_manager.h"
 #include "guest/modes_b/modes_b.h"
 
 namespace guest {
 
 namespace {
 constexpr u32 record_index_names = 0x00413BC0;  // eight name addresses
-constexpr u32 record_index_vtable = 0x004DE850, record_index_base_vtable = 0x004D08F0;
-constexpr u32 record_index_member_vtable = 0x004D08D8;
+constexpr u32 record_index_vtable = 0x004DE850;
 }  // namespace
 
 GUEST_DECLARE2(func_001E8730, 0x001E8730, 0x001EA3D0);  // ModeCompanion base constructor
@@ -32,8 +32,8 @@ GUEST_FUNCTION_EU(0x00327070, 0xA0, func_00327070) {
     u32 c = arg<0>(ctx), flags = arg<1>(ctx);
     if (c == 0) return ret(ctx, 0);
     st<u32>(ctx, c + 20, record_index_vtable);
-    st<u32>(ctx, c + 20, record_index_base_vtable);
-    st<u32>(ctx, c + 16, record_index_member_vtable);
+    st<u32>(ctx, c + 20, ModeCompanion::vt_base);
+    st<u32>(ctx, c + 16, SpriteTransformTable::vt_table);
     st<u32>(ctx, c + 8, 0);
     call(ctx, func_001022C0, self, ld<u32>(ctx, c + 12), 0x001E7E20u);
     st<u32>(ctx, c + 12, 0);

@@ -17,7 +17,6 @@ constexpr Field<u32, 20> vtable;
 constexpr Field<f32, 24> animation_time;  // the part animation companion
 constexpr u32 part_indices = 28;           // u16 x 8
 }  // namespace CompanionC
-constexpr u32 companion_c_base_vtable = 0x004D08F0, companion_c_table_vtable = 0x004D08D8;
 constexpr u32 companion_c_parts_vtable = 0x004DEA70, companion_c_sprites_vtable = 0x004DEC40;
 constexpr u32 companion_c_part_names = 0x00413D70, companion_c_part_count = 8;
 constexpr u32 companion_c_sprite_data = 0x004B8CB8, companion_c_pass_table = 0x004A8ED0;
@@ -36,8 +35,8 @@ GUEST_DECLARE(func_001022C0);     // array delete
 static u32 companion_c_destroy(GuestContext* ctx, u32 c, u32 flags, u32 vtable, u32 ra) {
     if (c == 0) return 0;
     CompanionC::vtable.set(ctx, c, vtable);
-    CompanionC::vtable.set(ctx, c, companion_c_base_vtable);
-    CompanionC::table_vtable.set(ctx, c, companion_c_table_vtable);
+    CompanionC::vtable.set(ctx, c, ModeCompanion::vt_base);
+    CompanionC::table_vtable.set(ctx, c, SpriteTransformTable::vt_table);
     CompanionC::table_data.set(ctx, c, 0);
     call(ctx, func_001022C0, ra, CompanionC::table_entries.get(ctx, c), companion_c_entry_destructor);
     CompanionC::table_entries.set(ctx, c, 0);

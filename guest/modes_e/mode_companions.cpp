@@ -11,7 +11,6 @@ GUEST_DECLARE2(func_001E8100, 0x001E8100, 0x001E9CA0);  // the anchor-point pass
 GUEST_DECLARE(func_001022C0);     // guest array delete
 
 namespace {
-constexpr DataAddr k_companion_base_vt = 0x004D08F0, k_companion_table_vt = 0x004D08D8;
 KV_INLINE u32 companion_entry_dtor() { return rel(0x001E7E20u, 0x001E9840u); }
 // Each companion's class table, descriptor block and anchor points in the European and the
 // Japanese program; the Japanese companions are the same functions over these.
@@ -57,8 +56,8 @@ void modes_e_companion_draw(GuestContext* ctx, u32 c, f32 time, const ModesEComp
 u32 modes_e_companion_destroy(GuestContext* ctx, u32 c, u32 flags, const ModesECompanion& k, u32 ra) {
     if (c == 0) return 0;
     st<u32>(ctx, c + 20, companion_word(ctx, k, &ModesECompanionClass::vtable));
-    st<u32>(ctx, c + 20, k_companion_base_vt);
-    st<u32>(ctx, c + 16, k_companion_table_vt);
+    st<u32>(ctx, c + 20, ModeCompanion::vt_base);
+    st<u32>(ctx, c + 16, SpriteTransformTable::vt_table);
     st<u32>(ctx, c + 8, 0);
     call(ctx, func_001022C0, ra, ld<u32>(ctx, c + 12), companion_entry_dtor());
     st<u32>(ctx, c + 12, 0);

@@ -135,7 +135,7 @@ constexpr Field<f32, 656> elapsed;
 constexpr Field<f32, 660> value660;
 constexpr Field<f32, 664> radius;
 constexpr u32 origin = 672;
-constexpr u32 vt = 0x004CEFA0, vt_arc = 0x004CF060;
+inline constexpr DataAddr vt = 0x004CEFA0, vt_arc = 0x004CF060;
 }  // namespace RingEmitterManager
 
 // The billboard emitter on the DrawableBase layout: a pool of 80-byte particles mirrored into the

@@ -6,8 +6,6 @@
 namespace guest {
 
 namespace {
-constexpr u32 forward_vt_276 = 0x004D0780, forward_vt_432 = 0x004D07C8, forward_vt_760 = 0x004D07E8,
-              forward_vt_root = 0x004D0884;
 
 // The element work, then the mode's and the companion's slots with the same argument.
 void forward(GuestContext* ctx, GuestFunction work, u32 mode_slot, u32 companion_slot, u32 self) {
@@ -51,11 +49,11 @@ GUEST_FUNCTION_EU(0x0019AB60, 0xE0, func_0019AB60) {
         ret(ctx, 0);
         return;
     }
-    ModeManager::vtable.set(ctx, o, forward_vt_276);
+    ModeManager::vtable.set(ctx, o, ModeManager::vt_manager);
     u32 root = ModeManager::root.get(ctx, o);
-    RootObject::vtable.set(ctx, root, forward_vt_root);
-    ModeManager::vt_432.set(ctx, o, forward_vt_432);
-    ModeManager::vt_760.set(ctx, o, forward_vt_760);
+    RootObject::vtable.set(ctx, root, ModeManager::vt_root);
+    ModeManager::vt_432.set(ctx, o, ModeManager::vt_second);
+    ModeManager::vt_760.set(ctx, o, ModeManager::vt_task);
     RootObject::adjust.set(ctx, root, (s32)(o + ModeManager::root_base - root));
     vcall(ctx, o, ModeManager::vtable.offset, 12, self);
     call(ctx, func_001E6920, self, o, 0u);

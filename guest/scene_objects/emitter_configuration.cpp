@@ -64,7 +64,8 @@ GUEST_FUNCTION_EU(0x002BCFD0, 0xD0, func_002BCFD0) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o == 0) return ret(ctx, 0);
     static const u32 k_class[5] = {0x004DBDB0, 0x004DBDC4, 0x004DBDD8, 0x004DBE18, 0x004DBE38};
-    static const u32 k_base[5] = {0x004D2340, 0x004D2354, 0x004D2368, 0x004D23A8, 0x004D23C8};
+    static const u32 k_base[5] = {EffectDrawableExt::vt[0].eu, EffectDrawableExt::vt[1].eu, EffectDrawableExt::vt[2].eu,
+                                  EffectDrawableExt::vt[3].eu, EffectDrawableExt::vt[4].eu};
     so_drawable_tables(ctx, o, k_class, 5);
     so_drawable_tables(ctx, o, k_base, 5);
     call(ctx, func_001C8FD0, self, o, 0u);

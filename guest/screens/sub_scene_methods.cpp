@@ -1,6 +1,7 @@
 // The sub-scene's own methods: its destructor down through the mode manager, the preparation
 // step that waits for its mode and package, the release, the mode hooks with the scene node,
 // the show flag and the matrix; and the asset loader's destructor.
+#include "guest/mode_manager/mode_manager.h"
 #include "guest/screens/screens.h"
 #include "guest/text_archive/resource_package.h"
 
@@ -23,7 +24,6 @@ GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructo
 
 namespace {
 constexpr u32 methods_mode = 4016, methods_companion = 4020, methods_node = 4136;
-constexpr u32 methods_mm_main = 0x004D0780, methods_mm_root = 0x004D0884, methods_mm_second = 0x004D07C8, methods_mm_third = 0x004D07E8;
 
 void methods_vtables(GuestContext* ctx, u32 b, u32 main, u32 root, u32 second, u32 third, u32 place) {
     u32 r = SubScene::root_base.get(ctx, b);
@@ -46,7 +46,7 @@ GUEST_FUNCTION_EU(0x0019F6F0, 0x160, func_0019F6F0) {
     vcall(ctx, b, 276, 12, self);
     SubScene::cursor_vtable.set(ctx, b, SubScene::vt_cursor);
     call(ctx, func_00155870, self, b + SubScene::animations, -1);
-    methods_vtables(ctx, b, methods_mm_main, methods_mm_root, methods_mm_second, methods_mm_third, 4096);
+    methods_vtables(ctx, b, ModeManager::vt_manager, ModeManager::vt_root, ModeManager::vt_second, ModeManager::vt_task, 4096);
     vcall(ctx, b, 276, 12, self);
     call(ctx, func_001E6920, self, b, 0u);
     if (flags != 0) {

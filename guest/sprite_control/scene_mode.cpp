@@ -2,6 +2,7 @@
 // from a row of placement data with two parameter objects, animated from the source's package
 // and gliding to its target; a request of another kind waits until the old manager has ended.
 // Its destructor, thunks and the host's two hold flags.
+#include "guest/mode_manager/mode_manager.h"
 #include "guest/random_records/random_records.h"
 #include "guest/root_object/root_object.h"
 #include "guest/sprite_control/sprite_control.h"
@@ -46,8 +47,6 @@ GUEST_DECLARE2(func_00344910, 0x00344910, 0x00349990);  // a mode-32 game mode's
 namespace {
 
 constexpr DataAddr scene_vt_kind1 = 0x004CAE70, scene_vt_kind0 = 0x004CAEB0;
-constexpr u32 scene_vt_base = 0x004D0780, scene_vt_base_root = 0x004D0884, scene_vt_base_node = 0x004D07C8,
-              scene_vt_base_task = 0x004D07E8;
 
 bool g_scene_mode_alloc_logged = false;
 
@@ -316,10 +315,10 @@ GUEST_FUNCTION_EU(0x00312090, 0x150, func_00312090) {
     scene_mode_vcall(ctx, m, SceneModeManager::slot_release, self);
     call(ctx, func_00155870, self, m + SceneModeManager::animation, (u32)-1);
     root = SceneModeManager::root.get(ctx, m);
-    SceneModeManager::vtable.set(ctx, m, scene_vt_base);
-    RootObject::vtable.set(ctx, root, scene_vt_base_root);
-    SceneModeManager::vtable_node.set(ctx, m, scene_vt_base_node);
-    SceneModeManager::vtable_task.set(ctx, m, scene_vt_base_task);
+    SceneModeManager::vtable.set(ctx, m, ModeManager::vt_manager);
+    RootObject::vtable.set(ctx, root, ModeManager::vt_root);
+    SceneModeManager::vtable_node.set(ctx, m, ModeManager::vt_second);
+    SceneModeManager::vtable_task.set(ctx, m, ModeManager::vt_task);
     RootObject::adjust.set(ctx, root, (s32)(m + 4096 - root));
     scene_mode_vcall(ctx, m, SceneModeManager::slot_release, self);
     call(ctx, func_001E6920, self, m, 0u);

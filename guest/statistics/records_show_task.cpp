@@ -2,6 +2,7 @@
 // count records and then the five time records on a records board, each pass run along the
 // timeline, held for 180 frames, faded and sent away; then the companion and the screen's fade
 // object are let go and the task ends. START, read by the flow, cuts the show short.
+#include "guest/character_select/fade_panel.h"
 #include "guest/statistics/statistics.h"
 
 namespace guest {
@@ -165,16 +166,16 @@ GUEST_FUNCTION_JP(0x003635E0, 0x2F0, func_003635E0) {
     records_companion_release(ctx, task, self);
     if (u32 o = show_control.get(ctx, task)) {
         u32 base = ld<u32>(ctx, o + 444);
-        st<u32>(ctx, o + 440, 0x004D1870);
-        st<u32>(ctx, base + 16, 0x004D18E4);
-        st<u32>(ctx, o + 600, 0x004D18A0);
-        st<u32>(ctx, o + 604, 0x004D18B4);
+        st<u32>(ctx, o + 440, FadeElement::vt_element.jp);
+        st<u32>(ctx, base + 16, FadeElement::vt_root.jp);
+        st<u32>(ctx, o + 600, FadeElement::vt_second_table.jp);
+        st<u32>(ctx, o + 604, FadeElement::vt_third_table.jp);
         st<u32>(ctx, base + 20, o + 720 - base);
         call(ctx, func_0014CEA0, self, o + 432, 0u);
         st<u32>(ctx, o + 736, 0x004CF390);
         vcall(ctx, o + 720, 16, 12, self);
-        st<u32>(ctx, o + 404, 0x004D1860);
-        st<u32>(ctx, o + 404, 0x004D12E0);
+        st<u32>(ctx, o + 404, ScreenFade::vt_panel.jp);
+        st<u32>(ctx, o + 404, ScreenFade::vt_class.jp);
         vcall(ctx, o + 80, 8, 24, self);
         st<u8>(ctx, o + 400, 0);
         call(ctx, func_0014CEA0, self, o + 80, 0xFFFFFFFFu);
