@@ -1,12 +1,13 @@
 // The battle camera: a behaviour-list camera whose one behaviour frames the two fighters, its
 // current view, and the per-stage fixed eye that can replace the computed one.
 #include "guest/battle_commands/battle_commands.h"
+#include "guest/battle_support/battle_support.h"
 
 namespace guest {
 
 namespace {
 constexpr u32 camera_framing = 64, camera_eye = 224, camera_target = 240, camera_angle = 256;
-constexpr u32 camera_stage_eye_override = 0x00500240, camera_stage_eyes = 0x004B57A0;
+constexpr u32 camera_stage_eye_override = 0x00500240;
 
 void camera_copy_view(GuestContext* ctx, u32 dst, u32 src) {
     st128(ctx, dst, ld128(ctx, src));
@@ -52,7 +53,7 @@ GUEST_FUNCTION_EU(0x003017E0, 0xD0, func_003017E0) {
     u32 cam = arg<0>(ctx);
     if (ld<u32>(ctx, camera_stage_eye_override) != 1) return;
     u32 stage = ld<u32>(ctx, battle_commands_state(ctx) + 680);
-    u32 r = camera_stage_eyes + 24 * ld<u16>(ctx, stage + 464);
+    u32 r = stage_centres + 24 * ld<u16>(ctx, stage + 464);
     u32 eye = cam + camera_eye;
     st_f(ctx, eye, fsub(cvt_s_w(ld<s16>(ctx, r)), 100.0f));
     st_f(ctx, eye + 4, fsub(cvt_s_w(ld<s16>(ctx, r + 2)), 70.0f));

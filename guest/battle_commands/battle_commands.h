@@ -7,6 +7,7 @@
 #include "guest/battle_commands/event_script.h"
 #include "guest/battle_commands/fighter_controller.h"
 #include "guest/battle_fighters/fighter.h"
+#include "guest/bringup/bringup.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/modes_a/mode_slot.h"
 #include "guest/release_layout.h"
@@ -17,9 +18,6 @@ namespace guest {
 
 // The battle object, through the frame core's word.
 KV_INLINE u32 battle_commands_state(GuestContext* ctx) { return ld<u32>(ctx, battle_state_ptr); }
-
-// The players' button masks for the battle actions: nine per pad port, 18 bytes apart.
-inline constexpr u32 pad_button_assignment = 0x00524FB0;
 
 // ---- Fighter fields the commands and controllers use ----------------------------------------
 namespace FighterScript {

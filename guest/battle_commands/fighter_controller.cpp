@@ -127,7 +127,7 @@ GUEST_FUNCTION_EU(0x003013A0, 0x180, func_003013A0) {
     f32 t = arg_f<0>(ctx);
     call(ctx, func_0023C140, self, c + PadController::buffer);
     s32 port = PadController::port.get(ctx, c);
-    u32 m = ld<u16>(ctx, pad_button_assignment + 18 * (u32)port + 10);
+    u32 m = ld<u16>(ctx, button_assignment + 18 * (u32)port + 10);
     bool held = (call(ctx, func_0013E080, self, call(ctx, func_00138DE0, self), port) & m) != 0;
     bool pressed = (call(ctx, func_0013E020, self, call(ctx, func_00138DE0, self), port) & m) != 0;
     f32 w = fsub(PadController::window.get(ctx, c), t);

@@ -17,7 +17,7 @@ bool pad_held(GuestContext* ctx, u32 c, u32 mask, u32 self) {
     return (call(ctx, func_0013E080, self, call(ctx, func_00138DE0, self), pad_port(ctx, c)) & mask) != 0;
 }
 u32 pad_assigned(GuestContext* ctx, u32 c, u32 entry) {
-    return ld<u16>(ctx, pad_button_assignment + 18 * (u32)pad_port(ctx, c) + 2 * entry);
+    return ld<u16>(ctx, button_assignment + 18 * (u32)pad_port(ctx, c) + 2 * entry);
 }
 // The facing-relative directions.
 u32 pad_v1(u32 facing) { return facing == 0 ? pad_down : pad_up; }

@@ -6,6 +6,9 @@
 
 namespace guest {
 
+// The stages' colour presets: 176-byte records, one per preset number (read-only data).
+inline constexpr DataAddr stage_presets{0x004B5C30, 0x004BC490};
+
 // ---- Functions of this folder called across its files ---------------------------------------
 GUEST_DECLARE_EU(func_002EB810);  // part's last record
 GUEST_DECLARE_EU(func_002EB860);  // 160-byte part record destructor

@@ -6,7 +6,6 @@
 namespace guest {
 
 namespace {
-constexpr u32 colour_stage_presets = 0x004B5C30;  // 176 bytes per preset
 constexpr u32 colour_preset_size = 176;
 constexpr u32 colour_default_value = 0x004B70D0, colour_default_second = 0x004B7100, colour_default_direction = 0x004B7130;
 constexpr u32 colour_part_vtable = 276;  // the ModeManager part's table, at Fighter +404
@@ -44,7 +43,7 @@ static void colour_reattach(GuestContext* ctx, u32 f, u32 self) {
 
 GUEST_FUNCTION_EU(0x002EA430, 0x140, func_002EA430) {
     u32 f = arg<0>(ctx);
-    u32 r = colour_stage_presets + colour_preset_size * (arg<1>(ctx) & 0xFFFF);
+    u32 r = stage_presets + colour_preset_size * (arg<1>(ctx) & 0xFFFF);
     colour_set(ctx, f + Fighter::colour_param2, r + 48, self);
     st128(ctx, f + Fighter::colour_param2 + colour_direction, ld128(ctx, r + 96));
     st128(ctx, f + Fighter::colour, ld128(ctx, r));

@@ -1,12 +1,12 @@
 // The fighter's gauge: the per-frame update with the level shown on the model, the Aurix segment
 // count, the gauge and colour reset; and the stage preset records' element copy and destructor.
 #include "guest/battle_fighters/battle_fighters.h"
+#include "guest/battle_main/battle_main.h"
 
 namespace guest {
 
 namespace {
 constexpr u32 gauge_drop_rate = 0x004B7810;
-constexpr u32 gauge_scale = 0x004B8498;
 }  // namespace
 
 GUEST_DECLARE_EU(func_0016F380);

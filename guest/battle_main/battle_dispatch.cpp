@@ -2,6 +2,7 @@
 // battle steps, the current step's handler runs through the game's step table, and the fight-call
 // object is serviced. Step 2, the fade to black before the teardown, is a block of its own here.
 #include "guest/battle_main/battle_main.h"
+#include "guest/engine/engine.h"
 #include "guest/engine/interrupt_dispatcher.h"
 #include "guest/object_lists/screen_fade.h"
 
@@ -9,7 +10,6 @@ namespace guest {
 
 namespace {
 constexpr DataAddr dispatch_step_table{0x004B72E0, 0x004BDB40};
-constexpr DataAddr dispatch_vblank_owner{0x00500210, 0x00507090};  // vblank_dispatcher_ptr
 constexpr DataAddr dispatch_fade_divisor{0x004B7958, 0x004BE208};
 }  // namespace
 
@@ -68,9 +68,9 @@ GUEST_FUNCTION2(0x002F6010, 0x2D0, 0x002FADC0, 0x2D0, func_002F6010) {
     bool removed = false;
     u32 target = entry;
     if (target == 0) {
-        u32 owner = ld<u32>(ctx, dispatch_vblank_owner);
+        u32 owner = ld<u32>(ctx, interrupt_dispatcher_ptr);
         removed = call(ctx, func_002AADE0, self, InterruptDispatcher::vblank_callbacks.get(ctx, owner), dispatch_pad_callback(ctx, self)) == 1;
-        if (removed) call(ctx, func_002A8FB0, self, ld<u32>(ctx, dispatch_vblank_owner), dispatch_pad_callback(ctx, self));
+        if (removed) call(ctx, func_002A8FB0, self, ld<u32>(ctx, interrupt_dispatcher_ptr), dispatch_pad_callback(ctx, self));
         BattleState::flag_721.set(ctx, b, 0);
         u16 step = BattleState::step.get(ctx, b);
         target = step > 7 ? 0 : ld<u32>(ctx, dispatch_step_table + 4u * step);
@@ -92,7 +92,7 @@ GUEST_FUNCTION2(0x002F6010, 0x2D0, 0x002FADC0, 0x2D0, func_002F6010) {
     if (call_object != 0 && (call(ctx, func_0035BF40, self, call_object) & 0xFF) == 0)
         BattleState::flag_721.set(ctx, b, 0);
     if (removed)
-        call(ctx, func_002A9030, self, ld<u32>(ctx, dispatch_vblank_owner), dispatch_pad_callback(ctx, self), 0u);
+        call(ctx, func_002A9030, self, ld<u32>(ctx, interrupt_dispatcher_ptr), dispatch_pad_callback(ctx, self), 0u);
 }
 GUEST_ENTRY2(0x002F60AC, 0x002FAE5C, func_002F6010);
 GUEST_ENTRY2(0x002F60BC, 0x002FAE6C, func_002F6010);

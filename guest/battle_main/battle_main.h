@@ -18,6 +18,11 @@
 
 namespace guest {
 
+// The rate of the screen fades (f32, read-only data).
+inline constexpr DataAddr fade_rate{0x00495040, 0x0049B7E0};
+// The gauge scale of the fight display (f32, read-only data).
+inline constexpr DataAddr gauge_scale{0x004B8498, 0x004BED48};
+
 // ---- Records owned here ---------------------------------------------------------------------
 // A battle side: an object-tree node with one attachment slot for its fighter.
 namespace BattleSide {

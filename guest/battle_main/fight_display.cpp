@@ -21,7 +21,6 @@ static u32 display_to_unsigned(f32 x) {
 }
 
 namespace {
-constexpr DataAddr display_gauge_divisor{0x004B8498, 0x004BED48};
 }  // namespace
 
 // The fight display. The Japanese release takes each side's life ratio from its gauge record.
@@ -29,7 +28,7 @@ static void display_update(GuestContext* ctx, u32 b, f32 factor, bool jp, u32 se
     Frame frame(ctx, 0x70);
     u32 life_word = frame.at(0x00), gauge_word = frame.at(0x10);
     u32 display = BattleState::display.get(ctx, b);
-    f32 g = ld_f(ctx, display_gauge_divisor);
+    f32 g = ld_f(ctx, gauge_scale);
     for (u32 side = 0; side < 2; ++side) {
         poll(ctx);
         u32 f = battle_side_fighter(ctx, b, side, self);

@@ -11,7 +11,6 @@ constexpr DataAddr main_overlay_angle{0x004FFE28, 0x00506C68};
 constexpr DataAddr main_overlay_alpha{0x004FFE40, 0x00506C80};
 constexpr DataAddr main_overlay_fade_word{0x004FFE20, 0x00506C60};
 constexpr DataAddr main_life_bonus{0x004B79E0, 0x004BE290};
-constexpr DataAddr main_effect_reset{0x00495040, 0x0049B7E0};
 constexpr u32 main_button_mask = 0xF008;  // START, TRIANGLE, CIRCLE, CROSS, SQUARE
 constexpr u32 main_window_done = 4;       // word +48 of the windows: finished, answered, opened
 }  // namespace
@@ -532,7 +531,7 @@ static void main_phase_51(const Main& m) {
         }
     }
     if (BattleState::next_entry.get(ctx, b) == 1 || BattleState::next_entry.get(ctx, b + 1) == 1) {
-        call(ctx, func_002F5F60, m.self, b, ld_f(ctx, main_effect_reset));
+        call(ctx, func_002F5F60, m.self, b, ld_f(ctx, fade_rate));
         battle_set_step(ctx, b, 7, m.self);
         main_phase(m, 70);
     }

@@ -4,6 +4,7 @@
 // addresses, but for the Japanese variants of the release settings.
 #pragma once
 #include "guest/battle_commands/battle_state.h"
+#include "guest/bringup/bringup.h"
 #include "guest/battle_support/stage_part.h"
 #include "guest/game_sound/game_sound.h"
 #include "guest/layout/cell_layout.h"
@@ -24,8 +25,8 @@ constexpr u32 length = 80;
 constexpr u32 vt_history = 0x004DA188;
 }  // namespace PadHistory
 
-// Two records of nine u16 masks, one per battle action, for ports 0 and 1.
-inline constexpr DataAddr button_assignment{0x00524FB0, 0x0052BE30};
+// The button assignment (bringup.h): two records of nine u16 masks, one per battle action, for
+// ports 0 and 1.
 inline constexpr u32 button_assignment_record = 18;
 inline constexpr u32 button_actions = 9;
 inline constexpr u32 move_category_table = 0x004A9350;  // 35 case addresses

@@ -6,13 +6,14 @@
 #pragma once
 #include "guest/battle_support/command_input_history.h"
 #include "guest/frame_core/pad_history.h"
+#include "guest/release_layout.h"
 #include "guest/text_archive/text_archive.h"
 #include "runtime/guest.h"
 
 namespace guest {
 
 // ---- The application object ------------------------------------------------------------------------
-inline constexpr u32 application_object = 0x00524F90;
+inline constexpr DataAddr application_object{0x00524F90, 0x0052BE10};
 namespace Application {
 constexpr Field<u32, 0x0> vtable;
 constexpr Field<s32, 0x4> state;  // 0 set-up pending, 1 waiting for the display, 2 running
@@ -133,7 +134,7 @@ inline constexpr u32 k_blend_part_vt = 0x004C98D0, k_test_part_vt = 0x004C98B0;
 
 // ---- Command input ------------------------------------------------------------------------------------
 inline constexpr u32 command_input_table = 0x004A9600;
-inline constexpr u32 button_assignment = 0x00524FB0;  // 18 bytes per pad port
+inline constexpr DataAddr button_assignment{0x00524FB0, 0x0052BE30};  // 18 bytes per pad port
 
 // ---- Functions of this folder called across its files ---------------------------------------------------
 GUEST_DECLARE_EU(func_00239E00);  // DrawPass destructor

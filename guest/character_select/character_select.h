@@ -9,6 +9,7 @@
 #include "guest/character_select/side_panel_view.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/object_lists/screen_fade.h"
+#include "guest/save_data/save_data.h"
 #include "guest/sprite_control/sprite_control.h"
 #include "runtime/guest.h"
 
@@ -36,8 +37,7 @@ constexpr s32 available = 3, locked = 2;
 namespace SlotTables {
 constexpr u32 characters = 0x003E7660, character_count = 44;
 constexpr u32 ten = 0x003E74F0, ten_count = 10;
-constexpr u32 unlock_flags = 0x00539C30;
-constexpr u32 character_flags = unlock_flags, ten_flags = unlock_flags + 49;
+constexpr u32 character_flags = guest::unlock_flags.eu, ten_flags = guest::unlock_flags.eu + 49;
 }  // namespace SlotTables
 
 // The slot tables and unlock flags of one release. Only the Japanese release keeps default states,
@@ -48,8 +48,8 @@ struct SelectTables {
     constexpr u32 ten_flags() const { return unlock_flags + 49; }
     constexpr u32 alt_flags() const { return unlock_flags + 44; }
 };
-constexpr SelectTables select_tables_eu{SlotTables::characters, SlotTables::ten, SlotTables::unlock_flags, 0, 0};
-constexpr SelectTables select_tables_jp{0x003EDE80, 0x003EDC50, 0x00540AB0, 0x003EDDC0, 0x003EDC20};
+constexpr SelectTables select_tables_eu{SlotTables::characters, SlotTables::ten, unlock_flags.eu, 0, 0};
+constexpr SelectTables select_tables_jp{0x003EDE80, 0x003EDC50, unlock_flags.jp, 0x003EDDC0, 0x003EDC20};
 
 // The availability states of a slot table from the unlock flags: bit 1 locks, bit 0 frees, and
 // neither keeps the state, which a table with defaults first resets.

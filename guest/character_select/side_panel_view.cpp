@@ -20,11 +20,11 @@ GUEST_FUNCTION_EU(0x00178010, 0x80, func_00178010) {
     if (on == 0) {
         if (flags & SidePanelView::flag_running) {
             SidePanelView::flags.set(ctx, v, flags & ~SidePanelView::flag_running);
-            call(ctx, func_0013B6E0, self, SidePanelView::sub_task);
+            call(ctx, func_0013B6E0, self, (u32)free_camera);
         }
     } else if (!(flags & SidePanelView::flag_running)) {
         SidePanelView::flags.set(ctx, v, flags | SidePanelView::flag_running);
-        call(ctx, func_0013B700, self, SidePanelView::sub_task, parent, v + SidePanelView::transform, 0u);
+        call(ctx, func_0013B700, self, (u32)free_camera, parent, v + SidePanelView::transform, 0u);
     }
 }
 

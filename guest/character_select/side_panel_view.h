@@ -15,7 +15,6 @@ constexpr Field<u32, 1432> flags;
 constexpr Field<u32, 1540> parts;
 constexpr Field<s32, 1544> part_count;
 constexpr u32 flag_running = 0x100;
-constexpr u32 sub_task = 0x00523910;
 // Its class tables at +176, +196 (the sub-object at +192) and +1072 (the node member at +928).
 inline constexpr DataAddr vt_main = 0x004CAED0, vt_second = 0x004CAEE0, vt_node = 0x004CAF08;
 }  // namespace SidePanelView

@@ -3,6 +3,7 @@
 // the music; and the event's support routines: the skip test, the record object set, the random
 // sub-state plan and the sequence task's destructor.
 #include "guest/clash_event/clash_event.h"
+#include "guest/random_records/random_records.h"
 
 namespace guest {
 
@@ -22,13 +23,12 @@ s16 step_gauge_value(GuestContext* ctx, u32 e) {
 // Both sides' key-track cursors stepped while they have keys left, each handing its value to its
 // fighter once its delay has run out.
 void clash_step_cursors(GuestContext* ctx, u32 e, f32 t, u32 self) {
-    static constexpr DataAddr limit{0x004B27A0, 0x004B8FE0};
     for (u32 s = 0; s < 2; ++s) {  // no poll: two sides
         u32 cursor = e + NovaburstEventBase::cursors + 24 * s;
         if (ld<u32>(ctx, cursor) == 0 || !(ld<u16>(ctx, cursor + 12) < ld<u16>(ctx, cursor + 14))) continue;
         call(ctx, func_002BD880, self, cursor, t);
         u32 f = ld<u32>(ctx, e + 280 + 4 * s);
-        if (f != 0 && !(ld_f(ctx, cursor + 8) > ld_f(ctx, limit)))
+        if (f != 0 && !(ld_f(ctx, cursor + 8) > ld_f(ctx, key_delay_limit)))
             call(ctx, func_00157FC0, self, f + Fighter::display_part, (u32)ld<u16>(ctx, cursor + 16));
     }
 }

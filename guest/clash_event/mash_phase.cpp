@@ -1,6 +1,7 @@
 // The clash's mash phase: the mashing side pushes a gauge past 50.0 by pressing buttons within
 // the phase's time while an overlay fades, voice clips play on the other side's stream, the pad
 // vibrates and the spin object turns; and the gauge step with its drag and displays.
+#include "guest/random_records/random_records.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/clash_event/clash_event.h"
 
@@ -10,7 +11,6 @@ namespace {
 constexpr u32 mash_state_table = 0x004A8340;
 constexpr u32 mash_press_step = 0x004A8258, mash_press_bonus = 0x004A8250, mash_speed_ceiling = 0x004A8260;
 constexpr u32 mash_speed_floor = 0x004A8268, mash_vibration_time = 0x004B79B0, mash_vibration_factor = 0x004B79B8;
-constexpr u32 mash_cursor_limit = 0x004B27A0;
 constexpr u32 mash_sound_fade_in = 0x004FFA3C, mash_sound_start = 0x004FFA40, mash_sound_success = 0x004FFA44;
 constexpr u32 mash_marker_step = 0x004FFA4C, mash_display_step = 0x004FFA50, mash_records_step = 0x004FFA54;
 constexpr u32 mash_side = 412, mash_substate = 1620, mash_duration = 1752, mash_timer = 1756, mash_gauge = 1760;
@@ -199,7 +199,7 @@ GUEST_FUNCTION_EU(0x001B9F00, 0xA30, func_001B9F00) {
                 if (ld<u32>(ctx, cursor) == 0 || !(ld<u16>(ctx, cursor + 12) < ld<u16>(ctx, cursor + 14))) continue;
                 call(ctx, func_002BD880, self, cursor, t);
                 u32 f = ld<u32>(ctx, e + 280 + 4 * s);
-                if (f != 0 && !(ld_f(ctx, cursor + 8) > ld_f(ctx, mash_cursor_limit)))
+                if (f != 0 && !(ld_f(ctx, cursor + 8) > ld_f(ctx, key_delay_limit)))
                     call(ctx, func_00157FC0, self, f + Fighter::display_part, (u32)ld<u16>(ctx, cursor + 16));
             }
             call(ctx, func_001B9050, self, e);

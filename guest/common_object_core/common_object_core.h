@@ -180,9 +180,6 @@ constexpr u32 size = 1264;
 constexpr CompactObjectBase::Level level = {0x004D0FE0, 0x004D0FF4, 0x004D1008, 0x004D1048, 0x004D10EC, 0x004D10C8,
                                             0x004D1134, 0x004D1074, 0x004D1088, 520, 544, 832};
 }  // namespace FacingElementPart
-// The node the engine's node draw step is drawing (the view the facing code turns towards is
-// the engine's current_view_ptr).
-inline constexpr u32 current_draw_node_ptr = 0x005001F4;  // read by European-only code
 // A node whose world matrix was just written: copied to its render matrix, both dirty bits
 // cleared (in that order), then its subtree updated with the word w.
 inline constexpr u32 node_render_matrix = 240;

@@ -132,7 +132,7 @@ GUEST_FUNCTION_EU(0x001ED330, 0x240, func_001ED330) {
     if (node_drawable_vetoed(ctx, o, self)) return;
     Frame f(ctx, 0x180);
     u32 vt = f.at(0), n = f.at(0x40), d = f.at(0x80), e = f.at(0xC0), m = f.at(0x100), out = f.at(0x140);
-    matrix_copy(ctx, vt, ld<u32>(ctx, current_draw_node_ptr));
+    matrix_copy(ctx, vt, ld<u32>(ctx, current_camera_ptr));
     node_drawable_set_row(ctx, vt + 48, 0.0f, 0.0f, 0.0f, 1.0f);
     call(ctx, func_002ABA00, self, vt);
     matrix_copy(ctx, n, o + node_drawable_leaf_world);

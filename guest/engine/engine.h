@@ -15,8 +15,10 @@ namespace guest {
 // ---- Engine data words ---------------------------------------------------------------------------
 inline constexpr u32 engine_lock_count = 0x00500208;     // nesting depth of the interrupt lock
 inline constexpr u32 in_interrupt_flag = 0x0050020C;     // u8: an engine interrupt handler runs
+inline constexpr u32 vu1_common_program = 0x004B2330;    // word: the common VU1 program's micro address
 inline constexpr DataAddr engine_object_ptr{0x00500204, 0x00507084};  // the EngineObject: gp-30060, JP gp-29932
 inline constexpr u32 drawing_view_ptr = 0x005001F0;      // the view being drawn
+inline constexpr u32 current_camera_ptr = 0x005001F4;    // the view whose draw step ran last
 // The current view object (orientation at +0, eye at +128), 0 for the system object's scene: gp-30368, JP gp-30240.
 inline constexpr DataAddr current_view_ptr{0x005000D0, 0x00506F50};
 inline constexpr u32 pad_device_ptr = 0x005001F8;        // the PadDevice

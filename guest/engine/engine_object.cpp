@@ -1,6 +1,7 @@
 // The EngineObject: the engine's root layer group, main thread, vertical-blank callback, frame
 // message target and display part. main creates it; every vertical blank with idle GS paths
 // shows the finished frame and posts the frame step to the engine's thread.
+#include "guest/bringup/bringup.h"
 #include "guest/engine/engine.h"
 #include "guest/render_state/render_state.h"
 #include "port/hooks.h"
@@ -86,7 +87,7 @@ GUEST_FUNCTION_EU(0x002A7900, 0x178, func_002A7900) {
     call(ctx, func_002A9030, self, ld<u32>(ctx, interrupt_dispatcher_ptr), o != 0 ? o + EngineObject::vblank_part : 0u, 0);
     call(ctx, func_002A86B0, self, engine_lock_count);
     engine_object_park_frame(ctx, o, self);
-    call(ctx, func_00237430, self, 0x00524F90u);
+    call(ctx, func_00237430, self, (u32)application_object);
     engine_object_message_loop(ctx, o + EngineObject::thread, self);
 }
 GUEST_ENTRY_EU(0x002A7A60, func_002A7900);

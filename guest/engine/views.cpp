@@ -11,7 +11,6 @@ constexpr u32 vt_view_base = 0x004DA750;
 constexpr u32 vt_view_aim = 0x004DA570;
 constexpr u32 vt_camera_view = 0x004DA620;
 constexpr u32 vt_camera_view_layer = 0x004DA630;
-constexpr u32 views_current_view_ptr = 0x005001F4;
 
 namespace ViewBase {
 constexpr u32 view = 0;
@@ -250,7 +249,7 @@ GUEST_FUNCTION_EU(0x002A0CF0, 0x100, func_002A0CF0) {
     u32 t = own != 0 ? own : target;
     call(ctx, func_002A2020, self, v + CameraView::fog, t);
     call(ctx, func_002A0720, self, layer, t);
-    st<u32>(ctx, views_current_view_ptr, v);
+    st<u32>(ctx, current_camera_ptr, v);
     u32 nodes = CameraView::nodes.get(ctx, v);
     if (PointerArray::count.get(ctx, nodes) <= 0) return;
     vcall(ctx, v, 176, 40, self, t);

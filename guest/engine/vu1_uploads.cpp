@@ -21,7 +21,6 @@ GUEST_DECLARE_EU(func_002B0CA0);  // its destructor
 namespace {
 constexpr u32 vif_nop = 0, vif_flushe = 0x10000000, vif_flush = 0x11000000, vif_stcycl = 0x01000101;
 constexpr u32 overlay_limit = 0x004B2320;  // first micro-memory address of the overlay area
-constexpr u32 common_program = 0x004B2330;
 constexpr u32 default_colour_matrix = 0x004B2650;
 constexpr u32 vt_mesh_item = 0x004DA530;
 constexpr u32 vt_mesh_item_link = 0x004DA558;
@@ -165,7 +164,7 @@ GUEST_FUNCTION_EU(0x0029FD30, 0x70, func_0029FD30) {
     st<u32>(ctx, item + 88, resident ? 0 : size);
     st<u32>(ctx, item + 108, 0);
     st<u32>(ctx, item + 96, 0x14000000 | a);
-    st<u32>(ctx, item + 100, 0x14000000 | ld<u32>(ctx, common_program));
+    st<u32>(ctx, item + 100, 0x14000000 | ld<u32>(ctx, vu1_common_program));
     st<u32>(ctx, item + 104, 0x14000000 | b);
 }
 
@@ -180,8 +179,8 @@ GUEST_FUNCTION_EU(0x0029FE20, 0x80, func_0029FE20) {
     st<u32>(ctx, item + 84, 0);
     st<u32>(ctx, item + 88, 0);
     st<u32>(ctx, item, vt_mesh_item);
-    st<u32>(ctx, item + 72, ld<u32>(ctx, common_program));
-    st<u32>(ctx, item + 76, ld<u32>(ctx, common_program));
+    st<u32>(ctx, item + 72, ld<u32>(ctx, vu1_common_program));
+    st<u32>(ctx, item + 76, ld<u32>(ctx, vu1_common_program));
     ret(ctx, item);
 }
 
@@ -205,7 +204,7 @@ GUEST_FUNCTION_EU(0x0029FDA0, 0x80, func_0029FDA0) {
 GUEST_FUNCTION_EU(0x0029FC10, 0xF0, func_0029FC10) {
     u32 item = arg<0>(ctx), packet = arg<1>(ctx);
     if (ld<u32>(ctx, item + 76) == 0) return;
-    u32 last_program = ld<u32>(ctx, common_program), last_image = 0;
+    u32 last_program = ld<u32>(ctx, vu1_common_program), last_image = 0;
     for (; item != 0; item = vu1_next_item(ctx, item)) {
         poll(ctx);
         u32 b = ld<u32>(ctx, item + 76), image = ld<u32>(ctx, item + 84), size = ld<u32>(ctx, item + 88);

@@ -4,6 +4,7 @@
 #pragma once
 #include "guest/common_object_core/common_object_core.h"
 #include "guest/factory_methods_a/factory_methods_a.h"
+#include "guest/sdk_kernel/sdk_kernel.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -100,8 +101,8 @@ void factory_orient_const(GuestContext* ctx, u32 part, u32 flag_at, u32 directio
 void placements_axis(GuestContext* ctx, u32 part, const f32 d[3], const f32 r[3], u32 ra);
 
 // The guest program's small-data floats (the angles) by their offset below $gp, which is the
-// same in both releases: the Japanese $gp is 0x50E570.
-KV_INLINE u32 factory_gp_less(u32 n) { return rel(0x00507770, 0x0050E570) - n; }
+// same in both releases.
+KV_INLINE u32 factory_gp_less(u32 n) { return sdk_gp - n; }
 
 constexpr u32 factory_slot_broadcast = 80, factory_slot_step = 96, factory_slot_colour = 348;
 

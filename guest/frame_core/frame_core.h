@@ -31,8 +31,8 @@ inline constexpr u32 vblank_counter = 0x005398E0;
 inline constexpr u32 video_mode_word = 0x0050022C;
 inline constexpr u32 tree_root_scale = 0x005239B4;      // f32 +20 of clock_tree_root
 inline constexpr u32 tree_root_step = 0x005239B8;       // f32 +24 of clock_tree_root: this frame's step
-inline constexpr u32 vibration_node_step = 0x005239E4;  // f32 +24 of the tree node at 0x5239CC
-inline constexpr u32 free_camera = 0x00523910;          // the static FreeCamera
+inline constexpr DataAddr vibration_node_step{0x005239E4};  // f32 +24 of the tree node at 0x5239CC
+inline constexpr DataAddr free_camera{0x00523910};     // the static FreeCamera
 
 // ---- SystemObject and its tables ---------------------------------------------------------------
 namespace SystemObject {

@@ -2,13 +2,13 @@
 // measures the frame in vertical blanks and runs the object tree and the tasks once, and the
 // object's accessors and destructor.
 #include "guest/frame_core/frame_core.h"
+#include "guest/render_state/render_state.h"
 #include "port/hooks.h"
 
 namespace guest {
 
 namespace {
 constexpr u32 system_object_memory_format = 0x00418860;  // the debug memory line's format
-constexpr u32 system_object_gs_manager = 0x00539BC0;
 // The Japanese program's SystemObject table: 0x30 past its resident object's class table at
 // 0x4CF070, as the European one lies 0x30 past 0x4C8770.
 constexpr DataAddr system_object_table{SystemObject::vt_system, 0x004CF0A0};
@@ -53,7 +53,7 @@ void system_object_memory_line(GuestContext* ctx, u32 self) {
     u32 stats = f.at(0);
     call_at(ctx, func_00100220, 0x00100230, self, stats);
     f32 a = fdiv(u32_to_f32(ld<u32>(ctx, stats + 12)), 1048576.0f);
-    u32 gs = call(ctx, func_002B0520, self, system_object_gs_manager);
+    u32 gs = call(ctx, func_002B0520, self, gs_memory_manager);
     f32 b = fdiv(cvt_s_w((s32)(gs * 4)), 1024.0f);
     call(ctx, func_00121728, self, a);
     u64 da = ret64_of(ctx);

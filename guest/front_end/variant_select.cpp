@@ -1,4 +1,5 @@
 // The variant select task: its record, set-up, list layout, release, per-frame step and cursor.
+#include "guest/battle_main/battle_main.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/front_end/front_end.h"
@@ -43,8 +44,7 @@ GUEST_DECLARE_EU(func_002C17E0);  // the set-up
 GUEST_DECLARE_EU(func_002C1E00);  // the release
 
 namespace {
-constexpr u32 variant_bob_step = 0x005239E4, variant_wrap_angle = 0x004FFCCC;
-constexpr u32 variant_fade_rate = 0x00495040;
+constexpr u32 variant_wrap_angle = 0x004FFCCC;
 constexpr u32 variant_freed_fields[] = {80, 100, 104, 72};
 constexpr u32 variant_element_ctor = 0x0014E400, variant_element_dtor = 0x0014E280;
 constexpr u32 variant_texture_ctor = 0x0014F940, variant_texture_dtor = 0x0014F8D0;
@@ -104,7 +104,7 @@ GUEST_FUNCTION_EU(0x002C0A60, 0x4C0, func_002C0A60) {
         else if (w1 & variant_pad_down) call(ctx, func_002C0F20, self, t, 1u);
         const f32 pi = __builtin_bit_cast(f32, 0x40490FDBu);
         f32 phase = fadd(VariantSelectTask::phase.get(ctx, t),
-                         fdiv(fmul(fmul(ld_f(ctx, variant_bob_step), 9.5f), pi), 180.0f));
+                         fdiv(fmul(fmul(ld_f(ctx, vibration_node_step), 9.5f), pi), 180.0f));
         VariantSelectTask::phase.set(ctx, t, phase);
         f32 limit = fdiv(fmul(pi, ld_f(ctx, variant_wrap_angle)), 180.0f);
         if (!(phase < limit)) VariantSelectTask::phase.set(ctx, t, fsub(phase, limit));
@@ -121,7 +121,7 @@ GUEST_FUNCTION_EU(0x002C0A60, 0x4C0, func_002C0A60) {
         break;
     }
     case 100:
-        call(ctx, func_00173230, self, fade, variant_scene_part(ctx, self), ld_f(ctx, variant_fade_rate));
+        call(ctx, func_00173230, self, fade, variant_scene_part(ctx, self), ld_f(ctx, fade_rate));
         Task::step.set(ctx, t, 101);
         break;
     case 101:
@@ -240,7 +240,7 @@ GUEST_FUNCTION_EU(0x002C17E0, 0x620, func_002C17E0) {
     st<u8>(ctx, f + 384, 0);
     VariantSelectTask::fade.set(ctx, t, f);
     call(ctx, func_00173380, self, f);
-    call(ctx, func_00173310, self, f, variant_scene_part(ctx, self), ld_f(ctx, variant_fade_rate));
+    call(ctx, func_00173310, self, f, variant_scene_part(ctx, self), ld_f(ctx, fade_rate));
 
     u32 b = variant_alloc(ctx, 304, self);
     call(ctx, func_0014CFE0, self, b, 1u);

@@ -114,7 +114,7 @@ GUEST_FUNCTION_EU(0x0029E0B0, 0xF0, func_0029E0B0) {
         st<u32>(ctx, node + 12, 128);
         st<u8>(ctx, node + 16, 0);
         call(ctx, func_002AA3D0, self, gs_service_list, node);
-        call(ctx, func_002A9030, self, ld<u32>(ctx, gs_vblank_owner_ptr), gs_adx_task, 0u);
+        call(ctx, func_002A9030, self, ld<u32>(ctx, interrupt_dispatcher_ptr), gs_adx_task, 0u);
     }
     ret(ctx, 1);
 }
@@ -167,7 +167,7 @@ GUEST_FUNCTION_EU(0x0029E330, 0x10, func_0029E330) { ret(ctx, 1); }
 GUEST_FUNCTION_EU(0x0029D750, 0x110, func_0029D750) {
     u32 partition = arg<0>(ctx);
     s32 files = arg<1, s32>(ctx);
-    call(ctx, func_002A8700, self, gs_engine_lock_count);
+    call(ctx, func_002A8700, self, engine_lock_count);
     s32 taken = ld<s32>(ctx, gs_partition_count);
     if (taken <= 0) {
         for (u32 i = 0; i < adx_setup_ids; ++i) {
@@ -183,7 +183,7 @@ GUEST_FUNCTION_EU(0x0029D750, 0x110, func_0029D750) {
     } else {
         log_line("adx", "all 256 ADXF partition ids are taken: a partition gets none");
     }
-    call(ctx, func_002A86B0, self, gs_engine_lock_count);
+    call(ctx, func_002A86B0, self, engine_lock_count);
     AdxfPartition::id.set(ctx, partition, id);
     u32 bytes = (u32)(((files + 1) * 2 + 282) & ~3);
     u32 record = gs_alloc_checked(ctx, func_00100670, AlignedBuffer::size_of, self, "func_0029D750");
@@ -221,7 +221,7 @@ GUEST_FUNCTION_EU(0x0029D600, 0xB0, func_0029D600) {
 GUEST_FUNCTION_EU(0x0029D6B0, 0xA0, func_0029D6B0) {
     u32 partition = arg<0>(ctx), flags = arg<1>(ctx);
     if (partition == 0) return ret(ctx, 0);
-    call(ctx, func_002A8700, self, gs_engine_lock_count);
+    call(ctx, func_002A8700, self, engine_lock_count);
     s32 taken = ld<s32>(ctx, gs_partition_count);
     if (AdxfPartition::id.get(ctx, partition) == adx_setup_no_id) {
         // a refused partition took no id
@@ -232,7 +232,7 @@ GUEST_FUNCTION_EU(0x0029D6B0, 0xA0, func_0029D6B0) {
     } else {
         log_line("adx", "ADXF partition %u released with no id taken: ignored", AdxfPartition::id.get(ctx, partition));
     }
-    call(ctx, func_002A86B0, self, gs_engine_lock_count);
+    call(ctx, func_002A86B0, self, engine_lock_count);
     u32 buffer = AdxfPartition::buffer.get(ctx, partition);
     if (buffer != 0) gs_delete(ctx, buffer, AlignedBuffer::vtable.offset, self);
     gs_free_by_flags(ctx, partition, flags, self);

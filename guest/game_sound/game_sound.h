@@ -10,6 +10,7 @@
 #include "guest/engine/aligned_buffer.h"
 #include "guest/engine/engine.h"
 #include "guest/libc/libc.h"
+#include "guest/sdk_kernel/sdk_kernel.h"
 #include "guest/sofdec_player/sofdec_player.h"
 #include "runtime/guest.h"
 
@@ -382,15 +383,12 @@ inline constexpr u32 gs_vector_types = 0x004FF9A0;
 inline constexpr u32 gs_upload_lock = 0x005000D8;  // u8
 inline constexpr u32 gs_partition_count = 0x005000E8;
 inline constexpr u32 gs_movie_manager_ptr = 0x005000EC;
-inline constexpr u32 gs_engine_lock_count = 0x00500208;
-inline constexpr u32 gs_vblank_owner_ptr = 0x00500210;
 inline constexpr u32 gs_adx_task = 0x00539470;
 inline constexpr u32 gs_adx_sema = 0x00539490;  // adx_task +32
 inline constexpr u32 gs_buffer_factor = 0x005394AC;  // adx_task +60
 inline constexpr u32 gs_dvd_fs_settings = 0x005394C0;
 inline constexpr u32 gs_partition_table = 0x005394E0;  // 256 bytes
 inline constexpr u32 gs_service_list = 0x005398F0;
-inline constexpr u32 gs_gp = 0x00507770;
 inline constexpr u32 vt_pooled_node = 0x004DACA0, vt_frame_entry = 0x004DACB0;
 
 // ---- Shared helpers ------------------------------------------------------------------------------

@@ -41,7 +41,7 @@ bool ssd_client_thread(GuestContext* ctx, u32 entry, s32 priority, u32 id_field,
     st<u32>(ctx, p + 4, entry);
     st<u32>(ctx, p + 8, stack);
     st<u32>(ctx, p + 12, ssd_client_stack_bytes);
-    st<u32>(ctx, p + 16, gs_gp);
+    st<u32>(ctx, p + 16, sdk_gp);
     st<s32>(ctx, p + 20, priority);
     s32 id = (s32)call(ctx, func_0010F460, self, p);
     st<s32>(ctx, k_ssd + id_field, id);

@@ -1,12 +1,13 @@
 // The camera orbit: turns the battle camera about a fixed centre, lets its offset breathe with a
 // slow phase, and for orbit 9 swings the angle between two limits.
+#include "guest/battle_support/battle_support.h"
 #include "guest/menu_objects/menu_objects.h"
 
 namespace guest {
 
 namespace {
 
-constexpr u32 orbit_records = 0x004B2E30, orbit_centres = 0x004B57A0;
+constexpr u32 orbit_records = 0x004B2E30;
 constexpr u32 orbit_start_angle = 0x004FFE14, orbit_swing_limit = 0x004FFE18;
 constexpr u32 orbit_vt_angle = 0x004C8900;
 constexpr u32 orbit_angle_get = 8, orbit_angle_set = 12;
@@ -77,7 +78,7 @@ GUEST_FUNCTION_EU(0x002DF580, 0x4A0, func_002DF580) {
     st_f(ctx, v + 12, 1.0f);
     call(ctx, func_002ACE80, self, out, v, copy);
 
-    u32 centre = orbit_centres + 24 * (CameraOrbit::number.get(ctx, o) & 0xFFFF);
+    u32 centre = stage_centres + 24 * (CameraOrbit::number.get(ctx, o) & 0xFFFF);
     f32 px = cvt_s_w(ld<s16>(ctx, centre)), py = cvt_s_w(ld<s16>(ctx, centre + 2)), pz = cvt_s_w(ld<s16>(ctx, centre + 4));
     st_f(ctx, view + 16, fadd(px, ld_f(ctx, out)));
     st_f(ctx, view + 20, fadd(py, ld_f(ctx, out + 4)));

@@ -1,6 +1,7 @@
 // The interlude gauge: six elements on one texture laid out by the interlude's level, the first
 // tinted with a colour that follows the level and pulses, a glow behind it that spins faster as
 // the level rises, and two elements that bob with the interlude's phase.
+#include "guest/frame_core/frame_core.h"
 #include "guest/menu_objects/menu_objects.h"
 
 namespace guest {
@@ -11,7 +12,6 @@ constexpr u32 gauge_layouts = 0x004B2BD0;
 constexpr u32 gauge_level_low = 0x004FFDE8, gauge_level_high = 0x004FFDEC, gauge_spin = 0x004FFDF0;
 constexpr u32 gauge_glow_low = 0x004FFDF4, gauge_glow_high = 0x004FFDF8, gauge_fade_low = 0x004FFDFC,
               gauge_fade_high = 0x004FFE00;
-constexpr u32 gauge_frame_step = 0x005239E4;
 constexpr f32 gauge_pi = 3.14159274f;  // 0x40490FDB
 constexpr u32 gauge_el_prepare = 20, gauge_el_apply = 36, gauge_el_detach = 44, gauge_el_attach = 112;
 
@@ -55,7 +55,7 @@ void gauge_running(GuestContext* ctx, u32 g, u32 index, u32 bob, f32 level, u32 
         aim(0.5f, 0.5f, 1.0f, bright ? 0.7f : 0.2f);
         bob_y(5, 2.0f);
     }
-    f32 step = ld_f(ctx, gauge_frame_step);
+    f32 step = ld_f(ctx, vibration_node_step);
     u32 current = g + InterludeGauge::current;
     for (u32 c = 0; c < 4; ++c) {
         poll(ctx);
@@ -84,7 +84,7 @@ void gauge_running(GuestContext* ctx, u32 g, u32 index, u32 bob, f32 level, u32 
 
 void gauge_fading(GuestContext* ctx, u32 g, u32 self) {
     if ((u8)vcall(ctx, g, InterludeDisplay::vptr.offset, InterludeDisplay::slot_idle, self) != 0) return;
-    f32 d = fmul(0.1f, ld_f(ctx, gauge_frame_step));
+    f32 d = fmul(0.1f, ld_f(ctx, vibration_node_step));
     u32 glow = InterludeGauge::glow.get(ctx, g);
     f32 a = gauge_clamp(fsub(ld_f(ctx, glow + 204), d), ld_f(ctx, gauge_glow_low), ld_f(ctx, gauge_glow_high));
     call(ctx, func_00162CD0, self, glow + 192, a);

@@ -1,6 +1,7 @@
 // The interlude's displays: the base's element loops, layout, idle query and scene attachment,
 // and the interlude picture, which loads one of eight pictures, fades it in once loaded and fades
 // it out on request.
+#include "guest/frame_core/frame_core.h"
 #include "guest/menu_objects/menu_objects.h"
 
 namespace guest {
@@ -10,7 +11,6 @@ namespace {
 constexpr u32 interlude_layout = 0x004B2DE0;
 constexpr u32 interlude_fade_in_low = 0x004FFE04, interlude_fade_in_high = 0x004FFE08,
               interlude_fade_out_low = 0x004FFE0C, interlude_fade_out_high = 0x004FFE10;
-constexpr u32 interlude_frame_step = 0x005239E4;
 constexpr u32 interlude_el_prepare = 20, interlude_el_apply = 36, interlude_el_detach = 44, interlude_el_attach = 112;
 
 u32 interlude_count(GuestContext* ctx, u32 d, u32 self) {
@@ -138,7 +138,7 @@ GUEST_FUNCTION_EU(0x002E06B0, 0x230, func_002E06B0) {
 
 GUEST_FUNCTION_EU(0x002E0370, 0x320, func_002E0370) {
     u32 d = arg<0>(ctx), index = arg<1>(ctx) & 0xFFFF;
-    f32 step = fmul(0.1f, ld_f(ctx, interlude_frame_step));
+    f32 step = fmul(0.1f, ld_f(ctx, vibration_node_step));
     u32 table = InterludeDisplay::table.get(ctx, d);
     switch (InterludeDisplay::state.get(ctx, d)) {
     case 0: {

@@ -2,6 +2,7 @@
 // screen while the player hammers buttons. Presses feed a speed, the speed a level, and the
 // level and a phase that runs with the speed drive the gauge; the system's 30-fps request is
 // off while it runs and restored when it ends.
+#include "guest/frame_core/frame_core.h"
 #include "guest/menu_objects/menu_objects.h"
 #include "guest/save_data/save_data.h"
 
@@ -13,7 +14,6 @@ constexpr u32 it_vt_base[3] = {0x004D1CE0, 0x004D1CE8, 0x004D1CF4};
 constexpr u32 it_vt_own[3] = {0x004DCD20, 0x004DCD28, 0x004DCD34};
 constexpr u32 it_default_depth = 0x004FFDE4;
 constexpr DataAddr it_gains{0x004B2B90, 0x004B93E0};
-constexpr DataAddr it_frame_step{0x005239E4};
 constexpr u32 it_random_picture = 255, it_pictures = 8;
 constexpr s16 it_never = -2, it_always = -1;
 constexpr u32 it_counted_buttons = 0xFFF0;  // the d-pad, shoulders and face buttons; not SELECT, L3, R3, START
@@ -197,7 +197,7 @@ GUEST_FUNCTION_EU(0x002E01F0, 0xC0, func_002E01F0) {
 GUEST_FUNCTION_EU(0x002DFEB0, 0x100, func_002DFEB0) {
     u32 t = arg<0>(ctx);
     call(ctx, func_002DFFB0, self, t + InterludeTask::speed.offset);
-    f32 s = fmul(InterludeTask::speed.get(ctx, t), ld_f(ctx, it_frame_step));
+    f32 s = fmul(InterludeTask::speed.get(ctx, t), ld_f(ctx, vibration_node_step));
     if (s < 1.5f) s = 1.5f;
     if (!(s < 3.0f)) s = 3.0f;
     f32 phase = fadd(InterludeTask::phase.get(ctx, t), s);
@@ -221,7 +221,7 @@ GUEST_FUNCTION2(0x002DFFB0, 0x240, 0x002E45F0, 0x240, func_002DFFB0) {
         poll(ctx);
         if (pressed & bit) ++n;
     }
-    f32 step = ld_f(ctx, it_frame_step);
+    f32 step = ld_f(ctx, vibration_node_step);
     f32 speed = fadd(ld_f(ctx, p), fmul(fmul(fmul(3.0f, ld_f(ctx, it_gains + 4 * n)), k), step));
     f32 level = fadd(ld_f(ctx, p + 4), fmul(fmul(fmul(u2f(0x3C343958), speed), k), step));  // 0.011
     if (speed < 0.0f) speed = 0.0f;

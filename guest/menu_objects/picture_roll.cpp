@@ -4,6 +4,7 @@
 // scroll; a closing stream or a fixed pause follows, then the streams and the screen fade out,
 // everything is released and the task ends. START cuts it short. The Japanese program's roll is
 // the same machine over its own data, closing with its RollFinale in place of the closing stream.
+#include "guest/battle_main/battle_main.h"
 #include "guest/element2d/render_packet_record.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/game_sound/game_sound.h"
@@ -73,7 +74,6 @@ namespace PP = PagePicture;
 
 constexpr DataAddr roll_vt_entries[3] = {ClockNode::vt_link, ClockNode::vt_node, PoolOwner::vt_class};
 constexpr DataAddr roll_script_count{0x004B29C8, 0x004B9208};  // u16
-constexpr DataAddr roll_fade_step{0x00495040, 0x0049B7E0};     // f32
 constexpr DataAddr roll_channel_count = gs_channel_count;  // s32, Japanese release 0x506798
 constexpr u32 roll_jp_save_counter = 0x00540BF8;  // u16: the Japanese save image's completion counter
 // Code addresses the roll hands to the array constructor and destructor.
@@ -529,7 +529,7 @@ GUEST_FUNCTION2(0x002DB1B0, 0xC10, 0x002DF680, 0xC30, func_002DB1B0) {
         break;
     case 1:
         call(ctx, func_00173380, self, fade);
-        call(ctx, func_00173310, self, fade, menu_objects_scene_list(ctx, self), ld_f(ctx, roll_fade_step));
+        call(ctx, func_00173310, self, fade, menu_objects_scene_list(ctx, self), ld_f(ctx, fade_rate));
         roll_backgrounds(ctx, r, self);
         roll_camera(ctx, r);
         call(ctx, func_0015CEB0, self, PR::screen.get(ctx, r) + 784);
@@ -597,7 +597,7 @@ GUEST_FUNCTION2(0x002DB1B0, 0xC10, 0x002DF680, 0xC30, func_002DB1B0) {
     case 20:
         roll_streams_fade_out(ctx, self);
         PR::music.set(ctx, r, -1);
-        call(ctx, func_00173230, self, fade, menu_objects_scene_list(ctx, self), ld_f(ctx, roll_fade_step));
+        call(ctx, func_00173230, self, fade, menu_objects_scene_list(ctx, self), ld_f(ctx, fade_rate));
         PR::state.set(ctx, r, 21);
         [[fallthrough]];
     case 21:

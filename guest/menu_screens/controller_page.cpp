@@ -2,6 +2,7 @@
 // the row highlight over the pad picture, the title, and the player menu it opens with.
 #include "guest/menu_screens/menu_screens.h"
 #include "guest/root_object/root_object.h"
+#include "guest/sdk_kernel/sdk_kernel.h"
 
 namespace guest {
 
@@ -36,8 +37,8 @@ namespace {
 constexpr DataAddr controller_page_rows{0x00411050, 0x004178F0};     // eleven 24-byte row descriptors
 constexpr DataAddr controller_page_choices{0x00411030, 0x004178D0};  // ten halfwords, rows 0 to 7
 // Rows 8, 9 and 10's own lists: the Japanese ones at gp-31328, gp-31320 and gp-31316 of its gp.
-constexpr DataAddr controller_page_row8{0x004FFD08, 0x0050E570 - 31328}, controller_page_row9{0x004FFD10, 0x0050E570 - 31320},
-    controller_page_row10{0x004FFD14, 0x0050E570 - 31316};
+constexpr DataAddr controller_page_row8{0x004FFD08, sdk_gp.jp - 31328}, controller_page_row9{0x004FFD10, sdk_gp.jp - 31320},
+    controller_page_row10{0x004FFD14, sdk_gp.jp - 31316};
 constexpr u32 controller_page_bounce_period = 0x004FFCE0, controller_page_bounce_distance = 0x004FFCE4;  // f32
 constexpr u32 controller_page_row_size = 144, controller_page_sprite = 384, controller_page_text = 848;
 

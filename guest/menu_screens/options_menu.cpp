@@ -4,6 +4,7 @@
 #include "guest/frame_core/frame_core.h"
 #include "guest/menu_screens/menu_screens.h"
 #include "guest/object_lists/screen_fade.h"
+#include "guest/root_object/root_object.h"
 #include "guest/text_archive/text_archive.h"
 
 namespace guest {
@@ -26,7 +27,7 @@ GUEST_DECLARE2(func_002C5320, 0x002C5320, 0x002C83B0);  // options record: apply
 
 namespace {
 constexpr u32 k_texture_ctor = 0x0014F940, k_texture_dtor = 0x0014F8D0;
-constexpr u32 k_caption_scale = 0x0041A4C8, k_caption_depth = 0x004B2788, k_caption_y = 0x00500234;
+constexpr u32 k_caption_depth = 0x004B2788, k_caption_y = 0x00500234;
 
 struct PageKind {
     u32 size, vtable;
@@ -160,7 +161,7 @@ GUEST_FUNCTION_EU(0x002C48A0, 0x4A0, func_002C48A0) {
     u32 holder = menu_alloc(ctx, "func_002C48A0", 4, self);
     OptionsMenuTask::layout_data.set(ctx, m, holder);
     st<u32>(ctx, holder, call(ctx, func_002DC6A0, self, OptionsMenuTask::resources.get(ctx, m), 1u));
-    f32 scale = fmul(ld_f(ctx, k_caption_scale), 0.8f);
+    f32 scale = fmul(ld_f(ctx, text_line_height_const), 0.8f);
 
     package_view_build(ctx, k, ResourcePackage::vt_package, self);
     call(ctx, func_001569F0, self, k, ld<u32>(ctx, holder));

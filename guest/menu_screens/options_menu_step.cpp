@@ -1,6 +1,7 @@
 // The options menu's per-frame step: it builds the members, waits for the files and the stream,
 // fades in, runs the main list and the sub-pages, and on leaving fades out, waits for its parts,
 // releases everything, ends the task and applies the controller settings.
+#include "guest/battle_main/battle_main.h"
 #include "guest/battle_support/battle_support.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/menu_screens/menu_screens.h"
@@ -46,7 +47,7 @@ GUEST_DECLARE_EU(func_003B7B50);  // object list start
 GUEST_DECLARE_EU(func_003B7C20);  // object list constructor
 
 namespace {
-constexpr u32 k_fade_rate = 0x00495040, k_result_jumps = 0x004B2830;
+constexpr u32 k_result_jumps = 0x004B2830;
 constexpr u32 k_preview_main = 0x004DC3D0, k_preview_items = 0x004DC3D8, k_preview_links = 0x004DC3E4, k_cell_vtable = 0x004C8900;
 // The case entries of the main list's result jump, as offsets from the step.
 constexpr u32 k_case_main = 0x954, k_case_2 = 0x95C, k_case_4 = 0x964, k_case_3 = 0x96C, k_case_leave = 0x974;
@@ -178,7 +179,7 @@ void menu_page_done(GuestContext* ctx, u32 m, s32 kind, s32 r, s32 next, u32 res
 }
 
 void menu_leave_case(GuestContext* ctx, u32 m, u32 ra) {
-    call(ctx, func_00173230, ra, OptionsMenuTask::fade.get(ctx, m), scene_owner(ctx, ra), ld_f(ctx, k_fade_rate));
+    call(ctx, func_00173230, ra, OptionsMenuTask::fade.get(ctx, m), scene_owner(ctx, ra), ld_f(ctx, fade_rate));
     vcall(ctx, OptionsMenuTask::caption.get(ctx, m), 768, 376, ra);
     Task::step.set(ctx, m, k_leave);
 }
@@ -303,7 +304,7 @@ GUEST_FUNCTION_EU(0x002C39C0, 0xB14, func_002C39C0) {
     case k_fade_in:
         widget_ready(ctx, m, 0);
         vcall(ctx, ld<u32>(ctx, OptionsMenuTask::title.get(ctx, m) + 12), 16, 28, self, 0u);
-        call(ctx, func_00173310, self, OptionsMenuTask::fade.get(ctx, m), scene_owner(ctx, self), ld_f(ctx, k_fade_rate));
+        call(ctx, func_00173310, self, OptionsMenuTask::fade.get(ctx, m), scene_owner(ctx, self), ld_f(ctx, fade_rate));
         Task::step.set(ctx, m, k_fading);
         break;
     case k_fading:

@@ -2,6 +2,7 @@
 // per-frame update that reads the pad, moves the cursor, places the highlight and the scroll
 // arrows, and leaves the choice in the widget.
 #include "guest/menu_widgets/menu_widgets.h"
+#include "guest/root_object/root_object.h"
 
 namespace guest {
 
@@ -21,7 +22,7 @@ GUEST_DECLARE_EU(func_001F1A30);   // KeyframeCurve destructor
 
 namespace {
 constexpr DataAddr il_vt = 0x004D8C60, il_vt_b = 0x004D8C68, il_vt_c = 0x004D8C74, il_vt_node = 0x004D8CB0;
-constexpr u32 il_row_spacing = 0x0041A4C8, il_centre_limit = 0x004FFC34;
+constexpr u32 il_centre_limit = 0x004FFC34;
 constexpr u16 il_cross = 0x4000, il_circle = 0x2000, il_up = 0x10, il_down = 0x40, il_right = 0x20, il_left = 0x80;
 constexpr u32 il_sound_move = 1, il_sound_confirm = 2, il_sound_cancel = 3, il_sound_refused = 4;
 constexpr u32 il_slot_position = 132, il_slot_extent = 140, il_slot_margins = 148, il_slot_level = 156,
@@ -207,7 +208,7 @@ void il_place_highlight(GuestContext* ctx, u32 w, u32 hl, u32 ra) {
     v[1] = fadd(v[1], fadd(my, oy));
     f32 d = cvt_s_w((s32)(u16)(cursor.get(ctx, w) - first.get(ctx, w)));
     if (MenuWidget::row_pitch.get(ctx, w) == 0.0f)
-        v[1] = fadd(v[1], fmul(d, ld_f(ctx, il_row_spacing)));
+        v[1] = fadd(v[1], fmul(d, ld_f(ctx, text_line_height_const)));
     else
         v[1] = fadd(v[1], fmul(d, ld_f(ctx, il_slot(ctx, w, il_slot_margins, ra) + 4)));
     u32 items = MenuWidget::items.get(ctx, w);

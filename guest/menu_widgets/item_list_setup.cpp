@@ -1,6 +1,7 @@
 // The item list's set-up and the menu builders: the items, the cursor highlight and looping
 // curve, the visible rows and the widget's size for a number of rows.
 #include "guest/menu_widgets/menu_widgets.h"
+#include "guest/root_object/root_object.h"
 #include "port/hooks.h"
 
 namespace guest {
@@ -15,7 +16,6 @@ GUEST_DECLARE_EU(func_00225F70);   // set-up with created items
 GUEST_DECLARE_EU(func_00225060);   // sizing step
 
 namespace {
-constexpr u32 ils_row_spacing = 0x0041A4C8;
 constexpr u32 ils_variant_texts = 0x003E8960;
 constexpr u32 ils_highlight_size = 53888, ils_curve_size = 96, ils_sprite_size = 336, ils_sprites = 160;
 constexpr u32 ils_slot_size = 136, ils_slot_extent = 140, ils_slot_set_extent = 144, ils_slot_margins = 148;
@@ -44,7 +44,7 @@ u16 ils_rows(GuestContext* ctx, u32 w, u32 ra) {
         f32 my = ld_f(ctx, ils_widget(ctx, w, ils_slot_margins, ra) + 4);
         f32 eh = ld_f(ctx, ils_widget(ctx, w, ils_slot_extent, ra) + 4);
         u16 h = ils_to_u16(fsub(eh, fmul(2.0f, my)));
-        rows = ils_to_u16(fdiv(cvt_s_w(h), ld_f(ctx, ils_row_spacing)));
+        rows = ils_to_u16(fdiv(cvt_s_w(h), ld_f(ctx, text_line_height_const)));
     }
     return rows == 0 ? 1 : rows;
 }
@@ -73,7 +73,7 @@ void ils_finish(GuestContext* ctx, u32 w, u32 port, u32 flag, bool caller_items,
         if (hl != 0) {
             call(ctx, func_00226C70, ra, hl);
             st_f(ctx, hl + 48, MenuWidget::widest.get(ctx, w));
-            st_f(ctx, hl + 52, ld_f(ctx, ils_row_spacing));
+            st_f(ctx, hl + 52, ld_f(ctx, text_line_height_const));
         } else {
             log_line("guest", "item list %08X: no memory for the cursor highlight", w);
         }
@@ -122,7 +122,9 @@ void ils_size(GuestContext* ctx, u32 w, u32 n, u32 ra) {
     u32 pair = f.at(0x10);
     st_f(ctx, pair, fadd(MenuWidget::widest.get(ctx, w), fmul(2.0f, mx)));
     f32 rows = n >= 0x80000000u ? fadd(cvt_s_w((s32)(n & 0x7FFFFFFF)), 2147483648.0f) : cvt_s_w((s32)n);
-    st_f(ctx, pair + 4, fadd(fmul(rows, ld_f(ctx, ils_row_spacing)), fmul(2.0f, my)));
+    // The Japanese builder reaches this through its shared body.
+    f32 spacing = ld_f(ctx, eu_data(ctx, text_line_height_const, "text_line_height_const"));
+    st_f(ctx, pair + 4, fadd(fmul(rows, spacing), fmul(2.0f, my)));
     vcall(ctx, w, MenuWidget::vptr.offset, ils_slot_size, ra, pair);
 }
 

@@ -1,11 +1,11 @@
 // The widget layout: the extent from the active part's picture, then the item column placed row
 // by row, each item shown or hidden by whether its row lies inside the extent.
 #include "guest/menu_widgets/menu_widgets.h"
+#include "guest/root_object/root_object.h"
 
 namespace guest {
 
 namespace {
-constexpr u32 wl_row_spacing = 0x0041A4C8;
 
 // Widget slots of the layout (vptr at +56).
 constexpr u32 wl_slot_overflow = 124, wl_slot_extent = 140, wl_slot_set_extent = 144, wl_slot_margins = 148;
@@ -47,7 +47,7 @@ GUEST_FUNCTION_EU(0x00227950, 0x5D0, func_00227950) {
     f32 ew = ld_f(ctx, wl_widget(ctx, w, wl_slot_extent, self));
     f32 inner = fsub(ew, fadd(mx, mx));
     if (first_visible.get(ctx, w) >= item_count.get(ctx, w)) return;
-    f32 c = ld_f(ctx, wl_row_spacing);
+    f32 c = ld_f(ctx, text_line_height_const);
     for (u16 i = first_visible.get(ctx, w); i < item_count.get(ctx, w); ++i) {
         poll(ctx);
         u32 item = items.get(ctx, w) + MenuItemText::size_of * i;

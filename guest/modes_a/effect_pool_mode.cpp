@@ -4,6 +4,7 @@
 #include "guest/battle_commands/battle_state.h"
 #include "guest/battle_fighters/fighter.h"
 #include "guest/modes_a/effect_modes.h"
+#include "guest/modes_a/modes_a.h"
 
 namespace guest {
 
@@ -14,7 +15,6 @@ constexpr u32 effect_pool_lead_w1 = 0x004B44F0, effect_pool_lead_w2 = 0x004B44F8
 constexpr u32 effect_pool_placed_f12 = 0x004B4250, effect_pool_placed_f13 = 0x004B4258;
 constexpr u32 effect_pool_placed_w1 = 0x004B44E0, effect_pool_placed_w2 = 0x004B44E8;
 constexpr u32 effect_pool_lifetime = 0x004B4260;
-constexpr u32 effect_pool_gauge_rate = 0x004B45D8;
 constexpr u32 effect_pool_code2_value = 0x004B4240;  // 16 bytes
 constexpr u32 effect_pool_code2_float = 0x004B4268, effect_pool_code3_float = 0x004B4270;
 constexpr u32 effect_pool_element_ids = 0x004B7F50;  // twelve u16
@@ -307,7 +307,7 @@ GUEST_FUNCTION_EU(0x00315D20, 0xF0, func_00315D20) {
     st_f(ctx, offset + 12, 1.0f);
     effect_pool_place(ctx, obj, offset, self);
     FighterEffectRecord::fighter.set(ctx, e, fighter);
-    if (fighter != 0) GaugeRecord::rate.set(ctx, fighter + Fighter::gauge, ld_f(ctx, effect_pool_gauge_rate));
+    if (fighter != 0) GaugeRecord::rate.set(ctx, fighter + Fighter::gauge, ld_f(ctx, boosted_gauge_rate));
     FighterEffectRecord::age.set(ctx, e, 0.0f);
     FighterEffectRecord::active.set(ctx, e, 1);
 }

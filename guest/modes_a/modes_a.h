@@ -8,9 +8,13 @@
 #include "guest/frame_core/frame_core.h"
 #include "guest/mode_manager/mode_manager.h"
 #include "guest/modes_a/mode_slot.h"
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
+
+// The boosted gauge rate factor that the effect modes give a fighter (f32, read-only data).
+inline constexpr DataAddr boosted_gauge_rate{0x004B45D8, 0x004BAE38};
 
 // A 20-byte keyed vector: four u16 keys and three floats.
 namespace KeyedVector {

@@ -2,6 +2,7 @@
 // on a target (two objects, a sound, damage and a hit-stop) with a slow motion of its own
 // fighter, and a holder for one object an event hands in.
 #include "guest/mode_manager/mode_manager.h"
+#include "guest/modes_a/modes_a.h"
 #include "guest/modes_b/modes_b.h"
 
 namespace guest {
@@ -31,7 +32,7 @@ constexpr Field<u32, 80> done;  // 1, 2, 4: the steps fired
 namespace {
 constexpr u32 beam_mode_immunity = 0x004B4140, beam_mode_step1 = 0x004B4148, beam_mode_sound = 0x004B4150,
               beam_mode_step2 = 0x004B4158, beam_mode_step3 = 0x004B4160, beam_mode_slow_length = 0x004B4168,
-              beam_mode_damage = 0x004B4170, beam_mode_slow_rate = 0x004B45D8;
+              beam_mode_damage = 0x004B4170;
 constexpr u32 beam_mode_strike_key = 348, beam_mode_impact_key = 349;
 constexpr u32 beam_mode_hold = 345, beam_mode_single_a = 353, beam_mode_single_b = 356, beam_mode_volley_a = 346,
               beam_mode_volley_b = 355;
@@ -172,7 +173,7 @@ GUEST_FUNCTION_EU(0x0032A4A0, 0x70, func_0032A4A0) {
     call(ctx, func_0032A740, self, mode + BeamMode::strike, GameMode::owner.get(ctx, mode), own, target);
     BeamMode::slow_timer.set(ctx, mode, 0.0f);
     BeamMode::slowed.set(ctx, mode, own);
-    f32 a = ld_f(ctx, beam_mode_slow_length), b = ld_f(ctx, beam_mode_slow_rate);
+    f32 a = ld_f(ctx, beam_mode_slow_length), b = ld_f(ctx, boosted_gauge_rate);
     call(ctx, func_00141E70, self, own, fmul(a, b), b);
 }
 

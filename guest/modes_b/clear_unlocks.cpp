@@ -1,6 +1,7 @@
 // The unlocks of a character's clear of the ladder: a switch on the character id through the
 // executable's 44-word jump table, each case body a short run of unlock calls.
 #include "guest/modes_b/modes_b.h"
+#include "guest/save_data/save_data.h"
 
 namespace guest {
 
@@ -61,10 +62,10 @@ static void clear_unlock_run(GuestContext* ctx, const ClearUnlockCase* cases, u3
 }
 
 GUEST_FUNCTION_EU(0x00324160, 0x580, func_00324160) {
-    clear_unlock_run(ctx, clear_unlock_cases_eu, sizeof clear_unlock_cases_eu / sizeof *clear_unlock_cases_eu, 0x004B8600, 0x00539C30, func_002DA940, arg<1>(ctx), entry, self);
+    clear_unlock_run(ctx, clear_unlock_cases_eu, sizeof clear_unlock_cases_eu / sizeof *clear_unlock_cases_eu, 0x004B8600, unlock_flags.eu, func_002DA940, arg<1>(ctx), entry, self);
 }
 GUEST_FUNCTION_JP(0x00328F30, 0x690, func_00324160) {
-    clear_unlock_run(ctx, clear_unlock_cases_jp, sizeof clear_unlock_cases_jp / sizeof *clear_unlock_cases_jp, 0x004BEEB0, 0x00540AB0, func_002DA940, arg<1>(ctx), entry, self);
+    clear_unlock_run(ctx, clear_unlock_cases_jp, sizeof clear_unlock_cases_jp / sizeof *clear_unlock_cases_jp, 0x004BEEB0, unlock_flags.jp, func_002DA940, arg<1>(ctx), entry, self);
 }
 // The case bodies, entered through the jump table.
 GUEST_ENTRY_EU(0x0032418C, func_00324160);

@@ -3,12 +3,13 @@
 #include "guest/base_objects/gauge_record.h"
 #include "guest/battle_commands/battle_state.h"
 #include "guest/battle_fighters/fighter.h"
+#include "guest/modes_a/modes_a.h"
 #include "guest/modes_d/modes_d.h"
 
 namespace guest {
 
 namespace {
-constexpr u32 fighter_effects_end_rate = 0x004B45D0, fighter_effects_start_rate = 0x004B45D8;
+constexpr u32 fighter_effects_end_rate = 0x004B45D0;
 constexpr u32 fighter_effects_code1 = 0x004B3FF0;  // also the held effect's age limit
 constexpr u32 fighter_effects_code2 = 0x004B3FF8, fighter_effects_code3 = 0x004B4000;
 constexpr u32 fighter_effects_colour = 0x004B3FD0;  // 16 bytes
@@ -57,7 +58,7 @@ GUEST_FUNCTION_EU(0x00334920, 0x140, func_00334920) {
     modes_d_vec(ctx, v, 0.0f, -8.0f, 0.0f, 1.0f);
     modes_d_place_at(ctx, obj, v, self);
     FighterEffectRecord::fighter.set(ctx, r, f);
-    GaugeRecord::rate.set(ctx, f + Fighter::gauge, ld_f(ctx, fighter_effects_start_rate));
+    GaugeRecord::rate.set(ctx, f + Fighter::gauge, ld_f(ctx, boosted_gauge_rate));
     Fighter::byte_35128.set(ctx, f, 0);
     FighterEffectRecord::age.set(ctx, r, 0.0f);
     FighterEffectRecord::active.set(ctx, r, 1);

@@ -4,6 +4,7 @@
 #include "guest/base_objects/gauge_record.h"
 #include "guest/battle_commands/battle_state.h"
 #include "guest/battle_fighters/fighter.h"
+#include "guest/modes_a/modes_a.h"
 #include "guest/modes_d/modes_d.h"
 
 namespace guest {
@@ -11,7 +12,7 @@ namespace guest {
 namespace {
 constexpr DataAddr sequence_t1{0x004B40C0, 0x004BA910}, sequence_t2{0x004B40C8, 0x004BA918},
     sequence_t3{0x004B40D0, 0x004BA920}, sequence_hold_offset{0x004B40D8, 0x004BA928}, sequence_damage{0x004B40E0, 0x004BA930};
-constexpr DataAddr sequence_first_rate{0x004B45D8, 0x004BAE38}, sequence_final_rate{0x004B45D0, 0x004BAE30};
+constexpr DataAddr sequence_final_rate{0x004B45D0, 0x004BAE30};
 constexpr u32 sequence_manager_value = 232;  // the ModeManager part's slot taking a float
 constexpr u32 sequence_burst_id = 22;
 }  // namespace
@@ -44,7 +45,7 @@ static bool sequence_step(GuestContext* ctx, u32 r, u32 f, u32 self) {
     const u32 rate = f + Fighter::gauge + GaugeRecord::rate.offset;
     if ((FighterSequenceRecord::phases.get(ctx, r) & 1) == 0 && t > ld_f(ctx, sequence_t1)) {
         FighterSequenceRecord::phases.set(ctx, r, FighterSequenceRecord::phases.get(ctx, r) | 1);
-        st_f(ctx, rate, ld_f(ctx, sequence_first_rate));
+        st_f(ctx, rate, ld_f(ctx, boosted_gauge_rate));
         call(ctx, func_001E71F0, self, f + Fighter::display_part);
         sequence_manager_value_set(ctx, f, 0.0f, self);
         call(ctx, func_002E8430, self, f);
@@ -55,7 +56,7 @@ static bool sequence_step(GuestContext* ctx, u32 r, u32 f, u32 self) {
         if (!(t > ld_f(ctx, sequence_t2))) return false;
         FighterSequenceRecord::phases.set(ctx, r, bits | 2);
         st128(ctx, r + FighterSequenceRecord::held, ld128(ctx, Fighter::transform.get(ctx, f) + 48));
-        st_f(ctx, rate, ld_f(ctx, sequence_first_rate));
+        st_f(ctx, rate, ld_f(ctx, boosted_gauge_rate));
         sequence_hold(ctx, r, f);
         Fighter::byte_35128.set(ctx, f, 0);
         Fighter::body_flag.set(ctx, f, 1);

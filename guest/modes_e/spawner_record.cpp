@@ -1,6 +1,7 @@
 // The projectile mode's spawner: a slot at an offset of its placement, objects created at an
 // interval during a time window, each moved by a tracker until it finishes by itself; and the
 // gauge aura, which boosts a fighter's gauge rate for a time with particles around it.
+#include "guest/modes_a/modes_a.h"
 #include "guest/modes_e/modes_e.h"
 
 namespace guest {
@@ -20,8 +21,7 @@ constexpr DataAddr k_spawner_speed{0x004B41D0, 0x004BAA20}, k_spawner_from{0x004
 // The two times of the Japanese spawner's slot windows.
 constexpr u32 k_spawner_jp_ka = 0x004BAA28, k_spawner_jp_kb = 0x004BAA30;
 constexpr u32 k_spawner_object = 399;
-constexpr DataAddr k_aura_duration{0x004B4210, 0x004BAA70}, k_aura_interval{0x004B4218, 0x004BAA78},
-    k_aura_boost{0x004B45D8, 0x004BAE38};
+constexpr DataAddr k_aura_duration{0x004B4210, 0x004BAA70}, k_aura_interval{0x004B4218, 0x004BAA78};
 constexpr u32 k_aura_particle = 408, k_aura_gauge_rate = 34796, k_aura_fighter_byte = 35128, k_aura_parent = 416;
 
 u32 spawner_tracker(u32 spawner, u32 j) { return spawner + SpawnerRecord::trackers + SpawnTracker::size * j; }
@@ -166,7 +166,7 @@ GUEST_FUNCTION2(0x0033D250, 0xA0, 0x003423C0, 0xA0, func_0033D250) {
     GaugeAura::timer.set(ctx, aura, ld_f(ctx, k_aura_interval));  // the first particle comes at once
     GaugeAura::manager.set(ctx, aura, GameMode::owner.get(ctx, mode));
     GaugeAura::fighter.set(ctx, aura, fighter);
-    st<u32>(ctx, fighter + k_aura_gauge_rate, ld<u32>(ctx, k_aura_boost));
+    st<u32>(ctx, fighter + k_aura_gauge_rate, ld<u32>(ctx, boosted_gauge_rate));
 }
 
 // At most one particle per step, however many intervals the timer holds.

@@ -1,6 +1,7 @@
 // The transition mode's resources: the package read from the disc archive and its set-up, or the
 // hand-over from the previous scene's mode; both end with three groups of eighteen composite
 // models carrying two static render parameters each.
+#include "guest/battle_fighters/battle_fighters.h"
 #include "guest/modes_e/modes_e.h"
 #include "guest/text_archive/resource_package.h"
 
@@ -21,7 +22,6 @@ GUEST_DECLARE2(func_0030B5E0, 0x0030B5E0, 0x003104A0);  // EntryTable entry addr
 
 namespace {
 constexpr DataAddr k_transition_keys{0x00413DC0, 0x0041A760};    // three rows of three name-string addresses
-constexpr DataAddr k_transition_stages{0x004B5C30, 0x004BC490};  // 176-byte stage rows
 constexpr u32 k_transition_stage_row = 176;
 constexpr u32 k_transition_file_vt = 16;  // the ArchiveFile's class table, from its own start
 
@@ -71,7 +71,7 @@ void transition_stage_override(GuestContext* ctx, u32 kind0, u32 kind1) {
     if (battle == 0) return;
     u32 stage = ModesEBattle::stage.get(ctx, battle);
     if (stage == 0) return;
-    u32 row = k_transition_stages + k_transition_stage_row * ld<u16>(ctx, stage + 464);
+    u32 row = stage_presets + k_transition_stage_row * ld<u16>(ctx, stage + 464);
     st128(ctx, kind0, ld128(ctx, row));
     st128(ctx, kind1, ld128(ctx, row + 48));
     for (u32 k = 16; k < 32; k += 4) {

@@ -2,6 +2,7 @@
 // the release step and the operations on all 54 composite models of its three groups.
 #include "guest/element2d/static_model_element.h"
 #include "guest/modes_e/modes_e.h"
+#include "guest/root_object/root_object.h"
 
 namespace guest {
 
@@ -171,8 +172,6 @@ GUEST_FUNCTION2(0x0033A270, 0x60, 0x0033F3E0, 0x60, func_0033A270) {
 }
 
 namespace {
-constexpr DataAddr transition_static_matrix = 0x00415380;
-constexpr DataAddr transition_static_guard{0x00500088, 0x00506F08};  // gp-30440
 // Offsets of each group's elements against the named entries: A[i] then B[i], bit patterns kept
 // (both negative zeros carry the sign bit alone).
 constexpr u32 k_transition_offsets[6][4] = {
@@ -198,21 +197,21 @@ GUEST_FUNCTION2(0x00339FC0, 0x2B0, 0x0033F130, 0x2B0, func_00339FC0) {
     u32 r = TransitionMode::resources.get(ctx, own);
     if (r != 0) {
         Frame f(ctx, 0xF0);
-        if (ld<s8>(ctx, transition_static_guard) == 0) {
+        if (ld<s8>(ctx, static_identity_built) == 0) {
             // The last eight floats travel on the stack, one per doubleword.
             for (u32 k = 0; k < 8; ++k) {
                 poll(ctx);
                 st_f(ctx, f.at(8 * k), k == 2 || k == 7 ? 1.0f : 0.0f);
             }
-            call(ctx, func_002AC180, self, (u32)transition_static_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f,
+            call(ctx, func_002AC180, self, (u32)static_identity_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f,
                  0.0f);
-            st<u8>(ctx, transition_static_guard, 1);
+            st<u8>(ctx, static_identity_built, 1);
         }
         u32 m = f.at(0x40);
         call(ctx, func_002AC130, self, m);
         for (u32 k = 0; k < 64; k += 16) {
             poll(ctx);
-            st128(ctx, m + k, ld128(ctx, transition_static_matrix + k));
+            st128(ctx, m + k, ld128(ctx, static_identity_matrix + k));
         }
         vcall(ctx, manager, 276, 176, self, m, 0u);
         u32 vectors = f.at(0x80);

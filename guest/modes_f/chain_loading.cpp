@@ -2,6 +2,7 @@
 // chain model, the links and the end pieces with the shared colour parameters; the passes that
 // hand a value to all 202 chain elements, the base frame step and the settle from rest length.
 #include "guest/battle_commands/battle_state.h"
+#include "guest/battle_fighters/battle_fighters.h"
 #include "guest/modes_e/modes_e.h"
 #include "guest/modes_f/chain_mode.h"
 #include "guest/text_archive/resource_package.h"
@@ -35,7 +36,7 @@ namespace {
 namespace B = ChainModeBase;
 constexpr u32 chain_load_anchor_names[2] = {0x004BB270, 0x004BB280};
 constexpr u32 chain_load_path_format = 0x004BB290;
-constexpr u32 chain_load_stages = 0x004B5C30, chain_load_stage_row = 176;
+constexpr u32 chain_load_stage_row = 176;
 
 // The shared render parameters, with a darker grey than the transition mode's.
 constexpr ModeRenderStatic chain_statics[4] = {
@@ -57,7 +58,7 @@ void chain_load_stage_colours(GuestContext* ctx) {
     if (battle == 0) return;
     u32 stage = BattleState::stage.get(ctx, battle);
     if (stage == 0) return;
-    u32 row = eu_data(ctx, chain_load_stages, "chain mode build: the stage table") + chain_load_stage_row * ld<u16>(ctx, stage + 464);
+    u32 row = stage_presets + chain_load_stage_row * ld<u16>(ctx, stage + 464);
     modes_f_words(ctx, chain_colour_a(ctx), row, 32);
     modes_f_words(ctx, chain_colour_b(ctx), row + 48, 32);
     modes_f_words(ctx, chain_colour_b(ctx) + 48, row + 96, 16);

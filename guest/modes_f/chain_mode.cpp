@@ -49,7 +49,6 @@ namespace {
 
 namespace B = ChainModeBase;
 constexpr u32 chain_name_a = 0x004BB2A0, chain_name_b = 0x004BB2B0;
-constexpr DataAddr chain_static_matrix = 0x00415380, chain_static_guard{0x00500088, 0x00506F08};
 constexpr u32 chain_angle_free_x = 0x004FFFDC, chain_angle_free_y = 0x004FFFE0;
 constexpr u32 chain_angle_straight_x = 0x004FFFD4, chain_angle_straight_y = 0x004FFFD8;
 constexpr u32 chain_angle_end_x = 0x004FFFCC, chain_angle_end_y = 0x004FFFD0;
@@ -218,17 +217,17 @@ GUEST_FUNCTION2(0x0034AEA0, 0x3C0, 0x0034FF20, 0x3C0, func_0034AEA0) {
     u32 owner = chain_owner(ctx, mode);
     Frame f(ctx, 0x80);
     u32 m = f.at(0x00), prev = f.at(0x40), cur = f.at(0x50);
-    if (ld<s8>(ctx, chain_static_guard) == 0) {
+    if (ld<s8>(ctx, static_identity_built) == 0) {
         Frame args(ctx, 0x40);  // the last eight floats travel on the stack, one per doubleword
         for (u32 k = 0; k < 8; ++k) {
             poll(ctx);
             st_f(ctx, args.at(8 * k), k == 2 || k == 7 ? 1.0f : 0.0f);
         }
-        call(ctx, func_002AC180, self, chain_static_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        st<u8>(ctx, chain_static_guard, 1);
+        call(ctx, func_002AC180, self, static_identity_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+        st<u8>(ctx, static_identity_built, 1);
     }
     call(ctx, func_002AC130, self, m);
-    modes_f_words(ctx, m, chain_static_matrix, 64);
+    modes_f_words(ctx, m, static_identity_matrix, 64);
     vcall(ctx, owner, ModeManager::vtable.offset, 176, self, m, 0u);
     for (u32 ch = 0; ch < 2; ++ch) {
         poll(ctx);

@@ -2,6 +2,7 @@
 // fighter (a reaction with sound and damage, a jolt, a byte cleared) and a held effect on its own
 // fighter while it runs.
 #include "guest/battle_commands/battle_state.h"
+#include "guest/modes_a/modes_a.h"
 #include "guest/modes_e/modes_e.h"
 #include "guest/modes_f/chain_mode.h"
 
@@ -25,7 +26,7 @@ namespace {
 namespace M = HitSequenceMode;
 namespace S = HitSequence;
 constexpr u32 hit_gauge = 0x004B4078, hit_cue1 = 0x004B4080, hit_sound = 0x004B4088, hit_cue2 = 0x004B4090,
-              hit_cue3 = 0x004B4098, hit_held_limit = 0x004B40A0, hit_damage = 0x004B40A8, hit_held_factor = 0x004B45D8;
+              hit_cue3 = 0x004B4098, hit_held_limit = 0x004B40A0, hit_damage = 0x004B40A8;
 constexpr u32 hit_remap_table = 0x004BD6D0;
 constexpr u32 hit_fighter_gauge = 34736, hit_fighter_byte = 35128;
 
@@ -144,7 +145,7 @@ GUEST_FUNCTION2(0x0034D7B0, 0x120, 0x00352830, 0x120, func_0034D7B0) {
         st<u8>(ctx, target + hit_fighter_byte, 0);
         M::held_timer.set(ctx, m, 0.0f);
         M::held.set(ctx, m, own);
-        f32 factor = eu_ld<f32>(ctx, hit_held_factor, k_hit_timing);
+        f32 factor = ld_f(ctx, boosted_gauge_rate);
         call(ctx, func_00141E70, self, own, fmul(eu_ld<f32>(ctx, hit_held_limit, k_hit_timing), factor), factor);
     } else if ((kind & 0xFFFF) == 1) {
         call(ctx, func_00339120, self, mode, target, kind, kind & 0xFFFF);

@@ -2,6 +2,7 @@
 // ownership codes for the raw and the usable data, requested, released and unpacked from CMPS on
 // first use. Two classes, one body each operation: the shared table and the per-side tables,
 // which differ only in their empty-slot key.
+#include "guest/engine/engine.h"
 #include "guest/engine/interrupt_dispatcher.h"
 #include "guest/objects_i/objects_i.h"
 #include "guest/text_archive/resource_package.h"
@@ -54,7 +55,6 @@ constexpr Field<s16, 30> package;
 constexpr u32 size = 32;
 }  // namespace FileTableEntry
 
-constexpr u32 table_vblank_holder = 0x00500210;
 
 // Entry i; the index comes from the clash event unchecked, so one past the table is refused.
 u32 table_entry(GuestContext* ctx, u32 t, u32 i) {
@@ -196,7 +196,7 @@ bool table_is_cmps(GuestContext* ctx, u32 a) {
 u32 table_unpack(GuestContext* ctx, u32 block, u32 free_flag, u32 ra) {
     u32 pad = call(ctx, func_002A44B0, ra);
     u32 callback = pad != 0 ? pad + 148 : 0;
-    u32 holder = ld<u32>(ctx, table_vblank_holder);
+    u32 holder = ld<u32>(ctx, interrupt_dispatcher_ptr);
     bool removed = false;
     if (call(ctx, func_002AADE0, ra, InterruptDispatcher::vblank_callbacks.get(ctx, holder), callback) != 0) {
         call(ctx, func_002A8FB0, ra, holder, callback);

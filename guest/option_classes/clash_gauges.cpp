@@ -33,7 +33,6 @@ namespace Rt = RangeTimer;
 constexpr u32 clash_gauges_sprite_ctor = 0x002DDF90, clash_gauges_sprite_dtor = 0x002DDE80;
 constexpr u32 clash_gauges_press_floor = 0x004FFFEC, clash_gauges_required = 0x004BB320;
 constexpr u32 clash_gauges_frame_origins = 0x00414058, clash_gauges_digit_origins = 0x00414030;
-constexpr u32 clash_gauges_node_time = 0x005239E4;
 
 f32 clash_gauges_ft(GuestContext* ctx) { return ld_f(ctx, default_draw_step); }
 f32 clash_gauges_hf(GuestContext* ctx, u32 at) { return (f32)ld<s16>(ctx, at); }
@@ -266,7 +265,7 @@ GUEST_FUNCTION_EU(0x00357860, 0x850, func_00357860) {
     clash_gauges_timer(ctx, p + ChargePanel::spin, 0.0f, 4.0f, u2f(0x3E638E39), 1, 0.0f);
     clash_gauges_timer(ctx, p + ChargePanel::frames, 0.0f, 3.0f, u2f(0x3EAAAAAB), 1, 0.0f);
     u32 id = ClashSidePanel::value.get(ctx, p);
-    f32 presses = fmul((f32)ld<u8>(ctx, clash_gauges_required + id), ld_f(ctx, clash_gauges_node_time));
+    f32 presses = fmul((f32)ld<u8>(ctx, clash_gauges_required + id), ld_f(ctx, vibration_node_step));
     clash_gauges_timer(ctx, p + ChargePanel::gauge, 0.0f, fadd(clash_trunc_f(presses), 1.0f), 1.0f, 0,
                        clash_trunc_f(0.0f));
     call(ctx, func_00356F80, self, p, 0u);

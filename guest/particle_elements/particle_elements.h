@@ -1,6 +1,7 @@
 // The particle and effect elements: vertex-strip draw classes with their vertex arrays in two
 // halves, and the element classes built on them. Records, class tables and shared declarations.
 #pragma once
+#include "guest/engine/engine.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
 
@@ -236,7 +237,6 @@ constexpr Field<u16, 224> count;
 }  // namespace TrailElement
 
 // The viewer: the view object the engine is drawing, whose +128 is the eye.
-inline constexpr u32 k_current_camera_ptr = 0x005001F4;
 
 // Vector temporaries of the strip updates, in the caller's frame: the engine's vector routines
 // take guest addresses.

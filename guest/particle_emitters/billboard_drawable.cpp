@@ -18,7 +18,7 @@ void facing_draw_matrix(GuestContext* ctx, u32 obj, u32 ra) {
     u32 r = f.at(0), t = f.at(64), p = f.at(128), q = f.at(192);
     // The camera's rotation undone: its view without the translation, transposed.
     call(ctx, func_002AC130, ra, r);
-    matrix_copy(ctx, r, ld<u32>(ctx, view_matrix_ptr));
+    matrix_copy(ctx, r, ld<u32>(ctx, current_camera_ptr));
     element_vector(ctx, r + 48, 0.0f, 0.0f, 0.0f, 1.0f);
     call(ctx, func_002ABA00, ra, r);
     call(ctx, func_002AC130, ra, t);

@@ -35,7 +35,7 @@ void camera_facing_draw(GuestContext* ctx, u32 obj, u32 a1, f32 spread, u32 ra) 
     facing_draw_matrix(ctx, obj, ra);
     Frame f(ctx, 0xC0);
     u32 args = f.at(0), m = f.at(64), p = f.at(128);
-    u32 camera = ld<u32>(ctx, view_matrix_ptr);
+    u32 camera = ld<u32>(ctx, current_camera_ptr);
     f32 a = ring_query(ctx, func_002BF930, ra), b = ring_query(ctx, func_002BF9A0, ra);
     f32 c = ring_query(ctx, func_002BF920, ra), d = ring_query(ctx, func_002BF970, ra);
     // Rows 2 and 3 go in the stack argument slots, one float per 8 bytes.

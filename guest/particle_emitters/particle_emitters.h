@@ -1,6 +1,7 @@
 // The particle emitters: the trail, sprite and cluster parts of the game's effect objects, the
 // occlusion glow and the duel script task. Records and what the files of this area share.
 #pragma once
+#include "guest/engine/engine.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/common_object_core/object_protocol.h"
 #include "guest/particle_elements/particle_elements.h"
@@ -275,7 +276,6 @@ constexpr u32 size = 688;
 // The scaled frame step the object tree's update publishes each frame.
 
 // The word holding the address of the camera's view Matrix4 (a LayoutView).
-constexpr u32 view_matrix_ptr = 0x005001F4;
 
 // The sprite that is also its own element (+688): the flicker sprite and, with the sheet cell
 // fields, the sheet-cycle sprite.

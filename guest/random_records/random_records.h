@@ -25,6 +25,9 @@ inline constexpr u32 random_state = 0x00524540;                     // u32 x 624
 inline constexpr DataAddr random_index{0x004FF8A0, 0x005066A0};     // s32: 624 regenerate, 625 never seeded
 inline constexpr u32 random_mag01 = 0x004FF8A8;                     // {0, 0x9908B0DF}, European program
 
+// The delay at or below which a key-track cursor hands its value on (f32, read-only data).
+inline constexpr DataAddr key_delay_limit{0x004B27A0, 0x004B8FE0};
+
 // ---- RecordObjectSet ------------------------------------------------------------------------------
 namespace RecordSet {
 constexpr u32 package = 0;  // ResourcePackage

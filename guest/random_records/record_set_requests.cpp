@@ -31,7 +31,7 @@ GUEST_FUNCTION_EU(0x00199E40, 0xA0, func_00199E40) {
 GUEST_FUNCTION_EU(0x00199F60, 0x190, func_00199F60) {
     u32 set = arg<0>(ctx), step = arg<1>(ctx);
     u32 result = 0;
-    f32 threshold = ld_f(ctx, 0x004B27A0);
+    f32 threshold = ld_f(ctx, key_delay_limit);
     for (u32 k = 0; k < RecordSet::count_keys.get(ctx, set); ++k) {
         poll(ctx);
         u32 c = RecordSet::keys.get(ctx, set) + KeyTrackCursor::size * k;

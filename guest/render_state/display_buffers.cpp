@@ -1,5 +1,6 @@
 // DisplayBuffers: turns one frame's draw chains into one VIF1 transfer (a CALL per registered
 // chain, an END packet with a GS FINISH write), and the GS set-up that clears GS local memory.
+#include "guest/engine/engine.h"
 #include "guest/render_state/render_state.h"
 
 namespace guest {
@@ -27,7 +28,7 @@ GUEST_FUNCTION_EU(0x002ADD00, 0xF0, func_002ADD00) {
     u32 channel = call(ctx, func_00105E08, self, 1u);
     DisplayBuffers::vif1_channel.set(ctx, buffers, channel);
     st<u32>(ctx, channel, ld<u32>(ctx, channel) | 0x40);  // CHCR.TTE: VIF1 takes the tags' upper halves
-    call(ctx, func_002A8A80, self, ld<u32>(ctx, rs_gs_dispatcher_ptr), buffers + DisplayBuffers::callback, 0u);
+    call(ctx, func_002A8A80, self, ld<u32>(ctx, interrupt_dispatcher_ptr), buffers + DisplayBuffers::callback, 0u);
     st<u32>(ctx, display_buffers_ptr, buffers);
     ret(ctx, buffers);
 }
@@ -45,7 +46,7 @@ GUEST_FUNCTION_EU(0x002ADDF0, 0xA0, func_002ADDF0) {
     if (buffers != 0) {
         ChainBuffer::table.set(ctx, buffers, rs_display_buffers_table);
         DisplayBuffers::callback_table.set(ctx, buffers, rs_display_callback_table);
-        call(ctx, func_002A8A00, self, ld<u32>(ctx, rs_gs_dispatcher_ptr), buffers + DisplayBuffers::callback);
+        call(ctx, func_002A8A00, self, ld<u32>(ctx, interrupt_dispatcher_ptr), buffers + DisplayBuffers::callback);
         call(ctx, func_002AB240, self, buffers + DisplayBuffers::array, 0u);
         call(ctx, func_002AEC70, self, buffers, 0u);
         rs_free_by_flags(ctx, buffers, flags, self);

@@ -31,7 +31,7 @@ u32 frame_buffers_allocate(GuestContext* ctx, u32 image, s32 width, s32 height, 
     FrameBufferImage::height.set(ctx, image, rounded_height);
     FrameBufferImage::width.set(ctx, image, rounded_width);
     s32 words = (s32)((u32)rounded_width * (u32)rounded_height) >> page.halving;
-    u32 memory = call(ctx, func_002B0600, self, rs_gs_memory_manager, words, 11u, psm);
+    u32 memory = call(ctx, func_002B0600, self, gs_memory_manager, words, 11u, psm);
     if (KV_UNLIKELY(memory == 0))
         fatal(ctx, "%s: GS local memory has no room for a %d x %d buffer (%d words)", depth ? "func_002AEF80" : "func_002AF130",
               rounded_width, rounded_height, words);
@@ -101,7 +101,7 @@ void frame_buffers_destroy(GuestContext* ctx, u32 table, GuestFunction packet_de
     u32 image = arg<0>(ctx), flags = arg<1>(ctx);
     if (image != 0) {
         FrameBufferImage::table.set(ctx, image, table);
-        call(ctx, func_002B0560, self, rs_gs_memory_manager, FrameBufferImage::memory.get(ctx, image));
+        call(ctx, func_002B0560, self, gs_memory_manager, FrameBufferImage::memory.get(ctx, image));
         call(ctx, packet_destructor, self, image, -1);
         rs_free_by_flags(ctx, image, flags, self);
     }

@@ -1,6 +1,7 @@
 // The GS local-memory allocator: one free list of blocks in ascending start order, each with the
 // bits of its words already taken, so that formats using only some bits of a word share memory.
 // Sizes and addresses are in 32-bit words.
+#include "guest/engine/engine.h"
 #include "guest/render_state/render_state.h"
 
 namespace guest {
@@ -23,8 +24,8 @@ KV_INLINE s32 gs_memory_gap(s32 start, u32 alignment) {
 // Words a request spans: packed words times 32 / the format's bit count (EE division).
 KV_INLINE s32 gs_memory_needed(s32 size, u32 mask) { return size * div32(32, __builtin_popcount(mask)); }
 
-KV_INLINE void gs_memory_lock(GuestContext* ctx, u32 self) { call(ctx, func_002A8700, self, rs_engine_lock_count); }
-KV_INLINE void gs_memory_unlock(GuestContext* ctx, u32 self) { call(ctx, func_002A86B0, self, rs_engine_lock_count); }
+KV_INLINE void gs_memory_lock(GuestContext* ctx, u32 self) { call(ctx, func_002A8700, self, engine_lock_count); }
+KV_INLINE void gs_memory_unlock(GuestContext* ctx, u32 self) { call(ctx, func_002A86B0, self, engine_lock_count); }
 
 // Deleting a block deletes its successors: the next pointer is always cleared first.
 KV_INLINE void gs_memory_delete(GuestContext* ctx, u32 block, u32 self) {

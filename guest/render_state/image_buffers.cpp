@@ -20,7 +20,7 @@ ImageBuffersPage image_buffers_page(u32 psm) {
 
 // Whole 64-word blocks of GS memory, from the allocator (the record, or 0 when it has no room).
 u32 image_buffers_allocate(GuestContext* ctx, s32 words, u32 psm, u32 self) {
-    return call(ctx, func_002B0600, self, eu_data(ctx, rs_gs_memory_manager, "GS memory: the manager"), (words + 63) & ~63, 6u, psm);
+    return call(ctx, func_002B0600, self, eu_data(ctx, gs_memory_manager, "GS memory: the manager"), (words + 63) & ~63, 6u, psm);
 }
 
 void image_buffers_destroy(GuestContext* ctx, u32 table_offset, u32 table, u32 shared_offset, u32 self) {
@@ -30,7 +30,7 @@ void image_buffers_destroy(GuestContext* ctx, u32 table_offset, u32 table, u32 s
         u32 memory = ld<u32>(ctx, buffer);
         // A buffer whose allocation failed has nothing to give back.
         if (ld<u8>(ctx, buffer + shared_offset) == 0 && memory != 0)
-            call(ctx, func_002B0560, self, rs_gs_memory_manager, memory);
+            call(ctx, func_002B0560, self, gs_memory_manager, memory);
         rs_free_by_flags(ctx, buffer, flags, self);
     }
     ret(ctx, buffer);

@@ -1,6 +1,7 @@
 // The four bases of the VU1 mesh classes over the engine's MeshItem: StripMesh and
 // PaletteStripMesh (a palette of up to twelve matrices) for the model classes, SpriteMesh and
 // QuadMesh for textured sprite and four-vertex strip batches; the selection of a program set.
+#include "guest/engine/engine.h"
 #include "guest/render_state/render_state.h"
 
 namespace guest {
@@ -9,7 +10,7 @@ bool rs_mesh_select(GuestContext* ctx, const MeshProgramSet* primary, const Mesh
     u32 mesh = arg<0>(ctx), mode = arg<1>(ctx);
     const MeshProgramSet* set = nullptr;
     if (mode == 0xFFFF) {
-        u32 common = ld<u32>(ctx, rs_vu1_common_program);
+        u32 common = ld<u32>(ctx, vu1_common_program);
         call(ctx, func_0029FD30, self, mesh, common, common, 0u, 0u, 0u);
         return false;
     }

@@ -24,14 +24,12 @@ namespace guest {
 // The folder's functions are in the European table only, so they name their data by its European
 // addresses; the two buffer pointers that bodies of both releases read carry both addresses.
 // Globals.
-inline constexpr u32 rs_engine_lock_count = 0x00500208;  // the engine's nesting interrupt counter
-inline constexpr u32 rs_gs_dispatcher_ptr = 0x00500210;  // the engine's GS-interrupt dispatcher
 inline constexpr DataAddr display_buffers_ptr{0x00500218, 0x00507098};  // the DisplayBuffers object
 inline constexpr u32 rs_screen_offset_x = 0x00500220;
 inline constexpr u32 rs_screen_offset_y = 0x00500224;
 inline constexpr DataAddr frame_buffer_set_ptr{0x00500228, 0x005070A8};  // the FrameBufferSet
 inline constexpr u32 rs_display_env_pair = 0x00539960;  // DisplayEnvironmentPair, 560 bytes
-inline constexpr u32 rs_gs_memory_manager = 0x00539BC0;
+inline constexpr u32 gs_memory_manager = 0x00539BC0;  // the GS local-memory allocator
 inline constexpr u32 rs_clut_flush_packet = 0x00539948;  // ConstantPacket sent after a CLUT upload
 inline constexpr u32 rs_texture_flush_packet = 0x00539BA0;  // ConstantPacket sent after a texture upload
 inline constexpr u32 rs_prmode_cont_off = 0x005395F0;  // PrmodeContPacket with AC 0
@@ -40,7 +38,6 @@ inline constexpr u32 rs_prmode_cont_on = 0x00539630;  // PrmodeContPacket with A
 inline constexpr u32 rs_flush_gif_packet = 0x004B2740;  // the 32 bytes a ConstantPacket sends
 inline constexpr u32 rs_upload_chunk_tag = 0x004B2730;  // IMAGE tag opening every further upload chunk
 inline constexpr u32 rs_vu1_overlay_start = 0x004B2320;  // word: first micro address of the overlay area
-inline constexpr u32 rs_vu1_common_program = 0x004B2330;  // word: the common program's micro address
 inline constexpr u32 rs_clut_width_table = 0x004FFC90;  // four u16 each
 inline constexpr u32 rs_clut_height_table = 0x004FFC98;  // four u16 each
 inline constexpr u32 rs_actuator_fill_byte = 0x004FFCA0;

@@ -45,6 +45,9 @@ GUEST_DECLARE_EU(func_00141500);  // part kind recognition
 namespace guest {
 
 inline constexpr DataAddr static_identity_matrix = 0x00415380;
+// f32: the line height of text measuring and the row spacing of the menu lists; its Japanese
+// address is not known.
+inline constexpr u32 text_line_height_const = 0x0041A4C8;
 inline constexpr DataAddr static_identity_built{0x00500088, 0x00506F08};  // u8
 
 namespace NamedNode {

@@ -332,7 +332,7 @@ GUEST_FUNCTION_EU(0x00146BF0, 0x120, func_00146BF0) {
 
 GUEST_FUNCTION_EU(0x00146540, 0x280, func_00146540) {
     u32 out = arg<0>(ctx), codes = arg<1>(ctx);
-    const f32 line_const = ld_f(ctx, 0x0041A4C8);
+    const f32 line_const = ld_f(ctx, text_line_height_const);
     f32 height = line_const, line = 0.0f, widest = 0.0f;
     for (u32 i = 0; i <= 511; ++i) {
         poll(ctx);

@@ -132,7 +132,6 @@ constexpr Field<f32, 72> phase;
 // ---- Guest data -----------------------------------------------------------------------------
 
 inline constexpr DataAddr k_last_menu_result{0x004FFC64, 0x00506A64};  // gp - 31500 in both programs
-inline constexpr DataAddr k_stream_channel_count{0x004FF994, 0x00506798};  // gp - 32220, JP gp - 32216
 inline constexpr DataAddr k_drum_angles{0x003E8F10, 0x003EF750};
 inline constexpr DataAddr k_drum_cursor_records{0x003E8EB0, 0x003EF6F0};
 inline constexpr DataAddr k_drum_owner_table{0x003E8E40, 0x003EF660};

@@ -1,6 +1,7 @@
 // The sparkle's per-frame update: which points flash this frame, and where, how large and how
 // bright each shown one is, written into its sprite mesh.
 #include "guest/engine/engine.h"
+#include "guest/layout/layout_view.h"
 #include "guest/scene_updaters/scene_updaters.h"
 
 namespace guest {
@@ -36,7 +37,6 @@ namespace {
 namespace S = ModelSparkle;
 namespace P = SparklePoint;
 
-constexpr u32 sparkle_camera = 0x005001F4, sparkle_reference_fov = 0x0048FF00;
 constexpr u32 sparkle_x0 = 0x004FFC40, sparkle_z0 = 0x004FFC44, sparkle_k = 0x004FFC48, sparkle_hidden = 0x004FFC4C;
 constexpr u32 sparkle_position_w = 0x004FFC50, sparkle_normal_w = 0x004FFC54, sparkle_shown = 0x004FFC58;
 constexpr u32 sparkle_upper = 0x004FFC5C, sparkle_lower = 0x004FFC60;
@@ -92,10 +92,10 @@ GUEST_FUNCTION_EU(0x00231A60, 0x880, func_00231A60) {
     Frame f(ctx, 0x180);
     u32 layout = ld<u32>(ctx, current_view_ptr);
     if (layout == 0) layout = call(ctx, func_00150670, self);
-    f32 zoom = fdiv(ld_f(ctx, layout + 916), fdiv(fdiv(fmul(ld_f(ctx, sparkle_reference_fov), 3.1415927f), 180.0f), 2.0f));
+    f32 zoom = fdiv(ld_f(ctx, layout + 916), fdiv(fdiv(fmul(ld_f(ctx, LayoutView::default_fov), 3.1415927f), 180.0f), 2.0f));
     if (!(zoom <= 1.0f)) zoom = 1.0f;
     f32 jitter = fmul(sparkle_update_random(ctx, self), 0.2f);
-    u32 camera = ld<u32>(ctx, sparkle_camera);
+    u32 camera = ld<u32>(ctx, current_camera_ptr);
     u32 dir = camera + 160;
     f32 h = sparkle_heading(ctx, dir, f, self);
     u32 a1 = f.at(0x130), a2 = f.at(0x138), a3 = f.at(0x140), angle = f.at(0x148);

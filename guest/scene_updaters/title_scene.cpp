@@ -1,5 +1,6 @@
 // The title scene task: loads the title picture and its timeline script, pulses the prompt,
 // opens the drum menu on START and keeps its result, fades out and releases everything.
+#include "guest/game_sound/game_sound.h"
 #include "guest/scene_updaters/scene_updaters.h"
 
 namespace guest {
@@ -18,7 +19,7 @@ void title_streams(GuestContext* ctx, f32 v, u32 ra) {
     Frame f(ctx, 0x10);
     u32 value = f.at(0);
     st_f(ctx, value, v);
-    for (s32 i = 0; i < ld<s32>(ctx, k_stream_channel_count); ++i) {
+    for (s32 i = 0; i < ld<s32>(ctx, gs_channel_count); ++i) {
         poll(ctx);
         u32 manager = SystemObject::stream_manager.get(ctx, call(ctx, func_00139590, ra));
         call(ctx, func_001B8300, ra, ld<u32>(ctx, ld<u32>(ctx, manager + 4) + 4 * (u32)i), value);

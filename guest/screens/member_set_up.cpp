@@ -3,6 +3,7 @@
 // of every other field.
 #include "guest/character_select/side_panel_view.h"
 #include "guest/screens/screens.h"
+#include "guest/sdk_kernel/sdk_kernel.h"
 
 namespace guest {
 
@@ -38,7 +39,7 @@ GUEST_DECLARE_JP(func_001797F0);  // a LayoutScreen's view transform member
 
 namespace {
 constexpr u32 members_names_a = 0x00495A10, members_names_b = 0x004958A0;
-constexpr u32 members_view_float_jp = 0x0050E570 - 32276;  // the Japanese small-data float, gp-32276
+constexpr u32 members_view_float_jp = sdk_gp.jp - 32276;  // the Japanese small-data float, gp-32276
 KV_INLINE u32 members_node_ctor() { return rel(0x001A7E10u, 0x001A9240u); }
 constexpr u32 members_layout_size = 1424, members_object_size = 352, members_node_size = 496;
 

@@ -1,5 +1,6 @@
 // The script's commands on the scene's sub-scenes: stop, anchor to another, key track, display
 // entry, flag, animation, placing and the show that hands a ready sub-scene the scene's node.
+#include "guest/random_records/random_records.h"
 #include "guest/screens/screens.h"
 
 namespace guest {
@@ -22,7 +23,6 @@ GUEST_DECLARE_EU(func_0019FDC0);
 GUEST_DECLARE_EU(func_0019FD50);
 
 namespace {
-constexpr u32 commands_delay = 0x004B27A0;  // f32 of the guest's data
 
 // The sub-scene of a slot, or 0 (logged once) beyond the six slots.
 u32 commands_sub(GuestContext* ctx, u32 s, u32 slot) {
@@ -89,7 +89,7 @@ GUEST_FUNCTION_EU(0x0019FAE0, 0xA0, func_0019FAE0) {
         st<u32>(ctx, track + 28, track + 32);
     }
     call(ctx, func_002BD950, self, b + SubScene::cursor);
-    st_f(ctx, b + 4116, fadd(delay, ld_f(ctx, commands_delay)));
+    st_f(ctx, b + 4116, fadd(delay, ld_f(ctx, key_delay_limit)));
     st<u8>(ctx, b + 4132, 1);
 }
 

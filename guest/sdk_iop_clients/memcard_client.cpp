@@ -2,6 +2,7 @@
 // into the one request block (each with a synchronous twin) and their collection.
 #include "devices/memcard.h"
 #include "guest/sdk_iop_clients/iop_clients.h"
+#include "guest/sdk_kernel/sdk_kernel.h"
 
 namespace guest {
 
@@ -22,7 +23,6 @@ GUEST_DECLARE(func_001309E8);
 GUEST_DECLARE(func_00130AE0);
 
 namespace {
-constexpr DataAddr memcard_client_gp{0x00507770, 0x0050E570};
 constexpr DataAddr memcard_client_stack = 0x0050C300;
 constexpr DataAddr memcard_client_terminate_message = 0x004183E0;
 constexpr u32 memcard_client_stack_size = 0xC000;
@@ -118,7 +118,7 @@ GUEST_FUNCTION(0x0012FC08, 0x140, func_0012FC08) {
     st<u32>(ctx, param + 4, 0x00130BB0);  // the dispatcher
     st<u32>(ctx, param + 8, memcard_client_stack);
     st<u32>(ctx, param + 12, memcard_client_stack_size);
-    st<u32>(ctx, param + 16, memcard_client_gp);
+    st<u32>(ctx, param + 16, sdk_gp);
     st<u32>(ctx, param + 20, memcard_client_priority);
     const s32 thread = (s32)call(ctx, func_0010F460, self, param);
     st<s32>(ctx, memcard_thread_id, thread);

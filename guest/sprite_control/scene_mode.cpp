@@ -3,6 +3,7 @@
 // and gliding to its target; a request of another kind waits until the old manager has ended.
 // Its destructor, thunks and the host's two hold flags.
 #include "guest/mode_manager/mode_manager.h"
+#include "guest/random_records/random_records.h"
 #include "guest/root_object/root_object.h"
 #include "guest/sprite_control/sprite_control.h"
 
@@ -45,7 +46,6 @@ GUEST_DECLARE2(func_00344910, 0x00344910, 0x00349990);  // a mode-32 game mode's
 
 namespace {
 
-constexpr u32 scene_key_threshold = 0x004B27A0;
 constexpr DataAddr scene_vt_kind1 = 0x004CAE70, scene_vt_kind0 = 0x004CAEB0;
 
 bool g_scene_mode_alloc_logged = false;
@@ -212,7 +212,7 @@ GUEST_FUNCTION_EU(0x003141E0, 0x1B0, func_003141E0) {
     if (m == 0) return;
     if (call(ctx, func_001419B0, self, SceneModeManager::root.get(ctx, m)) == 1) {
         u32 source = SceneModeHost::source.get(ctx, owner);
-        if (ld<u32>(ctx, source + 4108) != 0 && ld_f(ctx, source + 4116) <= ld_f(ctx, scene_key_threshold)) {
+        if (ld<u32>(ctx, source + 4108) != 0 && ld_f(ctx, source + 4116) <= ld_f(ctx, key_delay_limit)) {
             call(ctx, func_00157FC0, self, m, (u32)ld<u16>(ctx, source + 4124));
         }
         scene_mode_vcall1(ctx, m, SceneModeManager::slot_update, self, dt);

@@ -1,5 +1,6 @@
 // The load-state steps of the screen-scene and screen classes, the screen-scene's parameter-list
 // refill and mode flag, and both classes' this-adjusting entries.
+#include "guest/random_records/random_records.h"
 #include "guest/sprite_control/sprite_control.h"
 
 namespace guest {
@@ -27,7 +28,6 @@ GUEST_DECLARE2(func_00344910, 0x00344910, 0x00349990);  // a mode-32 game mode's
 
 namespace {
 
-constexpr u32 screen_key_threshold = 0x004B27A0;
 // The screen-scene's fields and table slots.
 constexpr u32 ss_vtable = 276, ss_mode_id = 918, ss_game_mode = 4016, ss_state = 4032, ss_latch = 4036,
               ss_track = 4108, ss_delay = 4116, ss_index = 4120, ss_count = 4122, ss_value = 4124,
@@ -91,7 +91,7 @@ GUEST_FUNCTION_EU(0x00314630, 0x150, func_00314630) {
             call(ctx, func_00157FC0, self, scene, 5u);
         } else if (ld<u32>(ctx, scene + ss_track) != 0 && ld<u16>(ctx, scene + ss_index) < ld<u16>(ctx, scene + ss_count)) {
             call(ctx, func_002BD880, self, scene + ss_track, dt);
-            if (ld_f(ctx, scene + ss_delay) <= ld_f(ctx, screen_key_threshold)) {
+            if (ld_f(ctx, scene + ss_delay) <= ld_f(ctx, key_delay_limit)) {
                 call(ctx, func_00157FC0, self, scene, (u32)ld<u16>(ctx, scene + ss_value));
             }
         }

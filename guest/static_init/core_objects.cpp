@@ -2,6 +2,8 @@
 // the object tree's three root records, the 2D element library's state packet, the unit colour
 // parameter, the application object and the two objects of the ADX sound set-up. Each is built
 // in place and its destructor put on the chain.
+#include "guest/bringup/bringup.h"
+#include "guest/frame_core/frame_core.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/static_init/static_init.h"
 
@@ -49,7 +51,7 @@ GUEST_FUNCTION2(0x004BE730, 0x50, 0x004C5030, 0x50, func_004BE730) {
 GUEST_FUNCTION2(0x004BE780, 0xD0, 0x004C5080, 0xD0, func_004BE780) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    const u32 task = DataAddr{0x00523910, 0x0052A790};
+    const u32 task = free_camera;
     call(ctx, func_0013A040, self, task, 512u);
     st<u32>(ctx, task + 56, DataAddr{0x004C8890, 0x004CF190});
     st<u32>(ctx, task + 20, DataAddr{0x004C8898, 0x004CF198});
@@ -105,7 +107,7 @@ GUEST_FUNCTION2(0x004BF740, 0x70, 0x004C6040, 0x70, func_004BF740) {
 GUEST_FUNCTION2(0x004C22B0, 0x60, 0x004C8BB0, 0x60, func_004C22B0) {
     Frame f(ctx, 16);
     f.save(RA, 0);
-    const u32 app = DataAddr{0x00524F90, 0x0052BE10};
+    const u32 app = application_object;
     call(ctx, func_002AA590, self, app);
     st<u32>(ctx, app + 0, DataAddr{0x004D9E90, 0x004E0860});
     st<u32>(ctx, app + 8, 0);

@@ -2,6 +2,8 @@
 // mode packets, the default parent node, the device and thread lists, the registered objects, the
 // interrupt callback set, the GS screen offset, the GS local-memory manager and the save-data
 // image's defaults.
+#include "guest/engine/engine.h"
+#include "guest/render_state/render_state.h"
 #include "guest/save_data/save_data.h"
 #include "guest/static_init/static_init.h"
 
@@ -48,7 +50,7 @@ void si_construct_and_register(GuestContext* ctx, u32 self, GuestFunction ctor, 
 // as its European twin; the program table, the call blocks, the registered objects and the
 // class tables have no Japanese address, so those initialisers end at their first use.
 GUEST_FUNCTION2(0x004C3F60, 0x70, 0x004CA860, 0x70, func_004C3F60) {
-    const u32 table = eu_data(ctx, 0x004B2330, "vu1_program_table");
+    const u32 table = eu_data(ctx, vu1_common_program, "vu1_program_table");
     u32 e66 = ld<u32>(ctx, table), e67 = ld<u32>(ctx, table + 8);
     u32 e68 = ld<u32>(ctx, table + 16), e69 = ld<u32>(ctx, table + 24);
     const u32 blocks = eu_data(ctx, 0x004B2600, "vu1_call_blocks");
@@ -104,7 +106,7 @@ GUEST_FUNCTION2(0x004C41B0, 0x40, 0x004CAAB0, 0x40, func_004C41B0) { eg_register
 
 // engine_lock_count and engine_in_interrupt: no lock held, not in interrupt context.
 GUEST_FUNCTION2(0x004C41F0, 0x10, 0x004CAAF0, 0x10, func_004C41F0) {
-    st<u32>(ctx, eu_data(ctx, 0x00500208, "engine_lock_count"), 0);
+    st<u32>(ctx, eu_data(ctx, engine_lock_count, "engine_lock_count"), 0);
     st<u8>(ctx, eu_data(ctx, 0x0050020C, "engine_in_interrupt"), 0);
 }
 
@@ -160,7 +162,7 @@ GUEST_FUNCTION2(0x004C4380, 0x40, 0x004CAC80, 0x40, func_004C4380) {
 GUEST_FUNCTION2(0x004C43C0, 0x90, 0x004CACC0, 0x90, func_004C43C0) {
     Frame f(ctx, 32);
     f.save(RA, 16);
-    const u32 m = eu_data(ctx, 0x00539BC0, "gs_memory_manager");
+    const u32 m = eu_data(ctx, gs_memory_manager, "gs_memory_manager");
     call(ctx, func_002B04B0, self, m, 0u, 0xFFFFFFFFu, 0u);
     st<u32>(ctx, m, eu_data(ctx, 0x004DAF18, "the GS memory manager's class table"));
     u32 p = call(ctx, func_00100670, self, 20u);

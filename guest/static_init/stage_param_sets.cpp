@@ -2,6 +2,7 @@
 // point table. The sets of stages 0 to 10 are built through temporaries in the frame, whose words
 // +20 to +28 no constructor sets: they carry whatever the stack held, as the readers expect to
 // copy them along.
+#include "guest/battle_fighters/battle_fighters.h"
 #include "guest/static_init/static_init.h"
 
 namespace guest {
@@ -18,7 +19,7 @@ GUEST_DECLARE2(func_00177FB0, 0x00177FB0, 0x00178E60);  // element destructor
 
 namespace {
 
-constexpr DataAddr sp_sets{0x004B5C30, 0x004BC490}, sp_points{0x004B7020, 0x004BD880}, sp_records{0x0053AB00, 0x00541980};
+constexpr DataAddr sp_points{0x004B7020, 0x004BD880}, sp_records{0x0053AB00, 0x00541980};
 // The code addresses handed on as data (the array routine's element pair, the set's destructor).
 KV_INLINE u32 sp_element_default_ctor() { return rel(0x001A1F30u, 0x001A32A0u); }
 KV_INLINE u32 sp_element_dtor() { return rel(0x00177FB0u, 0x00178E60u); }
@@ -89,7 +90,7 @@ GUEST_FUNCTION2(0x004C5790, 9684, 0x004CC090, 9684, func_004C5790) {
     for (u32 k = 0; k < 11; ++k) {
         poll(ctx);
         const SpColours& c = sp_colours[k];
-        u32 set = sp_sets + StageParamSet::size_of * k;
+        u32 set = stage_presets + StageParamSet::size_of * k;
         u32 part_value = f.at(0xA20 - 0x30 * k), part = f.at(0x12F0 - 0xD0 * k);
         u32 vector = f.at(0x12E0 - 0xD0 * k), element_value = f.at(0xA10 - 0x30 * k);
         u32 element = f.at(0x12A0 - 0xD0 * k);
@@ -102,7 +103,7 @@ GUEST_FUNCTION2(0x004C5790, 9684, 0x004CC090, 9684, func_004C5790) {
 
     for (u32 k = 11; k < 29; ++k) {
         poll(ctx);
-        u32 j = k - 11, set = sp_sets + StageParamSet::size_of * k;
+        u32 j = k - 11, set = stage_presets + StageParamSet::size_of * k;
         u32 value = call(ctx, func_0013E630, self, f.at(0x810 - 0x70 * j), 0.0f, 0.0f, 0.0f, 1.0f);
         call(ctx, func_001A7E80, self, set, value);
         call(ctx, func_001023D0, self, set + StageParamSet::element0, sp_element_default_ctor(), sp_element_dtor(),

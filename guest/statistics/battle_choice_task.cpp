@@ -6,11 +6,14 @@
 #include "guest/base_objects/gauge_record.h"
 #include "guest/battle_commands/battle_state.h"
 #include "guest/battle_fighters/fighter.h"
+#include "guest/battle_main/battle_main.h"
+#include "guest/battle_support/battle_support.h"
 #include "guest/character_select/character_select.h"
 #include "guest/front_end/stage_flow.h"
 #include "guest/game_sound/game_sound.h"
 #include "guest/menu_objects/menu_objects.h"
 #include "guest/object_lists/screen_fade.h"
+#include "guest/root_object/root_object.h"
 #include "guest/scene_setup/scene_setup.h"
 #include "guest/statistics/statistics.h"
 #include "guest/text_archive/text_archive.h"
@@ -87,9 +90,6 @@ namespace CP = ChoicePictureTask;
 namespace FR = FighterReactionTask;
 namespace CC = ChoiceCameraTask;
 
-constexpr u32 k_choice_fade_rate = 0x00495040;   // float
-constexpr u32 k_choice_margin = 0x0041A4C8;      // float K
-constexpr u32 k_choice_spots = 0x004B57A0;       // 24-byte records per stage: three s16
 constexpr u32 k_choice_spot_size = 24;
 constexpr u32 k_choice_text_list = 0, k_choice_picture_package = 1;
 constexpr u32 k_choice_open_stream = 146, k_choice_close_stream = 164;
@@ -140,7 +140,7 @@ bool choice_done(GuestContext* ctx, u32 object, u32 slot, u32 ra) {
 }
 
 f32 choice_dt(GuestContext* ctx) { return ld_f(ctx, default_draw_step); }
-f32 choice_fade_rate(GuestContext* ctx) { return ld_f(ctx, k_choice_fade_rate); }
+f32 choice_fade_rate(GuestContext* ctx) { return ld_f(ctx, fade_rate); }
 
 u32 choice_system(GuestContext* ctx, u32 ra) { return call(ctx, func_00139590, ra); }
 u32 choice_streams(GuestContext* ctx, u32 ra) { return SystemObject::stream_manager.get(ctx, choice_system(ctx, ra)); }
@@ -274,7 +274,7 @@ void choice_opening(GuestContext* ctx, u32 t, u32 ra) {
         if (widget) {
             f32 h = ld_f(ctx, choice_vcall(ctx, widget, k_widget_slot_extent, ra) + 4);
             call(ctx, func_002BF940, ra);
-            f32 y = fsub(fsub(ret_f_of(ctx), h), fmul(2.0f, ld_f(ctx, k_choice_margin)));
+            f32 y = fsub(fsub(ret_f_of(ctx), h), fmul(2.0f, ld_f(ctx, text_line_height_const)));
             choice_store(ctx, pos, {0.0f, y, 1100.0f, 1.0f});
             choice_vcall(ctx, widget, k_widget_slot_place, ra, pos);
             if (u32 part = call(ctx, func_00228570, ra, widget)) call(ctx, func_0022A4B0, ra, part);
@@ -591,7 +591,7 @@ GUEST_FUNCTION_EU(0x003625C0, 0x5C0, func_003625C0) {
     u32 tint = f.at(0x20), spot = f.at(0x30), ground = f.at(0x40), m = f.at(0x60), copy = f.at(0xA0);
     choice_store(ctx, tint, {0.8f, 0.8f, 0.8f, 1.0f});
     choice_vcall(ctx, stage, 188, self, tint);
-    u32 rec = k_choice_spots + k_choice_spot_size * ld<u16>(ctx, stage + 464);
+    u32 rec = stage_centres + k_choice_spot_size * ld<u16>(ctx, stage + 464);
     choice_store(ctx, spot, {cvt_s_w(ld<s16>(ctx, rec)), cvt_s_w(ld<s16>(ctx, rec + 2)), cvt_s_w(ld<s16>(ctx, rec + 4)), 1.0f});
     call(ctx, func_0031EDE0, self, fighter + Fighter::gauge);
 

@@ -3,8 +3,10 @@
 // track of poses; the text shows while the voice plays and fades out after it.
 #include "guest/base_objects/gauge_record.h"
 #include "guest/battle_fighters/fighter.h"
+#include "guest/battle_main/battle_main.h"
 #include "guest/front_end/stage_flow.h"
 #include "guest/game_sound/game_sound.h"
+#include "guest/random_records/random_records.h"
 #include "guest/root_object/root_object.h"
 #include "guest/statistics/statistics.h"
 #include "guest/text_archive/text_archive.h"
@@ -48,9 +50,6 @@ namespace {
 namespace FR = FighterReactionTask;
 
 constexpr u32 k_reaction_table = 0x004BBE30;  // per character: u16 stream base, u16 text base
-constexpr u32 k_reaction_gauge = 0x004B8498;  // float
-constexpr u32 k_reaction_margin = 0x0041A4C8; // float K of the text's height
-constexpr u32 k_reaction_delay_limit = 0x004B27A0;
 constexpr f32 k_reaction_fade = 60.0f;
 constexpr u32 k_text_size = 848;
 // The text object: colour, position and extent, and its table slots.
@@ -98,7 +97,7 @@ void reaction_release_ended(GuestContext* ctx, u32 t, u32 ra) {
 void reaction_alpha(GuestContext* ctx, u32 text, f32 a, u32 ra) { call(ctx, func_00162CD0, ra, text + k_text_colour, a); }
 f32 reaction_bottom(GuestContext* ctx, u32 ra) {
     call(ctx, func_002BF940, ra);
-    return fsub(ret_f_of(ctx), fmul(2.0f, ld_f(ctx, k_reaction_margin)));
+    return fsub(ret_f_of(ctx), fmul(2.0f, ld_f(ctx, text_line_height_const)));
 }
 }  // namespace
 
@@ -152,7 +151,7 @@ GUEST_FUNCTION_EU(0x00364030, 0x330, func_00364030) {
         FR::speed.set(ctx, t, 0.3f);
         call(ctx, func_002EA0A0, self, fighter, 1270u, 0u, 0.0f);
         call(ctx, func_001582B0, self, modes, 1027u);
-        call(ctx, func_0031ED00, self, fighter + Fighter::gauge, ld_f(ctx, k_reaction_gauge));
+        call(ctx, func_0031ED00, self, fighter + Fighter::gauge, ld_f(ctx, gauge_scale));
         call(ctx, func_002E5910, self, fighter);
         call(ctx, func_001E5140, self, modes, 0u, 60.0f);
         break;
@@ -165,7 +164,7 @@ GUEST_FUNCTION_EU(0x00364030, 0x330, func_00364030) {
             poll(ctx);
             call(ctx, func_001E7BF0, self, modes, 5.5f);
         }
-        call(ctx, func_0031ED00, self, fighter + Fighter::gauge, ld_f(ctx, k_reaction_gauge));
+        call(ctx, func_0031ED00, self, fighter + Fighter::gauge, ld_f(ctx, gauge_scale));
         break;
     case 2:
         call(ctx, func_002EA0A0, self, fighter, 1240u, 1u, 0.0f);
@@ -240,7 +239,7 @@ GUEST_FUNCTION_EU(0x00363C50, 0x370, func_00363C50) {
     u32 fighter = FR::fighter.get(ctx, t), cursor = t + FR::cursor;
 
     if (FR::track_bound.get(ctx, t) != 0 &&
-        KeyTrackCursor::delay.get(ctx, cursor) <= ld_f(ctx, k_reaction_delay_limit) &&
+        KeyTrackCursor::delay.get(ctx, cursor) <= ld_f(ctx, key_delay_limit) &&
         KeyTrackCursor::index.get(ctx, cursor) < KeyTrackCursor::count.get(ctx, cursor)) {
         call(ctx, func_002BD880, self, cursor, dt);
         call(ctx, func_00157FC0, self, fighter + Fighter::display_part, (u32)KeyTrackCursor::code.get(ctx, cursor));

@@ -5,6 +5,7 @@
 // the same class group.
 #include "guest/sprite_control/sprite_control.h"
 #include "guest/engine/engine.h"
+#include "guest/save_data/save_data.h"
 #include "guest/statistics/statistics.h"
 
 namespace guest {
@@ -47,7 +48,6 @@ constexpr u32 rs_board = 60;
 constexpr u32 rs_owner_size = 160, rs_owner_count = 6, rs_owners_bytes = 976;
 constexpr u32 rs_view_size = 944, rs_companion_size = 464, rs_loader_size = 28, rs_packets_size = 32;
 constexpr u32 rs_positions = 0x0041BB80, rs_time_setup = 0x0041BBF0, rs_timeline = 0x0041BC60;
-constexpr u32 rs_stored = 0x00540AB0;  // the unlock flags, the stored records after them
 constexpr u32 rs_confirm = 0x2000;
 
 // Sprite owner slots.
@@ -208,7 +208,8 @@ GUEST_FUNCTION_JP(0x00364030, 0x590, func_00364030_japanese) {
     vcall(ctx, frame_record, 8, r_x, self, fsub(472.0f, ret_f_of(ctx)));
     for (u32 r = 0; r < 5; ++r) {
         poll(ctx);
-        u32 o = a + rs_owner_size * (r + 1), row = rs_stored + 8 * r;
+        // The stored records follow the unlock flags.
+        u32 o = a + rs_owner_size * (r + 1), row = unlock_flags.jp + 8 * r;
         call(ctx, func_0030F550, self, o, 88 + r, 0u, 0u);
         u32 layer = 0, id = 0;
         if (kind == 4) {

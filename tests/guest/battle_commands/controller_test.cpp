@@ -97,7 +97,7 @@ protected:
         EngineTest::TearDown();
     }
     void hold(u16 w, u32 port = 0) { st<u16>(ctx(), HELD + 2 * port, w); }
-    void assign(u32 entry, u16 mask) { st<u16>(ctx(), pad_button_assignment + 2 * entry, mask); }
+    void assign(u32 entry, u16 mask) { st<u16>(ctx(), button_assignment + 2 * entry, mask); }
     void facing(u32 v) { FighterScript::facing.set(ctx(), F, v); }
     u32 ask(GuestFunction fn) {
         call(ctx(), fn, 0, C);
@@ -244,7 +244,7 @@ TEST_F(ControllerTest, DirectionsFollowTheFacing) {
     PadController::port.set(ctx(), C, -1);
     hold(0, 0);
     hold(UP, 1);
-    st<u16>(ctx(), pad_button_assignment - 18 + 12, 0);
+    st<u16>(ctx(), button_assignment - 18 + 12, 0);
     EXPECT_EQ(ask(func_003000B0), 1u);
 }
 

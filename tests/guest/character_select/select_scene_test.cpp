@@ -433,8 +433,8 @@ TEST_F(Scene, ConfirmTakesOnlyAChoosableUnconfirmedCell) {
     for (const Case& c : cases) {
         u32 s = scene();
         run(ctx(), func_0017C070, s, 0u, 0u, 0u, 0u);
-        st<u8>(ctx(), SlotTables::unlock_flags + 44 + 3, c.unlock);
-        st<u8>(ctx(), SlotTables::unlock_flags + 44 + 5, c.unlock);
+        st<u8>(ctx(), unlock_flags + 44 + 3, c.unlock);
+        st<u8>(ctx(), unlock_flags + 44 + 5, c.unlock);
         g_result[0x0031F320] = c.choosable;
         g_result[0x0031F3E0] = (u32)c.chosen;
         g_result[0x0031F3F0] = (u32)c.id;

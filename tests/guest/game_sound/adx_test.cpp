@@ -79,7 +79,7 @@ TEST_F(AdxTest, TheAdxObjectAndItsSemaphore) {
 }
 
 TEST_F(AdxTest, TheSystemSetUpRunsOnce) {
-    st<u32>(ctx(), gs_vblank_owner_ptr, 0x00AB0000);
+    st<u32>(ctx(), interrupt_dispatcher_ptr, 0x00AB0000);
     EXPECT_EQ(run(ctx(), func_0029E0B0), 1u);
     EXPECT_EQ(calls_to(k_setup_dvd_fs)[0].a[0], 0u);
     EXPECT_EQ(calls_to(0x0024D7E0)[0].a[0], 0x00539494u);
