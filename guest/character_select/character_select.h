@@ -208,6 +208,9 @@ constexpr u32 cursor = 168;
 constexpr Field<s16, 184> chosen;  // negative: none
 constexpr Field<u32, 188> enabled;  // one byte per item
 constexpr u32 size = 196;
+// Its own tables at +56, +20, +36 and +72.
+constexpr DataAddr vt_own[4] = {{0x004D8A90, 0x004DF3C0}, {0x004D8A98, 0x004DF3C8}, {0x004D8AA4, 0x004DF3D4},
+                                {0x004D8AE0, 0x004DF410}};
 }  // namespace ModeMenuWidget
 
 constexpr u32 k_root_release_slot = 12;

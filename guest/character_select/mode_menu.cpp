@@ -29,7 +29,6 @@ constexpr u32 mode_menu_modes = 0x003E74C0, mode_menu_pad_words = 0x003E74E0;
 constexpr u32 mode_menu_ra_result = 0x0017E350;
 constexpr u32 mode_menu_item_count = 5, mode_menu_last_item = 4;
 constexpr u32 mode_menu_step_show = 0x100, mode_menu_step_fade_out = 0x200, mode_menu_step_end = 0xFF00;
-constexpr DataAddr mode_menu_own_vt[4] = {0x004D8A90, 0x004D8A98, 0x004D8AA4, 0x004D8AE0};
 // The widget's class chain from the plain MenuWidget down, each level with its clean-up.
 constexpr DataAddr mode_menu_chain_vt[3][4] = {{0x004D8C60, 0x004D8C68, 0x004D8C74, 0x004D8CB0},
                                           {0x004D8D90, 0x004D8D98, 0x004D8DA4, 0x004D8DE0},
@@ -151,7 +150,7 @@ GUEST_FUNCTION_EU(0x0017E1C0, 0x260, func_0017E1C0) {
 GUEST_FUNCTION_EU(0x0017E420, 0x140, func_0017E420) {
     u32 w = arg<0>(ctx), flags = arg<1>(ctx);
     if (w != 0) {
-        mode_menu_tables(ctx, w, mode_menu_own_vt);
+        mode_menu_tables(ctx, w, ModeMenuWidget::vt_own);
         mode_menu_widget_release(ctx, w, flags, self);
     }
     ret(ctx, w);
@@ -184,7 +183,7 @@ GUEST_FUNCTION2(0x0017E560, 0x340, 0x0017F4A0, 0x340, func_0017E560) {
 
     u32 w = mode_menu_alloc(ctx, ModeMenuWidget::size, "menu widget", self);
     call(ctx, func_002265B0, self, w);
-    mode_menu_tables(ctx, w, mode_menu_own_vt);
+    mode_menu_tables(ctx, w, ModeMenuWidget::vt_own);
     ModeMenu::widget.set(ctx, m, w);
     call(ctx, func_00224180, rel(0x0017E710u, 0x0017F650u), w, items, 2u, -1, 1u, mode_menu_item_count,
          ModeMenu::packets.get(ctx, m));

@@ -1,6 +1,7 @@
 // The battle's pause menu: a task over the pause item list that shows the list, restores its
 // cursor, and on a decision opens the pausing fighter's text list, asks for confirmation, or
 // ends with the chosen item's value for the battle to read.
+#include "guest/character_select/character_select.h"
 #include "guest/menu_objects/menu_objects.h"
 
 namespace guest {
@@ -9,7 +10,6 @@ namespace {
 
 constexpr u32 pm_vt_base_task[3] = {0x004D1CE0, 0x004D1CE8, 0x004D1CF4};  // at +60, +24, +40
 constexpr u32 pm_vt_own_task[3] = {0x004DCE4C, 0x004DCE54, 0x004DCE60};
-constexpr u32 pm_vt_mode_widget[4] = {0x004D8A90, 0x004D8A98, 0x004D8AA4, 0x004D8AE0};
 constexpr u32 pm_question_place = 0x004B2780, pm_question_size = 0x004B2768, pm_depth = 0x004B72B0;
 constexpr u32 pm_method_record = 0x004B45E0;
 constexpr u32 pm_value_text_list = 2, pm_value_confirm = 4;
@@ -93,10 +93,10 @@ void pm_confirm(GuestContext* ctx, u32 m, u32 self) {
     st<u32>(ctx, answers + 8, 0);
     u32 cw = menu_objects_alloc(ctx, func_00100670, 196, "pause menu answers", self);
     call(ctx, func_002265B0, self, cw);
-    st<u32>(ctx, cw + 56, pm_vt_mode_widget[0]);
-    st<u32>(ctx, cw + 20, pm_vt_mode_widget[1]);
-    st<u32>(ctx, cw + 36, pm_vt_mode_widget[2]);
-    st<u32>(ctx, cw + 72, pm_vt_mode_widget[3]);
+    st<u32>(ctx, cw + 56, ModeMenuWidget::vt_own[0]);
+    st<u32>(ctx, cw + 20, ModeMenuWidget::vt_own[1]);
+    st<u32>(ctx, cw + 36, ModeMenuWidget::vt_own[2]);
+    st<u32>(ctx, cw + 72, ModeMenuWidget::vt_own[3]);
     BattlePauseMenu::answers.set(ctx, m, cw);
     call(ctx, func_00224050, self, cw, answers, BattlePauseMenu::word_b.get(ctx, m),
          (u32)(s32)(s16)BattlePauseMenu::player.get(ctx, m), 1u, 2u, BattlePauseMenu::word_a.get(ctx, m));

@@ -1,6 +1,7 @@
 // The text list window: a task that reads a text file of the archive, turns the text block of the
 // current variant into rows of two texts and a separator, shows them in a menu widget and ends
 // itself once the list is closed.
+#include "guest/character_select/character_select.h"
 #include "guest/menu_objects/menu_objects.h"
 
 namespace guest {
@@ -9,7 +10,6 @@ namespace {
 
 constexpr u32 tlw_vt_base[3] = {0x004D1CE0, 0x004D1CE8, 0x004D1CF4};
 constexpr u32 tlw_vt_own[3] = {0x004DCCC0, 0x004DCCC8, 0x004DCCD4};
-constexpr u32 tlw_vt_widget[4] = {0x004D8A90, 0x004D8A98, 0x004D8AA4, 0x004D8AE0};
 constexpr u32 tlw_files = 0x004B2AB0, tlw_depth = 0x004B72B0, tlw_record = 0x004B2F90;
 constexpr u32 tlw_loader_vptr = 16, tlw_slot_delete = 8, tlw_slot_open = 12, tlw_slot_read = 20, tlw_slot_poll = 24,
               tlw_slot_size = 32;
@@ -63,10 +63,10 @@ void tlw_build(GuestContext* ctx, u32 w, u32 self) {
 
     u32 widget = menu_objects_alloc(ctx, func_00100670, 196, "text list widget", self);
     call(ctx, func_002265B0, self, widget);
-    st<u32>(ctx, widget + 56, tlw_vt_widget[0]);
-    st<u32>(ctx, widget + 20, tlw_vt_widget[1]);
-    st<u32>(ctx, widget + 36, tlw_vt_widget[2]);
-    st<u32>(ctx, widget + 72, tlw_vt_widget[3]);
+    st<u32>(ctx, widget + 56, ModeMenuWidget::vt_own[0]);
+    st<u32>(ctx, widget + 20, ModeMenuWidget::vt_own[1]);
+    st<u32>(ctx, widget + 36, ModeMenuWidget::vt_own[2]);
+    st<u32>(ctx, widget + 72, ModeMenuWidget::vt_own[3]);
     TextListWindow::widget.set(ctx, w, widget);
     call(ctx, func_00227240, self, widget, 10u, 0u, 0u);
     call(ctx, func_00224180, self, widget, items, 2u, (u32)(s32)TextListWindow::builder_arg.get(ctx, w), 0u, 8u,

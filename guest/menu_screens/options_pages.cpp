@@ -1,6 +1,7 @@
 // The options pages: the base operations, the main menu page, the game settings page with its two
 // value selectors, the memory card page's commit and release, and the selectors' deleting
 // destructors the pages register for their arrays.
+#include "guest/character_select/character_select.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/menu_screens/arrow_selector.h"
 #include "guest/menu_screens/menu_screens.h"
@@ -26,8 +27,6 @@ GUEST_DECLARE_EU(func_002DC6A0);  // ResourceTable entry data
 namespace {
 constexpr u32 pages_selector_slot = 208;      // the selectors' vtable pointer
 // The ModeMenuWidget's tables at +56, +20, +36 and +72.
-constexpr DataAddr pages_widget_vt[4] = {{0x004D8A90, 0x004DF3C0}, {0x004D8A98, 0x004DF3C8}, {0x004D8AA4, 0x004DF3D4},
-                                         {0x004D8AE0, 0x004DF410}};
 constexpr u32 pages_list_ids[2] = {0x00410FE0, 0x00411000};  // five words each
 constexpr u32 pages_game_selectors = 2;
 
@@ -55,10 +54,10 @@ void selector_destroy(GuestContext* ctx, u32 s, u32 own_vt, bool free, u32 ra) {
 u32 ms_page_widget_new(GuestContext* ctx, const char* fn, u32 ra) {
     u32 w = ms_alloc(ctx, fn, PageWidget::size, ra);
     call(ctx, func_002265B0, ra, w);
-    st<u32>(ctx, w + 56, pages_widget_vt[0]);
-    st<u32>(ctx, w + 20, pages_widget_vt[1]);
-    st<u32>(ctx, w + 36, pages_widget_vt[2]);
-    st<u32>(ctx, w + 72, pages_widget_vt[3]);
+    st<u32>(ctx, w + 56, ModeMenuWidget::vt_own[0]);
+    st<u32>(ctx, w + 20, ModeMenuWidget::vt_own[1]);
+    st<u32>(ctx, w + 36, ModeMenuWidget::vt_own[2]);
+    st<u32>(ctx, w + 72, ModeMenuWidget::vt_own[3]);
     return w;
 }
 

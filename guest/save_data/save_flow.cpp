@@ -1,6 +1,7 @@
 // The memory-card task: waits for its package, builds the caption that carries the status line,
 // runs one step of the selected card flow a frame, opens the flows' yes/no window and releases
 // everything it holds when it ends.
+#include "guest/character_select/character_select.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/save_data/save_data.h"
 
@@ -13,7 +14,7 @@ constexpr u32 save_flow_caption_size = 976;
 constexpr u32 save_flow_caption_vptr = 768;
 // The window's class levels, the most derived first, each at +56, +20, +36 and +72.
 constexpr u32 save_flow_window_tables[2][4] = {{0x004DC9F0, 0x004DC9F8, 0x004DCA04, 0x004DCA40},
-                                               {0x004D8A90, 0x004D8A98, 0x004D8AA4, 0x004D8AE0}};
+                                               {ModeMenuWidget::vt_own[0].eu, ModeMenuWidget::vt_own[1].eu, ModeMenuWidget::vt_own[2].eu, ModeMenuWidget::vt_own[3].eu}};
 constexpr u32 save_flow_widget_tables[3][4] = {{0x004D8C60, 0x004D8C68, 0x004D8C74, 0x004D8CB0},
                                                {0x004D8D90, 0x004D8D98, 0x004D8DA4, 0x004D8DE0},
                                                {0x004D8E50, 0x004D8E58, 0x004D8E64, 0x004D8EA0}};

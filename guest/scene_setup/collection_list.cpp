@@ -1,5 +1,6 @@
 // A collection category's list: the list widget over the entries' texts (locked entries under a
 // placeholder, not choosable) and one mark per visible row for entries not viewed yet.
+#include "guest/character_select/character_select.h"
 #include "guest/scene_setup/scene_setup.h"
 
 namespace guest {
@@ -70,10 +71,10 @@ u32 collection_list_build(GuestContext* ctx, u32 task, const char* who, u32 ra) 
     }
     u32 w = collection_alloc(ctx, func_00100670, who, ScreenListWidget::size, ra);
     call(ctx, func_002265B0, ra, w);
-    st<u32>(ctx, w + 56, 0x004D8A90);
-    st<u32>(ctx, w + 20, 0x004D8A98);
-    st<u32>(ctx, w + 36, 0x004D8AA4);
-    st<u32>(ctx, w + 72, 0x004D8AE0);
+    st<u32>(ctx, w + 56, ModeMenuWidget::vt_own[0]);
+    st<u32>(ctx, w + 20, ModeMenuWidget::vt_own[1]);
+    st<u32>(ctx, w + 36, ModeMenuWidget::vt_own[2]);
+    st<u32>(ctx, w + 72, ModeMenuWidget::vt_own[3]);
     st<u32>(ctx, w + 56, 0x004CD450);
     st<u32>(ctx, w + 20, 0x004CD458);
     st<u32>(ctx, w + 36, 0x004CD464);

@@ -1,6 +1,7 @@
 // Small menus: the battle's in-match menu task, which loads its texts, shows a mode menu and
 // returns the chosen item; the item-table builders; and the direct-choice menu picked by pad
 // button, with its confirmation sounds and blinking.
+#include "guest/character_select/character_select.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/sprite_control/sprite_control.h"
 
@@ -36,7 +37,7 @@ GUEST_DECLARE2(func_00311B20, 0x00311B20, 0x00316960);  // item table from recor
 namespace {
 
 // The mode-menu widget's four tables over a MenuWidget.
-constexpr u32 menu_mode_vt[4] = {0x004D8A90, 0x004D8A98, 0x004D8AA4, 0x004D8AE0};
+constexpr u32 menu_mode_vt[4] = {ModeMenuWidget::vt_own[0].eu, ModeMenuWidget::vt_own[1].eu, ModeMenuWidget::vt_own[2].eu, ModeMenuWidget::vt_own[3].eu};
 constexpr u32 menu_table_vt[4] = {0x004CD450, 0x004CD458, 0x004CD464, 0x004CD4A0};
 constexpr u32 menu_choice_vt[4] = {0x004DDC30, 0x004DDC38, 0x004DDC44, 0x004DDC80};
 constexpr u32 menu_vt_at[4] = {56, 20, 36, 72};

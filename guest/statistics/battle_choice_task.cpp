@@ -8,6 +8,7 @@
 #include "guest/battle_fighters/fighter.h"
 #include "guest/battle_main/battle_main.h"
 #include "guest/battle_support/battle_support.h"
+#include "guest/character_select/character_select.h"
 #include "guest/front_end/stage_flow.h"
 #include "guest/game_sound/game_sound.h"
 #include "guest/menu_objects/menu_objects.h"
@@ -99,7 +100,6 @@ constexpr u32 k_choice_colours[] = {ScreenFade::target_colour, ScreenFade::start
 // The members the release deletes, in its order.
 constexpr u32 k_choice_members[] = {92, 96, 84, 88, 100};
 // The ModeMenuWidget's tables and the fields the choice uses.
-constexpr u32 k_choice_widget_vt[4] = {0x004D8A90, 0x004D8A98, 0x004D8AA4, 0x004D8AE0};
 constexpr u32 k_choice_widget_cursor = 172, k_choice_widget_picked = 180, k_choice_widget_built = 182,
              k_choice_widget_item = 184;
 constexpr u32 k_widget_slot_close = 116, k_widget_slot_done = 120, k_widget_slot_place = 128,
@@ -258,10 +258,10 @@ void choice_opening(GuestContext* ctx, u32 t, u32 ra) {
         u32 widget = call(ctx, func_00100670, ra, k_choice_widget_size);
         if (widget) {
             call(ctx, func_002265B0, ra, widget);
-            st<u32>(ctx, widget + 56, k_choice_widget_vt[0]);
-            st<u32>(ctx, widget + 20, k_choice_widget_vt[1]);
-            st<u32>(ctx, widget + 36, k_choice_widget_vt[2]);
-            st<u32>(ctx, widget + 72, k_choice_widget_vt[3]);
+            st<u32>(ctx, widget + 56, ModeMenuWidget::vt_own[0]);
+            st<u32>(ctx, widget + 20, ModeMenuWidget::vt_own[1]);
+            st<u32>(ctx, widget + 36, ModeMenuWidget::vt_own[2]);
+            st<u32>(ctx, widget + 72, ModeMenuWidget::vt_own[3]);
         } else {
             log_line("guest", "battle choice: no memory for its menu widget; the first item is taken");
         }

@@ -2,6 +2,7 @@
 // release alike, the message windows of the screens, and the teardown: the deleting destructors
 // of three screen classes over their common base, and the this-adjusting entries and small
 // methods at the end of the same file.
+#include "guest/character_select/character_select.h"
 #include "guest/statistics/statistics.h"
 #include "guest/character_select/side_panel_view.h"
 
@@ -147,11 +148,9 @@ u32 build_menu_widget(GuestContext* ctx, u32 size, const u32 (&own_eu)[4], const
     if (!w) return 0;
     call(ctx, func_002265B0, ra, w);
     const u32 at[4] = {56, 20, 36, 72};
-    const u32 mode_eu[4] = {0x004D8A90, 0x004D8A98, 0x004D8AA4, 0x004D8AE0};
-    const u32 mode_jp[4] = {0x004DF3C0, 0x004DF3C8, 0x004DF3D4, 0x004DF410};
     for (u32 i = 0; i < 4; ++i) {
         poll(ctx);
-        st<u32>(ctx, w + at[i], is_jp() ? mode_jp[i] : mode_eu[i]);
+        st<u32>(ctx, w + at[i], ModeMenuWidget::vt_own[i]);
     }
     for (u32 i = 0; i < 4; ++i) {
         poll(ctx);
