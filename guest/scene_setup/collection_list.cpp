@@ -2,6 +2,7 @@
 // placeholder, not choosable) and one mark per visible row for entries not viewed yet.
 #include "guest/character_select/character_select.h"
 #include "guest/scene_setup/scene_setup.h"
+#include "guest/screens/screens.h"
 
 namespace guest {
 
@@ -75,10 +76,10 @@ u32 collection_list_build(GuestContext* ctx, u32 task, const char* who, u32 ra) 
     st<u32>(ctx, w + 20, ModeMenuWidget::vt_own[1]);
     st<u32>(ctx, w + 36, ModeMenuWidget::vt_own[2]);
     st<u32>(ctx, w + 72, ModeMenuWidget::vt_own[3]);
-    st<u32>(ctx, w + 56, 0x004CD450);
-    st<u32>(ctx, w + 20, 0x004CD458);
-    st<u32>(ctx, w + 36, 0x004CD464);
-    st<u32>(ctx, w + 72, 0x004CD4A0);
+    st<u32>(ctx, w + 56, ChoiceWidget::vt_own[0]);
+    st<u32>(ctx, w + 20, ChoiceWidget::vt_own[1]);
+    st<u32>(ctx, w + 36, ChoiceWidget::vt_own[2]);
+    st<u32>(ctx, w + 72, ChoiceWidget::vt_own[3]);
     ScreenListWidget::word196.set(ctx, w, 0);
     CollectionTask::list.set(ctx, task, w);
     // Nothing stores a package at +20: without one the list is laid out without its entry.

@@ -32,9 +32,10 @@ GUEST_DECLARE_EU(func_001A1B20);
 namespace {
 constexpr u32 choice_text_data = 276, choice_packets = 140, choice_screen = 852, choice_icon = 1044;
 constexpr u32 choice_progress = 0x00539D6C;  // the save data's progress counter (u16)
-constexpr u32 choice_mode_menu_vt[4] = {ModeMenuWidget::vt_own[0].eu, ModeMenuWidget::vt_own[1].eu, ModeMenuWidget::vt_own[2].eu, ModeMenuWidget::vt_own[3].eu};
 
-void choice_tables(GuestContext* ctx, u32 w, const u32 (&vt)[4]) {
+// A class's four tables, each an address or a two-release DataAddr.
+template <class Table>
+void choice_tables(GuestContext* ctx, u32 w, const Table (&vt)[4]) {
     st<u32>(ctx, w + 56, vt[0]);
     st<u32>(ctx, w + 20, vt[1]);
     st<u32>(ctx, w + 36, vt[2]);
@@ -83,7 +84,7 @@ GUEST_FUNCTION_EU(0x001A1050, 0x290, func_001A1050) {
     u32 w = call(ctx, func_00100670, self, ChoiceWidget::size);
     if (w == 0) fatal(ctx, "scene choice window (func_001A1050): no memory for a 200-byte ChoiceWidget");
     call(ctx, func_002265B0, self, w);
-    choice_tables(ctx, w, choice_mode_menu_vt);
+    choice_tables(ctx, w, ModeMenuWidget::vt_own);
     choice_tables(ctx, w, ChoiceWidget::vt_own);
     ChoiceWidget::array.set(ctx, w, 0);
     SceneFollowUp::window.set(ctx, s, w);
@@ -118,7 +119,7 @@ GUEST_FUNCTION_EU(0x001A0E60, 0x190, func_001A0E60) {
     choice_tables(ctx, w, ChoiceWidget::vt_own);
     call(ctx, func_00226380, self, w);
     choice_free_array(ctx, w, ChoiceWidget::array.offset, self);
-    choice_tables(ctx, w, choice_mode_menu_vt);
+    choice_tables(ctx, w, ModeMenuWidget::vt_own);
     choice_tables(ctx, w, ChoiceWidget::vt_menu_widget);
     call(ctx, func_00226380, self, w);
     choice_tables(ctx, w, ChoiceWidget::vt_list_base);

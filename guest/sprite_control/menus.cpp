@@ -3,6 +3,7 @@
 // button, with its confirmation sounds and blinking.
 #include "guest/character_select/character_select.h"
 #include "guest/frame_core/frame_core.h"
+#include "guest/screens/screens.h"
 #include "guest/sprite_control/sprite_control.h"
 
 namespace guest {
@@ -38,7 +39,7 @@ namespace {
 
 // The mode-menu widget's four tables over a MenuWidget.
 constexpr u32 menu_mode_vt[4] = {ModeMenuWidget::vt_own[0].eu, ModeMenuWidget::vt_own[1].eu, ModeMenuWidget::vt_own[2].eu, ModeMenuWidget::vt_own[3].eu};
-constexpr u32 menu_table_vt[4] = {0x004CD450, 0x004CD458, 0x004CD464, 0x004CD4A0};
+constexpr u32 menu_table_vt[4] = {ChoiceWidget::vt_own[0].eu, ChoiceWidget::vt_own[1].eu, ChoiceWidget::vt_own[2].eu, ChoiceWidget::vt_own[3].eu};
 constexpr u32 menu_choice_vt[4] = {0x004DDC30, 0x004DDC38, 0x004DDC44, 0x004DDC80};
 constexpr u32 menu_vt_at[4] = {56, 20, 36, 72};
 constexpr u32 menu_button_masks = 0x004122C0;

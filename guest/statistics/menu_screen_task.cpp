@@ -3,6 +3,7 @@
 // of three screen classes over their common base, and the this-adjusting entries and small
 // methods at the end of the same file.
 #include "guest/character_select/character_select.h"
+#include "guest/screens/screens.h"
 #include "guest/statistics/statistics.h"
 #include "guest/character_select/side_panel_view.h"
 
@@ -143,7 +144,7 @@ u32 menu_screen_text_block(GuestContext* ctx, u32 task, u32 k) {
 namespace {
 
 // A menu widget of the mode menu's kind with its own four tables at +56, +20, +36 and +72.
-u32 build_menu_widget(GuestContext* ctx, u32 size, const u32 (&own_eu)[4], const u32 (&own_jp)[4], u32 ra) {
+u32 build_menu_widget(GuestContext* ctx, u32 size, const DataAddr (&own)[4], u32 ra) {
     u32 w = call(ctx, func_00100670, ra, size);
     if (!w) return 0;
     call(ctx, func_002265B0, ra, w);
@@ -154,7 +155,7 @@ u32 build_menu_widget(GuestContext* ctx, u32 size, const u32 (&own_eu)[4], const
     }
     for (u32 i = 0; i < 4; ++i) {
         poll(ctx);
-        st<u32>(ctx, w + at[i], is_jp() ? own_jp[i] : own_eu[i]);
+        st<u32>(ctx, w + at[i], own[i]);
     }
     return w;
 }
@@ -191,15 +192,16 @@ u32 menu_screen_message(GuestContext* ctx, u32 task, u32 m) {
 }
 
 u32 menu_message_list(GuestContext* ctx, u32 ra) {
-    u32 w = build_menu_widget(ctx, message_list_size, {0x004CD450, 0x004CD458, 0x004CD464, 0x004CD4A0},
-                              {0x004D3D80, 0x004D3D88, 0x004D3D94, 0x004D3DD0}, ra);
+    u32 w = build_menu_widget(ctx, message_list_size, ChoiceWidget::vt_own, ra);
     if (w) st<u32>(ctx, w + 196, 0);
     return w;
 }
 
 u32 menu_yes_no_widget(GuestContext* ctx, u32 ra) {
-    return build_menu_widget(ctx, yes_no_size, {0x004DC9F0, 0x004DC9F8, 0x004DCA04, 0x004DCA40},
-                             {0x004E33C0, 0x004E33C8, 0x004E33D4, 0x004E3410}, ra);
+    return build_menu_widget(ctx, yes_no_size,
+                             {DataAddr{0x004DC9F0, 0x004E33C0}, DataAddr{0x004DC9F8, 0x004E33C8},
+                              DataAddr{0x004DCA04, 0x004E33D4}, DataAddr{0x004DCA40, 0x004E3410}},
+                             ra);
 }
 
 void menu_window_rows(GuestContext* ctx, u32 task, u32 window, u32 first, u32 count, u32 port, u32 a6, u32 rows,
