@@ -51,7 +51,9 @@ GUEST_FUNCTION_EU(0x0031C730, 0x820, func_0031C730) {
     u32 count = hud_count(ctx);
     BattleHud::element_count.set(ctx, hud, count);
     u32 block = call(ctx, func_00100530, self, count * BattleHud::element_size + 16);
-    u32 table = block != 0 ? call(ctx, func_00102580, self, block, 0x0030FEE0u, 0x00177920u, BattleHud::element_size, count) : 0;
+    u32 table = block != 0 ? call(ctx, func_00102580, self, block, (u32)SpriteOwner::ctor, (u32)SpriteOwner::dtor,
+                                  BattleHud::element_size, count)
+                           : 0;
     BattleHud::elements.set(ctx, hud, table);
     if (!hud_has_table(ctx, hud, "the build")) return;
     Frame f(ctx, 0x10);

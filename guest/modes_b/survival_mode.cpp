@@ -193,7 +193,7 @@ GUEST_FUNCTION2(0x003258F0, 0xB60, 0x0032A800, 0xB60, func_003258F0) {
             u16 w = survival_wins(ctx, mode);
             if (w >= rel(9u, 10u)) {
                 u32 folded = call(ctx, func_0017BFE0, self, (u32)PlayMode::character.get(ctx, mode));
-                call(ctx, func_002DA940, self, (u32)unlock_flags, folded + rel(123u, 137u));
+                call(ctx, func_002DA940, self, (u32)unlock_flags, UnlockFlags::later(folded + 123u));
             }
             Frame f(ctx, 0x10);
             u32 rec = f.at(0);
