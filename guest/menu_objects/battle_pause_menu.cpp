@@ -2,6 +2,7 @@
 // cursor, and on a decision opens the pausing fighter's text list, asks for confirmation, or
 // ends with the chosen item's value for the battle to read.
 #include "guest/character_select/character_select.h"
+#include "guest/menu_widgets/menu_widgets.h"
 #include "guest/menu_objects/menu_objects.h"
 
 namespace guest {
@@ -93,10 +94,7 @@ void pm_confirm(GuestContext* ctx, u32 m, u32 self) {
     st<u32>(ctx, answers + 8, 0);
     u32 cw = menu_objects_alloc(ctx, func_00100670, 196, "pause menu answers", self);
     call(ctx, func_002265B0, self, cw);
-    st<u32>(ctx, cw + 56, ModeMenuWidget::vt_own[0]);
-    st<u32>(ctx, cw + 20, ModeMenuWidget::vt_own[1]);
-    st<u32>(ctx, cw + 36, ModeMenuWidget::vt_own[2]);
-    st<u32>(ctx, cw + 72, ModeMenuWidget::vt_own[3]);
+    MenuWidget::set_tables(ctx, cw, ModeMenuWidget::vt_own);
     BattlePauseMenu::answers.set(ctx, m, cw);
     call(ctx, func_00224050, self, cw, answers, BattlePauseMenu::word_b.get(ctx, m),
          (u32)(s32)(s16)BattlePauseMenu::player.get(ctx, m), 1u, 2u, BattlePauseMenu::word_a.get(ctx, m));

@@ -2,6 +2,7 @@
 // value selectors, the memory card page's commit and release, and the selectors' deleting
 // destructors the pages register for their arrays.
 #include "guest/character_select/character_select.h"
+#include "guest/menu_widgets/menu_widgets.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/menu_screens/arrow_selector.h"
 #include "guest/menu_screens/menu_screens.h"
@@ -54,10 +55,7 @@ void selector_destroy(GuestContext* ctx, u32 s, u32 own_vt, bool free, u32 ra) {
 u32 ms_page_widget_new(GuestContext* ctx, const char* fn, u32 ra) {
     u32 w = ms_alloc(ctx, fn, PageWidget::size, ra);
     call(ctx, func_002265B0, ra, w);
-    st<u32>(ctx, w + 56, ModeMenuWidget::vt_own[0]);
-    st<u32>(ctx, w + 20, ModeMenuWidget::vt_own[1]);
-    st<u32>(ctx, w + 36, ModeMenuWidget::vt_own[2]);
-    st<u32>(ctx, w + 72, ModeMenuWidget::vt_own[3]);
+    MenuWidget::set_tables(ctx, w, ModeMenuWidget::vt_own);
     return w;
 }
 

@@ -67,6 +67,15 @@ namespace MenuWidget {
 constexpr u32 row_size = 528;
 constexpr u32 slot_delete = 44, slot_finished = 120, slot_position = 128, slot_get_position = 132, slot_size = 136,
               slot_extent = 140, slot_close = 160;
+// A class level's four tables, stored at +56, +20, +36 and +72 as its constructor stores them; each
+// an address or a two-release DataAddr.
+template <class Table>
+KV_INLINE void set_tables(GuestContext* ctx, u32 w, const Table (&vt)[4]) {
+    st<u32>(ctx, w + 56, vt[0]);
+    st<u32>(ctx, w + 20, vt[1]);
+    st<u32>(ctx, w + 36, vt[2]);
+    st<u32>(ctx, w + 72, vt[3]);
+}
 }  // namespace MenuWidget
 
 // Fade states of a widget.

@@ -2,6 +2,7 @@
 // runs one step of the selected card flow a frame, opens the flows' yes/no window and releases
 // everything it holds when it ends.
 #include "guest/character_select/character_select.h"
+#include "guest/menu_widgets/menu_widgets.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/save_data/save_data.h"
 
@@ -18,13 +19,6 @@ constexpr u32 save_flow_window_tables[2][4] = {{0x004DC9F0, 0x004DC9F8, 0x004DCA
 constexpr u32 save_flow_widget_tables[3][4] = {{0x004D8C60, 0x004D8C68, 0x004D8C74, 0x004D8CB0},
                                                {0x004D8D90, 0x004D8D98, 0x004D8DA4, 0x004D8DE0},
                                                {0x004D8E50, 0x004D8E58, 0x004D8E64, 0x004D8EA0}};
-
-void save_flow_tables(GuestContext* ctx, u32 w, const u32 (&t)[4]) {
-    st<u32>(ctx, w + 56, t[0]);
-    st<u32>(ctx, w + 20, t[1]);
-    st<u32>(ctx, w + 36, t[2]);
-    st<u32>(ctx, w + 72, t[3]);
-}
 
 u32 save_flow_alloc(GuestContext* ctx, u32 bytes, const char* what, u32 self) {
     u32 p = call(ctx, func_00100670, self, bytes);
@@ -143,8 +137,8 @@ GUEST_FUNCTION_EU(0x002D9790, 0x150, func_002D9790) {
     u32 flow = arg<0>(ctx), cursor = arg<1>(ctx);
     u32 w = save_flow_alloc(ctx, SaveMessageWindow::size, "memory-card message window", self);
     call(ctx, func_002265B0, self, w);
-    save_flow_tables(ctx, w, save_flow_window_tables[1]);
-    save_flow_tables(ctx, w, save_flow_window_tables[0]);
+    MenuWidget::set_tables(ctx, w, save_flow_window_tables[1]);
+    MenuWidget::set_tables(ctx, w, save_flow_window_tables[0]);
     SaveFlow::window.set(ctx, flow, w);
     call(ctx, func_00223E40, self, w, 2u, (u32)SaveFlow::message.get(ctx, flow));
     call(ctx, func_0013BA20, self, w + SaveMessageWindow::cursor, cursor);
@@ -183,13 +177,13 @@ GUEST_FUNCTION_EU(0x002D6E30, 0x180, func_002D6E30) {
         ret(ctx, 0);
         return;
     }
-    save_flow_tables(ctx, w, save_flow_window_tables[0]);
-    save_flow_tables(ctx, w, save_flow_window_tables[1]);
-    save_flow_tables(ctx, w, save_flow_widget_tables[0]);
+    MenuWidget::set_tables(ctx, w, save_flow_window_tables[0]);
+    MenuWidget::set_tables(ctx, w, save_flow_window_tables[1]);
+    MenuWidget::set_tables(ctx, w, save_flow_widget_tables[0]);
     call(ctx, func_00226380, self, w);
-    save_flow_tables(ctx, w, save_flow_widget_tables[1]);
+    MenuWidget::set_tables(ctx, w, save_flow_widget_tables[1]);
     call(ctx, func_00228060, self, w);
-    save_flow_tables(ctx, w, save_flow_widget_tables[2]);
+    MenuWidget::set_tables(ctx, w, save_flow_widget_tables[2]);
     call(ctx, func_00228DA0, self, w);
     call(ctx, func_00228FC0, self, w, 0u);
     if (frees(flags)) call(ctx, func_001004B0, self, w);

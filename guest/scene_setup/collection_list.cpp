@@ -1,6 +1,7 @@
 // A collection category's list: the list widget over the entries' texts (locked entries under a
 // placeholder, not choosable) and one mark per visible row for entries not viewed yet.
 #include "guest/character_select/character_select.h"
+#include "guest/menu_widgets/menu_widgets.h"
 #include "guest/scene_setup/scene_setup.h"
 #include "guest/screens/screens.h"
 
@@ -72,14 +73,8 @@ u32 collection_list_build(GuestContext* ctx, u32 task, const char* who, u32 ra) 
     }
     u32 w = collection_alloc(ctx, func_00100670, who, ScreenListWidget::size, ra);
     call(ctx, func_002265B0, ra, w);
-    st<u32>(ctx, w + 56, ModeMenuWidget::vt_own[0]);
-    st<u32>(ctx, w + 20, ModeMenuWidget::vt_own[1]);
-    st<u32>(ctx, w + 36, ModeMenuWidget::vt_own[2]);
-    st<u32>(ctx, w + 72, ModeMenuWidget::vt_own[3]);
-    st<u32>(ctx, w + 56, ChoiceWidget::vt_own[0]);
-    st<u32>(ctx, w + 20, ChoiceWidget::vt_own[1]);
-    st<u32>(ctx, w + 36, ChoiceWidget::vt_own[2]);
-    st<u32>(ctx, w + 72, ChoiceWidget::vt_own[3]);
+    MenuWidget::set_tables(ctx, w, ModeMenuWidget::vt_own);
+    MenuWidget::set_tables(ctx, w, ChoiceWidget::vt_own);
     ScreenListWidget::word196.set(ctx, w, 0);
     CollectionTask::list.set(ctx, task, w);
     // Nothing stores a package at +20: without one the list is laid out without its entry.

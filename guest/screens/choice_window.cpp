@@ -2,6 +2,7 @@
 // with the corner icon at its lower right corner) and the follow-up menu that offers the next
 // scene scripts, as many of them open as the save data's progress allows.
 #include "guest/character_select/character_select.h"
+#include "guest/menu_widgets/menu_widgets.h"
 #include "guest/screens/screens.h"
 
 namespace guest {
@@ -33,14 +34,6 @@ namespace {
 constexpr u32 choice_text_data = 276, choice_packets = 140, choice_screen = 852, choice_icon = 1044;
 constexpr u32 choice_progress = 0x00539D6C;  // the save data's progress counter (u16)
 
-// A class's four tables, each an address or a two-release DataAddr.
-template <class Table>
-void choice_tables(GuestContext* ctx, u32 w, const Table (&vt)[4]) {
-    st<u32>(ctx, w + 56, vt[0]);
-    st<u32>(ctx, w + 20, vt[1]);
-    st<u32>(ctx, w + 36, vt[2]);
-    st<u32>(ctx, w + 72, vt[3]);
-}
 
 // Text entry `id` of the scene's text data: the table's u16 at index id + 1 is its offset in
 // 16-bit units from the table's start.
@@ -84,8 +77,8 @@ GUEST_FUNCTION_EU(0x001A1050, 0x290, func_001A1050) {
     u32 w = call(ctx, func_00100670, self, ChoiceWidget::size);
     if (w == 0) fatal(ctx, "scene choice window (func_001A1050): no memory for a 200-byte ChoiceWidget");
     call(ctx, func_002265B0, self, w);
-    choice_tables(ctx, w, ModeMenuWidget::vt_own);
-    choice_tables(ctx, w, ChoiceWidget::vt_own);
+    MenuWidget::set_tables(ctx, w, ModeMenuWidget::vt_own);
+    MenuWidget::set_tables(ctx, w, ChoiceWidget::vt_own);
     ChoiceWidget::array.set(ctx, w, 0);
     SceneFollowUp::window.set(ctx, s, w);
     call(ctx, func_00224180, self, w, source, 2u, (u32)-1, 0u, 2u, ld<u32>(ctx, s + choice_packets));
@@ -116,15 +109,15 @@ GUEST_FUNCTION_EU(0x001A1020, 0x30, func_001A1020) {
 GUEST_FUNCTION_EU(0x001A0E60, 0x190, func_001A0E60) {
     u32 w = arg<0>(ctx), flags = arg<1>(ctx);
     if (w == 0) return ret(ctx, 0);
-    choice_tables(ctx, w, ChoiceWidget::vt_own);
+    MenuWidget::set_tables(ctx, w, ChoiceWidget::vt_own);
     call(ctx, func_00226380, self, w);
     choice_free_array(ctx, w, ChoiceWidget::array.offset, self);
-    choice_tables(ctx, w, ModeMenuWidget::vt_own);
-    choice_tables(ctx, w, ChoiceWidget::vt_menu_widget);
+    MenuWidget::set_tables(ctx, w, ModeMenuWidget::vt_own);
+    MenuWidget::set_tables(ctx, w, ChoiceWidget::vt_menu_widget);
     call(ctx, func_00226380, self, w);
-    choice_tables(ctx, w, ChoiceWidget::vt_list_base);
+    MenuWidget::set_tables(ctx, w, ChoiceWidget::vt_list_base);
     call(ctx, func_00228060, self, w);
-    choice_tables(ctx, w, ChoiceWidget::vt_widget_base);
+    MenuWidget::set_tables(ctx, w, ChoiceWidget::vt_widget_base);
     call(ctx, func_00228DA0, self, w);
     call(ctx, func_00228FC0, self, w, 0u);
     choice_free_self(ctx, w, flags, self);
@@ -199,9 +192,9 @@ GUEST_FUNCTION_EU(0x001A13F0, 0x60, func_001A13F0) {
 GUEST_FUNCTION_EU(0x001A12E0, 0xE0, func_001A12E0) {
     u32 w = arg<0>(ctx), flags = arg<1>(ctx);
     if (w == 0) return ret(ctx, 0);
-    choice_tables(ctx, w, IconChoiceWidget::vt_own);
+    MenuWidget::set_tables(ctx, w, IconChoiceWidget::vt_own);
     choice_free_array(ctx, w, IconChoiceWidget::array.offset, self);
-    choice_tables(ctx, w, ChoiceWidget::vt_own);
+    MenuWidget::set_tables(ctx, w, ChoiceWidget::vt_own);
     call(ctx, func_001A13C0, self, w);
     call(ctx, func_0017E420, self, w, 0u);
     choice_free_self(ctx, w, flags, self);

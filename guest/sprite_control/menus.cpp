@@ -2,6 +2,7 @@
 // returns the chosen item; the item-table builders; and the direct-choice menu picked by pad
 // button, with its confirmation sounds and blinking.
 #include "guest/character_select/character_select.h"
+#include "guest/menu_widgets/menu_widgets.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/screens/screens.h"
 #include "guest/sprite_control/sprite_control.h"
@@ -37,18 +38,8 @@ GUEST_DECLARE2(func_00311B20, 0x00311B20, 0x00316960);  // item table from recor
 
 namespace {
 
-// The mode-menu widget's four tables over a MenuWidget.
-constexpr u32 menu_mode_vt[4] = {ModeMenuWidget::vt_own[0].eu, ModeMenuWidget::vt_own[1].eu, ModeMenuWidget::vt_own[2].eu, ModeMenuWidget::vt_own[3].eu};
-constexpr u32 menu_table_vt[4] = {ChoiceWidget::vt_own[0].eu, ChoiceWidget::vt_own[1].eu, ChoiceWidget::vt_own[2].eu, ChoiceWidget::vt_own[3].eu};
 constexpr u32 menu_choice_vt[4] = {0x004DDC30, 0x004DDC38, 0x004DDC44, 0x004DDC80};
-constexpr u32 menu_vt_at[4] = {56, 20, 36, 72};
 constexpr u32 menu_button_masks = 0x004122C0;
-
-void menu_tables(GuestContext* ctx, u32 widget, const u32* vt) {
-    for (u32 i = 0; i < 4; ++i) {  // no poll: four tables
-        st<u32>(ctx, widget + menu_vt_at[i], vt[i]);
-    }
-}
 
 // The battle menu task's fields.
 constexpr u32 bm_choice = 60, bm_widget = 64, bm_texts = 68, bm_file = 72, bm_archive = 76, bm_style = 96,
@@ -156,7 +147,7 @@ GUEST_FUNCTION_EU(0x003104D0, 0x2A0, func_003104D0) {
         // Every later step of the menu works on the widget.
         if (widget == 0) fatal(ctx, "battle menu: no memory for its 196-byte menu widget (func_003104D0)");
         call(ctx, func_002265B0, self, widget);
-        menu_tables(ctx, widget, menu_mode_vt);
+        MenuWidget::set_tables(ctx, widget, ModeMenuWidget::vt_own);
         st<u32>(ctx, task + bm_widget, widget);
         call(ctx, func_00224180, self, widget, texts, 2u, (u32)-1, 1u, 3u, ld<u32>(ctx, task + bm_style));
         call(ctx, func_0013BA20, self, widget + 168, 0u);
@@ -235,10 +226,10 @@ GUEST_FUNCTION2(0x00311D30, 0x2C0, 0x00316B70, 0x2C0, func_00311D30) {
 GUEST_FUNCTION_EU(0x00311810, 0xD0, func_00311810) {
     u32 menu = arg<0>(ctx);
     call(ctx, func_002265B0, self, menu);
-    menu_tables(ctx, menu, menu_mode_vt);
-    menu_tables(ctx, menu, menu_table_vt);
+    MenuWidget::set_tables(ctx, menu, ModeMenuWidget::vt_own);
+    MenuWidget::set_tables(ctx, menu, ChoiceWidget::vt_own);
     st<u32>(ctx, menu + dc_texts, 0);
-    menu_tables(ctx, menu, menu_choice_vt);
+    MenuWidget::set_tables(ctx, menu, menu_choice_vt);
     st<u32>(ctx, menu + dc_lit, 0);
     st<u8>(ctx, menu + dc_set_up, 0);
     ret(ctx, menu);
