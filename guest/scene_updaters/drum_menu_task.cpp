@@ -44,7 +44,6 @@ u32 drum_menu_camera_screen(GuestContext* ctx, u32 layout_flag, u32 ra, bool che
     return v;
 }
 
-
 }  // namespace
 
 GUEST_FUNCTION_EU(0x002360A0, 0xA0, func_002360A0) {
