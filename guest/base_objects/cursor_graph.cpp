@@ -6,7 +6,6 @@ namespace guest {
 
 namespace {
 
-
 u32 cursor_graph_cell(GuestContext* ctx, u32 graph, s32 i) {
     return CellCursor::cells.get(ctx, CursorGraph::cursor.get(ctx, graph)) + CursorCell::size_of * (u32)i;
 }

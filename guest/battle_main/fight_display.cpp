@@ -20,9 +20,6 @@ static u32 display_to_unsigned(f32 x) {
     return (u32)cvt_w_s(fsub(x, 2147483648.0f)) ^ 0x80000000u;
 }
 
-namespace {
-}  // namespace
-
 // The fight display. The Japanese release takes each side's life ratio from its gauge record.
 static void display_update(GuestContext* ctx, u32 b, f32 factor, bool jp, u32 self) {
     Frame frame(ctx, 0x70);

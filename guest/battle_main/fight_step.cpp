@@ -6,7 +6,6 @@
 namespace guest {
 
 namespace {
-constexpr DataAddr fight_pause_offset{0x004B72B0, 0x004BDB10};
 constexpr u32 fight_pad_start = 0x0008;
 constexpr f32 fight_unattended_limit = 6000.0f;
 constexpr f32 fight_low_life = 30.0f;

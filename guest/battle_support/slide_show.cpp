@@ -273,21 +273,7 @@ GUEST_FUNCTION_EU(0x0023FE70, 0x884, func_0023FE70) {
         if (vcall(ctx, SlideShowTask::root.get(ctx, t), 16, 24, self) != 0 && call(ctx, func_0030D140, self, p) != 0 &&
             call(ctx, func_001B72D0, self, slide_stream_manager(ctx, self)) != 0) {
             vcall(ctx, e, 8, 24, self);
-            u32 r = ld<u32>(ctx, p + 444);
-            st<u32>(ctx, p + 440, FadeElement::vt_element);
-            st<u32>(ctx, r + 16, FadeElement::vt_root);
-            st<u32>(ctx, p + 600, FadeElement::vt_second_table);
-            st<u32>(ctx, p + 604, FadeElement::vt_third_table);
-            st<s32>(ctx, r + 20, (s32)(p + 720 - r));
-            call(ctx, func_0014CEA0, self, p + 432, 0u);
-            st<u32>(ctx, p + 736, RootObject::vt_root);
-            vcall(ctx, p + 720, 16, 12, self);
-            st<u32>(ctx, p + 404, ScreenFade::vt_panel);
-            st<u32>(ctx, p + 404, ScreenFade::vt_class);
-            vcall(ctx, p + 80, 8, 24, self);
-            st<u8>(ctx, p + 400, 0);
-            call(ctx, func_0014CEA0, self, p + 80, -1);
-            call(ctx, func_001004B0, self, p);
+            fade_panel_destroy_in_place(ctx, p, self);
             SlideShowTask::sprites.set(ctx, t, 0);
             u32 r2 = SlideShowTask::frames.get(ctx, t);
             if (r2 != 0) {

@@ -37,7 +37,6 @@ constexpr s32 available = 3, locked = 2;
 namespace SlotTables {
 constexpr u32 characters = 0x003E7660, character_count = 44;
 constexpr u32 ten = 0x003E74F0, ten_count = 10;
-constexpr u32 character_flags = guest::unlock_flags.eu, ten_flags = guest::unlock_flags.eu + 49;
 }  // namespace SlotTables
 
 // The slot tables and unlock flags of one release. Only the Japanese release keeps default states,

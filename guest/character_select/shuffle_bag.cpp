@@ -14,9 +14,9 @@ constexpr Field<s32, 8> count;
 struct ShuffleBagTable {
     u32 slots, count, flags, defaults;
 };
-constexpr ShuffleBagTable shuffle_bag_characters{SlotTables::characters, SlotTables::character_count,
-                                                 SlotTables::character_flags, 0};
-constexpr ShuffleBagTable shuffle_bag_ten{SlotTables::ten, SlotTables::ten_count, SlotTables::ten_flags, 0};
+constexpr ShuffleBagTable shuffle_bag_characters{select_tables_eu.characters, SlotTables::character_count,
+                                                 select_tables_eu.character_flags(), 0};
+constexpr ShuffleBagTable shuffle_bag_ten{select_tables_eu.ten, SlotTables::ten_count, select_tables_eu.ten_flags(), 0};
 constexpr ShuffleBagTable shuffle_bag_characters_jp{select_tables_jp.characters, SlotTables::character_count,
                                                     select_tables_jp.character_flags(), select_tables_jp.character_defaults};
 constexpr ShuffleBagTable shuffle_bag_ten_jp{select_tables_jp.ten, SlotTables::ten_count, select_tables_jp.ten_flags(),

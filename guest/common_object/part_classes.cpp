@@ -27,7 +27,6 @@ const PartClass part_compact_4D1160 = {0x004D1160, part_compact, true, 0, nullpt
 
 namespace {
 
-
 // The 0x4CEA30 level with its body, then the DrawableBase steps with flags 0 in place.
 void part_classes_effect_4cea30(GuestContext* ctx, u32 o, u32 ra) {
     drawable_layout_store(ctx, o, ParticleDrawable::vt[0]);

@@ -7,7 +7,6 @@ namespace guest {
 
 namespace {
 
-
 // The rounded-up base-2 logarithm of a size, at most 10; -1 for 0.
 s32 frame_texture_log2(u32 v) {
     s32 h = -1;

@@ -33,8 +33,6 @@
 
 namespace guest {
 
-// RootObject's own vtable, as the destructors store it before the release hook.
-
 // ---- Functions of other areas ------------------------------------------------------------------
 GUEST_DECLARE(func_00100430);  // game-heap array release
 GUEST_DECLARE(func_001004B0);  // game-heap release

@@ -15,7 +15,6 @@ GUEST_DECLARE_EU(func_002F9E10);  // battle teardown
 
 namespace {
 
-
 void bases_tables(GuestContext* ctx, u32 task, u32 main, u32 items, u32 links) {
     st<u32>(ctx, task + 56, main);
     st<u32>(ctx, task + 20, items);

@@ -18,7 +18,6 @@
 
 namespace guest {
 
-
 // ---- Functions of other areas ------------------------------------------------------------------
 GUEST_DECLARE_EU(func_002A11D0);  // projected view base constructor
 GUEST_DECLARE_EU(func_002A1130);  // its destructor

@@ -2,6 +2,7 @@
 // current variant into rows of two texts and a separator, shows them in a menu widget and ends
 // itself once the list is closed.
 #include "guest/character_select/character_select.h"
+#include "guest/menu_widgets/menu_widgets.h"
 #include "guest/menu_objects/menu_objects.h"
 
 namespace guest {
@@ -63,10 +64,7 @@ void tlw_build(GuestContext* ctx, u32 w, u32 self) {
 
     u32 widget = menu_objects_alloc(ctx, func_00100670, 196, "text list widget", self);
     call(ctx, func_002265B0, self, widget);
-    st<u32>(ctx, widget + 56, ModeMenuWidget::vt_own[0]);
-    st<u32>(ctx, widget + 20, ModeMenuWidget::vt_own[1]);
-    st<u32>(ctx, widget + 36, ModeMenuWidget::vt_own[2]);
-    st<u32>(ctx, widget + 72, ModeMenuWidget::vt_own[3]);
+    MenuWidget::set_tables(ctx, widget, ModeMenuWidget::vt_own);
     TextListWindow::widget.set(ctx, w, widget);
     call(ctx, func_00227240, self, widget, 10u, 0u, 0u);
     call(ctx, func_00224180, self, widget, items, 2u, (u32)(s32)TextListWindow::builder_arg.get(ctx, w), 0u, 8u,

@@ -123,7 +123,7 @@ void ils_size(GuestContext* ctx, u32 w, u32 n, u32 ra) {
     st_f(ctx, pair, fadd(MenuWidget::widest.get(ctx, w), fmul(2.0f, mx)));
     f32 rows = n >= 0x80000000u ? fadd(cvt_s_w((s32)(n & 0x7FFFFFFF)), 2147483648.0f) : cvt_s_w((s32)n);
     // The Japanese builder reaches this through its shared body.
-    f32 spacing = ld_f(ctx, eu_data(ctx, text_line_height_const, "text_line_height_const"));
+    f32 spacing = eu_ld<f32>(ctx, text_line_height_const, "text_line_height_const");
     st_f(ctx, pair + 4, fadd(fmul(rows, spacing), fmul(2.0f, my)));
     vcall(ctx, w, MenuWidget::vptr.offset, ils_slot_size, ra, pair);
 }

@@ -18,7 +18,6 @@ GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise xyz in place
 GUEST_DECLARE_EU(func_001E7E20);  // table entry destructor
 
-
 namespace {
 
 constexpr u32 companion_points_max = 30;

@@ -57,7 +57,6 @@ constexpr ModesECompanion k_beam_companion = {{0x004DF370, 0x004B9DA8, 0x004A8ED
 constexpr f32 k_beam_pi = 3.14159274f;  // 0x40490FDB
 bool g_beam_missing_logged = false;
 
-
 // The class's own fields in the selected release.
 u32 beam_record(u32 mode, u32 i) { return GameMode::members(mode) + BeamMode::beams + BeamRecord::size * i; }
 u32 beam_phase(u32 mode, u32 j) { return GameMode::members(mode) + BeamMode::phases + PhaseSlot::size * j; }

@@ -11,7 +11,6 @@ GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
 GUEST_DECLARE_EU(func_002409D0);  // Node destructor
 
 namespace {
-// The draw part's vtables as the destructor stores them, in either release.
 constexpr u32 factory_root_part = 160;
 constexpr u32 factory_root_vtable_second = 172;
 constexpr u32 factory_root_slot_release_hook = 20;

@@ -55,7 +55,6 @@ constexpr Field<s16, 30> package;
 constexpr u32 size = 32;
 }  // namespace FileTableEntry
 
-
 // Entry i; the index comes from the clash event unchecked, so one past the table is refused.
 u32 table_entry(GuestContext* ctx, u32 t, u32 i) {
     if ((s32)i < 0 || (s32)i >= FileTable::count.get(ctx, t) || FileTable::entries.get(ctx, t) == 0) {

@@ -236,8 +236,6 @@ namespace TrailElement {
 constexpr Field<u16, 224> count;
 }  // namespace TrailElement
 
-// The viewer: the view object the engine is drawing, whose +128 is the eye.
-
 // Vector temporaries of the strip updates, in the caller's frame: the engine's vector routines
 // take guest addresses.
 struct StripScratch {

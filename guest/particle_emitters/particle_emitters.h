@@ -273,10 +273,6 @@ constexpr Field<u32, 616> render_owner;
 constexpr u32 size = 688;
 }  // namespace BillboardDrawable
 
-// The scaled frame step the object tree's update publishes each frame.
-
-// The word holding the address of the camera's view Matrix4 (a LayoutView).
-
 // The sprite that is also its own element (+688): the flicker sprite and, with the sheet cell
 // fields, the sheet-cycle sprite.
 namespace FlickerSprite {

@@ -38,23 +38,6 @@ constexpr CollectionCategory collection_resources_categories_jp[CollectionResour
 constexpr u32 collection_resources_valued = 2;  // the model category carries a value word
 
 // The sprite-control object destroyed in place: its element, RootObject and ScreenFade.
-void collection_resources_drop_sprites(GuestContext* ctx, u32 s, u32 ra) {
-    u32 root = ld<u32>(ctx, s + 444);
-    st<u32>(ctx, s + 440, FadeElement::vt_element);
-    st<u32>(ctx, root + 16, FadeElement::vt_root);
-    st<u32>(ctx, s + 600, FadeElement::vt_second_table);
-    st<u32>(ctx, s + 604, FadeElement::vt_third_table);
-    st<u32>(ctx, root + 20, s + 720 - root);
-    call(ctx, func_0014CEA0, ra, s + 432, 0u);
-    st<u32>(ctx, s + 736, RootObject::vt_root);
-    vcall(ctx, s + 720, 16, 12, ra);
-    st<u32>(ctx, s + 404, ScreenFade::vt_panel);
-    st<u32>(ctx, s + 404, ScreenFade::vt_class);
-    vcall(ctx, s + 80, 8, 24, ra);
-    st<u8>(ctx, s + 400, 0);
-    call(ctx, func_0014CEA0, ra, s + 80, -1);
-    call(ctx, func_001004B0, ra, s);
-}
 }  // namespace
 
 // func_002D2D90(resources, load argument): the fade overlay, the two files and the frame record.
@@ -115,7 +98,7 @@ GUEST_FUNCTION_EU(0x002D2C30, 0x160, func_002D2C30) {
     u32 o = arg<0>(ctx);
     call(ctx, func_00321030, self, o);
     u32 s = CollectionResources::sprites.get(ctx, o);
-    if (s != 0) collection_resources_drop_sprites(ctx, s, self);
+    if (s != 0) fade_panel_destroy_in_place(ctx, s, self);
     CollectionResources::sprites.set(ctx, o, 0);
     for (u32 c = 0; c < CollectionResources::category_count; ++c) {
         poll(ctx);

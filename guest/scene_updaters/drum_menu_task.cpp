@@ -44,25 +44,6 @@ u32 drum_menu_camera_screen(GuestContext* ctx, u32 layout_flag, u32 ra, bool che
     return v;
 }
 
-// The fade controller has no destructor of its own: its two parts are taken down in place.
-void drum_menu_destroy_fade(GuestContext* ctx, u32 obj, u32 ra) {
-    st<u32>(ctx, obj + 440, FadeElement::vt_element);
-    u32 inner = ld<u32>(ctx, obj + 444);
-    st<u32>(ctx, inner + 16, FadeElement::vt_root);
-    st<u32>(ctx, obj + 600, FadeElement::vt_second_table);
-    st<u32>(ctx, obj + 604, FadeElement::vt_third_table);
-    st<u32>(ctx, inner + 20, obj + 720 - inner);
-    call(ctx, func_0014CEA0, ra, obj + 432, 0u);
-    st<u32>(ctx, obj + 736, RootObject::vt_root);
-    vcall(ctx, obj + 720, 16, 12, ra);
-    st<u32>(ctx, obj + 404, ScreenFade::vt_panel);
-    st<u32>(ctx, obj + 404, ScreenFade::vt_class);
-    vcall(ctx, obj + 80, 8, 24, ra);
-    st<u8>(ctx, obj + 400, 0);
-    call(ctx, func_0014CEA0, ra, obj + 80, -1);
-    call(ctx, func_001004B0, ra, obj);
-}
-
 }  // namespace
 
 GUEST_FUNCTION_EU(0x002360A0, 0xA0, func_002360A0) {
@@ -200,7 +181,7 @@ GUEST_FUNCTION_EU(0x00233B60, 0x200, func_00233B60) {
     M::view.set(ctx, m, 0);
     if (u32 v = M::layer.get(ctx, m)) vcall(ctx, v, 176, 8, self, 1u);
     M::layer.set(ctx, m, 0);
-    if (u32 fade = M::fade.get(ctx, m)) drum_menu_destroy_fade(ctx, fade, self);
+    if (u32 fade = M::fade.get(ctx, m)) fade_panel_destroy_in_place(ctx, fade, self);
     M::fade.set(ctx, m, 0);
     if (u32 list = M::display_list.get(ctx, m)) vcall(ctx, list, 4, 8, self, 1u);
     M::display_list.set(ctx, m, 0);

@@ -34,7 +34,6 @@ namespace {
 constexpr u32 choice_text_data = 276, choice_packets = 140, choice_screen = 852, choice_icon = 1044;
 constexpr u32 choice_progress = 0x00539D6C;  // the save data's progress counter (u16)
 
-
 // Text entry `id` of the scene's text data: the table's u16 at index id + 1 is its offset in
 // 16-bit units from the table's start.
 u32 choice_text(GuestContext* ctx, u32 s, u32 id) {

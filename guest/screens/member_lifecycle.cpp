@@ -64,23 +64,6 @@ void life_delete(GuestContext* ctx, u32 s, u32 at, u32 vt, u32 slot, u32 self) {
     st<u32>(ctx, s + at, 0);
 }
 
-void life_fade_control(GuestContext* ctx, u32 o, u32 self) {
-    u32 e = o + 432, root_at = ld<u32>(ctx, o + 444);
-    st<u32>(ctx, o + 440, FadeElement::vt_element);
-    st<u32>(ctx, root_at + 16, FadeElement::vt_root);
-    st<u32>(ctx, o + 600, FadeElement::vt_second_table);
-    st<u32>(ctx, o + 604, FadeElement::vt_third_table);
-    st<u32>(ctx, root_at + 20, o + 720 - root_at);
-    call(ctx, func_0014CEA0, self, e, 0u);
-    st<u32>(ctx, o + 736, RootObject::vt_root);
-    vcall(ctx, o + 720, 16, 12, self);
-    st<u32>(ctx, o + 404, ScreenFade::vt_panel);
-    st<u32>(ctx, o + 404, ScreenFade::vt_class);
-    vcall(ctx, o + 80, 8, 24, self);
-    st<u8>(ctx, o + 400, 0);
-    call(ctx, func_0014CEA0, self, o + 80, -1);
-    call(ctx, func_001004B0, self, o);
-}
 }  // namespace
 
 GUEST_FUNCTION_EU(0x001A47B0, 0x2E0, func_001A47B0) {
@@ -197,7 +180,7 @@ void life_release(GuestContext* ctx, u32 s, u32 self) {
         poll(ctx);
         life_delete(ctx, s, life_sub_scenes + 4 * i, 276, 8, self);
     }
-    if (u32 o = life_word(ctx, s, 868); o != 0) life_fade_control(ctx, o, self);
+    if (u32 o = life_word(ctx, s, 868); o != 0) fade_panel_destroy_in_place(ctx, o, self);
     st<u32>(ctx, s + 868, 0);
     for (u32 i = 0; i < 8; ++i) {
         poll(ctx);

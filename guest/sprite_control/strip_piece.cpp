@@ -44,7 +44,6 @@ GUEST_DECLARE_EU(func_002B7A10);  // bind a record to a node
 
 namespace {
 
-
 bool g_strip_piece_alloc_logged = false;
 
 u32 strip_piece_alloc(GuestContext* ctx, u32 self, u32 bytes) {

@@ -9,6 +9,7 @@
 #include "guest/battle_main/battle_main.h"
 #include "guest/battle_support/battle_support.h"
 #include "guest/character_select/character_select.h"
+#include "guest/menu_widgets/menu_widgets.h"
 #include "guest/front_end/stage_flow.h"
 #include "guest/game_sound/game_sound.h"
 #include "guest/menu_objects/menu_objects.h"
@@ -258,10 +259,7 @@ void choice_opening(GuestContext* ctx, u32 t, u32 ra) {
         u32 widget = call(ctx, func_00100670, ra, k_choice_widget_size);
         if (widget) {
             call(ctx, func_002265B0, ra, widget);
-            st<u32>(ctx, widget + 56, ModeMenuWidget::vt_own[0]);
-            st<u32>(ctx, widget + 20, ModeMenuWidget::vt_own[1]);
-            st<u32>(ctx, widget + 36, ModeMenuWidget::vt_own[2]);
-            st<u32>(ctx, widget + 72, ModeMenuWidget::vt_own[3]);
+            MenuWidget::set_tables(ctx, widget, ModeMenuWidget::vt_own);
         } else {
             log_line("guest", "battle choice: no memory for its menu widget; the first item is taken");
         }

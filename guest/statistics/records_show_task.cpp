@@ -164,23 +164,7 @@ GUEST_FUNCTION_JP(0x00362D30, 0x8B0, func_00362D30) {
 GUEST_FUNCTION_JP(0x003635E0, 0x2F0, func_003635E0) {
     u32 task = arg<0>(ctx);
     records_companion_release(ctx, task, self);
-    if (u32 o = show_control.get(ctx, task)) {
-        u32 base = ld<u32>(ctx, o + 444);
-        st<u32>(ctx, o + 440, FadeElement::vt_element.jp);
-        st<u32>(ctx, base + 16, FadeElement::vt_root.jp);
-        st<u32>(ctx, o + 600, FadeElement::vt_second_table.jp);
-        st<u32>(ctx, o + 604, FadeElement::vt_third_table.jp);
-        st<u32>(ctx, base + 20, o + 720 - base);
-        call(ctx, func_0014CEA0, self, o + 432, 0u);
-        st<u32>(ctx, o + 736, 0x004CF390);
-        vcall(ctx, o + 720, 16, 12, self);
-        st<u32>(ctx, o + 404, ScreenFade::vt_panel.jp);
-        st<u32>(ctx, o + 404, ScreenFade::vt_class.jp);
-        vcall(ctx, o + 80, 8, 24, self);
-        st<u8>(ctx, o + 400, 0);
-        call(ctx, func_0014CEA0, self, o + 80, 0xFFFFFFFFu);
-        call(ctx, func_001004B0, self, o);
-    }
+    if (u32 o = show_control.get(ctx, task)) fade_panel_destroy_in_place(ctx, o, self);
     show_control.set(ctx, task, 0);
     records_board_release(ctx, task + show_board, self);
 }

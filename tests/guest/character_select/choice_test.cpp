@@ -60,8 +60,8 @@ protected:
 TEST_F(Choice, BagsHandOutEveryAvailableIdOncePerCycleAndFollowTheUnlockFlags) {
     // Entries 0-5 available by state; 6 has both flag bits (locked), 7 is freed by bit 0.
     table(SlotTables::characters, 44, {3, 3, 3, 3, 3, 3, 3, 2});
-    st<u8>(ctx(), SlotTables::character_flags + 6, 3);
-    st<u8>(ctx(), SlotTables::character_flags + 7, 1);
+    st<u8>(ctx(), select_tables_eu.character_flags() + 6, 3);
+    st<u8>(ctx(), select_tables_eu.character_flags() + 7, 1);
     u32 bag = mem(16);
     run(ctx(), func_001753B0, bag);
     run(ctx(), func_00175370, bag);
@@ -167,7 +167,7 @@ TEST_F(Pair, RandomRequestsTakeOnlyAvailableCharactersAndTenEntries) {
     table(SlotTables::characters, 44, {2, 3, 2, 3, 3});
     SlotRecord::id.set(ctx(), SlotTables::characters + 12 * 4, -1);  // the random cell
     table(SlotTables::ten, 10, {2, 2, 3}, 200);
-    st<u8>(ctx(), SlotTables::ten_flags + 5, 1);  // freed by its unlock byte
+    st<u8>(ctx(), select_tables_eu.ten_flags() + 5, 1);  // freed by its unlock byte
     u32 p = pair();
     st<s16>(ctx(), p + 8, 0);
     st<s16>(ctx(), p + 10, 1);

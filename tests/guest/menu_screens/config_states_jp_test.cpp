@@ -20,7 +20,8 @@ constexpr u32 k_pad = 0x00138DE0, k_pressed = 0x0013E200, k_keys = 0x0013E1A0, k
               k_text_show = 0x001432E0, k_sound_jp = 0x001B7420, k_up = 0x00226D40, k_down = 0x00226DE0;
 constexpr u32 k_alpha_jp = 0x001638D0, k_widget_ctor = 0x00228490;
 // Where the rows' load (0x2C9800) and the assignment check (0x2C9C30) stop.
-constexpr const char* k_stops_at_codes = "the button rows' action codes: the Japanese address of the guest data at 0x004B2810";
+const std::string k_stops_at_codes =
+    testing_support::unknown_japanese_datum("the button rows' action codes", 0x004B2810);
 constexpr u32 UP = 0x10, RIGHT = 0x20, DOWN = 0x40, LEFT = 0x80, CIRCLE = 0x2000, CROSS = 0x4000;
 
 class ConfigStatesJpTest : public ConfigScreenFixture {

@@ -240,13 +240,13 @@ TEST_F(JapaneseModeRecordsTest, StopsWhereNoJapaneseAddressIsKnown) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Stop {
         u32 at;
-        const char* stops_at;
+        std::string stops_at;
     };
     const Stop stops[] = {
-        {0x0034DEC0, "pulse-emitter mode constructor: its vtable: the Japanese address of the guest data at 0x004DF630"},
-        {0x00351020, "chain mode base: its vtable: the Japanese address of the guest data at 0x004DF850"},
-        {0x00351FC0, "shot mode: its vtable: the Japanese address of the guest data at 0x004DF8D0"},
-        {0x0034E510, "remapped-record mode reset: its first record word: the Japanese address of the guest data at 0x004B45A0"},
+        {0x0034DEC0, testing_support::unknown_japanese_datum("pulse-emitter mode constructor: its vtable", 0x004DF630)},
+        {0x00351020, testing_support::unknown_japanese_datum("chain mode base: its vtable", 0x004DF850)},
+        {0x00351FC0, testing_support::unknown_japanese_datum("shot mode: its vtable", 0x004DF8D0)},
+        {0x0034E510, testing_support::unknown_japanese_datum("remapped-record mode reset: its first record word", 0x004B45A0)},
         {0x003523C0, "effect-record mode set-up: a record word"},
         {0x00353FD0, "emitter effect-record mode: its base records' first word"},
         {0x003544F0, "attached-effect mode set-up: a record value"},

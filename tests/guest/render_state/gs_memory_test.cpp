@@ -221,15 +221,15 @@ TEST_F(GsMemory, JapaneseTableHoldsTheFunctionsWithKnownAddresses) {
     EXPECT_EQ(ImageUploadPacket::image_tag.get(ctx(), p) & 0x7FFF, 0x7FFFu);
     const struct {
         GuestFunction fn;
-        const char* message;
+        std::string message;
     } first_stores[] = {
-        {func_002B1080, "blend state packet: its class table: the Japanese address of the guest data at 0x004DAF90"},
-        {func_002B1430, "test state packet: its class table: the Japanese address of the guest data at 0x004DAFD0"},
-        {func_002B2810, "colour member: its class table: the Japanese address of the guest data at 0x004DB0F0"},
-        {func_002B0BC0, "image transfer packet: its class table: the Japanese address of the guest data at 0x004DAF30"},
-        {func_002AFE30, "image buffer constructor: its class table: the Japanese address of the guest data at 0x004DAF08"},
-        {func_002B1020, "blend state packet: its class table: the Japanese address of the guest data at 0x004DAF90"},
-        {func_002B27C0, "colour member: its class table: the Japanese address of the guest data at 0x004DB0F0"},
+        {func_002B1080, testing_support::unknown_japanese_datum("blend state packet: its class table", 0x004DAF90)},
+        {func_002B1430, testing_support::unknown_japanese_datum("test state packet: its class table", 0x004DAFD0)},
+        {func_002B2810, testing_support::unknown_japanese_datum("colour member: its class table", 0x004DB0F0)},
+        {func_002B0BC0, testing_support::unknown_japanese_datum("image transfer packet: its class table", 0x004DAF30)},
+        {func_002AFE30, testing_support::unknown_japanese_datum("image buffer constructor: its class table", 0x004DAF08)},
+        {func_002B1020, testing_support::unknown_japanese_datum("blend state packet: its class table", 0x004DAF90)},
+        {func_002B27C0, testing_support::unknown_japanese_datum("colour member: its class table", 0x004DB0F0)},
         {func_002B3100, "call to func_002B3190, which is not built for the Japanese release"},
         {func_002B3040, "call to func_002B3190, which is not built for the Japanese release"},
     };

@@ -237,8 +237,8 @@ TEST_F(ImageViewersTest, TheJapaneseViewersStopAtTheirResourcesClassTable) {
     for (bool picture : {false, true}) {
         u32 t = viewer(picture);
         EXPECT_DEATH(run(ctx(), picture ? func_002D4FA0 : func_002D4830, t),
-                     std::string("the viewer resources' class table: the Japanese address of the guest data at ") +
-                         (picture ? "0x004DC960" : "0x004DC8F0"));
+                     testing_support::unknown_japanese_datum("the viewer resources' class table",
+                                                             picture ? 0x004DC960u : 0x004DC8F0u));
     }
 }
 
