@@ -53,7 +53,7 @@ static bool frame_frozen(GuestContext* ctx, u32 f, u32 self) {
 static f32 frame_time_step(GuestContext* ctx, u32 f, u32 self) {
     f32 factor = 1.0f;
     if (call(ctx, func_0031E480, self, f + Fighter::gauge, 1u) != 0)
-        factor = fmul(factor, ld_f(ctx, eu_data(ctx, frame_gauge_boost, "fighter frame step: the gauge boost")));
+        factor = fmul(factor, eu_ld<f32>(ctx, frame_gauge_boost, "fighter frame step: the gauge boost"));
     f32 b = ld_f(ctx, f + 35272), a = ld_f(ctx, f + 34796), c = ld_f(ctx, f + 35276);
     return fmul(c, fmul(fmul(b, a), factor));
 }
@@ -102,7 +102,7 @@ static void frame_state_work(GuestContext* ctx, u32 f, bool jp, u32 self) {
         }
         frame_gauge_width(ctx, f, 26.0f, self);
         if (ld<u8>(ctx, f + 34992) != 0) {
-            call(ctx, func_002E6570, self, f, 1u, ld_f(ctx, eu_data(ctx, frame_rise_damage, "fighter frame step: the rise damage")));
+            call(ctx, func_002E6570, self, f, 1u, eu_ld<f32>(ctx, frame_rise_damage, "fighter frame step: the rise damage"));
             frame_request(ctx, f, (u16)frame_code(55, jp), self);
         }
         return;
@@ -112,8 +112,8 @@ static void frame_state_work(GuestContext* ctx, u32 f, bool jp, u32 self) {
     case 24: {
         u32 controller = Fighter::controller.get(ctx, f);
         if (controller != 0)
-            vcall(ctx, controller, 8, 208, self, ld_f(ctx, eu_data(ctx, frame_controller_a, "fighter frame step: controller factor")),
-                  ld_f(ctx, eu_data(ctx, frame_controller_b, "fighter frame step: controller factor")));
+            vcall(ctx, controller, 8, 208, self, eu_ld<f32>(ctx, frame_controller_a, "fighter frame step: controller factor"),
+                  eu_ld<f32>(ctx, frame_controller_b, "fighter frame step: controller factor"));
         break;
     }
     case 20: case 21: case 22: case 25: case 27: frame_gauge_width(ctx, f, 32.0f, self); break;

@@ -31,7 +31,7 @@ static void gauge_display(GuestContext* ctx, u32 f, bool jp, u32 self) {
     call(ctx, func_0031E8D0, self, g, Fighter::state.get(ctx, f) == 26 ? 1u : 0u, charge, 0u, ld_f(ctx, f + 35272));
     u8 after = (u8)call(ctx, func_0031EB60, self, g);
     if (before != 1 || after != 0) return;
-    call(ctx, func_0031EAB0, self, g, ld_f(ctx, eu_data(ctx, gauge_drop_rate, "fighter gauge display: the gauge rate")));
+    call(ctx, func_0031EAB0, self, g, eu_ld<f32>(ctx, gauge_drop_rate, "fighter gauge display: the gauge rate"));
     u32 battle = ld<u32>(ctx, battle_state_ptr);
     if (!jp || ld<u16>(ctx, battle) == 4) {
         u32 display = call(ctx, func_002F95E0, self, battle);

@@ -17,15 +17,15 @@ void battle_node_set_rate(GuestContext* ctx, u32 node, f32 rate, u32 ra) {
 void battle_result_camera(GuestContext* ctx, u32 b, u32 ra) {
     u32 holder = BattleState::camera_holder.get(ctx, b);
     u32 element = TextOverlay::element.get(ctx, holder);
-    call(ctx, func_00162CD0, ra, element + TextOverlay::element_colour, ld_f(ctx, eu_data(ctx, result_alpha, "round result: the camera element's alpha")));
+    call(ctx, func_00162CD0, ra, element + TextOverlay::element_colour, eu_ld<f32>(ctx, result_alpha, "round result: the camera element's alpha"));
     vcall(ctx, TextOverlay::element.get(ctx, holder), TextOverlay::element_vtable, 36, ra);
     u32 draw = ld<u32>(ctx, TextOverlay::part.get(ctx, holder) + TextOverlay::part_draw);
     vcall(ctx, draw, 16, 28, ra, 1u);
     call(ctx, func_0015D9C0, ra, holder, eu_data(ctx, camera_angle, "round result: the camera angle"));
     BattleState::result_clock.set(ctx, b, 0.0f);
     BattleState::repeat_clock.set(ctx, b, 0.0f);
-    battle_node_set_rate(ctx, b + BattleState::time_node, ld_f(ctx, eu_data(ctx, result_rate, "round result: the time rate")), ra);
-    call(ctx, func_001B6E10, ra, battle_sound_requests(ctx, ra), ld_f(ctx, eu_data(ctx, result_sound_value, "round result: the sound level")));
+    battle_node_set_rate(ctx, b + BattleState::time_node, eu_ld<f32>(ctx, result_rate, "round result: the time rate"), ra);
+    call(ctx, func_001B6E10, ra, battle_sound_requests(ctx, ra), eu_ld<f32>(ctx, result_sound_value, "round result: the sound level"));
 }
 
 GUEST_FUNCTION_EU(0x002F0650, 0x130, func_002F0650) {

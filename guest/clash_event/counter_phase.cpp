@@ -127,7 +127,7 @@ void fade(GuestContext* ctx, u32 e, u32 a, u32 b, u32 self) {
 }
 void sound(GuestContext* ctx, u32 bank, u32 number_at, u32 self) {
     if (bank != 0)
-        call(ctx, func_001B5FF0, self, bank, (u32)ld<u16>(ctx, eu_data(ctx, number_at, "clash counter phase: a sound number")),
+        call(ctx, func_001B5FF0, self, bank, (u32)eu_ld<u16>(ctx, number_at, "clash counter phase: a sound number"),
              127u, 64u);
 }
 u32 side_fighter(GuestContext* ctx, u32 e, u32 s) { return NovaburstEventBase::fighter.get(ctx, e + 4 * s); }

@@ -59,9 +59,9 @@ void show_element(GuestContext* ctx, u32 e, u32 self) {
     if (el == 0) return;
     if (call(ctx, func_001419B0, self, ld<u32>(ctx, el + 12)) == 1) vcall(ctx, el, 8, 44, self);
     if (call(ctx, func_001419B0, self, ld<u32>(ctx, el + 12)) != 1) vcall(ctx, el, 8, 112, self, layer_or_0(ld<u32>(ctx, e + 400)));
-    call(ctx, func_0014E7A0, self, el, ld_f(ctx, eu_data(ctx, element_depth, "clash scene start: the element's depth")));
+    call(ctx, func_0014E7A0, self, el, eu_ld<f32>(ctx, element_depth, "clash scene start: the element's depth"));
     vcall(ctx, el, 8, 36, self);
-    call(ctx, func_00162CD0, self, el + 192, ld_f(ctx, eu_data(ctx, element_alpha, "clash scene start: the element's alpha")));
+    call(ctx, func_00162CD0, self, el + 192, eu_ld<f32>(ctx, element_alpha, "clash scene start: the element's alpha"));
     vcall(ctx, el, 8, 36, self);
 }
 
@@ -80,7 +80,7 @@ void playback_rate(GuestContext* ctx, u32 e, u32 fighter, u32 self) {
     u32 filled = eu_data(ctx, rate_filled, "clash scene start: the rate table's fill flag");
     if (ld<u8>(ctx, filled) == 0) {
         for (u32 i = 0; i < 4; ++i)  // no poll: four
-            st_f(ctx, rate_table + 4 * i, ld_f(ctx, eu_data(ctx, rate_sources[i], "clash scene start: the rate table's sources")));
+            st_f(ctx, rate_table + 4 * i, eu_ld<f32>(ctx, rate_sources[i], "clash scene start: the rate table's sources"));
         st<u8>(ctx, filled, 1);
     }
     if (level > 3) {
@@ -91,7 +91,7 @@ void playback_rate(GuestContext* ctx, u32 e, u32 fighter, u32 self) {
         level = 3;
     }
     call(ctx, func_0031E890, self, fighter + Fighter::gauge);
-    f32 g = ret_f_of(ctx), c = ld_f(ctx, eu_data(ctx, rate_mix, "clash scene start: the rate mix"));
+    f32 g = ret_f_of(ctx), c = eu_ld<f32>(ctx, rate_mix, "clash scene start: the rate mix");
     st_f(ctx, e + 352, fmul(ld_f(ctx, rate_table + 4 * level), fadd(fmul(fsub(1.0f, c), g), c)));
 }
 

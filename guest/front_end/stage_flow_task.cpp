@@ -200,7 +200,7 @@ u32 flow_new_screen(GuestContext* ctx, u32 t, u32 word_address, u32 ra) {
     call(ctx, func_001A80F0, ra, screen, t);
     StageFlowTask::child.set(ctx, t, screen);
     call(ctx, func_001A6FB0, ra, screen);
-    st<u32>(ctx, screen + screen_word, ld<u32>(ctx, eu_data(ctx, word_address, "the scene screens' start words")));
+    st<u32>(ctx, screen + screen_word, eu_ld<u32>(ctx, word_address, "the scene screens' start words"));
     return screen;
 }
 

@@ -26,7 +26,7 @@ u32 track_set_find(GuestContext* ctx, u32 set, u32 type) {
     return 0;
 }
 u32 track_set_visible(GuestContext* ctx, u32 set, u32 self) {
-    u32 t = track_set_find(ctx, set, ld<u16>(ctx, eu_data(ctx, gs_visibility_type, "track set: the visibility track type")));
+    u32 t = track_set_find(ctx, set, eu_ld<u16>(ctx, gs_visibility_type, "track set: the visibility track type"));
     return t != 0 && track_set_sample(ctx, set, t, 0, self) == 0.0f ? 0 : 1;
 }
 }  // namespace

@@ -233,8 +233,8 @@ GUEST_FUNCTION2(0x00163DF0, 0x5A0, 0x001649F0, 0x5A0, func_00163DF0) {
     if (CellLayout::cells.get(ctx, l) == 0) return;
     f32 size = CellLayout::cell_size.get(ctx, l);
     f32 margin = fmul(fmul(size, 1.41421354f), 1.5f), near_limit = fadd(margin, 10.0f), hidden_at = fneg(margin);
-    st_f(ctx, eye + 4, ld_f(ctx, eu_data(ctx, scene_eye_height, "layout visibility: the eye height")));
-    st_f(ctx, target + 4, ld_f(ctx, eu_data(ctx, scene_target_height, "layout visibility: the target height")));
+    st_f(ctx, eye + 4, eu_ld<f32>(ctx, scene_eye_height, "layout visibility: the eye height"));
+    st_f(ctx, target + 4, eu_ld<f32>(ctx, scene_target_height, "layout visibility: the target height"));
     Frame frame(ctx, 0x140);
     u32 m = frame.at(0), rot = frame.at(0x40), tmp = frame.at(0x80), v = frame.at(0xC0), d = frame.at(0xD0), n1 = frame.at(0xE0),
         n2 = frame.at(0xF0), len = frame.at(0x100);

@@ -20,7 +20,7 @@ constexpr u32 it_counted_buttons = 0xFFF0;  // the d-pad, shoulders and face but
 constexpr u32 it_slot_set_step = 80, it_slot_set_sub_step = 84, it_task_vptr = 56;
 constexpr u32 it_record_vptr = 28, it_slot_delete = 8;
 
-u32 it_object(GuestContext* ctx) { return ld<u32>(ctx, eu_data(ctx, interlude_ptr, "the interlude object's pointer")); }
+u32 it_object(GuestContext* ctx) { return eu_ld<u32>(ctx, interlude_ptr, "the interlude object's pointer"); }
 
 void it_tables(GuestContext* ctx, u32 t, const u32 (&v)[3]) {
     st<u32>(ctx, t + 56, v[0]);
@@ -107,7 +107,7 @@ GUEST_FUNCTION_EU(0x002E1DB0, 0xC0, func_002E1DB0) {
 GUEST_FUNCTION2(0x002E1CD0, 0xE0, 0x002E6310, 0xE0, func_002E1CD0) {
     u32 index = arg<0>(ctx) & 0xFFFF, t = it_object(ctx);
     InterludeTask::command.set(ctx, t, InterludeTask::start);
-    InterludeTask::depth.set(ctx, t, ld_f(ctx, eu_data(ctx, it_default_depth, "the interlude's default depth")));
+    InterludeTask::depth.set(ctx, t, eu_ld<f32>(ctx, it_default_depth, "the interlude's default depth"));
     InterludeTask::lent.set(ctx, t, 0);
     InterludeTask::saved_30fps.set(ctx, t, ld<u8>(ctx, call(ctx, func_00139590, self) + 32));
     call(ctx, func_00138B20, self, 0u);

@@ -259,8 +259,8 @@ GUEST_FUNCTION2(0x002C58F0, 0x450, 0x002C8990, 0x450, func_002C58F0) {
     vcall(ctx, scene, 56, 140, self, 23u, 1u, 0u);
     call(ctx, func_00167590, self, scene, 0u, 1u);
     const char* start = "the turntable's start angles";
-    cell_set(ctx, t + PreviewTask::angle_a, preview_wrap(ctx, ld_f(ctx, eu_data(ctx, k_start_a, start)), self), self);
-    cell_set(ctx, t + PreviewTask::angle_b, preview_wrap(ctx, ld_f(ctx, eu_data(ctx, k_start_b, start)), self), self);
+    cell_set(ctx, t + PreviewTask::angle_a, preview_wrap(ctx, eu_ld<f32>(ctx, k_start_a, start), self), self);
+    cell_set(ctx, t + PreviewTask::angle_b, preview_wrap(ctx, eu_ld<f32>(ctx, k_start_b, start), self), self);
 }
 
 }  // namespace guest

@@ -92,8 +92,8 @@ GUEST_FUNCTION2(0x00327F20, 0x5A0, 0x0032CE30, 0x5A0, func_00327F20) {
     u32 v = s + ModeShot::velocity;
     call(ctx, func_002ACE80, self, v, point, s + ModeShot::orientation);
     call(ctx, func_002AD410, self, v);
-    call(ctx, func_002ACFD0, self, v, v, ld_f(ctx, eu_data(ctx, mode_shot_speed, "the mode shots' speed")));
-    st<u32>(ctx, v + 12, ld<u32>(ctx, eu_data(ctx, mode_shot_velocity_w, "the mode shots' velocity w")));
+    call(ctx, func_002ACFD0, self, v, v, eu_ld<f32>(ctx, mode_shot_speed, "the mode shots' speed"));
+    st<u32>(ctx, v + 12, eu_ld<u32>(ctx, mode_shot_velocity_w, "the mode shots' velocity w"));
     call(ctx, func_00147B10, self, z, r);
     u32 pos = s + ModeShot::position;
     for (u32 k = 0; k < 12; k += 4) st_f(ctx, pos + k, fsub(ld_f(ctx, l + 48 + k), ld_f(ctx, z + k)));  // no poll: x, y, z

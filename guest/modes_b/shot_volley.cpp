@@ -102,7 +102,7 @@ GUEST_FUNCTION2(0x00327270, 0x5D0, 0x0032C180, 0x5D0, func_00327270) {
     Frame f(ctx, 0x160);
     u32 t = f.at(0x000), scratch = f.at(0x040), w = f.at(0x080), p = f.at(0x0C0), rz = f.at(0x100);
     u32 off = f.at(0x140), angle = f.at(0x150);
-    f32 i1 = ld_f(ctx, eu_data(ctx, volley_shot_interval, "the shot volley's shot interval"));
+    f32 i1 = eu_ld<f32>(ctx, volley_shot_interval, "the shot volley's shot interval");
     if (ShotVolley::shot_timer.get(ctx, v) >= i1) {
         do {
             poll(ctx);
@@ -123,9 +123,9 @@ GUEST_FUNCTION2(0x00327270, 0x5D0, 0x0032C180, 0x5D0, func_00327270) {
             ShotVolley::fired.set(ctx, v, ShotVolley::fired.get(ctx, v) + 1);
         } while (ShotVolley::fired.get(ctx, v) < (s32)ShotVolley::shot_count && ShotVolley::shot_timer.get(ctx, v) >= i1);
     }
-    f32 i2 = ld_f(ctx, eu_data(ctx, volley_secondary_interval, "the shot volley's secondary interval"));
+    f32 i2 = eu_ld<f32>(ctx, volley_secondary_interval, "the shot volley's secondary interval");
     if (ShotVolley::secondary_timer.get(ctx, v) >= i2) {
-        f32 range = fmul(ld_f(ctx, eu_data(ctx, volley_pitch_range, "the shot volley's pitch range")), 3.1415927f);
+        f32 range = fmul(eu_ld<f32>(ctx, volley_pitch_range, "the shot volley's pitch range"), 3.1415927f);
         do {
             poll(ctx);
             if (u32 o = modes_create(ctx, manager, ShotVolley::secondary_key.get(ctx, v), 0, BattleState::time_node, self)) {

@@ -112,7 +112,7 @@ static void survival_reset_result(GuestContext* ctx, u32 mode) {
     st<u8>(ctx, r + 17, 0);
     BattleResult::wins.set(ctx, r, 0);
     BattleResult::carried.set(ctx, r, 0);
-    BattleResult::life.set(ctx, r, ld_f(ctx, eu_data(ctx, survival_start_life, "the survival start life")));
+    BattleResult::life.set(ctx, r, eu_ld<f32>(ctx, survival_start_life, "the survival start life"));
     BattleResult::milestone.set(ctx, r, 0);
     st<s16>(ctx, r + 30, 0);
     st<s16>(ctx, r + 32, 0);

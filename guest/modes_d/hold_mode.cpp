@@ -152,7 +152,7 @@ GUEST_FUNCTION2(0x00332960, 0x80, 0x00337960, 0x80, func_00332960) {
     FighterSequenceRecord::own.set(ctx, s, GameMode::fighter.get(ctx, mode));
     FighterSequenceRecord::victim.set(ctx, s, v);
     st128(ctx, s + FighterSequenceRecord::held, ld128(ctx, Fighter::transform.get(ctx, v) + 48));
-    call(ctx, func_0031EA90, self, v + Fighter::gauge, ld_f(ctx, eu_data(ctx, hold_gauge_held, "the held victim's gauge value")));
+    call(ctx, func_0031EA90, self, v + Fighter::gauge, eu_ld<f32>(ctx, hold_gauge_held, "the held victim's gauge value"));
     Fighter::byte_35128.set(ctx, v, 0);
 }
 

@@ -157,10 +157,10 @@ GUEST_FUNCTION2(0x003329E0, 0x480, 0x003379E0, 0x480, func_003329E0) {
         if (call(ctx, func_003199D0, self, s + HitVolume::records) != 0) return projectile_stop(ctx, r, self);
     }
     const u32 pos = r + ProjectileEffectRecord::position;
-    modes_d_vec(ctx, g, ld_f(ctx, pos), ld_f(ctx, eu_data(ctx, projectile_floor_default, "the projectile's floor probe height")), ld_f(ctx, pos + 8), 1.0f);
+    modes_d_vec(ctx, g, ld_f(ctx, pos), eu_ld<f32>(ctx, projectile_floor_default, "the projectile's floor probe height"), ld_f(ctx, pos + 8), 1.0f);
     call(ctx, func_0023D350, self, BattleState::stage.get(ctx, battle), pos, g, projectile_floor_probe);
     f32 h = ld_f(ctx, g + 4);
-    if (h > projectile_floor_probe) h = ld_f(ctx, eu_data(ctx, projectile_floor_high, "the projectile's floor above the probe"));
+    if (h > projectile_floor_probe) h = eu_ld<f32>(ctx, projectile_floor_high, "the projectile's floor above the probe");
     if (h >= ld_f(ctx, pos + 4)) return;
     u32 landing = modes_create(ctx, ProjectileEffectRecord::manager.get(ctx, r), ProjectileEffectRecord::landing_id.get(ctx, r), 0,
                                BattleState::second_node, self);

@@ -90,7 +90,7 @@ GUEST_FUNCTION2(0x003399E0, 0x450, 0x0033EB50, 0x450, func_003399E0) {
     call(ctx, func_002AD410, self, d);
     u32 v = r + Trail::vector;
     call(ctx, func_002ACFD0, self, v, d, trail_speed);
-    st<u32>(ctx, v + 12, ld<u32>(ctx, eu_data(ctx, trail_velocity_w, "the trail effect's velocity w")));
+    st<u32>(ctx, v + 12, eu_ld<u32>(ctx, trail_velocity_w, "the trail effect's velocity w"));
     u32 p = r + Trail::position;
     for (u32 k = 0; k < 12; k += 4) st_f(ctx, p + k, fsub(ld_f(ctx, g + 48 + k), fmul(trail_lead, ld_f(ctx, v + k))));  // no poll: x, y, z
     st_f(ctx, p + 12, 1.0f);

@@ -140,7 +140,7 @@ GUEST_FUNCTION2(0x00344E70, 0x300, 0x00349EF0, 0x300, func_00344E70) {
     call(ctx, func_001E87D0, self, mode, arg<1>(ctx));
     GameMode::vtable.set(ctx, mode, BeamMode::vt_mode);
     beam_clear(ctx, mode);
-    u32 name = ld<u32>(ctx, eu_data(ctx, k_beam_name, "the beam element's name"));
+    u32 name = eu_ld<u32>(ctx, k_beam_name, "the beam element's name");
     u32 index = call(ctx, func_00151580, self, GameMode::owner.get(ctx, mode), name);
     BeamMode::element.set(ctx, own, (u16)index);
     BeamMode::hidden.set(ctx, own, 0);

@@ -170,8 +170,8 @@ GUEST_FUNCTION2(0x0034EFD0, 0x90, 0x00354090, 0x90, func_0034EFD0) {
 
 GUEST_FUNCTION2(0x0034EF10, 0xC0, 0x00353FD0, 0xC0, func_0034EF10) {
     u32 m = GameMode::members(arg<0>(ctx));
-    u32 a = ld<u32>(ctx, eu_data(ctx, 0x004B43C0, "emitter effect-record mode: its base records' first word"));
-    u32 b = ld<u32>(ctx, eu_data(ctx, 0x004B43C8, "emitter effect-record mode: its base records' second word"));
+    u32 a = eu_ld<u32>(ctx, 0x004B43C0, "emitter effect-record mode: its base records' first word");
+    u32 b = eu_ld<u32>(ctx, 0x004B43C8, "emitter effect-record mode: its base records' second word");
     call(ctx, func_00327AB0, self, m + 144, 174u, 176u, 175u, a, b);
     for (u32 i = 0; i < 3; ++i) {
         poll(ctx);

@@ -52,8 +52,8 @@ GUEST_FUNCTION_EU(0x00349430, 0x60, func_00349430) {
 // The Japanese twin finds the records 256 bytes further on (its European twin's size).
 GUEST_FUNCTION2(0x00349490, 0x80, 0x0034E510, 0x80, func_00349490) {
     u32 m = GameMode::members(arg<0>(ctx));
-    u32 a = ld<u32>(ctx, eu_data(ctx, 0x004B45A0, "remapped-record mode reset: its first record word"));
-    u32 b = ld<u32>(ctx, eu_data(ctx, 0x004B45A8, "remapped-record mode reset: its second record word"));
+    u32 a = eu_ld<u32>(ctx, 0x004B45A0, "remapped-record mode reset: its first record word");
+    u32 b = eu_ld<u32>(ctx, 0x004B45A8, "remapped-record mode reset: its second record word");
     call(ctx, func_00342A80, self, m + 144, 605u, a, b);
     call(ctx, func_00341AA0, self, m + 1504, 605u, a, b);
     st<u16>(ctx, m + 2592, 603);

@@ -58,9 +58,9 @@ GUEST_FUNCTION2(0x0034CF40, 0x110, 0x00351FC0, 0x110, func_0034CF40) {
     ModeObjectRow::code.set(ctx, m + SM::row, 1000);
     ObjectHolder::object.set(ctx, m + SM::holder, 0);
     ObjectHolder::keep.set(ctx, m + SM::holder, 0);
-    call(ctx, func_0034CAF0, self, p, 450u, ld<u32>(ctx, eu_data(ctx, 0x004B44D0, "shot mode: its projectile's first sound")),
-         ld<u32>(ctx, eu_data(ctx, 0x004B44D8, "shot mode: its projectile's second sound")),
-         ld_f(ctx, eu_data(ctx, 0x004B4220, "shot mode: its projectile's slot height")));
+    call(ctx, func_0034CAF0, self, p, 450u, eu_ld<u32>(ctx, 0x004B44D0, "shot mode: its projectile's first sound"),
+         eu_ld<u32>(ctx, 0x004B44D8, "shot mode: its projectile's second sound"),
+         eu_ld<f32>(ctx, 0x004B4220, "shot mode: its projectile's slot height"));
     ModeObjectRow::first.set(ctx, m + SM::row, 451);
     ModeObjectRow::other.set(ctx, m + SM::row, 449);
     ModeObjectRow::code.set(ctx, m + SM::row, 16);

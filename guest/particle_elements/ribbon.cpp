@@ -15,7 +15,7 @@ void strip_viewer(GuestContext* ctx, Frame& f, u32 m, u32 e, u32 ra) {
     call(ctx, func_002ABA40, ra, a);
     call(ctx, func_002AC130, ra, b);
     for (u32 k = 0; k < 64; k += 16) st128(ctx, b + k, ld128(ctx, a + k));  // no poll: four rows
-    call(ctx, func_002ACE80, ra, e, ld<u32>(ctx, eu_data(ctx, current_camera_ptr, "the view being drawn")) + 128, b);
+    call(ctx, func_002ACE80, ra, e, eu_ld<u32>(ctx, current_camera_ptr, "the view being drawn") + 128, b);
 }
 
 void strip_add(GuestContext* ctx, u32 out, u32 a, u32 b, f32 sign) {

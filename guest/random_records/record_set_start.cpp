@@ -81,8 +81,8 @@ GUEST_FUNCTION2(0x00195060, 0x490, 0x00195FA0, 0x490, func_00195060) {
         call(ctx, func_0015C310, self, holder, RecordSet::keyframes.get(ctx, set));
         if (offset >= 2.0f) {
             start_holder_step(ctx, holder, fsub(offset, 2.0f), self);
-            start_holder_step(ctx, holder, ld_f(ctx, eu_data(ctx, start_step_a, "record set start: its first step")), self);
-            start_holder_step(ctx, holder, ld_f(ctx, eu_data(ctx, start_step_b, "record set start: its second step")), self);
+            start_holder_step(ctx, holder, eu_ld<f32>(ctx, start_step_a, "record set start: its first step"), self);
+            start_holder_step(ctx, holder, eu_ld<f32>(ctx, start_step_b, "record set start: its second step"), self);
             call(ctx, func_0015CEB0, self, holder);
         } else {
             start_holder_step(ctx, holder, offset, self);

@@ -135,7 +135,7 @@ GUEST_FUNCTION2(0x004C8100, 0xF0, 0x004CEA00, 0xF0, func_004C8100) {
 
 // emitter_param_table's first word, a copy of the float word at 0x4B3F88.
 GUEST_FUNCTION2(0x004C85C0, 0x20, 0x004CEEC0, 0x20, func_004C85C0) {
-    u32 v = ld<u32>(ctx, eu_data(ctx, 0x004B3F88, "the emitter parameter's source word"));
+    u32 v = eu_ld<u32>(ctx, 0x004B3F88, "the emitter parameter's source word");
     st<u32>(ctx, eu_data(ctx, 0x004B86C8, "emitter_param_table"), v);
 }
 
@@ -159,7 +159,7 @@ GUEST_FUNCTION2(0x004C85E0, 0xA0, 0x004CEEE0, 0xA0, func_004C85E0) {
 // The halfword copies of two data words.
 GUEST_FUNCTION2(0x004C8680, 0x30, 0x004CEF80, 0x30, func_004C8680) {
     u16 a = (u16)ld<u32>(ctx, LaunchChainMode::entry_count);
-    u16 b = (u16)ld<u32>(ctx, eu_data(ctx, 0x004B43A8, "the second copied word"));
+    u16 b = (u16)eu_ld<u32>(ctx, 0x004B43A8, "the second copied word");
     const u32 t = eu_data(ctx, 0x004BCDB2, "the halfword copies");
     st<u16>(ctx, t, a);
     st<u16>(ctx, t + 4, a);

@@ -87,7 +87,7 @@ GUEST_FUNCTION2(0x00157950, 0x1E0, 0x001584A0, 0x1E0, func_00157950) {
     if (source != 0 && ld<u32>(ctx, source + 8) != 0) return;
     u32 set = model_set(ctx, o, set_index);
     f32 length = (f32)AnimationSet::length.get(ctx, set);
-    f32 t = fmadd(ld_f(ctx, time), step, ld_f(ctx, eu_data(ctx, secondary_time_scale, "the secondary animation's time scale")));
+    f32 t = fmadd(ld_f(ctx, time), step, eu_ld<f32>(ctx, secondary_time_scale, "the secondary animation's time scale"));
     if (length > 0.0f) {
         while (t >= length) {
             poll(ctx);
