@@ -1,9 +1,10 @@
-// The clash event: the base layer of the NovaburstEvent with its display members, the screen
-// fade holder it fades with, the side object lists, and the functions its files share.
+// The clash event: the base layer of the NovaburstEvent with its display members, the side
+// object lists, and the functions its files share.
 #pragma once
 #include "guest/battle_commands/battle_state.h"
 #include "guest/battle_fighters/fighter.h"
 #include "guest/object_lists/screen_fade.h"
+#include "guest/object_lists/screen_fade_holder.h"
 #include "guest/clash_event/novaburst_event.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/release_layout.h"
@@ -40,12 +41,6 @@ constexpr Field<u32, 0> array;
 constexpr u32 header = 4;
 constexpr u32 size = 28;
 }  // namespace SideObjectList
-
-namespace ScreenFadeHolder {
-constexpr u32 size = 1168;
-constexpr u32 fade = 16, root = 420, list = 448, stream = 736;
-constexpr u32 vt_holder = 0x004CA8E0, vt_fade = 0x004CA910, vt_root = 0x004CA920, vt_list = 0x004CA944, vt_stream = 0x004CA98C;
-}  // namespace ScreenFadeHolder
 
 // A stream slot of the event: slot 0 the music, slot s + 1 side s's lines.
 namespace ClashStreamSlot {

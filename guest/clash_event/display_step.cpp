@@ -21,10 +21,10 @@ void display_step(GuestContext* ctx, u32 self) {
     u32 fade = ld<u32>(ctx, e + 272);
     if (fade != 0) vcall(ctx, fade, 80, 20, self, 0u);
     u32 scene = NovaburstEventBase::fade.get(ctx, e);
-    if (scene != 0) vcall(ctx, scene, 12, 24, self);
+    if (scene != 0) vcall(ctx, scene, ScreenFadeHolder::vtable.offset, 24, self);
     u32 prompt = NovaburstEventBase::meter.get(ctx, e);
     if (prompt != 0) vcall(ctx, prompt, 120, 16, self);
-    vcall(ctx, NovaburstEventBase::end_fade.get(ctx, e), 12, 24, self);
+    vcall(ctx, NovaburstEventBase::end_fade.get(ctx, e), ScreenFadeHolder::vtable.offset, 24, self);
     NovaburstEventBase::end_fade_running.set(ctx, e, 0);
     u32 objects = NovaburstEventBase::prompt.get(ctx, e);
     if (objects != 0) {

@@ -13,23 +13,23 @@ constexpr u32 fades_line_index = 1832, fades_line_key = 1840, fades_line_timer =
 
 void clash_fade_holder_build(GuestContext* ctx, u32 h, u32 self) {
     using namespace ScreenFadeHolder;
-    st<u32>(ctx, h + 0, h + fade);
-    st<u32>(ctx, h + 4, h + list);
-    st<u32>(ctx, h + 8, h + stream);
-    st<u32>(ctx, h + list + 256, h + root);
-    call(ctx, func_0019AF50, self, h + fade);
-    call(ctx, func_00141AA0, self, h + root);
-    call(ctx, func_001538E0, self, h + list, 0u);
-    call(ctx, func_002A25B0, self, h + stream, 1u);
-    st<u32>(ctx, h + 12, vt_holder);
-    st<u32>(ctx, h + fade + 388, vt_fade);
-    st<u32>(ctx, h + root + 16, vt_root);
-    st<u32>(ctx, h + list + 276, vt_list);
-    st<u32>(ctx, h + stream + 144, vt_stream);
-    st<u32>(ctx, h + fade + 400, 0);
-    st<u32>(ctx, h + root + 20, 0);
-    st<u32>(ctx, h + list + 280, 0);
-    st<u32>(ctx, h + stream + 416, 0);
+    fade.set(ctx, h, h + fade_part);
+    list.set(ctx, h, h + list_part);
+    stream.set(ctx, h, h + stream_part);
+    list_root.set(ctx, h, h + root_part);
+    call(ctx, func_0019AF50, self, h + fade_part);
+    call(ctx, func_00141AA0, self, h + root_part);
+    call(ctx, func_001538E0, self, h + list_part, 0u);
+    call(ctx, func_002A25B0, self, h + stream_part, 1u);
+    vtable.set(ctx, h, vt_holder);
+    fade_vtable.set(ctx, h, vt_fade);
+    root_vtable.set(ctx, h, vt_root);
+    list_vtable.set(ctx, h, vt_list);
+    stream_vtable.set(ctx, h, vt_stream);
+    fade_offset.set(ctx, h, 0);
+    root_offset.set(ctx, h, 0);
+    list_offset.set(ctx, h, 0);
+    stream_offset.set(ctx, h, 0);
 }
 
 GUEST_FUNCTION_EU(0x001B8D50, 0x130, func_001B8D50) {
@@ -53,7 +53,7 @@ GUEST_FUNCTION2(0x001B8CA0, 0xB0, 0x001B9FA0, 0xB0, func_001B8CA0) {
     f32 t = arg_f<0>(ctx);
     u32 h = NovaburstEventBase::end_fade.get(ctx, e);
     if (NovaburstEventBase::end_fade_running.get(ctx, e) == 0 || h == 0) return;
-    u32 fade = h + ScreenFadeHolder::fade;
+    u32 fade = h + ScreenFadeHolder::fade_part;
     call(ctx, func_00172DE0, self, fade, t);
     if (NovaburstEventBase::end_fade_running.get(ctx, e) != 0 && call(ctx, func_00172D40, self, fade) != 0) {
         for (u32 s = 0; s < 2; ++s) {  // no poll: two sides

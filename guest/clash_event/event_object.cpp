@@ -75,7 +75,7 @@ void event_start(GuestContext* ctx, u32 self) {
             NovaburstEventBase::fade.set(ctx, e, holder);
             call(ctx, func_00172D00, self, holder);
             u32 layer = ld<u32>(ctx, call(ctx, func_00139590, self) + 8);
-            call(ctx, func_00173150, self, holder + ScreenFadeHolder::fade, layer != 0 ? layer + 672 : 0u, 0.02f);
+            call(ctx, func_00173150, self, holder + ScreenFadeHolder::fade_part, layer != 0 ? layer + 672 : 0u, 0.02f);
         }
     }
     if (lists) {
@@ -121,7 +121,7 @@ GUEST_FUNCTION_EU(0x001C1CB0, 0xB0, func_001C1CB0) {
     }
     u32 holder = NovaburstEventBase::fade.get(ctx, e);
     if (holder != 0) {
-        vcall(ctx, holder, 12, 8, self, 1u);
+        vcall(ctx, holder, ScreenFadeHolder::vtable.offset, 8, self, 1u);
         NovaburstEventBase::fade.set(ctx, e, 0);
     }
     call(ctx, func_0019A360, self, e);

@@ -86,7 +86,7 @@ s32 clash_sequence_first(GuestContext* ctx, u32 e, f32 t, u32 self) {
     call(ctx, func_001B8CA0, self, e, t);
     u32 holder = NovaburstEventBase::end_fade.get(ctx, e);
     if (NovaburstEventBase::end_fade_running.get(ctx, e) != 0 && holder != 0 &&
-        call(ctx, func_00172D40, self, holder + ScreenFadeHolder::fade) != 0)
+        call(ctx, func_00172D40, self, holder + ScreenFadeHolder::fade_part) != 0)
         return 0;
     return base != 0 ? 1 : -1;
 }

@@ -62,7 +62,7 @@ void stop(GuestContext* ctx, u32 e, u32 self) {
     if (task != 0) vcall(ctx, task, 56, 44, self, 1u);
     st<u32>(ctx, e + 1600, 0);
     delete_member(ctx, e + 272, 80, self);
-    delete_member(ctx, e + 276, 12, self);
+    delete_member(ctx, e + NovaburstEventBase::fade.offset, ScreenFadeHolder::vtable.offset, self);
     u32 prompt = NovaburstEventBase::meter.get(ctx, e);
     if (prompt != 0) {
         call(ctx, func_001C5860, self, prompt);
@@ -170,12 +170,12 @@ bool wind_down(GuestContext* ctx, u32 e, u32 self) {
         u32 o = ld<u32>(ctx, fade);
         if (vcall(ctx, o, 276, 28, self) == 0) return false;
     }
-    u32 display = ld<u32>(ctx, e + 276);
-    if (display != 0 && vcall(ctx, display, 12, 32, self) == 0) return false;
+    u32 display = NovaburstEventBase::fade.get(ctx, e);
+    if (display != 0 && vcall(ctx, display, ScreenFadeHolder::vtable.offset, 32, self) == 0) return false;
     u32 prompt = NovaburstEventBase::meter.get(ctx, e);
     if (prompt != 0 && vcall(ctx, prompt, 120, 20, self) == 0) return false;
     u32 holder = NovaburstEventBase::end_fade.get(ctx, e);
-    if (holder != 0 && (vcall(ctx, holder, 12, 32, self) & 0xFF) == 0) return false;
+    if (holder != 0 && (vcall(ctx, holder, ScreenFadeHolder::vtable.offset, 32, self) & 0xFF) == 0) return false;
     u32 panel = e + NovaburstEventBase::panel;
     vcall(ctx, panel, 768, 380, self, 0u);
     if (vcall(ctx, panel, 768, 364, self) == 0) return false;
@@ -211,7 +211,7 @@ GUEST_FUNCTION_EU(0x001C1620, 392, func_001C1620) {
     delete_member(ctx, e + 1776, 8, self);
     delete_member(ctx, e + 1596, 60, self);
     delete_member(ctx, e + 1476, 60, self);
-    delete_member(ctx, e + 1904, 12, self);
+    delete_member(ctx, e + NovaburstEventBase::end_fade.offset, ScreenFadeHolder::vtable.offset, self);
     call(ctx, func_001022C0, self, NovaburstEventBase::side_tables.get(ctx, e), lifecycle::side_bank_dtor);
     NovaburstEventBase::side_tables.set(ctx, e, 0);
     delete_member(ctx, e + 348, 120, self);

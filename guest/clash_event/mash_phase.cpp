@@ -34,7 +34,9 @@ void mash_overlay(GuestContext* ctx, u32 e, f32 alpha, u32 self) {
     call(ctx, func_00162CD0, self, el + 192, alpha);
     vcall(ctx, el, 8, 36, self);
 }
-u32 mash_fade(GuestContext* ctx, u32 e) { return ld<u32>(ctx, NovaburstEventBase::fade.get(ctx, e)); }
+u32 mash_fade(GuestContext* ctx, u32 e) {
+    return ScreenFadeHolder::fade.get(ctx, NovaburstEventBase::fade.get(ctx, e));
+}
 
 // Offers the current clip to the other side's stream and, when it is ready, plays it and moves
 // the speaker panel.

@@ -19,13 +19,14 @@ void clash_hud(GuestContext* ctx, GuestFunction fn, u32 self) {
 }
 void clash_fade_close(GuestContext* ctx, u32 e, u32 self) {
     if (NovaburstEventBase::end_fade_running.get(ctx, e) == 0) return;
-    vcall(ctx, NovaburstEventBase::end_fade.get(ctx, e), 12, 24, self);
+    vcall(ctx, NovaburstEventBase::end_fade.get(ctx, e), ScreenFadeHolder::vtable.offset, 24, self);
     NovaburstEventBase::end_fade_running.set(ctx, e, 0);
 }
 void clash_fade_open(GuestContext* ctx, u32 e, u32 self) {
     if (call(ctx, func_001C0260, self, e) == 0 || NovaburstEventBase::end_fade_running.get(ctx, e) != 0) return;
     u32 v = ld<u32>(ctx, call(ctx, func_00139590, self) + 8);
-    call(ctx, func_00173230, self, ld<u32>(ctx, NovaburstEventBase::end_fade.get(ctx, e)), v != 0 ? v + 672 : 0, 0.2f);
+    u32 fade = ScreenFadeHolder::fade.get(ctx, NovaburstEventBase::end_fade.get(ctx, e));
+    call(ctx, func_00173230, self, fade, v != 0 ? v + 672 : 0, 0.2f);
     NovaburstEventBase::end_fade_running.set(ctx, e, 1);
 }
 

@@ -145,8 +145,9 @@ void start_action_at(GuestContext* ctx, u32 e, s32 id, u32 at, u32 word, u32 sel
 // Steps 7 and 8: the sides' prompt records and the fade holder.
 void scene_end(GuestContext* ctx, u32 e, u32 self) {
     call(ctx, func_001B8F30, self, e, ld<u32>(ctx, e + 404), ld<u32>(ctx, e + 408));
-    if (ld<u8>(ctx, e + 1908) != 0) vcall(ctx, NovaburstEventBase::end_fade.get(ctx, e), 12, 24, self);
-    st<u8>(ctx, e + 1908, 0);
+    if (NovaburstEventBase::end_fade_running.get(ctx, e) != 0)
+        vcall(ctx, NovaburstEventBase::end_fade.get(ctx, e), ScreenFadeHolder::vtable.offset, 24, self);
+    NovaburstEventBase::end_fade_running.set(ctx, e, 0);
 }
 // Steps 6 to 8: the stage placement of the scenes 40 to 47, then the end.
 void after_start_action(GuestContext* ctx, u32 e, s32 id, u32 self) {

@@ -20,12 +20,14 @@ u32 struggle_layer(GuestContext* ctx, u32 self) {
     u32 v = ld<u32>(ctx, call(ctx, func_00139590, self) + 8);
     return v != 0 ? v + 672 : 0;
 }
-u32 struggle_fade(GuestContext* ctx, u32 e) { return ld<u32>(ctx, NovaburstEventBase::fade.get(ctx, e)); }
+u32 struggle_fade(GuestContext* ctx, u32 e) {
+    return ScreenFadeHolder::fade.get(ctx, NovaburstEventBase::fade.get(ctx, e));
+}
 bool struggle_fade_step(GuestContext* ctx, u32 e, u32 self) {
     u32 h = NovaburstEventBase::fade.get(ctx, e);
     if (h == 0) return true;  // without the holder there is no fade to wait for
-    call(ctx, func_00172DE0, self, ld<u32>(ctx, h), struggle_t(ctx));
-    return call(ctx, func_00172D40, self, ld<u32>(ctx, h)) != 0;
+    call(ctx, func_00172DE0, self, ScreenFadeHolder::fade.get(ctx, h), struggle_t(ctx));
+    return call(ctx, func_00172D40, self, ScreenFadeHolder::fade.get(ctx, h)) != 0;
 }
 void struggle_fade_start(GuestContext* ctx, u32 e, GuestFunction fn, f32 step, u32 self) {
     if (NovaburstEventBase::fade.get(ctx, e) != 0) call(ctx, fn, self, struggle_fade(ctx, e), struggle_layer(ctx, self), step);
@@ -190,14 +192,14 @@ GUEST_FUNCTION_EU(0x001C03E0, 0xB40, func_001C03E0) {
             u32 display = NovaburstEventBase::screen_element.get(ctx, e);
             if (display != 0 && call(ctx, func_001419B0, self, ld<u32>(ctx, display + 12)) != 1) vcall(ctx, display, 8, 40, self);
             u32 h = NovaburstEventBase::fade.get(ctx, e);
-            if (h != 0) vcall(ctx, h, 12, 24, self);
+            if (h != 0) vcall(ctx, h, ScreenFadeHolder::vtable.offset, 24, self);
             if (task != 0) call(ctx, func_00351830, self, task);
             vcall(ctx, m, 120, 16, self);
             return ret(ctx, 1);
         }
         default: {
             u32 h = NovaburstEventBase::fade.get(ctx, e);
-            if (h != 0 && vcall(ctx, h, 12, 32, self) == 0) return ret(ctx, 1);
+            if (h != 0 && vcall(ctx, h, ScreenFadeHolder::vtable.offset, 32, self) == 0) return ret(ctx, 1);
             if (m != 0 && vcall(ctx, m, 120, 20, self) == 0) return ret(ctx, 1);
             if (task != 0 && ld<s32>(ctx, task + 48) != 4) return ret(ctx, 1);
             call(ctx, func_001C5860, self, m);

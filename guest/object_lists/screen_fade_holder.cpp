@@ -4,6 +4,7 @@
 #include "guest/element2d/element_list.h"
 #include "guest/engine/engine.h"
 #include "guest/object_lists/object_lists.h"
+#include "guest/object_lists/screen_fade_holder.h"
 #include "guest/root_object/root_object.h"
 
 namespace guest {
@@ -25,24 +26,6 @@ GUEST_DECLARE_EU(func_002AB240);  // pointer array release
 GUEST_DECLARE2(func_0014CEA0, 0x0014CEA0, 0x0014D0B0);  // rectangle element destructor
 
 namespace {
-namespace ScreenFadeHolder {
-constexpr Field<u32, 0> fade;
-constexpr Field<u32, 4> list;
-constexpr Field<u32, 8> stream;
-constexpr Field<u32, 12> vtable;
-constexpr u32 fade_part = 16, root_part = 420, list_part = 448, stream_part = 736;
-constexpr Field<u32, 404> fade_vtable;
-constexpr Field<s32, 416> fade_offset;
-constexpr Field<u32, 436> root_vtable;
-constexpr Field<s32, 440> root_offset;
-constexpr Field<u32, 724> list_vtable;
-constexpr Field<s32, 728> list_offset;
-constexpr Field<u32, 880> stream_vtable;
-constexpr Field<s32, 1152> stream_offset;
-constexpr u32 vt_holder = 0x004CA8E0, vt_fade = 0x004CA910, vt_list = 0x004CA944, vt_root = 0x004CA920,
-              vt_stream = 0x004CA98C;
-}  // namespace ScreenFadeHolder
-constexpr u32 holder_list_root = 256;      // the element list's RootObject pointer
 constexpr u32 holder_view_lists = 208;     // the view's array of draw lists
 constexpr u32 holder_pointer_count = 16;   // count of a pointer array
 constexpr u32 holder_attached = 1, holder_detach_requested = 2, holder_detached = 3;
@@ -51,7 +34,7 @@ constexpr u32 holder_attached = 1, holder_detach_requested = 2, holder_detached 
 static u32 holder_fade(GuestContext* ctx, u32 h) { return ScreenFadeHolder::fade.get(ctx, h); }
 static u32 holder_list(GuestContext* ctx, u32 h) { return ScreenFadeHolder::list.get(ctx, h); }
 static u32 holder_list_state(GuestContext* ctx, u32 h, u32 ra) {
-    return call(ctx, func_001419B0, ra, ld<u32>(ctx, holder_list(ctx, h) + holder_list_root));
+    return call(ctx, func_001419B0, ra, ElementList::root.get(ctx, holder_list(ctx, h)));
 }
 static u32 holder_element_call(GuestContext* ctx, u32 h, u32 slot, u32 ra, u32 a1 = 0) {
     return vcall(ctx, holder_fade(ctx, h) + ScreenFade::element, 8, slot, ra, a1);
@@ -85,7 +68,7 @@ GUEST_FUNCTION_EU(0x00172810, 0x50, func_00172810) {
 
 GUEST_FUNCTION_EU(0x00172A40, 0x40, func_00172A40) {
     u32 h = arg<0>(ctx);
-    if (ld<u8>(ctx, ld<u32>(ctx, holder_list(ctx, h) + holder_list_root) + 8) == 0)
+    if (ld<u8>(ctx, ElementList::root.get(ctx, holder_list(ctx, h)) + 8) == 0)
         holder_element_call(ctx, h, 16, self);
 }
 
@@ -112,7 +95,7 @@ GUEST_FUNCTION_EU(0x00172B40, 0x160, func_00172B40) {
     u32 view = holder_view(ctx, in1, self);
     u32 list = holder_list(ctx, h);
     u32 stream = ScreenFadeHolder::stream.get(ctx, h);
-    u32 layer = ld<u32>(ctx, ld<u32>(ctx, list + holder_list_root) + 4);
+    u32 layer = ld<u32>(ctx, ElementList::root.get(ctx, list) + 4);
     s32 index = layer == 2 ? 0 : layer == 1 ? 2 : layer == 0 ? 1 : -1;
     if (index >= 0) {
         u32 draw_list = call(ctx, func_002AAE30, self, view + holder_view_lists, (u32)index);
