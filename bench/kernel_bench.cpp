@@ -47,15 +47,15 @@ BENCHMARK(BM_VblankClock)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(
 // Guest loops with and without the poll at their back edge, which every guest loop carries: a
 // plain sum over guest words (the tightest loop over data), loops that carry a value from one
 // iteration to the next, as walking loops do, and the emptiest wait. Each in the form a guest
-// function gives it: counted loops poll through counted_loop, the others at every back edge;
-// the sum loop is measured with poll(ctx) at every back edge too.
+// function gives it: counted loops poll through counted_loop, waits through wait_while, the others
+// at every back edge; the sum loop and the wait are measured with poll(ctx) at every back edge too.
 constexpr u32 WORDS = 4096;
 constexpr u32 SRC = 0x00200000, FLAG = 0x00300000, LIST = 0x00400000;
 // Every loop starts a cache line: where the linker happens to put a loop this short moves it by
 // more than the poll costs.
 #define LOOP_BODY KV_NOINLINE __attribute__((optimize("align-loops=64")))
 
-enum Poll { NO_POLL, POLL, POLL_EACH };
+enum Poll { NO_POLL, POLL, POLL_EACH, NO_POLL_STRIDES };
 
 template <Poll P>
 LOOP_BODY u32 sum_loop(GuestContext* ctx) {
@@ -83,15 +83,23 @@ LOOP_BODY u32 hash_loop(GuestContext* ctx) {
 }
 
 // A busy-wait on a guest word that does not change, for at most WORDS turns: the emptiest loop
-// there is. A loop that waits keeps poll(ctx) at every back edge. Without the poll a compiler
-// barrier stands in for it, or the load would be hoisted and the loop dropped.
+// there is. A wait polls through wait_while; poll_each is the poll at every turn it stands for,
+// and no_poll_strides the wait's own strides of turns with no poll between them. Without the poll
+// a compiler barrier stands in for it, or the load would be hoisted and the loop dropped.
 template <Poll P>
 LOOP_BODY u32 spin_wait(GuestContext* ctx) {
     u32 n = 0;
-    while (n < WORDS && ld<u32>(ctx, FLAG) == 0) {
-        ++n;
-        if constexpr (P == POLL) guest::poll(ctx);
-        else asm volatile("" ::: "memory");
+    auto waiting = [&] { return n < WORDS && ld<u32>(ctx, FLAG) == 0 && (++n, true); };
+    if constexpr (P == POLL) {
+        guest::wait_while(ctx, waiting);
+    } else if constexpr (P == NO_POLL_STRIDES) {
+        while (guest::wait_turns(waiting)) asm volatile("" ::: "memory");
+    } else {
+        while (n < WORDS && ld<u32>(ctx, FLAG) == 0) {
+            ++n;
+            if constexpr (P == POLL_EACH) guest::poll(ctx);
+            else asm volatile("" ::: "memory");
+        }
     }
     return n;
 }
@@ -138,6 +146,8 @@ void BM_SpinWait(benchmark::State& state) {
 }
 BENCHMARK(BM_SpinWait<NO_POLL>)->Name("BM_SpinWait/no_poll");
 BENCHMARK(BM_SpinWait<POLL>)->Name("BM_SpinWait/poll");
+BENCHMARK(BM_SpinWait<POLL_EACH>)->Name("BM_SpinWait/poll_each");
+BENCHMARK(BM_SpinWait<NO_POLL_STRIDES>)->Name("BM_SpinWait/no_poll_strides");
 
 template <Poll P>
 void BM_ListWalk(benchmark::State& state) {

@@ -284,6 +284,32 @@ KV_INLINE void counted_loop(GuestContext* ctx, u32 count, Body&& body) {
     }
 }
 
+// A wait: a loop whose body is only the poll, turning until a word that a handler or another
+// thread changes says it is done. `test` is the loop's condition (true: wait on), read afresh at
+// every turn, and the kernel poll comes once every WAIT_STRIDE turns instead of at each: a wait
+// sees its answer the turn it arrives, and a handler's at most WAIT_STRIDE turns (a few tens of
+// nanoseconds) after it was raised. A turn is then the test alone, and the stride's turns are
+// laid out in a row, so that a turn takes no branch back either. As in the loop it stands for, a
+// test that is false at once leaves without a poll.
+inline constexpr u32 WAIT_STRIDE = 64;
+// One stride of a wait: true when all its turns found the wait still on.
+template <class Test>
+KV_INLINE bool wait_turns(Test&& test) {
+#pragma GCC unroll 64
+    for (u32 k = 0; k < WAIT_STRIDE; ++k) {  // no poll: the stride's own turns; its caller polls
+        if (KV_UNLIKELY(!test())) return false;  // the rare way: the turns stay one straight line
+        // Every turn reads guest memory again: what changes it does so behind the compiler.
+        asm volatile("" ::: "memory");
+    }
+    return true;
+}
+template <class Test>
+KV_INLINE void wait_while(GuestContext* ctx, Test&& test) {
+    while (wait_turns(test)) {
+        poll(ctx);
+    }
+}
+
 // ---- Stack frames --------------------------------------------------------------------------
 // A frame carved from $sp in guest memory, for functions whose frame is observable (locals
 // whose address is passed on, registers saved at given offsets). Saved registers are put

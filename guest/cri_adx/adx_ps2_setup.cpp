@@ -266,9 +266,7 @@ GUEST_FUNCTION2(0x0024DEC8, 0xD0, 0x00250E18, 0xD0, func_0024DEC8) { ps2_stop(ct
 GUEST_FUNCTION2(0x0024DCC8, 0x130, 0x00250C18, 0x130, func_0024DCC8) {
     using namespace AdxPs2Manager;
     if (ld<s32>(ctx, busy_class4) == 1) {
-        while (ld<u64>(ctx, stop_class4 + 8) == 0) {
-            poll(ctx);
-        }
+        wait_while(ctx, [&] { return ld<u64>(ctx, stop_class4 + 8) == 0; });
     } else {
         st<s32>(ctx, stop_attempts, 0);
         while (ld<u64>(ctx, stop_class4 + 8) == 0) {

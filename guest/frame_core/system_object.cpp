@@ -113,9 +113,7 @@ GUEST_FUNCTION_EU(0x00138B30, 0x2A0, func_00138B30) {
     st<u16>(ctx, frame_stamp, (u16)(ld<u16>(ctx, frame_stamp) + 1));
     SystemObject::frame_counter.set(ctx, o, SystemObject::frame_counter.get(ctx, o) + 1);
     if (SystemObject::request_30fps.get(ctx, o) != 0) {
-        while (ld<u32>(ctx, vblank_counter) == w) {
-            poll(ctx);
-        }
+        wait_while(ctx, [&] { return ld<u32>(ctx, vblank_counter) == w; });
     }
 }
 

@@ -158,7 +158,7 @@ GUEST_FUNCTION_EU(0x001E61F0, 0xA0, func_001E61F0) {
 
 GUEST_FUNCTION_EU(0x001E6290, 0x90, func_001E6290) {
     u32 o = arg<0>(ctx), list = requests.get(ctx, o), set = base_set(ctx, o);
-    if (list != 0 && vcall(ctx, list, RegistryRequestList::vtable.offset, 32, self) == 0) return ret(ctx, 0);
+    if (list != 0 && vcall(ctx, list, PoolOwner::vtable.offset, 32, self) == 0) return ret(ctx, 0);
     if (set != 0 && vcall(ctx, set + set_root, set_root_vtable, 24, self) == 0) return ret(ctx, 0);
     ret(ctx, call(ctx, func_002BAA30, self, o));
 }
@@ -189,7 +189,7 @@ GUEST_FUNCTION_EU(0x001E6390, 0xE0, func_001E6390) {
 
 GUEST_FUNCTION_EU(0x001E6470, 0x60, func_001E6470) {
     u32 o = arg<0>(ctx), list = requests.get(ctx, o);
-    if (list != 0) vcall(ctx, list, RegistryRequestList::vtable.offset, 8, self, 1u);
+    if (list != 0) vcall(ctx, list, PoolOwner::vtable.offset, 8, self, 1u);
     requests.set(ctx, o, 0);
     u32 set = base_set(ctx, o);
     if (set != 0) vcall(ctx, set, set_vtable, 8, self, 1u);
@@ -207,7 +207,7 @@ GUEST_FUNCTION_EU(0x001E6740, 0x60, func_001E6740) {
     u32 o = arg<0>(ctx);
     if (call(ctx, func_002BAB40, self, o) != 0) return ret(ctx, 1);
     u32 list = requests.get(ctx, o);
-    ret(ctx, list != 0 && vcall(ctx, list, RegistryRequestList::vtable.offset, 28, self) != 0 ? 1 : 0);
+    ret(ctx, list != 0 && vcall(ctx, list, PoolOwner::vtable.offset, 28, self) != 0 ? 1 : 0);
 }
 
 // ---- Construction and destruction ---------------------------------------------------------------------

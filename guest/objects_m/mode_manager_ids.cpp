@@ -238,22 +238,24 @@ GUEST_FUNCTION_EU(0x001E67A0, 0x180, func_001E67A0) {
             requests.set(ctx, o, 0);
             particles.set(ctx, o, 0);
         } else {
-            u32 list = call(ctx, func_00100670, self, RegistryRequestList::size);
-            if (list == 0) fatal(ctx, "mode manager set-up: no request list of %u bytes", RegistryRequestList::size);
-            for (u32 off = 0; off < 12; off += 4) st<u32>(ctx, list + off, 0);  // no poll: three words
-            RegistryRequestList::vtable.set(ctx, list, ClockNode::vt_link);
-            RegistryRequestList::vtable.set(ctx, list, ClockNode::vt_node);
-            st<u32>(ctx, list + 16, 0);
-            st_f(ctx, list + 20, 1.0f);
-            st<u32>(ctx, list + 24, 0);
-            st<u32>(ctx, list + 28, 0);
-            st<u8>(ctx, list + 32, 0);
-            st<u32>(ctx, list + 36, 0);
-            st<u32>(ctx, list + 40, 0);
-            RegistryRequestList::vtable.set(ctx, list, PoolOwner::vt_class);
-            RegistryRequestList::count.set(ctx, list, 0);
+            u32 list = call(ctx, func_00100670, self, PoolOwner::size);
+            if (list == 0) fatal(ctx, "mode manager set-up: no request list of %u bytes", PoolOwner::size);
+            PoolOwner::parent.set(ctx, list, 0);
+            PoolOwner::next.set(ctx, list, 0);
+            PoolOwner::child.set(ctx, list, 0);
+            PoolOwner::vtable.set(ctx, list, ClockNode::vt_link);
+            PoolOwner::vtable.set(ctx, list, ClockNode::vt_node);
+            PoolOwner::word16.set(ctx, list, 0);
+            PoolOwner::scale.set(ctx, list, 1.0f);
+            PoolOwner::word24.set(ctx, list, 0);
+            PoolOwner::word28.set(ctx, list, 0);
+            PoolOwner::byte32.set(ctx, list, 0);
+            PoolOwner::word36.set(ctx, list, 0);
+            PoolOwner::word40.set(ctx, list, 0);
+            PoolOwner::vtable.set(ctx, list, PoolOwner::vt_class);
+            PoolOwner::count.set(ctx, list, 0);
             requests.set(ctx, o, list);
-            vcall(ctx, list, RegistryRequestList::vtable.offset, 24, self);
+            vcall(ctx, list, PoolOwner::vtable.offset, 24, self);
             for (s32 i = 0; i < variants; ++i) {
                 poll(ctx);
                 u32 r = call(ctx, func_00172480, self, n, (u32)i);

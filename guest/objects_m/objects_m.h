@@ -26,7 +26,7 @@ constexpr Field<f32, 2520> timer;
 constexpr Field<f32, 2524> interval;
 constexpr u32 axes = 2528;  // 23 x Matrix4
 constexpr u32 axis_count = 23;
-constexpr Field<u32, 4000> requests;  // RegistryRequestList
+constexpr Field<u32, 4000> requests;  // the PoolOwner of the object types the id needs, or 0
 constexpr Field<u32, 4004> extra;
 constexpr Field<u8, 4008> finished;
 constexpr u32 own_matrix = 4016, own_root = 4080;
@@ -34,13 +34,6 @@ constexpr u32 max_id = 48;
 // The particle set's RootObject part and its table.
 constexpr u32 set_root = 144, set_root_vtable = 16, set_vtable = 8;
 }  // namespace ModeManagerBase
-
-// The request list of the object types an owner's id needs; a TimeNode first.
-namespace RegistryRequestList {
-constexpr Field<u32, 12> vtable;
-constexpr Field<u16, 68> count;
-constexpr u32 size = 72;
-}  // namespace RegistryRequestList
 
 // The owner's IdVariantTable field (0 for a selector outside 0 to 4).
 constexpr u32 mode_variant_vector_a = 0, mode_variant_blend = 16, mode_variant_vector_b = 20, mode_variant_parameter = 36;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -245,6 +246,53 @@ TEST_F(Interrupts, ACountedLoopPollsBeforeItsFirstIterationAndOnceAStride) {
     EXPECT_EQ(g_delivered_at, std::vector<u32>{S});
     EXPECT_EQ(g_done, S + 1);
     guest::counted_loop(&h.ctx, 0, [&](u32) { ADD_FAILURE() << "a loop of no iterations runs no body"; });
+}
+
+// A wait polls once every WAIT_STRIDE turns: a wait already done polls nothing, a handler raised
+// during one runs at the next poll and the wait ends on the turn after it, and a word another
+// thread writes ends it with no interrupt at all (each turn reads guest memory afresh).
+constexpr u32 WAIT_WORD = 0x00180000;
+void wait_word_handler(GuestContext* ctx, u32) {
+    g_delivered_at.push_back(g_done);
+    st<u32>(ctx, WAIT_WORD, 1);
+}
+
+TEST_F(Interrupts, AWaitPollsOnceAStrideAndSeesEachWriteOnItsTurn) {
+    h.install({{FN_HANDLER, 0x10, wait_word_handler, "handler"}});
+    call(ADD_INTC_HANDLER, 2, FN_HANDLER);
+    call(ENABLE_INTC, 2);
+    g_delivered_at.clear();
+    constexpr u32 S = guest::WAIT_STRIDE;
+    u32 turns = 0;
+    auto waiting = [&] {
+        g_done = turns++;
+        if (turns == 10) vblank_tick();
+        return ld<u32>(&h.ctx, WAIT_WORD) == 0;
+    };
+
+    st<u32>(&h.ctx, WAIT_WORD, 1);
+    vblank_tick();
+    guest::wait_while(&h.ctx, waiting);
+    EXPECT_EQ(turns, 1u);
+    EXPECT_EQ(interrupt_pending(), 1u);  // a wait done at once does not poll
+    kernel_poll();
+    EXPECT_EQ(g_delivered_at, std::vector<u32>{0});
+
+    g_delivered_at.clear();
+    st<u32>(&h.ctx, WAIT_WORD, 0);
+    turns = 0;
+    guest::wait_while(&h.ctx, waiting);
+    EXPECT_EQ(g_delivered_at, std::vector<u32>{S - 1});
+    EXPECT_EQ(turns, S + 1);
+
+    st<u32>(&h.ctx, WAIT_WORD, 0);
+    std::thread writer([] {
+        platform::sleep_ns(2'000'000);
+        __atomic_store_n((u32*)(g_ram + WAIT_WORD), 1u, __ATOMIC_RELAXED);
+    });
+    guest::wait_while(&h.ctx, [&] { return ld<u32>(&h.ctx, WAIT_WORD) == 0; });
+    writer.join();
+    EXPECT_EQ(ld<u32>(&h.ctx, WAIT_WORD), 1u);
 }
 
 TEST_F(Interrupts, HandlersDoNotNest) {
