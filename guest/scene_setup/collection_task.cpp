@@ -4,6 +4,7 @@
 #include "guest/character_select/side_panel_view.h"
 #include "guest/engine/pointer_array.h"
 #include "guest/frame_core/frame_core.h"
+#include "guest/layout/layout_view.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/scene_setup/scene_setup.h"
 #include "guest/screens/screens.h"
@@ -93,9 +94,9 @@ constexpr u32 collection_pad_stop = 0x1000;
 // The scene screens' tables and the scene node's.
 // The Japanese scene screens' view-transform float (gp-31288 there).
 constexpr u32 collection_view_float_jp = 0x00506B38;
-constexpr u32 collection_scene_size = 1552, collection_screen_size = 1424;
+constexpr u32 collection_scene_size = SidePanelView::size, collection_screen_size = 1424;
 
-// The SceneLayoutScreen's construction sequence, in steps: a task entered inside it (at one of the
+// The SidePanelView's construction sequence, in steps: a task entered inside it (at one of the
 // method's inner entries) runs it from the step that entry lands on.
 enum CollectionScreenStep : u32 {
     collection_step_ctor, collection_step_vt176, collection_step_vt196, collection_step_vt1072,
@@ -170,25 +171,25 @@ void collection_screen_construct(GuestContext* ctx, u32 s, u32 k, u32 level, u32
     if (from <= collection_step_vt196) st<u32>(ctx, s + 196, SidePanelView::vt_second);
     if (from <= collection_step_vt1072) {
         st<u32>(ctx, s + 1072, SidePanelView::vt_node);
-        for (u32 at = 1440; at < 1488; at += 16) {
+        for (u32 at = SidePanelView::camera_points; at < SidePanelView::camera_points + 48; at += 16) {
             poll(ctx);
             call(ctx, func_00149480, ra, s + at);
         }
     }
-    if (from <= collection_step_vector4) call(ctx, func_00149480, ra, s + 1488);
-    if (from <= collection_step_member) call(ctx, func_00178910, ra, s + 1512);
+    if (from <= collection_step_vector4) call(ctx, func_00149480, ra, s + SidePanelView::camera_points + 48);
+    if (from <= collection_step_member) call(ctx, func_00178910, ra, s + SidePanelView::orbit);
     if (from <= collection_step_clear) {
-        st<u32>(ctx, s + 1424, 0);
-        st<u8>(ctx, s + 1428, 0);
+        SidePanelView::effects.set(ctx, s, 0);
+        SidePanelView::effects_borrowed.set(ctx, s, 0);
     }
-    st<u32>(ctx, s + 1524, k);
+    SidePanelView::layout_flags.set(ctx, s, k);
     st<u32>(ctx, s + 1528, level);
     st<u32>(ctx, s + 1532, level);
     st<u32>(ctx, s + 1536, level);
     call(ctx, func_001624B0, ra, s, 1u);
-    st<u32>(ctx, s + 1504, 0);
-    st<u32>(ctx, s + 1540, 0);
-    st<u32>(ctx, s + 1432, 0);
+    SidePanelView::move_time.set(ctx, s, 0.0f);
+    SidePanelView::parts.set(ctx, s, 0);
+    SidePanelView::flags.set(ctx, s, 0);
     call(ctx, func_00162490, ra, s, 0u);
     if (is_jp()) call(ctx, func_001797E0, ra, call(ctx, func_001797F0, ra, s), collection_view_float_jp);
 }
@@ -208,9 +209,9 @@ void collection_build_rest(const CollectionFrame& c, u32 first) {
     CollectionTask::scene_first.set(ctx, t, first);
     u32 lights = collection_alloc_task(c, 352);
     call(ctx, func_001A8000, ra, lights);
-    SceneLayoutScreen::lights.set(ctx, first, lights);
+    SidePanelView::effects.set(ctx, first, lights);
     call(ctx, func_001A7FD0, ra, lights);
-    SceneLayoutScreen::lights_changed.set(ctx, first, 0);
+    SidePanelView::effects_borrowed.set(ctx, first, 0);
     {
         Frame f(ctx, 0x60);
         u32 colour = f.at(0x00), direction = f.at(0x10), light = f.at(0x20), ambient = f.at(0x40);
@@ -225,7 +226,7 @@ void collection_build_rest(const CollectionFrame& c, u32 first) {
         call(ctx, func_001A7E20, ra, lights, 1u);
         call(ctx, func_0017EAB0, ra, ambient, -1);
         call(ctx, func_00177FB0, ra, light, -1);
-        SceneLayoutScreen::ready.set(ctx, first, 1);
+        LayoutView::active.set(ctx, first, 1);
         static const f32 half[4] = {0.5f, 0.5f, 0.5f, 1.0f};
         for (u32 i = 0; i < 4; ++i) {  // no poll: four floats
             st_f(ctx, colour + 4 * i, half[i]);
@@ -237,8 +238,8 @@ void collection_build_rest(const CollectionFrame& c, u32 first) {
     u32 second = collection_alloc_task(c, collection_scene_size);
     collection_screen_construct(ctx, second, 8192, 10, collection_step_ctor, ra);
     CollectionTask::scene_second.set(ctx, t, second);
-    SceneLayoutScreen::node_count.set(ctx, second, 1);
-    SceneLayoutScreen::nodes.set(ctx, second, collection_alloc(ctx, func_00100530, collection_name(), 4, ra));
+    SidePanelView::part_count.set(ctx, second, 1);
+    SidePanelView::parts.set(ctx, second, collection_alloc(ctx, func_00100530, collection_name(), 4, ra));
     u32 node = collection_alloc_task(c, SystemRootNode::size);
     call(ctx, func_002A36E0, ra, node, 100u, 100u, 100u);
     st<u32>(ctx, node + SystemRootNode::core, node + SystemRootNode::array);
@@ -247,10 +248,10 @@ void collection_build_rest(const CollectionFrame& c, u32 first) {
     st<u32>(ctx, node + 480, node + SystemRootNode::core);
     st<u32>(ctx, node + 144, SystemRootNode::vt_root_node);
     call(ctx, func_002A35D0, ra, node, node + SystemRootNode::member);
-    st<u32>(ctx, SceneLayoutScreen::nodes.get(ctx, second), node);
+    st<u32>(ctx, SidePanelView::parts.get(ctx, second), node);
     u32 nodes = ld<u32>(ctx, second + 560);
     call(ctx, func_002AB090, ra, nodes, node, (u32)PointerArray::count.get(ctx, nodes));
-    SceneLayoutScreen::ready.set(ctx, second, 1);
+    LayoutView::active.set(ctx, second, 1);
 
     u32 backdrop = collection_alloc_task(c, 84);
     call(ctx, func_00368530, ra, backdrop);
@@ -532,7 +533,7 @@ bool collection_list_choice(const CollectionFrame& c, u32 category) {
 
 bool collection_hide_menu(const CollectionFrame& c, u32 category) {
     if (!collection_faded(c)) return false;
-    if (category == 1 || category == 3) SceneLayoutScreen::ready.set(c.ctx, CollectionTask::scene_second.get(c.ctx, c.t), 0);
+    if (category == 1 || category == 3) LayoutView::active.set(c.ctx, CollectionTask::scene_second.get(c.ctx, c.t), 0);
     collection_menu_parts(c, 1);
     if (category == 3) collection_music_stop(c, 1.0f);
     collection_set(c, (u16)(collection_code(c) + 1));
@@ -711,7 +712,7 @@ bool collection_state(const CollectionFrame& c, u16 code) {
         collection_open_category(c, false);
         return false;
     case 0x0300:
-        SceneLayoutScreen::ready.set(ctx, CollectionTask::scene_second.get(ctx, t), 1);
+        LayoutView::active.set(ctx, CollectionTask::scene_second.get(ctx, t), 1);
         collection_menu_parts(c, 0);
         collection_timed_mode(c, 256, 0.5f, 1.0f);
         collection_set(c, 0x0301);

@@ -1,5 +1,6 @@
 // The script's light and camera commands on the scene's 3D layer: one light set entry and its
 // slot, the camera placed, moved or set orbiting; and the small vector routines they use.
+#include "guest/character_select/side_panel_view.h"
 #include "guest/screens/screens.h"
 
 namespace guest {
@@ -40,7 +41,7 @@ GUEST_FUNCTION_EU(0x0019F130, 0x290, func_0019F130) {
     u32 s = arg<0>(ctx), kind = arg<1>(ctx), flags = arg<2>(ctx), colour = arg<3>(ctx), vector = arg<4>(ctx);
     f32 distance = arg_f<0>(ctx);
     if (kind < 1 || kind > 3) return;
-    u32 lights = SceneLayoutScreen::lights.get(ctx, camera_screen(ctx, s));
+    u32 lights = SidePanelView::effects.get(ctx, camera_screen(ctx, s));
     if (flags & 2) {
         Frame f(ctx, 0x80);
         u32 temp = f.at(0), value = f.at(0x60);
@@ -81,13 +82,13 @@ GUEST_FUNCTION_EU(0x0019F6A0, 0x50, func_0019F6A0) {
     st128(ctx, v + 816, ld128(ctx, target));
     st_f(ctx, v + 832, 0.0f);
     call(ctx, func_0015CEB0, self, v + 784);
-    SceneLayoutScreen::camera_mode.set(ctx, v, 0);
+    SidePanelView::flags.set(ctx, v, SidePanelView::camera_still);
 }
 
 // The Japanese copy (0x1A0940, the European size) is the same code at its own addresses.
 GUEST_FUNCTION2(0x0019F5D0, 0xB0, 0x001A0940, 0xB0, func_0019F5D0) {
     u32 v = camera_screen(ctx, arg<0>(ctx)), eye = arg<1>(ctx), target = arg<2>(ctx);
-    SceneLayoutScreen::move_time.set(ctx, v, cvt_s_w(arg<3, s32>(ctx)));
+    SidePanelView::move_time.set(ctx, v, cvt_s_w(arg<3, s32>(ctx)));
     st_f(ctx, v + 1508, 0.0f);
     Frame f(ctx, 0x20);
     call(ctx, func_0019F590, self, f.at(0), v + 784);
@@ -96,7 +97,7 @@ GUEST_FUNCTION2(0x0019F5D0, 0xB0, 0x001A0940, 0xB0, func_0019F5D0) {
     call(ctx, func_00149470, self, v + 1456, f.at(0x10));
     call(ctx, func_00149470, self, v + 1472, eye);
     call(ctx, func_00149470, self, v + 1488, target);
-    SceneLayoutScreen::camera_mode.set(ctx, v, 1);
+    SidePanelView::flags.set(ctx, v, SidePanelView::camera_move);
 }
 
 GUEST_FUNCTION_EU(0x0019F3C0, 0xD0, func_0019F3C0) {
@@ -108,9 +109,9 @@ GUEST_FUNCTION_EU(0x0019F3C0, 0xD0, func_0019F3C0) {
     call(ctx, func_0019F550, self, f.at(0x10), f.at(0), target);
     call(ctx, func_00149470, self, v + 1440, f.at(0x10));
     st_f(ctx, f.at(0x20), ld_f(ctx, camera_start_angle));
-    call(ctx, func_0019F490, self, v + SceneLayoutScreen::orbit, f.at(0x20));
+    call(ctx, func_0019F490, self, v + SidePanelView::orbit, f.at(0x20));
     st_f(ctx, v + 1520, fmul(cvt_s_w(n), fdiv(6.2831855f, cvt_s_w(d))));
-    SceneLayoutScreen::camera_mode.set(ctx, v, 2);
+    SidePanelView::flags.set(ctx, v, SidePanelView::camera_orbit);
 }
 
 GUEST_FUNCTION_EU(0x0019F5C0, 0x10, func_0019F5C0) { ret(ctx, arg<0>(ctx) + 784); }

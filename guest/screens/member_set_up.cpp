@@ -2,6 +2,7 @@
 // the layout object, the two 3D layers with their light sets, the picture list, and the default
 // of every other field.
 #include "guest/character_select/side_panel_view.h"
+#include "guest/layout/layout_view.h"
 #include "guest/screens/screens.h"
 #include "guest/sdk_kernel/sdk_kernel.h"
 
@@ -51,24 +52,24 @@ u32 members_alloc(GuestContext* ctx, GuestFunction alloc, u32 bytes, const char*
 }
 
 u32 members_layer(GuestContext* ctx, u32 flags, u32 self) {
-    u32 l = members_alloc(ctx, func_00100670, SceneLayoutScreen::size, "layout layer", self);
+    u32 l = members_alloc(ctx, func_00100670, SidePanelView::size, "layout layer", self);
     call(ctx, func_00161C20, self, l, flags, 100u, 100u, 100u);
     st<u32>(ctx, l + 176, SidePanelView::vt_main);
     st<u32>(ctx, l + 196, SidePanelView::vt_second);
     st<u32>(ctx, l + 1072, SidePanelView::vt_node);
     for (u32 k = 0; k < 4; ++k) {
         poll(ctx);
-        call(ctx, func_00149480, self, l + SceneLayoutScreen::camera_points + 16 * k);
+        call(ctx, func_00149480, self, l + SidePanelView::camera_points + 16 * k);
     }
-    call(ctx, func_00178910, self, l + SceneLayoutScreen::orbit);
-    SceneLayoutScreen::lights.set(ctx, l, 0);
-    SceneLayoutScreen::lights_changed.set(ctx, l, 0);
-    SceneLayoutScreen::flags.set(ctx, l, flags);
+    call(ctx, func_00178910, self, l + SidePanelView::orbit);
+    SidePanelView::effects.set(ctx, l, 0);
+    SidePanelView::effects_borrowed.set(ctx, l, 0);
+    SidePanelView::layout_flags.set(ctx, l, flags);
     for (u32 k = 0; k < 3; ++k) st<u32>(ctx, l + 1528 + 4 * k, 100);  // no poll: three sizes
     call(ctx, func_001624B0, self, l, 1u);
-    SceneLayoutScreen::move_time.set(ctx, l, 0.0f);
-    SceneLayoutScreen::nodes.set(ctx, l, 0);
-    SceneLayoutScreen::camera_mode.set(ctx, l, 0);
+    SidePanelView::move_time.set(ctx, l, 0.0f);
+    SidePanelView::parts.set(ctx, l, 0);
+    SidePanelView::flags.set(ctx, l, SidePanelView::camera_still);
     call(ctx, func_00162490, self, l, 0u);
     // The Japanese layers also set their view transform's +48 float.
     if (is_jp()) call(ctx, func_001797E0, self, call(ctx, func_001797F0, self, l), members_view_float_jp);
@@ -79,11 +80,11 @@ u32 members_layer(GuestContext* ctx, u32 flags, u32 self) {
 void members_lights(GuestContext* ctx, u32 l, u32 self) {
     u32 s = members_alloc(ctx, func_00100670, LayerLightSet::size, "light set", self);
     call(ctx, func_001A8000, self, s);
-    SceneLayoutScreen::lights.set(ctx, l, s);
+    SidePanelView::effects.set(ctx, l, s);
     const char* names = "the light set's entry names";
     call(ctx, func_001A7FF0, self, s, 0u, eu_data(ctx, members_names_a, names), rel(245u, 275u), eu_data(ctx, members_names_b, names));
     call(ctx, func_001A7FD0, self, s);
-    SceneLayoutScreen::lights_changed.set(ctx, l, 0);
+    SidePanelView::effects_borrowed.set(ctx, l, 0);
     Frame f(ctx, 0xC0);
     u32 c1 = f.at(0x00), d = f.at(0x10), dir = f.at(0x20), c2 = f.at(0x60), amb = f.at(0x70);
     call(ctx, func_0013E630, self, c1, 1.0f, 1.0f, 1.0f, 1.0f);
@@ -97,13 +98,13 @@ void members_lights(GuestContext* ctx, u32 l, u32 self) {
     call(ctx, func_001A7E20, self, s, 1u);
     call(ctx, func_0017EAB0, self, amb, -1);
     call(ctx, func_00177FB0, self, dir, -1);
-    SceneLayoutScreen::ready.set(ctx, l, 1);
+    LayoutView::active.set(ctx, l, 1);
 }
 
 void members_layer_node(GuestContext* ctx, u32 m, u32 self) {
-    SceneLayoutScreen::node_count.set(ctx, m, 1);
+    SidePanelView::part_count.set(ctx, m, 1);
     u32 array = members_alloc(ctx, func_00100530, 4, "node pointer array", self);
-    SceneLayoutScreen::nodes.set(ctx, m, array);
+    SidePanelView::parts.set(ctx, m, array);
     u32 n = members_alloc(ctx, func_00100670, members_node_size, "layer node", self);
     call(ctx, func_002A36E0, self, n, 100u, 100u, 100u);
     st<u32>(ctx, n + SystemRootNode::core, n + SystemRootNode::array);

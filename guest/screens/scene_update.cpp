@@ -2,6 +2,7 @@
 // orbit about the target or a linear move), runs the current phase, and updates the voice watch,
 // the scene layouts and the other members; with the small vector, matrix and angle methods its
 // camera code uses.
+#include "guest/character_select/side_panel_view.h"
 #include "guest/common_object_core/object_protocol.h"
 #include "guest/screens/screens.h"
 
@@ -70,31 +71,31 @@ void update_camera(GuestContext* ctx, u32 s, u32 self) {
     call(ctx, func_00149480, self, e);
     call(ctx, func_00149480, self, t);
     call(ctx, func_00183610, self, m);
-    s32 mode = SceneLayoutScreen::camera_mode.get(ctx, v);
-    if (mode == 2) {
+    u32 mode = SidePanelView::flags.get(ctx, v);  // the camera motion mode
+    if (mode == SidePanelView::camera_orbit) {
         st_f(ctx, step, fmul(ld_f(ctx, v + 1520), dt));
-        call(ctx, func_001A2DD0, self, v + SceneLayoutScreen::orbit, step);
-        u32 r = call(ctx, func_001A2CA0, self, rot, call(ctx, func_001A2DC0, self, v + SceneLayoutScreen::orbit));
+        call(ctx, func_001A2DD0, self, v + SidePanelView::orbit, step);
+        u32 r = call(ctx, func_001A2CA0, self, rot, call(ctx, func_001A2DC0, self, v + SidePanelView::orbit));
         call(ctx, func_0015CFD0, self, m, r);
-        call(ctx, func_00149470, self, e, v + SceneLayoutScreen::camera_points);
+        call(ctx, func_00149470, self, e, v + SidePanelView::camera_points);
         call(ctx, func_001A2C60, self, e, m);
         call(ctx, func_0019F680, self, target, update_view_record(ctx, v, self));
         call(ctx, func_001A2C20, self, e, target);
         call(ctx, func_0019F680, self, target, update_view_record(ctx, v, self));
         call(ctx, func_001A2EB0, self, v, e, target);
-    } else if (mode == 1 && SceneLayoutScreen::move_time.get(ctx, v) > 0.0f) {
-        f32 total = SceneLayoutScreen::move_time.get(ctx, v);
+    } else if (mode == SidePanelView::camera_move && SidePanelView::move_time.get(ctx, v) > 0.0f) {
+        f32 total = SidePanelView::move_time.get(ctx, v);
         f32 done = fadd(ld_f(ctx, v + 1508), dt);
         if (!(done < total)) done = total;
         st_f(ctx, v + 1508, done);
         f32 p = fdiv(done, total);
-        u32 pts = v + SceneLayoutScreen::camera_points;
+        u32 pts = v + SidePanelView::camera_points;
         call(ctx, func_001A2EE0, self, rot, pts + 0, pts + 32, p);
         call(ctx, func_00149470, self, e, rot);
         call(ctx, func_001A2EE0, self, rot, pts + 16, pts + 48, p);
         call(ctx, func_00149470, self, t, rot);
         call(ctx, func_001A2EB0, self, v, e, t);
-        if (done == total) SceneLayoutScreen::move_time.set(ctx, v, 0.0f);
+        if (done == total) SidePanelView::move_time.set(ctx, v, 0.0f);
     }
 }
 }  // namespace

@@ -35,21 +35,6 @@ constexpr DataAddr vt_directional = 0x004CAE70, vt_point = 0x004CAE90, vt_ambien
 constexpr u32 kind_directional = 1, kind_ambient = 3;
 }  // namespace LayerLightSet
 
-// A 1552-byte LayoutScreen layer of the scene with a camera and a LightSet.
-namespace SceneLayoutScreen {
-constexpr Field<u8, 228> ready;
-constexpr Field<u32, 1424> lights;
-constexpr Field<u8, 1428> lights_changed;
-constexpr Field<s32, 1432> camera_mode;
-constexpr u32 camera_points = 1440;  // four points of 16 bytes
-constexpr Field<f32, 1504> move_time;
-constexpr u32 orbit = 1512;
-constexpr Field<u32, 1524> flags;
-constexpr Field<u32, 1540> nodes;
-constexpr Field<u32, 1544> node_count;
-constexpr u32 size = 1552;
-}  // namespace SceneLayoutScreen
-
 // The scene's picture list: 66 nodes of 20 bytes and a sentinel node in a ring.
 namespace PictureList {
 constexpr Field<u32, 0> capacity;

@@ -1,5 +1,6 @@
 // The script's commands on the scene's sub-scenes: stop, anchor to another, key track, display
 // entry, flag, animation, placing and the show that hands a ready sub-scene the scene's node.
+#include "guest/character_select/side_panel_view.h"
 #include "guest/random_records/random_records.h"
 #include "guest/screens/screens.h"
 
@@ -131,7 +132,7 @@ GUEST_FUNCTION_EU(0x0019FDD0, 0x190, func_0019FDD0) {
     u32 frame = call(ctx, func_00314900, self, ld<u32>(ctx, s + AssetLoader::slots) + AssetLoader::sprite_set, 0u);
     if (u32 member = ld<u32>(ctx, b + 1024); member != 0) call(ctx, func_002B7C20, self, member, frame);
     u32 screen = ld<u32>(ctx, s + 860);
-    call(ctx, func_00314500, self, b, SceneLayoutScreen::lights.get(ctx, screen));
+    call(ctx, func_00314500, self, b, SidePanelView::effects.get(ctx, screen));
     vcall(ctx, b, 276, 172, self, screen != 0 ? screen + 928 : 0u);
     ret(ctx, 1);
 }

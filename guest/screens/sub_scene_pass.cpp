@@ -1,6 +1,7 @@
 // The scene's per-frame pass over its sub-scenes: the light set refreshed from the second
 // layout screen's view, each sub-scene updated, finished ones deleted, the others lit; and the
 // voice slots' links to their speakers dropped when the line or the speaker is done.
+#include "guest/character_select/side_panel_view.h"
 #include "guest/screens/screens.h"
 
 namespace guest {
@@ -27,7 +28,7 @@ void pass_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f32 w) {
 // The light set's directional and ambient entries from the view's eye and aimed points.
 void pass_lights(GuestContext* ctx, u32 s, u32 self) {
     Frame f(ctx, 0x140);
-    u32 screen = ld<u32>(ctx, s + 860), lights = SceneLayoutScreen::lights.get(ctx, screen);
+    u32 screen = ld<u32>(ctx, s + 860), lights = SidePanelView::effects.get(ctx, screen);
     u32 colour_a = f.at(0x50), colour_b = f.at(0x60), p = f.at(0x70), q = f.at(0x80), d = f.at(0x110);
     u32 directional = f.at(0xD0), ambient = f.at(0xA0);
     pass_vec(ctx, colour_a, 0.2f, 0.2f, 0.2f, 0.0f);
@@ -67,7 +68,7 @@ GUEST_FUNCTION_EU(0x0019FFB0, 0x3A0, func_0019FFB0) {
     if (entry != 0) fatal(ctx, "scene sub-scene pass entered at %08X", entry);
     u32 s = arg<0>(ctx);
     pass_lights(ctx, s, self);
-    u32 lights = SceneLayoutScreen::lights.get(ctx, ld<u32>(ctx, s + 860));
+    u32 lights = SidePanelView::effects.get(ctx, ld<u32>(ctx, s + 860));
     for (u32 i = 0; i < SubScene::table_slots; ++i) {
         poll(ctx);
         u32 at = s + SubScene::table + 4 * i;

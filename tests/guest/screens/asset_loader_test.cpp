@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "guest/character_select/side_panel_view.h"
 #include "guest/screens/screens.h"
 #include "guest/text_archive/resource_package.h"
 #include "tests/guest/frame_core/fc_fixture.h"
@@ -173,8 +174,8 @@ TEST_F(AssetSlots, SubScenePassLightsUpdatesDeletesAndDropsVoiceLinks) {
     for (u32 a : {0x002AD410u, 0x002B3040u, 0x002B3100u, 0x002B30A0u, 0x002B2FE0u, 0x00314500u, 0x001B8290u})
         fake(a, recording_fake);
     fake(0x001B8300, fake_fade);
-    u32 screen = mem(SceneLayoutScreen::size), lights = mem(LayerLightSet::size);
-    SceneLayoutScreen::lights.set(ctx(), screen, lights);
+    u32 screen = mem(SidePanelView::size), lights = mem(LayerLightSet::size);
+    SidePanelView::effects.set(ctx(), screen, lights);
     st<u32>(ctx(), lights + 64, class_table(6));
     st<u32>(ctx(), lights + 336, class_table(7));
     st_f(ctx(), screen + 800, 1.0f);
@@ -396,8 +397,8 @@ TEST_F(AssetSlots, SubSceneCommandsStopTrackPlaceAndShow) {
     EXPECT_EQ(run(ctx(), func_0019FDD0, s, 0u, pos, 2u), 0u);
     EXPECT_EQ(ld<u32>(ctx(), m + 48), 0u);
     SubScene::state.set(ctx(), b, 2);
-    u32 screen = mem(SceneLayoutScreen::size), main_loader = mem(AssetLoader::size);
-    SceneLayoutScreen::lights.set(ctx(), screen, 0x00A20000);
+    u32 screen = mem(SidePanelView::size), main_loader = mem(AssetLoader::size);
+    SidePanelView::effects.set(ctx(), screen, 0x00A20000);
     st<u32>(ctx(), s + 860, screen);
     st<u32>(ctx(), s + 872, main_loader);
     st<u32>(ctx(), b + 1024, 0x00A30000);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "guest/character_select/side_panel_view.h"
 #include "guest/screens/screens.h"
 #include "tests/guest/frame_core/fc_fixture.h"
 
@@ -44,9 +45,9 @@ protected:
         fake(0x00149470, fake_copy);
         fake(slot_fn(3, 12), fake_angle_set);
         s = mem(ScriptedScene::size);
-        v = mem(SceneLayoutScreen::size);
+        v = mem(SidePanelView::size);
         lights = mem(LayerLightSet::size);
-        SceneLayoutScreen::lights.set(ctx(), v, lights);
+        SidePanelView::effects.set(ctx(), v, lights);
         for (u32 at : {64u, 256u, 336u}) st<u32>(ctx(), lights + at, class_table(4));
         st<u32>(ctx(), v + 1516, class_table(3));
         st<u32>(ctx(), s + 860, v);
@@ -99,22 +100,22 @@ TEST_F(CameraCommands, LightKindAndFlagsPickTheValueAndTheSlot) {
 
 TEST_F(CameraCommands, CameraIsPlacedMovedAndSetOrbiting) {
     u32 eye = point(1.0f, 2.0f, 3.0f), target = point(0.0f, 0.0f, 10.0f);
-    SceneLayoutScreen::camera_mode.set(ctx(), v, 2);
+    SidePanelView::flags.set(ctx(), v, SidePanelView::camera_orbit);
     run(ctx(), func_0019F6A0, s, eye, target);
     EXPECT_EQ(ld_f(ctx(), v + 808), 3.0f);
     EXPECT_EQ(ld_f(ctx(), v + 824), 10.0f);
     EXPECT_EQ(ld_f(ctx(), v + 1448), 3.0f);
     EXPECT_EQ(calls_to(0x0015CEB0).at(0).a[0], v + 784);
-    EXPECT_EQ(SceneLayoutScreen::camera_mode.get(ctx(), v), 0);
+    EXPECT_EQ(SidePanelView::flags.get(ctx(), v), SidePanelView::camera_still);
     // A move from the current points to new ones over 0 and 30 frames.
     for (s32 frames : {0, 30}) {
         run(ctx(), func_0019F5D0, s, point(5.0f, 5.0f, 5.0f), point(6.0f, 6.0f, 6.0f), (u32)frames);
-        EXPECT_EQ(SceneLayoutScreen::move_time.get(ctx(), v), (f32)frames);
+        EXPECT_EQ(SidePanelView::move_time.get(ctx(), v), (f32)frames);
         EXPECT_EQ(ld_f(ctx(), v + 1440 + 8), 3.0f);  // the eye at the start
         EXPECT_EQ(ld_f(ctx(), v + 1456 + 8), 10.0f);
         EXPECT_EQ(ld_f(ctx(), v + 1472), 5.0f);
         EXPECT_EQ(ld_f(ctx(), v + 1488), 6.0f);
-        EXPECT_EQ(SceneLayoutScreen::camera_mode.get(ctx(), v), 1);
+        EXPECT_EQ(SidePanelView::flags.get(ctx(), v), SidePanelView::camera_move);
     }
     // An orbit of a quarter turn a step around a new target.
     st_f(ctx(), 0x004FF958, 4.0f);
@@ -124,7 +125,7 @@ TEST_F(CameraCommands, CameraIsPlacedMovedAndSetOrbiting) {
               (std::vector<f32>{0.0f, 2.0f, 3.0f, 1.0f}));
     EXPECT_NEAR(g_angle, -2.2831853f, 1e-5);  // 4.0 wrapped
     EXPECT_FLOAT_EQ(ld_f(ctx(), v + 1520), 1.5707964f);
-    EXPECT_EQ(SceneLayoutScreen::camera_mode.get(ctx(), v), 2);
+    EXPECT_EQ(SidePanelView::flags.get(ctx(), v), SidePanelView::camera_orbit);
     run(ctx(), func_0019F3C0, s, point(1.0f, 0.0f, 0.0f), 1u, 0u);  // d = 0: the largest float, still finite
     EXPECT_EQ(ld_f(ctx(), v + 1520), 3.4028235e38f);
 }

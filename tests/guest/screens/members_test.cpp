@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "guest/character_select/side_panel_view.h"
+#include "guest/layout/layout_view.h"
 #include "guest/screens/screens.h"
 #include "tests/guest/screens/screens_fixture.h"
 
@@ -109,8 +110,8 @@ TEST_F(Members, AConstructedSceneStartsEmptyWithTwoLitLayers) {
         SCOPED_TRACE(at);
         u32 layer = ld<u32>(ctx(), s + at);
         EXPECT_EQ(ld<u32>(ctx(), layer + 176), SidePanelView::vt_main);
-        EXPECT_EQ(SceneLayoutScreen::ready.get(ctx(), layer), 1u);
-        u32 lights = SceneLayoutScreen::lights.get(ctx(), layer);
+        EXPECT_EQ(LayoutView::active.get(ctx(), layer), 1u);
+        u32 lights = SidePanelView::effects.get(ctx(), layer);
         EXPECT_EQ(slot(lights, 0), lights + 32);
         EXPECT_EQ(kind(lights, 0), 1u);
         EXPECT_EQ(slot(lights, 1), 0u);
@@ -119,8 +120,8 @@ TEST_F(Members, AConstructedSceneStartsEmptyWithTwoLitLayers) {
         EXPECT_EQ(ld_f(ctx(), lights + 32 + 48 + 8), -0.76f);
     }
     u32 m = ld<u32>(ctx(), s + 860);
-    EXPECT_EQ(SceneLayoutScreen::node_count.get(ctx(), m), 1u);
-    EXPECT_EQ(ld<u32>(ctx(), SceneLayoutScreen::nodes.get(ctx(), m)), calls_to(0x002A36E0).at(0).a[0]);
+    EXPECT_EQ(SidePanelView::part_count.get(ctx(), m), 1);
+    EXPECT_EQ(ld<u32>(ctx(), SidePanelView::parts.get(ctx(), m)), calls_to(0x002A36E0).at(0).a[0]);
     // The parameters built on the stack are destroyed in place, ambient first.
     auto ambient = calls_to(0x002B3100);
     ASSERT_EQ(ambient.size(), 4u);  // two light sets' entries, two parameters

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "guest/character_select/side_panel_view.h"
 #include "guest/screens/screens.h"
 #include "tests/guest/frame_core/fc_fixture.h"
 
@@ -56,13 +57,13 @@ protected:
             fake(a, recording_fake);
         ScriptedScene::phase.set(ctx(), s, 3);
         st_f(ctx(), s + 84, 1.0f);
-        v = mem(SceneLayoutScreen::size);
+        v = mem(SidePanelView::size);
         st<u32>(ctx(), s + 860, v);
         u32 lights = mem(LayerLightSet::size);
         st<u32>(ctx(), lights + 64, class_table(12));
         st<u32>(ctx(), lights + 336, class_table(12));
-        SceneLayoutScreen::lights.set(ctx(), v, lights);
-        angle = v + SceneLayoutScreen::orbit;
+        SidePanelView::effects.set(ctx(), v, lights);
+        angle = v + SidePanelView::orbit;
         u32 table = mem(16);
         st<u32>(ctx(), table + 8, k_angle_slots + 8);
         st<u32>(ctx(), table + 12, k_angle_slots + 12);
@@ -73,8 +74,8 @@ protected:
 };
 
 TEST_F(SceneUpdate, LinearMoveReachesItsEndOnTheLastFrameAndStops) {
-    SceneLayoutScreen::camera_mode.set(ctx(), v, 1);
-    SceneLayoutScreen::move_time.set(ctx(), v, 30.0f);
+    SidePanelView::flags.set(ctx(), v, SidePanelView::camera_move);
+    SidePanelView::move_time.set(ctx(), v, 30.0f);
     const f32 pts[4][3] = {{0, 0, 0}, {0, 1, 0}, {30, 0, 0}, {0, 4, 0}};  // eye from, target from, eye to, target to
     for (u32 k = 0; k < 4; ++k)
         for (u32 c = 0; c < 3; ++c) st_f(ctx(), v + 1440 + 16 * k + 4 * c, pts[k][c]);
@@ -84,7 +85,7 @@ TEST_F(SceneUpdate, LinearMoveReachesItsEndOnTheLastFrameAndStops) {
     for (int n = 16; n <= 30; ++n) frame();
     EXPECT_EQ(ld_f(ctx(), v + 800), 30.0f);
     EXPECT_EQ(ld_f(ctx(), v + 812), 1.0f);  // the eye's w
-    EXPECT_EQ(SceneLayoutScreen::move_time.get(ctx(), v), 0.0f);
+    EXPECT_EQ(SidePanelView::move_time.get(ctx(), v), 0.0f);
     g_calls.clear();
     frame();
     EXPECT_EQ(count_of(0x0015CEB0), 0u);  // the move is over
@@ -103,7 +104,7 @@ TEST_F(SceneUpdate, AngleStepsWrapPastPi) {
         EXPECT_NEAR(ld_f(ctx(), angle), k.to, 1e-5f);
     }
     // The orbit turns the angle by speed x frame step every frame.
-    SceneLayoutScreen::camera_mode.set(ctx(), v, 2);
+    SidePanelView::flags.set(ctx(), v, SidePanelView::camera_orbit);
     st_f(ctx(), v + 1520, 0.1f);
     st_f(ctx(), angle, 0.0f);
     frame();
