@@ -165,7 +165,7 @@ GUEST_FUNCTION_EU(0x0019AD90, 0x150, func_0019AD90) {
     RecordElement::fade.set(ctx, e, f);
     RecordElement::main.set(ctx, e, f != 0 ? f + 448 : 0u);
     if (f == 0) return;  // no fade element to set up
-    call(ctx, func_00172D00, self, e + RecordElement::fade.offset);
+    call(ctx, func_00172D00, self, f);  // the holder itself: its init reads the part pointers at its +0 and +4
     Frame frame(ctx, 0x10);
     u32 colour = frame.at(0);
     st_f(ctx, colour, 1.0f);

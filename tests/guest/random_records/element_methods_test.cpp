@@ -254,7 +254,9 @@ TEST_F(MethodsTest, FadeElementReplacesTheOverlayVisual) {
         EXPECT_EQ(ld<u32>(ctx(), f + 724), 0x004CA944u);
         EXPECT_EQ(ld<u32>(ctx(), f + 880), 0x004CA98Cu);
         for (u32 off : {416u, 440u, 728u, 1152u}) EXPECT_EQ(ld<u32>(ctx(), f + off), 0u) << off;
-        EXPECT_EQ(calls_to(0x00172D00).at(0).a[0], e + 36);
+        // The init takes the holder, not the element's word that points to it: it reads the fade and
+        // list pointers at its argument's +0 and +4.
+        EXPECT_EQ(calls_to(0x00172D00).at(0).a[0], f);
         EXPECT_EQ(calls_to(0x0014CFE0).at(0).a[0], f + 16 + 64);
         EXPECT_EQ(calls_to(0x0014E7A0).at(0).f[0], 8.0f);
         EXPECT_EQ(colour, (std::vector<f32>{1.0f, 1.0f, 1.0f, 0.0f}));
