@@ -15,17 +15,6 @@
 
 namespace guest {
 
-// What the players asked for and what it resolved to.
-namespace ChoicePair {
-constexpr Field<u32, 0> flags;  // bit 0: resolved
-constexpr Field<u32, 4> vtable;
-constexpr u32 requested = 8;
-constexpr u32 resolved = 28;
-constexpr u32 size = 48;
-constexpr u32 flag_resolved = 1;
-constexpr u32 vt_base = 0x004C8A20, vt_pair = 0x004CB070;
-}  // namespace ChoicePair
-
 // A 12-byte record of a static slot table.
 namespace SlotRecord {
 constexpr Field<s32, 0> state;  // 3 available, 2 locked
