@@ -2,6 +2,7 @@
 // and a VertexStream, with pointers to three of its parts in its first words. Its users build it
 // inline; the operations reached through its parts' vtables live in screen_fade_holder.cpp.
 #pragma once
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -26,8 +27,8 @@ constexpr Field<s32, 728> list_offset;
 constexpr Field<u32, 880> stream_vtable;
 constexpr Field<s32, 1152> stream_offset;
 constexpr u32 size = 1168;
-constexpr u32 vt_holder = 0x004CA8E0, vt_fade = 0x004CA910, vt_root = 0x004CA920, vt_list = 0x004CA944,
-              vt_stream = 0x004CA98C;
+inline constexpr DataAddr vt_holder = 0x004CA8E0, vt_fade = 0x004CA910, vt_root = 0x004CA920, vt_list = 0x004CA944,
+                          vt_stream = 0x004CA98C;
 }  // namespace ScreenFadeHolder
 
 }  // namespace guest
