@@ -141,26 +141,7 @@ GUEST_FUNCTION_EU(0x0019AD90, 0x150, func_0019AD90) {
     u32 e = arg<0>(ctx);
     delete_member(ctx, e + RecordElement::visual.offset, RecordVisual::overlay_vtable, self);
     u32 f = call(ctx, func_00100670, self, ScreenFadeHolder::size);
-    if (f != 0) {
-        using namespace ScreenFadeHolder;
-        fade.set(ctx, f, f + fade_part);
-        list_root.set(ctx, f, f + root_part);
-        list.set(ctx, f, f + list_part);
-        stream.set(ctx, f, f + stream_part);
-        call(ctx, func_0019AF50, self, f + fade_part);
-        call(ctx, func_00141AA0, self, f + root_part);
-        call(ctx, func_001538E0, self, f + list_part, 0u);
-        call(ctx, func_002A25B0, self, f + stream_part, 1u);
-        vtable.set(ctx, f, vt_holder);
-        fade_vtable.set(ctx, f, vt_fade);
-        list_vtable.set(ctx, f, vt_list);
-        RootObject::vtable.set(ctx, list_root.get(ctx, f), vt_root);
-        stream_vtable.set(ctx, f, vt_stream);
-        fade_offset.set(ctx, f, 0);
-        root_offset.set(ctx, f, 0);
-        list_offset.set(ctx, f, 0);
-        stream_offset.set(ctx, f, 0);
-    }
+    if (f != 0) screen_fade_holder_build(ctx, f, self);
     RecordElement::fade.set(ctx, e, f);
     RecordElement::main.set(ctx, e, f != 0 ? f + ScreenFadeHolder::list_part : 0u);
     if (f == 0) return;  // no fade element to set up
