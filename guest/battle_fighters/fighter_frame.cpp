@@ -257,14 +257,7 @@ GUEST_ENTRY_JP(0x002E9910, func_002E4AC0);
 // The draw transform back to the static identity, which is built on first use.
 static void frame_refresh(GuestContext* ctx, u32 f, u32 self) {
     call(ctx, func_001593F0, self, f + Fighter::display_part);
-    if (ld<u8>(ctx, static_identity_built) == 0) {
-        // Rows 2 and 3 (0, 0, 1, 0, 0, 0, 0, 1) go in the stack words +0, +8, ... +56.
-        Frame args(ctx, 0x40);
-        const f32 lower[8] = {0, 0, 1, 0, 0, 0, 0, 1};
-        for (u32 i = 0; i < 8; ++i) st_f(ctx, args.at(8 * i), lower[i]);  // no poll: eight words
-        call(ctx, func_002AC180, self, static_identity_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        st<u8>(ctx, static_identity_built, 1);
-    }
+    static_identity_ensure(ctx, self);
     Frame frame(ctx, 0x40);
     u32 m = frame.at(0);
     call(ctx, func_002AC130, self, m);

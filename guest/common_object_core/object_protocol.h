@@ -128,19 +128,6 @@ KV_INLINE void frame_leave(GuestContext* ctx, u32 size, const SavedRegister* sav
 inline constexpr SavedRegister k_destructor_frame[] = {{RA, 32, false}, {S1, 16, true}, {S0, 0, true}};
 KV_INLINE void destructor_frame_leave(GuestContext* ctx) { frame_leave(ctx, 48, k_destructor_frame, 3); }
 
-// ---- The static identity matrix ------------------------------------------------------------------
-// Built once on first need by whichever of its users runs first (the byte at 0x500088 says it is),
-// through the engine's element-wise matrix setter, whose last eight values come from the caller's
-// outgoing argument slots.
-KV_INLINE void static_identity_ensure(GuestContext* ctx, u32 ra) {
-    if (ld<u8>(ctx, static_identity_built) != 0) return;
-    Frame f(ctx, 0x40);
-    static constexpr f32 rest[8] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
-    for (u32 i = 0; i < 8; ++i) st_f(ctx, f.at(8 * i), rest[i]);  // no poll: eight slots
-    call(ctx, func_002AC180, ra, static_identity_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-    st<u8>(ctx, static_identity_built, 1);
-}
-
 // One Matrix4 copied row by row.
 KV_INLINE void matrix_copy(GuestContext* ctx, u32 to, u32 from) {
     for (u32 i = 0; i < 64; i += 16) st128(ctx, to + i, ld128(ctx, from + i));  // no poll: four rows

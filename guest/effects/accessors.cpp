@@ -53,13 +53,7 @@ GUEST_FUNCTION_EU(0x001DD4F0, 0x70, func_001DD4F0) {
 GUEST_FUNCTION2(0x001DFA10, 0xF0, 0x001E1340, 0xF0, func_001DFA10) {
     u32 result = arg<0>(ctx), v = arg<1>(ctx);
     Frame f(ctx, 176);
-    if (ld<s8>(ctx, static_identity_built) == 0) {
-        // The setter takes its last eight floats from the caller's stack, one 8-byte slot each.
-        static const f32 last[8] = {0, 0, 1.0f, 0, 0, 0, 0, 1.0f};
-        for (u32 i = 0; i < 8; ++i) st_f(ctx, f.at(8 * i), last[i]);  // no poll: eight slots
-        call(ctx, func_002AC180, self, static_identity_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        st<u8>(ctx, static_identity_built, 1);
-    }
+    static_identity_ensure(ctx, self);
     u32 local = f.at(96);
     call(ctx, func_002AC130, self, local);
     accessors_copy(ctx, local, static_identity_matrix, 4);

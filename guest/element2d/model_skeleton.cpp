@@ -93,13 +93,7 @@ void model_skeleton_world_pass(GuestContext* ctx, u32 element, u32 self) {
 }  // namespace
 
 u32 e2d_static_identity(GuestContext* ctx, u32 self) {
-    if (ld<u8>(ctx, static_identity_built) == 0) {
-        Frame f(ctx, 0x40);
-        static constexpr f32 rest[8] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
-        for (u32 i = 0; i < 8; ++i) st_f(ctx, f.at(8 * i), rest[i]);  // no poll: eight slots
-        call(ctx, func_002AC180, self, static_identity_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        st<u8>(ctx, static_identity_built, 1);
-    }
+    static_identity_ensure(ctx, self);
     return static_identity_matrix;
 }
 

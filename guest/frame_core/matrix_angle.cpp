@@ -51,14 +51,7 @@ GUEST_FUNCTION(0x0013ADA0, 0x60, func_0013ADA0) {
 
 GUEST_FUNCTION(0x0013AEA0, 0xB0, func_0013AEA0) {
     u32 to = arg<0>(ctx);
-    if (ld<u8>(ctx, static_identity_built) == 0) {
-        // The setter takes its last eight floats from the caller's stack, one 8-byte slot each.
-        Frame f(ctx, 0x40);
-        static const f32 last[8] = {0, 0, 1.0f, 0, 0, 0, 0, 1.0f};
-        for (u32 i = 0; i < 8; ++i) st_f(ctx, f.at(8 * i), last[i]);  // no poll: eight slots
-        call(ctx, func_002AC180, self, static_identity_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        st<u8>(ctx, static_identity_built, 1);
-    }
+    static_identity_ensure(ctx, self);
     call(ctx, func_002AC130, self, to);
     matrix_copy_rows(ctx, to, static_identity_matrix);
 }

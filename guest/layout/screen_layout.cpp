@@ -25,13 +25,7 @@ GUEST_FUNCTION2(0x00162F60, 0xE0, 0x00163B60, 0xE0, func_00162F60) {
 // The node's local matrix made the identity, from the static one built on first use.
 GUEST_FUNCTION2(0x00162E80, 0xE0, 0x00163A80, 0xE0, func_00162E80) {
     u32 layout = arg<0>(ctx);
-    if (ld<u8>(ctx, static_identity_built) == 0) {
-        Frame f(ctx, 0x20);
-        e2d_put_words(ctx, f.at(0), 0, 0, f2u(1.0f), 0);
-        e2d_put_words(ctx, f.at(0x10), 0, 0, 0, f2u(1.0f));
-        call(ctx, func_002AC180, self, static_identity_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        st<u8>(ctx, static_identity_built, 1);
-    }
+    static_identity_ensure(ctx, self);
     for (u32 row = 0; row < 4; ++row) {  // no poll: four rows
         st128(ctx, layout + CellLayout::node + 16 * row, ld128(ctx, static_identity_matrix + 16 * row));
     }

@@ -197,16 +197,7 @@ GUEST_FUNCTION2(0x00339FC0, 0x2B0, 0x0033F130, 0x2B0, func_00339FC0) {
     u32 r = TransitionMode::resources.get(ctx, own);
     if (r != 0) {
         Frame f(ctx, 0xF0);
-        if (ld<s8>(ctx, static_identity_built) == 0) {
-            // The last eight floats travel on the stack, one per doubleword.
-            for (u32 k = 0; k < 8; ++k) {
-                poll(ctx);
-                st_f(ctx, f.at(8 * k), k == 2 || k == 7 ? 1.0f : 0.0f);
-            }
-            call(ctx, func_002AC180, self, (u32)static_identity_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f,
-                 0.0f);
-            st<u8>(ctx, static_identity_built, 1);
-        }
+        static_identity_ensure(ctx, self);
         u32 m = f.at(0x40);
         call(ctx, func_002AC130, self, m);
         for (u32 k = 0; k < 64; k += 16) {

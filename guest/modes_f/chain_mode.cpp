@@ -217,15 +217,7 @@ GUEST_FUNCTION2(0x0034AEA0, 0x3C0, 0x0034FF20, 0x3C0, func_0034AEA0) {
     u32 owner = chain_owner(ctx, mode);
     Frame f(ctx, 0x80);
     u32 m = f.at(0x00), prev = f.at(0x40), cur = f.at(0x50);
-    if (ld<s8>(ctx, static_identity_built) == 0) {
-        Frame args(ctx, 0x40);  // the last eight floats travel on the stack, one per doubleword
-        for (u32 k = 0; k < 8; ++k) {
-            poll(ctx);
-            st_f(ctx, args.at(8 * k), k == 2 || k == 7 ? 1.0f : 0.0f);
-        }
-        call(ctx, func_002AC180, self, static_identity_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        st<u8>(ctx, static_identity_built, 1);
-    }
+    static_identity_ensure(ctx, self);
     call(ctx, func_002AC130, self, m);
     modes_f_words(ctx, m, static_identity_matrix, 64);
     vcall(ctx, owner, ModeManager::vtable.offset, 176, self, m, 0u);

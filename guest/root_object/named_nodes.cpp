@@ -12,17 +12,6 @@ void named_copy(GuestContext* ctx, u32 dst, u32 src) {
     for (u32 i = 0; i < 4; ++i) st_vec(ctx, dst + 16 * i, ld_vec(ctx, src + 16 * i));  // no poll: four rows
 }
 
-// The static identity, built on first use from sixteen floats.
-void named_identity_built(GuestContext* ctx, u32 self) {
-    if (ld<u8>(ctx, static_identity_built) != 0) return;
-    Frame f(ctx, 0x40);
-    for (u32 i = 0; i < 8; ++i) st<u64>(ctx, f.at(8 * i), 0);  // no poll: eight slots
-    st_f(ctx, f.at(16), 1.0f);  // m22 (slot 2)
-    st_f(ctx, f.at(56), 1.0f);  // m33 (slot 7)
-    call(ctx, func_002AC180, self, static_identity_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-    st<u8>(ctx, static_identity_built, 1);
-}
-
 // inverse(matrix at `offset` of the chain) x M, up the parent links.
 void named_inverse_chain(GuestContext* ctx, u32 offset, GuestFunction self_fn, u32 self) {
     u32 out = arg<0>(ctx), n = arg<1>(ctx), m = arg<2>(ctx);
@@ -43,7 +32,7 @@ void named_inverse_chain(GuestContext* ctx, u32 offset, GuestFunction self_fn, u
 
 void named_from_identity(GuestContext* ctx, GuestFunction chain, u32 self) {
     u32 out = arg<0>(ctx), n = arg<1>(ctx);
-    named_identity_built(ctx, self);
+    static_identity_ensure(ctx, self);
     Frame f(ctx, 0x40);
     named_copy(ctx, f.at(0), static_identity_matrix);
     call(ctx, chain, self, out, n, f.at(0));
@@ -110,7 +99,7 @@ GUEST_FUNCTION_EU(0x00142B60, 0x40, func_00142B60) {
 
 GUEST_FUNCTION_EU(0x00142A50, 0x110, func_00142A50) {
     u32 n = arg<0>(ctx);
-    named_identity_built(ctx, self);
+    static_identity_ensure(ctx, self);
     Frame f(ctx, 0x90);
     u32 copy = f.at(0), s = f.at(0x40), v = f.at(0x80);
     named_copy(ctx, copy, static_identity_matrix);

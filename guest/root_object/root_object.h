@@ -70,6 +70,19 @@ GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);
 GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);
 GUEST_DECLARE_EU(func_002ABC40);
 
+// ---- The static identity matrix ------------------------------------------------------------------
+// Built once on first need by whichever of its users runs first (the byte at 0x500088 says it is),
+// through the engine's element-wise matrix setter, whose last eight values come from the caller's
+// outgoing argument slots, one per 8-byte slot.
+KV_INLINE void static_identity_ensure(GuestContext* ctx, u32 ra) {
+    if (ld<u8>(ctx, static_identity_built) != 0) return;
+    Frame f(ctx, 0x40);
+    static constexpr f32 rest[8] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    for (u32 i = 0; i < 8; ++i) st_f(ctx, f.at(8 * i), rest[i]);  // no poll: eight slots
+    call(ctx, func_002AC180, ra, static_identity_matrix, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+    st<u8>(ctx, static_identity_built, 1);
+}
+
 }  // namespace guest
 
 namespace guest {

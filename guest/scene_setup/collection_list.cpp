@@ -71,28 +71,28 @@ u32 collection_list_build(GuestContext* ctx, u32 task, const char* who, u32 ra) 
             ++n;
         }
     }
-    u32 w = collection_alloc(ctx, func_00100670, who, ScreenListWidget::size, ra);
+    u32 w = collection_alloc(ctx, func_00100670, who, ChoiceWidget::size, ra);
     call(ctx, func_002265B0, ra, w);
     MenuWidget::set_tables(ctx, w, ModeMenuWidget::vt_own);
     MenuWidget::set_tables(ctx, w, ChoiceWidget::vt_own);
-    ScreenListWidget::word196.set(ctx, w, 0);
+    ChoiceWidget::array.set(ctx, w, 0);
     CollectionTask::list.set(ctx, task, w);
     // Nothing stores a package at +20: without one the list is laid out without its entry.
     u32 pkg = CollectionResources::package.get(ctx, res), p = 0;
     if (pkg != 0) p = ld<u32>(ctx, pkg + 24) + ld<u32>(ctx, ld<u32>(ctx, pkg + 20) + 4 * collection_list_package_entry);
     call(ctx, func_00224050, ra, w, texts, p, -1, 1u, rows, CollectionResources::load_arg.get(ctx, res));
-    call(ctx, func_0013BA20, ra, w + ScreenListWidget::cursor, cursor);
+    call(ctx, func_0013BA20, ra, w + ItemListWidget::cursor_record, cursor);
     if (item_pass != 0) {
         for (u32 k = 0; k < n; ++k) {
             poll(ctx);
-            u32 item = ScreenListWidget::items.get(ctx, w) + ScreenListWidget::item_size * k;
-            st<u16>(ctx, item + 488, (u16)((ld<u16>(ctx, item + 488) & ~1u) | 2u));
+            u32 item = MenuWidget::items.get(ctx, w) + MenuWidget::row_size * k;
+            st<u16>(ctx, item + 488, (u16)((ld<u16>(ctx, item + 488) & ~1u) | 2u));  // the item's flags
             vcall(ctx, item, 8, 36, ra);
         }
     }
     for (u32 k = 0; k < n; ++k) {
         poll(ctx);
-        if (ld<u8>(ctx, locks + k) == 1) st<u8>(ctx, ScreenListWidget::choosable.get(ctx, w) + k, 0);
+        if (ld<u8>(ctx, locks + k) == 1) st<u8>(ctx, ItemListWidget::enabled.get(ctx, w) + k, 0);
     }
     call(ctx, func_00100430, ra, locks);
     u32 bytes = rows * collection_list_mark_size + 16;
@@ -129,13 +129,13 @@ u32 collection_list_build(GuestContext* ctx, u32 task, const char* who, u32 ra) 
 void collection_list_marks(GuestContext* ctx, u32 task, u32 state, u32 ra) {
     u32 w = CollectionTask::list.get(ctx, task);
     if (w == 0) return;
-    u32 first = ScreenListWidget::first_shown.get(ctx, w);
+    u32 first = MenuWidget::first_visible.get(ctx, w);
     u32 rows = collection_marks_shown(ctx, task, ra);
     u32 marks = CollectionTask::marks.get(ctx, task);
     Frame f(ctx, 0x30);
     u32 at = f.at(0x10);
     u32 pos = vcall(ctx, w, 56, 132, ra);
-    f32 h = ld_f(ctx, ScreenListWidget::items.get(ctx, w) + 436);
+    f32 h = ld_f(ctx, MenuWidget::items.get(ctx, w) + 436);  // the first item's row height
     st_f(ctx, at + 0, fsub(ld_f(ctx, pos + 0), 12.0f));
     st_f(ctx, at + 4, fadd(ld_f(ctx, pos + 4), h));
     st_f(ctx, at + 8, fadd(ld_f(ctx, pos + 8), 65536.0f));
@@ -162,7 +162,7 @@ void collection_list_marks(GuestContext* ctx, u32 task, u32 state, u32 ra) {
 
 u32 collection_marks_shown(GuestContext* ctx, u32 task, u32 ra) {
     u32 w = CollectionTask::list.get(ctx, task);
-    u32 rows = call(ctx, func_00311B10, ra, w + ScreenListWidget::cursor);
+    u32 rows = call(ctx, func_00311B10, ra, w + ItemListWidget::cursor_record);
     // The array header before the first mark counts the marks the builder made.
     u32 made = ld<u32>(ctx, CollectionTask::marks.get(ctx, task) - 12);
     if (rows > made) {

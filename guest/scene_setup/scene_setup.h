@@ -103,16 +103,6 @@ void collection_picture_setup(GuestContext* ctx, u32 handle, u32 data, u32 a3, f
 // builder made.
 u32 collection_marks_shown(GuestContext* ctx, u32 task, u32 ra);
 
-// The category list: a MenuWidget with the mode-menu and its own tables.
-namespace ScreenListWidget {
-constexpr Field<u32, 140> items;  // 528-byte items; +436 the row height, u16 +488 flags
-constexpr Field<u16, 150> first_shown;
-constexpr u32 cursor = 168;
-constexpr Field<u32, 188> choosable;  // one byte per item
-constexpr Field<u32, 196> word196;
-constexpr u32 size = 200, item_size = 528;
-}  // namespace ScreenListWidget
-
 }  // namespace guest
 
 namespace guest {

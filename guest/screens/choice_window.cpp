@@ -83,8 +83,8 @@ GUEST_FUNCTION_EU(0x001A1050, 0x290, func_001A1050) {
     call(ctx, func_00224180, self, w, source, 2u, (u32)-1, 0u, 2u, ld<u32>(ctx, s + choice_packets));
     screens_vector4(ctx, place, 320.0f, 100.0f, 300000.0f, 1.0f);
     vcall(ctx, w, 56, ChoiceWidget::slot_place, self, place);
-    ChoiceWidget::flag181.set(ctx, w, 1);
-    ChoiceWidget::flag182.set(ctx, w, 1);
+    ItemListWidget::confirm_locked.set(ctx, w, 1);
+    ItemListWidget::cancel_locked.set(ctx, w, 1);
     choice_place_part(ctx, w, self);
     choice_show(ctx, s, w, self);
     // The corner icon 48 units inside the window's right and bottom edges, one depth unit back.
@@ -131,8 +131,8 @@ GUEST_FUNCTION_EU(0x001A13C0, 0x30, func_001A13C0) {
 
 GUEST_FUNCTION_EU(0x001A0FF0, 0x30, func_001A0FF0) {
     u32 w = arg<0>(ctx);
-    ChoiceWidget::hidden.set(ctx, w, 1);
-    ChoiceWidget::cursor.set(ctx, w, 0xFFFF);
+    ItemListWidget::decided.set(ctx, w, 1);
+    ItemListWidget::decision.set(ctx, w, -1);  // cancelled
     call(ctx, func_002284B0, self, w);
 }
 

@@ -170,13 +170,10 @@ constexpr DataAddr vt_main{0x004DDEC0, 0x004E48F0}, vt_second{0x004DDF08, 0x004E
 constexpr DataAddr vt_cursor{0x004C9898, 0x004D01C8};  // the key-track cursor
 }  // namespace SubScene
 
-// The scene's choice window (200 bytes, built in line): a mode-menu widget with one owned array.
+// The scene's choice window (200 bytes, built in line): a mode-menu widget with one owned array;
+// the collection screen's category list and the menu screens' message list are this class too.
+// The words before +196 are the MenuWidget's and ItemListWidget's (menu_widgets.h).
 namespace ChoiceWidget {
-constexpr Field<u16, 104> state;
-constexpr Field<u8, 180> hidden;
-constexpr Field<u8, 181> flag181;
-constexpr Field<u8, 182> flag182;
-constexpr Field<u16, 184> cursor;
 constexpr Field<u32, 196> array;
 constexpr u32 size = 200;
 // Vtables in the order +56, +20, +36, +72, for each stage of the class chain.

@@ -81,7 +81,7 @@ GUEST_FUNCTION_EU(0x00296330, 0x40, func_00296330) {
         return;
     }
     st<s32>(ctx, pn, 1000);
-    st<s32>(ctx, pd, ld<s32>(ctx, sfd_data(ctx, k_picture_rates) + 4 * (u32)code));
+    st<s32>(ctx, pd, sfd_picture_rate(ctx, (u32)code));
 }
 
 GUEST_FUNCTION_EU(0x00296370, 0x78, func_00296370) {
@@ -89,7 +89,7 @@ GUEST_FUNCTION_EU(0x00296370, 0x78, func_00296370) {
     st<s32>(ctx, out, -1);
     if (sfd_bad_handle(ctx, self, h, 0xFF00011B)) return;
     s32 code = SfdHandle::frame_rate_code.get(ctx, h);
-    if (code != 0) st<s32>(ctx, out, ld<s32>(ctx, sfd_data(ctx, k_picture_rates) + 4 * (u32)code));
+    if (code != 0) st<s32>(ctx, out, sfd_picture_rate(ctx, (u32)code));
     ret(ctx, 0);
 }
 
@@ -99,7 +99,7 @@ GUEST_FUNCTION_EU(0x002963E8, 0x90, func_002963E8) {
     if (sfd_bad_handle(ctx, self, h, 0xFF000118)) return;
     s32 code = SfdHandle::frame_rate_code.get(ctx, h);
     if (code != 0)
-        st<s32>(ctx, out, sfd_muldiv(ctx, self, ld<s32>(ctx, sfd_data(ctx, k_picture_rates) + 4 * (u32)code), SfdTimingRecord::speed.get(ctx, sfd_timing(h)), 1000));
+        st<s32>(ctx, out, sfd_muldiv(ctx, self, sfd_picture_rate(ctx, (u32)code), SfdTimingRecord::speed.get(ctx, sfd_timing(h)), 1000));
     ret(ctx, 0);
 }
 

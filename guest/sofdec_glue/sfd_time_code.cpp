@@ -18,7 +18,7 @@ constexpr Field<s16, 30> field_offset;
 GUEST_FUNCTION_EU(0x00295E60, 0xA0, func_00295E60) {
     u32 record = arg<0>(ctx), pc = arg<1>(ctx), pu = arg<2>(ctx);
     u32 code = (u32)SfdTimeCode::rate_code.get(ctx, record), flag = (u32)SfdTimeCode::drop_frame.get(ctx, record);
-    u32 unit = ld<u32>(ctx, sfd_data(ctx, k_picture_rates) + 4 * code);
+    u32 unit = (u32)sfd_picture_rate(ctx, code);
     u32 conv = ld<u32>(ctx, sfd_time_code_table + 4 * (2 * code + flag));
     if (conv == 0) {
         u32 r = call(ctx, func_002879A8, self, 0u, 0xFF000221u);

@@ -412,6 +412,8 @@ constexpr SfdDatum k_parser_id{0x004AEF58, "Sofdec video: the system-stream pars
 constexpr SfdDatum k_layer_id{0x004AEFC0, "Sofdec video: the MPEG layer's identification"};
 constexpr SfdDatum k_picture_rates{0x004B1620, "Sofdec video: the picture rates by frame rate code"};  // pictures per 1000 s by frame_rate_code
 constexpr SfdDatum k_nominal_rates{0x004B13C8, "Sofdec video: the nominal picture rates by frame rate code"};
+// The picture rate of a frame rate code (the code as the stream gave it, 4 bits).
+KV_INLINE s32 sfd_picture_rate(GuestContext* ctx, u32 code) { return ld<s32>(ctx, sfd_data(ctx, k_picture_rates) + 4 * code); }
 // Decoder records.
 constexpr SfdDatum k_decoder_id_pointer{0x00527C18, "Sofdec video: the video decoder's identification pointer"};
 constexpr SfdDatum k_decoder_defaults{0x00527C20, "Sofdec video: the video decoder records' default parameters"};

@@ -14,7 +14,7 @@ s64 sfd_ticks(s64 pictures, s32 rate) {
 }
 
 KV_INLINE s32 time_stamps_rate(GuestContext* ctx, u32 info) {
-    return ld<s32>(ctx, sfd_data(ctx, k_picture_rates) + 4 * (MpegStreamInfo::frame_rate_code.get(ctx, info) & 15));
+    return sfd_picture_rate(ctx, MpegStreamInfo::frame_rate_code.get(ctx, info) & 15);
 }
 
 GUEST_FUNCTION2(0x0028BDA8, 168, 0x0028ECF8, 168, func_0028BDA8) {

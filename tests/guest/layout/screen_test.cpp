@@ -17,12 +17,12 @@ using namespace e2d_test;
 
 const u32 k_layout = 0x00600000, k_records = 0x00610000, k_elements = 0x00620000, k_tween = 0x00630000;
 
-// The matrix builder: sixteen floats, eight in $f12.. and eight on the stack.
+// The matrix builder: sixteen floats, eight in $f12.. and eight in the caller's 8-byte stack slots.
 void fake_matrix(GuestContext* ctx, u32) {
     record(ctx, 0x002AC180);
     u32 m = arg<0>(ctx), sp = reg(ctx, SP);
     for (u32 i = 0; i < 8; ++i) st_f(ctx, m + 4 * i, ctx->fpr[12 + i]);    // no poll: eight registers
-    for (u32 i = 0; i < 8; ++i) st<u32>(ctx, m + 32 + 4 * i, ld<u32>(ctx, sp + 4 * i));  // no poll: eight words
+    for (u32 i = 0; i < 8; ++i) st<u32>(ctx, m + 32 + 4 * i, ld<u32>(ctx, sp + 8 * i));  // no poll: eight slots
 }
 // The tween's position: a getter (result, tween) and a setter (tween, vector) over one record.
 const u32 k_position = 0x00640000;

@@ -3,6 +3,7 @@
 // text window's rectangle, frame switch, full-screen area and advance latch.
 #include <vector>
 
+#include "guest/menu_widgets/menu_widgets.h"
 #include "guest/screens/screens.h"
 #include "tests/guest/screens/screens_fixture.h"
 
@@ -111,7 +112,7 @@ TEST_F(SceneWindows, ChoiceWindowOpensReplacesAndPlacesTheCornerIcon) {
               (std::vector<u32>{2, 0xFFFFFFFF, 0, 2, 0x00A60000}));
     EXPECT_EQ(vector_at(calls_to(slot_fn(k_widget_table, ChoiceWidget::slot_place)).at(0).a[1]),
               (std::vector<u32>{320, 100, 300000, 1}));
-    EXPECT_EQ(ChoiceWidget::flag181.get(ctx(), w) + ChoiceWidget::flag182.get(ctx(), w), 2u);
+    EXPECT_EQ(ItemListWidget::confirm_locked.get(ctx(), w) + ItemListWidget::cancel_locked.get(ctx(), w), 2u);
     EXPECT_EQ(calls_to(0x002284F0).at(0).a[1], 0x00A50000u + 672);
     // The icon 48 inside the right and bottom edges, one depth unit back.
     EXPECT_EQ(calls_to(0x0014E770).at(0).a[0], icon);
@@ -135,8 +136,8 @@ TEST_F(SceneWindows, ChoiceWindowOpensReplacesAndPlacesTheCornerIcon) {
     EXPECT_EQ(count_of(slot_fn(k_widget_table, ChoiceWidget::slot_refresh)), 1u);
     u32 hide = SceneFollowUp::window.get(ctx(), s);
     run(ctx(), func_001A0FF0, hide);
-    EXPECT_EQ(ChoiceWidget::hidden.get(ctx(), hide), 1u);
-    EXPECT_EQ(ChoiceWidget::cursor.get(ctx(), hide), 0xFFFFu);
+    EXPECT_EQ(ItemListWidget::decided.get(ctx(), hide), 1u);
+    EXPECT_EQ(ItemListWidget::decision.get(ctx(), hide), -1);
     EXPECT_EQ(calls_to(0x002284B0).at(0).a[0], hide);
 
     // A failed 200-byte allocation ends through the fatal dump.
