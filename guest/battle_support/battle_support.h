@@ -69,19 +69,11 @@ GUEST_DECLARE_EU(func_0016FA10);  // create the missing types of a list
 GUEST_DECLARE_EU(func_0023C4F0);
 
 // ---- Stage collision ------------------------------------------------------------------------
+// The stage is a scene object over a CellLayout: its cells, collision block (+304), parts (the
+// placement array A, +328..+336), attachments (array C, +352..+360) and target vector (array E,
+// +372/+376) are the layout's fields, read through CellLayout's names.
 namespace BattleStage {
-constexpr u32 node = 64;
-constexpr u32 root = 224;
-constexpr Field<u16, 288> cell_columns;
-constexpr Field<u16, 290> cell_rows;
-constexpr Field<u32, 300> cells;
-constexpr Field<u32, 304> grid_owner;  // the object whose word +8 is the collision grid
-constexpr Field<u16, 328> part_count;
-constexpr Field<u32, 332> part_records;  // 112 bytes each
-constexpr Field<u32, 336> part_drawables;
-constexpr Field<u16, 352> attachment_count;
-constexpr Field<u32, 356> attachment_records;  // 112 bytes each
-constexpr Field<u32, 360> attachment_nodes;
+constexpr u32 target = 448;
 constexpr Field<u16, 464> kind;  // the stage number; 29 none
 constexpr Field<u32, 468> parts;
 constexpr Field<f32, 472> sound_timer;
@@ -180,11 +172,6 @@ GUEST_DECLARE_EU(func_0023EB50);
 GUEST_DECLARE_EU(func_0023F1D0);
 
 // The stage's frame update.
-namespace BattleStageTarget {
-constexpr Field<u16, 372> pointed;
-constexpr Field<u32, 376> vector;
-constexpr u32 target = 448;
-}  // namespace BattleStageTarget
 inline constexpr u32 stage_target_defaults = 0x004FFC70;  // gp-0x7B00: x, y, z
 GUEST_DECLARE_EU(func_00306090);  // a part's frame step
 GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // MT19937

@@ -58,7 +58,7 @@ s32 collision_abs(GuestContext* ctx, u32 self, s32 v) { return (s32)call_at(ctx,
 // The grid record and integer cell size of a walk; false for a stage without a grid or a grid
 // whose cells are below one unit, which the walks cannot step through.
 bool collision_grid(GuestContext* ctx, u32 self, u32 stage, u32* grid, s32* cs) {
-    u32 owner = BattleStage::grid_owner.get(ctx, stage);
+    u32 owner = CellLayout::collision.get(ctx, stage);
     *grid = owner != 0 ? call(ctx, func_0014A6D0, self, owner) : 0;
     *cs = *grid != 0 ? cvt_w_s(CollisionGrid::cell_size.get(ctx, *grid)) : 0;
     if (*cs > 0) return true;

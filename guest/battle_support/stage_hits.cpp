@@ -18,7 +18,7 @@ GUEST_FUNCTION_EU(0x0023E6F0, 0x140, func_0023E6F0) {
     Frame f(ctx, 0x40);
     u32 m = f.at(0);
     f32 r2 = fmul(radius, radius);
-    for (u32 i = 0; i < BattleStage::part_count.get(ctx, stage); ++i) {
+    for (u32 i = 0; i < CellLayout::count_a.get(ctx, stage); ++i) {
         poll(ctx);
         u32 part = hits_part(ctx, stage, i);
         if (StagePart::state.get(ctx, part) != 1) continue;
@@ -40,9 +40,9 @@ GUEST_FUNCTION2(0x0023E970, 0x11C, 0x002418A0, 0x11C, func_0023E970) {
         return;
     }
     // The index comes from the stage's collision data: one beyond its parts knocks nothing down.
-    if (index >= BattleStage::part_count.get(ctx, stage)) {
+    if (index >= CellLayout::count_a.get(ctx, stage)) {
         static bool logged = false;
-        if (!logged) log_line("battle", "stage part %u hit, of %u parts: ignored", index, BattleStage::part_count.get(ctx, stage));
+        if (!logged) log_line("battle", "stage part %u hit, of %u parts: ignored", index, CellLayout::count_a.get(ctx, stage));
         logged = true;
         ret(ctx, 0);
         return;
@@ -93,7 +93,7 @@ GUEST_FUNCTION_EU(0x0023E830, 0x134, func_0023E830) {
 GUEST_FUNCTION_EU(0x0023E4E0, 0xDC, func_0023E4E0) {
     u32 stage = arg<0>(ctx), value = arg<1>(ctx);
     if (BattleStage::parts.get(ctx, stage) == 0) return;
-    u32 n = BattleStage::part_count.get(ctx, stage);
+    u32 n = CellLayout::count_a.get(ctx, stage);
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
         u32 part = hits_part(ctx, stage, i);
@@ -128,14 +128,14 @@ GUEST_FUNCTION_EU(0x0023E4A0, 0x3C, func_0023E4A0) {
 // Starts every cell's package and hands it the two words and the stage's Node.
 GUEST_FUNCTION_EU(0x0023E5C0, 0x128, func_0023E5C0) {
     u32 stage = arg<0>(ctx), a = arg<1>(ctx), b = arg<2>(ctx);
-    for (u32 row = 0; row < BattleStage::cell_rows.get(ctx, stage); ++row) {
+    for (u32 row = 0; row < CellLayout::rows.get(ctx, stage); ++row) {
         poll(ctx);
-        for (u32 col = 0; col < BattleStage::cell_columns.get(ctx, stage); ++col) {
+        for (u32 col = 0; col < CellLayout::columns.get(ctx, stage); ++col) {
             poll(ctx);
-            u32 cell = BattleStage::cells.get(ctx, stage) + 336 * (row * BattleStage::cell_columns.get(ctx, stage) + col);
+            u32 cell = CellLayout::cells.get(ctx, stage) + 336 * (row * CellLayout::columns.get(ctx, stage) + col);
             if (call(ctx, func_0016C1F0, self, cell) == 0) continue;
             call(ctx, func_0016C130, self, cell, 1u);
-            vcall(ctx, cell, 16, 200, self, a, b, stage != 0 ? stage + BattleStage::node : 0u);
+            vcall(ctx, cell, 16, 200, self, a, b, stage != 0 ? stage + CellLayout::node : 0u);
             call(ctx, func_0016BE90, self, cell, 0u, a, b);
         }
     }

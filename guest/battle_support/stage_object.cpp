@@ -37,9 +37,9 @@ void stage_destroy_base(GuestContext* ctx, u32 self, u32 o, u32 flags) {
     vcall(ctx, o, 56, 160, self);
     stage_tables(ctx, o, BattleStage::vt_scene_base);
     vcall(ctx, o, 56, 160, self);
-    st<u32>(ctx, o + BattleStage::root + 16, RootObject::vt_root);
-    vcall(ctx, o + BattleStage::root, 16, 12, self);
-    call(ctx, func_002409D0, self, o + BattleStage::node, 0u);
+    st<u32>(ctx, o + CellLayout::root + 16, RootObject::vt_root);
+    vcall(ctx, o + CellLayout::root, 16, 12, self);
+    call(ctx, func_002409D0, self, o + CellLayout::node, 0u);
     call(ctx, func_00139F30, self, o, 0u);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, o);
 }
@@ -72,7 +72,7 @@ GUEST_FUNCTION_EU(0x0023EB50, 0x5EC, func_0023EB50) {
     u32 stage = arg<0>(ctx);
     Frame f(ctx, 0x80);
     u32 matrix = f.at(0), tmp = f.at(0x40), t_row = f.at(0x50);
-    u32 n = BattleStage::part_count.get(ctx, stage);
+    u32 n = CellLayout::count_a.get(ctx, stage);
     u32 block = call(ctx, func_00100530, self, n * StagePart::size + 16);
     u32 parts = call(ctx, func_00102580, self, block, 0x00307070u, 0x0023F140u, StagePart::size, n);
     BattleStage::parts.set(ctx, stage, parts);
@@ -80,7 +80,7 @@ GUEST_FUNCTION_EU(0x0023EB50, 0x5EC, func_0023EB50) {
         log_line("battle", "stage %u: no room for its %u parts: the stage has none", BattleStage::kind.get(ctx, stage), n);
         return;
     }
-    u32 records = BattleStage::part_records.get(ctx, stage);
+    u32 records = CellLayout::records_a.get(ctx, stage);
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
         call(ctx, func_00306F20, self, stage_part(ctx, stage, i), stage, i);
@@ -106,9 +106,9 @@ GUEST_FUNCTION_EU(0x0023EB50, 0x5EC, func_0023EB50) {
             if (parent != 0 && parent == stage_part(ctx, stage, j)) call(ctx, func_00306F10, self, stage_part(ctx, stage, j), stage_part(ctx, stage, i));
         }
     }
-    u32 m = BattleStage::attachment_count.get(ctx, stage);
-    n = BattleStage::part_count.get(ctx, stage);
-    u32 attachments = BattleStage::attachment_records.get(ctx, stage);
+    u32 m = CellLayout::count_c.get(ctx, stage);
+    n = CellLayout::count_a.get(ctx, stage);
+    u32 attachments = CellLayout::records_c.get(ctx, stage);
     for (u32 k = 0; k < m; ++k) {
         poll(ctx);
         u32 a = attachments + StageAttachment::size * k;
@@ -125,7 +125,7 @@ GUEST_FUNCTION_EU(0x0023EB50, 0x5EC, func_0023EB50) {
         }
         if (found != 0xFFFF) StagePart::attachment.set(ctx, stage_part(ctx, stage, found), (u16)k);
     }
-    n = BattleStage::part_count.get(ctx, stage);
+    n = CellLayout::count_a.get(ctx, stage);
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
         u32 part = stage_part(ctx, stage, i);
@@ -162,7 +162,7 @@ GUEST_FUNCTION_EU(0x0023EB20, 0x24, func_0023EB20) { ret(ctx, stage_part(ctx, ar
 GUEST_FUNCTION_EU(0x0023EA90, 0x84, func_0023EA90) {
     u32 stage = arg<0>(ctx);
     if (BattleStage::parts.get(ctx, stage) != 0) {
-        for (u32 i = 0; i < BattleStage::part_count.get(ctx, stage); ++i) {
+        for (u32 i = 0; i < CellLayout::count_a.get(ctx, stage); ++i) {
             poll(ctx);
             call(ctx, func_00306D50, self, stage_part(ctx, stage, i));
         }
@@ -178,11 +178,11 @@ GUEST_FUNCTION_EU(0x0023F1D0, 0x3C, func_0023F1D0) {
 }
 
 GUEST_FUNCTION_EU(0x0023FA90, 0x8, func_0023FA90) {
-    set_reg(ctx, A0, arg<0>(ctx) - BattleStage::root);
+    set_reg(ctx, A0, arg<0>(ctx) - CellLayout::root);
     jump(ctx, func_0023F1D0);
 }
 GUEST_FUNCTION_EU(0x0023FA80, 0x8, func_0023FA80) {
-    set_reg(ctx, A0, arg<0>(ctx) - BattleStage::root);
+    set_reg(ctx, A0, arg<0>(ctx) - CellLayout::root);
     jump(ctx, func_0023CA80);
 }
 
@@ -229,11 +229,11 @@ GUEST_FUNCTION_EU(0x0023FA60, 0x8, func_0023FA60) {
     jump(ctx, func_0023CAA0);
 }
 GUEST_FUNCTION_EU(0x0023FA70, 0x8, func_0023FA70) {
-    set_reg(ctx, A0, arg<0>(ctx) - BattleStage::node);
+    set_reg(ctx, A0, arg<0>(ctx) - CellLayout::node);
     jump(ctx, func_0023CAA0);
 }
 GUEST_FUNCTION_EU(0x0023FAA0, 0x8, func_0023FAA0) {
-    set_reg(ctx, A0, arg<0>(ctx) - BattleStage::root);
+    set_reg(ctx, A0, arg<0>(ctx) - CellLayout::root);
     jump(ctx, func_0023CAA0);
 }
 

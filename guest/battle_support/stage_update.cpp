@@ -11,8 +11,8 @@ GUEST_FUNCTION_EU(0x0023DF10, 0x47C, func_0023DF10) {
     Frame f(ctx, 0xA0);
     u32 m = f.at(0), view = f.at(0x40), p = f.at(0x80), q = f.at(0x90);
     u32 k = BattleStage::kind.get(ctx, stage), centre = stage_centres + 24 * k;
-    u32 t = stage + BattleStageTarget::target;
-    if (BattleStageTarget::pointed.get(ctx, stage) == 0) {
+    u32 t = stage + BattleStage::target;
+    if (CellLayout::count_e.get(ctx, stage) == 0) {
         f32 x = cvt_s_w(ld<s16>(ctx, centre)), y = cvt_s_w(ld<s16>(ctx, centre + 2)), z = cvt_s_w(ld<s16>(ctx, centre + 4));
         if (k <= 10) {
             u32 o = stage_kind_vectors + 16 * k;
@@ -29,7 +29,7 @@ GUEST_FUNCTION_EU(0x0023DF10, 0x47C, func_0023DF10) {
         st_f(ctx, t + 8, z);
         st_f(ctx, t + 12, 1.0f);
     } else {
-        u32 from = BattleStageTarget::vector.get(ctx, stage);
+        u32 from = CellLayout::points_b.get(ctx, stage);
         for (u32 i = 0; i < 16; i += 4) st<u32>(ctx, t + i, ld<u32>(ctx, from + i));  // no poll: one vector
         for (u32 i = 0; i < 3; ++i) {
             poll(ctx);
@@ -40,7 +40,7 @@ GUEST_FUNCTION_EU(0x0023DF10, 0x47C, func_0023DF10) {
     call(ctx, func_002AC130, self, m);
     u32 parts = BattleStage::parts.get(ctx, stage);
     if (parts != 0) {
-        for (u32 i = 0; i < BattleStage::part_count.get(ctx, stage); ++i) {
+        for (u32 i = 0; i < CellLayout::count_a.get(ctx, stage); ++i) {
             poll(ctx);
             u32 e = parts + StagePart::size * i;
             call(ctx, func_00306090, self, e, delta);
@@ -75,8 +75,8 @@ GUEST_FUNCTION_EU(0x0023C960, 0xD8, func_0023C960) {
     Frame f(ctx, 0x40);
     u32 m = f.at(0);
     call(ctx, func_0013AEA0, self, m);
-    for (u32 i = 0; i < 64; i += 4) st<u32>(ctx, stage + BattleStage::node + i, ld<u32>(ctx, m + i));  // no poll: one matrix
-    call(ctx, func_002A1E20, self, stage + BattleStage::node);
+    for (u32 i = 0; i < 64; i += 4) st<u32>(ctx, stage + CellLayout::node + i, ld<u32>(ctx, m + i));  // no poll: one matrix
+    call(ctx, func_002A1E20, self, stage + CellLayout::node);
 }
 
 GUEST_FUNCTION_EU(0x0023CA40, 0x1C, func_0023CA40) { jump(ctx, func_002B9C90); }

@@ -276,19 +276,19 @@ GUEST_FUNCTION_EU(0x001DCF40, 0x100, func_001DCF40) {
 
 GUEST_FUNCTION_EU(0x001DD040, 0x100, func_001DD040) {
     EFFECTS_DESTRUCTOR_BEGIN;
-    effects_drawable_pair(ctx, o, RingEmitterManager::vt, true, 0x004CF120, self);
+    effects_drawable_pair(ctx, o, RingEmitterManager::vt, true, EmitterManager::vt, self);
     effects_finish(ctx, o, flags, self);
 }
 
 GUEST_FUNCTION_EU(0x001DD140, 0x100, func_001DD140) {
     EFFECTS_DESTRUCTOR_BEGIN;
-    effects_drawable_pair(ctx, o, RingEmitterManager::vt_arc, true, 0x004CF120, self);
+    effects_drawable_pair(ctx, o, RingEmitterManager::vt_arc, true, EmitterManager::vt, self);
     effects_finish(ctx, o, flags, self);
 }
 
 GUEST_FUNCTION_EU(0x001DD240, 0x1C0, func_001DD240) {
     EFFECTS_DESTRUCTOR_BEGIN;
-    effects_level(ctx, o, 0x004CF120, effects_drawable, self);
+    effects_level(ctx, o, EmitterManager::vt, effects_drawable, self);
     effects_inline_drawable_base(ctx, o, self);
     effects_finish(ctx, o, flags, self);
 }

@@ -4,6 +4,7 @@
 // RecordSceneElement with the two image-transfer packets, and the object-list handle destructor.
 // A member the heap refuses stays 0 (logged) and no step goes through it.
 #include "guest/layout/layout.h"
+#include "guest/random_records/random_records.h"
 #include "guest/render_state/render_state.h"
 
 namespace guest {
@@ -68,19 +69,6 @@ inline constexpr DataAddr vt_item = 0x004CA5C0;
 inline constexpr DataAddr vt_item_set = 0x004CA5CC;
 }  // namespace RecordSceneItem
 
-namespace RecordObjectSetPart {
-constexpr Field<u32, 80> transform;
-constexpr Field<u32, 84> word84;
-constexpr Field<u32, 124> entries;
-constexpr Field<u8, 193> second;
-constexpr Field<u8, 198> stepped;
-constexpr Field<u32, 200> vtable;
-constexpr u32 size = 204;
-inline constexpr DataAddr vt_set = 0x004CD1B0;
-constexpr u32 slot_delete = 20, slot_release = 24, slot_end = 32, slot_load = 40, slot_build = 44, slot_done = 48,
-              slot_step = 52, slot_start = 56, slot_stop = 60, slot_finished = 68;
-}  // namespace RecordObjectSetPart
-
 namespace RecordSceneElement {
 constexpr Field<u32, 8> vtable;
 constexpr Field<u32, 12> root;
@@ -101,12 +89,12 @@ void item_refused(u32 item, const char* what, u32 size) {
     log_line("layout", "record scene item %08X: no memory for its %s (%u bytes): left out", item, what, size);
 }
 KV_INLINE u32 item_set_call(GuestContext* ctx, u32 set, u32 slot, u32 self) {
-    return vcall(ctx, set, RecordObjectSetPart::vtable.offset, slot, self);
+    return vcall(ctx, set, RecordSet::vtable.offset, slot, self);
 }
 // The steps of the RecordObjectSet destructor without the free.
 void item_destroy_set(GuestContext* ctx, u32 set, u32 self) {
-    RecordObjectSetPart::vtable.set(ctx, set, RecordObjectSetPart::vt_set);
-    item_set_call(ctx, set, RecordObjectSetPart::slot_release, self);
+    RecordSet::vtable.set(ctx, set, RecordSet::vt_set);
+    item_set_call(ctx, set, RecordSet::slot_first, self);
     ResourcePackage::vtable.set(ctx, set, ResourcePackage::vt_package);
     call(ctx, func_00156AD0, self, set);
     call(ctx, func_001575C0, self, set, 0u);
@@ -129,20 +117,20 @@ KV_INLINE u32 item_system_view(GuestContext* ctx, u32 self) { return SystemObjec
 
 // A second RecordObjectSet for the item, its entries copied from the own set; 0 when refused.
 u32 item_second_set(GuestContext* ctx, u32 item, u32 self) {
-    u32 s = call(ctx, func_00100670, self, RecordObjectSetPart::size);
+    u32 s = call(ctx, func_00100670, self, RecordSet::size);
     if (s == 0) {
-        item_refused(item, "second record set", RecordObjectSetPart::size);
+        item_refused(item, "second record set", RecordSet::size);
         return 0;
     }
     call(ctx, func_0019B430, self, s);
     call(ctx, func_0019A320, self, s);
-    RecordObjectSetPart::word84.set(ctx, s, RecordSceneItem::set_word.get(ctx, item));
+    RecordSet::context.set(ctx, s, RecordSceneItem::set_word.get(ctx, item));
     for (u32 w = 0; w < 12; w += 4) st<u32>(ctx, s + 112 + w, ld<u32>(ctx, item + 156 + w));  // no poll: three words
     RecordSceneItem::second_set.set(ctx, item, s);
     u32 view = RecordSceneItem::view.get(ctx, item);
-    RecordObjectSetPart::transform.set(ctx, s, view != 0 ? view + LayoutView::transform : 0u);
-    RecordObjectSetPart::entries.set(ctx, s, call(ctx, func_0019B7C0, self, RecordSceneItem::set_entries.get(ctx, item)));
-    RecordObjectSetPart::second.set(ctx, s, 1);
+    RecordSet::holder.set(ctx, s, view != 0 ? view + LayoutView::transform : 0u);
+    RecordSet::table.set(ctx, s, call(ctx, func_0019B7C0, self, RecordSceneItem::set_entries.get(ctx, item)));
+    RecordSet::owns_table.set(ctx, s, 1);
     return s;
 }
 }  // namespace
@@ -190,7 +178,7 @@ GUEST_FUNCTION_EU(0x0016DFD0, 0x80, func_0016DFD0) {
 GUEST_FUNCTION_EU(0x0016E9A0, 0x60, func_0016E9A0) {
     u32 item = arg<0>(ctx);
     u32 second = RecordSceneItem::second_set.get(ctx, item);
-    if (second != 0 && item_set_call(ctx, second, RecordObjectSetPart::slot_done, self) != 0) return ret(ctx, 1);
+    if (second != 0 && item_set_call(ctx, second, RecordSet::slot_loading, self) != 0) return ret(ctx, 1);
     ret(ctx, call(ctx, func_001972A0, self, item + RecordSceneItem::set));
 }
 
@@ -198,16 +186,16 @@ GUEST_FUNCTION_EU(0x0016E620, 0x90, func_0016E620) {
     u32 item = arg<0>(ctx);
     u32 second = RecordSceneItem::second_set.get(ctx, item);
     if (second != 0) {
-        item_set_call(ctx, second, RecordObjectSetPart::slot_end, self);
-        call(ctx, func_0019B510, self, RecordSceneItem::set_entries.get(ctx, item), RecordObjectSetPart::entries.get(ctx, second));
-        vcall(ctx, second, RecordObjectSetPart::vtable.offset, RecordObjectSetPart::slot_delete, self, 1u);
+        item_set_call(ctx, second, RecordSet::slot_reset_a, self);
+        call(ctx, func_0019B510, self, RecordSceneItem::set_entries.get(ctx, item), RecordSet::table.get(ctx, second));
+        vcall(ctx, second, RecordSet::vtable.offset, RecordSet::slot_delete, self, 1u);
         RecordSceneItem::second_set.set(ctx, item, 0);
     }
     call(ctx, func_0019A3B0, self, item + RecordSceneItem::set);
     RecordSceneItem::flags.set(ctx, item, (u16)(RecordSceneItem::flags.get(ctx, item) & ~RecordSceneItem::second_active));
 }
 
-GUEST_FUNCTION_EU(0x0016DEF0, 0x10, func_0016DEF0) { ret(ctx, RecordObjectSetPart::stepped.get(ctx, arg<0>(ctx))); }
+GUEST_FUNCTION_EU(0x0016DEF0, 0x10, func_0016DEF0) { ret(ctx, RecordSet::started.get(ctx, arg<0>(ctx))); }
 GUEST_FUNCTION_EU(0x0016E300, 0x10, func_0016E300) {}
 GUEST_FUNCTION_EU(0x0016E310, 0x10, func_0016E310) {}
 GUEST_FUNCTION_EU(0x0016E320, 0x10, func_0016E320) {}
@@ -341,7 +329,7 @@ GUEST_FUNCTION_EU(0x0016E050, 0x90, func_0016E050) {
     u32 view = RecordSceneItem::view.get(ctx, item);
     if (view != 0) call(ctx, func_00162440, self, view);
     u32 second = RecordSceneItem::second_set.get(ctx, item);
-    if (second != 0) vcall(ctx, second, RecordObjectSetPart::vtable.offset, RecordObjectSetPart::slot_stop, self, RecordSceneItem::scene_node.get(ctx, item));
+    if (second != 0) vcall(ctx, second, RecordSet::vtable.offset, RecordSet::slot_stop, self, RecordSceneItem::scene_node.get(ctx, item));
     call(ctx, func_0015F290, self, item);
     call(ctx, func_00194CA0, self, item + RecordSceneItem::set, 0u);
     u32 handle = RecordSceneItem::list_handle.get(ctx, item);
@@ -369,7 +357,7 @@ GUEST_FUNCTION_EU(0x0016EA10, 0xD0, func_0016EA10) {
     if (run != 0) call(ctx, func_00197410, self, item + RecordSceneItem::set);
     if (argument == 0) return;
     u32 s = item_second_set(ctx, item, self);
-    if (s != 0) vcall(ctx, s, RecordObjectSetPart::vtable.offset, RecordObjectSetPart::slot_build, self, argument);
+    if (s != 0) vcall(ctx, s, RecordSet::vtable.offset, RecordSet::slot_load, self, argument);
 }
 
 GUEST_FUNCTION_EU(0x0016EAE0, 0xE0, func_0016EAE0) {
@@ -377,7 +365,7 @@ GUEST_FUNCTION_EU(0x0016EAE0, 0xE0, func_0016EAE0) {
     call(ctx, func_0019A0F0, self, item + RecordSceneItem::set, a, b);
     if (ld<u32>(ctx, b) == 0 || ld<u32>(ctx, b) == ld<u32>(ctx, a)) return;
     u32 s = item_second_set(ctx, item, self);
-    if (s != 0) vcall(ctx, s, RecordObjectSetPart::vtable.offset, RecordObjectSetPart::slot_load, self, b);
+    if (s != 0) vcall(ctx, s, RecordSet::vtable.offset, RecordSet::slot_read, self, b);
 }
 
 // ---- The record scene element and the object-list handle ------------------------------------------------

@@ -25,14 +25,14 @@ constexpr u32 LISTS = 0x00720000;
 
 // The layout library's grid look-ups over the test's grid record.
 void grid_position(GuestContext* ctx, u32) {
-    u32 grid = ld<u32>(ctx, BattleStage::grid_owner.get(ctx, arg<0>(ctx)) + 8);
+    u32 grid = ld<u32>(ctx, CellLayout::collision.get(ctx, arg<0>(ctx)) + 8);
     f32 cs = ld_f(ctx, grid);
     st<s32>(ctx, arg<2>(ctx), (s32)std::floor((ld_f(ctx, arg<1>(ctx)) - ld_f(ctx, grid + 4)) / cs));
     st<s32>(ctx, arg<3>(ctx), (s32)std::floor((ld_f(ctx, arg<1>(ctx) + 8) - ld_f(ctx, grid + 8)) / cs));
     ret(ctx, 1);
 }
 void grid_cell(GuestContext* ctx, u32) {
-    u32 grid = ld<u32>(ctx, BattleStage::grid_owner.get(ctx, arg<0>(ctx)) + 8);
+    u32 grid = ld<u32>(ctx, CellLayout::collision.get(ctx, arg<0>(ctx)) + 8);
     s32 c = (s16)arg<1>(ctx), r = (s16)arg<2>(ctx);
     s32 cols = ld<u16>(ctx, grid + 12), rows = ld<u16>(ctx, grid + 14);
     ret(ctx, c < 0 || r < 0 || c >= cols || r >= rows ? 0u : CELLS + 8 * (u32)(r * cols + c));
@@ -95,7 +95,7 @@ protected:
         fake(0x00123EB0, int_abs);
         stage = mem(480);
         u32 owner = mem(16);
-        BattleStage::grid_owner.set(ctx(), stage, owner);
+        CellLayout::collision.set(ctx(), stage, owner);
         st<u32>(ctx(), owner + 8, GRID);
         grid(10.0f, 10, 10);
         contacts = mem(80);
@@ -268,7 +268,7 @@ TEST_F(Collision, WalkFindsTheFirstCrossingAlongTheNormal) {
     st_f(ctx(), GRID, 0.5f);
     EXPECT_EQ(run(ctx(), func_0023DCD0, stage, segment({42, 5, 10}, {58, 5, 12}), cross, copy), 0u);
     st_f(ctx(), GRID, 10.0f);
-    BattleStage::grid_owner.set(ctx(), stage, 0);
+    CellLayout::collision.set(ctx(), stage, 0);
     EXPECT_EQ(run(ctx(), func_0023DCD0, stage, segment({42, 5, 10}, {58, 5, 12}), cross, copy), 0u);
 }
 

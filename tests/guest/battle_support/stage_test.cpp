@@ -34,7 +34,7 @@ void part_setup(GuestContext* ctx, u32) {
     u32 p = arg<0>(ctx), stage = arg<1>(ctx), i = arg<2>(ctx);
     StagePart::owner.set(ctx, p, stage);
     StagePart::index.set(ctx, p, (u16)i);
-    StagePart::flags.set(ctx, p, StagePartRecord::flags.get(ctx, BattleStage::part_records.get(ctx, stage) + 112 * i));
+    StagePart::flags.set(ctx, p, StagePartRecord::flags.get(ctx, CellLayout::records_a.get(ctx, stage) + 112 * i));
 }
 void part_parent(GuestContext* ctx, u32) { StagePart::parent.set(ctx, arg<0>(ctx), arg<1>(ctx)); }
 void part_child(GuestContext* ctx, u32) { StagePart::child.set(ctx, arg<0>(ctx), arg<1>(ctx)); }
@@ -48,7 +48,7 @@ void part_flag24(GuestContext* ctx, u32) { ret(ctx, (StagePart::flags.get(ctx, a
 // The drawable's current matrix: the part record's placement.
 void part_matrix(GuestContext* ctx, u32) {
     u32 part = arg<1>(ctx);
-    u32 rec = BattleStage::part_records.get(ctx, StagePart::owner.get(ctx, part)) + 112 * StagePart::index.get(ctx, part);
+    u32 rec = CellLayout::records_a.get(ctx, StagePart::owner.get(ctx, part)) + 112 * StagePart::index.get(ctx, part);
     memcpy(g_ram + arg<0>(ctx), g_ram + rec, 64);
 }
 // The marker text test: names beginning with 'M' carry it.
@@ -96,10 +96,10 @@ protected:
             st_f(ctx(), r + 48, attachments[k].x);
             st<u8>(ctx(), r + 64, attachments[k].marked ? 'M' : 'x');
         }
-        BattleStage::part_count.set(ctx(), stage, (u16)parts.size());
-        BattleStage::part_records.set(ctx(), stage, records);
-        BattleStage::attachment_count.set(ctx(), stage, (u16)attachments.size());
-        BattleStage::attachment_records.set(ctx(), stage, at);
+        CellLayout::count_a.set(ctx(), stage, (u16)parts.size());
+        CellLayout::records_a.set(ctx(), stage, records);
+        CellLayout::count_c.set(ctx(), stage, (u16)attachments.size());
+        CellLayout::records_c.set(ctx(), stage, at);
         BattleStage::kind.set(ctx(), stage, kind);
         run(ctx(), func_0023F190, stage);
     }
@@ -301,8 +301,8 @@ TEST_F(Stage, FrameUpdatePlacesTheTargetAndSoundsAtTheLastFallingPart) {
     };
     for (const Case& k : cases) {
         BattleStage::kind.set(c, stage, k.kind);
-        BattleStageTarget::pointed.set(c, stage, k.pointed);
-        BattleStageTarget::vector.set(c, stage, pointed);
+        CellLayout::count_e.set(c, stage, k.pointed);
+        CellLayout::points_b.set(c, stage, pointed);
         run(c, func_0023DF10, stage, 1.0f);
         for (u32 i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(ld_f(c, stage + 448 + 4 * i), k.want[i]) << k.kind << " " << i;
     }

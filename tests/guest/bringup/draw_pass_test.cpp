@@ -298,6 +298,7 @@ TEST_F(DrawPassTest, TheProjectionCentresTheViewportAtTheGsOffsetAndKeepsTheMatr
         EXPECT_EQ(view[0].f[1], 1.0f);
         EXPECT_FLOAT_EQ(view[0].f[2], (f32)c.w / (f32)c.h);
         EXPECT_EQ(view[0].f[3], (f32)c.ox);
+        EXPECT_EQ(u2f(view[0].stack0), 65536.0f) << "the far plane, in the first stack slot";
         auto projection = calls_to(0x002A38D0);
         ASSERT_EQ(projection.size(), 1u);
         EXPECT_EQ(projection[0].f[1], (f32)c.w);

@@ -33,7 +33,7 @@ protected:
             st<u16>(c, b, ld<u16>(c, b));
             st<u8>(c, b + 2, 0);
             st<u32>(c, b + 4, answer_);
-            run(c, func_00241A48, S);
+            run(c, func_00241A48, ld<u32>(c, reg(c, SP)));  // the end argument, from the first stack word
             return 0u;
         });
     }
@@ -253,7 +253,7 @@ protected:
             st<u8>(c, b + 2, 0);
             st<u32>(c, b + 4, command == 80 ? 17u : command == 32 ? 0x21u : 0u);
             if (command == reject_) st<u16>(c, b, 999);
-            run(c, func_00241A48, S);
+            run(c, func_00241A48, ld<u32>(c, reg(c, SP)));  // the end argument, from the first stack word
             return 0u;
         });
     }

@@ -92,7 +92,7 @@ std::vector<Call> calls_to(u32 address) {
 u32 count_of(u32 address) { return (u32)calls_to(address).size(); }
 
 void record(GuestContext* ctx, u32 address) {
-    Call c{address, {}, {}};
+    Call c{address, {}, {}, ld<u32>(ctx, reg(ctx, SP))};
     for (int i = 0; i < 8; ++i) c.a[i] = (u32)ctx->gpr[k_arg_regs[i]].lo;
     for (int i = 0; i < 4; ++i) c.f[i] = ctx->fpr[12 + i];
     g_calls.push_back(c);

@@ -19,6 +19,7 @@ struct Call {
     u32 address;
     u32 a[8];
     f32 f[4];
+    u32 stack0;  // the caller's first stack word, where a ninth argument lies
 };
 extern std::vector<Call> g_calls;
 extern std::map<u32, u32> g_results;  // what a recorder at an address answers
