@@ -171,7 +171,8 @@ inline constexpr DataAddr vt_slot = 0x004C9EE0;
 }  // namespace HeldObjectSlot
 
 namespace LayoutElementGroup {
-constexpr u32 node = 288, meshes = 448, mesh_stride = 592, root = 2236;
+constexpr u32 node = 288, meshes = 448, mesh_stride = 592, mesh_count = 3, root = 2236;
+constexpr u32 mesh(u32 k) { return meshes + mesh_stride * k; }  // the MeshLayer k
 constexpr Field<u32, 256> root_pointer;
 constexpr Field<u32, 276> vtable;
 constexpr Field<u32, 432> node_vtable;
@@ -184,6 +185,8 @@ inline constexpr DataAddr vt_group_root = 0x004CD35C;
 constexpr u32 slot_delete = 8, slot_attach = 20, slot_detach = 24, slot_ready = 28, slot_texture = 32, slot_f44 = 44,
               slot_f48 = 48, slot_flags = 52, slot_colour = 64, slot_build = 100, slot_visible = 108, slot_opacity = 112,
               slot_copy = 120;
+// slot_attach starts ($a1 argument, $a2 parent node), slot_detach stops, slot_ready answers 0 while
+// busy, slot_visible takes the hide flag.
 }  // namespace LayoutElementGroup
 
 // The composite model element of the element library, as the layout holds it.

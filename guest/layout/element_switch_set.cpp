@@ -1,7 +1,7 @@
 // ElementSwitchSet: construction and destruction, the broadcasts to its elements, the selection
-// of one element, stop, show, release, and the build and copy of its MeshLayerElements; the
-// MeshLayerElement's and MeshLayer's constructor and destructors; ElementSwitchTask. An element
-// the heap did not give leaves its slot empty.
+// of one element, stop, show, release, and the build and copy of its mesh layer elements; the
+// element's (a LayoutElementGroup) and MeshLayer's constructor and destructors; ElementSwitchTask.
+// An element the heap did not give leaves its slot empty.
 #include "guest/layout/layout.h"
 
 namespace guest {
@@ -27,23 +27,23 @@ void switch_set_each(GuestContext* ctx, u32 set, F each) {
     }
 }
 KV_INLINE u32 switch_set_call(GuestContext* ctx, u32 e, u32 slot, u32 a1, u32 a2, u32 self) {
-    return vcall(ctx, e, MeshLayerElement::vtable.offset, slot, self, a1, a2);
+    return vcall(ctx, e, LayoutElementGroup::vtable.offset, slot, self, a1, a2);
 }
 
-// A new MeshLayerElement, built in place with its virtual base; 0 when the heap had none.
+// A new mesh layer element (a LayoutElementGroup), built in place with its virtual base; 0 when the heap had none.
 u32 switch_set_new_element(GuestContext* ctx, u32 self) {
-    u32 e = call(ctx, func_00100670, self, MeshLayerElement::size);
+    u32 e = call(ctx, func_00100670, self, LayoutElementGroup::size);
     if (e == 0) return 0;
-    u32 root = e + MeshLayerElement::root_offset;
+    u32 root = e + LayoutElementGroup::root;
     ElementList::root.set(ctx, e, root);
     call(ctx, func_00141AA0, self, root);
     call(ctx, func_001538E0, self, e, 0u);
-    call(ctx, func_00240AE0, self, e + MeshLayerElement::node);
-    MeshLayerElement::vtable.set(ctx, e, MeshLayerElement::vt_element);
-    RootObject::vtable.set(ctx, root, MeshLayerElement::vt_element_root);
-    MeshLayerElement::node_vtable.set(ctx, e, MeshLayerElement::vt_element_node);
+    call(ctx, func_00240AE0, self, e + LayoutElementGroup::node);
+    LayoutElementGroup::vtable.set(ctx, e, LayoutElementGroup::vt_group);
+    RootObject::vtable.set(ctx, root, LayoutElementGroup::vt_group_root);
+    LayoutElementGroup::node_vtable.set(ctx, e, LayoutElementGroup::vt_group_node);
     RootObject::adjust.set(ctx, root, 0);
-    for (u32 l : MeshLayerElement::layers) call(ctx, func_00160EA0, self, e + l);  // no poll: three layers
+    for (u32 k = 0; k < LayoutElementGroup::mesh_count; ++k) call(ctx, func_00160EA0, self, e + LayoutElementGroup::mesh(k));  // no poll: three layers
     st<u32>(ctx, e + 2224, 0);
     st<u32>(ctx, e + 2228, 0);
     return e;
@@ -126,20 +126,20 @@ GUEST_FUNCTION2(0x00161600, 0x220, 0x00162200, 0x220, func_00161600) {
     u32 e = arg<0>(ctx), flags = arg<1>(ctx);
     if (e != 0) {
         u32 root = ElementList::root.get(ctx, e);
-        MeshLayerElement::vtable.set(ctx, e, MeshLayerElement::vt_element);
-        RootObject::vtable.set(ctx, root, MeshLayerElement::vt_element_root);
-        MeshLayerElement::node_vtable.set(ctx, e, MeshLayerElement::vt_element_node);
-        RootObject::adjust.set(ctx, root, (s32)(e + MeshLayerElement::root_offset - root));
-        vcall(ctx, e, MeshLayerElement::vtable.offset, 12, self);
+        LayoutElementGroup::vtable.set(ctx, e, LayoutElementGroup::vt_group);
+        RootObject::vtable.set(ctx, root, LayoutElementGroup::vt_group_root);
+        LayoutElementGroup::node_vtable.set(ctx, e, LayoutElementGroup::vt_group_node);
+        RootObject::adjust.set(ctx, root, (s32)(e + LayoutElementGroup::root - root));
+        vcall(ctx, e, LayoutElementGroup::vtable.offset, 12, self);
         for (u32 i = 3; i-- > 0;) {
             poll(ctx);
-            switch_set_destroy_layer(ctx, e + MeshLayerElement::layers[i], self);
+            switch_set_destroy_layer(ctx, e + LayoutElementGroup::mesh(i), self);
         }
-        call(ctx, func_002409D0, self, e + MeshLayerElement::node, 0u);
+        call(ctx, func_002409D0, self, e + LayoutElementGroup::node, 0u);
         element_list_destroy_part(ctx, e, self);
         if (flags != 0) {
-            RootObject::vtable.set(ctx, e + MeshLayerElement::root_offset, RootObject::vt_root);
-            vcall(ctx, e + MeshLayerElement::root_offset, 16, 12, self);
+            RootObject::vtable.set(ctx, e + LayoutElementGroup::root, RootObject::vt_root);
+            vcall(ctx, e + LayoutElementGroup::root, 16, 12, self);
         }
         e2d_free_by_flags(ctx, e, flags, self);
     }
@@ -195,18 +195,18 @@ GUEST_FUNCTION2(0x00161510, 0x80, 0x00162110, 0x80, func_00161510) { switch_set_
 
 GUEST_FUNCTION2(0x00160BF0, 0xB0, 0x001617F0, 0xB0, func_00160BF0) {
     u32 set = arg<0>(ctx), v = arg<1>(ctx);
-    switch_set_each(ctx, set, [&](u32, u32 e) { vcall(ctx, e, MeshLayerElement::vtable.offset, 112, self, ld_f(ctx, v)); });
+    switch_set_each(ctx, set, [&](u32, u32 e) { vcall(ctx, e, LayoutElementGroup::vtable.offset, 112, self, ld_f(ctx, v)); });
 }
 
 GUEST_FUNCTION2(0x001612D0, 0x80, 0x00161ED0, 0x80, func_001612D0) {
     u32 set = arg<0>(ctx), hide = arg<1>(ctx);
-    switch_set_each(ctx, set, [&](u32, u32 e) { switch_set_call(ctx, e, MeshLayerElement::slot_hide, hide, 0, self); });
+    switch_set_each(ctx, set, [&](u32, u32 e) { switch_set_call(ctx, e, LayoutElementGroup::slot_visible, hide, 0, self); });
     RootObject::hidden.set(ctx, set, (u8)hide);
 }
 
 GUEST_FUNCTION2(0x00161590, 0x70, 0x00162190, 0x70, func_00161590) {
     u32 set = arg<0>(ctx);
-    switch_set_each(ctx, set, [&](u32, u32 e) { switch_set_call(ctx, e, MeshLayerElement::slot_delete, 1, 0, self); });
+    switch_set_each(ctx, set, [&](u32, u32 e) { switch_set_call(ctx, e, LayoutElementGroup::slot_delete, 1, 0, self); });
     for (u32 i = 0; i < 3; ++i) st<u32>(ctx, switch_set_slot(set, i), 0);  // no poll: three slots
     ElementSwitchSet::parent.set(ctx, set, 0);
 }
@@ -216,7 +216,7 @@ GUEST_FUNCTION2(0x00161100, 0xA0, 0x00161D00, 0xA0, func_00161100) {
     if (!switch_set_idle(call(ctx, func_001419B0, self, set))) return ret(ctx, 0);
     bool busy = false;
     switch_set_each(ctx, set, [&](u32, u32 e) {
-        if (!busy && switch_set_call(ctx, e, MeshLayerElement::slot_idle, 0, 0, self) == 0) busy = true;
+        if (!busy && switch_set_call(ctx, e, LayoutElementGroup::slot_ready, 0, 0, self) == 0) busy = true;
     });
     ret(ctx, busy ? 0 : 1);
 }
@@ -227,9 +227,9 @@ GUEST_FUNCTION2(0x001611A0, 0x130, 0x00161DA0, 0x130, func_001611A0) {
     switch_set_each(ctx, set, [&](u32 i, u32 e) {
         u32 s = call(ctx, func_001419B0, self, ElementList::root.get(ctx, e));
         if (i == k) {
-            if (switch_set_idle(s)) switch_set_call(ctx, e, MeshLayerElement::slot_start, argument, set + ElementSwitchSet::node, self);
+            if (switch_set_idle(s)) switch_set_call(ctx, e, LayoutElementGroup::slot_attach, argument, set + ElementSwitchSet::node, self);
         } else if (s == 1) {
-            switch_set_call(ctx, e, MeshLayerElement::slot_stop, argument, 0, self);
+            switch_set_call(ctx, e, LayoutElementGroup::slot_detach, argument, 0, self);
         }
     });
     if (switch_set_idle(call(ctx, func_001419B0, self, set))) {
@@ -242,7 +242,7 @@ GUEST_FUNCTION2(0x00161350, 0xF0, 0x00161F50, 0xF0, func_00161350) {
     u32 set = arg<0>(ctx), argument = arg<1>(ctx);
     switch_set_each(ctx, set, [&](u32, u32 e) {
         if (call(ctx, func_001419B0, self, ElementList::root.get(ctx, e)) == 1)
-            switch_set_call(ctx, e, MeshLayerElement::slot_stop, argument, 0, self);
+            switch_set_call(ctx, e, LayoutElementGroup::slot_detach, argument, 0, self);
     });
     if (call(ctx, func_001419B0, self, set) == 1) {
         RootObject::state.set(ctx, set, 2);
@@ -271,7 +271,7 @@ GUEST_FUNCTION2(0x00161820, 0x150, 0x00162420, 0x150, func_00161820) {
         u32 d = ld<u32>(ctx, records + 4 * i);
         u32 e = d != 0 ? switch_set_new_element(ctx, self) : 0;
         st<u32>(ctx, switch_set_slot(set, i), e);
-        if (e != 0) vcall(ctx, e, MeshLayerElement::vtable.offset, MeshLayerElement::slot_build, self, d, a2, a3, t0, 1u);
+        if (e != 0) vcall(ctx, e, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_build, self, d, a2, a3, t0, 1u);
     }
 }
 
@@ -282,22 +282,22 @@ GUEST_FUNCTION2(0x00160CA0, 0x170, 0x001618A0, 0x170, func_00160CA0) {
         u32 from = ld<u32>(ctx, switch_set_slot(source, i));
         u32 e = from != 0 ? switch_set_new_element(ctx, self) : 0;
         st<u32>(ctx, switch_set_slot(set, i), e);
-        if (e != 0) vcall(ctx, e, MeshLayerElement::vtable.offset, MeshLayerElement::slot_copy, self, from);
+        if (e != 0) vcall(ctx, e, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_copy, self, from);
     }
     ElementSwitchSet::parent.set(ctx, set, 0);
 }
 
-// ---- MeshLayerElement ---------------------------------------------------------------------------
+// ---- Mesh layer element ------------------------------------------------------------------------
 GUEST_FUNCTION2(0x00160BD0, 0x20, 0x001617D0, 0x20, func_00160BD0) {
     u32 e = arg<0>(ctx), tint = arg<1>(ctx);
-    for (u32 l : MeshLayerElement::layers) st128(ctx, e + l + MeshLayer::tint, ld128(ctx, tint));  // no poll: three layers
+    for (u32 k = 0; k < LayoutElementGroup::mesh_count; ++k) st128(ctx, e + LayoutElementGroup::mesh(k) + MeshLayer::tint, ld128(ctx, tint));  // no poll: three layers
 }
 
 GUEST_FUNCTION2(0x00160FE0, 0x40, 0x00161BE0, 0x40, func_00160FE0) {
     u32 e = arg<0>(ctx);
     Frame f(ctx, 0x10);
     st128(ctx, f.at(0), ld128(ctx, arg<1>(ctx)));
-    vcall(ctx, e, MeshLayerElement::vtable.offset, 64, self, f.at(0));
+    vcall(ctx, e, LayoutElementGroup::vtable.offset, 64, self, f.at(0));
 }
 
 }  // namespace guest

@@ -1,7 +1,9 @@
-// ElementSwitchSet: a RootObject and Node that owns up to three MeshLayerElements and shows one
-// at a time; MeshLayerElement, an element list with a node and three MeshLayers (vertex streams
-// with their own test and blend states); ElementSwitchTask, a set that also is a Task.
+// ElementSwitchSet: a RootObject and Node that owns up to three mesh layer elements and shows one
+// at a time (each a LayoutElementGroup, cell_layout.h: an element list with a node and three
+// MeshLayers, vertex streams with their own test and blend states); ElementSwitchTask, a set that
+// also is a Task.
 #pragma once
+#include "guest/layout/cell_layout.h"
 #include "guest/release_layout.h"
 
 namespace guest {
@@ -15,19 +17,6 @@ constexpr u32 size = 208;
 inline constexpr DataAddr vt_set = 0x004C9D10;
 inline constexpr DataAddr vt_set_node = 0x004C9D34;
 }  // namespace ElementSwitchSet
-
-namespace MeshLayerElement {
-constexpr Field<u32, 276> vtable;
-constexpr u32 node = 288;
-constexpr Field<u32, 432> node_vtable;
-constexpr u32 layers[3] = {448, 1040, 1632};
-constexpr u32 root_offset = 2236;
-constexpr u32 size = 2272;
-constexpr u32 slot_delete = 8, slot_start = 20, slot_stop = 24, slot_idle = 28, slot_hide = 108, slot_build = 100, slot_copy = 120;
-inline constexpr DataAddr vt_element = 0x004CD2E0;
-inline constexpr DataAddr vt_element_node = 0x004CD328;
-inline constexpr DataAddr vt_element_root = 0x004CD35C;
-}  // namespace MeshLayerElement
 
 namespace MeshLayer {
 constexpr Field<u32, 144> vtable;
