@@ -30,12 +30,10 @@ constexpr Field<f32, 52> rearm;
 constexpr u32 size = 56;
 }  // namespace PadController
 
+// The controller's input buffer is a PadHistory (battle_support.h) of its own class: its fields
+// are PadHistory's.
 namespace CommandInputBuffer {
-constexpr Field<u16, 0> port;
-constexpr u32 ring = 4;
-constexpr Field<u32, 8> entries;
-constexpr Field<u32, 16> vtable;
-constexpr u32 vt_buffer = 0x004DD5D8, vt_base = 0x004DA188;
+constexpr u32 vt_buffer = 0x004DD5D8;
 }  // namespace CommandInputBuffer
 
 }  // namespace guest
