@@ -19,7 +19,7 @@ constexpr Field<u8, 13> byte_13;   // the choice lock
 constexpr Field<f32, 16> countdown;  // the input delay, counted down by the controller's own step
 constexpr Field<u8, 20> behaviour;
 constexpr u32 vt_pad = 0x004DD420;  // the shared class's table
-constexpr u32 vt_pad_controller = 0x004DD500, vt_cpu = 0x004DE0D0;
+constexpr u32 vt_pad_controller = 0x004DD500;  // the computer's: CpuController::vt_cpu
 }  // namespace FighterController
 
 namespace PadController {
