@@ -12,6 +12,7 @@
 #include "guest/clash_event/novaburst_event.h"
 #include "guest/engine/math_records.h"
 #include "guest/frame_core/frame_core.h"
+#include "guest/object_lists/screen_fade_holder.h"
 #include "guest/option_classes/match_record.h"
 #include "guest/root_object/root_object.h"
 #include "runtime/guest.h"
@@ -74,19 +75,6 @@ constexpr u32 element_vtable = 8;
 constexpr u32 part_draw = 256;
 constexpr DataAddr vt_overlay = 0x004C99B0, vt_root = 0x004C99D4, vt_list = 0x004C99F8, vt_stream = 0x004C9A40;
 }  // namespace TextOverlay
-
-// The battle's screen fade (+672, 1168 bytes): a ScreenFade drawn through an element list over
-// its own RootObject and a vertex stream.
-namespace FadeLayer {
-constexpr Field<u32, 0> fade;
-constexpr Field<u32, 4> list_part;
-constexpr Field<u32, 8> stream;
-constexpr u32 vtable = 12;
-constexpr u32 screen_fade = 16, root = 420, list = 448, vertex_stream = 736;
-constexpr u32 size = 1168;
-constexpr DataAddr vt_layer = 0x004CA8E0, vt_fade = 0x004CA910, vt_root = 0x004CA920, vt_list = 0x004CA944;
-constexpr DataAddr vt_stream = 0x004CA98C;
-}  // namespace FadeLayer
 
 // A draw group (496 bytes): a node with an embedded pointer array and one attached member.
 namespace DrawGroup {

@@ -24,7 +24,7 @@ GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructo
 GUEST_DECLARE2(func_001538E0, 0x001538E0, 0x00154430);  // ElementList constructor
 GUEST_DECLARE2(func_002A25B0, 0x002A25B0, 0x002A5500);  // VertexStream constructor
 GUEST_DECLARE2(func_002B1430, 0x002B1430, 0x002B4380);  // TestStatePacket constructor
-GUEST_DECLARE_EU(func_00172D00);  // FadeLayer initialisation
+GUEST_DECLARE_EU(func_00172D00);  // ScreenFadeHolder initialisation
 GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE_EU(func_0015E0B0);  // the overlay's text element
 GUEST_DECLARE_EU(func_001EEED0);  // sound holder constructor
@@ -85,15 +85,15 @@ static void objects_list_parts(GuestContext* ctx, u32 base, u32 root, u32 list, 
 }
 
 static void objects_fade_layer(GuestContext* ctx, u32 layer, u32 self) {
-    call(ctx, func_0019AF50, self, layer + FadeLayer::screen_fade);
-    objects_list_parts(ctx, layer, FadeLayer::root, FadeLayer::list, FadeLayer::vertex_stream,
-                       {FadeLayer::vt_root, FadeLayer::vt_list, FadeLayer::vt_stream}, self);
-    FadeLayer::fade.set(ctx, layer, layer + FadeLayer::screen_fade);
-    FadeLayer::list_part.set(ctx, layer, layer + FadeLayer::list);
-    FadeLayer::stream.set(ctx, layer, layer + FadeLayer::vertex_stream);
-    st<u32>(ctx, layer + FadeLayer::vtable, FadeLayer::vt_layer);
-    st<u32>(ctx, layer + FadeLayer::screen_fade + 388, FadeLayer::vt_fade);
-    st<u32>(ctx, layer + FadeLayer::screen_fade + 400, 0);
+    using namespace ScreenFadeHolder;
+    call(ctx, func_0019AF50, self, layer + fade_part);
+    objects_list_parts(ctx, layer, root_part, list_part, stream_part, {vt_root, vt_list, vt_stream}, self);
+    fade.set(ctx, layer, layer + fade_part);
+    list.set(ctx, layer, layer + list_part);
+    stream.set(ctx, layer, layer + stream_part);
+    vtable.set(ctx, layer, vt_holder);
+    fade_vtable.set(ctx, layer, vt_fade);
+    fade_offset.set(ctx, layer, 0);
 }
 
 static void objects_text_overlay(GuestContext* ctx, u32 overlay, u32 self) {
@@ -141,11 +141,11 @@ GUEST_FUNCTION2(0x002F56A0, 0x600, 0x002FA3A0, 0x600, func_002F56A0) {
     objects_register(ctx, default_draw_owner, node, self);
     objects_register(ctx, node, second, self);
 
-    u32 layer = objects_alloc(ctx, FadeLayer::size, "screen fade", self);
+    u32 layer = objects_alloc(ctx, ScreenFadeHolder::size, "screen fade", self);
     objects_fade_layer(ctx, layer, self);
     BattleState::fade_holder.set(ctx, b, layer);
     call(ctx, func_00172D00, self, layer);
-    u32 fade = FadeLayer::fade.get(ctx, layer);
+    u32 fade = ScreenFadeHolder::fade.get(ctx, layer);
     call(ctx, func_0014E7A0, self, fade + 64, ld_f(ctx, objects_depth));
     vcall(ctx, fade + 64, 8, 36, self);
     objects_set_colour(ctx, fade + ScreenFade::current_colour, 1.0f, 1.0f, 1.0f, 0.0f);

@@ -247,7 +247,7 @@ GUEST_FUNCTION2(0x002F9BE0, 0x220, 0x002FE9A0, 0x220, func_002F9BE0) {
         u32 owner = between_fade_owner(ctx, self);
         st<u8>(ctx, BattleState::second_camera.get(ctx, b) + 228, 1);
         st<u8>(ctx, BattleState::camera.get(ctx, b) + 228, 1);
-        vcall(ctx, BattleState::fade_holder.get(ctx, b), FadeLayer::vtable, 16, self, owner);
+        vcall(ctx, BattleState::fade_holder.get(ctx, b), ScreenFadeHolder::vtable.offset, 16, self, owner);
         u32 overlay = BattleState::camera_holder.get(ctx, b);
         vcall(ctx, overlay, TextOverlay::vtable, 16, self, 0u);
         vcall(ctx, ld<u32>(ctx, TextOverlay::part.get(ctx, overlay) + TextOverlay::part_draw), 16, 28, self, 1u);

@@ -67,9 +67,6 @@ KV_INLINE u32 clash_side_bank(GuestContext* ctx, u32 event, u32 side) { return l
 
 KV_INLINE u32 clash_stream_slot(u32 event, u32 k) { return event + ClashStreamSlot::first + ClashStreamSlot::size * k; }
 
-// Builds a ScreenFadeHolder in a 1168-byte block: part pointers, part constructors, tables.
-void clash_fade_holder_build(GuestContext* ctx, u32 holder, u32 self);
-
 // The scene handlers' shared pieces: the battle HUD groups (start or end call), the screen fade's
 // close and open, and the side's bank animation on the embedded scene object.
 void clash_hud(GuestContext* ctx, GuestFunction fn, u32 self);
@@ -128,7 +125,6 @@ GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
 GUEST_DECLARE2(func_0014E900, 0x0014E900, 0x0014EB10);  // element: normal alpha blending
 GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00102580);     // array construction
-GUEST_DECLARE2(func_001538E0, 0x001538E0, 0x00154430);  // ElementList constructor
 GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // resource package view reset
 GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
@@ -139,7 +135,6 @@ GUEST_DECLARE_EU(func_00172DE0);  // fade step
 GUEST_DECLARE_EU(func_00173150);  // fade out to white
 GUEST_DECLARE2(func_00195060, 0x00195060, 0x00195FA0);  // record object set start
 GUEST_DECLARE_EU(func_0019A360);  // record object set stop
-GUEST_DECLARE_EU(func_0019AF50);  // ScreenFade constructor
 GUEST_DECLARE_EU(func_0019B430);  // record object set constructor
 GUEST_DECLARE_EU(func_001B7430);  // stream volume with the file's factor
 GUEST_DECLARE_EU(func_001B74B0);  // stream volume, 0.98
@@ -232,7 +227,6 @@ GUEST_DECLARE_EU(func_0022C190);  // script holder: player
 GUEST_DECLARE_EU(func_0022C3F0);  // script holder: reset
 GUEST_DECLARE_EU(func_0022C610);  // script holder constructor
 GUEST_DECLARE_EU(func_0022FBC0);  // resource table entry
-GUEST_DECLARE2(func_002A25B0, 0x002A25B0, 0x002A5500);  // VertexStream constructor
 GUEST_DECLARE_EU(func_002A56C0);  // node routine over the member's entries
 GUEST_DECLARE_EU(func_002AAE30);  // pointer array element
 GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // pointer array insert

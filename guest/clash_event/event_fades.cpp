@@ -11,27 +11,6 @@ constexpr u32 fades_label_position = 0x004B2780, fades_label_width = 0x004B2768,
 constexpr u32 fades_line_index = 1832, fades_line_key = 1840, fades_line_timer = 1848;
 }  // namespace
 
-void clash_fade_holder_build(GuestContext* ctx, u32 h, u32 self) {
-    using namespace ScreenFadeHolder;
-    fade.set(ctx, h, h + fade_part);
-    list.set(ctx, h, h + list_part);
-    stream.set(ctx, h, h + stream_part);
-    list_root.set(ctx, h, h + root_part);
-    call(ctx, func_0019AF50, self, h + fade_part);
-    call(ctx, func_00141AA0, self, h + root_part);
-    call(ctx, func_001538E0, self, h + list_part, 0u);
-    call(ctx, func_002A25B0, self, h + stream_part, 1u);
-    vtable.set(ctx, h, vt_holder);
-    fade_vtable.set(ctx, h, vt_fade);
-    root_vtable.set(ctx, h, vt_root);
-    list_vtable.set(ctx, h, vt_list);
-    stream_vtable.set(ctx, h, vt_stream);
-    fade_offset.set(ctx, h, 0);
-    root_offset.set(ctx, h, 0);
-    list_offset.set(ctx, h, 0);
-    stream_offset.set(ctx, h, 0);
-}
-
 GUEST_FUNCTION_EU(0x001B8D50, 0x130, func_001B8D50) {
     u32 e = arg<0>(ctx);
     u32 h = call(ctx, func_00100670, self, ScreenFadeHolder::size);
@@ -42,7 +21,7 @@ GUEST_FUNCTION_EU(0x001B8D50, 0x130, func_001B8D50) {
         NovaburstEventBase::end_fade_running.set(ctx, e, 0);
         return;
     }
-    clash_fade_holder_build(ctx, h, self);
+    screen_fade_holder_build(ctx, h, self);
     NovaburstEventBase::end_fade.set(ctx, e, h);
     call(ctx, func_00172D00, self, h);
     NovaburstEventBase::end_fade_running.set(ctx, e, 0);

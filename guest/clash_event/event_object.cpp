@@ -71,7 +71,7 @@ void event_start(GuestContext* ctx, u32 self) {
             // Without the holder the clash runs without its fade; nothing else uses it here.
             log_line("guest", "clash event start: no memory for the 1168-byte fade holder; the clash runs without its fade");
         } else {
-            clash_fade_holder_build(ctx, holder, self);
+            screen_fade_holder_build(ctx, holder, self);
             NovaburstEventBase::fade.set(ctx, e, holder);
             call(ctx, func_00172D00, self, holder);
             u32 layer = ld<u32>(ctx, call(ctx, func_00139590, self) + 8);

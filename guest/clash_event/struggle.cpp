@@ -73,7 +73,7 @@ GUEST_FUNCTION_EU(0x001C03E0, 0xB40, func_001C03E0) {
                 st_f(ctx, e + struggle_push, ld<s32>(ctx, e + 404) == 0 ? 0.75f : 0.25f);
                 u32 h = call(ctx, func_00100670, self, ScreenFadeHolder::size);
                 if (h != 0) {
-                    clash_fade_holder_build(ctx, h, self);
+                    screen_fade_holder_build(ctx, h, self);
                 } else {
                     log_line("guest", "clash struggle: no memory for the 1168-byte fade holder; it runs without its flashes");
                 }

@@ -9,9 +9,7 @@
 namespace guest {
 
 namespace {
-constexpr u32 methods_vt_fade = 0x004CA8E0, methods_vt_fade_part = 0x004CA910, methods_vt_fade_root = 0x004CA920,
-              methods_vt_fade_list = 0x004CA944, methods_vt_fade_stream = 0x004CA98C;
-constexpr u32 methods_fade_bytes = 1168, methods_player_bytes = 152;
+constexpr u32 methods_player_bytes = 152;
 
 // The release of the base part shared by every class: +4 and +8 deleted, +0 cleared.
 void methods_release_base(GuestContext* ctx, u32 e, u32 self) {
@@ -80,7 +78,7 @@ GUEST_FUNCTION_EU(0x0019AFE0, 0xD0, func_0019AFE0) {
     methods_release_base(ctx, e, self);
     delete_member(ctx, e + RecordElement::linked.offset, RecordVisual::linked_vtable, self);
     delete_member(ctx, e + RecordElement::visual.offset, RecordVisual::overlay_vtable, self);
-    delete_member(ctx, e + RecordElement::fade.offset, RecordVisual::fade_vtable, self);
+    delete_member(ctx, e + RecordElement::fade.offset, ScreenFadeHolder::vtable.offset, self);
 }
 
 // ---- Updates --------------------------------------------------------------------------------------------
@@ -93,11 +91,11 @@ GUEST_FUNCTION_EU(0x0019AC40, 0x150, func_0019AC40) {
     u32 v = RecordElement::visual.get(ctx, e), fade = RecordElement::fade.get(ctx, e);
     u32 cursor = RecordElement::cursor.get(ctx, e);
     if (cursor != 0) {
-        u32 target = v != 0 ? ld<u32>(ctx, v) : fade != 0 ? ld<u32>(ctx, fade + 4) : 0u;
+        u32 target = v != 0 ? ld<u32>(ctx, v) : fade != 0 ? ScreenFadeHolder::list.get(ctx, fade) : 0u;
         call(ctx, func_001B8750, self, cursor, target);
     }
     if (RecordElement::linked.get(ctx, e) != 0)
-        methods_place(ctx, e, v != 0 ? ld<u32>(ctx, v + 4) : fade != 0 ? ld<u32>(ctx, fade + 8) : 0u, self);
+        methods_place(ctx, e, v != 0 ? ld<u32>(ctx, v + 4) : fade != 0 ? ScreenFadeHolder::stream.get(ctx, fade) : 0u, self);
     ret(ctx, r);
 }
 
@@ -142,28 +140,10 @@ GUEST_FUNCTION_EU(0x0019B380, 0xB0, func_0019B380) {
 GUEST_FUNCTION_EU(0x0019AD90, 0x150, func_0019AD90) {
     u32 e = arg<0>(ctx);
     delete_member(ctx, e + RecordElement::visual.offset, RecordVisual::overlay_vtable, self);
-    u32 f = call(ctx, func_00100670, self, methods_fade_bytes);
-    if (f != 0) {
-        st<u32>(ctx, f + 0, f + 16);
-        st<u32>(ctx, f + 704, f + 420);
-        st<u32>(ctx, f + 4, f + 448);
-        st<u32>(ctx, f + 8, f + 736);
-        call(ctx, func_0019AF50, self, f + 16);
-        call(ctx, func_00141AA0, self, f + 420);
-        call(ctx, func_001538E0, self, f + 448, 0u);
-        call(ctx, func_002A25B0, self, f + 736, 1u);
-        st<u32>(ctx, f + 12, methods_vt_fade);
-        st<u32>(ctx, f + 16 + 388, methods_vt_fade_part);
-        st<u32>(ctx, f + 448 + 276, methods_vt_fade_list);
-        RootObject::vtable.set(ctx, ld<u32>(ctx, f + 448 + 256), methods_vt_fade_root);
-        st<u32>(ctx, f + 736 + 144, methods_vt_fade_stream);
-        st<u32>(ctx, f + 16 + 400, 0);
-        RootObject::adjust.set(ctx, f + 420, 0);
-        st<u32>(ctx, f + 448 + 280, 0);
-        st<u32>(ctx, f + 736 + 416, 0);
-    }
+    u32 f = call(ctx, func_00100670, self, ScreenFadeHolder::size);
+    if (f != 0) screen_fade_holder_build(ctx, f, self);
     RecordElement::fade.set(ctx, e, f);
-    RecordElement::main.set(ctx, e, f != 0 ? f + 448 : 0u);
+    RecordElement::main.set(ctx, e, f != 0 ? f + ScreenFadeHolder::list_part : 0u);
     if (f == 0) return;  // no fade element to set up
     call(ctx, func_00172D00, self, f);  // the holder itself: its init reads the part pointers at its +0 and +4
     Frame frame(ctx, 0x10);
@@ -172,10 +152,10 @@ GUEST_FUNCTION_EU(0x0019AD90, 0x150, func_0019AD90) {
     st_f(ctx, colour + 4, 1.0f);
     st_f(ctx, colour + 8, 1.0f);
     st_f(ctx, colour + 12, 0.0f);
-    vcall(ctx, f, RecordVisual::fade_vtable, 40, self, colour);
-    u32 g = ld<u32>(ctx, RecordElement::fade.get(ctx, e));
-    call(ctx, func_0014E7A0, self, g + 64, fsub(ld_f(ctx, fade_depth_base), 2.0f));
-    vcall(ctx, g + 64, 8, 36, self);
+    vcall(ctx, f, ScreenFadeHolder::vtable.offset, 40, self, colour);
+    u32 g = ScreenFadeHolder::fade.get(ctx, RecordElement::fade.get(ctx, e));
+    call(ctx, func_0014E7A0, self, g + ScreenFade::element, fsub(ld_f(ctx, fade_depth_base), 2.0f));
+    vcall(ctx, g + ScreenFade::element, 8, 36, self);
 }
 
 GUEST_FUNCTION_EU(0x0019AF50, 0x90, func_0019AF50) {

@@ -12,6 +12,7 @@
 #include "guest/game_sound/game_sound.h"
 #include "guest/mode_manager/mode_manager.h"
 #include "guest/object_lists/pool_owner.h"
+#include "guest/object_lists/screen_fade_holder.h"
 #include "guest/text_archive/animation_set.h"
 #include "guest/text_archive/resource_package.h"
 #include "guest/release_layout.h"
@@ -126,7 +127,7 @@ constexpr Field<u32, 24> effect;
 constexpr Field<u16, 28> kind;
 // RecordModelElement, RecordPlacedModelElement, RecordOverlayElement
 constexpr Field<u32, 32> visual;
-constexpr Field<u32, 36> fade;
+constexpr Field<u32, 36> fade;  // the fade element: a ScreenFadeHolder
 constexpr u32 size_animated = 28, size_linked = 32, size_model = 36, size_placed = 36, size_overlay = 40;
 constexpr DataAddr vt_base = 0x004CD280, vt_animated = 0x004CD210, vt_linked = 0x004CD2C0, vt_model = 0x004CD230,
                    vt_placed = 0x004CD250, vt_overlay = 0x004CD2A0;
@@ -135,7 +136,7 @@ constexpr u32 fired = 0x8000;  // a cue's bit of +12: fired in its current activ
 
 // The visuals of the record elements (vtable pointer offsets) and the slots the set calls.
 namespace RecordVisual {
-constexpr u32 animated_vtable = 276, model_vtable = 12, overlay_vtable = 80, linked_vtable = 56, fade_vtable = 12;
+constexpr u32 animated_vtable = 276, model_vtable = 12, overlay_vtable = 80, linked_vtable = 56;
 }  // namespace RecordVisual
 
 // ---- Actors and cues ------------------------------------------------------------------------------------

@@ -101,7 +101,7 @@ void passes_update(GuestContext* ctx, const PassesRelease& r, u32 self) {
         if (RecordElement::visual.get(ctx, e) != 0) continue;
         u32 fade = RecordElement::fade.get(ctx, e);
         if (fade == 0) continue;  // neither visual nor fade element: nothing to attach
-        vcall(ctx, fade, RecordVisual::fade_vtable, 20, self, owner);
+        vcall(ctx, fade, ScreenFadeHolder::vtable.offset, 20, self, owner);
         call(ctx, func_0019AC40, self, e, start);
     }
     if (offset != 0.0f) call(ctx, func_00199F60, self, set, start);
@@ -135,7 +135,7 @@ void passes_value(GuestContext* ctx, const PassesRelease& r, u32 self) {
         if (v != 0) {
             vcall(ctx, v, RecordVisual::overlay_vtable, 20, self, owner);
         } else if (fade != 0) {
-            vcall(ctx, fade, RecordVisual::fade_vtable, 28, self, owner);
+            vcall(ctx, fade, ScreenFadeHolder::vtable.offset, 28, self, owner);
         }
     }
 }
@@ -170,7 +170,7 @@ GUEST_FUNCTION_EU(0x00195610, 0x1D0, func_00195610) {
         u32 e = passes_element(ctx, set + RecordSet::overlays.offset, RecordElement::size_overlay, i);
         u32 v = RecordElement::visual.get(ctx, e), fade = RecordElement::fade.get(ctx, e);
         if (v != 0 && !released(ld<u32>(ctx, v), RecordVisual::animated_vtable, 28)) return ret(ctx, 0);
-        if (fade != 0 && !released(fade, RecordVisual::fade_vtable, 32)) return ret(ctx, 0);
+        if (fade != 0 && !released(fade, ScreenFadeHolder::vtable.offset, 32)) return ret(ctx, 0);
     }
     ret(ctx, 1);
 }

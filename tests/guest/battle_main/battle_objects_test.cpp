@@ -93,12 +93,12 @@ TEST_F(BattleObjectsTest, AFirstSetUpBuildsEverythingAndLeavesTheFadeTransparent
     // display's screen, two draw groups, handle and view in between.
     EXPECT_EQ(allocations(), std::vector<u32>({1424, 496, 496, 8, 928, 1168, 832, 148, 32, 24, 108, 1936}));
     u32 fade = ld<u32>(c, BattleState::fade_holder.get(c, B));
-    EXPECT_EQ(fade, BattleState::fade_holder.get(c, B) + FadeLayer::screen_fade);
+    EXPECT_EQ(fade, BattleState::fade_holder.get(c, B) + ScreenFadeHolder::fade_part);
     EXPECT_EQ(vec(fade + 16), std::vector<f32>({1.0f, 1.0f, 1.0f, 0.0f}));
     EXPECT_EQ(vec(fade + 32), std::vector<f32>({1.0f, 1.0f, 1.0f, 0.0f}));
     EXPECT_EQ(vec(fade + 48), std::vector<f32>({1.0f, 1.0f, 1.0f, 0.0f}));
-    EXPECT_EQ(ld<u32>(c, BattleState::fade_holder.get(c, B) + FadeLayer::list + 256),
-              BattleState::fade_holder.get(c, B) + FadeLayer::root);
+    EXPECT_EQ(ld<u32>(c, BattleState::fade_holder.get(c, B) + ScreenFadeHolder::list_part + 256),
+              BattleState::fade_holder.get(c, B) + ScreenFadeHolder::root_part);
     for (u32 i = 0; i < 4; ++i) EXPECT_EQ(ld<u32>(c, BattleState::fighter.addr(B) + 4 * i), 0u);
     EXPECT_EQ(BattleState::pause_port.get(c, B), -1);
     EXPECT_EQ(ClockNode::speed.get(c, B + BattleState::time_node), 1.0f);

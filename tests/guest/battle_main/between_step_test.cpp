@@ -31,7 +31,7 @@ protected:
             recorder(a);
         fake(0x0031B7B0, fake_life_bar, "life bar");
         step_objects();
-        st<u32>(c, 0x00641000 + FadeLayer::vtable, OBJECT_VT);
+        st<u32>(c, 0x00641000 + ScreenFadeHolder::vtable.offset, OBJECT_VT);
         BattleState::second_camera.set(c, B, SCREEN);
     }
     void run() { call(ctx(), func_002F3B10, 0, B); }

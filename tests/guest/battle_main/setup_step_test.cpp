@@ -46,7 +46,7 @@ protected:
         st<u32>(c, 0x00641000, FADE);
         camera_holder(0x00655000, 0x00655100, 0x00655200, 0x00655400);
         st<u32>(c, 0x00655000 + TextOverlay::vtable, OBJECT_VT);
-        st<u32>(c, 0x00641000 + FadeLayer::vtable, OBJECT_VT);
+        st<u32>(c, 0x00641000 + ScreenFadeHolder::vtable.offset, OBJECT_VT);
         BattleState::second_camera.set(c, B, 0x00656000);
         for (u32 i = 0; i < 2; ++i) {
             u32 entry = B + BattleState::match + MatchRecord::side_entries + SideSetup::size * i;
