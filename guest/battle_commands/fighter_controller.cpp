@@ -2,6 +2,7 @@
 // deletion, the pad controller's per-frame update with its fresh-press window, the per-frame
 // step both classes share (countdown and act test), and the pad's vibration requests.
 #include "guest/battle_commands/battle_commands.h"
+#include "guest/battle_support/battle_support.h"
 #include "port/hooks.h"
 
 namespace guest {
@@ -56,7 +57,7 @@ GUEST_FUNCTION_EU(0x003015B0, 0x60, func_003015B0) {
     FighterController::table.set(ctx, c, FighterController::vt_pad_controller);
     PadController::port.set(ctx, c, -1);
     call(ctx, func_0023C210, self, c + PadController::buffer);
-    CommandInputBuffer::vtable.set(ctx, c + PadController::buffer, CommandInputBuffer::vt_buffer);
+    PadHistory::vtable.set(ctx, c + PadController::buffer, CommandInputBuffer::vt_buffer);
     ret(ctx, c);
 }
 
@@ -99,8 +100,8 @@ GUEST_FUNCTION_EU(0x002FF6B0, 0xD0, func_002FF6B0) {
     u32 b = c + PadController::buffer;
     FighterController::table.set(ctx, c, FighterController::vt_pad_controller);
     vcall(ctx, c, FighterController::vtable, FighterController::slot_cleanup, self);
-    CommandInputBuffer::vtable.set(ctx, b, CommandInputBuffer::vt_buffer);
-    CommandInputBuffer::vtable.set(ctx, b, CommandInputBuffer::vt_base);
+    PadHistory::vtable.set(ctx, b, CommandInputBuffer::vt_buffer);
+    PadHistory::vtable.set(ctx, b, PadHistory::vt_history);
     call(ctx, func_0023C1C0, self, b);
     FighterController::table.set(ctx, c, FighterController::vt_pad);
     vcall(ctx, c, FighterController::vtable, FighterController::slot_cleanup, self);
@@ -114,10 +115,10 @@ GUEST_FUNCTION_EU(0x00301610, 0x80, func_00301610) {
         ret(ctx, 0);
         return;
     }
-    CommandInputBuffer::vtable.set(ctx, b, CommandInputBuffer::vt_buffer);
-    CommandInputBuffer::vtable.set(ctx, b, CommandInputBuffer::vt_base);
+    PadHistory::vtable.set(ctx, b, CommandInputBuffer::vt_buffer);
+    PadHistory::vtable.set(ctx, b, PadHistory::vt_history);
     call(ctx, func_0023C1C0, self, b);
-    call(ctx, func_0013E3F0, self, b + CommandInputBuffer::ring);
+    call(ctx, func_0013E3F0, self, b + PadHistory::ring);
     if (controller_frees(flags)) call(ctx, func_001004B0, self, b);
     ret(ctx, b);
 }

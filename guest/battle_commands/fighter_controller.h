@@ -19,7 +19,7 @@ constexpr Field<u8, 13> byte_13;   // the choice lock
 constexpr Field<f32, 16> countdown;  // the input delay, counted down by the controller's own step
 constexpr Field<u8, 20> behaviour;
 constexpr u32 vt_pad = 0x004DD420;  // the shared class's table
-constexpr u32 vt_pad_controller = 0x004DD500, vt_cpu = 0x004DE0D0;
+constexpr u32 vt_pad_controller = 0x004DD500;  // the computer's: CpuController::vt_cpu
 }  // namespace FighterController
 
 namespace PadController {
@@ -30,12 +30,10 @@ constexpr Field<f32, 52> rearm;
 constexpr u32 size = 56;
 }  // namespace PadController
 
+// The controller's input buffer is a PadHistory (battle_support.h) of its own class: its fields
+// are PadHistory's.
 namespace CommandInputBuffer {
-constexpr Field<u16, 0> port;
-constexpr u32 ring = 4;
-constexpr Field<u32, 8> entries;
-constexpr Field<u32, 16> vtable;
-constexpr u32 vt_buffer = 0x004DD5D8, vt_base = 0x004DA188;
+constexpr u32 vt_buffer = 0x004DD5D8;
 }  // namespace CommandInputBuffer
 
 }  // namespace guest

@@ -14,10 +14,10 @@ constexpr u32 effect_member_kind = 129, effect_member_key_first = 131, effect_me
 constexpr u32 effect_member_slot_place = 120;
 }  // namespace
 
-GUEST_DECLARE_EU(func_0034C3E0);  // ModeEffectMember step
-GUEST_DECLARE_EU(func_0034C6D0);  // ModeEffectMember release
-GUEST_DECLARE_EU(func_0034C760);  // ModeEffectMember start
-GUEST_DECLARE_EU(func_0034CAF0);  // ModeEffectMember set-up
+GUEST_DECLARE_EU(func_0034C3E0);  // the ModeProjectile step
+GUEST_DECLARE_EU(func_0034C6D0);  // the ModeProjectile release
+GUEST_DECLARE_EU(func_0034C760);  // the ModeProjectile start
+GUEST_DECLARE_EU(func_0034CAF0);  // the ModeProjectile set-up
 GUEST_DECLARE_EU(func_0034CBA0);  // effect key record start
 GUEST_DECLARE_EU(func_0034CDA0);  // effect key record set-up
 
@@ -38,15 +38,15 @@ GUEST_FUNCTION_EU(0x00316C10, 0x210, func_00316C10) {
     }
     call(ctx, func_001E7390, self, ring);
     u32 m = mode + EffectMemberMode::member;
-    ModeEffectMember::vtable.set(ctx, m, ModeEffectMember::vt_member);
-    ModeEffectMember::active.set(ctx, m, 0);
-    ModeEffectMember::byte1.set(ctx, m, 0);
+    ModeProjectile::vptr.set(ctx, m, ModeProjectile::vt_record);
+    ModeProjectile::active.set(ctx, m, 0);
+    ModeProjectile::byte1.set(ctx, m, 0);
     for (u32 o = 4; o <= 12; o += 4) st<u32>(ctx, m + o, 0);  // no poll: three words
-    call(ctx, func_002AC130, self, m + ModeEffectMember::matrix);
-    vector4_unit_point(ctx, m + ModeEffectMember::first_vector);
-    vector4_unit_point(ctx, m + ModeEffectMember::second_vector);
-    st<u32>(ctx, m + 112, 0);
-    ModeEffectMember::kind.set(ctx, m, 0);
+    call(ctx, func_002AC130, self, m + ModeProjectile::orientation);
+    vector4_unit_point(ctx, m + ModeProjectile::start);
+    vector4_unit_point(ctx, m + ModeProjectile::direction);
+    ModeProjectile::slot.set(ctx, m, 0);
+    ModeProjectile::type.set(ctx, m, 0);
     for (u32 o = 120; o <= 128; o += 4) st<u32>(ctx, m + o, 0);  // no poll: three words
     EffectMemberMode::key_first.set(ctx, mode, 0);
     EffectMemberMode::key_second.set(ctx, mode, 0);
@@ -62,17 +62,17 @@ GUEST_FUNCTION_EU(0x00316890, 0xC0, func_00316890) {
     u32 mode = arg<0>(ctx), flags = arg<1>(ctx);
     if (mode == 0) return ret(ctx, 0);
     GameMode::vtable.set(ctx, mode, EffectMemberMode::vt_mode);
-    ModeEffectMember::vtable.set(ctx, mode + EffectMemberMode::member, ModeEffectMember::vt_member);
+    ModeProjectile::vptr.set(ctx, mode + EffectMemberMode::member, ModeProjectile::vt_record);
     mode_destroy_base(ctx, mode, self);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, mode);
     ret(ctx, mode);
 }
 
-// func_00316E20(member, flags): the ModeEffectMember's deleting destructor.
+// func_00316E20(member, flags): the member's deleting destructor.
 GUEST_FUNCTION_EU(0x00316E20, 0x50, func_00316E20) {
     u32 m = arg<0>(ctx), flags = arg<1>(ctx);
     if (m == 0) return ret(ctx, 0);
-    ModeEffectMember::vtable.set(ctx, m, ModeEffectMember::vt_member);
+    ModeProjectile::vptr.set(ctx, m, ModeProjectile::vt_record);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, m);
     ret(ctx, m);
 }

@@ -7,6 +7,7 @@
 #include "guest/mode_manager/mode_manager.h"
 #include "guest/modes_a/modes_a.h"
 #include "guest/modes_d/modes_d.h"
+#include "guest/modes_f/chain_mode.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -23,22 +24,10 @@ constexpr u32 vt_mode = 0x004DE1C0;
 constexpr u16 kind_lead = 466, kind_placed = 461, kind_fighter = 460, kind_spawn = 469;
 }  // namespace EffectPoolMode
 
-// The member object that one effect of the effect member mode runs in. 144 bytes.
-namespace ModeEffectMember {
-constexpr Field<u8, 0> active;
-constexpr Field<u8, 1> byte1;
-constexpr u32 matrix = 16;
-constexpr u32 first_vector = 80, second_vector = 96;
-constexpr Field<u16, 116> kind;
-constexpr Field<u32, 132> vtable;
-constexpr u32 size = 144;
-constexpr u32 vt_member = 0x004DE308;
-}  // namespace ModeEffectMember
-
 namespace EffectMemberMode {
 constexpr Field<u32, 144> watched;  // a busy object handed over by event 120, or 0
 constexpr u32 holder = 148, ring = 156;
-constexpr u32 member = 224;  // ModeEffectMember
+constexpr u32 member = 224;  // the member one effect runs in: a ModeProjectile (chain_mode.h)
 constexpr u32 key = 368;     // the effect key record: u16, u16, word
 constexpr Field<u16, 368> key_first;
 constexpr Field<u16, 370> key_second;

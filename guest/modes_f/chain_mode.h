@@ -200,6 +200,7 @@ namespace guest {
 // A projectile a mode flies from its owner along the owner's facing (144 bytes).
 namespace ModeProjectile {
 constexpr Field<u8, 0> active;
+constexpr Field<u8, 1> byte1;  // cleared by the constructors, read by nobody
 constexpr Field<f32, 4> timer;
 constexpr Field<u32, 8> object;
 constexpr Field<u32, 12> owner;

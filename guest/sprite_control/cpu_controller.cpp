@@ -53,9 +53,9 @@ GUEST_FUNCTION_EU(0x00314F50, 0x90, func_00314F50) {
     u32 c = arg<0>(ctx);
     u32 flags = arg<1>(ctx);
     if (c == 0) return ret(ctx, 0);
-    CpuController::vtable.set(ctx, c, CpuController::vt_cpu);
-    vcall(ctx, c, CpuController::vtable.offset, CpuController::slot_cleanup, self);
-    CpuController::vtable.set(ctx, c, FighterController::vt_pad);
+    FighterController::table.set(ctx, c, CpuController::vt_cpu);
+    vcall(ctx, c, FighterController::vtable, FighterController::slot_cleanup, self);
+    FighterController::table.set(ctx, c, FighterController::vt_pad);
     call_ptr(ctx, ld<u32>(ctx, FighterController::vt_pad + FighterController::slot_cleanup), self, c);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, c);
     ret(ctx, c);
@@ -143,7 +143,7 @@ GUEST_FUNCTION_EU(0x00315610, 0x10, func_00315610) { cpu_answer(ctx, cpu_w(ctx) 
 // Reset: the countdown to 0 and the member's own reset.
 GUEST_FUNCTION_EU(0x00315620, 0x30, func_00315620) {
     u32 c = arg<0>(ctx);
-    st<u32>(ctx, c + CpuController::countdown.offset, 0);
+    st<u32>(ctx, c + FighterController::countdown.offset, 0);
     ret(ctx, vcall(ctx, c + CpuController::member, CpuController::member_vtable.offset - CpuController::member,
                    CpuController::member_slot_reset, self));
 }

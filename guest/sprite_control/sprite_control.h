@@ -344,12 +344,10 @@ KV_INLINE u32 ctor(GuestContext* ctx) { return eu_data(ctx, 0x0030DD60u, "the st
 }  // namespace StripPiece
 
 // ---- Computer opponent ---------------------------------------------------------------------------
-// The computer's FighterController: a decision member and the action it chose this frame, with
-// the latch of an action taken up. The Japanese class has the action eight bytes further on.
+// The computer's FighterController (its fighter, table and countdown are the base's fields,
+// fighter_controller.h): a decision member and the action it chose this frame, with the latch of
+// an action taken up. The Japanese class has the action eight bytes further on.
 namespace CpuController {
-constexpr Field<u32, 0> fighter;
-constexpr Field<u32, 8> vtable;
-constexpr Field<f32, 16> countdown;
 constexpr u32 member = 24;                  // the decision member, 320 bytes
 constexpr Field<u32, 172> member_vtable;    // the member's own, at member + 148
 constexpr Field<f32, 324> probability;      // the member's float +300
@@ -359,7 +357,6 @@ constexpr Field<u8, 356> latched;
 constexpr Field<u8, 357> variant;
 constexpr Field<u8, 358> forced;
 constexpr u32 vt_cpu = 0x004DE0D0;
-constexpr u32 slot_cleanup = 164;
 constexpr u32 member_slot_reset = 8;
 constexpr u32 size = 360;
 }  // namespace CpuController

@@ -379,7 +379,7 @@ TEST_F(EffectModeTest, Destructors) {
         }
         EXPECT_EQ(call(ctx(), fn, 0u, 0u, 1u), 0u);
     }
-    EXPECT_EQ(ld<u32>(ctx(), k_mode + 356), ModeEffectMember::vt_member);
+    EXPECT_EQ(ld<u32>(ctx(), k_mode + 356), ModeProjectile::vt_record);
     for (u32 flag : {0x8000u, 2u}) {
         calls.clear();
         EXPECT_EQ(call(ctx(), func_00316E20, 0u, k_mode + 224, flag), k_mode + 224);
@@ -392,7 +392,7 @@ TEST_F(EffectModeTest, MemberModeConstructionAndSetUp) {
     for (u32 k = 0; k < EffectMemberMode::size; k += 4) st<u32>(ctx(), k_mode + k, 0xCDCDCDCD);
     EXPECT_EQ(call(ctx(), func_00316C10, 0u, k_mode, k_combat_a), k_mode);
     EXPECT_EQ(ld<u32>(ctx(), k_mode + 132), EffectMemberMode::vt_mode);
-    EXPECT_EQ(ld<u32>(ctx(), k_mode + 356), ModeEffectMember::vt_member);
+    EXPECT_EQ(ld<u32>(ctx(), k_mode + 356), ModeProjectile::vt_record);
     EXPECT_EQ(ld<u32>(ctx(), k_mode + 144), 0u);
     EXPECT_EQ(ld_f(ctx(), k_mode + 316), 1.0f);
     EXPECT_EQ(ld_f(ctx(), k_mode + 332), 1.0f);

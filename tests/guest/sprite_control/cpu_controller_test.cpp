@@ -1,6 +1,7 @@
 // The computer opponent's controller: its random answers over a seeded sequence of draws, the
 // kind-weighted decision through the case table, the action latch of the per-frame step, the
 // queries, the port's counter decision and decision gate, and its life cycle.
+#include "guest/battle_commands/fighter_controller.h"
 #include "runtime/release.h"
 #include "tests/guest/sprite_control/sc_fixture.h"
 
@@ -62,7 +63,7 @@ public:
                           k_decide_jp, k_yes_no, k_choose, k_params, k_free, k_cleanup, k_base_cleanup,
                           k_member_reset});
         for (u32 i = 0; i < CpuController::size; i += 4) st<u32>(ctx(), k_c + i, 0);
-        CpuController::vtable.set(ctx(), k_c, CpuController::vt_cpu);
+        FighterController::table.set(ctx(), k_c, CpuController::vt_cpu);
         st<u32>(ctx(), CpuController::vt_cpu + 164, k_cleanup);
         st<u32>(ctx(), 0x004DD420 + 164, k_base_cleanup);
         CpuController::member_vtable.set(ctx(), k_c, k_member_vtable);
@@ -270,7 +271,7 @@ TEST_F(CpuControllerTest, LifeCycle) {
     EXPECT_EQ(calls[1].a[2], 9u);
 
     // Reset: the countdown to 0 and the member's reset with the member.
-    CpuController::countdown.set(ctx(), k_c, 3.0f);
+    FighterController::countdown.set(ctx(), k_c, 3.0f);
     answers[k_member_reset] = 0x66;
     EXPECT_EQ(run(func_00315620), 0x66u);
     EXPECT_EQ(ld<u32>(ctx(), k_c + 16), 0u);
@@ -284,9 +285,9 @@ TEST_F(CpuControllerTest, LifeCycle) {
     // Destruction: the class's clean-up, then the base's with the base table; freed only for a
     // positive flag.
     for (auto [flag, freed] : {std::pair<u32, bool>{1, true}, {0, false}, {0x8000, false}, {0x10001, true}}) {
-        CpuController::vtable.set(ctx(), k_c, CpuController::vt_cpu);
+        FighterController::table.set(ctx(), k_c, CpuController::vt_cpu);
         EXPECT_EQ(run(func_00314F50, flag), k_c);
-        EXPECT_EQ(CpuController::vtable.get(ctx(), k_c), 0x004DD420u);
+        EXPECT_EQ(FighterController::table.get(ctx(), k_c), 0x004DD420u);
         std::vector<u32> want{k_cleanup, k_base_cleanup};
         if (freed) want.push_back(k_free);
         EXPECT_EQ(order(), want) << flag;
