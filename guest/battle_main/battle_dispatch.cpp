@@ -37,8 +37,7 @@ static u32 dispatch_pad_callback(GuestContext* ctx, u32 self) {
 static void dispatch_fade_step(GuestContext* ctx, u32 b, u32 self) {
     u16 phase = BattleState::phase.get(ctx, b);
     if (phase == 0) {
-        u32 overlay = ld<u32>(ctx, BattleState::camera_holder.get(ctx, b));
-        u32 root = ld<u32>(ctx, overlay + TextOverlay::part_draw);
+        u32 root = effect_list_root(ctx, BattleState::camera_holder.get(ctx, b));
         vcall(ctx, root, 16, 28, self, 1u);
         u32 system = call(ctx, func_00139590, self);
         u32 view = SystemObject::layout_view.get(ctx, system);

@@ -10,11 +10,14 @@
 #include "guest/battle_commands/fighter_controller.h"
 #include "guest/battle_fighters/fighter.h"
 #include "guest/clash_event/novaburst_event.h"
+#include "guest/element2d/element_2d.h"
+#include "guest/element2d/textured_element.h"
 #include "guest/engine/math_records.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/object_lists/screen_fade_holder.h"
 #include "guest/option_classes/match_record.h"
 #include "guest/root_object/root_object.h"
+#include "guest/text_archive/screen_effect.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -56,25 +59,7 @@ constexpr u32 size = 20;
 }  // namespace DisplayPreset
 
 // ---- Records of objects the battle drives, by the fields its routines touch -----------------
-// The battle's text overlay (+676, 832 bytes): an element list over its own RootObject, a
-// vertex stream and the text element.
-namespace TextOverlay {
-constexpr Field<u32, 0> part;      // the ElementList; its word +256 is the RootObject (vtable at +16)
-constexpr Field<u32, 4> stream;
-constexpr Field<u32, 8> element;   // the text element: colour record at +192, vtable at +8
-constexpr u32 packet = 16;         // a TestStatePacket
-constexpr Field<u16, 72> half_72;
-constexpr Field<u16, 74> half_74;
-constexpr Field<u8, 76> byte_76;
-constexpr Field<u8, 77> byte_77;
-constexpr u32 vtable = 80;
-constexpr u32 root = 84, list = 112, vertex_stream = 400;
-constexpr u32 size = 832;
-constexpr u32 element_colour = 192;
-constexpr u32 element_vtable = 8;
-constexpr u32 part_draw = 256;
-constexpr DataAddr vt_overlay = 0x004C99B0, vt_root = 0x004C99D4, vt_list = 0x004C99F8, vt_stream = 0x004C9A40;
-}  // namespace TextOverlay
+// The battle's text overlay (+676) is a ScreenEffect.
 
 // A draw group (496 bytes): a node with an embedded pointer array and one attached member.
 namespace DrawGroup {

@@ -97,17 +97,17 @@ static void objects_fade_layer(GuestContext* ctx, u32 layer, u32 self) {
 }
 
 static void objects_text_overlay(GuestContext* ctx, u32 overlay, u32 self) {
-    call(ctx, func_002B1430, self, overlay + TextOverlay::packet);
-    objects_list_parts(ctx, overlay, TextOverlay::root, TextOverlay::list, TextOverlay::vertex_stream,
-                       {TextOverlay::vt_root, TextOverlay::vt_list, TextOverlay::vt_stream}, self);
-    TextOverlay::part.set(ctx, overlay, overlay + TextOverlay::list);
-    TextOverlay::stream.set(ctx, overlay, overlay + TextOverlay::vertex_stream);
-    TextOverlay::element.set(ctx, overlay, 0);
-    TextOverlay::half_72.set(ctx, overlay, 0);
-    TextOverlay::half_74.set(ctx, overlay, 0);
-    TextOverlay::byte_76.set(ctx, overlay, 0);
-    TextOverlay::byte_77.set(ctx, overlay, 0);
-    st<u32>(ctx, overlay + TextOverlay::vtable, TextOverlay::vt_overlay);
+    call(ctx, func_002B1430, self, overlay + ScreenEffect::test_state);
+    objects_list_parts(ctx, overlay, ScreenEffect::own_root, ScreenEffect::own_list, ScreenEffect::own_node,
+                       {ScreenEffect::vt_root, ScreenEffect::vt_list, ScreenEffect::vt_node}, self);
+    ScreenEffect::list_part.set(ctx, overlay, overlay + ScreenEffect::own_list);
+    ScreenEffect::node_part.set(ctx, overlay, overlay + ScreenEffect::own_node);
+    ScreenEffect::element.set(ctx, overlay, 0);
+    ScreenEffect::draw_count.set(ctx, overlay, 0);
+    ScreenEffect::fade_turns.set(ctx, overlay, 0);
+    ScreenEffect::follow.set(ctx, overlay, 0);
+    ScreenEffect::fade_up.set(ctx, overlay, 0);
+    ScreenEffect::vtable.set(ctx, overlay, ScreenEffect::vt_effect);
 }
 
 static void objects_set_colour(GuestContext* ctx, u32 v, f32 r, f32 g, f32 bl, f32 a) {
@@ -153,14 +153,14 @@ GUEST_FUNCTION2(0x002F56A0, 0x600, 0x002FA3A0, 0x600, func_002F56A0) {
     ScreenFade::progress.set(ctx, fade, 0.0f);
     objects_set_colour(ctx, fade + ScreenFade::target_colour, 1.0f, 1.0f, 1.0f, 0.0f);
 
-    u32 overlay = objects_alloc(ctx, TextOverlay::size, "text overlay", self);
+    u32 overlay = objects_alloc(ctx, ScreenEffect::size_of, "text overlay", self);
     objects_text_overlay(ctx, overlay, self);
     BattleState::camera_holder.set(ctx, b, overlay);
     call(ctx, func_0015E0B0, self, overlay);
-    u32 text = TextOverlay::element.get(ctx, overlay);
+    u32 text = ScreenEffect::element.get(ctx, overlay);
     call(ctx, func_0014E7A0, self, text, fsub(ld_f(ctx, objects_depth), 1.0f));
-    vcall(ctx, text, TextOverlay::element_vtable, 36, self);
-    vcall(ctx, ld<u32>(ctx, TextOverlay::part.get(ctx, overlay) + TextOverlay::part_draw), 16, 28, self, 1u);
+    vcall(ctx, text, Element2D::vtable.offset, 36, self);
+    vcall(ctx, effect_list_root(ctx, overlay), 16, 28, self, 1u);
 
     u32 bank = objects_alloc(ctx, BattleSoundBankBase::size, "sound bank", self);
     battle_sound_bank_construct(ctx, bank, self);

@@ -170,7 +170,7 @@ static void between_ready(GuestContext* ctx, u32 b, u32 self) {
     call(ctx, func_00323F70, self, BattleState::clash_event.get(ctx, b));
     call(ctx, func_00173310, self, between_fade(ctx, b), between_fade_owner(ctx, self), 0.1f);
     u32 overlay = BattleState::camera_holder.get(ctx, b);
-    vcall(ctx, ld<u32>(ctx, TextOverlay::part.get(ctx, overlay) + TextOverlay::part_draw), 16, 28, self, 1u);
+    vcall(ctx, effect_list_root(ctx, overlay), 16, 28, self, 1u);
     for (u32 p = 0; p < 2; ++p) {
         poll(ctx);
         u32 f = battle_fighter(ctx, b, p);
@@ -249,8 +249,8 @@ GUEST_FUNCTION2(0x002F9BE0, 0x220, 0x002FE9A0, 0x220, func_002F9BE0) {
         st<u8>(ctx, BattleState::camera.get(ctx, b) + 228, 1);
         vcall(ctx, BattleState::fade_holder.get(ctx, b), ScreenFadeHolder::vtable.offset, 16, self, owner);
         u32 overlay = BattleState::camera_holder.get(ctx, b);
-        vcall(ctx, overlay, TextOverlay::vtable, 16, self, 0u);
-        vcall(ctx, ld<u32>(ctx, TextOverlay::part.get(ctx, overlay) + TextOverlay::part_draw), 16, 28, self, 1u);
+        vcall(ctx, overlay, ScreenEffect::vtable.offset, 16, self, 0u);
+        vcall(ctx, effect_list_root(ctx, overlay), 16, 28, self, 1u);
         if (u32 stage = BattleState::stage.get(ctx, b); stage != 0) {
             vcall(ctx, stage, between_stage_vtable, 168, self, BattleState::opaque_owner.get(ctx, b),
                   BattleState::faded_owner.get(ctx, b));

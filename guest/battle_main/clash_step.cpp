@@ -54,14 +54,14 @@ static void clash_fade_step(const Clash& c) {
 }
 
 static u32 clash_overlay_root(const Clash& c) {
-    return ld<u32>(c.ctx, TextOverlay::part.get(c.ctx, BattleState::camera_holder.get(c.ctx, c.b)) + TextOverlay::part_draw);
+    return effect_list_root(c.ctx, BattleState::camera_holder.get(c.ctx, c.b));
 }
 static void clash_overlay(const Clash& c, u32 shown) { vcall(c.ctx, clash_overlay_root(c), 16, 28, c.self, shown); }
 
 static void clash_hide_overlay(const Clash& c) {
-    u32 text = TextOverlay::element.get(c.ctx, BattleState::camera_holder.get(c.ctx, c.b));
-    call(c.ctx, func_00162CD0, c.self, text + TextOverlay::element_colour, ld_f(c.ctx, clash_hidden_alpha));
-    vcall(c.ctx, text, TextOverlay::element_vtable, 36, c.self);
+    u32 text = ScreenEffect::element.get(c.ctx, BattleState::camera_holder.get(c.ctx, c.b));
+    call(c.ctx, func_00162CD0, c.self, text + TexturedElement::colour, ld_f(c.ctx, clash_hidden_alpha));
+    vcall(c.ctx, text, Element2D::vtable.offset, 36, c.self);
     clash_overlay(c, 0);
 }
 

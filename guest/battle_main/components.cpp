@@ -52,7 +52,7 @@ GUEST_FUNCTION_EU(0x002F9A80, 0x150, func_002F9A80) {
     if (second != 0) st<u8>(ctx, second + 228, 0);
     st<u8>(ctx, BattleState::camera.get(ctx, b) + 228, 0);
     vcall(ctx, BattleState::fade_holder.get(ctx, b), 12, 24, self);
-    vcall(ctx, BattleState::camera_holder.get(ctx, b), TextOverlay::vtable, 20, self, 0u);
+    vcall(ctx, BattleState::camera_holder.get(ctx, b), ScreenEffect::vtable.offset, 20, self, 0u);
     for (u32 k = 0; k < 3; ++k) {
         poll(ctx);
         u32 model = ld<u32>(ctx, BattleState::effect_model.addr(b) + 4 * k);

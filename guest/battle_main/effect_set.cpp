@@ -93,7 +93,7 @@ static u32 effect_buffer_addr(u32 b, u32 k) { return BattleState::effect_buffer.
 // The object through which a model hides: its part's draw object (vtable at +16).
 static u32 effect_model_draw(GuestContext* ctx, u32 model) { return ld<u32>(ctx, ld<u32>(ctx, model) + EffectPart::draw); }
 static u32 effect_camera_draw(GuestContext* ctx, u32 b) {
-    return ld<u32>(ctx, TextOverlay::part.get(ctx, BattleState::camera_holder.get(ctx, b)) + TextOverlay::part_draw);
+    return effect_list_root(ctx, BattleState::camera_holder.get(ctx, b));
 }
 static void effect_hide(GuestContext* ctx, u32 o, u32 hide, u32 self) { vcall(ctx, o, 16, 28, self, hide); }
 
@@ -225,9 +225,9 @@ static void effect_fade(GuestContext* ctx, u32 b, f32 step, bool jp, u32 self) {
                      fmul(ld_f(ctx, pulse_a), fabs_(effect_sinf(ctx, fmul(ld_f(ctx, pulse_f), BattleState::effect_clock.get(ctx, b)), self))));
         if (w != 0.0f) {
             effect_hide(ctx, effect_camera_draw(ctx, b), 0, self);
-            u32 element = TextOverlay::element.get(ctx, BattleState::camera_holder.get(ctx, b));
-            call(ctx, func_00162CD0, self, element + TextOverlay::element_colour, w);
-            vcall(ctx, element, TextOverlay::element_vtable, 36, self);
+            u32 element = ScreenEffect::element.get(ctx, BattleState::camera_holder.get(ctx, b));
+            call(ctx, func_00162CD0, self, element + TexturedElement::colour, w);
+            vcall(ctx, element, Element2D::vtable.offset, 36, self);
         }
         Frame frame(ctx, 0x10);
         u32 colour = frame.at(0);

@@ -44,7 +44,7 @@ static u32 event_object(const Event& e) { return BattleState::clash_event.get(e.
 static s16 event_kind(const Event& e) { return (s16)BattleState::clash_kind.get(e.ctx, e.b); }
 static bool event_kind_456(s16 k) { return k == 4 || k == 5 || k == 6; }
 static u32 event_overlay_root(const Event& e) {
-    return ld<u32>(e.ctx, TextOverlay::part.get(e.ctx, BattleState::camera_holder.get(e.ctx, e.b)) + TextOverlay::part_draw);
+    return effect_list_root(e.ctx, BattleState::camera_holder.get(e.ctx, e.b));
 }
 static bool event_fighter_down(const Event& e) {
     return battle_any_fighter_down(e.ctx, ld<u32>(e.ctx, battle_state_ptr), e.self);

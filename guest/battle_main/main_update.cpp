@@ -109,16 +109,16 @@ static void main_display_step(const Main& m) { battle_display_step(m.ctx, m.b, m
 
 static void main_overlay(const Main& m, u32 shown) {
     u32 overlay = BattleState::camera_holder.get(m.ctx, m.b);
-    vcall(m.ctx, ld<u32>(m.ctx, TextOverlay::part.get(m.ctx, overlay) + TextOverlay::part_draw), 16, 28, m.self, shown);
+    vcall(m.ctx, effect_list_root(m.ctx, overlay), 16, 28, m.self, shown);
 }
 
 void battle_overlay_fade_out(GuestContext* ctx, u32 b, f32 speed, u32 ra) {
     u32 overlay = BattleState::camera_holder.get(ctx, b);
     call(ctx, func_0015D9C0, ra, overlay, (u32)main_overlay_angle);
-    u32 text = TextOverlay::element.get(ctx, overlay);
-    call(ctx, func_00162CD0, ra, text + TextOverlay::element_colour, ld_f(ctx, main_overlay_alpha));
-    vcall(ctx, text, TextOverlay::element_vtable, 36, ra);
-    vcall(ctx, ld<u32>(ctx, TextOverlay::part.get(ctx, overlay) + TextOverlay::part_draw), 16, 28, ra, 0u);
+    u32 text = ScreenEffect::element.get(ctx, overlay);
+    call(ctx, func_00162CD0, ra, text + TexturedElement::colour, ld_f(ctx, main_overlay_alpha));
+    vcall(ctx, text, Element2D::vtable.offset, 36, ra);
+    vcall(ctx, effect_list_root(ctx, overlay), 16, 28, ra, 0u);
     Frame frame(ctx, 0x10);
     u32 rate = frame.at(0);
     st_f(ctx, rate, speed);

@@ -31,10 +31,10 @@ GUEST_FUNCTION_EU(0x002F5D20, 0x240, func_002F5D20) {
         f32 a = ld_f(ctx, 0x004B7948);
         f32 alpha = clock >= t4 ? a : fdiv(fmul(a, fsub(clock, t3)), fsub(t4, t3));
         u32 holder = BattleState::camera_holder.get(ctx, b);
-        u32 e = TextOverlay::element.get(ctx, holder);
-        call(ctx, func_00162CD0, self, e + TextOverlay::element_colour, alpha);
-        vcall(ctx, e, TextOverlay::element_vtable, 36, self);
-        vcall(ctx, ld<u32>(ctx, TextOverlay::part.get(ctx, holder) + TextOverlay::part_draw), 16, 28, self, 0u);
+        u32 e = ScreenEffect::element.get(ctx, holder);
+        call(ctx, func_00162CD0, self, e + TexturedElement::colour, alpha);
+        vcall(ctx, e, Element2D::vtable.offset, 36, self);
+        vcall(ctx, effect_list_root(ctx, holder), 16, 28, self, 0u);
     }
     ret(ctx, 0);
 }

@@ -16,10 +16,10 @@ void battle_node_set_rate(GuestContext* ctx, u32 node, f32 rate, u32 ra) {
 
 void battle_result_camera(GuestContext* ctx, u32 b, u32 ra) {
     u32 holder = BattleState::camera_holder.get(ctx, b);
-    u32 element = TextOverlay::element.get(ctx, holder);
-    call(ctx, func_00162CD0, ra, element + TextOverlay::element_colour, eu_ld<f32>(ctx, result_alpha, "round result: the camera element's alpha"));
-    vcall(ctx, TextOverlay::element.get(ctx, holder), TextOverlay::element_vtable, 36, ra);
-    u32 draw = ld<u32>(ctx, TextOverlay::part.get(ctx, holder) + TextOverlay::part_draw);
+    u32 element = ScreenEffect::element.get(ctx, holder);
+    call(ctx, func_00162CD0, ra, element + TexturedElement::colour, eu_ld<f32>(ctx, result_alpha, "round result: the camera element's alpha"));
+    vcall(ctx, ScreenEffect::element.get(ctx, holder), Element2D::vtable.offset, 36, ra);
+    u32 draw = effect_list_root(ctx, holder);
     vcall(ctx, draw, 16, 28, ra, 1u);
     call(ctx, func_0015D9C0, ra, holder, eu_data(ctx, camera_angle, "round result: the camera angle"));
     BattleState::result_clock.set(ctx, b, 0.0f);

@@ -47,10 +47,8 @@ GUEST_DECLARE_EU(func_0013E950);  // or into held
 GUEST_DECLARE_EU(func_002C52F0);  // action word of a button slot
 
 // ---- Battle registry list -------------------------------------------------------------------
+// A PoolOwner (its fields up to +71 are the owner's) with the word its users pass on.
 namespace BattleRegistryList {
-constexpr Field<u32, 12> vtable;
-constexpr Field<f32, 20> scale;
-constexpr Field<u16, 68> count;
 constexpr Field<u32, 72> argument;
 constexpr u32 size = 76;
 constexpr u32 vt_list = 0x004DA1A0;

@@ -6,21 +6,21 @@ namespace guest {
 
 GUEST_FUNCTION_EU(0x0023C5F0, 0x6C, func_0023C5F0) {
     u32 l = arg<0>(ctx);
-    BattleRegistryList::vtable.set(ctx, l, ClockNode::vt_link);
-    st<u32>(ctx, l + 0, 0);
-    st<u32>(ctx, l + 4, 0);
-    st<u32>(ctx, l + 8, 0);
-    BattleRegistryList::vtable.set(ctx, l, ClockNode::vt_node);
-    st<u32>(ctx, l + 16, 0);
-    BattleRegistryList::scale.set(ctx, l, 1.0f);
-    st<u32>(ctx, l + 24, 0);
-    st<u32>(ctx, l + 28, 0);
-    st<u8>(ctx, l + 32, 0);
-    st<u32>(ctx, l + 36, 0);
-    st<u32>(ctx, l + 40, 0);
-    BattleRegistryList::vtable.set(ctx, l, PoolOwner::vt_class);
-    BattleRegistryList::count.set(ctx, l, 0);
-    BattleRegistryList::vtable.set(ctx, l, BattleRegistryList::vt_list);
+    PoolOwner::vtable.set(ctx, l, ClockNode::vt_link);
+    PoolOwner::parent.set(ctx, l, 0);
+    PoolOwner::next.set(ctx, l, 0);
+    PoolOwner::child.set(ctx, l, 0);
+    PoolOwner::vtable.set(ctx, l, ClockNode::vt_node);
+    PoolOwner::word16.set(ctx, l, 0);
+    PoolOwner::scale.set(ctx, l, 1.0f);
+    PoolOwner::word24.set(ctx, l, 0);
+    PoolOwner::word28.set(ctx, l, 0);
+    PoolOwner::byte32.set(ctx, l, 0);
+    PoolOwner::word36.set(ctx, l, 0);
+    PoolOwner::word40.set(ctx, l, 0);
+    PoolOwner::vtable.set(ctx, l, PoolOwner::vt_class);
+    PoolOwner::count.set(ctx, l, 0);
+    PoolOwner::vtable.set(ctx, l, BattleRegistryList::vt_list);
     BattleRegistryList::argument.set(ctx, l, 0);
     ret(ctx, l);
 }
@@ -32,13 +32,13 @@ GUEST_FUNCTION_EU(0x0023C330, 0xBC, func_0023C330) {
         ret(ctx, 0);
         return;
     }
-    BattleRegistryList::vtable.set(ctx, l, BattleRegistryList::vt_list);
-    vcall(ctx, l, 12, 36, self);
-    BattleRegistryList::vtable.set(ctx, l, PoolOwner::vt_class);
-    vcall(ctx, l, 12, 36, self);
-    BattleRegistryList::vtable.set(ctx, l, ClockNode::vt_node);
-    vcall(ctx, l, 12, 20, self);
-    BattleRegistryList::vtable.set(ctx, l, ClockNode::vt_link);
+    PoolOwner::vtable.set(ctx, l, BattleRegistryList::vt_list);
+    vcall(ctx, l, PoolOwner::vtable.offset, 36, self);
+    PoolOwner::vtable.set(ctx, l, PoolOwner::vt_class);
+    vcall(ctx, l, PoolOwner::vtable.offset, PoolOwner::slot_release_pools, self);
+    PoolOwner::vtable.set(ctx, l, ClockNode::vt_node);
+    vcall(ctx, l, PoolOwner::vtable.offset, PoolOwner::slot_release_hook, self);
+    PoolOwner::vtable.set(ctx, l, ClockNode::vt_link);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, l);
     ret(ctx, l);
 }

@@ -8,23 +8,13 @@
 #include "guest/character_select/selection_record.h"
 #include "guest/character_select/side_panel_view.h"
 #include "guest/frame_core/frame_core.h"
+#include "guest/menu_widgets/menu_widgets.h"
 #include "guest/object_lists/screen_fade.h"
 #include "guest/save_data/save_data.h"
 #include "guest/sprite_control/sprite_control.h"
 #include "runtime/guest.h"
 
 namespace guest {
-
-// What the players asked for and what it resolved to.
-namespace ChoicePair {
-constexpr Field<u32, 0> flags;  // bit 0: resolved
-constexpr Field<u32, 4> vtable;
-constexpr u32 requested = 8;
-constexpr u32 resolved = 28;
-constexpr u32 size = 48;
-constexpr u32 flag_resolved = 1;
-constexpr u32 vt_base = 0x004C8A20, vt_pair = 0x004CB070;
-}  // namespace ChoicePair
 
 // A 12-byte record of a static slot table.
 namespace SlotRecord {
@@ -201,12 +191,10 @@ constexpr u32 item_texts = 96;  // ptr[5]
 constexpr u32 size = 124;
 }  // namespace ModeMenu
 
-// The menu's widget: a MenuWidget (196 bytes) with its own class tables.
+// The menu's widget: an ItemListWidget (its cursor record, chosen item and enable bytes are the
+// base's fields) with its own class tables and no fields of its own.
 namespace ModeMenuWidget {
-constexpr u32 cursor = 168;
-constexpr Field<s16, 184> chosen;  // negative: none
-constexpr Field<u32, 188> enabled;  // one byte per item
-constexpr u32 size = 196;
+constexpr u32 size = ItemListWidget::size_of;
 // Its own tables at +56, +20, +36 and +72.
 constexpr DataAddr vt_own[4] = {{0x004D8A90, 0x004DF3C0}, {0x004D8A98, 0x004DF3C8}, {0x004D8AA4, 0x004DF3D4},
                                 {0x004D8AE0, 0x004DF410}};

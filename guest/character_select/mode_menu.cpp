@@ -121,7 +121,7 @@ GUEST_FUNCTION_EU(0x0017E1C0, 0x260, func_0017E1C0) {
     }
     case mode_menu_step_show + 1:
         if (vcall(ctx, w, 56, 120, self) != 0) {
-            s32 i = ModeMenuWidget::chosen.get(ctx, w);
+            s32 i = ItemListWidget::decision.get(ctx, w);
             if (i >= 0) {
                 ModeMenu::mode.set(ctx, m, ld<s32>(ctx, mode_menu_modes + 4 * (u32)i));
                 vcall(ctx, m + ModeMenu::result, 4, 8, mode_menu_ra_result);
@@ -187,7 +187,7 @@ GUEST_FUNCTION2(0x0017E560, 0x340, 0x0017F4A0, 0x340, func_0017E560) {
     ModeMenu::widget.set(ctx, m, w);
     call(ctx, func_00224180, rel(0x0017E710u, 0x0017F650u), w, items, 2u, -1, 1u, mode_menu_item_count,
          ModeMenu::packets.get(ctx, m));
-    call(ctx, func_0013BA20, rel(0x0017E720u, 0x0017F660u), w + ModeMenuWidget::cursor, mode_menu_last_item);
+    call(ctx, func_0013BA20, rel(0x0017E720u, 0x0017F660u), w + ItemListWidget::cursor_record, mode_menu_last_item);
     {
         Frame frame(ctx, 16);
         const f32 place[4] = {20.0f, 70.0f, 150001.0f, 1.0f};
@@ -199,7 +199,7 @@ GUEST_FUNCTION2(0x0017E560, 0x340, 0x0017F4A0, 0x340, func_0017E560) {
     }
     u32 q = call(ctx, func_00228570, self, w);
     if (q != 0) call(ctx, func_0022A4B0, self, q);
-    u32 enabled = ModeMenuWidget::enabled.get(ctx, w);
+    u32 enabled = ItemListWidget::enabled.get(ctx, w);
     if (p0 == 0) {
         st<u8>(ctx, enabled, 0);
         st<u8>(ctx, enabled + 1, 0);

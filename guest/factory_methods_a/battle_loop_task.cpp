@@ -28,7 +28,7 @@ constexpr u32 loop_task_ended = 4;
 // The player pair the step reads: B when bit 0 of the result flags is set, else A.
 u32 loop_selection(GuestContext* ctx, u32 task) {
     u32 sel = task + BattleLoopTask::selection;
-    return sel + ((SelectionResult::flags.get(ctx, sel) & 1) ? SelectionResult::b : SelectionResult::a);
+    return sel + ((ChoicePair::flags.get(ctx, sel) & 1) ? ChoicePair::resolved : ChoicePair::requested);
 }
 
 u32 loop_alloc(GuestContext* ctx, u32 bytes, u32 ra) {
@@ -135,7 +135,7 @@ GUEST_FUNCTION_EU(0x001F04B0, 0x580, func_001F04B0) {
         return;
     }
     if (s == 0) {
-        u32 a = task + BattleLoopTask::selection + SelectionResult::a;
+        u32 a = task + BattleLoopTask::selection + ChoicePair::requested;
         PlayerPairSelection::mode.set(ctx, a, (s32)call(ctx, func_0017E130, self, 0u));
         PlayerPairSelection::value0.set(ctx, a, 0);
         PlayerPairSelection::value1.set(ctx, a, 1);
@@ -156,21 +156,21 @@ GUEST_FUNCTION_EU(0x001F04B0, 0x580, func_001F04B0) {
     if (s == 513) {
         u32 screen = BattleLoopTask::screen.get(ctx, task);
         if (ld<u32>(ctx, screen + 48) != loop_task_ended) return;
-        SelectionResult::flags.set(ctx, local, 0);
-        SelectionResult::vtable.set(ctx, local, SelectionResult::vt_result);
-        call(ctx, func_0017BE30, self, local + SelectionResult::a);
-        call(ctx, func_0017BE30, self, local + SelectionResult::b);
-        SelectionResult::flags.set(ctx, local, ld<u32>(ctx, screen + 60));
+        ChoicePair::flags.set(ctx, local, 0);
+        ChoicePair::vtable.set(ctx, local, ChoicePair::vt_pair);
+        call(ctx, func_0017BE30, self, local + ChoicePair::requested);
+        call(ctx, func_0017BE30, self, local + ChoicePair::resolved);
+        ChoicePair::flags.set(ctx, local, ld<u32>(ctx, screen + 60));
         for (u32 o = 0; o < 40; o += 4) st<u32>(ctx, local + 8 + o, ld<u32>(ctx, screen + 68 + o));  // no poll: ten words
         vcall(ctx, screen, 56, 44, self, 1u);
         BattleLoopTask::screen.set(ctx, task, 0);
-        u32 flags = SelectionResult::flags.get(ctx, local);
+        u32 flags = ChoicePair::flags.get(ctx, local);
         if ((flags & 1) == 0) {
             call(ctx, func_00139AB0, self, task);
             return;
         }
         u32 sel = task + BattleLoopTask::selection;
-        SelectionResult::flags.set(ctx, sel, flags);
+        ChoicePair::flags.set(ctx, sel, flags);
         for (u32 o = 0; o < 40; o += 4) st<u32>(ctx, sel + 8 + o, ld<u32>(ctx, local + 8 + o));  // no poll: ten words
         BattleLoopTask::state.set(ctx, task, 1024);
     }

@@ -1,6 +1,7 @@
 // The factory-class methods' shared records: the battle loop task and the selection result it
 // keeps between battles; the stepped task layers under the battle.
 #pragma once
+#include "guest/character_select/selection_record.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -17,19 +18,11 @@ constexpr Field<s32, 16> extra;
 constexpr u32 size = 20;
 }  // namespace PlayerPairSelection
 
-namespace SelectionResult {
-constexpr Field<u32, 0> flags;  // bit 0: a choice was made, and record B is the one to use
-constexpr Field<u32, 4> vtable;
-constexpr u32 a = 8, b = 28;  // PlayerPairSelection records
-constexpr u32 size = 48;
-constexpr u32 vt_result = 0x004CB070;
-}  // namespace SelectionResult
-
 namespace BattleLoopTask {
 constexpr Field<u16, 0> state;
 constexpr Field<u32, 60> screen;
 constexpr u32 results = 64;    // 34 bytes copied from the BattleState
-constexpr u32 selection = 100; // SelectionResult
+constexpr u32 selection = 100; // ChoicePair
 constexpr Field<u32, 148> battle;
 constexpr u32 size = 156;
 constexpr u32 vt_main = 0x004D1C90, vt_second = 0x004D1C98, vt_third = 0x004D1CA4;

@@ -66,6 +66,7 @@ constexpr u32 size = 16, name_size = 20, list_size = 24;
 constexpr u32 vt_base = 0x004CDC60, vt_int = 0x004CDC90, vt_real = 0x004CDCB0, vt_name = 0x004CDCD0,
               vt_word = 0x004CDCF0, vt_list = 0x004CD430;
 constexpr u32 list_words = 0x003E87C0;  // a word per list id
+constexpr u32 slot_delete = 8;
 }  // namespace StreamNode
 
 // The name table.

@@ -31,8 +31,8 @@ f32 runner_clock(GuestContext* ctx, u32 s, u32 self) {
     return ret_f_of(ctx);
 }
 u32 runner_node(GuestContext* ctx, u32 e) { return SceneEvent::node.get(ctx, e); }
-u32 runner_handler(GuestContext* ctx, u32 e) { return ScriptNode::value.get(ctx, runner_node(ctx, e)); }
-u32 runner_kind(GuestContext* ctx, u32 e) { return ScriptNode::kind.get(ctx, runner_node(ctx, e)); }
+u32 runner_handler(GuestContext* ctx, u32 e) { return StreamNode::value.get(ctx, runner_node(ctx, e)); }
+u32 runner_kind(GuestContext* ctx, u32 e) { return StreamNode::code.get(ctx, runner_node(ctx, e)); }
 bool runner_a_setup_kind(u32 k) { return k == 0 || k == 1 || k == 4 || k == 5 || k == 12; }
 bool runner_b_setup_kind(u32 k) { return k == 8 || k == 9 || k == 12; }
 
@@ -42,7 +42,7 @@ u32 runner_handle(GuestContext* ctx, u32 s, u32 e, u32 self) {
     if (SceneEvent::started.get(ctx, e) != 0) return 0;
     SceneEvent::started.set(ctx, e, 1);
     u32 n = runner_node(ctx, e);
-    u32 r = call_ptr(ctx, ScriptNode::value.get(ctx, n), self, s, ScriptNode::first.get(ctx, n), 0u);
+    u32 r = call_ptr(ctx, StreamNode::value.get(ctx, n), self, s, StreamNode::first.get(ctx, n), 0u);
     if (r != 0) SceneEvent::started.set(ctx, e, 0);
     return r;
 }

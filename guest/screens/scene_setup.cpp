@@ -26,7 +26,7 @@ constexpr u32 setup_file_hint = 12592;
 constexpr u32 setup_bodies[8] = {0x40, 0x84, 0x8c, 0xb4, 0x1d4, 0x1ec, 0x24c, 0x270};
 
 u32 setup_file_call(GuestContext* ctx, u32 s, u32 slot, u32 self) { return vcall(ctx, s + ScriptedScene::file, 16, slot, self); }
-u32 setup_handler(GuestContext* ctx, u32 e) { return ScriptNode::value.get(ctx, SceneEvent::node.get(ctx, e)); }
+u32 setup_handler(GuestContext* ctx, u32 e) { return StreamNode::value.get(ctx, SceneEvent::node.get(ctx, e)); }
 u32 setup_gate(GuestContext* ctx, u32 s) { return ScriptedScene::gate.get(ctx, s) != 0 ? setup_gate_open : setup_gate_close; }
 
 // The text window's rectangle and the second file to the scene object, once both are there.
@@ -134,11 +134,11 @@ GUEST_FUNCTION_EU(0x001A63B0, 0x150, func_001A63B0) {
         if (h == setup_gate(ctx, s)) return;
         if (ran && h == setup_single) return;
         u32 n = SceneEvent::node.get(ctx, e);
-        u32 k = ScriptNode::kind.get(ctx, n);
+        u32 k = StreamNode::code.get(ctx, n);
         if (k != 0 && k != 4 && k != 8 && k != 12) continue;
         if (h == setup_single) ran = true;
         if (h == setup_never) continue;
-        call_ptr(ctx, h, self, s, ScriptNode::first.get(ctx, n), 1u);
+        call_ptr(ctx, h, self, s, StreamNode::first.get(ctx, n), 1u);
     }
 }
 

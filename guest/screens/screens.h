@@ -2,6 +2,7 @@
 // Records and what the files share.
 #pragma once
 #include "guest/frame_core/frame_core.h"
+#include "guest/objects_i/objects_i.h"
 #include "guest/screens/scripted_scene.h"
 #include "runtime/guest.h"
 
@@ -53,19 +54,6 @@ u32 scene_layout_new(GuestContext* ctx, u32 self);
 // A finished sprite destroyed and its node taken out of the scene's sprite list (the node keeps
 // its own next link, so a walk goes on from it; with a count of 0 the node stays linked).
 void scene_sprite_unlist(GuestContext* ctx, u32 list, u32 node, u32 self);
-
-// A script node as the node reader of the object classes builds it (its area owns the record).
-namespace ScriptNode {
-constexpr Field<u32, 0> tag;  // 193 integer, 194 float, 195 symbol, 196 other value, 225 list
-constexpr Field<u32, 4> next;
-constexpr Field<u32, 8> vtable;
-constexpr Field<u32, 12> value;  // a list's: the handler of its keyword
-constexpr Field<u32, 16> kind;   // a list's: 0 to 20
-constexpr Field<u32, 20> first;  // a list's first child
-constexpr u32 tag_integer = 193, tag_float = 194;
-constexpr u32 vt_list = 0x004CD430, vt_base = 0x004CDC60;
-constexpr u32 slot_delete = 8;
-}  // namespace ScriptNode
 
 // A scene's picture (400 bytes, a plain record): a texture from a TIM2 image, a SpriteQuad that
 // draws one cell of it, a frame animation and four timed channels.

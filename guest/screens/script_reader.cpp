@@ -37,22 +37,22 @@ bool reader_in(const u32 (&set)[N], u32 handler) {
 
 // An argument's value: a float, an integer as a float, anything else 0.0.
 f32 reader_value(GuestContext* ctx, u32 child) {
-    u32 tag = ScriptNode::tag.get(ctx, child);
-    if (tag == ScriptNode::tag_float) return ld_f(ctx, child + 12);
-    if (tag == ScriptNode::tag_integer) return cvt_s_w(ld<s32>(ctx, child + 12));
+    u32 tag = StreamNode::kind.get(ctx, child);
+    if (tag == StreamNode::real_tag) return ld_f(ctx, child + 12);
+    if (tag == StreamNode::int_tag) return cvt_s_w(ld<s32>(ctx, child + 12));
     return 0.0f;
 }
 
 // The node's first or second argument; 0 when it has none (a node without children has no
 // second argument either).
 u32 reader_arg(GuestContext* ctx, u32 node, bool second) {
-    u32 c = ScriptNode::first.get(ctx, node);
-    if (c != 0 && second) c = ScriptNode::next.get(ctx, c);
+    u32 c = StreamNode::first.get(ctx, node);
+    if (c != 0 && second) c = StreamNode::next.get(ctx, c);
     return c;
 }
 
 void reader_delete_node(GuestContext* ctx, u32 node, u32 self) {
-    vcall(ctx, node, 8, ScriptNode::slot_delete, self, 1u);
+    vcall(ctx, node, 8, StreamNode::slot_delete, self, 1u);
 }
 
 void reader_clear(GuestContext* ctx, u32 head_at, u32 self) {
@@ -91,7 +91,7 @@ struct ReaderListA {
 
 void reader_file_a(GuestContext* ctx, u32 s, u32 node, u8 timed, ReaderListA& a, u32 self) {
     u32 e = reader_event(ctx, node, timed, self);
-    u32 handler = ScriptNode::value.get(ctx, node);
+    u32 handler = StreamNode::value.get(ctx, node);
     if (reader_in(reader_first_arg, handler)) reader_time_from(ctx, e, node, false);
     else if (reader_in(reader_second_arg, handler)) reader_time_from(ctx, e, node, true);
     else if (reader_in(reader_two_args, handler)) call(ctx, func_001A81D0, self, e, 1u);
@@ -134,7 +134,7 @@ void reader_file_a(GuestContext* ctx, u32 s, u32 node, u8 timed, ReaderListA& a,
 
 void reader_file_b(GuestContext* ctx, u32 s, u32 node, u8 timed, u32& tail, u32 self) {
     u32 e = reader_event(ctx, node, timed, self);
-    u32 handler = ScriptNode::value.get(ctx, node);
+    u32 handler = StreamNode::value.get(ctx, node);
     if (reader_in(reader_list_b_first_arg, handler)) reader_time_from(ctx, e, node, false);
     if (handler == reader_gate_clear) ScriptedScene::gate.set(ctx, s, 0);
     if (ScriptedScene::list_b.get(ctx, s) == 0) ScriptedScene::list_b.set(ctx, s, e);
@@ -169,7 +169,7 @@ GUEST_FUNCTION_EU(0x001A6500, 0x750, func_001A6500) {
         u8 timed = 1;
         u32 node = call(ctx, func_001CACD0, self, cursor, s + ScriptedScene::names.offset);
         if (node == 0) break;
-        u32 kind = ScriptNode::kind.get(ctx, node);
+        u32 kind = StreamNode::code.get(ctx, node);
         bool at_once = false;
         if (kind < reader_kinds) {
             u32 target = ld<u32>(ctx, reader_kind_table + 4 * kind);
@@ -208,7 +208,7 @@ GUEST_FUNCTION_EU(0x001A81D0, 0x90, func_001A81D0) {
     u32 c = reader_arg(ctx, SceneEvent::node.get(ctx, e), arg<1>(ctx) != 0);
     if (c == 0) return;
     SceneEvent::time.set(ctx, e, reader_value(ctx, c));
-    c = ScriptNode::next.get(ctx, c);
+    c = StreamNode::next.get(ctx, c);
     if (c == 0) return;
     SceneEvent::second.set(ctx, e, reader_value(ctx, c));
 }
@@ -241,14 +241,14 @@ GUEST_FUNCTION_EU(0x001A6C50, 0x1C0, func_001A6C50) {
 GUEST_FUNCTION_EU(0x001A6E10, 0xA0, func_001A6E10) {
     u32 n = arg<0>(ctx), flags = arg<1>(ctx);
     if (n != 0) {
-        ScriptNode::vtable.set(ctx, n, ScriptNode::vt_list);
-        for (u32 c = ScriptNode::first.get(ctx, n); c != 0;) {
+        StreamNode::vtable.set(ctx, n, StreamNode::vt_list);
+        for (u32 c = StreamNode::first.get(ctx, n); c != 0;) {
             poll(ctx);
-            u32 next = ScriptNode::next.get(ctx, c);
+            u32 next = StreamNode::next.get(ctx, c);
             reader_delete_node(ctx, c, self);
             c = next;
         }
-        ScriptNode::vtable.set(ctx, n, ScriptNode::vt_base);
+        StreamNode::vtable.set(ctx, n, StreamNode::vt_base);
         if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, self, n);
     }
     ret(ctx, n);
@@ -257,7 +257,7 @@ GUEST_FUNCTION_EU(0x001A6E10, 0xA0, func_001A6E10) {
 GUEST_FUNCTION_EU(0x001A6EB0, 0x50, func_001A6EB0) {
     u32 n = arg<0>(ctx), flags = arg<1>(ctx);
     if (n != 0) {
-        ScriptNode::vtable.set(ctx, n, ScriptNode::vt_base);
+        StreamNode::vtable.set(ctx, n, StreamNode::vt_base);
         if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, self, n);
     }
     ret(ctx, n);

@@ -47,7 +47,7 @@ void scene_free_list(GuestContext* ctx, u32 head_at, u32 self) {
     while (u32 e = ld<u32>(ctx, head_at)) {
         poll(ctx);
         u32 next = SceneEvent::next.get(ctx, e);
-        if (u32 node = SceneEvent::node.get(ctx, e); node != 0) vcall(ctx, node, 8, ScriptNode::slot_delete, self, 1u);
+        if (u32 node = SceneEvent::node.get(ctx, e); node != 0) vcall(ctx, node, 8, StreamNode::slot_delete, self, 1u);
         SceneEvent::node.set(ctx, e, 0);
         SceneEvent::next.set(ctx, e, 0);
         call(ctx, func_001A6C50, self, 0u, 1u);

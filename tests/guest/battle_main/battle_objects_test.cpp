@@ -70,7 +70,7 @@ protected:
         fake(0x002BF9A0, fake_width, "screen width");
         fake(0x00162290, fake_rect, "view rectangle");
         // The disc's class tables the set-up calls through, and the nodes' own tables.
-        st<u32>(c, TextOverlay::vt_root + 28, SLOT);
+        st<u32>(c, ScreenEffect::vt_root + 28, SLOT);
         st<u32>(c, BattleSoundBank::vt_bank[0] + 12, SLOT);
         st<u32>(c, DRAW_OWNER + 12, OBJECT_VT);
         st<u32>(c, B + BattleState::time_node + 12, OBJECT_VT);

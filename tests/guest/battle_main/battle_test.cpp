@@ -145,10 +145,10 @@ std::vector<FloatCall> BattleTest::float_calls_to(u32 address) const {
 void BattleTest::camera_holder(u32 holder, u32 element, u32 part, u32 draw) {
     GuestContext* c = ctx();
     BattleState::camera_holder.set(c, B, holder);
-    TextOverlay::element.set(c, holder, element);
-    st<u32>(c, element + TextOverlay::element_vtable, OBJECT_VT);
-    TextOverlay::part.set(c, holder, part);
-    st<u32>(c, part + TextOverlay::part_draw, draw);
+    ScreenEffect::element.set(c, holder, element);
+    st<u32>(c, element + Element2D::vtable.offset, OBJECT_VT);
+    ScreenEffect::list_part.set(c, holder, part);
+    ElementList::root.set(c, part, draw);
     st<u32>(c, draw + 16, OBJECT_VT);
 }
 
@@ -159,7 +159,7 @@ void BattleTest::step_objects() {
     st<u32>(c, BattleState::fade_holder.get(c, B), FADE);
     BattleState::clash_event.set(c, B, EVENT);
     camera_holder(OVERLAY_OBJECT, OVERLAY_OBJECT + 0x100, OVERLAY_OBJECT + 0x200, OVERLAY_OBJECT + 0x400);
-    st<u32>(c, OVERLAY_OBJECT + TextOverlay::vtable, OBJECT_VT);
+    ScreenEffect::vtable.set(c, OVERLAY_OBJECT, OBJECT_VT);
     for (u32 i = 0; i < 2; ++i) st<u32>(c, side(i) + 12, OBJECT_VT);
     for (u32 f : {F0, F1}) Fighter::part_vtable.set(c, f, OBJECT_VT);
     for (u32 m = 0; m < 3; ++m) st<u32>(c, BattleState::effect_model.addr(B) + 4 * m, EFFECT);

@@ -49,7 +49,7 @@ protected:
         st<u32>(c, FADE + 12, READY_VT);
         BattleState::camera_holder.set(c, B, HOLDER);
         st<u32>(c, HOLDER, HELD);
-        st<u32>(c, HOLDER + TextOverlay::vtable, OBJECT_VT);
+        ScreenEffect::vtable.set(c, HOLDER, OBJECT_VT);
         st<u32>(c, HELD + 276, READY_VT);
         BattleState::stage.set(c, B, STAGE);
         st<u32>(c, STAGE + StageObject::vtable, READY_VT);

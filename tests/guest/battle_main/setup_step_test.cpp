@@ -45,7 +45,7 @@ protected:
         st<u32>(c, TASK + 12, OBJECT_VT);  // also the registry object in the phases that wait for it
         st<u32>(c, 0x00641000, FADE);
         camera_holder(0x00655000, 0x00655100, 0x00655200, 0x00655400);
-        st<u32>(c, 0x00655000 + TextOverlay::vtable, OBJECT_VT);
+        ScreenEffect::vtable.set(c, 0x00655000, OBJECT_VT);
         st<u32>(c, 0x00641000 + ScreenFadeHolder::vtable.offset, OBJECT_VT);
         BattleState::second_camera.set(c, B, 0x00656000);
         for (u32 i = 0; i < 2; ++i) {

@@ -26,9 +26,9 @@ protected:
 
 TEST_F(Registry, ConstructionAndTheDestructorsLevels) {
     EXPECT_EQ(run(ctx(), func_0023C5F0, l), l);
-    EXPECT_EQ(BattleRegistryList::vtable.get(ctx(), l), 0x004DA1A0u);
-    EXPECT_EQ(BattleRegistryList::scale.get(ctx(), l), 1.0f);
-    EXPECT_EQ(BattleRegistryList::count.get(ctx(), l), 0);
+    EXPECT_EQ(PoolOwner::vtable.get(ctx(), l), 0x004DA1A0u);
+    EXPECT_EQ(PoolOwner::scale.get(ctx(), l), 1.0f);
+    EXPECT_EQ(PoolOwner::count.get(ctx(), l), 0);
     EXPECT_EQ(BattleRegistryList::argument.get(ctx(), l), 0u);
     EXPECT_EQ(ld<u32>(ctx(), l + 44), 0xCDCDCDCDu);  // the entries are not set
 
@@ -37,7 +37,7 @@ TEST_F(Registry, ConstructionAndTheDestructorsLevels) {
         g_freed.clear();
         EXPECT_EQ(run(ctx(), func_0023C330, l, flags), l);
         EXPECT_EQ(order_of({slot_fn(1, 36), slot_fn(2, 36), slot_fn(3, 20)}), (std::vector<u32>{0, 1, 2}));
-        EXPECT_EQ(BattleRegistryList::vtable.get(ctx(), l), 0x004C8AC0u);
+        EXPECT_EQ(PoolOwner::vtable.get(ctx(), l), 0x004C8AC0u);
         EXPECT_EQ(g_freed.size(), flags);
     }
     g_calls.clear();

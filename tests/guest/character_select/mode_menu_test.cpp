@@ -23,7 +23,7 @@ u8 g_port_status[2];
 void fake_port_status(GuestContext* ctx, u32) { ret(ctx, 0xFFFFFF00u | g_port_status[arg<1>(ctx) & 1]); }
 
 u32 g_enabled;
-void fake_widget_ctor(GuestContext* ctx, u32) { ModeMenuWidget::enabled.set(ctx, arg<0>(ctx), g_enabled); }
+void fake_widget_ctor(GuestContext* ctx, u32) { ItemListWidget::enabled.set(ctx, arg<0>(ctx), g_enabled); }
 
 u32 g_backdrop_root;
 void fake_backdrop_ctor(GuestContext* ctx, u32) {
@@ -112,7 +112,7 @@ TEST_F(ModeMenuTest, BuilderPicksTextsAndEnabledItemsByConnectedPorts) {
         auto cursor = calls_to(0x0013BA20);
         ASSERT_EQ(cursor.size(), 1u);
         EXPECT_EQ(cursor[0].ra, 0x0017E720u);
-        EXPECT_EQ(cursor[0].a[0], w + ModeMenuWidget::cursor);
+        EXPECT_EQ(cursor[0].a[0], w + ItemListWidget::cursor_record);
         EXPECT_EQ(cursor[0].a[1], 4u);
         // The backdrop starts black, opaque and hidden.
         u32 e = ModeMenu::backdrop.get(ctx(), menu);
@@ -136,7 +136,7 @@ TEST_F(ModeMenuTest, ChoiceSetsTheModeThroughTheResultSlotAndCancelKeepsIt) {
         g_port_status[0] = g_port_status[1] = 1;
         run(ctx(), func_0017E560, menu, 0u);
         u32 w = ModeMenu::widget.get(ctx(), menu);
-        ModeMenuWidget::chosen.set(ctx(), w, c.chosen);
+        ItemListWidget::decision.set(ctx(), w, c.chosen);
         g_result[slot_fn(1, 120)] = 1;  // the widget is done at once
         g_result[slot_fn(3, 24)] = 1;   // the backdrop has faded
         int frames = run_to_end();

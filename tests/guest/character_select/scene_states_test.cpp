@@ -124,7 +124,7 @@ void fake_system(GuestContext* ctx, u32 e) {
 u32 g_enabled, g_backdrop_root;
 void fake_widget_ctor(GuestContext* ctx, u32 e) {
     recording_fake(ctx, e);
-    ModeMenuWidget::enabled.set(ctx, arg<0>(ctx), g_enabled);
+    ItemListWidget::enabled.set(ctx, arg<0>(ctx), g_enabled);
 }
 void fake_backdrop_ctor(GuestContext* ctx, u32 e) {
     recording_fake(ctx, e);

@@ -38,7 +38,7 @@ TEST_F(BattleLoopTest, ScreenThenBattleFromRecordBThenTheScreenAgain) {
     g_result[0x0017E130] = 2;
     step();
     EXPECT_EQ(state(), 512);
-    u32 a = task + BattleLoopTask::selection + SelectionResult::a;
+    u32 a = task + BattleLoopTask::selection + ChoicePair::requested;
     EXPECT_EQ(PlayerPairSelection::mode.get(ctx(), a), 2);
     EXPECT_EQ(PlayerPairSelection::value1.get(ctx(), a), 1);
 

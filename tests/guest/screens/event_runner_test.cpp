@@ -57,9 +57,9 @@ protected:
     // An event of a kind and handler, appended to a list whose head and cursor are at `cursor_at`.
     u32 event(u32 cursor_at, u32 kind, u32 handler, f32 time = 0.0f, bool timed = false) {
         u32 n = mem(24), e = mem(SceneEvent::size);
-        ScriptNode::value.set(ctx(), n, handler);
-        ScriptNode::kind.set(ctx(), n, kind);
-        ScriptNode::first.set(ctx(), n, 0x00ABC000);
+        StreamNode::value.set(ctx(), n, handler);
+        StreamNode::code.set(ctx(), n, kind);
+        StreamNode::first.set(ctx(), n, 0x00ABC000);
         SceneEvent::node.set(ctx(), e, n);
         SceneEvent::time.set(ctx(), e, time);
         SceneEvent::timed.set(ctx(), e, timed ? 1 : 0);

@@ -57,8 +57,8 @@ protected:
     // A running event whose handler keeps answering 3 (the scene plays on).
     void playing() {
         u32 n = mem(24), e = mem(SceneEvent::size);
-        ScriptNode::value.set(ctx(), n, k_h);
-        ScriptNode::kind.set(ctx(), n, 2);
+        StreamNode::value.set(ctx(), n, k_h);
+        StreamNode::code.set(ctx(), n, 2);
         SceneEvent::node.set(ctx(), e, n);
         ScriptedScene::cursor_a.set(ctx(), s, e);
         g_result[k_h] = 3;

@@ -50,9 +50,9 @@ protected:
     u16 step() { return Task::step.get(ctx(), s); }
     u32 event(u32 kind, u32 handler, u32 next = 0) {
         u32 n = mem(24), e = mem(SceneEvent::size);
-        ScriptNode::value.set(ctx(), n, handler);
-        ScriptNode::kind.set(ctx(), n, kind);
-        ScriptNode::first.set(ctx(), n, 0x00ABC000);
+        StreamNode::value.set(ctx(), n, handler);
+        StreamNode::code.set(ctx(), n, kind);
+        StreamNode::first.set(ctx(), n, 0x00ABC000);
         SceneEvent::node.set(ctx(), e, n);
         SceneEvent::next.set(ctx(), e, next);
         return e;

@@ -51,9 +51,9 @@ protected:
     }
     u32 child(u32 tag, u32 value, u32 next = 0) {
         u32 c = object(16, 8, k_child_table);
-        ScriptNode::tag.set(ctx(), c, tag);
-        ScriptNode::value.set(ctx(), c, value);
-        ScriptNode::next.set(ctx(), c, next);
+        StreamNode::kind.set(ctx(), c, tag);
+        StreamNode::value.set(ctx(), c, value);
+        StreamNode::next.set(ctx(), c, next);
         return c;
     }
     u32 num(f32 v, u32 next = 0) {
@@ -64,10 +64,10 @@ protected:
     // A top-level command: its kind, handler and children.
     u32 command(Kind kind, u32 handler, u32 first) {
         u32 n = object(24, 8, k_node_table);
-        ScriptNode::tag.set(ctx(), n, 225);
-        ScriptNode::value.set(ctx(), n, handler);
-        ScriptNode::kind.set(ctx(), n, kind);
-        ScriptNode::first.set(ctx(), n, first);
+        StreamNode::kind.set(ctx(), n, 225);
+        StreamNode::value.set(ctx(), n, handler);
+        StreamNode::code.set(ctx(), n, kind);
+        StreamNode::first.set(ctx(), n, first);
         g_nodes.push_back(n);
         return n;
     }
@@ -243,7 +243,7 @@ TEST_F(ScriptReader, EventAndNodeDestructors) {
 
     // A list node deletes its children, then takes the base table; freed only for flags 1.
     u32 n = command(seq_a, k_first, num(1.0f, num(2.0f)));
-    u32 c0 = ScriptNode::first.get(ctx(), n), c1 = ScriptNode::next.get(ctx(), c0);
+    u32 c0 = StreamNode::first.get(ctx(), n), c1 = StreamNode::next.get(ctx(), c0);
     g_calls.clear();
     g_freed.clear();
     run(ctx(), func_001A6E10, n, 1u);
@@ -251,11 +251,11 @@ TEST_F(ScriptReader, EventAndNodeDestructors) {
     ASSERT_EQ(kids.size(), 2u);
     EXPECT_EQ(kids[0].a[0], c0);
     EXPECT_EQ(kids[1].a[0], c1);
-    EXPECT_EQ(ScriptNode::vtable.get(ctx(), n), ScriptNode::vt_base);
+    EXPECT_EQ(StreamNode::vtable.get(ctx(), n), StreamNode::vt_base);
     EXPECT_EQ(g_freed, std::vector<u32>{n});
     g_freed.clear();
     run(ctx(), func_001A6EB0, c0, 0u);
-    EXPECT_EQ(ScriptNode::vtable.get(ctx(), c0), ScriptNode::vt_base);
+    EXPECT_EQ(StreamNode::vtable.get(ctx(), c0), StreamNode::vt_base);
     EXPECT_TRUE(g_freed.empty());
     EXPECT_EQ(run(ctx(), func_001A6EB0, 0u, 1u), 0u);
 }
