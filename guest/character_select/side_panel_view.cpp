@@ -2,6 +2,8 @@
 // and a sub-task it can start under a parent.
 #include "guest/character_select/character_select.h"
 #include "guest/character_select/side_panel_view.h"
+#include "guest/render_state/render_state.h"
+#include "guest/screens/light_set.h"
 
 namespace guest {
 
@@ -67,15 +69,15 @@ GUEST_FUNCTION_EU(0x00177DD0, 0x120, func_00177DD0) {
 GUEST_FUNCTION_EU(0x00177EF0, 0xC0, func_00177EF0) {
     u32 e = arg<0>(ctx), flags = arg<1>(ctx);
     if (e != 0) {
-        static constexpr u32 cleared[] = {0, 12, 4, 16, 8, 20};
-        for (u32 at : cleared) {  // no poll: a fixed list
-            st<u32>(ctx, e + at, 0);
+        for (u32 i = 0; i < 3; ++i) {  // no poll: three slots, each entry then its kind
+            st<u32>(ctx, e + LayerLightSet::slots + 4 * i, 0);
+            st<u32>(ctx, e + LayerLightSet::kinds + 4 * i, 0);
         }
-        st<u32>(ctx, e + 336, 0x004CAEB0);
-        call(ctx, func_002B30A0, self, e + 304, 0u);
-        st<u32>(ctx, e + 256, 0x004CAE90);
-        call(ctx, func_002B31D0, self, e + 224, 0u);
-        call(ctx, func_00102360, self, e + 32, 0x00177FB0u, 64u, 3u);
+        st<u32>(ctx, e + LayerLightSet::ambient + KindParam::table.offset, LayerLightSet::vt_ambient);
+        call(ctx, func_002B30A0, self, e + LayerLightSet::ambient, 0u);
+        st<u32>(ctx, e + LayerLightSet::point + KindParam::table.offset, LayerLightSet::vt_point);
+        call(ctx, func_002B31D0, self, e + LayerLightSet::point, 0u);
+        call(ctx, func_00102360, self, e + LayerLightSet::directional, 0x00177FB0u, LayerLightSet::directional_size, 3u);
         if (select_frees(flags)) call(ctx, func_001004B0, self, e);
     }
     ret(ctx, e);

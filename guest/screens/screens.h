@@ -3,6 +3,7 @@
 #pragma once
 #include "guest/frame_core/frame_core.h"
 #include "guest/objects_i/objects_i.h"
+#include "guest/screens/light_set.h"
 #include "guest/screens/scripted_scene.h"
 #include "runtime/guest.h"
 
@@ -23,18 +24,6 @@ KV_INLINE void screens_vector4(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z, f
     st_f(ctx, at + 8, z);
     st_f(ctx, at + 12, w);
 }
-
-// The lighting of a 3D layout layer (the LightSet of the screen classes; the engine's mesh
-// LightSet holds that name): three directional entries, a point and an ambient entry,
-// and three slots naming the entries in use.
-namespace LayerLightSet {
-constexpr u32 slots = 0, kinds = 12;  // three words each
-constexpr u32 directional = 32, directional_size = 64;
-constexpr u32 point = 224, ambient = 304;
-constexpr u32 size = 352;
-constexpr DataAddr vt_directional = 0x004CAE70, vt_point = 0x004CAE90, vt_ambient = 0x004CAEB0;
-constexpr u32 kind_directional = 1, kind_ambient = 3;
-}  // namespace LayerLightSet
 
 // The scene's picture list: 66 nodes of 20 bytes and a sentinel node in a ring.
 namespace PictureList {

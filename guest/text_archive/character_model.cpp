@@ -14,11 +14,11 @@ constexpr u32 model_loader_ctor = 0x0015B4D0, model_loader_dtor = 0x001578C0;
 constexpr u32 reloc_format_version = 0x20060426;
 
 void model_vtables(GuestContext* ctx, u32 o) {
-    CharacterModel::vtable.set(ctx, o, CharacterModel::vt_model);
-    u32 root = CharacterModel::root.get(ctx, o);
+    ElementList::vtable.set(ctx, o, CharacterModel::vt_model);
+    u32 root = ElementList::root.get(ctx, o);
     RootObject::vtable.set(ctx, root, CharacterModel::vt_root);
-    CharacterModel::body_vtable.set(ctx, o, CharacterModel::vt_body);
-    CharacterModel::animation_vtable.set(ctx, o, CharacterModel::vt_animation);
+    st<u32>(ctx, o + ModelElement::stream_vtable, CharacterModel::vt_body);
+    st<u32>(ctx, o + ModelElement::player_vtable, CharacterModel::vt_animation);
     RootObject::adjust.set(ctx, root, (s32)(o + CharacterModel::own_root - root));
 }
 }  // namespace
@@ -27,7 +27,7 @@ GUEST_FUNCTION_EU(0x0015B040, 0x430, func_0015B040) {
     u32 o = arg<0>(ctx);
     if ((s16)arg<1>(ctx) != 0) {
         CharacterModel::placement.set(ctx, o, o + CharacterModel::own_placement);
-        CharacterModel::root.set(ctx, o, o + CharacterModel::own_root);
+        ElementList::root.set(ctx, o, o + CharacterModel::own_root);
         call(ctx, func_002AC130, self, o + CharacterModel::own_placement);
         call(ctx, func_00141AA0, self, o + CharacterModel::own_root);
     }
@@ -58,15 +58,15 @@ GUEST_FUNCTION_EU(0x00157740, 0x180, func_00157740) {
     vcall(ctx, o, 276, 12, self);
     call(ctx, func_00102360, self, o + CharacterModel::part_loaders, model_loader_dtor, ModelPartLoader::size_of, 8u);
     call(ctx, func_002BDCA0, self, o + CharacterModel::texture_set_a);
-    CharacterModel::vtable.set(ctx, o, CharacterModel::vt_base);
-    u32 root = CharacterModel::root.get(ctx, o);
+    ElementList::vtable.set(ctx, o, CharacterModel::vt_base);
+    u32 root = ElementList::root.get(ctx, o);
     RootObject::vtable.set(ctx, root, CharacterModel::vt_base_root);
-    CharacterModel::body_vtable.set(ctx, o, CharacterModel::vt_base_body);
-    CharacterModel::animation_vtable.set(ctx, o, CharacterModel::vt_base_animation);
+    st<u32>(ctx, o + ModelElement::stream_vtable, CharacterModel::vt_base_body);
+    st<u32>(ctx, o + ModelElement::player_vtable, CharacterModel::vt_base_animation);
     RootObject::adjust.set(ctx, root, (s32)(o + 912 - root));
     vcall(ctx, o, 276, 12, self);
-    call(ctx, func_00152660, self, o + CharacterModel::animation, 0u);
-    call(ctx, func_002A2540, self, o + CharacterModel::body, 0u);
+    call(ctx, func_00152660, self, o + ModelElement::player, 0u);
+    call(ctx, func_002A2540, self, o + ModelElement::stream, 0u);
     call(ctx, func_00150190, self, o, 0u);
     if (flags != 0) {
         RootObject::vtable.set(ctx, o + CharacterModel::own_root, RootObject::vt_root);
@@ -114,7 +114,7 @@ GUEST_FUNCTION_EU(0x00157680, 0xC0, func_00157680) {
             return;
         }
     }
-    u32 state = call(ctx, func_001419B0, self, CharacterModel::root.get(ctx, o));
+    u32 state = call(ctx, func_001419B0, self, ElementList::root.get(ctx, o));
     ret(ctx, state == 3 || state == 0 ? 1 : 0);
 }
 

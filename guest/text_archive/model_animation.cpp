@@ -124,7 +124,7 @@ GUEST_FUNCTION_EU(0x00157B30, 0x360, func_00157B30) {
         poll(ctx);
         if (CharacterModel::pose_frame.get(ctx, o) >= 8) CharacterModel::pose_frame.set(ctx, o, 0);
         u32 r = ld<u16>(ctx, o + CharacterModel::pose_records + 2 * i);
-        if (r >= CharacterModel::record_count.get(ctx, o)) continue;
+        if (r >= ModelElement::bone_count.get(ctx, o)) continue;
         u32 e = call(ctx, func_002AAE30, self, AnimationSet::entry_list.get(ctx, set), r);
         f32 time = AnimationSet::sample_time.get(ctx, set);
         call(ctx, func_002A1AD0, self, q, e, time);

@@ -71,18 +71,18 @@ GUEST_FUNCTION_EU(0x00158400, 0xA0, func_00158400) {
     call(ctx, func_00152760, self, o, opacity);
     Frame f(ctx, 0x10);
     u32 colour = f.at(0);
-    call_ptr(ctx, ld<u32>(ctx, CharacterModel::vtable.get(ctx, o) + 68), self, colour, o);
+    call_ptr(ctx, ld<u32>(ctx, ElementList::vtable.get(ctx, o) + 68), self, colour, o);
     Vector4::w.set(ctx, colour, ld_f(ctx, opacity));
     vcall(ctx, o, 276, 64, self, colour);
     member_alpha();
 }
 
-GUEST_FUNCTION_EU(0x001583F0, 0x10, func_001583F0) { ret_f(ctx, CharacterModel::opacity.get(ctx, arg<0>(ctx))); }
+GUEST_FUNCTION_EU(0x001583F0, 0x10, func_001583F0) { ret_f(ctx, ElementList::opacity.get(ctx, arg<0>(ctx))); }
 
 GUEST_FUNCTION_EU(0x001593A0, 0x50, func_001593A0) {
     u32 o = arg<0>(ctx), colour = arg<1>(ctx);
     call(ctx, func_00152760, self, o, colour + 12);
-    ta_copy_qword(ctx, o + CharacterModel::colour, colour);
+    ta_copy_qword(ctx, o + ModelElement::model_vector, colour);
 }
 
 // Attach: up to four elements, and elements of kind 2 beyond that.

@@ -68,10 +68,10 @@ GUEST_FUNCTION_EU(0x0015BC40, 0x10, func_0015BC40) { ta_enter(ctx, arg<0>(ctx) -
 GUEST_FUNCTION_EU(0x0015BC50, 0x10, func_0015BC50) { ta_enter(ctx, holders_model_of_root(ctx, arg<0>(ctx)), func_00157680); }
 GUEST_FUNCTION_EU(0x0015BC60, 0x10, func_0015BC60) { ta_enter(ctx, holders_model_of_root(ctx, arg<0>(ctx)), func_0015AB10); }
 GUEST_FUNCTION_EU(0x0015BC70, 0x10, func_0015BC70) { ta_enter(ctx, holders_model_of_root(ctx, arg<0>(ctx)), func_00157740); }
-GUEST_FUNCTION_EU(0x0015BC80, 0x10, func_0015BC80) { ta_enter(ctx, arg<0>(ctx) - CharacterModel::body, func_00159430); }
-GUEST_FUNCTION_EU(0x0015BC90, 0x10, func_0015BC90) { ta_enter(ctx, arg<0>(ctx) - CharacterModel::body, func_00158A80); }
-GUEST_FUNCTION_EU(0x0015BCA0, 0x10, func_0015BCA0) { ta_enter(ctx, arg<0>(ctx) - CharacterModel::body, func_00157740); }
-GUEST_FUNCTION_EU(0x0015BCB0, 0x10, func_0015BCB0) { ta_enter(ctx, arg<0>(ctx) - CharacterModel::animation, func_00158CC0); }
-GUEST_FUNCTION_EU(0x0015BCC0, 0x10, func_0015BCC0) { ta_enter(ctx, arg<0>(ctx) - CharacterModel::animation, func_00157740); }
+GUEST_FUNCTION_EU(0x0015BC80, 0x10, func_0015BC80) { ta_enter(ctx, arg<0>(ctx) - ModelElement::stream, func_00159430); }
+GUEST_FUNCTION_EU(0x0015BC90, 0x10, func_0015BC90) { ta_enter(ctx, arg<0>(ctx) - ModelElement::stream, func_00158A80); }
+GUEST_FUNCTION_EU(0x0015BCA0, 0x10, func_0015BCA0) { ta_enter(ctx, arg<0>(ctx) - ModelElement::stream, func_00157740); }
+GUEST_FUNCTION_EU(0x0015BCB0, 0x10, func_0015BCB0) { ta_enter(ctx, arg<0>(ctx) - ModelElement::player, func_00158CC0); }
+GUEST_FUNCTION_EU(0x0015BCC0, 0x10, func_0015BCC0) { ta_enter(ctx, arg<0>(ctx) - ModelElement::player, func_00157740); }
 
 }  // namespace guest

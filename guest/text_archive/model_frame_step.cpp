@@ -18,17 +18,17 @@ constexpr double k_angle_span = __builtin_bit_cast(double, 0x4012D97C88000000ull
 
 // A record index that lies outside the model's records is skipped, once with a log line.
 bool step_record_ok(GuestContext* ctx, u32 o, u32 index, const char* what) {
-    if (index < CharacterModel::record_count.get(ctx, o)) return true;
+    if (index < ModelElement::bone_count.get(ctx, o)) return true;
     static bool told;
     if (!told) log_line("model", "model %08X: its %s record %u is not one of its %u records", o, what, index,
-                        (u32)CharacterModel::record_count.get(ctx, o));
+                        (u32)ModelElement::bone_count.get(ctx, o));
     told = true;
     return false;
 }
 void step_copy_placement(GuestContext* ctx, u32 o, u32 self) {
     u32 placement = CharacterModel::placement.get(ctx, o);
-    for (u32 row = 0; row < 4; ++row) ta_copy_qword(ctx, o + CharacterModel::body + 16 * row, placement + 16 * row);  // no poll: four rows
-    call(ctx, func_002A1E20, self, o + CharacterModel::body);
+    for (u32 row = 0; row < 4; ++row) ta_copy_qword(ctx, o + ModelElement::stream + 16 * row, placement + 16 * row);  // no poll: four rows
+    call(ctx, func_002A1E20, self, o + ModelElement::stream);
 }
 void step_pin_root(GuestContext* ctx, u32 record, u32 x, u32 z, u32 self) {
     st_f(ctx, record + 48, ld_f(ctx, x));
@@ -45,7 +45,7 @@ GUEST_FUNCTION_EU(0x00158CC0, 0x270, func_00158CC0) {
     st_f(ctx, dt, arg_f<0>(ctx));
     ta_set_vec(ctx, d, 0.0f, 0.0f, 0.0f, 1.0f);
     u32 result = call(ctx, func_00151620, self, o, d, ld_f(ctx, dt));
-    u32 root_index = CharacterModel::root_record.get(ctx, o);
+    u32 root_index = ModelElement::root_bone.get(ctx, o);
     bool moving = CharacterModel::root_motion_mode.get(ctx, o) != 0, pinned = CharacterModel::root_pin.get(ctx, o) != 0;
     if ((moving || pinned) && step_record_ok(ctx, o, root_index, "root")) {
         u32 root = model_record(ctx, o, root_index);
@@ -145,7 +145,7 @@ GUEST_FUNCTION_EU(0x001584A0, 0x40, func_001584A0) {
 GUEST_FUNCTION_EU(0x00158A80, 0x110, func_00158A80) {
     u32 o = arg<0>(ctx), parent = arg<1>(ctx), second = arg<2>(ctx);
     call(ctx, func_00157B30, self, o, 0.5f);
-    call(ctx, func_002B7860, self, o + CharacterModel::body, parent, second);
+    call(ctx, func_002B7860, self, o + ModelElement::stream, parent, second);
     u32 member_a = CharacterModel::member_a.get(ctx, o), member_b = CharacterModel::member_b.get(ctx, o);
     if (member_a != 0) vcall(ctx, member_a, 276, 156, self, parent, second);
     if (member_b != 0) vcall(ctx, member_b + 32, 144, 16, self, parent, second);
@@ -155,7 +155,7 @@ GUEST_FUNCTION_EU(0x00158A80, 0x110, func_00158A80) {
 // textures without one cannot be shown and is skipped.
 GUEST_FUNCTION_EU(0x00159430, 0x110, func_00159430) {
     u32 o = arg<0>(ctx), a1 = arg<1>(ctx), a2 = arg<2>(ctx);
-    if (vcall(ctx, CharacterModel::root.get(ctx, o), 16, 32, self, a1, a2) != 0) return;
+    if (vcall(ctx, ElementList::root.get(ctx, o), 16, 32, self, a1, a2) != 0) return;
     u32 set = CharacterModel::texture_object.get(ctx, o);
     if (set != 0) {
         u32 images = PackageElementSet::records.get(ctx, set);

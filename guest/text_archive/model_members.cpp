@@ -39,11 +39,11 @@ namespace {
 constexpr u32 members_blend = 352, members_test = 448, members_colour = 512;
 
 void members_attached_vtables(GuestContext* ctx, u32 o, const u32 vt[4], u32 root_offset) {
-    CharacterModel::vtable.set(ctx, o, vt[0]);
-    u32 root = CharacterModel::root.get(ctx, o);
+    ElementList::vtable.set(ctx, o, vt[0]);
+    u32 root = ElementList::root.get(ctx, o);
     RootObject::vtable.set(ctx, root, vt[1]);
-    CharacterModel::body_vtable.set(ctx, o, vt[2]);
-    CharacterModel::animation_vtable.set(ctx, o, vt[3]);
+    st<u32>(ctx, o + ModelElement::stream_vtable, vt[2]);
+    st<u32>(ctx, o + ModelElement::player_vtable, vt[3]);
     RootObject::adjust.set(ctx, root, (s32)(o + root_offset - root));
 }
 // The state parts' deleting destructors: their own table back, the packet's destructor, then
@@ -76,8 +76,8 @@ void members_attached_destroy(GuestContext* ctx, const ModelRelease& r, u32 root
     vcall(ctx, o, 276, 12, self);
     members_attached_vtables(ctx, o, base_vt, 912);
     vcall(ctx, o, 276, 12, self);
-    call(ctx, func_00152660, self, o + CharacterModel::animation, 0u);
-    call(ctx, func_002A2540, self, o + CharacterModel::body, 0u);
+    call(ctx, func_00152660, self, o + ModelElement::player, 0u);
+    call(ctx, func_002A2540, self, o + ModelElement::stream, 0u);
     call(ctx, func_00150190, self, o, 0u);
     if (flags != 0) {
         RootObject::vtable.set(ctx, o + r.attached_root, root_table);
@@ -103,7 +103,7 @@ void members_base_destroy(GuestContext* ctx, u32 o, const ModelRelease& r, u32 s
 }  // namespace
 
 void model_build_attached(GuestContext* ctx, u32 block, const ModelRelease& r, u32 self) {
-    CharacterModel::root.set(ctx, block, block + r.attached_root);
+    ElementList::root.set(ctx, block, block + r.attached_root);
     call(ctx, func_00141AA0, self, block + r.attached_root);
     call(ctx, func_00152580, self, block, 0u);
     members_attached_vtables(ctx, block, r.vt_attached, r.attached_root);

@@ -113,7 +113,7 @@ void model_setup(GuestContext* ctx, const ModelRelease& r, u32 self) {
 
 void model_find_records(GuestContext* ctx, u32 model, const ModelRelease& r, u32 self) {
     auto find = [&](u32 key_word) { return (u16)call(ctx, func_00151580, self, model, ld<u32>(ctx, key_word)); };
-    CharacterModel::root_record.set(ctx, model, find(r.root_key));
+    ModelElement::root_bone.set(ctx, model, find(r.root_key));
     CharacterModel::head_record.set(ctx, model, find(r.head_key));
     u16 indices[10];
     for (u32 j = 0; j < 10; ++j) indices[j] = ld<u16>(ctx, r.key_indices + 2 * j);  // no poll: ten halfwords

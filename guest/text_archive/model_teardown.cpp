@@ -18,7 +18,7 @@ void teardown_release(GuestContext* ctx, u32 o, u32 owned, u32 field, u32 self) 
 GUEST_FUNCTION_EU(0x0015AB10, 0x230, func_0015AB10) {
     using namespace CharacterModel;
     u32 o = arg<0>(ctx);
-    call(ctx, func_001419B0, self, root.get(ctx, o));
+    call(ctx, func_001419B0, self, ElementList::root.get(ctx, o));
     if (model_id.get(ctx, o) == k_no_model) return;
     reloc_part_wanted.set(ctx, o, 0);
     render_member_wanted.set(ctx, o, 1);

@@ -10,6 +10,7 @@
 #include "guest/element2d/sprite_element.h"
 #include "guest/element2d/textured_element.h"
 #include "guest/element2d/element_list.h"
+#include "guest/element2d/model_element.h"
 #include "guest/element2d/render_packet_record.h"
 #include "guest/element2d/texture_image.h"
 #include "guest/engine/engine.h"
@@ -209,19 +210,9 @@ constexpr u32 vt_sprite = 0x004C95B0, vt_216 = 0x004C95E0, vt_220 = 0x004C95F4, 
 
 // ---- Character model -------------------------------------------------------------------------------------
 namespace CharacterModel {
-// The ElementList and model element base parts.
-constexpr Field<u32, 0x100> root;
-constexpr Field<f32, 0x10C> opacity;
-constexpr Field<u32, 0x114> vtable;
-constexpr u32 body = 288;  // VertexStream body part: local Matrix4 at its +0, its table at +432
-constexpr Field<u32, 0x1B0> body_vtable;
-constexpr u32 colour = 512;
-constexpr u32 animation = 704;  // animation part, its table at +760
-constexpr Field<u32, 0x2F8> animation_vtable;
-constexpr Field<u32, 0x304> current_set;  // the animation part's current AnimationSet
-constexpr Field<u16, 0x380> root_record;
-constexpr Field<u16, 0x382> record_count;
-constexpr Field<u32, 0x384> records;  // 288-byte records
+// The ElementList and ModelElement base parts' fields are theirs (ElementList::, ModelElement::);
+// the animation part's current AnimationSet (its newest layer's):
+constexpr Field<u32, 0x304> current_set;
 // The character model's own fields.
 constexpr Field<u32, 0x390> placement;
 constexpr Field<u8, 0x394> parts_done;
@@ -288,7 +279,7 @@ constexpr u16 k_no_model = 255, k_no_record = 0xFFFF;
 constexpr u32 record_size = 288;
 }  // namespace CharacterModel
 KV_INLINE u32 model_record(GuestContext* ctx, u32 model, u32 index) {
-    return CharacterModel::records.get(ctx, model) + CharacterModel::record_size * index;
+    return ModelElement::bones.get(ctx, model) + CharacterModel::record_size * index;
 }
 
 namespace PoseSlot {

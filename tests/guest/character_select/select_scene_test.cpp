@@ -266,6 +266,7 @@ TEST_F(Scene, SidePanelViewDestructorAndParts) {
         g_calls.clear();
         g_freed.clear();
         u32 v = mem(1552), effects = mem(400), parts = mem(16);
+        for (u32 at = 0; at < 24; at += 4) st<u32>(ctx(), effects + at, 0x00E00000 + at);  // slots in use
         st<u32>(ctx(), v + 1424, effects);
         st<u8>(ctx(), v + 1428, c.borrowed);
         st<u32>(ctx(), v + 1432, c.running ? 0x101u : 1u);
@@ -282,6 +283,14 @@ TEST_F(Scene, SidePanelViewDestructorAndParts) {
         EXPECT_EQ(ld<u32>(ctx(), v + 1432), 1u);
         EXPECT_EQ(count_of(0x002B30A0), c.borrowed ? 0u : 1u);
         EXPECT_EQ(ld<u32>(ctx(), v + 1424), c.borrowed ? effects : 0u);
+        if (!c.borrowed) {  // the light set's teardown: slots emptied, each entry's own class last
+            for (u32 at = 0; at < 24; at += 4) EXPECT_EQ(ld<u32>(ctx(), effects + at), 0u) << at;
+            EXPECT_EQ(ld<u32>(ctx(), effects + 336), 0x004CAEB0u);
+            EXPECT_EQ(ld<u32>(ctx(), effects + 256), 0x004CAE90u);
+            EXPECT_EQ(calls_to(0x002B30A0).at(0).a[0], effects + 304);
+            EXPECT_EQ(calls_to(0x002B31D0).at(0).a[0], effects + 224);
+            EXPECT_EQ(count_of(0x002B2FE0), 3u);
+        }
         EXPECT_EQ(count_of(slot_fn(11, 8)), 2u);
         EXPECT_EQ(ld<u32>(ctx(), v + 1540), 0u);
         EXPECT_EQ(calls_to(0x00161A80).at(0).a[1], 0u);

@@ -77,12 +77,12 @@ protected:
         call(ctx(), func_0015B040, 0, m, 1u);
         g_calls.clear();
     }
-    u32 root() { return CharacterModel::root.get(ctx(), m); }
+    u32 root() { return ElementList::root.get(ctx(), m); }
     // n records, each with identity local and world matrices.
     u32 records(u32 n) {
         u32 r = mem(288 * n);
-        CharacterModel::records.set(ctx(), m, r);
-        CharacterModel::record_count.set(ctx(), m, (u16)n);
+        ModelElement::bones.set(ctx(), m, r);
+        ModelElement::bone_count.set(ctx(), m, (u16)n);
         for (u32 i = 0; i < n; ++i) {
             call(ctx(), func_002AC130, 0, r + 288 * i);
             call(ctx(), func_002AC130, 0, r + 288 * i + 64);
@@ -105,7 +105,7 @@ TEST_F(ModelTest, ConstructionBuildsBothVirtualBasesTheLoadersAndTheResetState) 
     EXPECT_EQ(matrix(m + 2256), (std::vector<f32>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
     EXPECT_EQ(RootObject::vtable.get(ctx(), root()), CharacterModel::vt_root);
     EXPECT_EQ(RootObject::adjust.get(ctx(), root()), 0);
-    EXPECT_EQ(CharacterModel::vtable.get(ctx(), m), CharacterModel::vt_model);
+    EXPECT_EQ(ElementList::vtable.get(ctx(), m), CharacterModel::vt_model);
     EXPECT_EQ(CharacterModel::copy_placement.get(ctx(), m), 1);
     EXPECT_EQ(CharacterModel::model_id.get(ctx(), m), 255);
     EXPECT_EQ(CharacterModel::anim_index.get(ctx(), m), 0xFFFF);
@@ -120,7 +120,7 @@ TEST_F(ModelTest, ConstructionBuildsBothVirtualBasesTheLoadersAndTheResetState) 
     // Without the virtual-base flag the derived class keeps its bases.
     u32 derived = mem(2432);
     call(ctx(), func_0015B040, 0, derived, 0x10000u);
-    EXPECT_EQ(CharacterModel::root.get(ctx(), derived), 0u);
+    EXPECT_EQ(ElementList::root.get(ctx(), derived), 0u);
 }
 
 TEST_F(ModelTest, TheDestructorReleasesTheRootObjectAndFreesByItsFlags) {
@@ -354,8 +354,8 @@ TEST_F(ModelTest, APosePackageWhoseTracksDisagreeWithTheRecordsIsReleased) {
     // Track 0 named p3 where p3 has no record: a mismatch, so everything is let go.
     u32 other = mem(2432);
     call(ctx(), func_0015B040, 0, other, 1u);
-    CharacterModel::records.set(ctx(), other, CharacterModel::records.get(ctx(), m));
-    CharacterModel::record_count.set(ctx(), other, 8);
+    ModelElement::bones.set(ctx(), other, ModelElement::bones.get(ctx(), m));
+    ModelElement::bone_count.set(ctx(), other, 8);
     slot(ResourcePackage::vt_package, 28, 0x00157110);
     slot(AnimationSet::vt_set, 8, SET_DELETE);
     u32 bad = make(3);
@@ -370,7 +370,7 @@ TEST_F(ModelTest, APosePackageWhoseTracksDisagreeWithTheRecordsIsReleased) {
 
 TEST_F(ModelTest, TheFrameStepMovesThePlacementByTheRootMotionAndPinsTheRoot) {
     u32 r = records(2);
-    CharacterModel::root_record.set(ctx(), m, 1);
+    ModelElement::root_bone.set(ctx(), m, 1);
     // The layout reports a root displacement of (1, 2, 3).
     fake(0x00151620, [](GuestContext* c, u32) {
         ta_set_vec(c, arg<1>(c), 1.0f, 2.0f, 3.0f, 1.0f);
@@ -401,7 +401,7 @@ TEST_F(ModelTest, TheFrameStepMovesThePlacementByTheRootMotionAndPinsTheRoot) {
     EXPECT_EQ(ld_f(ctx(), r + 288 + 48), -1.0f);
     EXPECT_EQ(ld_f(ctx(), r + 288 + 56), -2.0f);
     // A root record outside the records is left alone.
-    CharacterModel::root_record.set(ctx(), m, 0xFFFF);
+    ModelElement::root_bone.set(ctx(), m, 0xFFFF);
     call(ctx(), func_00158CC0, 0, m, 1.0f);
     // The key track's cursor steps while keys remain and gives the pose code.
     u32 k = mem(64);
@@ -549,7 +549,7 @@ TEST_F(SetupTest, TheSetUpBuildsTheMembersTheTexturesAndTheNamedRecordsOnce) {
     u32 member_a = CharacterModel::member_a.get(ctx(), m), member_b = CharacterModel::member_b.get(ctx(), m);
     ASSERT_NE(member_a, 0u);
     ASSERT_NE(member_b, 0u);
-    EXPECT_EQ(CharacterModel::root.get(ctx(), member_a), member_a + 928);
+    EXPECT_EQ(ElementList::root.get(ctx(), member_a), member_a + 928);
     EXPECT_EQ(RootObject::vtable.get(ctx(), member_a + 928), 0x004D9164u);
     EXPECT_EQ(RootObject::vtable.get(ctx(), member_b), 0x004D9D20u);
     EXPECT_EQ(ld<u32>(ctx(), member_b + 360), 0x004D9D64u);
@@ -645,13 +645,13 @@ TEST_F(SetupTest, TheJapaneseSetUpBuildsItsOwnAttachedModel) {
     set_reg(ctx(), A0, m);
     func_001598A0_jp(ctx(), 0);
     u32 member_a = CharacterModel::member_a.get(ctx(), m), member_b = CharacterModel::member_b.get(ctx(), m);
-    EXPECT_EQ(CharacterModel::root.get(ctx(), member_a), member_a + 932);
+    EXPECT_EQ(ElementList::root.get(ctx(), member_a), member_a + 932);
     EXPECT_EQ(ld<u16>(ctx(), member_a + 928), 1);  // model 62
     EXPECT_EQ(RootObject::vtable.get(ctx(), member_b), 0x004E06E0u);
     EXPECT_EQ(calls_to(MEMBER_SETUP).size(), 2u);    // slot +128 of the render member
     EXPECT_EQ(calls_to(0x0014FCE0)[1].a[3], 0u);      // PSMT8 in that release
     EXPECT_EQ(calls_to(0x0014F2D0)[0].a[0], 0x007900C0u);  // image[3] from the release's own word
-    EXPECT_EQ(CharacterModel::root_record.get(ctx(), m), 0x55);
+    EXPECT_EQ(ModelElement::root_bone.get(ctx(), m), 0x55);
 }
 
 TEST_F(ModelTest, PartLoadingStartsTheTablesFilesAndHandsThePartsOverOnce) {
@@ -786,8 +786,8 @@ TEST_F(ModelTest, ACloneBuildsItsOwnAttachedModelOfItsReleaseAndCopiesTheSources
         u32 a = CharacterModel::member_a.get(ctx(), d);
         ASSERT_NE(a, 0u);
         EXPECT_NE(a, source_a);
-        EXPECT_EQ(CharacterModel::vtable.get(ctx(), a), c.vtable);
-        EXPECT_EQ(CharacterModel::root.get(ctx(), a), a + c.root);
+        EXPECT_EQ(ElementList::vtable.get(ctx(), a), c.vtable);
+        EXPECT_EQ(ElementList::root.get(ctx(), a), a + c.root);
         auto copied = calls_to(MEMBER_SETUP);  // slot +160: the copy from the source's member
         ASSERT_EQ(copied.size(), 1u);
         EXPECT_EQ(copied[0].a[0], a);
@@ -821,7 +821,7 @@ TEST_F(ModelTest, MemberDestructorsReleaseAndFreeByFlagsInBothReleases) {
     slot(0x004DF9F0, 12, MODEL_SLOT12);
     slot(RootObject::vt_root.jp, 12, ROOT_RELEASE);
     u32 a = mem(960);
-    CharacterModel::root.set(ctx(), a, a + 928);
+    ElementList::root.set(ctx(), a, a + 928);
     EXPECT_EQ(call(ctx(), func_0015A2B0, 0, a, 0u), a);
     EXPECT_EQ(count_of(ROOT_RELEASE), 0u);
     call(ctx(), func_0015A2B0, 0, a, 0xFFFFFFFFu);
@@ -830,7 +830,7 @@ TEST_F(ModelTest, MemberDestructorsReleaseAndFreeByFlagsInBothReleases) {
     EXPECT_EQ(call(ctx(), func_0015A2B0, 0, 0u, 1u), 0u);
     // The Japanese AttachedModel keeps its RootObject part at +932.
     u32 j = mem(960);
-    CharacterModel::root.set(ctx(), j, j + 932);
+    ElementList::root.set(ctx(), j, j + 932);
     set_reg(ctx(), A0, j);
     set_reg(ctx(), A1, 1);
     func_0015A2B0_jp(ctx(), 0);
@@ -865,7 +865,7 @@ TEST_F(ModelTest, EntryPointsFromAPartReachTheModelAlsoInADerivedClass) {
     u32 derived = mem(2500);
     u32 part = derived + 2432;
     call(ctx(), func_0015B040, 0, derived, 0u);
-    CharacterModel::root.set(ctx(), derived, part);
+    ElementList::root.set(ctx(), derived, part);
     st<s32>(ctx(), part + 20, (s32)(derived + 2320 - part));
     call(ctx(), func_0015BC70, 0, part, 0u);  // the destructor, with flags 0
     ASSERT_EQ(count_of(MODEL_SLOT12), 1u);
