@@ -9,6 +9,7 @@
 #include "guest/game_sound/game_sound.h"
 #include "guest/layout/cell_layout.h"
 #include "guest/object_lists/pool_owner.h"
+#include "guest/scene_objects/scene_objects.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
@@ -67,11 +68,11 @@ GUEST_DECLARE_EU(func_0016FA10);  // create the missing types of a list
 GUEST_DECLARE_EU(func_0023C4F0);
 
 // ---- Stage collision ------------------------------------------------------------------------
-// The stage is a scene object over a CellLayout: its cells, collision block (+304), parts (the
-// placement array A, +328..+336), attachments (array C, +352..+360) and target vector (array E,
-// +372/+376) are the layout's fields, read through CellLayout's names.
+// The stage is a ShadowStage over a CellLayout: its cells, collision block (+304), parts (the
+// placement array A, +328..+336), attachments (array C, +352..+360) and target vector source
+// (array E, +372/+376) are the layout's fields, read through CellLayout's names; the target
+// vector it rewrites every frame is the ShadowStage's light vector (+448).
 namespace BattleStage {
-constexpr u32 target = 448;
 constexpr Field<u16, 464> kind;  // the stage number; 29 none
 constexpr Field<u32, 468> parts;
 constexpr Field<f32, 472> sound_timer;

@@ -11,7 +11,7 @@ GUEST_FUNCTION_EU(0x0023DF10, 0x47C, func_0023DF10) {
     Frame f(ctx, 0xA0);
     u32 m = f.at(0), view = f.at(0x40), p = f.at(0x80), q = f.at(0x90);
     u32 k = BattleStage::kind.get(ctx, stage), centre = stage_centres + 24 * k;
-    u32 t = stage + BattleStage::target;
+    u32 t = stage + ShadowStage::light;  // the target vector lights the stage's shadows
     if (CellLayout::count_e.get(ctx, stage) == 0) {
         f32 x = cvt_s_w(ld<s16>(ctx, centre)), y = cvt_s_w(ld<s16>(ctx, centre + 2)), z = cvt_s_w(ld<s16>(ctx, centre + 4));
         if (k <= 10) {

@@ -1,5 +1,6 @@
 // The scene-object classes: the records their files share.
 #pragma once
+#include "guest/layout/cell_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -30,13 +31,10 @@ constexpr u32 size_of = 24;
 constexpr u32 vt_projector = 0x004DB868, vt_node = 0x004C87B0;
 }  // namespace ShadowProjector
 
-// The battle's stage object: a layout owner with up to two shadow projectors.
+// The battle's stage object: a layout owner (a CellLayout: its ground grid is the layout's columns
+// along x and rows along z, its cells 336 bytes with the receiver at +320, its model element at
+// +388 with the receiver at +16) with up to two shadow projectors.
 namespace ShadowStage {
-constexpr Field<u16, 288> width;  // ground cells along x
-constexpr Field<u16, 290> depth;  // ground cells along z
-constexpr Field<u16, 294> preset;
-constexpr Field<u32, 300> cells;   // 336 bytes each; the receiver at +320
-constexpr Field<u32, 388> holder;  // its receiver at +16
 constexpr Field<u8, 416> ground_ready;
 constexpr Field<u16, 418> count;
 constexpr u32 projectors = 420;  // u32 per slot

@@ -36,7 +36,7 @@ constexpr u32 shadow_cell_size = 336;
 KV_INLINE u32 shadow_projector(GuestContext* ctx, u32 o, u32 i) { return ld<u32>(ctx, o + ShadowStage::projectors + 4 * i); }
 KV_INLINE u32 shadow_subject(GuestContext* ctx, u32 o, u32 i) { return ld<u32>(ctx, o + ShadowStage::subjects + 4 * i); }
 KV_INLINE u32 shadow_cell(GuestContext* ctx, u32 o, u32 x, u32 z) {
-    return ShadowStage::cells.get(ctx, o) + (z * ShadowStage::width.get(ctx, o) + x) * shadow_cell_size;
+    return CellLayout::cells.get(ctx, o) + (z * CellLayout::columns.get(ctx, o) + x) * shadow_cell_size;
 }
 
 // Hands a projector's texture and pass member to a receiver's slot.
@@ -64,16 +64,16 @@ GUEST_FUNCTION_EU(0x002B9EA0, 0x250, func_002B9EA0) {
         for (u32 i = 0; i < ShadowStage::count.get(ctx, o); ++i) {
             poll(ctx);
             u32 p = shadow_projector(ctx, o, i);
-            for (u32 z = 0; z < ShadowStage::depth.get(ctx, o); ++z) {
+            for (u32 z = 0; z < CellLayout::rows.get(ctx, o); ++z) {
                 poll(ctx);
-                for (u32 x = 0; x < ShadowStage::width.get(ctx, o); ++x) {
+                for (u32 x = 0; x < CellLayout::columns.get(ctx, o); ++x) {
                     poll(ctx);
                     u32 cell = shadow_cell(ctx, o, x, z);
                     shadow_give(ctx, cell, p, i, self);
                     call(ctx, func_0016BE30, self, cell, 1u, i);
                 }
             }
-            u32 holder = ShadowStage::holder.get(ctx, o);
+            u32 holder = CellLayout::model_a.get(ctx, o);
             if (holder != 0) {
                 call(ctx, func_0016B660, self, holder, ShadowProjector::texture.get(ctx, p), i);
                 call(ctx, func_0016B630, self, holder, ShadowProjector::pass.get(ctx, p) + shadow_pass_member, i);
@@ -144,13 +144,13 @@ GUEST_FUNCTION_EU(0x002B9690, 0x170, func_002B9690) {
         poll(ctx);
         call(ctx, func_002B9800, self, o, (cx + d[0]) & 0xFFFF, (cz + d[1]) & 0xFFFF, slot);
     }
-    u32 holder = ShadowStage::holder.get(ctx, o);
+    u32 holder = CellLayout::model_a.get(ctx, o);
     if (holder != 0) call(ctx, func_0016B600, self, holder, 0u, slot);
 }
 
 GUEST_FUNCTION_EU(0x002B9800, 0x1B0, func_002B9800) {
     u32 o = arg<0>(ctx), x = arg<1>(ctx) & 0xFFFF, z = arg<2>(ctx) & 0xFFFF, slot = arg<3>(ctx) & 0xFFFF;
-    if (x >= ShadowStage::width.get(ctx, o) || z >= ShadowStage::depth.get(ctx, o)) return;
+    if (x >= CellLayout::columns.get(ctx, o) || z >= CellLayout::rows.get(ctx, o)) return;
     u32 cell = shadow_cell(ctx, o, x, z);
     u32 p = shadow_projector(ctx, o, slot);
     if (p != 0) {
@@ -162,9 +162,9 @@ GUEST_FUNCTION_EU(0x002B9800, 0x1B0, func_002B9800) {
 
 GUEST_FUNCTION_EU(0x002B99B0, 0x150, func_002B99B0) {
     u32 o = arg<0>(ctx);
-    for (u32 z = 0; z < ShadowStage::depth.get(ctx, o); ++z) {
+    for (u32 z = 0; z < CellLayout::rows.get(ctx, o); ++z) {
         poll(ctx);
-        for (u32 x = 0; x < ShadowStage::width.get(ctx, o); ++x) {
+        for (u32 x = 0; x < CellLayout::columns.get(ctx, o); ++x) {
             poll(ctx);
             for (u32 k = 0; k < ShadowStage::slots; ++k) {
                 poll(ctx);
@@ -172,7 +172,7 @@ GUEST_FUNCTION_EU(0x002B99B0, 0x150, func_002B99B0) {
             }
         }
     }
-    u32 holder = ShadowStage::holder.get(ctx, o);
+    u32 holder = CellLayout::model_a.get(ctx, o);
     if (holder == 0) return;
     for (u32 k = 0; k < ShadowStage::slots; ++k) {
         poll(ctx);

@@ -206,7 +206,7 @@ GUEST_FUNCTION_EU(0x002BA2D0, 0x1C0, func_002BA2D0) {
     shadow_clear_range(ctx, o + 270, o + 272, 1);
     shadow_clear_range(ctx, o + 276, o + 284, 4);
     shadow_clear_range(ctx, o + 288, o + 292, 2);
-    st<u16>(ctx, o + ShadowStage::preset.offset, 0xFFFF);
+    st<u16>(ctx, o + CellLayout::preset_index.offset, 0xFFFF);
     shadow_clear_range(ctx, o + 296, o + 324, 4);
     for (u32 g = 0; g < 3; ++g) {
         poll(ctx);
@@ -268,7 +268,7 @@ GUEST_FUNCTION_EU(0x002BA0F0, 0x110, func_002BA0F0) {
 
 GUEST_FUNCTION_EU(0x002B9E60, 0x40, func_002B9E60) {
     u32 o = arg<0>(ctx), subject = arg<1>(ctx), slot = arg<2>(ctx) & 0xFFFF;
-    if (ShadowStage::preset.get(ctx, o) == 8) return;
+    if (CellLayout::preset_index.get(ctx, o) == 8) return;
     if (!shadow_slot_ok(slot, "func_002B9E60")) return;
     u32 word = o + ShadowStage::subjects + 4 * slot;
     if (ld<u32>(ctx, word) != subject) st<u32>(ctx, word, subject);
