@@ -63,9 +63,9 @@ GUEST_FUNCTION2(0x00151230, 0x190, 0x00151D80, 0x190, func_00151230) {
         model_element_level(ctx, obj);
         vcall(ctx, obj, ElementList::vtable.offset, 12, self);
         u32 player = obj + ModelElement::player;
-        st<u32>(ctx, obj + ModelElement::player_vtable, AnimationPlayer::vt_pose_player);
+        st<u32>(ctx, obj + ModelElement::player_vtable, PoseAnimationPlayer::vt_pose_player);
         call(ctx, func_00154980, self, player);
-        st<u32>(ctx, obj + ModelElement::player_vtable, AnimationPlayer::vt_player);
+        st<u32>(ctx, obj + ModelElement::player_vtable, AnimationMixer::vt_mixer);
         call(ctx, func_00155360, self, player);
         call(ctx, func_002A14E0, self, player, 0u);
         call(ctx, func_002A2540, self, obj + ModelElement::stream, 0u);

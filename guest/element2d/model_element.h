@@ -1,8 +1,9 @@
 // ModelElement: an ElementList that carries a skinned model: a VertexStream node the root bones
 // hang under, a skeleton of bone records (the root object area's NamedNodes) and a
-// PoseAnimationPlayer that poses it; the player's layers and captured pose.
+// PoseAnimationPlayer that poses it; the player's captured pose.
 #pragma once
 #include "guest/release_layout.h"
+#include "guest/text_archive/animation_set.h"
 
 namespace guest {
 
@@ -28,29 +29,14 @@ inline constexpr DataAddr vt_model_player = 0x004C9458;
 inline constexpr DataAddr vt_model_root = 0x004C9488;
 }  // namespace ModelElement
 
-namespace AnimationPlayer {
-constexpr Field<u32, 0> bone_list;  // the PointerArray at +4: the bone addresses
-constexpr Field<u32, 28> sets;      // the PointerArray at +32: the active AnimationSets, oldest first
-constexpr Field<u32, 56> vtable;
-constexpr Field<u16, 60> bone_count;
-constexpr Field<u32, 64> bones;
-constexpr u32 layers = 68;  // four AnimationLayers, layer 0 the newest
-constexpr Field<u8, 148> ended;
-constexpr Field<u32, 152> pose;  // the PoseEntry array (PoseAnimationPlayer)
+// The model element's player part: an AnimationMixer (whose fields are the base's) with the
+// captured pose and the pose transition.
+namespace PoseAnimationPlayer {
+constexpr Field<u32, 152> pose;  // the PoseEntry array
 constexpr Field<f32, 156> transition;
 constexpr Field<f32, 160> transition_elapsed;
-inline constexpr DataAddr vt_player = 0x004C9560;
 inline constexpr DataAddr vt_pose_player = 0x004C9540;
-}  // namespace AnimationPlayer
-
-namespace AnimationLayer {
-constexpr Field<u32, 0> set;
-constexpr Field<f32, 4> weight;
-constexpr Field<f32, 8> fade;
-constexpr Field<f32, 12> elapsed;
-constexpr Field<u8, 16> restart;
-constexpr u32 size = 20;
-}  // namespace AnimationLayer
+}  // namespace PoseAnimationPlayer
 
 namespace PoseEntry {
 constexpr u32 rotation = 0, translation = 16, scale = 32;

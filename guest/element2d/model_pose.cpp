@@ -25,8 +25,8 @@ GUEST_FUNCTION2(0x00151620, 0x420, 0x00152170, 0x420, func_00151620) {
     u32 e = arg<0>(ctx), out = arg<1>(ctx);
     f32 dt = arg_f<0>(ctx);
     u32 player = e + ModelElement::player;
-    auto active = [&] { return PointerArray::count.get(ctx, AnimationPlayer::sets.get(ctx, player)) != 0; };
-    auto newest = [&] { return AnimationLayer::set.get(ctx, player + AnimationPlayer::layers); };
+    auto active = [&] { return PointerArray::count.get(ctx, AnimationMixer::active_list.get(ctx, player)) != 0; };
+    auto newest = [&] { return MixerSlot::set.get(ctx, player + AnimationMixer::recent); };
     u32 r = 0;
     if (active() && call(ctx, func_00154700, self, player, dt) != 0) r = 1;
     Frame f(ctx, 0xA0);

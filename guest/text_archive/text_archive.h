@@ -156,26 +156,6 @@ constexpr u32 size_of = 16;
 constexpr u32 vt_entry = 0x004C9590;
 }  // namespace TrackEntry
 
-namespace AnimationMixer {
-constexpr Field<u32, 0x00> target_list;  // the PointerArray at +4
-constexpr Field<u32, 0x1C> active_list;  // the PointerArray at +32
-constexpr Field<u32, 0x38> vtable;
-constexpr Field<u16, 0x3C> target_count;
-constexpr Field<u32, 0x40> targets;
-constexpr u32 recent = 0x44;  // four MixerSlots, newest first
-constexpr Field<u8, 0x94> mix_state;
-constexpr u32 vt_mixer = 0x004C9560;
-}  // namespace AnimationMixer
-
-namespace MixerSlot {
-constexpr Field<u32, 0x00> set;
-constexpr Field<f32, 0x04> weight;
-constexpr Field<f32, 0x08> fade;
-constexpr Field<f32, 0x0C> elapsed;
-constexpr Field<u8, 0x10> fresh;
-constexpr u32 size_of = 20;
-}  // namespace MixerSlot
-
 GUEST_DECLARE_EU(func_001559F0);  // AnimationSet constructor
 GUEST_DECLARE_EU(func_00155870);  // AnimationSet destructor
 GUEST_DECLARE_EU(func_00155540);  // fill from a track record

@@ -105,7 +105,7 @@ void fake_layer_start(GuestContext* ctx, u32) {
     record(ctx, 0x001550C0);
     u32 layer = arg<0>(ctx);
     e2d_put_words(ctx, layer, arg<1>(ctx), 0, f2u(arg_f<0>(ctx)), 0);
-    AnimationLayer::restart.set(ctx, layer, 1);
+    MixerSlot::fresh.set(ctx, layer, 1);
 }
 u32 g_time_result;
 void fake_time_advance(GuestContext* ctx, u32) {
@@ -335,7 +335,7 @@ TEST_F(SkeletonTest, ModelBuildHandsEachBonesInverseBindMatrixToThePartBuilder) 
     EXPECT_EQ(ld_f(ctx(), k_element + ModelElement::root_position + 12), 1.0f);
     for (u32 k = 0; k < 4; ++k) EXPECT_EQ(ld_f(ctx(), k_element + ModelElement::model_vector + 4 * k), 1.0f);
     // The player's bone list holds both bones and a pose array of two entries.
-    EXPECT_EQ(AnimationPlayer::bone_count.get(ctx(), k_element + 704), 2);
+    EXPECT_EQ(AnimationMixer::target_count.get(ctx(), k_element + 704), 2);
     const std::vector<Call> poses = calls_to(0x00102580);
     ASSERT_GE(poses.size(), 2u);
     EXPECT_EQ(poses[1].a[1], 0x00154B00u);
@@ -405,16 +405,16 @@ TEST_F(SkeletonTest, LayersShareTheWeightBudgetNewestFirst) {
         clear(player, 164);
         clear(a, 64);
         clear(b, 64);
-        AnimationPlayer::sets.set(ctx(), player, player + 32);
+        AnimationMixer::active_list.set(ctx(), player, player + 32);
         for (u32 i = 0; i < 2; ++i) {
             const LayerState& s = i == 0 ? c.layer0 : c.layer1;
             u32 l = player + 68 + 20 * i;
             e2d_put_words(ctx(), l, s.set, f2u(s.weight), f2u(s.fade), f2u(s.elapsed));
-            AnimationLayer::restart.set(ctx(), l, s.restart);
+            MixerSlot::fresh.set(ctx(), l, s.restart);
         }
         g_time_result = 1;
         EXPECT_EQ(call(ctx(), func_00154700, 0, player, c.step), 1u);  // layer 0's end flag
-        EXPECT_NEAR(AnimationLayer::weight.get(ctx(), player + 68), c.weight0, 1e-5);
+        EXPECT_NEAR(MixerSlot::weight.get(ctx(), player + 68), c.weight0, 1e-5);
         EXPECT_NEAR(AnimationSet::weight.get(ctx(), a), c.weight0, 1e-5);
         const std::vector<Call> adv = calls_to(0x002A1640);
         ASSERT_EQ(adv.size(), c.advanced.size());
@@ -423,7 +423,7 @@ TEST_F(SkeletonTest, LayersShareTheWeightBudgetNewestFirst) {
             EXPECT_EQ(adv[i].f, c.advanced[i].second);
         }
         if (c.older_cleared) {
-            EXPECT_EQ(AnimationLayer::set.get(ctx(), player + 88), 0u);
+            EXPECT_EQ(MixerSlot::set.get(ctx(), player + 88), 0u);
             ASSERT_EQ(calls_to(0x002AAEF0).size(), 1u);
             EXPECT_EQ(calls_to(0x002AAEF0)[0].a[1], b);
         } else if (c.layer1.set != 0) {
@@ -544,7 +544,7 @@ TEST_F(PoseTest, TransitionBlendsRotationAndHeightFromTheCapturedPoseExceptHeldB
     // The step that reaches the duration ends the transition and leaves the bones as animated.
     call(ctx(), func_00154520, 0, player, 3.0f);
     EXPECT_EQ(call(ctx(), func_001546D0, 0, player), 0u);
-    EXPECT_EQ(AnimationPlayer::transition_elapsed.get(ctx(), player), 0.0f);
+    EXPECT_EQ(PoseAnimationPlayer::transition_elapsed.get(ctx(), player), 0.0f);
     EXPECT_EQ(calls_to(0x001475E0).size(), 1u);
     // A transition of 0 does not run at all.
     call(ctx(), func_001547D0, 0, player, k_set, 0u, 0.0f);
@@ -553,7 +553,7 @@ TEST_F(PoseTest, TransitionBlendsRotationAndHeightFromTheCapturedPoseExceptHeldB
 
 TEST_F(PoseTest, RemainingTimeCountsTheLengthUnsigned) {
     const u32 player = k_element + 704;
-    AnimationLayer::set.set(ctx(), player + 68, k_set);  // a set in layer 0 but none active
+    MixerSlot::set.set(ctx(), player + 68, k_set);  // a set in layer 0 but none active
     call(ctx(), func_00154C60, 0, player);
     EXPECT_EQ(ret_f_of(ctx()), 0.0f);
     play(0, 0);
@@ -575,7 +575,7 @@ TEST_F(PoseTest, SceneProtocolAndReleaseOfTheSkeleton) {
     EXPECT_EQ(RootObject::state.get(ctx(), root), 1u);  // the draw entry reset
 
     const u32 bones = ModelElement::bones.get(ctx(), k_element);
-    const u32 pose = AnimationPlayer::pose.get(ctx(), k_element + 704);
+    const u32 pose = PoseAnimationPlayer::pose.get(ctx(), k_element + 704);
     g_calls.clear();
     call(ctx(), func_00151DD0, 0, k_element);
     EXPECT_EQ(calls_to(0x00240930)[0].a[0], 0x00539670u);
@@ -586,7 +586,7 @@ TEST_F(PoseTest, SceneProtocolAndReleaseOfTheSkeleton) {
     EXPECT_EQ(calls_to(0x001022C0)[0].a[1], 0x00142D00u);
     EXPECT_EQ(ModelElement::bones.get(ctx(), k_element), 0u);
     EXPECT_EQ(calls_to(0x00100430)[0].a[0], pose - 16);
-    EXPECT_EQ(AnimationPlayer::pose.get(ctx(), k_element + 704), 0u);
+    EXPECT_EQ(PoseAnimationPlayer::pose.get(ctx(), k_element + 704), 0u);
 }
 
 TEST_F(PoseTest, BoneLookups) {
