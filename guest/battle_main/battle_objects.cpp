@@ -117,15 +117,6 @@ static void objects_set_colour(GuestContext* ctx, u32 v, f32 r, f32 g, f32 bl, f
     st_f(ctx, v + 12, a);
 }
 
-static void objects_reset_node(GuestContext* ctx, u32 node) {
-    ClockNode::clock.set(ctx, node, 0.0f);
-    ClockNode::speed.set(ctx, node, 1.0f);
-    ClockNode::step.set(ctx, node, 0.0f);
-    ClockNode::hold.set(ctx, node, 0.0f);
-    ClockNode::override_started.set(ctx, node, 0);
-    ClockNode::override_time.set(ctx, node, 0.0f);
-    ClockNode::override_speed.set(ctx, node, 0.0f);
-}
 
 // The Japanese copies behave the same; each keeps its European size, which reaches the next
 // Japanese function placed (the display step's variant, and after the match set-up's).
@@ -136,8 +127,8 @@ GUEST_FUNCTION2(0x002F56A0, 0x600, 0x002FA3A0, 0x600, func_002F56A0) {
     if (BattleState::camera.get(ctx, b) == 0) call(ctx, func_002FA110, self, b, (u32)BattleState::stage_number.get(ctx, b));
     call(ctx, func_001B6E10, self, SystemObject::sound_layer_task.get(ctx, call(ctx, func_00139590, self)), 0.0f);
     u32 node = b + BattleState::time_node, second = b + BattleState::second_node;
-    objects_reset_node(ctx, node);
-    objects_reset_node(ctx, second);
+    clock_tree_reset(ctx, node);
+    clock_tree_reset(ctx, second);
     objects_register(ctx, default_draw_owner, node, self);
     objects_register(ctx, node, second, self);
 

@@ -4,25 +4,9 @@
 
 namespace guest {
 
-// The object-tree node part, built in line by both constructors.
-static void battle_side_node_init(GuestContext* ctx, u32 o) {
-    ClockNode::vtable.set(ctx, o, ClockNode::vt_link);
-    ClockNode::parent.set(ctx, o, 0);
-    ClockNode::next.set(ctx, o, 0);
-    ClockNode::child.set(ctx, o, 0);
-    ClockNode::vtable.set(ctx, o, ClockNode::vt_node);
-    ClockNode::clock.set(ctx, o, 0.0f);
-    ClockNode::speed.set(ctx, o, 1.0f);
-    ClockNode::step.set(ctx, o, 0.0f);
-    ClockNode::hold.set(ctx, o, 0.0f);
-    ClockNode::override_speed.set(ctx, o, 0.0f);
-    ClockNode::override_time.set(ctx, o, 0.0f);
-    ClockNode::override_started.set(ctx, o, 0);
-}
-
 GUEST_FUNCTION_EU(0x002EC7E0, 0x70, func_002EC7E0) {
     u32 s = arg<0>(ctx);
-    battle_side_node_init(ctx, s);
+    clock_node_build(ctx, s);
     ClockNode::vtable.set(ctx, s, BattleSide::vt_side);
     BattleSide::index.set(ctx, s, 0xFFFF);
     BattleSide::slot.set(ctx, s, 0);
@@ -162,13 +146,7 @@ GUEST_FUNCTION_EU(0x002EC8D0, 0xB0, func_002EC8D0) {
     }
     st<u32>(ctx, link, object);
     ClockNode::parent.set(ctx, object, s);
-    ClockNode::clock.set(ctx, object, 0.0f);
-    ClockNode::speed.set(ctx, object, 1.0f);
-    ClockNode::step.set(ctx, object, 0.0f);
-    ClockNode::hold.set(ctx, object, 0.0f);
-    ClockNode::override_speed.set(ctx, object, 0.0f);
-    ClockNode::override_time.set(ctx, object, 0.0f);
-    ClockNode::override_started.set(ctx, object, 0);
+    clock_tree_reset(ctx, object);
     call(ctx, func_00141AD0, self, object);
     FighterBase::slot.set(ctx, object, index);
 }
@@ -186,7 +164,7 @@ GUEST_FUNCTION_EU(0x002EC9A0, 0xB0, func_002EC9A0) {
         FighterBase::virtual_base.set(ctx, o, o + FighterBase::base_matrix);
         call(ctx, func_002AC130, self, o + FighterBase::base_matrix);
     }
-    battle_side_node_init(ctx, o);
+    clock_node_build(ctx, o);
     ClockNode::vtable.set(ctx, o, FighterBase::vt_fighter_base);
     FighterBase::side.set(ctx, o, 0);
     const u32 vectors[] = {FighterBase::vector_a, FighterBase::vector_b};

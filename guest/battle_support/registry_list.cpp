@@ -6,18 +6,7 @@ namespace guest {
 
 GUEST_FUNCTION_EU(0x0023C5F0, 0x6C, func_0023C5F0) {
     u32 l = arg<0>(ctx);
-    PoolOwner::vtable.set(ctx, l, ClockNode::vt_link);
-    PoolOwner::parent.set(ctx, l, 0);
-    PoolOwner::next.set(ctx, l, 0);
-    PoolOwner::child.set(ctx, l, 0);
-    PoolOwner::vtable.set(ctx, l, ClockNode::vt_node);
-    PoolOwner::word16.set(ctx, l, 0);
-    PoolOwner::scale.set(ctx, l, 1.0f);
-    PoolOwner::word24.set(ctx, l, 0);
-    PoolOwner::word28.set(ctx, l, 0);
-    PoolOwner::byte32.set(ctx, l, 0);
-    PoolOwner::word36.set(ctx, l, 0);
-    PoolOwner::word40.set(ctx, l, 0);
+    clock_node_build(ctx, l);
     PoolOwner::vtable.set(ctx, l, PoolOwner::vt_class);
     PoolOwner::count.set(ctx, l, 0);
     PoolOwner::vtable.set(ctx, l, BattleRegistryList::vt_list);

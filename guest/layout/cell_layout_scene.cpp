@@ -122,18 +122,7 @@ GUEST_FUNCTION_EU(0x00164B90, 0x240, func_00164B90) {
     if (n == 0) return;
     u32 node = call(ctx, func_00100670, self, MarkerNode::size);
     if (node != 0) {
-        ClockNode::parent.set(ctx, node, 0);
-        ClockNode::next.set(ctx, node, 0);
-        ClockNode::child.set(ctx, node, 0);
-        ClockNode::vtable.set(ctx, node, ClockNode::vt_link);
-        ClockNode::vtable.set(ctx, node, ClockNode::vt_node);
-        ClockNode::clock.set(ctx, node, 0.0f);
-        ClockNode::speed.set(ctx, node, 1.0f);
-        ClockNode::step.set(ctx, node, 0.0f);
-        ClockNode::hold.set(ctx, node, 0.0f);
-        ClockNode::override_speed.set(ctx, node, 0.0f);
-        ClockNode::override_time.set(ctx, node, 0.0f);
-        ClockNode::override_started.set(ctx, node, 0);
+        clock_node_build(ctx, node);
         MarkerNode::vtable.set(ctx, node, MarkerNode::vt_marker_node);
         MarkerNode::registry_slot.set(ctx, node, 0);
     }

@@ -5,20 +5,9 @@
 
 namespace guest {
 
-// The draw-part fields of an owner as its reset sets them.
-static void pool_owner_reset_part(GuestContext* ctx, u32 o) {
-    PoolOwner::scale.set(ctx, o, 1.0f);
-    PoolOwner::word16.set(ctx, o, 0);
-    PoolOwner::word24.set(ctx, o, 0);
-    PoolOwner::word28.set(ctx, o, 0);
-    PoolOwner::word40.set(ctx, o, 0);
-    PoolOwner::word36.set(ctx, o, 0);
-    PoolOwner::byte32.set(ctx, o, 0);
-}
-
 GUEST_FUNCTION_EU(0x00170080, 0x60, func_00170080) {
     u32 o = arg<0>(ctx);
-    pool_owner_reset_part(ctx, o);
+    clock_tree_reset(ctx, o);
     PoolOwner::count.set(ctx, o, 0);
     for (u32 i = 0; i < PoolOwner::capacity; ++i) {
         poll(ctx);
@@ -47,7 +36,7 @@ GUEST_FUNCTION_EU(0x00170010, 0x70, func_00170010) {
 
 GUEST_FUNCTION_EU(0x00170670, 0x60, func_00170670) {
     u32 o = arg<0>(ctx);
-    pool_owner_reset_part(ctx, o);
+    clock_tree_reset(ctx, o);
     u32 handle = call(ctx, func_00170820, self, arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx));
     PoolOwner::first_handle.set(ctx, o, (u16)handle);
     ret(ctx, handle);

@@ -11,13 +11,7 @@ constexpr Field<u32, 0> parent;
 constexpr Field<u32, 4> next;
 constexpr Field<u32, 8> child;
 constexpr Field<u32, 12> vtable;
-constexpr Field<u32, 16> word16;
-constexpr Field<f32, 20> scale;
-constexpr Field<u32, 24> word24;
-constexpr Field<u32, 28> word28;
-constexpr Field<u8, 32> byte32;
-constexpr Field<u32, 36> word36;
-constexpr Field<u32, 40> word40;
+// +16..+43: the clock words of the ClockNode it is built over (ClockNode's names).
 constexpr u32 handles = 44;
 constexpr Field<u16, 44> first_handle;
 constexpr Field<u16, 68> count;

@@ -240,18 +240,7 @@ GUEST_FUNCTION_EU(0x001E67A0, 0x180, func_001E67A0) {
         } else {
             u32 list = call(ctx, func_00100670, self, PoolOwner::size);
             if (list == 0) fatal(ctx, "mode manager set-up: no request list of %u bytes", PoolOwner::size);
-            PoolOwner::parent.set(ctx, list, 0);
-            PoolOwner::next.set(ctx, list, 0);
-            PoolOwner::child.set(ctx, list, 0);
-            PoolOwner::vtable.set(ctx, list, ClockNode::vt_link);
-            PoolOwner::vtable.set(ctx, list, ClockNode::vt_node);
-            PoolOwner::word16.set(ctx, list, 0);
-            PoolOwner::scale.set(ctx, list, 1.0f);
-            PoolOwner::word24.set(ctx, list, 0);
-            PoolOwner::word28.set(ctx, list, 0);
-            PoolOwner::byte32.set(ctx, list, 0);
-            PoolOwner::word36.set(ctx, list, 0);
-            PoolOwner::word40.set(ctx, list, 0);
+            clock_node_build(ctx, list);
             PoolOwner::vtable.set(ctx, list, PoolOwner::vt_class);
             PoolOwner::count.set(ctx, list, 0);
             requests.set(ctx, o, list);

@@ -23,16 +23,6 @@ f32 clock_tree_factor(GuestContext* ctx, u32 n) {
     return ClockNode::speed.get(ctx, n);
 }
 
-void clock_tree_reset(GuestContext* ctx, u32 n) {
-    ClockNode::clock.set(ctx, n, 0.0f);
-    ClockNode::speed.set(ctx, n, 1.0f);
-    ClockNode::step.set(ctx, n, 0.0f);
-    ClockNode::hold.set(ctx, n, 0.0f);
-    ClockNode::override_speed.set(ctx, n, 0.0f);
-    ClockNode::override_time.set(ctx, n, 0.0f);
-    ClockNode::override_started.set(ctx, n, 0);
-}
-
 // +24 = (parent +24 x factor(parent)) x factor(node), 0 without a parent.
 void clock_tree_inherit(GuestContext* ctx, u32 n) {
     u32 p = ClockNode::parent.get(ctx, n);

@@ -36,6 +36,28 @@ constexpr DataAddr vt_node{0x004C8AE0, 0x004CF3E0};
 constexpr u32 size = 44;
 }  // namespace ClockNode
 
+// A node's clock words as construction and a reset leave them: time 0, speed 1, no hold and no
+// speed override.
+KV_INLINE void clock_tree_reset(GuestContext* ctx, u32 n) {
+    ClockNode::clock.set(ctx, n, 0.0f);
+    ClockNode::speed.set(ctx, n, 1.0f);
+    ClockNode::step.set(ctx, n, 0.0f);
+    ClockNode::hold.set(ctx, n, 0.0f);
+    ClockNode::override_speed.set(ctx, n, 0.0f);
+    ClockNode::override_time.set(ctx, n, 0.0f);
+    ClockNode::override_started.set(ctx, n, 0);
+}
+// A clock node built in place, as the constructors of the classes over it build their base: the
+// link class's table, no links, the node's table and the clock words.
+KV_INLINE void clock_node_build(GuestContext* ctx, u32 n) {
+    ClockNode::vtable.set(ctx, n, ClockNode::vt_link);
+    ClockNode::parent.set(ctx, n, 0);
+    ClockNode::next.set(ctx, n, 0);
+    ClockNode::child.set(ctx, n, 0);
+    ClockNode::vtable.set(ctx, n, ClockNode::vt_node);
+    clock_tree_reset(ctx, n);
+}
+
 // Functions of other areas.
 GUEST_DECLARE(func_00139590);  // the SystemObject
 GUEST_DECLARE_EU(func_00141500);  // part kind recognition

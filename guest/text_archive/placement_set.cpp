@@ -17,18 +17,7 @@ void placement_neutral(GuestContext* ctx, u32 record) {
 
 GUEST_FUNCTION_EU(0x0015C010, 0x60, func_0015C010) {
     u32 set = arg<0>(ctx);
-    ClockNode::vtable.set(ctx, set, ClockNode::vt_link);
-    ClockNode::parent.set(ctx, set, 0);
-    ClockNode::next.set(ctx, set, 0);
-    ClockNode::child.set(ctx, set, 0);
-    ClockNode::vtable.set(ctx, set, ClockNode::vt_node);
-    ClockNode::clock.set(ctx, set, 0.0f);
-    ClockNode::speed.set(ctx, set, 1.0f);
-    ClockNode::step.set(ctx, set, 0.0f);
-    ClockNode::hold.set(ctx, set, 0.0f);
-    ClockNode::override_speed.set(ctx, set, 0.0f);
-    ClockNode::override_time.set(ctx, set, 0.0f);
-    ClockNode::override_started.set(ctx, set, 0);
+    clock_node_build(ctx, set);
     ClockNode::vtable.set(ctx, set, PlacementSet::vt_set);
     PlacementSet::slots.set(ctx, set, 0);
     ret(ctx, set);

@@ -27,7 +27,7 @@ protected:
 TEST_F(Registry, ConstructionAndTheDestructorsLevels) {
     EXPECT_EQ(run(ctx(), func_0023C5F0, l), l);
     EXPECT_EQ(PoolOwner::vtable.get(ctx(), l), 0x004DA1A0u);
-    EXPECT_EQ(PoolOwner::scale.get(ctx(), l), 1.0f);
+    EXPECT_EQ(ClockNode::speed.get(ctx(), l), 1.0f);
     EXPECT_EQ(PoolOwner::count.get(ctx(), l), 0);
     EXPECT_EQ(BattleRegistryList::argument.get(ctx(), l), 0u);
     EXPECT_EQ(ld<u32>(ctx(), l + 44), 0xCDCDCDCDu);  // the entries are not set
