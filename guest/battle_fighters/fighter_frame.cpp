@@ -24,7 +24,6 @@ GUEST_DECLARE_EU(func_001E7600);  // ModeManager: release a linked code
 GUEST_DECLARE_EU(func_001E7640);  // ModeManager: hold a linked code
 GUEST_DECLARE2(func_001E7BF0, 0x001E7BF0, 0x001E9610);  // ModeManager pass
 GUEST_DECLARE_JP(func_001E8FC0);  // ModeManager: the current mode's slot +84
-GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);  // matrix from sixteen floats
 GUEST_DECLARE_EU(func_002BFA70);  // 0 in the 50 Hz video mode
 GUEST_DECLARE_EU(func_002E4350);  // state-sound step
 GUEST_DECLARE2(func_002E5910, 0x002E5910, 0x002EA010);  // gauge display

@@ -8,7 +8,6 @@
 namespace guest {
 
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
-GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);  // matrix from sixteen floats
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node mark dirty
 
 static void accessors_copy(GuestContext* ctx, u32 to, u32 from, u32 rows) {

@@ -9,7 +9,6 @@ namespace guest {
 GUEST_DECLARE_EU(func_00142C80);  // bone name copy
 GUEST_DECLARE_EU(func_00142CD0);  // bone linked under a parent bone
 GUEST_DECLARE_EU(func_00142850);  // a bone's inverse bind matrix
-GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);  // Matrix4 from sixteen floats
 
 namespace {
 // The bone class's constructor and destructor as the array construction takes them (the root

@@ -9,7 +9,6 @@ namespace guest {
 // The Japanese twins' callees at the Japanese addresses their description names.
 GUEST_DECLARE2(func_001E85F0, 0x001E85F0, 0x001EA190);  // overlays update
 GUEST_DECLARE2(func_001593F0, 0x001593F0, 0x00159FB0);  // matrix-row refresh
-GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);  // sixteen-float matrix set
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // four-float set
 GUEST_DECLARE2(func_00339040, 0x00339040, 0x0033E1B0);  // group step

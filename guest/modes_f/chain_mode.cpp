@@ -27,7 +27,6 @@ GUEST_DECLARE2(func_00151560, 0x00151560, 0x001520B0);  // owner node record
 GUEST_DECLARE2(func_001513C0, 0x001513C0, 0x00151F10);  // a point turned about a pivot
 GUEST_DECLARE2(func_001546D0, 0x001546D0, 0x00155220);  // animation blend running
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
-GUEST_DECLARE2(func_002AC180, 0x002AC180, 0x002AF0D0);  // matrix from sixteen floats
 GUEST_DECLARE2(func_00147BE0, 0x00147BE0, 0x00147DE0);  // look-at
 GUEST_DECLARE(func_0013AEA0);  // identity rotation
 GUEST_DECLARE_EU(func_00180B40);  // rotation about x
