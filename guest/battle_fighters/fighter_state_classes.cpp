@@ -1,5 +1,5 @@
-// Classes of fighter states, asked of the state word: guard-less states, reaction states, and
-// the two classes that guest tables decide.
+// Classes of fighter states, asked of the state word: guard-less states, reaction states, the
+// two classes that guest tables decide, and the Japanese program's empty state.
 #include "guest/battle_fighters/battle_fighters.h"
 
 namespace guest {
@@ -23,6 +23,9 @@ GUEST_FUNCTION_EU(0x002EB900, 0x140, func_002EB900) {
 
 // The Japanese copy takes the European size: no neighbour of it is placed.
 GUEST_FUNCTION2(0x002EBA40, 0x80, 0x002F0230, 0x80, func_002EBA40) { ret(ctx, classes_unguardable(ld<s32>(ctx, arg<0>(ctx))) ? 1 : 0); }
+
+// The Japanese program's test of the empty state: 1 when the state word is 0.
+GUEST_FUNCTION_JP(0x002F0350, 0x10, func_002F0350) { ret(ctx, ld<u32>(ctx, arg<0>(ctx)) == 0 ? 1 : 0); }
 
 // A tabled class: the word of the code names the continuation that answers 1 or the one that
 // answers 0; any other word is an ordinary computed jump.

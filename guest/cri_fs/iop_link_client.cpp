@@ -2,6 +2,7 @@
 // PS2RNA command and IOP request goes through (IOP function 1024 + n), and the two calls that
 // open and close a command-buffer exchange.
 #include "guest/cri_fs/cri_fs.h"
+#include "guest/sdk_kernel/sif.h"
 
 namespace guest {
 
@@ -17,12 +18,9 @@ constexpr u32 k_link_client_answered = 36;  // word of the client record
 // rather than spinning for ever.
 constexpr u32 k_link_bind_tries = 1000;
 
-// The SIF RPC call, waiting for the reply, with its ninth argument, the end argument, in the
-// stack word 0($sp).
+// The SIF RPC call to the link's client, waiting for the reply, with no end function.
 u32 link_rpc_call(GuestContext* ctx, u32 function, u32 send, u32 send_bytes, u32 receive, u32 receive_bytes, u32 ra) {
-    Frame f(ctx, 16);
-    st<u32>(ctx, f.at(0), 0);
-    return call(ctx, func_00112A28, ra, k_link_client, function, 0u, send, send_bytes, receive, receive_bytes, 0u);
+    return (u32)sif_call_rpc(ctx, ra, k_link_client, function, 0, send, send_bytes, receive, receive_bytes);
 }
 }  // namespace
 

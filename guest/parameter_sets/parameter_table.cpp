@@ -68,6 +68,25 @@ void fill_record(GuestContext* ctx, u32 r, u32 temp, u32 ra) {
     assign_record(ctx, parameter_constant_tables + ParameterSet::size_of * r, temp, func_003B6570, func_003B6520, ra);
 }
 
+// Record r of the table as the fill leaves it, written straight into the temporary with the
+// rules of the setters the fill calls.
+void build_record(GuestContext* ctx, u32 r, u32 temp) {
+    const f32* v = (r & 1) ? k_pairs[pair_kind(r / 2)].second : k_pairs[pair_kind(r / 2)].first;
+    for (u32 k = ParameterSet::elements; k-- > 0;) {
+        poll(ctx);
+        st_f(ctx, temp + 4 * k, k >= ParameterSet::fractions_from ? unit_rule(v[k]) : non_negative_rule(v[k]));
+    }
+}
+
+bool pair_exists(u32 id) {
+    // The table has 49 pairs: an id past them would copy what lies beyond it.
+    if (id < pair_count) return true;
+    static bool logged;
+    if (!logged) log_line("guest", "parameter sets: fighter id %u has no pair; the records are left as they are", id);
+    logged = true;
+    return false;
+}
+
 // The record an inner entry of the builder resumes the fill at. Each lies within one record's
 // steps, which write the same constants again, so the fill resumes at that record's start.
 u32 resumed_record(u32 at) {
@@ -99,17 +118,27 @@ GUEST_FUNCTION_EU(0x003B8B70, 0xE330, func_003B8B70) {
         }
         st<u8>(ctx, parameter_table_built, 1);
     }
-    // The table has 49 pairs: an id past them would copy what lies beyond it.
-    if (id >= pair_count) {
-        static bool logged;
-        if (!logged) log_line("guest", "parameter sets: fighter id %u has no pair; the records are left as they are", id);
-        logged = true;
-        return;
-    }
+    if (!pair_exists(id)) return;
     u32 pair = parameter_constant_tables + pair_size * id;
     assign_record(ctx, first, pair, func_003C6EF0, func_003C6EA0, self);
     assign_record(ctx, second, pair + ParameterSet::size_of, func_003C6EF0, func_003C6EA0, self);
 }
+// The Japanese builder. Where its table and its built flag lie in the Japanese program is not
+// known, so it keeps neither: it builds the two records of the id in its frame, as the table
+// holds them, and copies them out through its setters, which keep the same rules as the
+// European copy's.
+GUEST_FUNCTION_JP(0x003BF290, 0xE330, func_003B8B70) {
+    u32 id = arg<0>(ctx) & 0xFFFF, first = arg<1>(ctx), second = arg<2>(ctx);
+    if (!pair_exists(id)) return;
+    Frame f(ctx, 0x40);
+    u32 temp = f.at(0x10);
+    for (u32 n = 0; n < 2; ++n) {
+        poll(ctx);
+        build_record(ctx, 2 * id + n, temp);
+        assign_record(ctx, n ? second : first, temp, func_003B6570, func_003B6520, self);
+    }
+}
+
 GUEST_ENTRY_EU(0x003C0008, func_003B8B70);
 GUEST_ENTRY_EU(0x003C001C, func_003B8B70);
 GUEST_ENTRY_EU(0x003C0024, func_003B8B70);

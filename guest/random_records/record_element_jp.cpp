@@ -1,11 +1,13 @@
 // The Japanese release's record element: 32 bytes, with a companion drawable at +24 that the
 // element creates when its record asks for one and deletes with its other members. The companion
-// is an angle-array drawable of its own class; its constructor and destructor are not built here.
+// is a class of its own over the angle-array drawable (the character model's render member),
+// which builds and destroys the levels below the companion's own.
 #include "guest/random_records/random_records.h"
 
 namespace guest {
 
-GUEST_DECLARE_JP(func_00199AF0);  // the angle-array drawable's constructor
+GUEST_DECLARE_JP(func_00199AF0);                        // the angle-array drawable's constructor
+GUEST_DECLARE2(func_0015A160, 0x0015A160, 0x0015AD50);  // and its destructor
 
 namespace {
 
@@ -31,6 +33,19 @@ GUEST_FUNCTION_JP(0x0019AF60, 0x40, func_00199DA0) {
     RecordElement::animated_visual.set(ctx, e, 0);
     RecordElementJp::companion.set(ctx, e, 0);
     ret(ctx, e);
+}
+
+// The companion's destructor: its own level, then the angle-array drawable's levels.
+GUEST_FUNCTION_JP(0x0019BB90, 0x1A0, func_0019BB90) {
+    u32 o = arg<0>(ctx), flags = arg<1>(ctx);
+    if (o != 0) {
+        for (const auto& t : companion_tables) st<u32>(ctx, o + t[0], t[1]);  // no poll: four tables
+        vcall(ctx, o, companion_vtable, 12, self);
+        set_reg(ctx, A0, o);
+        set_reg(ctx, A1, flags);
+        return jump(ctx, func_0015A160);
+    }
+    ret(ctx, 0);
 }
 
 // The companion goes after the element's word +0 is cleared and before its visual.

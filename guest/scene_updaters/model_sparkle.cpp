@@ -6,6 +6,7 @@
 namespace guest {
 
 GUEST_DECLARE(func_00100430);     // array release
+GUEST_DECLARE_JP(func_0019BB90);  // the record companion's destructor
 GUEST_DECLARE(memcpy, 0x00127218);
 GUEST_DECLARE(fmodf, 0x0011F8C8);
 GUEST_DECLARE_EU(func_002B7F10);  // drawable: engine object
@@ -237,6 +238,20 @@ GUEST_FUNCTION_JP(0x00235E00, 0x10, func_00235E00) {
 GUEST_FUNCTION_JP(0x00235E10, 0x10, func_00235E10) {
     set_reg(ctx, A0, arg<0>(ctx) - 448);
     jump(ctx, func_0015A160);
+}
+// And those of the record companion's destructor, the class the Japanese record elements derive
+// from the sparkle.
+GUEST_FUNCTION_JP(0x00235E30, 0x10, func_00235E30) {
+    set_reg(ctx, A0, arg<0>(ctx) - 32);
+    jump(ctx, func_0019BB90);
+}
+GUEST_FUNCTION_JP(0x00235E40, 0x10, func_00235E40) {
+    set_reg(ctx, A0, arg<0>(ctx) - 352);
+    jump(ctx, func_0019BB90);
+}
+GUEST_FUNCTION_JP(0x00235E50, 0x10, func_00235E50) {
+    set_reg(ctx, A0, arg<0>(ctx) - 448);
+    jump(ctx, func_0019BB90);
 }
 
 // Spreads the points evenly over the vertices of the marked parts and binds them to joints.

@@ -277,7 +277,7 @@ GUEST_FUNCTION(0x00122E88, 0x98, func_00122E88) {
         ret(ctx, 0);
         return;
     }
-    const s32 r = iop_rpc_call(ctx, cd_n_client, 14, 0, 0, 0, cd_n_receive, 4, 0, 0, self);
+    const s32 r = sif_call_rpc(ctx, self, cd_n_client, 14, 0, 0, 0, cd_n_receive, 4, 0, 0);
     u32 reply = 0;
     if (r >= 0) reply = ld<u32>(ctx, cd_n_receive | 0x20000000u);
     call(ctx, func_0010F680, self, ld<u32>(ctx, cd_n_lock));
@@ -330,7 +330,7 @@ GUEST_FUNCTION(0x00123B10, 0xD0, func_00123B10) {
     call(ctx, func_00112010, self, (u32)cd_n_send, 4u);
     st<u32>(ctx, cd_completion, 4);
     st<u32>(ctx, cd_busy, 1);
-    if (iop_rpc_call(ctx, cd_n_client, 5, 1, cd_n_send, 4, 0, 0, 0x00122440, cd_completion, self) < 0) {
+    if (sif_call_rpc(ctx, self, cd_n_client, 5, 1, cd_n_send, 4, 0, 0, 0x00122440, cd_completion) < 0) {
         st<u32>(ctx, cd_completion, 0);
         st<u32>(ctx, cd_busy, 0);
         call(ctx, func_0010F680, self, ld<u32>(ctx, cd_n_lock));

@@ -26,8 +26,7 @@ constexpr u32 devbus_bind_wait = 65537;
 // the SIF call fails.
 bool devbus_call(GuestContext* ctx, u32 self, u32 function) {
     const u32 buf = devbus_command;
-    if (iop_rpc_call(ctx, devbus_command_client, function, 0, buf, devbus_command_size, buf, devbus_command_size, 0, 0,
-                     self) >= 0)
+    if (sif_call_rpc(ctx, self, devbus_command_client, function, 0, buf, devbus_command_size, buf, devbus_command_size, 0, 0) >= 0)
         return true;
     call(ctx, func_0012FBE0, self);
     return false;
@@ -88,7 +87,7 @@ u32 devbus_bulk(GuestContext* ctx, u32 self, u32 client, u32 buffer, u32 limit, 
         poll(ctx);
         st<u8>(ctx, buffer + 12 + (u32)i, ld<u8>(ctx, data + (u32)i));
     }
-    const s32 r = iop_rpc_call(ctx, client, function, 1, buffer, limit + 0x10, buffer, limit + 0x10, end, 0, self);
+    const s32 r = sif_call_rpc(ctx, self, client, function, 1, buffer, limit + 0x10, buffer, limit + 0x10, end, 0);
     call(ctx, func_0010F680, self, ld<u32>(ctx, devbus_sema));
     return r >= 0 ? 1 : 0;
 }

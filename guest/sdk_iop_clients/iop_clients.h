@@ -3,6 +3,7 @@
 #pragma once
 #include "guest/libc/libc.h"
 #include "guest/release_layout.h"
+#include "guest/sdk_kernel/sif.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -43,10 +44,6 @@ KV_INLINE bool iop_interrupts_off(GuestContext* ctx, u32 ra) { return call(ctx, 
 KV_INLINE void iop_interrupts_restore(GuestContext* ctx, bool were_on, u32 ra) {
     if (were_on) call(ctx, func_001186F8, ra);
 }
-
-// A SIF RPC call with its ninth argument, the end parameter, in the caller's stack word 0($sp).
-s32 iop_rpc_call(GuestContext* ctx, u32 client, u32 function, u32 mode, u32 send, u32 send_size, u32 receive,
-                 u32 receive_size, u32 end_function, u32 end_parameter, u32 ra);
 
 // The word +36 of a SIF RPC client record: non-zero once a bind found the server.
 inline constexpr u32 k_rpc_client_server = 36;

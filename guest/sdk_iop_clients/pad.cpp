@@ -37,7 +37,7 @@ KV_INLINE bool pad_is_open(GuestContext* ctx, u32 port, u32 slot) {
 // Sends the request buffer to the pad server and waits for its reply; false when the call fails.
 bool pad_send(GuestContext* ctx, u32 self) {
     const u32 req = pad_request;
-    return iop_rpc_call(ctx, pad_client, 1, 0, req, pad_request_size, req, pad_request_size, 0, 0, self) >= 0;
+    return sif_call_rpc(ctx, self, pad_client, 1, 0, req, pad_request_size, req, pad_request_size, 0, 0) >= 0;
 }
 
 // A request without port ($a0-style argument or none): its result word, or 0.

@@ -132,6 +132,14 @@ void model_build_render_member(GuestContext* ctx, u32 block, const ModelRelease&
     RenderMember::entry_count.set(ctx, block, 0);
 }
 
+// The Japanese program's constructor of the render member (an angle-array drawable), which it
+// builds as the base of the record elements' companions; the European program has it inline only.
+GUEST_FUNCTION_JP(0x00199AF0, 0x130, func_00199AF0) {
+    u32 o = arg<0>(ctx);
+    model_build_render_member(ctx, o, k_model_jp, self);
+    ret(ctx, o);
+}
+
 GUEST_FUNCTION_EU(0x0015A2B0, 0x150, func_0015A2B0) {
     static constexpr u32 base[4] = {CharacterModel::vt_base, CharacterModel::vt_base_root, CharacterModel::vt_base_body,
                                     CharacterModel::vt_base_animation};

@@ -10,6 +10,7 @@ GUEST_DECLARE_EU(func_002EB8C0);
 GUEST_DECLARE2(func_002EBA40, 0x002EBA40, 0x002F0230);
 GUEST_DECLARE_EU(func_002EBAC0);
 GUEST_DECLARE_EU(func_002EBB10);
+GUEST_DECLARE_JP(func_002F0350);
 }  // namespace guest
 
 namespace {
@@ -143,6 +144,13 @@ TEST_F(LifeTest, StateClasses) {
         EXPECT_EQ(call(c, func_002EBB10, 0, WORD), k.tabled_b) << k.code;
         EXPECT_EQ(call(c, func_002EB8C0, 0, WORD), k.throws) << k.code;
     }
+    // The Japanese program's empty state: the whole word is 0.
+    g_release_index = 1;
+    for (u32 word : {0u, 1u, 0x80000000u, 1000u}) {
+        st<u32>(c, WORD, word);
+        EXPECT_EQ(call(c, func_002F0350, 0, WORD), word == 0 ? 1u : 0u) << word;
+    }
+    g_release_index = 0;
 }
 
 }  // namespace

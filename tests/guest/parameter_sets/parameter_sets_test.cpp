@@ -24,8 +24,6 @@ constexpr u32 DECISION_SLOT = 0x00030000, ACTION_SLOT = 0x00030010, ANGLE_GET = 
 
 std::vector<u32> g_action_resets;
 std::vector<f32> g_decision_slot_sees;  // params_current[0] at each call of the decision's slot +8
-u32 g_builder_id;
-bool g_builder_saw_zeros;
 
 void clamp_store(GuestContext* ctx, bool fraction) {
     f32 v = ld_f(ctx, arg<1>(ctx));
@@ -40,16 +38,6 @@ void copy_record(GuestContext* ctx, u32) {
     u32 d = arg<0>(ctx), s = arg<1>(ctx);
     for (u32 k = 0; k < 10; ++k) st_f(ctx, d + 4 * k, ld_f(ctx, s + 4 * k));
     ret(ctx, d);
-}
-// Fills the two records with distinct values after checking that they came zeroed.
-void builder(GuestContext* ctx, u32) {
-    g_builder_id = arg<0>(ctx);
-    g_builder_saw_zeros = true;
-    for (u32 k = 0; k < 10; ++k) {
-        g_builder_saw_zeros &= ld<u32>(ctx, arg<1>(ctx) + 4 * k) == 0 && ld<u32>(ctx, arg<2>(ctx) + 4 * k) == 0;
-        st_f(ctx, arg<1>(ctx) + 4 * k, 1.0f + (f32)k);
-        st_f(ctx, arg<2>(ctx) + 4 * k, 20.0f + (f32)k);
-    }
 }
 void decision_slot(GuestContext* ctx, u32) {
     EXPECT_EQ(arg<0>(ctx), DECISION);
@@ -70,7 +58,6 @@ protected:
         h.install({{0x003B6570, 4, set_non_negative, "set max0"},
                    {0x003B6520, 4, set_fraction, "set clamp01"},
                    {0x003B60E0, 4, copy_record, "copy"},
-                   {0x003B8B70, 4, builder, "builder"},
                    {DECISION_SLOT, 4, decision_slot, "decision slot"},
                    {ACTION_SLOT, 4, action_reset, "action reset"},
                    {ANGLE_GET, 4, angle_get, "angle get"},
@@ -95,10 +82,6 @@ TEST_F(ParameterSetsTest, PreparationClampsTheLevelStepsThePhaseAndSetsTheBlend)
     };
     for (s32 release : {0, 1}) {
         g_release_index = release;
-        // The Japanese builder, func_003BF290, has no record while no description gives its data's
-        // Japanese addresses: the Japanese preparation ends at its call.
-        const std::string gap = release ? testing_support::calls_into_nothing(1, {0x003BF290}) : std::string();
-        if (release && gap.empty()) h.add(0x003BF290, builder, "builder jp");
         const u32 blend = release ? 320 : 312, tuning = release ? 0x00506EE8 : 0x0050002C;
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << release << " level " << c.level);
@@ -117,10 +100,6 @@ TEST_F(ParameterSetsTest, PreparationClampsTheLevelStepsThePhaseAndSetsTheBlend)
             u64 s0 = reg64(ctx(), S0);
 
             ctx()->fpr[12] = c.level;
-            if (!gap.empty()) {
-                EXPECT_DEATH(call(ctx(), func_003B6680, 0, DECISION, FIGHTER), gap);
-                continue;
-            }
             call(ctx(), func_003B6680, 0, DECISION, FIGHTER);
 
             EXPECT_EQ(reg(ctx(), SP), sp);
@@ -130,25 +109,16 @@ TEST_F(ParameterSetsTest, PreparationClampsTheLevelStepsThePhaseAndSetsTheBlend)
             EXPECT_EQ(ld<u16>(ctx(), DECISION + 288), 0u);
             ASSERT_EQ(g_action_resets.size(), 10u);
             for (u32 i = 0; i < 10; ++i) EXPECT_EQ(g_action_resets[i], DECISION + 168 + 12 * i);
-            // The European program builds fighter 46's pair from its own table; the Japanese
-            // builder is the fake at its address.
-            const f32 eu_first[10] = {40.0f, 0.7f, 0.3f, 0.7f, 0.7f, 0.6f, 0.5f, 0.9f, 0.6f, 0.5f};
-            const f32 eu_second[10] = {20.0f, 0.9f, 0.7f, 0.9f, 0.8f, 0.8f, 0.6f, 0.5f, 0.6f, 0.9f};
-            if (release) {
-                EXPECT_EQ(g_builder_id, 46u);
-                EXPECT_TRUE(g_builder_saw_zeros);
-            }
+            // Each program's builder gives fighter 46 its pair.
+            const f32 first[10] = {40.0f, 0.7f, 0.3f, 0.7f, 0.7f, 0.6f, 0.5f, 0.9f, 0.6f, 0.5f};
+            const f32 second[10] = {20.0f, 0.9f, 0.7f, 0.9f, 0.8f, 0.8f, 0.6f, 0.5f, 0.6f, 0.9f};
             for (u32 k = 0; k < 10; ++k) {
-                // The record copy holds fields +28 to +36 within 0..1.
-                f32 first = release ? (k >= 7 ? 1.0f : 1.0f + (f32)k) : eu_first[k];
-                f32 second = release ? (k >= 7 ? 1.0f : 20.0f + (f32)k) : eu_second[k];
-                EXPECT_EQ(ld_f(ctx(), DECISION + 4 * k), first);
-                EXPECT_EQ(ld_f(ctx(), DECISION + 40 + 4 * k), second);
-                EXPECT_EQ(ld_f(ctx(), DECISION + 80 + 4 * k), first);
+                EXPECT_EQ(ld_f(ctx(), DECISION + 4 * k), first[k]);
+                EXPECT_EQ(ld_f(ctx(), DECISION + 40 + 4 * k), second[k]);
+                EXPECT_EQ(ld_f(ctx(), DECISION + 80 + 4 * k), first[k]);
             }
             // Slot +8 runs once with the records in place and once at the end.
-            f32 current = release ? 1.0f : 40.0f;
-            EXPECT_EQ(g_decision_slot_sees, (std::vector<f32>{current, current}));
+            EXPECT_EQ(g_decision_slot_sees, (std::vector<f32>{40.0f, 40.0f}));
             EXPECT_EQ(ld_f(ctx(), DECISION + 296), c.want_level);
             EXPECT_FLOAT_EQ(ld_f(ctx(), DECISION + 304), c.want_phase);
             f32 activity = 0.05f + 0.9f * c.want_level + 0.04f * std::sin(c.want_phase);

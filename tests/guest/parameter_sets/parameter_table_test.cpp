@@ -94,6 +94,30 @@ TEST_F(ParameterTableTest, AnInnerEntryResumesTheFillAtItsRecord) {
     EXPECT_EQ(ld_f(ctx(), B), 20.0f);
 }
 
+// The Japanese builder keeps no table of its own: it gives every id the European pair and leaves
+// the European table and its flag alone.
+TEST_F(ParameterTableTest, TheJapaneseBuilderGivesEachIdTheEuropeanPair) {
+    constexpr u32 JA = 0x00400400, JB = 0x00400500;
+    for (u32 id = 0; id < 49; ++id) {
+        g_release_index = 0;
+        build(id);
+        g_release_index = 1;
+        std::memset(g_ram + TABLE, 0, 3920);
+        st<u8>(ctx(), BUILT, 0);
+        build(id, JA, JB);
+        EXPECT_EQ(std::memcmp(g_ram + A, g_ram + JA, 40), 0) << id;
+        EXPECT_EQ(std::memcmp(g_ram + B, g_ram + JB, 40), 0) << id;
+        EXPECT_EQ(ld<u8>(ctx(), BUILT), 0u);
+        u32 written = 0;
+        for (u32 i = 0; i < 980; ++i) written += ld<u32>(ctx(), TABLE + 4 * i) != 0;
+        EXPECT_EQ(written, 0u) << id;
+    }
+    st_f(ctx(), JA, 7.0f);
+    build(49, JA, JB);
+    EXPECT_EQ(ld_f(ctx(), JA), 7.0f);
+    g_release_index = 0;
+}
+
 TEST_F(ParameterTableTest, SettersKeepTheirRules) {
     const f32 nan = std::nanf("");
     const struct {

@@ -1,11 +1,12 @@
 // The Japanese release's 32-byte record element: its constructor, its release with the companion,
-// and the companion's creation.
+// and the companion's creation and destructor.
 #include "tests/guest/random_records/rr_fixture.h"
 
 namespace guest {
 GUEST_DECLARE2(func_00199DA0, 0x00199DA0, 0x0019AF60);
 GUEST_DECLARE2(func_0019A920, 0x0019A920, 0x0019BAE0);
 GUEST_DECLARE_JP(func_00199A40);
+GUEST_DECLARE_JP(func_0019BB90);
 }  // namespace guest
 
 namespace {
@@ -52,19 +53,56 @@ TEST_F(RecordElementJp, ReleaseDeletesTheCompanionBetweenTheCursorAndTheVisual) 
     EXPECT_EQ(count_of(slot_fn(t_animated, 8)), 1u);
 }
 
-// The companion's base constructor (the Japanese-only angle-array drawable) has no size in any
-// description, so the Japanese program has no record of it yet: the creation ends at that call
-// once the block is allocated, and a refused block creates nothing and sets nothing up.
-TEST_F(RecordElementJp, CompanionCreationStopsAtItsBaseConstructor) {
+// The companion's levels below its own are the angle-array drawable's, in its constructor and
+// destructor (the Japanese addresses of the character model's own).
+constexpr u32 k_drawable_ctor = 0x00199AF0, k_drawable_dtor = 0x0015AD50;
+
+class RecordCompanionJp : public RecordElementJp {
+protected:
+    void SetUp() override {
+        RecordElementJp::SetUp();
+        fake(k_drawable_ctor, recording_fake);
+        fake(k_drawable_dtor, recording_fake);
+        class_slots(0x004E0650, t_view);
+    }
+};
+
+// A refused block creates nothing and sets nothing up; a block given is built as the drawable,
+// takes the companion's tables and is set up with the record and the main object.
+TEST_F(RecordCompanionJp, CreationBuildsTheDrawableThenSetsItUp) {
     u32 e = mem(32);
-    class_slots(0x004E0650, t_view);
     g_fail_bytes = 624;
     st<u32>(ctx(), e + 24, 0x99);
     run(ctx(), func_00199A40, e, 0x7000u, 0x8000u);
     EXPECT_EQ(ld<u32>(ctx(), e + 24), 0u);
-    EXPECT_EQ(count_of(slot_fn(t_view, 128)), 0u);
+    EXPECT_EQ(count_of(k_drawable_ctor) + count_of(slot_fn(t_view, 128)), 0u);
+
     g_fail_bytes = 0;
-    EXPECT_DEATH(run(ctx(), func_00199A40, e, 0x7000u, 0x8000u), "call to 00199AF0, which is not a known function");
+    run(ctx(), func_00199A40, e, 0x7000u, 0x8000u);
+    u32 c = ld<u32>(ctx(), e + 24);
+    ASSERT_NE(c, 0u);
+    EXPECT_EQ(order_of({k_drawable_ctor, slot_fn(t_view, 128)}), (std::vector<u32>{0, 1}));
+    EXPECT_EQ(calls_to(k_drawable_ctor)[0].a[0], c);
+    const Call setup = calls_to(slot_fn(t_view, 128))[0];
+    EXPECT_EQ(std::vector<u32>(setup.a, setup.a + 5), (std::vector<u32>{c, 0x7000, 0x8000, 128, 0}));
+    const u32 tables[4][2] = {{16, 0x004E0650}, {176, 0x004E0674}, {360, 0x004E0694}, {456, 0x004E06A8}};
+    for (const auto& t : tables) EXPECT_EQ(ld<u32>(ctx(), c + t[0]), t[1]) << t[0];
+}
+
+// The destructor releases under the companion's own tables, then hands the object and the flags
+// to the drawable's destructor; a null object does nothing.
+TEST_F(RecordCompanionJp, DestructorReleasesItsLevelThenTheDrawables) {
+    u32 c = mem(624);
+    g_result[k_drawable_dtor] = c;
+    EXPECT_EQ(run(ctx(), func_0019BB90, c, 0x10001u), c);
+    EXPECT_EQ(order_of({slot_fn(t_view, 12), k_drawable_dtor}), (std::vector<u32>{0, 1}));
+    EXPECT_EQ(calls_to(slot_fn(t_view, 12))[0].a[0], c);
+    EXPECT_EQ(calls_to(k_drawable_dtor)[0].a[0], c);
+    EXPECT_EQ(calls_to(k_drawable_dtor)[0].a[1], 0x10001u);
+    EXPECT_EQ(ld<u32>(ctx(), c + 456), 0x004E06A8u);
+    g_calls.clear();
+    EXPECT_EQ(run(ctx(), func_0019BB90, 0u, 1u), 0u);
+    EXPECT_TRUE(g_calls.empty());
 }
 
 }  // namespace

@@ -8,6 +8,12 @@ GUEST_DECLARE2(func_00232F30, 0x00232F30, 0x00235D50);
 GUEST_DECLARE2(func_00232490, 0x00232490, 0x00235250);
 GUEST_DECLARE_EU(func_00231970);
 GUEST_DECLARE_EU(func_00232580);
+GUEST_DECLARE_JP(func_00235DF0);
+GUEST_DECLARE_JP(func_00235E00);
+GUEST_DECLARE_JP(func_00235E10);
+GUEST_DECLARE_JP(func_00235E30);
+GUEST_DECLARE_JP(func_00235E40);
+GUEST_DECLARE_JP(func_00235E50);
 }  // namespace guest
 
 namespace scene_test {
@@ -153,6 +159,35 @@ TEST_F(SparkleTest, TheJapaneseInitAndBuilderRunUpToTheirFirstCallee) {
             },
             ::testing::ExitedWithCode(1), k.reached);
     }
+}
+
+// The Japanese entries from the further bases of the sparkle and of the record companion derived
+// from it: each hands its destructor the object less the base's offset, with the flags.
+u32 g_destroyed[2], g_destroy_flags[2];
+template <int K>
+void destructor_seen(GuestContext* c, u32) {
+    g_destroyed[K] = arg<0>(c);
+    g_destroy_flags[K] = arg<1>(c);
+}
+
+TEST_F(SparkleTest, TheJapaneseBaseEntriesHandTheirDestructorTheObject) {
+    g_release_index = 1;
+    h.add(0x0015AD50, destructor_seen<0>, "sparkle destructor jp");
+    h.add(0x0019BB90, destructor_seen<1>, "companion destructor jp");
+    const struct {
+        GuestFunction entry;
+        u32 offset;
+        int destructor;
+    } cases[] = {{func_00235DF0, 32, 0}, {func_00235E00, 352, 0}, {func_00235E10, 448, 0},
+                 {func_00235E30, 32, 1}, {func_00235E40, 352, 1}, {func_00235E50, 448, 1}};
+    for (const auto& k : cases) {
+        g_destroyed[0] = g_destroyed[1] = 0;
+        run(ctx(), k.entry, obj + k.offset, 1u);
+        EXPECT_EQ(g_destroyed[k.destructor], obj) << k.offset;
+        EXPECT_EQ(g_destroyed[1 - k.destructor], 0u) << k.offset;
+        EXPECT_EQ(g_destroy_flags[k.destructor], 1u);
+    }
+    g_release_index = 0;
 }
 
 }  // namespace

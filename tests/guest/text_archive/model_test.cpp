@@ -4,6 +4,7 @@
 // of the model element base and the areas not built yet.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "tests/guest/text_archive/ta_test.h"
 
@@ -11,6 +12,8 @@ namespace guest {
 void func_001598A0_jp(GuestContext* ctx, u32 entry);
 void func_0015B530_jp(GuestContext* ctx, u32 entry);
 void func_0015A2B0_jp(GuestContext* ctx, u32 entry);
+void func_00199AF0_jp(GuestContext* ctx, u32 entry);
+GUEST_DECLARE_JP(func_00199AF0);
 }  // namespace guest
 
 namespace {
@@ -858,6 +861,31 @@ TEST_F(ModelTest, MemberDestructorsReleaseAndFreeByFlagsInBothReleases) {
         }
     }
     EXPECT_EQ(call(ctx(), func_0015A100, 0, 0u, 1u), 0u);
+}
+
+// The Japanese program's own constructor of the render member (the base of its record elements'
+// companions): its tables and its cleared words.
+TEST_F(ModelTest, TheJapaneseRenderMemberConstructorUsesItsTables) {
+    u32 o = mem(624);
+    std::memset(g_ram + o, 0xCD, 624);
+    // In the Japanese release the render node's constructor stops at a callee of it that has no
+    // Japanese address; the constructor runs whole over the European table's members.
+    g_release_index = 1;
+    EXPECT_DEATH(call(ctx(), func_00199AF0, 0, o), "call to func_002A2470, which is not built for the Japanese release");
+    g_release_index = 0;
+    set_reg(ctx(), A0, o);
+    func_00199AF0_jp(ctx(), 0);
+    EXPECT_EQ(reg(ctx(), V0), o);
+    const struct {
+        u32 offset, size, value;
+    } words[] = {{16, 4, 0x004E06E0}, {176, 4, 0x004E0704}, {360, 4, 0x004E0724}, {456, 4, 0x004E0738}, {496, 4, 0},
+                 {576, 4, 0},         {580, 4, 0},         {592, 1, 0},         {596, 4, 0},         {600, 4, 0},
+                 {604, 4, 0},         {608, 2, 0},         {610, 2, 0}};
+    for (const auto& w : words) {
+        u32 v = w.size == 4 ? ld<u32>(ctx(), o + w.offset) : w.size == 2 ? ld<u16>(ctx(), o + w.offset) : ld<u8>(ctx(), o + w.offset);
+        EXPECT_EQ(v, w.value) << w.offset;
+    }
+    g_release_index = 0;
 }
 
 TEST_F(ModelTest, EntryPointsFromAPartReachTheModelAlsoInADerivedClass) {
