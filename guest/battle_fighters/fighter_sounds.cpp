@@ -167,7 +167,7 @@ static void sounds_create(GuestContext* ctx, u32 f, u32 slot, u32 file, u32 use,
     }
     vcall(ctx, bank, BattleSoundBankBase::vtable, 12, self, use);
     call(ctx, func_001B62D0, self, bank, file, -1);
-    BattleSoundBankBase::pan_width.set(ctx, bank, ld_f(ctx, sounds_pan_width));
+    TrackedSoundBank::pan_half_width.set(ctx, bank, ld_f(ctx, sounds_pan_width));
 }
 
 GUEST_FUNCTION_EU(0x002E46B0, 0x200, func_002E46B0) {
@@ -185,7 +185,7 @@ static void sounds_destroy(GuestContext* ctx, bool derived, u32 self) {
     if (bank != 0) {
         if (derived) battle_sound_bank_stage(ctx, bank, BattleSoundBank::vt_bank);
         battle_sound_bank_stage(ctx, bank, BattleSoundBankBase::vt_base);
-        battle_sound_bank_stage(ctx, bank, BattleSoundBankBase::vt_holder);
+        battle_sound_bank_stage(ctx, bank, TrackedSoundBank::tables);
         call(ctx, func_001EEDE0, self, bank);
         call(ctx, func_00139F30, self, bank + 76, 0u);
         call(ctx, func_001B6550, self, bank, 0u);

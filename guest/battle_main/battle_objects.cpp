@@ -158,7 +158,7 @@ GUEST_FUNCTION2(0x002F56A0, 0x600, 0x002FA3A0, 0x600, func_002F56A0) {
     BattleState::sound_bank.set(ctx, b, bank);
     vcall(ctx, bank, BattleSoundBankBase::vtable, 12, self, objects_bank_use);
     call(ctx, func_001B62D0, self, bank, objects_bank_file, -1);
-    BattleSoundBankBase::pan_width.set(ctx, bank, eu_ld<f32>(ctx, objects_pan_width, "battle set-up: the sound bank's pan width"));
+    TrackedSoundBank::pan_half_width.set(ctx, bank, eu_ld<f32>(ctx, objects_pan_width, "battle set-up: the sound bank's pan width"));
 
     call(ctx, func_0035C800, self, b + BattleState::shake);
     if (BattleState::shared_object.get(ctx, b) == 0) {

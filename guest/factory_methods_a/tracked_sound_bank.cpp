@@ -27,10 +27,7 @@ namespace {
 using namespace TrackedSoundBank;
 
 void tracked_tables(GuestContext* ctx, u32 bank) {
-    st<u32>(ctx, bank + 72, vt_bank);
-    st<u32>(ctx, bank + 132, vt_task);
-    st<u32>(ctx, bank + 96, vt_items);
-    st<u32>(ctx, bank + 112, vt_links);
+    for (u32 i = 0; i < 4; ++i) st<u32>(ctx, bank + table_words[i], tables[i]);  // no poll: four words
 }
 
 // The voice table; a bank whose array was never allocated has no entries.

@@ -13,6 +13,10 @@ constexpr Field<u32, 140> voices;
 constexpr Field<f32, 144> pan_half_width;
 constexpr u32 task_priority = 2560;
 constexpr u32 vt_bank = 0x004D19F0, vt_task = 0x004D1A04, vt_items = 0x004D1A0C, vt_links = 0x004D1A18;
+// Where the four tables go, in the order the constructors store them, and those tables.
+constexpr u32 table_words[4] = {72, 132, 96, 112};
+constexpr u32 tables[4] = {vt_bank, vt_task, vt_items, vt_links};
+constexpr u32 size_of = 148;
 }  // namespace TrackedSoundBank
 
 namespace TrackedVoice {

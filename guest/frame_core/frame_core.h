@@ -4,6 +4,7 @@
 // call across the folder and beyond it. European addresses, but for the Japanese variants of
 // the set-up, the top-level flow, the item menu's input step and the flow task's preparation.
 #pragma once
+#include "guest/frame_core/angle.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/libc/libc.h"
 #include "guest/release_layout.h"
@@ -176,13 +177,6 @@ constexpr u32 yaw = 96, pitch = 104;  // Angle
 constexpr Field<u8, 112> saved_switch0;
 constexpr u32 vt_main = 0x004C8890, vt_items = 0x004C8898, vt_links = 0x004C88A4;
 }  // namespace FreeCamera
-
-namespace Angle {
-constexpr Field<f32, 0> value;
-constexpr Field<u32, 4> vtable;
-constexpr u32 vt_angle = 0x004C8900;
-constexpr u32 slot_get = 8, slot_set = 12;
-}  // namespace Angle
 
 namespace SaveDataScreenTask {
 constexpr u32 part = 60;

@@ -33,7 +33,7 @@ GUEST_DECLARE2(func_002C58F0, 0x002C58F0, 0x002C8990);  // preview_setup
 
 namespace PreviewTask {
 constexpr Field<u32, 60> scene;  // LayoutOwner
-constexpr u32 angle_a = 72, angle_b = 80;  // FloatCells
+constexpr u32 angle_a = 72, angle_b = 80;  // Angles
 constexpr Field<u32, 88> owner;
 constexpr Field<u32, 92> view;
 constexpr Field<u32, 96> first_node;

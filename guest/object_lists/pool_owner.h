@@ -18,8 +18,6 @@ constexpr Field<u16, 68> count;
 constexpr u32 capacity = 12;
 constexpr u32 size = 72;
 inline constexpr DataAddr vt_class = 0x004CA730;
-constexpr u32 vt_single = 0x004CA810;
-constexpr u32 single_size = 48;
 // Slots of the owners' vtable.
 constexpr u32 slot_add_child = 12, slot_detach = 16, slot_release_hook = 20, slot_release_pools = 36;
 }  // namespace PoolOwner

@@ -3,6 +3,7 @@
 // effect spawned above each of the first twelve. Also the placed model's constructor and the
 // colour-mode forwarder of the record-built objects.
 #include "guest/common_object_core/object_protocol.h"
+#include "guest/layout/cell_layout.h"
 #include "guest/objects_m/placed_model.h"
 #include "guest/text_archive/resource_package.h"
 
@@ -129,20 +130,11 @@ GUEST_FUNCTION_EU(0x001E3CE0, 0x190, func_001E3CE0) {
     if (ld<u32>(ctx, b + 12) != 0) st<u32>(ctx, b + 12, ld<u32>(ctx, b + 12) + b);
     st<u32>(ctx, b + 16, 1);
     // The stub is used at once and its array filled, both untested by the game.
-    u32 stub = call(ctx, func_00100670, self, 48u);
-    if (stub == 0) fatal(ctx, "part slot set-up: no request stub of 48 bytes");
-    for (u32 off = 0; off < 12; off += 4) st<u32>(ctx, stub + off, 0);  // no poll: three words
-    st<u32>(ctx, stub + 12, ClockNode::vt_link);
-    st<u32>(ctx, stub + 12, ClockNode::vt_node);
-    st<u32>(ctx, stub + 16, 0);
-    st_f(ctx, stub + 20, 1.0f);
-    st<u32>(ctx, stub + 24, 0);
-    st<u32>(ctx, stub + 28, 0);
-    st<u8>(ctx, stub + 32, 0);
-    st<u32>(ctx, stub + 36, 0);
-    st<u32>(ctx, stub + 40, 0);
-    st<u32>(ctx, stub + 12, 0x004CA810);
-    st<u16>(ctx, stub + 44, 0);
+    u32 stub = call(ctx, func_00100670, self, MarkerNode::size);
+    if (stub == 0) fatal(ctx, "part slot set-up: no request stub of %u bytes", MarkerNode::size);
+    clock_node_build(ctx, stub);  // a marker node
+    MarkerNode::vtable.set(ctx, stub, MarkerNode::vt_marker_node);
+    MarkerNode::registry_slot.set(ctx, stub, 0);
     PartSlot::stub.set(ctx, p, stub);
     call(ctx, func_00170670, self, stub, 102u, 2u, 0u, 1u);
     call(ctx, func_00170490, self, stub, value, 0u);

@@ -355,7 +355,7 @@ bool clash_choice_exit_wait(GuestContext* ctx, u32 d, u32 ra) {
 
 void clash_choice_common(GuestContext* ctx, u32 d, f32 t, u32 ra) {
     u32 cell = d + CD::angle;
-    vcall(ctx, cell, FloatCell::vptr.offset, FloatCell::slot_get, ra);
+    vcall(ctx, cell, Angle::vtable.offset, Angle::slot_get, ra);
     f32 a = fadd(ret_f_of(ctx), fdiv(fmul(clash_choice_pi, t), 8.0f));
     if (a > clash_choice_pi) {
         call(ctx, fmodf, ra, fadd(a, clash_choice_pi), clash_choice_two_pi);
@@ -364,8 +364,8 @@ void clash_choice_common(GuestContext* ctx, u32 d, f32 t, u32 ra) {
         call(ctx, fmodf, ra, fsub(a, clash_choice_pi), clash_choice_two_pi);
         a = fadd(ret_f_of(ctx), clash_choice_pi);
     }
-    vcall(ctx, cell, FloatCell::vptr.offset, FloatCell::slot_set, ra, a);
-    call(ctx, sinf, ra, FloatCell::value.get(ctx, cell));
+    vcall(ctx, cell, Angle::vtable.offset, Angle::slot_set, ra, a);
+    call(ctx, sinf, ra, Angle::value.get(ctx, cell));
     f32 s = fmul(3.0f, ret_f_of(ctx));
     u32 g = clash_choice_el(ctx, d, CD::gauge);
     clash_choice_sr_call(ctx, g, 1, cc_sr_y_offset, ra, fsub(s, 44.0f));
@@ -670,8 +670,8 @@ GUEST_FUNCTION_EU(0x0035B580, 0x80, func_0035B580) {
     Task::vtable.set(ctx, d, CD::vt_main);
     Task::vt_items.set(ctx, d, CD::vt_items);
     Task::vt_links.set(ctx, d, CD::vt_links);
-    FloatCell::value.set(ctx, d + CD::angle, 0.0f);
-    FloatCell::vptr.set(ctx, d + CD::angle, FloatCell::vt);
+    Angle::value.set(ctx, d + CD::angle, 0.0f);
+    Angle::vtable.set(ctx, d + CD::angle, Angle::vt_angle);
     CD::owners.set(ctx, d, 0);
     CD::scene.set(ctx, d, 0);
     CD::load_word.set(ctx, d, 0);

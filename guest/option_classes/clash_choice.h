@@ -1,7 +1,7 @@
 // The clash choice display (both sides pick one of three options against a time limit), the
 // loader of its sprite frames, and the battle's message task with its voice playlist.
 #pragma once
-#include "guest/character_select/float_cell.h"
+#include "guest/frame_core/angle.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -18,7 +18,7 @@ constexpr Field<f32, 84> remaining;
 constexpr Field<f32, 88> limit;
 constexpr Field<f32, 92> fade;
 constexpr Field<u8, 96> end_request;
-constexpr u32 angle = 100;  // FloatCell
+constexpr u32 angle = 100;  // Angle
 constexpr Field<u32, 108> scene;
 constexpr Field<u32, 112> load_word;
 constexpr Field<u32, 116> loader;

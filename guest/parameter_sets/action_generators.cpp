@@ -143,7 +143,7 @@ void plan(GuestContext* ctx, u32 d, bool jp, u32 self) {
     }
     if (jp) {
         u32 walk = d + ComputerDecider::phase2;
-        vcall(ctx, walk, FloatCell::vptr.offset, FloatCell::slot_get, self);
+        vcall(ctx, walk, Angle::vtable.offset, Angle::slot_get, self);
         call(ctx, sinf, self, ret_f_of(ctx));
         if (0.0f > ret_f_of(ctx)) return;
     }

@@ -69,7 +69,7 @@ f32 decider_wrap(GuestContext* ctx, u32 ra, f32 a) {
 
 namespace {
 
-// The Japanese record has its own tables and a second FloatCell, the blend factor after it.
+// The Japanese record has its own tables and a second Angle, the blend factor after it.
 void construct(GuestContext* ctx, u32 d, bool jp, u32 self) {
     call(ctx, func_003B6B90, self, d);
     ComputerDecider::vptr.set(ctx, d, jp ? 0x004E8AC0 : ComputerDecider::vt_middle);
@@ -85,12 +85,12 @@ void construct(GuestContext* ctx, u32 d, bool jp, u32 self) {
     }
     ComputerDecider::level.set(ctx, d, 0.0f);
     ComputerDecider::activity.set(ctx, d, 0.0f);
-    u32 cell_vt = jp ? 0x004CF200 : FloatCell::vt;
-    FloatCell::vptr.set(ctx, d + ComputerDecider::phase, cell_vt);
-    FloatCell::value.set(ctx, d + ComputerDecider::phase, 0.0f);
+    u32 cell_vt = Angle::vt_angle;
+    Angle::vtable.set(ctx, d + ComputerDecider::phase, cell_vt);
+    Angle::value.set(ctx, d + ComputerDecider::phase, 0.0f);
     if (jp) {
-        FloatCell::vptr.set(ctx, d + ComputerDecider::phase2, cell_vt);
-        FloatCell::value.set(ctx, d + ComputerDecider::phase2, 0.0f);
+        Angle::vtable.set(ctx, d + ComputerDecider::phase2, cell_vt);
+        Angle::value.set(ctx, d + ComputerDecider::phase2, 0.0f);
     }
     st_f(ctx, d + ComputerDecider::blend(), 0.0f);
     ret(ctx, d);
@@ -197,7 +197,7 @@ GUEST_FUNCTION_EU(0x003B65A0, 0xE0, func_003B65A0) {
     decider_reset_queue(ctx, d, self);
     call(ctx, func_003B7060, self, d);
     u32 cell = d + ComputerDecider::phase;
-    vcall(ctx, cell, FloatCell::vptr.offset, FloatCell::slot_set, self, decider_wrap(ctx, self, ld_f(ctx, phase_start)));
+    vcall(ctx, cell, Angle::vtable.offset, Angle::slot_set, self, decider_wrap(ctx, self, ld_f(ctx, phase_start)));
     st_f(ctx, d + ComputerDecider::countdown(), 0.0f);
 }
 
@@ -208,9 +208,9 @@ GUEST_FUNCTION_JP(0x003BCBB0, 0x1EC, func_003B65A0) {
     call(ctx, func_003B7060, self, d);
     for (u32 i = 0; i < 2; ++i) {
         poll(ctx);
-        u32 cell = d + ComputerDecider::phase + FloatCell::size * i;
+        u32 cell = d + ComputerDecider::phase + Angle::size_of * i;
         f32 angle = decider_wrap(ctx, self, fmul(decider_unit_draw(ctx, self), k_pi));
-        vcall(ctx, cell, FloatCell::vptr.offset, FloatCell::slot_set, self, angle);
+        vcall(ctx, cell, Angle::vtable.offset, Angle::slot_set, self, angle);
     }
     st_f(ctx, d + ComputerDecider::countdown(), 0.0f);
 }

@@ -70,10 +70,10 @@ void update(GuestContext* ctx, u32 result, u32 d, f32 dt, bool jp, u32 ra) {
     call(ctx, func_003B60E0, ra, d + ComputerDecider::params_current, blended);
 
     u32 cell = d + ComputerDecider::phase;
-    vcall(ctx, cell, FloatCell::vptr.offset, FloatCell::slot_get, ra);
+    vcall(ctx, cell, Angle::vtable.offset, Angle::slot_get, ra);
     f32 x = decider_wrap(ctx, ra, fmadd(ret_f_of(ctx), 0.01f, dt));
-    vcall(ctx, cell, FloatCell::vptr.offset, FloatCell::slot_set, ra, x);
-    vcall(ctx, cell, FloatCell::vptr.offset, FloatCell::slot_get, ra);
+    vcall(ctx, cell, Angle::vtable.offset, Angle::slot_set, ra, x);
+    vcall(ctx, cell, Angle::vtable.offset, Angle::slot_get, ra);
     call(ctx, sinf, ra, ret_f_of(ctx));
     f32 s = ret_f_of(ctx);
     f32 skill = ComputerDecider::level.get(ctx, d);
@@ -82,9 +82,9 @@ void update(GuestContext* ctx, u32 result, u32 d, f32 dt, bool jp, u32 ra) {
     if (jp) {
         u32 walk = d + ComputerDecider::phase2;
         f32 step = fmadd(fmul(0.01f, decider_unit_draw(ctx, ra)), 0.015f, dt);
-        vcall(ctx, walk, FloatCell::vptr.offset, FloatCell::slot_get, ra);
+        vcall(ctx, walk, Angle::vtable.offset, Angle::slot_get, ra);
         f32 y = decider_wrap(ctx, ra, fadd(step, ret_f_of(ctx)));
-        vcall(ctx, walk, FloatCell::vptr.offset, FloatCell::slot_set, ra, y);
+        vcall(ctx, walk, Angle::vtable.offset, Angle::slot_set, ra, y);
     }
 
     call(ctx, func_003B7240, ra, d, ComputerDecider::owner.get(ctx, d), dt);

@@ -16,7 +16,7 @@ constexpr DataAddr pa_tuning_blend{0x0050002C, 0x00506EE8};
 constexpr u32 pa_fighter_character_id = 1046;
 
 f32 pa_angle(GuestContext* ctx, u32 self, u32 angle) {
-    vcall(ctx, angle, FloatCell::vptr.offset, FloatCell::slot_get, self);
+    vcall(ctx, angle, Angle::vtable.offset, Angle::slot_get, self);
     return ret_f_of(ctx);
 }
 
@@ -62,7 +62,7 @@ GUEST_FUNCTION2(0x003B6680, 1120, 0x003BCDA0, 1120, func_003B6680) {
     ComputerDecider::level.set(ctx, d, unit_rule(level));
     u32 phase = d + ComputerDecider::phase;
     f32 p = fadd(pa_angle(ctx, self, phase), u2f(0x3C23D70Au));
-    vcall(ctx, phase, FloatCell::vptr.offset, 12, self, decider_wrap(ctx, self, p));
+    vcall(ctx, phase, Angle::vtable.offset, 12, self, decider_wrap(ctx, self, p));
     call(ctx, sinf, self, pa_angle(ctx, self, phase));
     f32 s = ret_f_of(ctx);
     f32 acc = fadd(0.0f, u2f(0x3D4CCCCDu));

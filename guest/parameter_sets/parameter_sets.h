@@ -2,7 +2,7 @@
 // records of its Fighter's character, and the Japanese program's texture-size routines that lie
 // after that code.
 #pragma once
-#include "guest/character_select/float_cell.h"
+#include "guest/frame_core/angle.h"
 #include "guest/libc/libc.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
@@ -30,8 +30,8 @@ constexpr Field<u32, 160> owner;
 constexpr u32 actions = 164;  // ActionQueue
 constexpr Field<f32, 296> level;
 constexpr Field<f32, 300> activity;
-constexpr u32 phase = 304;   // FloatCell
-constexpr u32 phase2 = 312;  // FloatCell of the Japanese record: a random walk
+constexpr u32 phase = 304;   // Angle
+constexpr u32 phase2 = 312;  // Angle of the Japanese record: a random walk
 KV_INLINE u32 blend() { return rel(312, 320); }
 KV_INLINE u32 countdown() { return rel(316, 324); }
 constexpr u32 vt_final = 0x004E2020, vt_base = 0x004E2030, vt_middle = 0x004E2040;

@@ -110,13 +110,13 @@ GUEST_FUNCTION_EU(0x00231670, 0x100, func_00231670) {
     S::points.set(ctx, obj, sparkle_new_points(ctx, n, self, "sparkle copy"));
     call(ctx, memcpy, self, S::points.get(ctx, obj), S::points.get(ctx, source), n * P::size_of);
     call(ctx, func_00232580, self, obj);
-    call(ctx, func_002B7C20, self, obj, S::colour_record.get(ctx, source));
+    call(ctx, func_002B7C20, self, obj, RenderNodeDrawable::source.get(ctx, source));
     sparkle_presets(ctx, obj, self);
 }
 
 GUEST_FUNCTION_EU(0x00231970, 0x80, func_00231970) {
     u32 obj = arg<0>(ctx);
-    S::colour_record.set(ctx, obj, 0);
+    RenderNodeDrawable::source.set(ctx, obj, 0);
     S::owner.set(ctx, obj, 0);
     if (u32 mesh = S::mesh.get(ctx, obj)) {
         call(ctx, func_002B7BE0, self, obj, mesh);

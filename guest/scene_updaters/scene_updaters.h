@@ -3,6 +3,7 @@
 #pragma once
 #include "guest/save_data/save_data.h"
 #include "guest/root_object/clock_tree.h"
+#include "guest/scene_updaters/model_sparkle.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
@@ -106,18 +107,6 @@ constexpr Field<u32, 20> package;
 constexpr Field<u32, 24> picture_ref;
 constexpr Field<s32, 28> resource;
 }  // namespace TitleLoader
-
-// The sparkle effect over the joints of a screen object's skinned model (a drawable).
-namespace ModelSparkle {
-constexpr u32 size_of = 624;
-constexpr Field<u32, 496> colour_record;
-constexpr Field<u8, 592> copied;
-constexpr Field<u32, 596> owner;
-constexpr Field<u32, 600> mesh;
-constexpr Field<u32, 604> points;
-constexpr Field<u16, 608> max_points;
-constexpr Field<u16, 610> point_count;
-}  // namespace ModelSparkle
 
 // One sparkle point, bound to one or two joints of the owner.
 namespace SparklePoint {

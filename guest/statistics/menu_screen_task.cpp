@@ -23,7 +23,7 @@ GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // packet record constru
 GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen constructor
 GUEST_DECLARE2(func_00162490, 0x00162490, 0x00163090);  // LayoutScreen: set-up flag
 GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // LayoutScreen: layer
-GUEST_DECLARE2(func_00178910, 0x00178910, 0x00179800);  // FloatCell constructor
+GUEST_DECLARE2(func_00178910, 0x00178910, 0x00179800);  // Angle constructor
 GUEST_DECLARE_JP(func_001797E0);  // the view's camera: a float from an address
 GUEST_DECLARE_JP(func_001797F0);  // the view's camera
 GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // MenuWidget constructor

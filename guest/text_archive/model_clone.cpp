@@ -78,7 +78,7 @@ void model_clone(GuestContext* ctx, const ModelRelease& r, u32 self) {
     }
     u32 source_b = member_b.get(ctx, s);
     if (source_b != 0) {
-        u32 block = ta_alloc(ctx, func_00100670, RenderMember::size_of, self, "character model clone");
+        u32 block = ta_alloc(ctx, func_00100670, ModelSparkle::size_of, self, "character model clone");
         model_build_render_member(ctx, block, r, self);
         member_b.set(ctx, d, block);
         call(ctx, func_00231670, self, block, source_b, d);

@@ -119,17 +119,17 @@ void model_build_render_member(GuestContext* ctx, u32 block, const ModelRelease&
     call(ctx, func_002B1430, self, block + members_test);
     st<u32>(ctx, block + 456, r.vt_test_part);
     members_render_vtables(ctx, block, r.vt_member_base);
-    st<u32>(ctx, block + 496, 0);
+    RenderNodeDrawable::source.set(ctx, block, 0);
     call(ctx, func_002B2810, self, block + members_colour);
-    st<u32>(ctx, block + 576, 0);
-    st<u32>(ctx, block + 580, 0);
+    RenderNodeDrawable::items.set(ctx, block, 0);
+    RenderNodeDrawable::parent.set(ctx, block, 0);
     members_render_vtables(ctx, block, r.vt_member);
-    RenderMember::byte592.set(ctx, block, 0);
-    RenderMember::owner.set(ctx, block, 0);
-    RenderMember::word600.set(ctx, block, 0);
-    RenderMember::entries.set(ctx, block, 0);
-    RenderMember::half608.set(ctx, block, 0);
-    RenderMember::entry_count.set(ctx, block, 0);
+    ModelSparkle::copied.set(ctx, block, 0);
+    ModelSparkle::owner.set(ctx, block, 0);
+    ModelSparkle::mesh.set(ctx, block, 0);
+    ModelSparkle::points.set(ctx, block, 0);
+    ModelSparkle::max_points.set(ctx, block, 0);
+    ModelSparkle::point_count.set(ctx, block, 0);
 }
 
 // The Japanese program's constructor of the render member (an angle-array drawable), which it

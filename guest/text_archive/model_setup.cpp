@@ -44,7 +44,7 @@ void model_setup(GuestContext* ctx, const ModelRelease& r, u32 self) {
 
     u8 member_byte = id < 64 ? ld<u8>(ctx, r.member_table + id) : 0;
     if (CharacterModel::render_member_wanted.get(ctx, o) != 0 && id < 64 && member_byte != 0) {
-        u32 member_b = ta_alloc(ctx, func_00100670, RenderMember::size_of, self, "character model set-up");
+        u32 member_b = ta_alloc(ctx, func_00100670, ModelSparkle::size_of, self, "character model set-up");
         model_build_render_member(ctx, member_b, r, self);
         CharacterModel::member_b.set(ctx, o, member_b);
         u32 ok = vcall(ctx, member_b, 16, r.member_setup_slot, self, p, o, (u32)member_byte, id == 23 ? 1u : 0u);

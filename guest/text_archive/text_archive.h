@@ -22,7 +22,7 @@
 #include "guest/release_layout.h"
 #include "guest/render_state/render_state.h"
 #include "guest/root_object/root_object.h"
-#include "guest/scene_updaters/render_member.h"
+#include "guest/scene_updaters/model_sparkle.h"
 #include "guest/text_archive/animation_set.h"
 #include "guest/text_archive/resource_package.h"
 #include "guest/text_archive/screen_effect.h"

@@ -627,7 +627,7 @@ protected:
         st<u32>(ctx(), 0x004E8AD0 + 8, 0x00030040);
         st<u32>(ctx(), D + 292, 0x004E8AD0);
         for (u32 i = 0; i < 10; ++i) st<u32>(ctx(), D + 176 + 12 * i, 0x004E4BD8);
-        st<u32>(ctx(), D + 316, FloatCell::vt);  // the second phase
+        st<u32>(ctx(), D + 316, Angle::vt_angle.eu);  // the second phase
         st_f(ctx(), D + 312, 0.0f);
         st_f(ctx(), D + 320, 0.0f);
         st_f(ctx(), D + 324, 3.0f);
