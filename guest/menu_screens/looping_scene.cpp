@@ -20,11 +20,6 @@ GUEST_DECLARE_EU(func_003B7B50);  // create its ObjectList
 GUEST_DECLARE_EU(func_003B79C0);  // the list's active element
 GUEST_DECLARE_EU(func_003B7900);  // the list's release
 GUEST_DECLARE_EU(func_003B78A0);  // the list's release finished
-GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen constructor
-GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);
-GUEST_DECLARE2(func_00178910, 0x00178910, 0x00179800);
-GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);
-GUEST_DECLARE2(func_00162490, 0x00162490, 0x00163090);
 GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node constructor
 GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray constructor
 GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);
@@ -79,26 +74,7 @@ KV_INLINE u32 looping_scene_records_call(GuestContext* ctx, u32 set, u32 slot, u
 // scene node.
 u32 looping_scene_build_screen(GuestContext* ctx, const char* who, bool player_value, u32 ra) {
     u32 v = ms_alloc(ctx, who, looping_scene_screen_size, ra);
-    call(ctx, func_00161C20, ra, v, 0x4000u, 50u, 50u, 50u);
-    st<u32>(ctx, v + 176, SidePanelView::vt_main);
-    st<u32>(ctx, v + 196, SidePanelView::vt_second);
-    st<u32>(ctx, v + 1072, SidePanelView::vt_node);
-    for (u32 at = 1440; at <= 1488; at += 16) {
-        poll(ctx);
-        call(ctx, func_00149480, ra, v + at);
-    }
-    call(ctx, func_00178910, ra, v + 1512);
-    st<u32>(ctx, v + 1424, 0);
-    st<u8>(ctx, v + 1428, 0);
-    st<u32>(ctx, v + 1524, 0x4000);
-    st<u32>(ctx, v + 1528, 50);
-    st<u32>(ctx, v + 1532, 50);
-    st<u32>(ctx, v + 1536, 50);
-    call(ctx, func_001624B0, ra, v, 1u);
-    st<u32>(ctx, v + 1504, 0);
-    st<u32>(ctx, v + 1540, 0);
-    st<u32>(ctx, v + 1432, 0);
-    call(ctx, func_00162490, ra, v, 0u);
+    side_panel_view_build(ctx, v, 0x4000, 50, ra);
     if (player_value) {
         u32 player = call(ctx, func_001797F0, ra, v);
         ctx->fpr[12] = ld_f(ctx, looping_scene_player_value_jp);

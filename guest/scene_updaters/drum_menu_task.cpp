@@ -22,24 +22,7 @@ u32 drum_menu_camera_screen(GuestContext* ctx, u32 layout_flag, u32 ra, bool che
     u32 v = checked ? scene_alloc_checked(ctx, 1552, ra, "drum menu set-up (2D layer)")
                     : call(ctx, func_00100670, ra, 1552u);
     if (v == 0) return 0;
-    call(ctx, func_00161C20, ra, v, layout_flag, 10u, 10u, 10u);
-    st<u32>(ctx, v + 176, SidePanelView::vt_main);
-    st<u32>(ctx, v + 196, SidePanelView::vt_second);
-    st<u32>(ctx, v + 1072, SidePanelView::vt_node);
-    const u32 camera_points[] = {1440u, 1456u, 1472u, 1488u};
-    for (u32 off : camera_points) call(ctx, func_00149480, ra, v + off);  // no poll: four fixed points
-    call(ctx, func_00178910, ra, v + 1512);
-    st<u32>(ctx, v + 1424, 0);
-    st<u8>(ctx, v + 1428, 0);
-    st<u32>(ctx, v + 1524, layout_flag);
-    st<u32>(ctx, v + 1528, 10);
-    st<u32>(ctx, v + 1532, 10);
-    st<u32>(ctx, v + 1536, 10);
-    call(ctx, func_001624B0, ra, v, 1u);
-    st<u32>(ctx, v + 1504, 0);
-    st<u32>(ctx, v + 1540, 0);
-    st<u32>(ctx, v + 1432, 0);
-    call(ctx, func_00162490, ra, v, 0u);
+    side_panel_view_build(ctx, v, layout_flag, 10, ra);
     if (is_jp()) call(ctx, func_001797E0, ra, call(ctx, func_001797F0, ra, v), (u32)k_last_menu_result);
     return v;
 }

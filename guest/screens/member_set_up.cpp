@@ -12,13 +12,9 @@ GUEST_DECLARE(func_00100530);     // game heap: allocate an array block
 GUEST_DECLARE(func_00100670);     // game heap: allocate
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE2(func_0013E630, 0x0013E630, 0x0013E810);  // a four-float vector
-GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // the point (0, 0, 0, 1)
 GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen constructor
-GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);
-GUEST_DECLARE2(func_00162490, 0x00162490, 0x00163090);
 GUEST_DECLARE_EU(func_0016EE00);  // layout object constructor
 GUEST_DECLARE_EU(func_0016EBC0);
-GUEST_DECLARE2(func_00178910, 0x00178910, 0x00179800);  // orbit angle object
 GUEST_DECLARE2(func_0017EAB0, 0x0017EAB0, 0x0017F9F0);  // KindParamW1 destructor
 GUEST_DECLARE2(func_00177FB0, 0x00177FB0, 0x00178E60);  // directional parameter destructor
 GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node class constructor
@@ -53,24 +49,7 @@ u32 members_alloc(GuestContext* ctx, GuestFunction alloc, u32 bytes, const char*
 
 u32 members_layer(GuestContext* ctx, u32 flags, u32 self) {
     u32 l = members_alloc(ctx, func_00100670, SidePanelView::size, "layout layer", self);
-    call(ctx, func_00161C20, self, l, flags, 100u, 100u, 100u);
-    st<u32>(ctx, l + 176, SidePanelView::vt_main);
-    st<u32>(ctx, l + 196, SidePanelView::vt_second);
-    st<u32>(ctx, l + 1072, SidePanelView::vt_node);
-    for (u32 k = 0; k < 4; ++k) {
-        poll(ctx);
-        call(ctx, func_00149480, self, l + SidePanelView::camera_points + 16 * k);
-    }
-    call(ctx, func_00178910, self, l + SidePanelView::orbit);
-    SidePanelView::effects.set(ctx, l, 0);
-    SidePanelView::effects_borrowed.set(ctx, l, 0);
-    SidePanelView::layout_flags.set(ctx, l, flags);
-    for (u32 k = 0; k < 3; ++k) st<u32>(ctx, l + 1528 + 4 * k, 100);  // no poll: three sizes
-    call(ctx, func_001624B0, self, l, 1u);
-    SidePanelView::move_time.set(ctx, l, 0.0f);
-    SidePanelView::parts.set(ctx, l, 0);
-    SidePanelView::flags.set(ctx, l, SidePanelView::camera_still);
-    call(ctx, func_00162490, self, l, 0u);
+    side_panel_view_build(ctx, l, flags, 100, self);
     // The Japanese layers also set their view transform's +48 float.
     if (is_jp()) call(ctx, func_001797E0, self, call(ctx, func_001797F0, self, l), members_view_float_jp);
     return l;

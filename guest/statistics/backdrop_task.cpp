@@ -1,6 +1,7 @@
 // The backdrop behind the menu screens: a screen layout showing a packaged scene by preset, the
 // preset's colours handed to the owner's view, and the view's camera turned slowly around the
 // scene until the owner asks the task to close. Also the screens' text package loader set-up.
+#include "guest/character_select/side_panel_view.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/libc/libc.h"
 #include "guest/statistics/statistics.h"
@@ -184,13 +185,13 @@ GUEST_FUNCTION2(0x00367F80, 0x240, 0x0036E2B0, 0x240, func_00367F80) {
     f32 px = scaled(ctx, c, -30.0, self), pz = scaled(ctx, s, -30.0, self);
     f32 qx = scaled(ctx, c, 50.0, self), qz = scaled(ctx, s, 50.0, self);
     u32 view = BackdropTask::view.get(ctx, task);
-    put4(ctx, view + 1440, px, 40.0f, pz, 1.0f);
-    put4(ctx, view + 1456, qx, 0.0f, qz, 1.0f);
+    put4(ctx, view + SidePanelView::camera_points, px, 40.0f, pz, 1.0f);
+    put4(ctx, view + SidePanelView::camera_points + 16, qx, 0.0f, qz, 1.0f);
     put4(ctx, view + 800, px, 40.0f, pz, 1.0f);
     put4(ctx, view + 816, qx, 0.0f, qz, 1.0f);
     st<u32>(ctx, view + 832, 0);
     call(ctx, func_0015CEB0, self, view + 784);
-    st<u32>(ctx, view + 1432, 0);
+    SidePanelView::flags.set(ctx, view, SidePanelView::camera_still);
 }
 
 // The loader's slot +24: $a0 the loader, $a1 the screen's packet record.

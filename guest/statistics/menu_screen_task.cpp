@@ -17,13 +17,9 @@ GUEST_DECLARE(func_00139AB0);     // end a task
 GUEST_DECLARE(func_00139F30);     // Task destructor
 GUEST_DECLARE(func_0013A040);     // Task constructor
 GUEST_DECLARE(func_0013A470);     // add a child task
-GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // the vector (0, 0, 0, 1)
 GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // packet record: render packets
 GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // packet record constructor
 GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen constructor
-GUEST_DECLARE2(func_00162490, 0x00162490, 0x00163090);  // LayoutScreen: set-up flag
-GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // LayoutScreen: layer
-GUEST_DECLARE2(func_00178910, 0x00178910, 0x00179800);  // Angle constructor
 GUEST_DECLARE_JP(func_001797E0);  // the view's camera: a float from an address
 GUEST_DECLARE_JP(func_001797F0);  // the view's camera
 GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // MenuWidget constructor
@@ -88,26 +84,7 @@ constexpr u32 view_camera_value_jp = 0x00506E50;
 u32 build_backdrop_view(GuestContext* ctx, u32 ra) {
     u32 v = call(ctx, func_00100670, ra, view_size);
     if (!v) return 0;
-    call(ctx, func_00161C20, ra, v, 0x8000u, 10u, 10u, 10u);
-    st<u32>(ctx, v + 176, SidePanelView::vt_main);
-    st<u32>(ctx, v + 196, SidePanelView::vt_second);
-    st<u32>(ctx, v + 1072, SidePanelView::vt_node);
-    for (u32 at = 1440; at <= 1488; at += 16) {
-        poll(ctx);
-        call(ctx, func_00149480, ra, v + at);
-    }
-    call(ctx, func_00178910, ra, v + 1512);
-    st<u32>(ctx, v + 1424, 0);
-    st<u8>(ctx, v + 1428, 0);
-    st<u32>(ctx, v + 1524, 0x8000);
-    st<u32>(ctx, v + 1528, 10);
-    st<u32>(ctx, v + 1532, 10);
-    st<u32>(ctx, v + 1536, 10);
-    call(ctx, func_001624B0, ra, v, 1u);
-    st<u32>(ctx, v + 1504, 0);
-    st<u32>(ctx, v + 1540, 0);
-    st<u32>(ctx, v + 1432, 0);
-    call(ctx, func_00162490, ra, v, 0u);
+    side_panel_view_build(ctx, v, 0x8000, 10, ra);
     if (is_jp()) {
         u32 camera = call(ctx, func_001797F0, ra, v);
         call(ctx, func_001797E0, ra, camera, (u32)view_camera_value_jp);
@@ -254,16 +231,16 @@ bool menu_screen_members_step(GuestContext* ctx, u32 task, u32 ra) {
         SavePromptTask::view.set(ctx, task, view);
         u32 nodes = 0;
         if (view) {
-            st<u32>(ctx, view + 1544, 1);
+            SidePanelView::part_count.set(ctx, view, 1);
             nodes = call(ctx, func_00100530, ra, 4u);
-            st<u32>(ctx, view + 1540, nodes);
+            SidePanelView::parts.set(ctx, view, nodes);
         }
         u32 node = build_backdrop_node(ctx, ra);
         if (view) {
             if (nodes) st<u32>(ctx, nodes, node);
             u32 array = ld<u32>(ctx, view + 560);
             if (node) call(ctx, func_002AB090, ra, array, node, ld<u32>(ctx, array + 16));
-            st<u8>(ctx, view + 228, 1);
+            LayoutView::active.set(ctx, view, 1);
         }
         u32 backdrop = call(ctx, func_00100670, ra, BackdropTask::size);
         if (backdrop) backdrop_task_construct(ctx, backdrop, ra);

@@ -17,13 +17,9 @@ GUEST_DECLARE(func_0013A040);  // Task constructor
 GUEST_DECLARE(func_0013A470);  // add a child task
 GUEST_DECLARE(func_00139AB0);  // task end
 GUEST_DECLARE(func_00139F30);  // Task destructor
-GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // (0, 0, 0, 1)
 GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // render packets
 GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // render-packet record
 GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen constructor
-GUEST_DECLARE2(func_00162490, 0x00162490, 0x00163090);
-GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // view registered for drawing
-GUEST_DECLARE2(func_00178910, 0x00178910, 0x00179800);
 GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node attachment
 GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node constructor
 GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // node member constructor
@@ -63,21 +59,7 @@ u32 stage_node_screen(GuestContext* ctx, u32 ra) {
         log_line("guest", "scene stage: no memory for its node screen; it goes on without it");
         return 0;
     }
-    call(ctx, func_00161C20, ra, s, 0x8000u, 10u, 10u, 10u);
-    st<u32>(ctx, s + 176, SidePanelView::vt_main);
-    st<u32>(ctx, s + 196, SidePanelView::vt_second);
-    st<u32>(ctx, s + 1072, SidePanelView::vt_node);
-    for (u32 v = 1440; v <= 1488; v += 16) call(ctx, func_00149480, ra, s + v);  // no poll: four vectors
-    call(ctx, func_00178910, ra, s + 1512);
-    st<u32>(ctx, s + 1424, 0);
-    st<u8>(ctx, s + 1428, 0);
-    st<u32>(ctx, s + 1524, 0x8000);
-    for (u32 off = 1528; off <= 1536; off += 4) st<u32>(ctx, s + off, 10);  // no poll: three sizes
-    call(ctx, func_001624B0, ra, s, 1u);
-    st<u32>(ctx, s + 1504, 0);
-    st<u32>(ctx, s + 1540, 0);
-    st<u32>(ctx, s + 1432, 0);
-    call(ctx, func_00162490, ra, s, 0u);
+    side_panel_view_build(ctx, s, 0x8000, 10, ra);
     return s;
 }
 
