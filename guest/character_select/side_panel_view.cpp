@@ -42,9 +42,7 @@ GUEST_FUNCTION_EU(0x001778C0, 0x40, func_001778C0) {
 GUEST_FUNCTION_EU(0x00177DD0, 0x120, func_00177DD0) {
     u32 v = arg<0>(ctx), flags = arg<1>(ctx);
     if (v != 0) {
-        st<u32>(ctx, v + 176, SidePanelView::vt_main);
-        st<u32>(ctx, v + 196, SidePanelView::vt_second);
-        st<u32>(ctx, v + 1072, SidePanelView::vt_node);
+        side_panel_view_tables(ctx, v);
         call(ctx, func_00178010, self, v, 0u, 0u);
         if (SidePanelView::effects_borrowed.get(ctx, v) == 0) {
             call(ctx, func_00177EF0, self, SidePanelView::effects.get(ctx, v), 1u);

@@ -36,14 +36,19 @@ GUEST_DECLARE2(func_00178910, 0x00178910, 0x00179800);  // Angle constructor
 GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // a view item joins the pointer array
 GUEST_DECLARE2(func_00162490, 0x00162490, 0x00163090);
 
+// The view's three class tables, as its constructor and its destructor store them.
+KV_INLINE void side_panel_view_tables(GuestContext* ctx, u32 v) {
+    st<u32>(ctx, v + 176, SidePanelView::vt_main);
+    st<u32>(ctx, v + 196, SidePanelView::vt_second);
+    st<u32>(ctx, v + 1072, SidePanelView::vt_node);
+}
+
 // A SidePanelView built in place, as the scenes, menus and screens build their 3D layer: the
 // LayoutScreen with the layout flags and three equal levels, the class tables, the camera points
 // and the orbit, no light set, no parts and a still camera.
 KV_INLINE void side_panel_view_build(GuestContext* ctx, u32 v, u32 layout_flags, u32 level, u32 ra) {
     call(ctx, func_00161C20, ra, v, layout_flags, level, level, level);
-    st<u32>(ctx, v + 176, SidePanelView::vt_main);
-    st<u32>(ctx, v + 196, SidePanelView::vt_second);
-    st<u32>(ctx, v + 1072, SidePanelView::vt_node);
+    side_panel_view_tables(ctx, v);
     for (u32 k = 0; k < 4; ++k) call(ctx, func_00149480, ra, v + SidePanelView::camera_points + 16 * k);  // no poll: four points
     call(ctx, func_00178910, ra, v + SidePanelView::orbit);
     SidePanelView::effects.set(ctx, v, 0);

@@ -85,11 +85,10 @@ void construct(GuestContext* ctx, u32 d, bool jp, u32 self) {
     }
     ComputerDecider::level.set(ctx, d, 0.0f);
     ComputerDecider::activity.set(ctx, d, 0.0f);
-    u32 cell_vt = Angle::vt_angle;
-    Angle::vtable.set(ctx, d + ComputerDecider::phase, cell_vt);
+    Angle::vtable.set(ctx, d + ComputerDecider::phase, Angle::vt_angle);
     Angle::value.set(ctx, d + ComputerDecider::phase, 0.0f);
     if (jp) {
-        Angle::vtable.set(ctx, d + ComputerDecider::phase2, cell_vt);
+        Angle::vtable.set(ctx, d + ComputerDecider::phase2, Angle::vt_angle);
         Angle::value.set(ctx, d + ComputerDecider::phase2, 0.0f);
     }
     st_f(ctx, d + ComputerDecider::blend(), 0.0f);

@@ -49,6 +49,9 @@ u32 pair_kind(u32 id) {
     }
 }
 
+// The constants of record r of the table (2 * id, and 2 * id + 1 for the second of the pair).
+const f32* record_values(u32 r) { return (r & 1) ? k_pairs[pair_kind(r / 2)].second : k_pairs[pair_kind(r / 2)].first; }
+
 // Assigns a whole record field by field in offset order, each field through its rule's setter.
 void assign_record(GuestContext* ctx, u32 to, u32 from, GuestFunction non_negative, GuestFunction unit, u32 ra) {
     for (u32 k = 0; k < ParameterSet::elements; ++k) {
@@ -60,7 +63,7 @@ void assign_record(GuestContext* ctx, u32 to, u32 from, GuestFunction non_negati
 // Record r of the table (2 * id, and 2 * id + 1 for the second), built in the temporary: the unit
 // fields from +36 down, then the others from +24 down; then assigned to the table.
 void fill_record(GuestContext* ctx, u32 r, u32 temp, u32 ra) {
-    const f32* v = (r & 1) ? k_pairs[pair_kind(r / 2)].second : k_pairs[pair_kind(r / 2)].first;
+    const f32* v = record_values(r);
     for (u32 k = ParameterSet::elements; k-- > 0;) {
         poll(ctx);
         call(ctx, k >= ParameterSet::fractions_from ? func_003B7000 : func_003B7040, ra, temp + 4 * k, v[k]);
@@ -71,7 +74,7 @@ void fill_record(GuestContext* ctx, u32 r, u32 temp, u32 ra) {
 // Record r of the table as the fill leaves it, written straight into the temporary with the
 // rules of the setters the fill calls.
 void build_record(GuestContext* ctx, u32 r, u32 temp) {
-    const f32* v = (r & 1) ? k_pairs[pair_kind(r / 2)].second : k_pairs[pair_kind(r / 2)].first;
+    const f32* v = record_values(r);
     for (u32 k = ParameterSet::elements; k-- > 0;) {
         poll(ctx);
         st_f(ctx, temp + 4 * k, k >= ParameterSet::fractions_from ? unit_rule(v[k]) : non_negative_rule(v[k]));
