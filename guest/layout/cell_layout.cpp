@@ -47,7 +47,7 @@ void cell_layout_release_groups(GuestContext* ctx, u32 l, u32 count_at, u32 reco
     st<u32>(ctx, l + records_at, 0);
     u32 table = ld<u32>(ctx, l + table_at);
     if (table != 0) {
-        cell_layout_delete_table(ctx, table, ld<u16>(ctx, l + count_at), LayoutElementGroup::vtable.offset, self);
+        cell_layout_delete_table(ctx, table, ld<u16>(ctx, l + count_at), LayeredModel::vtable.offset, self);
         call(ctx, func_001004B0, self, table);
         st<u32>(ctx, l + table_at, 0);
     }
@@ -145,9 +145,9 @@ GUEST_FUNCTION_EU(0x00168AA0, 0x4C0, func_00168AA0) {
     CellLayout::markers.set(ctx, l, 0);
     CellLayout::count_c.set(ctx, l, 0);
     cell_layout_delete(ctx, l, CellLayout::model_b.offset, LayoutModel::vtable.offset, self);
-    cell_layout_delete(ctx, l, CellLayout::group_c.offset, LayoutElementGroup::vtable.offset, self);
+    cell_layout_delete(ctx, l, CellLayout::group_c.offset, LayeredModel::vtable.offset, self);
     cell_layout_delete(ctx, l, CellLayout::model_a.offset, LayoutModel::vtable.offset, self);
-    cell_layout_delete(ctx, l, CellLayout::group_d.offset, LayoutElementGroup::vtable.offset, self);
+    cell_layout_delete(ctx, l, CellLayout::group_d.offset, LayeredModel::vtable.offset, self);
     cell_layout_delete(ctx, l, CellLayout::kind.offset, LayoutKindObject::vtable.offset, self);
     CellLayout::borrowed.set(ctx, l, 0);
 }
