@@ -2,6 +2,7 @@
 // grid of streamed cells over the ground plane with placed element groups, model elements,
 // textures, markers, a collision grid and one kind object; its records and the members it holds.
 #pragma once
+#include "guest/drawables/package_object.h"
 #include "guest/random_records/layered_model.h"
 #include "guest/release_layout.h"
 
@@ -150,27 +151,6 @@ constexpr u32 size = 44;
 inline constexpr DataAddr vt_package = 0x004CA2A0;
 constexpr u32 slot_release = 40;
 }  // namespace CellDataPackage
-
-namespace LayoutKindObject {
-constexpr Field<u32, 0> word;
-constexpr Field<u32, 4> vtable;
-inline constexpr DataAddr vt_base = 0x004CA270;
-constexpr u32 slot_delete = 8, slot_setup = 12, slot_release = 16, slot_step = 20, slot_attach = 24, slot_detach = 28,
-              slot_visible = 32, slot_ready = 36;
-}  // namespace LayoutKindObject
-
-namespace LayoutKindHolder {
-constexpr u32 slot = 16;  // HeldObjectSlot
-constexpr Field<u32, 56> slot_vtable;
-inline constexpr u32 vt_holder = 0x004DD6E0;
-inline constexpr u32 vt_holder_slot = 0x004DD708;
-}  // namespace LayoutKindHolder
-
-namespace HeldObjectSlot {
-constexpr Field<u32, 40> vtable;
-inline constexpr DataAddr vt_slot = 0x004C9EE0;
-}  // namespace HeldObjectSlot
-
 
 // The composite model element of the element library, as the layout holds it.
 namespace LayoutModel {

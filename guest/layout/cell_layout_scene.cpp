@@ -305,7 +305,7 @@ GUEST_FUNCTION_EU(0x00168280, 0x360, func_00168280) {
     u32 element = CellLayout::model_a.get(ctx, l);
     if (element != 0) vcall(ctx, element, LayoutModel::vtable.offset, LayoutModelElement::slot_attach, self, a, b, n);
     u32 kind = CellLayout::kind.get(ctx, l);
-    if (kind != 0) vcall(ctx, kind, LayoutKindObject::vtable.offset, LayoutKindObject::slot_attach, self, a, b);
+    if (kind != 0) vcall(ctx, kind, PackageObject::vtable.offset, PackageObject::slot_apply, self, a, b);
     call(ctx, func_002A1E20, self, l + CellLayout::node);
     CellLayout::root_hidden.set(ctx, l, 0);
     CellLayout::root_state.set(ctx, l, 1);
@@ -329,7 +329,7 @@ GUEST_FUNCTION_EU(0x00167F00, 0x300, func_00167F00) {
     scene_groups_to(ctx, l, CellLayout::count_b.offset, CellLayout::records_b.offset, CellLayout::groups_b.offset,
                     LayeredModel::slot_detach, a, b, 0, false, self);
     u32 kind = CellLayout::kind.get(ctx, l);
-    if (kind != 0) vcall(ctx, kind, LayoutKindObject::vtable.offset, LayoutKindObject::slot_detach, self, a, b);
+    if (kind != 0) vcall(ctx, kind, PackageObject::vtable.offset, PackageObject::slot_detach, self, a, b);
     if (CellLayout::marker_node.get(ctx, l) != 0) call(ctx, func_001701F0, self, CellLayout::marker_node.get(ctx, l), 0u);
     u32 element = CellLayout::model_a.get(ctx, l);
     if (element != 0) vcall(ctx, element, LayoutModel::vtable.offset, LayoutModelElement::slot_detach, self, a, b);
@@ -370,7 +370,7 @@ GUEST_FUNCTION_EU(0x001685F0, 0x2A0, func_001685F0) {
     if (node != 0 && (call(ctx, func_00170410, self, node) & 0xFF) == 0) return ret(ctx, 0);
     u32 kind = CellLayout::kind.get(ctx, l);
     if (kind == 0) return ret(ctx, 1);
-    ret(ctx, vcall(ctx, kind, LayoutKindObject::vtable.offset, LayoutKindObject::slot_ready, self) != 0 ? 1 : 0);
+    ret(ctx, vcall(ctx, kind, PackageObject::vtable.offset, PackageObject::slot_ready, self) != 0 ? 1 : 0);
 }
 
 // ---- Colour and visibility ---------------------------------------------------------------------------------
@@ -450,7 +450,7 @@ GUEST_FUNCTION_EU(0x00167CE0, 0x210, func_00167CE0) {
         scene_group(ctx, ld<u32>(ctx, table + 4 * i), LayeredModel::slot_visible, v, self);
     }
     u32 kind = CellLayout::kind.get(ctx, l);
-    if (kind != 0) vcall(ctx, kind, LayoutKindObject::vtable.offset, LayoutKindObject::slot_visible, self, v);
+    if (kind != 0) vcall(ctx, kind, PackageObject::vtable.offset, PackageObject::slot_hold, self, v);
     if (CellLayout::marker_node.get(ctx, l) != 0) call(ctx, func_00170230, self, CellLayout::marker_node.get(ctx, l), v);
 }
 

@@ -217,7 +217,7 @@ TEST_F(LayoutSceneTest, AttachDetachAndReadyReachEveryMember) {
         LayeredModel::vtable.set(ctx(), groups + 0x100 * i, class_vtable(10));
     }
     CellLayout::kind.set(ctx(), k_layout, kind);
-    LayoutKindObject::vtable.set(ctx(), kind, class_vtable(11));
+    PackageObject::vtable.set(ctx(), kind, class_vtable(11));
     const u32 a = 0x1111, b = 0x2222;
     call(ctx(), func_00168280, 0, k_layout, a, b);
     const std::vector<Call> attach = slot_calls(10, LayeredModel::slot_attach);
@@ -226,13 +226,13 @@ TEST_F(LayoutSceneTest, AttachDetachAndReadyReachEveryMember) {
     EXPECT_EQ(attach[1].a[1], a);
     EXPECT_EQ(attach[1].a[2], k_layout + CellLayout::node);
     EXPECT_EQ(slot_calls(1, LayoutCell::slot_attach).size(), 2u);
-    EXPECT_EQ(slot_calls(11, LayoutKindObject::slot_attach).size(), 1u);
+    EXPECT_EQ(slot_calls(11, PackageObject::slot_apply).size(), 1u);
     EXPECT_EQ(calls_to(0x00240980)[0].a[0], 0x00539670u);
     EXPECT_EQ(CellLayout::root_state.get(ctx(), k_layout), 1u);
     call(ctx(), func_00167F00, 0, k_layout, a, b);
     EXPECT_EQ(slot_calls(10, LayeredModel::slot_detach).size(), 3u);
     EXPECT_EQ(slot_calls(1, LayoutCell::slot_detach).size(), 2u);
-    EXPECT_EQ(slot_calls(11, LayoutKindObject::slot_detach).size(), 1u);
+    EXPECT_EQ(slot_calls(11, PackageObject::slot_detach).size(), 1u);
     // Ready: the first member that answers 0 ends the query.
     struct Case {
         u32 cells, groups, kind, result;
@@ -242,7 +242,7 @@ TEST_F(LayoutSceneTest, AttachDetachAndReadyReachEveryMember) {
         g_calls.clear();
         g_returns[slot(1, LayoutCell::slot_ready)] = c.cells;
         g_returns[slot(10, LayeredModel::slot_ready)] = c.groups;
-        g_returns[slot(11, LayoutKindObject::slot_ready)] = c.kind;
+        g_returns[slot(11, PackageObject::slot_ready)] = c.kind;
         EXPECT_EQ(call(ctx(), func_001685F0, 0, k_layout), c.result);
         EXPECT_EQ(slot_calls(10, LayeredModel::slot_ready).size(), c.group_calls);
     }
@@ -263,7 +263,7 @@ TEST_F(LayoutSceneTest, AttachDetachAndReadyReachEveryMember) {
     call(ctx(), func_00167CE0, 0, k_layout, 1u);
     EXPECT_EQ(slot_calls(10, LayeredModel::slot_visible).size(), 3u);
     EXPECT_EQ(slot_calls(1, LayoutCell::slot_shown).size(), 2u);
-    EXPECT_EQ(slot_calls(11, LayoutKindObject::slot_visible).size(), 1u);
+    EXPECT_EQ(slot_calls(11, PackageObject::slot_hold).size(), 1u);
     EXPECT_EQ(CellLayout::visibility.get(ctx(), k_layout), 1u);
 }
 
