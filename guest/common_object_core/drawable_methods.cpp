@@ -51,12 +51,12 @@ void texture_send(GuestContext* ctx, u32 texture, u32 chain, u32 ra) {
 // two render-state packets and the bound render members in link order.
 GUEST_FUNCTION_EU(0x001EBC00, 0xC0, func_001EBC00) {
     u32 o = arg<0>(ctx), c = arg<1>(ctx);
-    if (vcall(ctx, o + DrawableBase::root, DrawableBase::root_vtable.offset - DrawableBase::root, drawable_slot_veto, self) != 0) return;
+    if (vcall(ctx, o + RenderStateObject::root, RenderStateObject::vtable_root.offset - RenderStateObject::root, drawable_slot_veto, self) != 0) return;
     u32 node = o + DrawableBase::render_node;
     vcall(ctx, node, DrawableBase::node_vtable.offset - DrawableBase::render_node, drawable_slot_send, self, c);
     texture_send(ctx, DrawableBase::colour_record.get(ctx, o), c, self);
     call(ctx, func_002B0F40, self, o, c);
-    call(ctx, func_002B12C0, self, o + DrawableBase::test, c);
+    call(ctx, func_002B12C0, self, o + RenderStateObject::test, c);
     for (u32 m = ld<u32>(ctx, o + drawable_first_member); m != 0; m = ld<u32>(ctx, m + drawable_member_link)) {
         poll(ctx);
         vcall(ctx, m, 0, drawable_slot_send, self, c);
@@ -65,15 +65,15 @@ GUEST_FUNCTION_EU(0x001EBC00, 0xC0, func_001EBC00) {
 
 // func_001EBCC0(object): 0 while attached, else 1.
 GUEST_FUNCTION_EU(0x001EBCC0, 0x30, func_001EBCC0) {
-    ret(ctx, call(ctx, func_001419B0, self, arg<0>(ctx) + DrawableBase::root) == 1 ? 0 : 1);
+    ret(ctx, call(ctx, func_001419B0, self, arg<0>(ctx) + RenderStateObject::root) == 1 ? 0 : 1);
 }
 
 // The two forwarders: slots +168 and +164 with (object, a, b).
 GUEST_FUNCTION_EU(0x001EBCF0, 0x30, func_001EBCF0) {
-    ret(ctx, vcall(ctx, arg<0>(ctx), DrawableBase::vtable.offset, 168, self, arg<1>(ctx), arg<2>(ctx)));
+    ret(ctx, vcall(ctx, arg<0>(ctx), RenderStateObject::vtable.offset, 168, self, arg<1>(ctx), arg<2>(ctx)));
 }
 GUEST_FUNCTION_EU(0x001EBD20, 0x30, func_001EBD20) {
-    ret(ctx, vcall(ctx, arg<0>(ctx), DrawableBase::vtable.offset, 164, self, arg<1>(ctx), arg<2>(ctx)));
+    ret(ctx, vcall(ctx, arg<0>(ctx), RenderStateObject::vtable.offset, 164, self, arg<1>(ctx), arg<2>(ctx)));
 }
 
 // func_001EBD50(object, texture): bound, its word +16 into the colour member's +32.
@@ -85,7 +85,7 @@ GUEST_FUNCTION_EU(0x001EBD50, 0x10, func_001EBD50) {
 
 // func_001EBD60(object): detach, when attached.
 GUEST_FUNCTION_EU(0x001EBD60, 0x90, func_001EBD60) {
-    u32 o = arg<0>(ctx), root = o + DrawableBase::root, node = o + DrawableBase::render_node;
+    u32 o = arg<0>(ctx), root = o + RenderStateObject::root, node = o + DrawableBase::render_node;
     if (call(ctx, func_001419B0, self, root) != 1) return;
     call(ctx, func_00240930, self, DrawableBase::parent.get(ctx, o), node);
     call(ctx, func_002A3210, self, DrawableBase::group.get(ctx, o), node);
@@ -97,14 +97,14 @@ GUEST_FUNCTION_EU(0x001EBD60, 0x90, func_001EBD60) {
 // func_001EBDF0(object, owner, parent): the RenderNode into the owner's list of its draw layer and
 // under the parent (the defaults for 0); nothing when attached already.
 GUEST_FUNCTION_EU(0x001EBDF0, 0x160, func_001EBDF0) {
-    u32 o = arg<0>(ctx), owner = arg<1>(ctx), parent = arg<2>(ctx), root = o + DrawableBase::root;
+    u32 o = arg<0>(ctx), owner = arg<1>(ctx), parent = arg<2>(ctx), root = o + RenderStateObject::root;
     if (call(ctx, func_001419B0, self, root) == 1) return;
     if (owner == 0) owner = SystemObject::root_node.get(ctx, call(ctx, func_00139590, self));
     if (parent == 0) parent = default_parent_node;
     DrawableBase::group.set(ctx, o, owner);
     DrawableBase::parent.set(ctx, o, parent);
     u32 node = o + DrawableBase::render_node;
-    draw_layer_append(ctx, owner, DrawableBase::root_word.get(ctx, o), node, self);
+    draw_layer_append(ctx, owner, RenderStateObject::root_flag.get(ctx, o), node, self);
     call(ctx, func_00240980, self, parent, node);
     RootObject::hidden.set(ctx, root, 0);
     RootObject::state.set(ctx, root, 1);
@@ -126,9 +126,9 @@ GUEST_FUNCTION_EU(0x001EBF50, 0x40, func_001EBF50) {
 // colour member white.
 GUEST_FUNCTION_EU(0x001EBF90, 0x80, func_001EBF90) {
     u32 o = arg<0>(ctx), member = o + DrawableBase::draw_record, colour = o + DrawableBase::colour;
-    DrawableBase::root_word.set(ctx, o, 1);
+    RenderStateObject::root_flag.set(ctx, o, 1);
     call(ctx, func_001EA710, self, o);
-    call(ctx, func_001EA4D0, self, o + DrawableBase::test);
+    call(ctx, func_001EA4D0, self, o + RenderStateObject::test);
     DrawableBase::bound_record.set(ctx, o, member);
     st128(ctx, colour, u128{(u64)0x3F8000003F800000ull, (u64)0x3F8000003F800000ull});
     st<u32>(ctx, colour + 16, 0);

@@ -40,14 +40,7 @@ GUEST_FUNCTION2(0x00303970, 0xF0, 0x00308830, 0xF0, func_00303970) {
 GUEST_ENTRY2(0x00303A00, 0x003088C0, func_00303970);
 
 void drawable_base_build(GuestContext* ctx, u32 object, u32 self) {
-    call(ctx, func_002B1080, self, object);
-    DrawableBase::vtable.set(ctx, object, DrawableBase::vt_blend_part);
-    call(ctx, func_002B1430, self, object + DrawableBase::test);
-    DrawableBase::test_vtable.set(ctx, object, DrawableBase::vt_test_part);
-    call(ctx, func_00141AA0, self, object + DrawableBase::root);
-    DrawableBase::vtable.set(ctx, object, RenderStateObject::vt_blend);
-    DrawableBase::test_vtable.set(ctx, object, RenderStateObject::vt_test);
-    DrawableBase::root_vtable.set(ctx, object, RenderStateObject::vt_root);
+    render_state_object_build(ctx, object, self);
     call(ctx, func_002B7B40, self, object + DrawableBase::render_node, 1u);
     call(ctx, func_002A2950, self, object + DrawableBase::draw_record, 0u);
     drawable_base_finish(ctx, object, self);

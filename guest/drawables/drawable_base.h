@@ -1,24 +1,18 @@
-// The common base of the drawable object classes: a BlendStatePacket, a TestStatePacket and a
-// RootObject part, a RenderNode that hangs in the scene's node tree, the DrawRecord it binds and
-// a ColourMember, with five vtable pointers; 624 bytes, subclasses add their fields from +624.
+// The common base of the drawable object classes: a RenderStateObject (a BlendStatePacket, a
+// TestStatePacket and a RootObject part, whose fields are its own), a RenderNode that hangs in
+// the scene's node tree, the DrawRecord it binds and a ColourMember, with five vtable pointers;
+// 624 bytes, subclasses add their fields from +624.
 #pragma once
+#include "guest/common_object_core/object_protocol.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
 
 namespace DrawableBase {
-constexpr u32 blend = 0;          // BlendStatePacket part
-constexpr u32 test = 96;          // TestStatePacket part
-constexpr u32 root = 144;         // RootObject part
 constexpr u32 render_node = 176;  // RenderNode part
 constexpr u32 draw_record = 496;  // DrawRecord part
 constexpr u32 colour = 544;       // ColourMember
-constexpr Field<u32, 8> vtable;
-constexpr Field<u32, 104> test_vtable;
-constexpr Field<u32, 144> draw_state;  // the root's state word
-constexpr Field<u32, 148> root_word;
-constexpr Field<u32, 160> root_vtable;
 constexpr Field<u32, 316> node_flags;
 constexpr Field<u32, 320> node_vtable;
 constexpr Field<u32, 496> record_vtable;
@@ -30,14 +24,10 @@ constexpr u32 size = 624;
 // The five vtable pointers' offsets and the base's final vtables.
 constexpr u32 vtable_offsets[5] = {8, 104, 160, 320, 496};
 constexpr DataAddr vt[5] = {0x004D12E0, 0x004D12F4, 0x004D1308, 0x004D1348, 0x004D1368};
-// The render-state packet parts' vtables, stored and replaced on the way (the RenderStateObject
-// level's are RenderStateObject's).
-constexpr DataAddr vt_blend_part = 0x004C98D0;
-constexpr DataAddr vt_test_part = 0x004C98B0;
 // Virtual slots through +8.
 constexpr u32 slot_delete = 8, slot_release = 76, slot_set_texture = 84, slot_attach = 88, slot_detach = 92,
               slot_step = 96;
-// Through +160: the root part's ready query and flag.
+// Through +160 (the RenderStateObject's root part): its ready query and flag.
 constexpr u32 slot_root_ready = 24, slot_root_flag = 28;
 }  // namespace DrawableBase
 

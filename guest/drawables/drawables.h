@@ -2,6 +2,7 @@
 // and the functions of other areas its files call (European addresses only).
 #pragma once
 #include "guest/drawables/drawable_base.h"
+#include "guest/drawables/package_object.h"
 #include "guest/element2d/render_packet_record.h"
 #include "runtime/guest.h"
 
@@ -23,15 +24,6 @@ namespace guest {
 
 GUEST_DECLARE(func_001004B0);  // game heap release
 
-// The objects the package builders create for a layout owner: owner word +0, vtable +4.
-namespace PackageObject {
-constexpr Field<u32, 0> owner;
-constexpr Field<u32, 4> vtable;
-constexpr u32 size_of = 8;
-constexpr u32 vt = 0x004CA270;
-constexpr u32 slot_delete = 8, slot_attach = 12, slot_release = 16, slot_service = 20, slot_apply = 24,
-              slot_detach = 28, slot_hold = 32, slot_ready = 36;
-}  // namespace PackageObject
 
 // Copies one Vector4 word by word.
 KV_INLINE void drawables_copy_vec(GuestContext* ctx, u32 to, u32 from) {
@@ -77,16 +69,6 @@ constexpr Field<u32, 412> object;
 constexpr u32 locator_size = 112, locator_name = 64;
 }  // namespace LayoutOwner
 
-// One sprite at every locator of the owner whose name has the set's prefix.
-namespace LocatorSpriteSet {
-constexpr Field<u32, 0> drawable;
-constexpr u32 rect = 16;  // Vector4
-constexpr Field<u16, 32> kind;
-constexpr Field<u32, 36> motion;  // SpriteSetMotion
-constexpr Field<u32, 40> vtable;
-constexpr u32 vt = 0x004C9EE0;
-constexpr u32 prefix = 0x004B7650;
-}  // namespace LocatorSpriteSet
 namespace SpriteSetMotion {
 constexpr u32 size_of = 256;
 }
@@ -114,17 +96,6 @@ GUEST_DECLARE_EU(func_002BC460);  // sprite set motion step
 GUEST_DECLARE_EU(func_002BC780);  // placement of an owner element by a locator
 GUEST_DECLARE_EU(func_0019D570);  // hand a value to an owner element
 
-// A package object owning one sprite drawable: PackageObject at +0, LocatorSpriteSet at +16.
-namespace PackageDrawableObject {
-constexpr u32 set = 16;
-constexpr Field<u32, 16> drawable;
-constexpr u32 rect = 32;
-constexpr Field<u16, 48> kind;
-constexpr Field<u32, 52> motion;
-constexpr Field<u32, 56> set_vtable;
-constexpr u32 size_of = 64;
-constexpr u32 vt = 0x004DD6E0, vt_set = 0x004DD708;
-}  // namespace PackageDrawableObject
 
 GUEST_DECLARE_EU(func_003049B0);  // constructor
 GUEST_DECLARE_EU(func_00304A40);  // apply a set to a render group and the owner's elements

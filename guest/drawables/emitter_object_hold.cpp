@@ -9,7 +9,7 @@ GUEST_FUNCTION_EU(0x00303A90, 0x80, func_00303A90) {
     u32 e = EmitterObject::emitter.get(ctx, o);
     if (e == 0) return;
     emitter_object_attach_emitter(ctx, o, EmitterObject::value.get(ctx, o), self);
-    vcall(ctx, e + DrawableBase::root, 16, DrawableBase::slot_root_flag, self, (u32)EmitterObject::hold.get(ctx, o));
+    vcall(ctx, e + RenderStateObject::root, 16, DrawableBase::slot_root_flag, self, (u32)EmitterObject::hold.get(ctx, o));
 }
 
 GUEST_FUNCTION_EU(0x00303B10, 0x90, func_00303B10) {
@@ -19,7 +19,7 @@ GUEST_FUNCTION_EU(0x00303B10, 0x90, func_00303B10) {
         return;
     }
     u32 e = EmitterObject::emitter.get(ctx, o);
-    if (e != 0 && vcall(ctx, e + DrawableBase::root, 16, DrawableBase::slot_root_ready, self) == 0) {
+    if (e != 0 && vcall(ctx, e + RenderStateObject::root, 16, DrawableBase::slot_root_ready, self) == 0) {
         ret(ctx, 0);
         return;
     }
@@ -28,7 +28,7 @@ GUEST_FUNCTION_EU(0x00303B10, 0x90, func_00303B10) {
         ret(ctx, 1);
         return;
     }
-    ret(ctx, vcall(ctx, d + DrawableBase::root, 16, DrawableBase::slot_root_ready, self) != 0 ? 1u : 0u);
+    ret(ctx, vcall(ctx, d + RenderStateObject::root, 16, DrawableBase::slot_root_ready, self) != 0 ? 1u : 0u);
 }
 
 GUEST_FUNCTION_EU(0x00303BA0, 0x70, func_00303BA0) {

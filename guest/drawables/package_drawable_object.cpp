@@ -77,7 +77,7 @@ GUEST_FUNCTION_EU(0x00304830, 0x50, func_00304830) {
         ret(ctx, 1);
         return;
     }
-    u32 ready = vcall(ctx, d + DrawableBase::root, 16, DrawableBase::slot_root_ready, self);
+    u32 ready = vcall(ctx, d + RenderStateObject::root, 16, DrawableBase::slot_root_ready, self);
     ret(ctx, ready != 0 ? 1u : 0u);
 }
 

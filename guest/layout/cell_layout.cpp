@@ -47,7 +47,7 @@ void cell_layout_release_groups(GuestContext* ctx, u32 l, u32 count_at, u32 reco
     st<u32>(ctx, l + records_at, 0);
     u32 table = ld<u32>(ctx, l + table_at);
     if (table != 0) {
-        cell_layout_delete_table(ctx, table, ld<u16>(ctx, l + count_at), LayoutElementGroup::vtable.offset, self);
+        cell_layout_delete_table(ctx, table, ld<u16>(ctx, l + count_at), LayeredModel::vtable.offset, self);
         call(ctx, func_001004B0, self, table);
         st<u32>(ctx, l + table_at, 0);
     }
@@ -145,16 +145,16 @@ GUEST_FUNCTION_EU(0x00168AA0, 0x4C0, func_00168AA0) {
     CellLayout::markers.set(ctx, l, 0);
     CellLayout::count_c.set(ctx, l, 0);
     cell_layout_delete(ctx, l, CellLayout::model_b.offset, LayoutModel::vtable.offset, self);
-    cell_layout_delete(ctx, l, CellLayout::group_c.offset, LayoutElementGroup::vtable.offset, self);
+    cell_layout_delete(ctx, l, CellLayout::group_c.offset, LayeredModel::vtable.offset, self);
     cell_layout_delete(ctx, l, CellLayout::model_a.offset, LayoutModel::vtable.offset, self);
-    cell_layout_delete(ctx, l, CellLayout::group_d.offset, LayoutElementGroup::vtable.offset, self);
-    cell_layout_delete(ctx, l, CellLayout::kind.offset, LayoutKindObject::vtable.offset, self);
+    cell_layout_delete(ctx, l, CellLayout::group_d.offset, LayeredModel::vtable.offset, self);
+    cell_layout_delete(ctx, l, CellLayout::kind.offset, PackageObject::vtable.offset, self);
     CellLayout::borrowed.set(ctx, l, 0);
 }
 
 GUEST_FUNCTION_EU(0x00163DC0, 0x30, func_00163DC0) {
     u32 kind = CellLayout::kind.get(ctx, arg<0>(ctx));
-    if (kind != 0) vcall(ctx, kind, LayoutKindObject::vtable.offset, LayoutKindObject::slot_step, self);
+    if (kind != 0) vcall(ctx, kind, PackageObject::vtable.offset, PackageObject::slot_service, self);
 }
 
 GUEST_FUNCTION2(0x00162D30, 0x40, 0x00163930, 0x40, func_00162D30) {
@@ -247,7 +247,7 @@ GUEST_FUNCTION_EU(0x00164EB0, 0x30, func_00164EB0) {
     ret(ctx, w == 0 || w == 4 ? 0 : 1);
 }
 
-GUEST_FUNCTION_EU(0x00168FD0, 0x10, func_00168FD0) { LayoutKindObject::word.set(ctx, arg<0>(ctx), 0); }
+GUEST_FUNCTION_EU(0x00168FD0, 0x10, func_00168FD0) { PackageObject::owner.set(ctx, arg<0>(ctx), 0); }
 
 GUEST_FUNCTION_EU(0x00164DD0, 0xA0, func_00164DD0) {
     u32 n = arg<0>(ctx), flags = arg<1>(ctx);
@@ -265,8 +265,8 @@ GUEST_FUNCTION_EU(0x00164DD0, 0xA0, func_00164DD0) {
 GUEST_FUNCTION_EU(0x00168F60, 0x70, func_00168F60) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
-        LayoutKindObject::vtable.set(ctx, o, LayoutKindObject::vt_base);
-        vcall(ctx, o, LayoutKindObject::vtable.offset, LayoutKindObject::slot_release, self);
+        PackageObject::vtable.set(ctx, o, PackageObject::vt);
+        vcall(ctx, o, PackageObject::vtable.offset, PackageObject::slot_release, self);
         cell_layout_free_by_flags(ctx, o, flags, self);
     }
     ret(ctx, o);

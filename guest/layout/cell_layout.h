@@ -2,6 +2,8 @@
 // grid of streamed cells over the ground plane with placed element groups, model elements,
 // textures, markers, a collision grid and one kind object; its records and the members it holds.
 #pragma once
+#include "guest/drawables/package_object.h"
+#include "guest/random_records/layered_model.h"
 #include "guest/release_layout.h"
 
 namespace guest {
@@ -55,9 +57,9 @@ constexpr Field<u32, 368> points_a;
 constexpr Field<u16, 372> count_e;
 constexpr Field<u32, 376> points_b;
 constexpr Field<u32, 380> model_b;    // composite model element (vtable at +12)
-constexpr Field<u32, 384> group_c;    // LayoutElementGroup
+constexpr Field<u32, 384> group_c;    // LayeredModel
 constexpr Field<u32, 388> model_a;    // LayoutModelElement (vtable at +12)
-constexpr Field<u32, 392> group_d;    // LayoutElementGroup
+constexpr Field<u32, 392> group_d;    // LayeredModel
 constexpr Field<u8, 396> no_collision;
 constexpr Field<u8, 397> no_drawables;
 constexpr Field<u8, 398> visibility;
@@ -149,45 +151,6 @@ constexpr u32 size = 44;
 inline constexpr DataAddr vt_package = 0x004CA2A0;
 constexpr u32 slot_release = 40;
 }  // namespace CellDataPackage
-
-namespace LayoutKindObject {
-constexpr Field<u32, 0> word;
-constexpr Field<u32, 4> vtable;
-inline constexpr DataAddr vt_base = 0x004CA270;
-constexpr u32 slot_delete = 8, slot_setup = 12, slot_release = 16, slot_step = 20, slot_attach = 24, slot_detach = 28,
-              slot_visible = 32, slot_ready = 36;
-}  // namespace LayoutKindObject
-
-namespace LayoutKindHolder {
-constexpr u32 slot = 16;  // HeldObjectSlot
-constexpr Field<u32, 56> slot_vtable;
-inline constexpr u32 vt_holder = 0x004DD6E0;
-inline constexpr u32 vt_holder_slot = 0x004DD708;
-}  // namespace LayoutKindHolder
-
-namespace HeldObjectSlot {
-constexpr Field<u32, 40> vtable;
-inline constexpr DataAddr vt_slot = 0x004C9EE0;
-}  // namespace HeldObjectSlot
-
-namespace LayoutElementGroup {
-constexpr u32 node = 288, meshes = 448, mesh_stride = 592, mesh_count = 3, root = 2236;
-constexpr u32 mesh(u32 k) { return meshes + mesh_stride * k; }  // the MeshLayer k
-constexpr Field<u32, 256> root_pointer;
-constexpr Field<u32, 276> vtable;
-constexpr Field<u32, 432> node_vtable;
-constexpr Field<u32, 2224> owner;
-constexpr Field<u32, 2228> owner_data;
-constexpr u32 size = 2272;
-inline constexpr DataAddr vt_group = 0x004CD2E0;
-inline constexpr DataAddr vt_group_node = 0x004CD328;
-inline constexpr DataAddr vt_group_root = 0x004CD35C;
-constexpr u32 slot_delete = 8, slot_attach = 20, slot_detach = 24, slot_ready = 28, slot_texture = 32, slot_f44 = 44,
-              slot_f48 = 48, slot_flags = 52, slot_colour = 64, slot_build = 100, slot_visible = 108, slot_opacity = 112,
-              slot_copy = 120;
-// slot_attach starts ($a1 argument, $a2 parent node), slot_detach stops, slot_ready answers 0 while
-// busy, slot_visible takes the hide flag.
-}  // namespace LayoutElementGroup
 
 // The composite model element of the element library, as the layout holds it.
 namespace LayoutModel {

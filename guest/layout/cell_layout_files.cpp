@@ -77,11 +77,11 @@ void files_textures(GuestContext* ctx, u32 l, u32 object, u32 vtable, u32 self) 
     if (t == 0 || object == 0) return;
     for (u32 k = 0; k < CellLayout::texture_count.get(ctx, l); ++k) {
         poll(ctx);
-        vcall(ctx, object, vtable, LayoutElementGroup::slot_texture, self, ld<u32>(ctx, t + 4 * k), k);
+        vcall(ctx, object, vtable, LayeredModel::slot_texture, self, ld<u32>(ctx, t + 4 * k), k);
     }
 }
 KV_INLINE u32 files_group_call(GuestContext* ctx, u32 g, u32 slot, u32 a, u32 self) {
-    return vcall(ctx, g, LayoutElementGroup::vtable.offset, slot, self, a);
+    return vcall(ctx, g, LayeredModel::vtable.offset, slot, self, a);
 }
 
 // The end of a package's groups: the cursor back to 0, the buffer freed, the package deleted.
@@ -108,15 +108,15 @@ u32 files_package_group(GuestContext* ctx, u32 l, u32 count_at, u32 records_at, 
     st<u32>(ctx, ld<u32>(ctx, l + table_at) + 4 * i, g);
     call(ctx, func_0013FED0, self, data);
     if (g != 0) {
-        vcall(ctx, g, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_build, self, data, 1u, a3, 0u, 1u);
-        files_textures(ctx, l, g, LayoutElementGroup::vtable.offset, self);
-        e2d_matrix_copy(ctx, g + LayoutElementGroup::node, ld<u32>(ctx, l + records_at) + PlacementRecord::size * i);
-        call(ctx, func_002A1E20, self, g + LayoutElementGroup::node);
+        vcall(ctx, g, LayeredModel::vtable.offset, LayeredModel::slot_build, self, data, 1u, a3, 0u, 1u);
+        files_textures(ctx, l, g, LayeredModel::vtable.offset, self);
+        e2d_matrix_copy(ctx, g + LayeredModel::node, ld<u32>(ctx, l + records_at) + PlacementRecord::size * i);
+        call(ctx, func_002A1E20, self, g + LayeredModel::node);
         if (extra) {
-            files_group_call(ctx, g, LayoutElementGroup::slot_f48, 128, self);
-            files_group_call(ctx, g, LayoutElementGroup::slot_f44, 64, self);
+            files_group_call(ctx, g, LayeredModel::slot_f48, 128, self);
+            files_group_call(ctx, g, LayeredModel::slot_f44, 64, self);
         }
-        files_group_call(ctx, g, LayoutElementGroup::slot_flags, 0x8000, self);
+        files_group_call(ctx, g, LayeredModel::slot_flags, 0x8000, self);
     }
     CellLayout::entry_cursor.set(ctx, l, (u16)(i + 1));
     if (i + 1 < n) return 0;
@@ -127,11 +127,11 @@ u32 files_package_group(GuestContext* ctx, u32 l, u32 count_at, u32 records_at, 
 // A whole-file group built from `data` and completed: textures, entry word 2, its flag slots.
 void files_complete_group(GuestContext* ctx, u32 l, u32 g, u32 data, u32 self) {
     if (g == 0) return;
-    if (data != 0) vcall(ctx, g, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_build, self, data, 1u, 0u, 0u, 1u);
-    files_textures(ctx, l, g, LayoutElementGroup::vtable.offset, self);
-    RootObject::entry_flag.set(ctx, g + LayoutElementGroup::root, 2);
-    files_group_call(ctx, g, LayoutElementGroup::slot_flags, 0x8000, self);
-    files_group_call(ctx, g, LayoutElementGroup::slot_f48, 128, self);
+    if (data != 0) vcall(ctx, g, LayeredModel::vtable.offset, LayeredModel::slot_build, self, data, 1u, 0u, 0u, 1u);
+    files_textures(ctx, l, g, LayeredModel::vtable.offset, self);
+    RootObject::entry_flag.set(ctx, g + LayeredModel::root, 2);
+    files_group_call(ctx, g, LayeredModel::slot_flags, 0x8000, self);
+    files_group_call(ctx, g, LayeredModel::slot_f48, 128, self);
 }
 
 // The unpacked copy of a packed buffer in a flagged block, or 0 (logged) when refused.
@@ -159,23 +159,8 @@ void files_model_data(GuestContext* ctx, u32 l, u32 element, u32 a2, u32 self) {
 }  // namespace
 
 u32 layout_new_group(GuestContext* ctx, u32 l, u32 self) {
-    u32 g = call(ctx, func_00100670, self, LayoutElementGroup::size);
-    if (g == 0) {
-        layout_refused(ctx, l, "element group", LayoutElementGroup::size);
-        return 0;
-    }
-    u32 root = g + LayoutElementGroup::root;
-    LayoutElementGroup::root_pointer.set(ctx, g, root);
-    call(ctx, func_00141AA0, self, root);
-    call(ctx, func_001538E0, self, g, 0u);
-    call(ctx, func_00240AE0, self, g + LayoutElementGroup::node);
-    LayoutElementGroup::vtable.set(ctx, g, LayoutElementGroup::vt_group);
-    RootObject::vtable.set(ctx, root, LayoutElementGroup::vt_group_root);
-    LayoutElementGroup::node_vtable.set(ctx, g, LayoutElementGroup::vt_group_node);
-    RootObject::adjust.set(ctx, root, 0);
-    for (u32 k = 0; k < 3; ++k) call(ctx, func_00160EA0, self, g + LayoutElementGroup::meshes + LayoutElementGroup::mesh_stride * k);  // no poll: three parts
-    LayoutElementGroup::owner.set(ctx, g, 0);
-    LayoutElementGroup::owner_data.set(ctx, g, 0);
+    u32 g = layered_model_new(ctx, self);
+    if (g == 0) layout_refused(ctx, l, "element group", LayeredModel::size);
     return g;
 }
 
@@ -435,7 +420,7 @@ GUEST_FUNCTION_EU(0x00166D40, 0x120, func_00166D40) {
     if (unpacked == 0 && files_packed(ctx, buf)) data = 0;  // its unpacked copy was refused
     if (data != 0) call(ctx, func_0013FED0, self, data);
     u32 g = CellLayout::group_c.get(ctx, l);
-    if (g != 0 && data != 0) vcall(ctx, g, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_build, self, data, 1u, 0u, 0u, 1u);
+    if (g != 0 && data != 0) vcall(ctx, g, LayeredModel::vtable.offset, LayeredModel::slot_build, self, data, 1u, 0u, 0u, 1u);
     call(ctx, func_001004B0, self, unpacked);
     CellLayout::unpacked.set(ctx, l, 0);
     call(ctx, func_001004B0, self, buf);
@@ -454,7 +439,7 @@ GUEST_FUNCTION_EU(0x00166AC0, 0x280, func_00166AC0) {
     u32 data = files_packed(ctx, buf) ? files_unpack(ctx, l, buf, self) : buf;
     if (data != 0) {
         call(ctx, func_0013FED0, self, data);
-        if (g != 0) vcall(ctx, g, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_build, self, data, 1u, 0u, 0u, 1u);
+        if (g != 0) vcall(ctx, g, LayeredModel::vtable.offset, LayeredModel::slot_build, self, data, 1u, 0u, 0u, 1u);
         if (data != buf) call(ctx, func_001004B0, self, data);
     }
     files_complete_group(ctx, l, g, 0, self);
@@ -474,7 +459,7 @@ GUEST_FUNCTION_EU(0x00166760, 0x360, func_00166760) {
         u32 list = LayoutModel::list.get(ctx, e);
         files_textures(ctx, l, list, ElementList::vtable.offset, self);
         RootObject::entry_flag.set(ctx, ElementList::root.get(ctx, list), 1);
-        vcall(ctx, list, ElementList::vtable.offset, LayoutElementGroup::slot_flags, self, 0x8002u);
+        vcall(ctx, list, ElementList::vtable.offset, LayeredModel::slot_flags, self, 0x8002u);
         u32 items = ElementList::elements.get(ctx, list);
         for (u32 j = 0; j < ElementList::count.get(ctx, list); ++j) {
             poll(ctx);
@@ -507,7 +492,7 @@ GUEST_FUNCTION_EU(0x00166FF0, 0x200, func_00166FF0) {
         u32 list = LayoutModel::list.get(ctx, e);
         files_textures(ctx, l, list, ElementList::vtable.offset, self);
         RootObject::entry_flag.set(ctx, ElementList::root.get(ctx, list), 2);
-        vcall(ctx, list, ElementList::vtable.offset, LayoutElementGroup::slot_flags, self, 0x8000u);
+        vcall(ctx, list, ElementList::vtable.offset, LayeredModel::slot_flags, self, 0x8000u);
     }
     call(ctx, func_001004B0, self, CellLayout::buffer.get(ctx, l));
     CellLayout::buffer.set(ctx, l, 0);

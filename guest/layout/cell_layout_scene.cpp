@@ -60,14 +60,14 @@ void scene_groups_to(GuestContext* ctx, u32 l, u32 count_at, u32 records_at, u32
         if (g == 0) continue;  // a group the heap refused
         u32 part = scene_part(ctx, records, i, a, b);
         if (with_node) {
-            vcall(ctx, g, LayoutElementGroup::vtable.offset, slot, self, part, n);
+            vcall(ctx, g, LayeredModel::vtable.offset, slot, self, part, n);
         } else {
-            vcall(ctx, g, LayoutElementGroup::vtable.offset, slot, self, part);
+            vcall(ctx, g, LayeredModel::vtable.offset, slot, self, part);
         }
     }
 }
 KV_INLINE void scene_group(GuestContext* ctx, u32 g, u32 slot, u32 a, u32 self) {
-    if (g != 0) vcall(ctx, g, LayoutElementGroup::vtable.offset, slot, self, a);
+    if (g != 0) vcall(ctx, g, LayeredModel::vtable.offset, slot, self, a);
 }
 // A table's groups asked ready: false at the first that answers 0.
 bool scene_groups_ready(GuestContext* ctx, u32 l, u32 count_at, u32 table_at, u32 self) {
@@ -76,7 +76,7 @@ bool scene_groups_ready(GuestContext* ctx, u32 l, u32 count_at, u32 table_at, u3
     for (u32 i = 0; i < ld<u16>(ctx, l + count_at); ++i) {
         poll(ctx);
         u32 g = ld<u32>(ctx, table + 4 * i);
-        if (g != 0 && vcall(ctx, g, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_ready, self) == 0) return false;
+        if (g != 0 && vcall(ctx, g, LayeredModel::vtable.offset, LayeredModel::slot_ready, self) == 0) return false;
     }
     return true;
 }
@@ -289,10 +289,10 @@ GUEST_FUNCTION_EU(0x00168280, 0x360, func_00168280) {
     const u32 singles[2] = {CellLayout::group_c.get(ctx, l), CellLayout::group_d.get(ctx, l)};
     for (u32 g : singles) {
         poll(ctx);
-        if (g != 0) vcall(ctx, g, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_attach, self, a, n);
+        if (g != 0) vcall(ctx, g, LayeredModel::vtable.offset, LayeredModel::slot_attach, self, a, n);
     }
     scene_groups_to(ctx, l, CellLayout::count_a.offset, CellLayout::records_a.offset, CellLayout::groups_a.offset,
-                    LayoutElementGroup::slot_attach, a, b, n, true, self);
+                    LayeredModel::slot_attach, a, b, n, true, self);
     if (CellLayout::cells.get(ctx, l) != 0) {
         for (u32 i = 0; i < scene_cell_count(ctx, l); ++i) {
             poll(ctx);
@@ -300,12 +300,12 @@ GUEST_FUNCTION_EU(0x00168280, 0x360, func_00168280) {
         }
     }
     scene_groups_to(ctx, l, CellLayout::count_b.offset, CellLayout::records_b.offset, CellLayout::groups_b.offset,
-                    LayoutElementGroup::slot_attach, a, b, n, true, self);
+                    LayeredModel::slot_attach, a, b, n, true, self);
     call(ctx, func_00164660, self, l, b, a);
     u32 element = CellLayout::model_a.get(ctx, l);
     if (element != 0) vcall(ctx, element, LayoutModel::vtable.offset, LayoutModelElement::slot_attach, self, a, b, n);
     u32 kind = CellLayout::kind.get(ctx, l);
-    if (kind != 0) vcall(ctx, kind, LayoutKindObject::vtable.offset, LayoutKindObject::slot_attach, self, a, b);
+    if (kind != 0) vcall(ctx, kind, PackageObject::vtable.offset, PackageObject::slot_apply, self, a, b);
     call(ctx, func_002A1E20, self, l + CellLayout::node);
     CellLayout::root_hidden.set(ctx, l, 0);
     CellLayout::root_state.set(ctx, l, 1);
@@ -316,10 +316,10 @@ GUEST_FUNCTION_EU(0x00167F00, 0x300, func_00167F00) {
     call(ctx, func_00240930, self, default_parent_node, l != 0 ? l + CellLayout::node : 0u);
     u32 model = CellLayout::model_b.get(ctx, l);
     if (model != 0) vcall(ctx, model, LayoutModel::vtable.offset, LayoutModel::slot_detach, self, a);
-    scene_group(ctx, CellLayout::group_c.get(ctx, l), LayoutElementGroup::slot_detach, a, self);
-    scene_group(ctx, CellLayout::group_d.get(ctx, l), LayoutElementGroup::slot_detach, a, self);
+    scene_group(ctx, CellLayout::group_c.get(ctx, l), LayeredModel::slot_detach, a, self);
+    scene_group(ctx, CellLayout::group_d.get(ctx, l), LayeredModel::slot_detach, a, self);
     scene_groups_to(ctx, l, CellLayout::count_a.offset, CellLayout::records_a.offset, CellLayout::groups_a.offset,
-                    LayoutElementGroup::slot_detach, a, b, 0, false, self);
+                    LayeredModel::slot_detach, a, b, 0, false, self);
     if (CellLayout::cells.get(ctx, l) != 0) {
         for (u32 i = 0; i < scene_cell_count(ctx, l); ++i) {
             poll(ctx);
@@ -327,9 +327,9 @@ GUEST_FUNCTION_EU(0x00167F00, 0x300, func_00167F00) {
         }
     }
     scene_groups_to(ctx, l, CellLayout::count_b.offset, CellLayout::records_b.offset, CellLayout::groups_b.offset,
-                    LayoutElementGroup::slot_detach, a, b, 0, false, self);
+                    LayeredModel::slot_detach, a, b, 0, false, self);
     u32 kind = CellLayout::kind.get(ctx, l);
-    if (kind != 0) vcall(ctx, kind, LayoutKindObject::vtable.offset, LayoutKindObject::slot_detach, self, a, b);
+    if (kind != 0) vcall(ctx, kind, PackageObject::vtable.offset, PackageObject::slot_detach, self, a, b);
     if (CellLayout::marker_node.get(ctx, l) != 0) call(ctx, func_001701F0, self, CellLayout::marker_node.get(ctx, l), 0u);
     u32 element = CellLayout::model_a.get(ctx, l);
     if (element != 0) vcall(ctx, element, LayoutModel::vtable.offset, LayoutModelElement::slot_detach, self, a, b);
@@ -357,20 +357,20 @@ GUEST_FUNCTION_EU(0x001685F0, 0x2A0, func_001685F0) {
     }
     if (!scene_groups_ready(ctx, l, CellLayout::count_a.offset, CellLayout::groups_a.offset, self)) return ret(ctx, 0);
     u32 model = CellLayout::model_b.get(ctx, l);
-    if (model != 0 && vcall(ctx, LayoutModel::list.get(ctx, model), ElementList::vtable.offset, LayoutElementGroup::slot_ready, self) == 0)
+    if (model != 0 && vcall(ctx, LayoutModel::list.get(ctx, model), ElementList::vtable.offset, LayeredModel::slot_ready, self) == 0)
         return ret(ctx, 0);
     u32 g = CellLayout::group_c.get(ctx, l);
-    if (g != 0 && vcall(ctx, g, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_ready, self) == 0) return ret(ctx, 0);
+    if (g != 0 && vcall(ctx, g, LayeredModel::vtable.offset, LayeredModel::slot_ready, self) == 0) return ret(ctx, 0);
     u32 element = CellLayout::model_a.get(ctx, l);
     if (element != 0 && vcall(ctx, element, LayoutModel::vtable.offset, LayoutModelElement::slot_ready, self) == 0) return ret(ctx, 0);
     g = CellLayout::group_d.get(ctx, l);
-    if (g != 0 && vcall(ctx, g, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_ready, self) == 0) return ret(ctx, 0);
+    if (g != 0 && vcall(ctx, g, LayeredModel::vtable.offset, LayeredModel::slot_ready, self) == 0) return ret(ctx, 0);
     if (!scene_groups_ready(ctx, l, CellLayout::count_b.offset, CellLayout::groups_b.offset, self)) return ret(ctx, 0);
     u32 node = CellLayout::marker_node.get(ctx, l);
     if (node != 0 && (call(ctx, func_00170410, self, node) & 0xFF) == 0) return ret(ctx, 0);
     u32 kind = CellLayout::kind.get(ctx, l);
     if (kind == 0) return ret(ctx, 1);
-    ret(ctx, vcall(ctx, kind, LayoutKindObject::vtable.offset, LayoutKindObject::slot_ready, self) != 0 ? 1 : 0);
+    ret(ctx, vcall(ctx, kind, PackageObject::vtable.offset, PackageObject::slot_ready, self) != 0 ? 1 : 0);
 }
 
 // ---- Colour and visibility ---------------------------------------------------------------------------------
@@ -389,8 +389,8 @@ GUEST_FUNCTION_EU(0x00167980, 0x290, func_00167980) {
     for (u32 g : singles) {
         poll(ctx);
         if (g == 0) continue;
-        vcall(ctx, g, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_colour, self, k);
-        vcall(ctx, g, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_opacity, self, alpha);
+        vcall(ctx, g, LayeredModel::vtable.offset, LayeredModel::slot_colour, self, k);
+        vcall(ctx, g, LayeredModel::vtable.offset, LayeredModel::slot_opacity, self, alpha);
     }
     u32 element = CellLayout::model_a.get(ctx, l);
     if (element != 0) {
@@ -403,8 +403,8 @@ GUEST_FUNCTION_EU(0x00167980, 0x290, func_00167980) {
         poll(ctx);
         u32 g = ld<u32>(ctx, table + 4 * i);
         if (g == 0) continue;
-        vcall(ctx, g, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_colour, self, k);
-        vcall(ctx, g, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_opacity, self, alpha);
+        vcall(ctx, g, LayeredModel::vtable.offset, LayeredModel::slot_colour, self, k);
+        vcall(ctx, g, LayeredModel::vtable.offset, LayeredModel::slot_opacity, self, alpha);
     }
     for (u32 i = 0; CellLayout::cells.get(ctx, l) != 0 && i < scene_cell_count(ctx, l); ++i) {
         poll(ctx);
@@ -416,7 +416,7 @@ GUEST_FUNCTION_EU(0x00167980, 0x290, func_00167980) {
     table = CellLayout::groups_b.get(ctx, l);
     for (u32 i = 0; table != 0 && i < CellLayout::count_b.get(ctx, l); ++i) {
         poll(ctx);
-        scene_group(ctx, ld<u32>(ctx, table + 4 * i), LayoutElementGroup::slot_colour, k, self);
+        scene_group(ctx, ld<u32>(ctx, table + 4 * i), LayeredModel::slot_colour, k, self);
     }
 }
 
@@ -431,14 +431,14 @@ GUEST_FUNCTION_EU(0x00167CE0, 0x210, func_00167CE0) {
         u32 r = ElementList::root.get(ctx, LayoutModel::list.get(ctx, model));
         vcall(ctx, r, RootObject::vtable.offset, 28, self, v);
     }
-    scene_group(ctx, CellLayout::group_c.get(ctx, l), LayoutElementGroup::slot_visible, v, self);
-    scene_group(ctx, CellLayout::group_d.get(ctx, l), LayoutElementGroup::slot_visible, v, self);
+    scene_group(ctx, CellLayout::group_c.get(ctx, l), LayeredModel::slot_visible, v, self);
+    scene_group(ctx, CellLayout::group_d.get(ctx, l), LayeredModel::slot_visible, v, self);
     u32 element = CellLayout::model_a.get(ctx, l);
     if (element != 0) vcall(ctx, element, LayoutModel::vtable.offset, LayoutModelElement::slot_visible, self, v);
     u32 table = CellLayout::groups_a.get(ctx, l);
     for (u32 i = 0; table != 0 && i < CellLayout::count_a.get(ctx, l); ++i) {
         poll(ctx);
-        scene_group(ctx, ld<u32>(ctx, table + 4 * i), LayoutElementGroup::slot_visible, v, self);
+        scene_group(ctx, ld<u32>(ctx, table + 4 * i), LayeredModel::slot_visible, v, self);
     }
     for (u32 i = 0; CellLayout::cells.get(ctx, l) != 0 && i < scene_cell_count(ctx, l); ++i) {
         poll(ctx);
@@ -447,16 +447,16 @@ GUEST_FUNCTION_EU(0x00167CE0, 0x210, func_00167CE0) {
     table = CellLayout::groups_b.get(ctx, l);
     for (u32 i = 0; table != 0 && i < CellLayout::count_b.get(ctx, l); ++i) {
         poll(ctx);
-        scene_group(ctx, ld<u32>(ctx, table + 4 * i), LayoutElementGroup::slot_visible, v, self);
+        scene_group(ctx, ld<u32>(ctx, table + 4 * i), LayeredModel::slot_visible, v, self);
     }
     u32 kind = CellLayout::kind.get(ctx, l);
-    if (kind != 0) vcall(ctx, kind, LayoutKindObject::vtable.offset, LayoutKindObject::slot_visible, self, v);
+    if (kind != 0) vcall(ctx, kind, PackageObject::vtable.offset, PackageObject::slot_hold, self, v);
     if (CellLayout::marker_node.get(ctx, l) != 0) call(ctx, func_00170230, self, CellLayout::marker_node.get(ctx, l), v);
 }
 
 GUEST_FUNCTION_EU(0x00167C10, 0xC0, func_00167C10) {
     u32 cell = arg<0>(ctx), k = arg<1>(ctx);
-    for (u32 i = 0; i < 3; ++i) scene_group(ctx, ld<u32>(ctx, cell + LayoutCell::group0.offset + 4 * i), LayoutElementGroup::slot_colour, k, self);  // no poll: three slots
+    for (u32 i = 0; i < 3; ++i) scene_group(ctx, ld<u32>(ctx, cell + LayoutCell::group0.offset + 4 * i), LayeredModel::slot_colour, k, self);  // no poll: three slots
     if (LayoutCell::drawable.get(ctx, cell) != 0) call(ctx, func_001EEFA0, self, LayoutCell::drawable.get(ctx, cell), k);
 }
 
@@ -489,9 +489,9 @@ void scene_copy_groups(GuestContext* ctx, u32 d, u32 t, u32 count_at, u32 record
         u32 g = layout_new_group(ctx, d, self);
         st<u32>(ctx, table + 4 * i, g);
         if (g == 0) continue;
-        vcall(ctx, g, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_copy, self, ld<u32>(ctx, from + 4 * i));
-        e2d_matrix_copy(ctx, g + LayoutElementGroup::node, records + PlacementRecord::size * i);
-        call(ctx, func_002A1E20, self, g + LayoutElementGroup::node);
+        vcall(ctx, g, LayeredModel::vtable.offset, LayeredModel::slot_copy, self, ld<u32>(ctx, from + 4 * i));
+        e2d_matrix_copy(ctx, g + LayeredModel::node, records + PlacementRecord::size * i);
+        call(ctx, func_002A1E20, self, g + LayeredModel::node);
     }
 }
 // A single group of the template copied into a group of the copy's own.
@@ -499,7 +499,7 @@ void scene_copy_group(GuestContext* ctx, u32 d, u32 t, u32 word, bool wanted, u3
     u32 from = ld<u32>(ctx, t + word), g = 0;
     if (from != 0 && wanted) {
         g = layout_new_group(ctx, d, self);
-        if (g != 0) vcall(ctx, g, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_copy, self, from);
+        if (g != 0) vcall(ctx, g, LayeredModel::vtable.offset, LayeredModel::slot_copy, self, from);
     }
     st<u32>(ctx, d + word, g);
 }

@@ -1,6 +1,6 @@
 // ElementSwitchSet: construction and destruction, the broadcasts to its elements, the selection
 // of one element, stop, show, release, and the build and copy of its mesh layer elements; the
-// element's (a LayoutElementGroup) and MeshLayer's constructor and destructors; ElementSwitchTask.
+// element's (a LayeredModel) and MaterialGroup's constructor and destructors; ElementSwitchTask.
 // An element the heap did not give leaves its slot empty.
 #include "guest/layout/layout.h"
 
@@ -27,27 +27,9 @@ void switch_set_each(GuestContext* ctx, u32 set, F each) {
     }
 }
 KV_INLINE u32 switch_set_call(GuestContext* ctx, u32 e, u32 slot, u32 a1, u32 a2, u32 self) {
-    return vcall(ctx, e, LayoutElementGroup::vtable.offset, slot, self, a1, a2);
+    return vcall(ctx, e, LayeredModel::vtable.offset, slot, self, a1, a2);
 }
 
-// A new mesh layer element (a LayoutElementGroup), built in place with its virtual base; 0 when the heap had none.
-u32 switch_set_new_element(GuestContext* ctx, u32 self) {
-    u32 e = call(ctx, func_00100670, self, LayoutElementGroup::size);
-    if (e == 0) return 0;
-    u32 root = e + LayoutElementGroup::root;
-    ElementList::root.set(ctx, e, root);
-    call(ctx, func_00141AA0, self, root);
-    call(ctx, func_001538E0, self, e, 0u);
-    call(ctx, func_00240AE0, self, e + LayoutElementGroup::node);
-    LayoutElementGroup::vtable.set(ctx, e, LayoutElementGroup::vt_group);
-    RootObject::vtable.set(ctx, root, LayoutElementGroup::vt_group_root);
-    LayoutElementGroup::node_vtable.set(ctx, e, LayoutElementGroup::vt_group_node);
-    RootObject::adjust.set(ctx, root, 0);
-    for (u32 k = 0; k < LayoutElementGroup::mesh_count; ++k) call(ctx, func_00160EA0, self, e + LayoutElementGroup::mesh(k));  // no poll: three layers
-    st<u32>(ctx, e + 2224, 0);
-    st<u32>(ctx, e + 2228, 0);
-    return e;
-}
 
 void switch_set_level(GuestContext* ctx, u32 set, u32 vt, u32 node_vt) {
     RootObject::vtable.set(ctx, set, vt);
@@ -56,10 +38,10 @@ void switch_set_level(GuestContext* ctx, u32 set, u32 vt, u32 node_vt) {
 
 // The layer's steps of its destructor.
 void switch_set_destroy_layer(GuestContext* ctx, u32 layer, u32 self) {
-    MeshLayer::vtable.set(ctx, layer, MeshLayer::vt_layer);
-    vcall(ctx, layer, MeshLayer::vtable.offset, 36, self);
-    call(ctx, func_002B1020, self, layer + MeshLayer::blend_packet, (u32)-1);
-    call(ctx, func_002B13D0, self, layer + MeshLayer::test_packet, (u32)-1);
+    MaterialGroup::vtable.set(ctx, layer, MaterialGroup::vt_group);
+    vcall(ctx, layer, MaterialGroup::vtable.offset, 36, self);
+    call(ctx, func_002B1020, self, layer + MaterialGroup::blend, (u32)-1);
+    call(ctx, func_002B13D0, self, layer + MaterialGroup::test, (u32)-1);
     call(ctx, func_002A2540, self, layer, 0u);
 }
 
@@ -102,12 +84,12 @@ GUEST_FUNCTION2(0x00161A70, 0x10, 0x00162670, 0x10, func_00161A70) {
 GUEST_FUNCTION2(0x00160EA0, 0x60, 0x00161AA0, 0x60, func_00160EA0) {
     u32 l = arg<0>(ctx);
     call(ctx, func_002A25B0, self, l, 1u);
-    MeshLayer::vtable.set(ctx, l, MeshLayer::vt_layer);
+    MaterialGroup::vtable.set(ctx, l, MaterialGroup::vt_group);
     st<u16>(ctx, l + 416, 0);
     st<u16>(ctx, l + 418, 0);
     st<u32>(ctx, l + 420, 0);
-    call(ctx, func_002B1430, self, l + MeshLayer::test_packet);
-    call(ctx, func_002B1080, self, l + MeshLayer::blend_packet);
+    call(ctx, func_002B1430, self, l + MaterialGroup::test);
+    call(ctx, func_002B1080, self, l + MaterialGroup::blend);
     st<u16>(ctx, l + 576, 0);
     st<u8>(ctx, l + 578, 0);
     ret(ctx, l);
@@ -126,20 +108,20 @@ GUEST_FUNCTION2(0x00161600, 0x220, 0x00162200, 0x220, func_00161600) {
     u32 e = arg<0>(ctx), flags = arg<1>(ctx);
     if (e != 0) {
         u32 root = ElementList::root.get(ctx, e);
-        LayoutElementGroup::vtable.set(ctx, e, LayoutElementGroup::vt_group);
-        RootObject::vtable.set(ctx, root, LayoutElementGroup::vt_group_root);
-        LayoutElementGroup::node_vtable.set(ctx, e, LayoutElementGroup::vt_group_node);
-        RootObject::adjust.set(ctx, root, (s32)(e + LayoutElementGroup::root - root));
-        vcall(ctx, e, LayoutElementGroup::vtable.offset, 12, self);
+        LayeredModel::vtable.set(ctx, e, LayeredModel::vt_model);
+        RootObject::vtable.set(ctx, root, LayeredModel::vt_root);
+        LayeredModel::node_vtable.set(ctx, e, LayeredModel::vt_node);
+        RootObject::adjust.set(ctx, root, (s32)(e + LayeredModel::root - root));
+        vcall(ctx, e, LayeredModel::vtable.offset, 12, self);
         for (u32 i = 3; i-- > 0;) {
             poll(ctx);
-            switch_set_destroy_layer(ctx, e + LayoutElementGroup::mesh(i), self);
+            switch_set_destroy_layer(ctx, e + LayeredModel::group(i), self);
         }
-        call(ctx, func_002409D0, self, e + LayoutElementGroup::node, 0u);
+        call(ctx, func_002409D0, self, e + LayeredModel::node, 0u);
         element_list_destroy_part(ctx, e, self);
         if (flags != 0) {
-            RootObject::vtable.set(ctx, e + LayoutElementGroup::root, RootObject::vt_root);
-            vcall(ctx, e + LayoutElementGroup::root, 16, 12, self);
+            RootObject::vtable.set(ctx, e + LayeredModel::root, RootObject::vt_root);
+            vcall(ctx, e + LayeredModel::root, 16, 12, self);
         }
         e2d_free_by_flags(ctx, e, flags, self);
     }
@@ -195,18 +177,18 @@ GUEST_FUNCTION2(0x00161510, 0x80, 0x00162110, 0x80, func_00161510) { switch_set_
 
 GUEST_FUNCTION2(0x00160BF0, 0xB0, 0x001617F0, 0xB0, func_00160BF0) {
     u32 set = arg<0>(ctx), v = arg<1>(ctx);
-    switch_set_each(ctx, set, [&](u32, u32 e) { vcall(ctx, e, LayoutElementGroup::vtable.offset, 112, self, ld_f(ctx, v)); });
+    switch_set_each(ctx, set, [&](u32, u32 e) { vcall(ctx, e, LayeredModel::vtable.offset, 112, self, ld_f(ctx, v)); });
 }
 
 GUEST_FUNCTION2(0x001612D0, 0x80, 0x00161ED0, 0x80, func_001612D0) {
     u32 set = arg<0>(ctx), hide = arg<1>(ctx);
-    switch_set_each(ctx, set, [&](u32, u32 e) { switch_set_call(ctx, e, LayoutElementGroup::slot_visible, hide, 0, self); });
+    switch_set_each(ctx, set, [&](u32, u32 e) { switch_set_call(ctx, e, LayeredModel::slot_visible, hide, 0, self); });
     RootObject::hidden.set(ctx, set, (u8)hide);
 }
 
 GUEST_FUNCTION2(0x00161590, 0x70, 0x00162190, 0x70, func_00161590) {
     u32 set = arg<0>(ctx);
-    switch_set_each(ctx, set, [&](u32, u32 e) { switch_set_call(ctx, e, LayoutElementGroup::slot_delete, 1, 0, self); });
+    switch_set_each(ctx, set, [&](u32, u32 e) { switch_set_call(ctx, e, LayeredModel::slot_delete, 1, 0, self); });
     for (u32 i = 0; i < 3; ++i) st<u32>(ctx, switch_set_slot(set, i), 0);  // no poll: three slots
     ElementSwitchSet::parent.set(ctx, set, 0);
 }
@@ -216,7 +198,7 @@ GUEST_FUNCTION2(0x00161100, 0xA0, 0x00161D00, 0xA0, func_00161100) {
     if (!switch_set_idle(call(ctx, func_001419B0, self, set))) return ret(ctx, 0);
     bool busy = false;
     switch_set_each(ctx, set, [&](u32, u32 e) {
-        if (!busy && switch_set_call(ctx, e, LayoutElementGroup::slot_ready, 0, 0, self) == 0) busy = true;
+        if (!busy && switch_set_call(ctx, e, LayeredModel::slot_ready, 0, 0, self) == 0) busy = true;
     });
     ret(ctx, busy ? 0 : 1);
 }
@@ -227,9 +209,9 @@ GUEST_FUNCTION2(0x001611A0, 0x130, 0x00161DA0, 0x130, func_001611A0) {
     switch_set_each(ctx, set, [&](u32 i, u32 e) {
         u32 s = call(ctx, func_001419B0, self, ElementList::root.get(ctx, e));
         if (i == k) {
-            if (switch_set_idle(s)) switch_set_call(ctx, e, LayoutElementGroup::slot_attach, argument, set + ElementSwitchSet::node, self);
+            if (switch_set_idle(s)) switch_set_call(ctx, e, LayeredModel::slot_attach, argument, set + ElementSwitchSet::node, self);
         } else if (s == 1) {
-            switch_set_call(ctx, e, LayoutElementGroup::slot_detach, argument, 0, self);
+            switch_set_call(ctx, e, LayeredModel::slot_detach, argument, 0, self);
         }
     });
     if (switch_set_idle(call(ctx, func_001419B0, self, set))) {
@@ -242,7 +224,7 @@ GUEST_FUNCTION2(0x00161350, 0xF0, 0x00161F50, 0xF0, func_00161350) {
     u32 set = arg<0>(ctx), argument = arg<1>(ctx);
     switch_set_each(ctx, set, [&](u32, u32 e) {
         if (call(ctx, func_001419B0, self, ElementList::root.get(ctx, e)) == 1)
-            switch_set_call(ctx, e, LayoutElementGroup::slot_detach, argument, 0, self);
+            switch_set_call(ctx, e, LayeredModel::slot_detach, argument, 0, self);
     });
     if (call(ctx, func_001419B0, self, set) == 1) {
         RootObject::state.set(ctx, set, 2);
@@ -269,9 +251,9 @@ GUEST_FUNCTION2(0x00161820, 0x150, 0x00162420, 0x150, func_00161820) {
     for (u32 i = 0; i < 3; ++i) {
         poll(ctx);
         u32 d = ld<u32>(ctx, records + 4 * i);
-        u32 e = d != 0 ? switch_set_new_element(ctx, self) : 0;
+        u32 e = d != 0 ? layered_model_new(ctx, self) : 0;
         st<u32>(ctx, switch_set_slot(set, i), e);
-        if (e != 0) vcall(ctx, e, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_build, self, d, a2, a3, t0, 1u);
+        if (e != 0) vcall(ctx, e, LayeredModel::vtable.offset, LayeredModel::slot_build, self, d, a2, a3, t0, 1u);
     }
 }
 
@@ -280,24 +262,42 @@ GUEST_FUNCTION2(0x00160CA0, 0x170, 0x001618A0, 0x170, func_00160CA0) {
     for (u32 i = 0; i < 3; ++i) {
         poll(ctx);
         u32 from = ld<u32>(ctx, switch_set_slot(source, i));
-        u32 e = from != 0 ? switch_set_new_element(ctx, self) : 0;
+        u32 e = from != 0 ? layered_model_new(ctx, self) : 0;
         st<u32>(ctx, switch_set_slot(set, i), e);
-        if (e != 0) vcall(ctx, e, LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_copy, self, from);
+        if (e != 0) vcall(ctx, e, LayeredModel::vtable.offset, LayeredModel::slot_copy, self, from);
     }
     ElementSwitchSet::parent.set(ctx, set, 0);
 }
 
 // ---- Mesh layer element ------------------------------------------------------------------------
+u32 layered_model_new(GuestContext* ctx, u32 self) {
+    u32 e = call(ctx, func_00100670, self, LayeredModel::size);
+    if (e == 0) return 0;
+    u32 root = e + LayeredModel::root;
+    ElementList::root.set(ctx, e, root);
+    call(ctx, func_00141AA0, self, root);
+    call(ctx, func_001538E0, self, e, 0u);
+    call(ctx, func_00240AE0, self, e + LayeredModel::node);
+    LayeredModel::vtable.set(ctx, e, LayeredModel::vt_model);
+    RootObject::vtable.set(ctx, root, LayeredModel::vt_root);
+    LayeredModel::node_vtable.set(ctx, e, LayeredModel::vt_node);
+    RootObject::adjust.set(ctx, root, 0);
+    for (u32 k = 0; k < LayeredModel::group_count; ++k) call(ctx, func_00160EA0, self, e + LayeredModel::group(k));  // no poll: three groups
+    LayeredModel::owner.set(ctx, e, 0);
+    LayeredModel::parent.set(ctx, e, 0);
+    return e;
+}
+
 GUEST_FUNCTION2(0x00160BD0, 0x20, 0x001617D0, 0x20, func_00160BD0) {
     u32 e = arg<0>(ctx), tint = arg<1>(ctx);
-    for (u32 k = 0; k < LayoutElementGroup::mesh_count; ++k) st128(ctx, e + LayoutElementGroup::mesh(k) + MeshLayer::tint, ld128(ctx, tint));  // no poll: three layers
+    for (u32 k = 0; k < LayeredModel::group_count; ++k) st128(ctx, e + LayeredModel::group(k) + MaterialGroup::tint, ld128(ctx, tint));  // no poll: three layers
 }
 
 GUEST_FUNCTION2(0x00160FE0, 0x40, 0x00161BE0, 0x40, func_00160FE0) {
     u32 e = arg<0>(ctx);
     Frame f(ctx, 0x10);
     st128(ctx, f.at(0), ld128(ctx, arg<1>(ctx)));
-    vcall(ctx, e, LayoutElementGroup::vtable.offset, 64, self, f.at(0));
+    vcall(ctx, e, LayeredModel::vtable.offset, 64, self, f.at(0));
 }
 
 }  // namespace guest

@@ -1,6 +1,6 @@
 // ElementSwitchSet: a RootObject and Node that owns up to three mesh layer elements and shows one
-// at a time (each a LayoutElementGroup, cell_layout.h: an element list with a node and three
-// MeshLayers, vertex streams with their own test and blend states); ElementSwitchTask, a set that
+// at a time (each a LayeredModel: an element list with a node and three MaterialGroups, vertex
+// streams with their own test and blend states); ElementSwitchTask, a set that
 // also is a Task.
 #pragma once
 #include "guest/layout/cell_layout.h"
@@ -18,12 +18,6 @@ inline constexpr DataAddr vt_set = 0x004C9D10;
 inline constexpr DataAddr vt_set_node = 0x004C9D34;
 }  // namespace ElementSwitchSet
 
-namespace MeshLayer {
-constexpr Field<u32, 144> vtable;
-constexpr u32 tint = 224;
-constexpr u32 test_packet = 432, blend_packet = 480;
-inline constexpr DataAddr vt_layer = 0x004CD380;
-}  // namespace MeshLayer
 
 namespace ElementSwitchTask {
 constexpr u32 task = 208;

@@ -107,8 +107,11 @@ u32 layout_start_read(GuestContext* ctx, u32 layout, u32 index, u32 buffer_word,
 bool layout_finish_read(GuestContext* ctx, u32 layout, u8 busy_after, u32 self);
 // A 36-byte ResourcePackage on an ArchiveFile in `block`.
 void layout_package_init(GuestContext* ctx, u32 block, u32 self);
-// A new LayoutElementGroup, or a LayoutModelElement with its drawable-wanted byte; 0 (logged)
-// when the heap refuses it.
+// A new LayeredModel, built in place with its virtual base as the package builders build it
+// inline; 0 when the heap refuses it.
+u32 layered_model_new(GuestContext* ctx, u32 self);
+// A new LayeredModel, or a LayoutModelElement with its drawable-wanted byte; 0 (logged) when
+// the heap refuses it.
 u32 layout_new_group(GuestContext* ctx, u32 layout, u32 self);
 u32 layout_new_model_element(GuestContext* ctx, u32 layout, u8 wanted, u32 self);
 // A new LayoutMeshDrawable with its parts, or 0 (logged for `owner`) when the heap refuses it.

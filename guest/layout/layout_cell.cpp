@@ -362,27 +362,27 @@ KV_INLINE void cell_kind_free(GuestContext* ctx, u32 o, u32 flags, u32 self) {
 }
 // The holder's levels: its hook, the held object and buffer released, the base hook.
 void cell_kind_holder_levels(GuestContext* ctx, u32 o, u32 self) {
-    LayoutKindObject::vtable.set(ctx, o, LayoutKindHolder::vt_holder);
-    LayoutKindHolder::slot_vtable.set(ctx, o, LayoutKindHolder::vt_holder_slot);
-    call_ptr(ctx, ld<u32>(ctx, LayoutKindHolder::vt_holder + LayoutKindObject::slot_release), self, o);
-    LayoutKindHolder::slot_vtable.set(ctx, o, HeldObjectSlot::vt_slot);
-    call(ctx, func_00304BC0, self, o + LayoutKindHolder::slot);
-    LayoutKindObject::vtable.set(ctx, o, LayoutKindObject::vt_base);
-    call_ptr(ctx, ld<u32>(ctx, LayoutKindObject::vt_base + LayoutKindObject::slot_release), self, o);
+    PackageObject::vtable.set(ctx, o, PackageDrawableObject::vt);
+    PackageDrawableObject::set_vtable.set(ctx, o, PackageDrawableObject::vt_set);
+    call_ptr(ctx, ld<u32>(ctx, PackageDrawableObject::vt + PackageObject::slot_release), self, o);
+    PackageDrawableObject::set_vtable.set(ctx, o, LocatorSpriteSet::vt);
+    call(ctx, func_00304BC0, self, o + PackageDrawableObject::set);
+    PackageObject::vtable.set(ctx, o, PackageObject::vt);
+    call_ptr(ctx, ld<u32>(ctx, PackageObject::vt + PackageObject::slot_release), self, o);
 }
 // A kind class on the holder: its own two vtables and hook first.
 void cell_kind_destroy(GuestContext* ctx, u32 vtable, u32 self) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o == 0) return ret(ctx, 0);
-    LayoutKindObject::vtable.set(ctx, o, vtable);
-    LayoutKindHolder::slot_vtable.set(ctx, o, vtable + 0x28);
-    call_ptr(ctx, ld<u32>(ctx, vtable + LayoutKindObject::slot_release), self, o);
+    PackageObject::vtable.set(ctx, o, vtable);
+    PackageDrawableObject::set_vtable.set(ctx, o, vtable + 0x28);
+    call_ptr(ctx, ld<u32>(ctx, vtable + PackageObject::slot_release), self, o);
     cell_kind_holder_levels(ctx, o, self);
     cell_kind_free(ctx, o, flags, self);
     ret(ctx, o);
 }
 KV_INLINE void cell_kind_entry(GuestContext* ctx, GuestFunction destructor) {
-    set_reg(ctx, A0, arg<0>(ctx) - LayoutKindHolder::slot);
+    set_reg(ctx, A0, arg<0>(ctx) - PackageDrawableObject::set);
     jump(ctx, destructor);
 }
 }  // namespace
@@ -400,7 +400,7 @@ GUEST_FUNCTION_EU(0x0016A2C0, 0x10, func_0016A2C0) { st<u32>(ctx, arg<0>(ctx), a
 GUEST_FUNCTION_EU(0x0016C540, 0x60, func_0016C540) {
     u32 s = arg<0>(ctx), flags = arg<1>(ctx);
     if (s == 0) return ret(ctx, 0);
-    HeldObjectSlot::vtable.set(ctx, s, HeldObjectSlot::vt_slot);
+    LocatorSpriteSet::vtable.set(ctx, s, LocatorSpriteSet::vt);
     call(ctx, func_00304BC0, self, s);
     cell_kind_free(ctx, s, flags, self);
     ret(ctx, s);

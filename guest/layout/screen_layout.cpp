@@ -38,7 +38,7 @@ GUEST_FUNCTION2(0x00162D70, 0x110, 0x00163970, 0x110, func_00162D70) {
     u32 records = CellLayout::records_a.get(ctx, layout), elements = CellLayout::groups_a.get(ctx, layout);
     u32 count = CellLayout::count_a.get(ctx, layout);
     auto hide = [&](u32 i) {
-        vcall(ctx, ld<u32>(ctx, elements + 4 * i), LayoutElementGroup::vtable.offset, LayoutElementGroup::slot_visible, self, flag);
+        vcall(ctx, ld<u32>(ctx, elements + 4 * i), LayeredModel::vtable.offset, LayeredModel::slot_visible, self, flag);
     };
     for (u32 i = 0; i < CellLayout::count_a.get(ctx, layout); ++i) {
         poll(ctx);

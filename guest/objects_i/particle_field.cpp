@@ -99,16 +99,7 @@ void drawable_subclass_down(GuestContext* ctx, u32 o, const DataAddr (&tables)[5
     call(ctx, func_002B27C0, ra, o + DrawableBase::colour, -1);
     call(ctx, func_002A28D0, ra, o + DrawableBase::draw_record, 0u);
     call(ctx, func_002B7AC0, ra, o + DrawableBase::render_node, 0u);
-    DrawableBase::vtable.set(ctx, o, RenderStateObject::vt_blend);
-    DrawableBase::test_vtable.set(ctx, o, RenderStateObject::vt_test);
-    DrawableBase::root_vtable.set(ctx, o, RenderStateObject::vt_root);
-    vcall(ctx, o, 8, DrawableBase::slot_release, ra);
-    DrawableBase::root_vtable.set(ctx, o, RootObject::vt_root);
-    vcall(ctx, o + DrawableBase::root, 16, 12, ra);
-    DrawableBase::test_vtable.set(ctx, o, DrawableBase::vt_test_part);
-    call(ctx, func_002B13D0, ra, o + DrawableBase::test, 0u);
-    DrawableBase::vtable.set(ctx, o, DrawableBase::vt_blend_part);
-    call(ctx, func_002B1020, ra, o, 0u);
+    render_state_object_destroy(ctx, o, ra);
 }
 
 GUEST_FUNCTION_EU(0x001C8FD0, 0x1C0, func_001C8FD0) {

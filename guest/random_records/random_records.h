@@ -13,6 +13,7 @@
 #include "guest/mode_manager/mode_manager.h"
 #include "guest/object_lists/pool_owner.h"
 #include "guest/object_lists/screen_fade_holder.h"
+#include "guest/random_records/layered_model.h"
 #include "guest/text_archive/animation_set.h"
 #include "guest/text_archive/resource_package.h"
 #include "guest/release_layout.h"
@@ -188,33 +189,6 @@ u32 cue_actor(GuestContext* ctx, u32 table, u32 cue);
 // Calls the deleting destructor of the object at `at` (vtable pointer at `vtable_offset` of it)
 // when the word is not 0, then clears the word.
 void delete_member(GuestContext* ctx, u32 at, u32 vtable_offset, u32 self);
-
-// ---- Material group and layered model ---------------------------------------------------------------------
-namespace MaterialGroup {
-constexpr Field<u32, 144> vtable;
-constexpr Field<u16, 416> capacity;
-constexpr Field<u16, 418> count;
-constexpr Field<u32, 420> materials;
-constexpr u32 test = 432;   // TestStatePacket, vtable pointer at +440
-constexpr u32 blend = 480;  // BlendStatePacket, vtable pointer at +488
-constexpr Field<u16, 576> flags;
-constexpr Field<u8, 578> hidden;
-constexpr u32 size = 592;
-}  // namespace MaterialGroup
-
-namespace LayeredModel {
-constexpr Field<u32, 276> vtable;
-constexpr u32 node = 288;
-constexpr u32 groups = 448;  // three MaterialGroups, 592 bytes apart
-constexpr Field<u32, 2224> owner;
-constexpr Field<u32, 2228> parent;
-constexpr Field<u16, 2232> flag_override;
-constexpr Field<u8, 2234> mark;
-constexpr u32 root = 2236;
-constexpr u32 size = 2272;
-}  // namespace LayeredModel
-
-KV_INLINE u32 layered_group(u32 model, u32 g) { return model + LayeredModel::groups + MaterialGroup::size * g; }
 
 // ---- The folder's functions that its files call across files ------------------------------------------
 GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);

@@ -87,7 +87,7 @@ protected:
         st<u32>(ctx(), 0x00E60000 + 88, 0x00F00058);
         for (u32 s : {8u, 84u, 88u, 96u}) st<u32>(ctx(), ObjectEmitterDrawable::vt[0] + s, 0x00F00000 + s);
         st<u32>(ctx(), TextureFile::vt_image + 12, 0x00F2000C);
-        for (u32 vt : {LoopingEmitterObject::vt, EmitterObject::vt, PackageDrawableObject::vt, PackageObject::vt}) st<u32>(ctx(), vt + 16, 0x00F30010);
+        for (u32 vt : {LoopingEmitterObject::vt, EmitterObject::vt, PackageDrawableObject::vt, (u32)PackageObject::vt}) st<u32>(ctx(), vt + 16, 0x00F30010);
         o = mem(176);
         run(0x003041B0, o);
         owner = mem(420);

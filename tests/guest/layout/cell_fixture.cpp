@@ -306,7 +306,7 @@ void CellTest::SetUp() {
     for (u32 s = 0; s < 0x40; s += 4) st<u32>(ctx(), 0x004CA4F0 + s, file_vt + s);  // no poll: the vtable
     st<u32>(ctx(), 0x004CA4F0 + 24, file_vt + 0x100);  // the PackageSource's own poll
     // The guest data vtables of the classes the layout makes itself: each slot a fake of its own.
-    const u32 guest_vtables[][2] = {{MarkerNode::vt_marker_node, 6}, {LayoutElementGroup::vt_group, 5},
+    const u32 guest_vtables[][2] = {{MarkerNode::vt_marker_node, 6}, {LayeredModel::vt_model, 5},
                                     {LayoutModelElement::vt_element, 7}, {LayoutMeshDrawable::vt_drawable, 8}};
     for (const auto& v : guest_vtables) {  // no poll: host loop
         for (u32 s = 0; s < 0x100; s += 4) st<u32>(ctx(), v[0] + s, slot(v[1], s));  // no poll: the vtable

@@ -351,7 +351,7 @@ TEST_F(FileStepTest, ElementPackageGroupsPlacedAndTextured) {
     for (const Case& c : {Case{false}, Case{true}}) {
         g_calls.clear();
         g_refused.clear();
-        if (c.refused) g_refused = {LayoutElementGroup::size};
+        if (c.refused) g_refused = {LayeredModel::size};
         ASSERT_EQ(call(ctx(), func_00166670, 0, k_layout, 5u), 1u);
         CellLayout::step.set(ctx(), k_layout, 21);
         call(ctx(), func_00164EE0, 0, k_layout);
@@ -368,22 +368,22 @@ TEST_F(FileStepTest, ElementPackageGroupsPlacedAndTextured) {
         if (c.refused) {
             // No group: nothing is called or stored through address 0.
             EXPECT_EQ(g, 0u);
-            EXPECT_TRUE(slot_calls(5, LayoutElementGroup::slot_build).empty());
+            EXPECT_TRUE(slot_calls(5, LayeredModel::slot_build).empty());
             continue;
         }
         ASSERT_NE(g, 0u);
-        const std::vector<Call> build = slot_calls(5, LayoutElementGroup::slot_build);
+        const std::vector<Call> build = slot_calls(5, LayeredModel::slot_build);
         ASSERT_EQ(build.size(), 1u);
         EXPECT_EQ(build[0].a[1], buffer + ld<u32>(ctx(), buffer + 8));
         EXPECT_EQ(build[0].a[2], 1u);
         EXPECT_EQ(build[0].a[3], 0u);
         EXPECT_EQ(build[0].a[5], 1u);
-        const std::vector<Call> tex = slot_calls(5, LayoutElementGroup::slot_texture);
+        const std::vector<Call> tex = slot_calls(5, LayeredModel::slot_texture);
         ASSERT_EQ(tex.size(), 2u);
         EXPECT_EQ(tex[1].a[1], 0x222u);
         EXPECT_EQ(tex[1].a[2], 1u);
-        EXPECT_EQ(slot_calls(5, LayoutElementGroup::slot_flags)[0].a[1], 0x8000u);
-        EXPECT_EQ(ld_f(ctx(), g + LayoutElementGroup::node + 48), 7.0f);
+        EXPECT_EQ(slot_calls(5, LayeredModel::slot_flags)[0].a[1], 0x8000u);
+        EXPECT_EQ(ld_f(ctx(), g + LayeredModel::node + 48), 7.0f);
     }
 }
 
@@ -404,10 +404,10 @@ TEST_F(FileStepTest, PackedElementFileUnpackedThenBuilt) {
     ASSERT_NE(unpacked, 0u);
     EXPECT_EQ(calls_to(0x001735D0)[0].a[1], unpacked);
     call(ctx(), func_00166D40, 0, k_layout);
-    EXPECT_EQ(slot_calls(5, LayoutElementGroup::slot_build)[0].a[1], unpacked);
+    EXPECT_EQ(slot_calls(5, LayeredModel::slot_build)[0].a[1], unpacked);
     EXPECT_EQ(CellLayout::busy.get(ctx(), k_layout), 0u);
     EXPECT_EQ(CellLayout::unpacked.get(ctx(), k_layout), 0u);
-    EXPECT_EQ(RootObject::entry_flag.get(ctx(), CellLayout::group_c.get(ctx(), k_layout) + LayoutElementGroup::root), 2u);
+    EXPECT_EQ(RootObject::entry_flag.get(ctx(), CellLayout::group_c.get(ctx(), k_layout) + LayeredModel::root), 2u);
 
 }
 

@@ -214,25 +214,25 @@ TEST_F(LayoutSceneTest, AttachDetachAndReadyReachEveryMember) {
     CellLayout::groups_b.set(ctx(), k_layout, table + 8);
     for (u32 i = 0; i < 3; ++i) {
         st<u32>(ctx(), table + 4 * i, groups + 0x100 * i);
-        LayoutElementGroup::vtable.set(ctx(), groups + 0x100 * i, class_vtable(10));
+        LayeredModel::vtable.set(ctx(), groups + 0x100 * i, class_vtable(10));
     }
     CellLayout::kind.set(ctx(), k_layout, kind);
-    LayoutKindObject::vtable.set(ctx(), kind, class_vtable(11));
+    PackageObject::vtable.set(ctx(), kind, class_vtable(11));
     const u32 a = 0x1111, b = 0x2222;
     call(ctx(), func_00168280, 0, k_layout, a, b);
-    const std::vector<Call> attach = slot_calls(10, LayoutElementGroup::slot_attach);
+    const std::vector<Call> attach = slot_calls(10, LayeredModel::slot_attach);
     ASSERT_EQ(attach.size(), 3u);
     EXPECT_EQ(attach[0].a[1], b);  // flag clear: the second part
     EXPECT_EQ(attach[1].a[1], a);
     EXPECT_EQ(attach[1].a[2], k_layout + CellLayout::node);
     EXPECT_EQ(slot_calls(1, LayoutCell::slot_attach).size(), 2u);
-    EXPECT_EQ(slot_calls(11, LayoutKindObject::slot_attach).size(), 1u);
+    EXPECT_EQ(slot_calls(11, PackageObject::slot_apply).size(), 1u);
     EXPECT_EQ(calls_to(0x00240980)[0].a[0], 0x00539670u);
     EXPECT_EQ(CellLayout::root_state.get(ctx(), k_layout), 1u);
     call(ctx(), func_00167F00, 0, k_layout, a, b);
-    EXPECT_EQ(slot_calls(10, LayoutElementGroup::slot_detach).size(), 3u);
+    EXPECT_EQ(slot_calls(10, LayeredModel::slot_detach).size(), 3u);
     EXPECT_EQ(slot_calls(1, LayoutCell::slot_detach).size(), 2u);
-    EXPECT_EQ(slot_calls(11, LayoutKindObject::slot_detach).size(), 1u);
+    EXPECT_EQ(slot_calls(11, PackageObject::slot_detach).size(), 1u);
     // Ready: the first member that answers 0 ends the query.
     struct Case {
         u32 cells, groups, kind, result;
@@ -241,19 +241,19 @@ TEST_F(LayoutSceneTest, AttachDetachAndReadyReachEveryMember) {
     for (const Case& c : {Case{1, 1, 1, 1, 3}, Case{0, 1, 1, 0, 0}, Case{1, 0, 1, 0, 1}, Case{1, 1, 0, 0, 3}}) {
         g_calls.clear();
         g_returns[slot(1, LayoutCell::slot_ready)] = c.cells;
-        g_returns[slot(10, LayoutElementGroup::slot_ready)] = c.groups;
-        g_returns[slot(11, LayoutKindObject::slot_ready)] = c.kind;
+        g_returns[slot(10, LayeredModel::slot_ready)] = c.groups;
+        g_returns[slot(11, PackageObject::slot_ready)] = c.kind;
         EXPECT_EQ(call(ctx(), func_001685F0, 0, k_layout), c.result);
-        EXPECT_EQ(slot_calls(10, LayoutElementGroup::slot_ready).size(), c.group_calls);
+        EXPECT_EQ(slot_calls(10, LayeredModel::slot_ready).size(), c.group_calls);
     }
     // The colour broadcast: the second table's groups get the colour alone.
     g_calls.clear();
     const u32 colour = 0x00653000;
     e2d_put_words(ctx(), colour, f2u(1.0f), f2u(0.5f), f2u(0.25f), f2u(0.75f));
     call(ctx(), func_00167980, 0, k_layout, colour);
-    EXPECT_EQ(slot_calls(10, LayoutElementGroup::slot_colour).size(), 3u);
-    ASSERT_EQ(slot_calls(10, LayoutElementGroup::slot_opacity).size(), 2u);
-    EXPECT_EQ(slot_calls(10, LayoutElementGroup::slot_opacity)[0].f, 0.75f);
+    EXPECT_EQ(slot_calls(10, LayeredModel::slot_colour).size(), 3u);
+    ASSERT_EQ(slot_calls(10, LayeredModel::slot_opacity).size(), 2u);
+    EXPECT_EQ(slot_calls(10, LayeredModel::slot_opacity)[0].f, 0.75f);
     EXPECT_EQ(slot_calls(1, LayoutCell::slot_colour).size(), 2u);
     EXPECT_EQ(slot_calls(1, LayoutCell::slot_opacity)[0].at_a1[0], f2u(0.75f));
     // Visibility: a value whose low byte is unchanged reaches nobody.
@@ -261,9 +261,9 @@ TEST_F(LayoutSceneTest, AttachDetachAndReadyReachEveryMember) {
     call(ctx(), func_00167CE0, 0, k_layout, 0x100u);
     EXPECT_TRUE(g_calls.empty());
     call(ctx(), func_00167CE0, 0, k_layout, 1u);
-    EXPECT_EQ(slot_calls(10, LayoutElementGroup::slot_visible).size(), 3u);
+    EXPECT_EQ(slot_calls(10, LayeredModel::slot_visible).size(), 3u);
     EXPECT_EQ(slot_calls(1, LayoutCell::slot_shown).size(), 2u);
-    EXPECT_EQ(slot_calls(11, LayoutKindObject::slot_visible).size(), 1u);
+    EXPECT_EQ(slot_calls(11, PackageObject::slot_hold).size(), 1u);
     EXPECT_EQ(CellLayout::visibility.get(ctx(), k_layout), 1u);
 }
 

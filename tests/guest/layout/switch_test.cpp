@@ -64,7 +64,7 @@ protected:
         clear(e, 0x300);
         ElementList::root.set(ctx(), e, e + 0x200);
         RootObject::state.set(ctx(), e + 0x200, s);
-        LayoutElementGroup::vtable.set(ctx(), e, vtable(2 + i));
+        LayeredModel::vtable.set(ctx(), e, vtable(2 + i));
     }
     // The slot offsets called on element i, in order.
     std::vector<u32> slots(u32 i) {
@@ -172,10 +172,10 @@ TEST_F(SwitchTest, BuildSkipsTheRecordsWithoutDataAndTheElementsTheHeapRefused) 
     EXPECT_EQ(ld<u32>(ctx(), k_set + 196), 0u);
     EXPECT_EQ(ld<u32>(ctx(), k_set + 200), 0u);
     EXPECT_EQ(calls_to(0x00100670).size(), 2u);
-    EXPECT_EQ(LayoutElementGroup::vtable.get(ctx(), e), 0x004CD2E0u);
+    EXPECT_EQ(LayeredModel::vtable.get(ctx(), e), 0x004CD2E0u);
     EXPECT_EQ(ElementList::root.get(ctx(), e), e + 2236);
     EXPECT_EQ(RootObject::vtable.get(ctx(), e + 2236), 0x004CD35Cu);
-    for (u32 l : {448u, 1040u, 1632u}) EXPECT_EQ(MeshLayer::vtable.get(ctx(), e + l), 0x004CD380u);
+    for (u32 l : {448u, 1040u, 1632u}) EXPECT_EQ(MaterialGroup::vtable.get(ctx(), e + l), 0x004CD380u);
     // Slot +100 builds the element from its record with the build's arguments and 1.
     const std::vector<Call> builds = calls_to(k_methods + 4 * 9);
     ASSERT_EQ(builds.size(), 1u);
