@@ -61,16 +61,6 @@ constexpr u32 size = 20;
 // ---- Records of objects the battle drives, by the fields its routines touch -----------------
 // The battle's text overlay (+676) is a ScreenEffect.
 
-// A draw group (496 bytes): a node with an embedded pointer array and one attached member.
-namespace DrawGroup {
-constexpr Field<u32, 240> array;  // the PointerArray at +244
-constexpr u32 embedded_array = 244;
-constexpr u32 member = 272;       // its word +208 holds the address of +240
-constexpr u32 node_vtable = 144;
-constexpr u32 size = 496;
-constexpr DataAddr vt_node = 0x004C87B0;
-}  // namespace DrawGroup
-
 // The stage object (+680): a Task with its stage parts.
 namespace StageObject {
 constexpr u32 vtable = 56;  // slot +164 ready, +176 attach, +188 shade, +192 step

@@ -210,14 +210,8 @@ static void objects_depth_cue(GuestContext* ctx, u32 target, u32 row, u32 self) 
 }
 
 static u32 objects_draw_group(GuestContext* ctx, u32 self) {
-    u32 g = objects_alloc(ctx, DrawGroup::size, "draw group", self);
-    call(ctx, func_002A36E0, self, g, 60u, 60u, 60u);
-    DrawGroup::array.set(ctx, g, g + DrawGroup::embedded_array);
-    call(ctx, func_002AB2A0, self, g + DrawGroup::embedded_array, 16u, 0u);
-    call(ctx, func_002A59A0, self, g + DrawGroup::member);
-    st<u32>(ctx, g + DrawGroup::member + 208, DrawGroup::array.addr(g));
-    st<u32>(ctx, g + DrawGroup::node_vtable, DrawGroup::vt_node);
-    call(ctx, func_002A35D0, self, g, g + DrawGroup::member);
+    u32 g = objects_alloc(ctx, SystemRootNode::size, "draw group", self);
+    system_root_node_build(ctx, g, 60u, 60u, 60u, self);
     return g;
 }
 

@@ -130,7 +130,6 @@ constexpr Field<s32, 0x94> vertex_count;
 constexpr u32 size_of = 160;
 constexpr u32 vt_batch = 0x004D9F00, vt_batch_test = 0x004D9F14, vt_base = 0x004D9F40, vt_base_test = 0x004D9F54;
 }  // namespace OutlineBatch
-inline constexpr u32 k_blend_part_vt = 0x004C98D0, k_test_part_vt = 0x004C98B0;
 
 // ---- Command input ------------------------------------------------------------------------------------
 inline constexpr u32 command_input_table = 0x004A9600;

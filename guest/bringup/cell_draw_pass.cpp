@@ -143,9 +143,9 @@ GUEST_FUNCTION_EU(0x00239510, 0x3E0, func_00239510) {
     }
     u32 batch = ta_alloc(ctx, func_00100670, OutlineBatch::size_of, self, "func_00239510");
     call(ctx, func_002B1080, self, batch + OutlineBatch::blend);
-    StatePacket::table.set(ctx, batch + OutlineBatch::blend, k_blend_part_vt);
+    StatePacket::table.set(ctx, batch + OutlineBatch::blend, BlendStatePart::vt_part);
     call(ctx, func_002B1430, self, batch + OutlineBatch::test);
-    StatePacket::table.set(ctx, batch + OutlineBatch::test, k_test_part_vt);
+    StatePacket::table.set(ctx, batch + OutlineBatch::test, TestStatePart::vt_part);
     StatePacket::table.set(ctx, batch + OutlineBatch::blend, OutlineBatch::vt_base);
     StatePacket::table.set(ctx, batch + OutlineBatch::test, OutlineBatch::vt_base_test);
     OutlineBatch::buffer.set(ctx, batch, 0);

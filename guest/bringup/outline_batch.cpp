@@ -35,9 +35,9 @@ void outline_base_destroy(GuestContext* ctx, u32 o, u32 self) {
     StatePacket::table.set(ctx, o + OutlineBatch::blend, OutlineBatch::vt_base);
     StatePacket::table.set(ctx, o + OutlineBatch::test, OutlineBatch::vt_base_test);
     outline_drop_buffer(ctx, o, self);
-    StatePacket::table.set(ctx, o + OutlineBatch::test, k_test_part_vt);
+    StatePacket::table.set(ctx, o + OutlineBatch::test, TestStatePart::vt_part);
     call(ctx, func_002B13D0, self, o + OutlineBatch::test, 0u);
-    StatePacket::table.set(ctx, o + OutlineBatch::blend, k_blend_part_vt);
+    StatePacket::table.set(ctx, o + OutlineBatch::blend, BlendStatePart::vt_part);
     call(ctx, func_002B1020, self, o + OutlineBatch::blend, 0u);
 }
 }  // namespace

@@ -48,11 +48,11 @@ void target_state_build(GuestContext* ctx, u32 p, bool test, u32 self) {
     RenderTargetState::zbuf_psm.set(ctx, p, FrameBufferImage::psm.get(ctx, FrameBufferSet::depth.get(ctx, ld<u32>(ctx, frame_buffer_set_ptr))));
     if (!test) return;
     call(ctx, func_002B1430, self, p + RenderTargetState::test1);
-    StatePacket::table.set(ctx, p + RenderTargetState::test1, k_test_part_vt);
+    StatePacket::table.set(ctx, p + RenderTargetState::test1, TestStatePart::vt_part);
     RenderTargetState::vtable.set(ctx, p, RenderTargetState::vt_test_state);
     StatePacket::table.set(ctx, p + RenderTargetState::test1, RenderTargetState::vt_test_part);
     call(ctx, func_002B1430, self, p + RenderTargetState::test2);
-    StatePacket::table.set(ctx, p + RenderTargetState::test2, k_test_part_vt);
+    StatePacket::table.set(ctx, p + RenderTargetState::test2, TestStatePart::vt_part);
     call(ctx, func_001EA5B0, self, p + RenderTargetState::test1);
     call(ctx, func_001EA5B0, self, p + RenderTargetState::test2);
 }
@@ -61,9 +61,9 @@ void target_state_destroy(GuestContext* ctx, u32 p, bool test, u32 self) {
     if (test) {
         RenderTargetState::vtable.set(ctx, p, RenderTargetState::vt_test_state);
         StatePacket::table.set(ctx, p + RenderTargetState::test1, RenderTargetState::vt_test_part);
-        StatePacket::table.set(ctx, p + RenderTargetState::test2, k_test_part_vt);
+        StatePacket::table.set(ctx, p + RenderTargetState::test2, TestStatePart::vt_part);
         call(ctx, func_002B13D0, self, p + RenderTargetState::test2, 0u);
-        StatePacket::table.set(ctx, p + RenderTargetState::test1, k_test_part_vt);
+        StatePacket::table.set(ctx, p + RenderTargetState::test1, TestStatePart::vt_part);
         call(ctx, func_002B13D0, self, p + RenderTargetState::test1, 0u);
     }
     RenderTargetState::vtable.set(ctx, p, RenderTargetState::vt_state);

@@ -213,16 +213,15 @@ void strip_piece_place(GuestContext* ctx, u32 piece, f32 x, f32 y, f32 z, u32 se
 
 // A SidePanelView (1552 bytes) as the select makes one when its creator gave none, and its node
 // parts; `who` names the maker in the fatal dump's line.
-// What a player view of the select takes from its release: the class tables, the nodes' table,
-// and in the Japanese release the view angle that its view transform record gets (the float's
-// address, 0: none).
+// What a player view of the select takes from its release: the class tables and, in the
+// Japanese release, the view angle that its view transform record gets (the float's address,
+// 0: none).
 struct SelectViewRelease {
-    u32 vt_main, vt_second, vt_node_base, vt_node, angle;
+    u32 vt_main, vt_second, vt_node_base, angle;
 };
-constexpr SelectViewRelease select_views_eu{SidePanelView::vt_main.eu, SidePanelView::vt_second.eu, SidePanelView::vt_node.eu,
-                                            0x004C87B0, 0};
+constexpr SelectViewRelease select_views_eu{SidePanelView::vt_main.eu, SidePanelView::vt_second.eu, SidePanelView::vt_node.eu, 0};
 constexpr SelectViewRelease select_views_jp{SidePanelView::vt_main.jp, SidePanelView::vt_second.jp, SidePanelView::vt_node.jp,
-                                            0x004CF0B0, 0x00506654};  // gp-32540
+                                            0x00506654};  // gp-32540
 u32 select_view_new(GuestContext* ctx, const SelectViewRelease& r, const char* who, u32 self);
 void select_view_parts(GuestContext* ctx, u32 v, u32 count, const SelectViewRelease& r, const char* who, u32 self);
 

@@ -66,13 +66,7 @@ void select_view_parts(GuestContext* ctx, u32 v, u32 count, const SelectViewRele
     for (u32 k = 0; k < count; ++k) {
         poll(ctx);
         u32 node = builder_alloc(ctx, func_00100670, builder_node_size, "view node", who, self);
-        call(ctx, func_002A36E0, self, node, 100u, 100u, 100u);
-        st<u32>(ctx, node + SystemRootNode::core, node + SystemRootNode::array);
-        call(ctx, func_002AB2A0, self, node + SystemRootNode::array, 16u, 0u);
-        call(ctx, func_002A59A0, self, node + SystemRootNode::member);
-        st<u32>(ctx, node + 480, node + SystemRootNode::core);
-        st<u32>(ctx, node + 144, r.vt_node);
-        call(ctx, func_002A35D0, self, node, node + SystemRootNode::member);
+        system_root_node_build(ctx, node, 100u, 100u, 100u, self);
         st<u32>(ctx, parts + 4 * k, node);
         u32 nodes = ld<u32>(ctx, v + 560);
         call(ctx, func_002AB090, self, nodes, node, ld<u32>(ctx, nodes + 16));

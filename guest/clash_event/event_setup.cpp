@@ -1,7 +1,8 @@
 // The clash event's start step: the resting values of the scene word, the sides, the line
 // counters and the stream channels, the event's own entry table with its common entries, the two
-// side banks, and the member objects (counter prompt, timeline wrapper, 2D display object).
+// side banks, and the member objects (counter prompt, timeline wrapper, 2D display object, a FrameSprite).
 #include "guest/clash_event/clash_event.h"
+#include "guest/text_archive/text_archive.h"
 
 namespace guest {
 
@@ -9,17 +10,14 @@ GUEST_DECLARE_EU(func_001C7E60);  // entry-table holder: build
 GUEST_DECLARE_EU(func_001C7D10);  // side bank: build its tables
 GUEST_DECLARE_EU(func_001C75A0);  // entry-table holder: clear
 GUEST_DECLARE_EU(func_001C6220);  // counter prompt constructor
-GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // Element2D set-up
 GUEST_DECLARE_EU(func_001C1910);  // side bank destructor
 
 namespace {
 constexpr DataAddr variant_table_entry4{0x004A8790, 0x004AEFB0}, variant_table_entry1{0x004A8770, 0x004AEF90};
 constexpr DataAddr vt_timeline_wrapper = 0x004CD920;
-constexpr DataAddr vt_display = 0x004C9AE0, vt_display_216 = 0x004C9B10, vt_display_220 = 0x004C9B24,
-                   vt_display_368 = 0x004C9B54, vt_display_root = 0x004C9B7C;
 // The Japanese program's numbers of the event's own resources (12xxx) are 24 lower.
 constexpr u32 setup_japanese_shift = 24;
-constexpr u32 display_size = 400, display_root = 372, prompt_size = 128, wrapper_size = 20;
+constexpr u32 prompt_size = 128, wrapper_size = 20;
 constexpr f32 display_depth = 16777215.0f;
 
 // An own resource number of the European program in the selected release.
@@ -112,22 +110,10 @@ void setup_timeline_wrapper(GuestContext* ctx, u32 e, u32 self) {
 }
 
 void setup_display(GuestContext* ctx, u32 e, u32 self) {
-    u32 d = setup_allocate(ctx, display_size, self);
+    u32 d = setup_allocate(ctx, FrameSprite::size_of, self);
     // Its slot +144 is called without a test right after.
-    if (d == 0) fatal(ctx, "clash event start: no memory for the %u-byte display object", display_size);
-    u32 root = d + display_root;
-    st<u32>(ctx, d + 12, root);
-    call(ctx, func_00141AA0, self, root);
-    call(ctx, func_0014E400, self, d, 0u);
-    st<u32>(ctx, d + 8, vt_display);
-    st<u32>(ctx, d + 216, vt_display_216);
-    st<u32>(ctx, d + 220, vt_display_220);
-    st<u32>(ctx, d + 368, vt_display_368);
-    st<u32>(ctx, root + 16, vt_display_root);
-    st<u32>(ctx, d + 356, 0);
-    st<u32>(ctx, d + 360, 0);
-    st<u8>(ctx, d + 364, 0);
-    st<s32>(ctx, root + 20, 0);
+    if (d == 0) fatal(ctx, "clash event start: no memory for the %u-byte display object", FrameSprite::size_of);
+    frame_sprite_build(ctx, d, self);
     NovaburstEventBase::screen_element.set(ctx, e, d);
     vcall(ctx, d, 8, 144, self, 1u);
     call(ctx, func_0014E7A0, self, d, display_depth);

@@ -2,6 +2,7 @@
 // a MatrixTrack, a colour and state words over one RootObject virtual base; and the two small
 // classes it carries, the TrackCursor and the MatrixTrack.
 #include "guest/common_object_core/common_object_core.h"
+#include "guest/element2d/model_element.h"
 
 namespace guest {
 
@@ -51,12 +52,7 @@ void common_object_base_state_words(GuestContext* ctx, u32 o) {
 // The composite element's level destroyed as a base part (its destructor with flags 0).
 void common_object_base_element_destroy(GuestContext* ctx, u32 o, u32 ra) {
     using namespace CommonObjectBase;
-    vtable_element.set(ctx, o, vt_element_468);
-    u32 root = root_ptr.get(ctx, o);
-    RootObject::vtable.set(ctx, root, vt_element_root);
-    st<u32>(ctx, o + 624, vt_element_624);
-    st<u32>(ctx, o + 952, vt_element_952);
-    object_offset_word(ctx, root, RootObject::adjust.offset, o + animation);
+    model_element_level(ctx, o + element);
     vcall(ctx, o + element, vtable_element.offset - element, 12, ra);
     call(ctx, func_00152660, ra, o + element_member, 0u);
     call(ctx, func_002A2540, ra, o + vertex_stream, 0u);
@@ -107,7 +103,7 @@ GUEST_FUNCTION_EU(0x001849F0, 0x2A0, func_001849F0) {
         u32 o = reg(ctx, S1), flags = reg(ctx, S0);
         st<u32>(ctx, o + 104, reg(ctx, V0) - 26448);
         call(ctx, func_002B13D0, self, arg<0>(ctx), arg<1>(ctx));
-        RenderStateObject::vtable.set(ctx, o, RenderStateObject::vt_blend_base);
+        RenderStateObject::vtable.set(ctx, o, BlendStatePart::vt_part);
         call(ctx, func_002B1020, self, o, 0u);
         if (flags != 0) root_object_destroy_in_place(ctx, o + CommonObjectBase::size, self);
         object_free_by_flags(ctx, o, flags, self);

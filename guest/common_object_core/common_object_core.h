@@ -57,9 +57,6 @@ constexpr Field<u8, 1333> element_state;
 constexpr u32 size = 1336;
 constexpr CommonLevel level = {0x004D16C0, 0x004D16D4, 0x004D16E8, 0x004D1728, 0x004D1828,
                                0x004D1770, 0x004D1790, 0x004D17C0, 0x004D17CC, 0x004D17E0, 1336};
-// The composite element's own level while it is destroyed as a base part.
-constexpr DataAddr vt_element_468 = 0x004C93F0, vt_element_root = 0x004C9488, vt_element_624 = 0x004C9438,
-                   vt_element_952 = 0x004C9458;
 }  // namespace CommonObjectBase
 
 // Stores a level's ten words (the RootObject's through +448) and its offset word.

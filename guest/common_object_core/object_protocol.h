@@ -72,9 +72,7 @@ constexpr u32 size = 176;
 // Slots of the table at +8.
 constexpr u32 slot_changed = 12;  // render state changed
 constexpr u32 slot_body = 76;     // the destructor body
-// The tables: while the packets are its bases, and its own.
-constexpr DataAddr vt_blend_base = 0x004C98D0;
-constexpr DataAddr vt_test_base = 0x004C98B0;
+// Its own tables (while the packets are its bases, theirs are BlendStatePart's and TestStatePart's).
 constexpr DataAddr vt_blend = 0x004CB220;
 constexpr DataAddr vt_test = 0x004CB234;
 constexpr DataAddr vt_root = 0x004CB248;
@@ -83,9 +81,9 @@ constexpr DataAddr vt_root = 0x004CB248;
 // Its construction in place: the blend packet, the test packet, the RootObject, its three words.
 KV_INLINE void render_state_object_build(GuestContext* ctx, u32 object, u32 ra) {
     call(ctx, func_002B1080, ra, object + RenderStateObject::blend);
-    RenderStateObject::vtable.set(ctx, object, RenderStateObject::vt_blend_base);
+    RenderStateObject::vtable.set(ctx, object, BlendStatePart::vt_part);
     call(ctx, func_002B1430, ra, object + RenderStateObject::test);
-    RenderStateObject::vtable_test.set(ctx, object, RenderStateObject::vt_test_base);
+    RenderStateObject::vtable_test.set(ctx, object, TestStatePart::vt_part);
     call(ctx, func_00141AA0, ra, object + RenderStateObject::root);
     RenderStateObject::vtable.set(ctx, object, RenderStateObject::vt_blend);
     RenderStateObject::vtable_test.set(ctx, object, RenderStateObject::vt_test);
@@ -99,9 +97,9 @@ KV_INLINE void render_state_object_destroy(GuestContext* ctx, u32 object, u32 ra
     RenderStateObject::vtable_root.set(ctx, object, RenderStateObject::vt_root);
     object_body(ctx, object, RenderStateObject::vtable.offset, RenderStateObject::slot_body, ra);
     root_object_destroy_in_place(ctx, object + RenderStateObject::root, ra);
-    RenderStateObject::vtable_test.set(ctx, object, RenderStateObject::vt_test_base);
+    RenderStateObject::vtable_test.set(ctx, object, TestStatePart::vt_part);
     call(ctx, func_002B13D0, ra, object + RenderStateObject::test, 0u);
-    RenderStateObject::vtable.set(ctx, object, RenderStateObject::vt_blend_base);
+    RenderStateObject::vtable.set(ctx, object, BlendStatePart::vt_part);
     call(ctx, func_002B1020, ra, object + RenderStateObject::blend, 0u);
 }
 

@@ -45,7 +45,6 @@ struct EffectsExtra {
     u32 at1 = 0, vt1 = 0, at2 = 0, vt2 = 0;
 };
 constexpr u32 effects_vt_node_drawable = 0x004D1920, effects_vt_wide = 0x004D1850, effects_vt_third = 0x004CE7C0;
-constexpr u32 effects_vt_test_state = 0x004C98B0, effects_vt_blend_state = 0x004C98D0;
 constexpr u32 effects_slot_hook = 76;
 }  // namespace
 
@@ -85,11 +84,11 @@ static void effects_render_state(GuestContext* ctx, u32 o, u32 ra) {
         vcall(ctx, o + 144, 16, 12, ra);
     }
     if (o + 96 != 0) {
-        st<u32>(ctx, o + 104, effects_vt_test_state);
+        st<u32>(ctx, o + 104, TestStatePart::vt_part);
         call(ctx, func_002B13D0, ra, o + 96, 0u);
     }
     if (o != 0) {
-        st<u32>(ctx, o + 8, effects_vt_blend_state);
+        st<u32>(ctx, o + 8, BlendStatePart::vt_part);
         call(ctx, func_002B1020, ra, o, 0u);
     }
 }
@@ -490,9 +489,9 @@ GUEST_FUNCTION_EU(0x001DD560, 0x230, func_001DD560) {
     effects_common_group(ctx, o, effects_common_part);
     call(ctx, func_002B0E10, self, o + 1616, (u32)-1);
     call(ctx, func_002B0E10, self, o + 1568, (u32)-1);
-    st<u32>(ctx, o + 1480, effects_vt_blend_state);
+    st<u32>(ctx, o + 1480, BlendStatePart::vt_part);
     call(ctx, func_002B1020, self, o + 1472, 0u);
-    st<u32>(ctx, o + 1432, effects_vt_test_state);
+    st<u32>(ctx, o + 1432, TestStatePart::vt_part);
     call(ctx, func_002B13D0, self, o + 1424, 0u);
     call(ctx, func_002A76F0, self, o + 1344, (u32)-1);
     effects_common_group(ctx, o, effects_common_base);

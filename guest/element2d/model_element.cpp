@@ -17,15 +17,6 @@ inline constexpr DataAddr model_element_turn_angle = 0x004FF7F8;
 
 u32 model_element_root(GuestContext* ctx, u32 obj) { return ElementList::root.get(ctx, obj); }
 
-void model_element_level(GuestContext* ctx, u32 obj) {
-    ElementList::vtable.set(ctx, obj, ModelElement::vt_model);
-    u32 root = model_element_root(ctx, obj);
-    RootObject::vtable.set(ctx, root, ModelElement::vt_model_root);
-    st<u32>(ctx, obj + ModelElement::stream_vtable, ModelElement::vt_model_stream);
-    st<u32>(ctx, obj + ModelElement::player_vtable, ModelElement::vt_model_player);
-    RootObject::adjust.set(ctx, root, (s32)(obj + ModelElement::root_offset - root));
-}
-
 // An animation start restarts root motion from the origin.
 void model_element_restart_root(GuestContext* ctx, u32 obj) {
     e2d_put_words(ctx, obj + ModelElement::root_position, 0, 0, 0, f2u(1.0f));

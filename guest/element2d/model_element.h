@@ -2,7 +2,9 @@
 // hang under, a skeleton of bone records (the root object area's NamedNodes) and a
 // PoseAnimationPlayer that poses it; the player's captured pose.
 #pragma once
+#include "guest/element2d/element_list.h"
 #include "guest/release_layout.h"
+#include "guest/root_object/root_object.h"
 #include "guest/text_archive/animation_set.h"
 
 namespace guest {
@@ -28,6 +30,17 @@ inline constexpr DataAddr vt_model_stream = 0x004C9438;
 inline constexpr DataAddr vt_model_player = 0x004C9458;
 inline constexpr DataAddr vt_model_root = 0x004C9488;
 }  // namespace ModelElement
+
+// The element's own four tables back in place, with its RootObject's adjustment, as its
+// destructor begins and as the destructors of the classes built on it reach its level.
+KV_INLINE void model_element_level(GuestContext* ctx, u32 element) {
+    ElementList::vtable.set(ctx, element, ModelElement::vt_model);
+    u32 root = ElementList::root.get(ctx, element);
+    RootObject::vtable.set(ctx, root, ModelElement::vt_model_root);
+    st<u32>(ctx, element + ModelElement::stream_vtable, ModelElement::vt_model_stream);
+    st<u32>(ctx, element + ModelElement::player_vtable, ModelElement::vt_model_player);
+    RootObject::adjust.set(ctx, root, (s32)(element + ModelElement::root_offset - root));
+}
 
 // The model element's player part: an AnimationMixer (whose fields are the base's) with the
 // captured pose and the pose transition.

@@ -74,11 +74,9 @@ void ctor_matrix_part(GuestContext* ctx, u32 p, u32 s, u32 ra);
 
 // Part-class levels shared by the part and factory-class constructors: the five words of a level
 // W on the DrawableBase layout (+8, +104, +160, +320, +496) or the NodeDrawable layout (fifth at
-// +336), the RenderStateObject level in the body, the record emitter level 0x4CDA20 and the
-// level 0x4CEA30 with their fields.
+// +336), the record emitter level 0x4CDA20 and the level 0x4CEA30 with their fields.
 void part_classes_drawable_words(GuestContext* ctx, u32 p, DataAddr w);
 void part_classes_node_words(GuestContext* ctx, u32 p, DataAddr w);
-void part_classes_render_state(GuestContext* ctx, u32 p, u32 ra);
 // The DrawableBase built in the body, call for call as its constructor builds it.
 void part_classes_drawable_base(GuestContext* ctx, u32 p, u32 ra);
 void part_classes_emitter_level(GuestContext* ctx, u32 p);

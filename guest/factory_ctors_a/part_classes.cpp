@@ -39,17 +39,6 @@ void part_classes_node_words(GuestContext* ctx, u32 p, DataAddr table) {
     st<u32>(ctx, p + 320, w + 0x68);
     st<u32>(ctx, p + 336, w + 0x80);
 }
-// The RenderStateObject level in the body: its packets and RootObject part, then its tables.
-void part_classes_render_state(GuestContext* ctx, u32 p, u32 ra) {
-    call(ctx, func_002B1080, ra, p);
-    st<u32>(ctx, p + 8, DataAddr(0x004C98D0));
-    call(ctx, func_002B1430, ra, p + 96);
-    st<u32>(ctx, p + 104, DataAddr(0x004C98B0));
-    call(ctx, func_00141AA0, ra, p + 144);
-    st<u32>(ctx, p + 8, RenderStateObject::vt_blend);
-    st<u32>(ctx, p + 104, RenderStateObject::vt_test);
-    st<u32>(ctx, p + 160, RenderStateObject::vt_root);
-}
 namespace {
 void part_classes_tail_words(GuestContext* ctx, u32 p) {
     for (u32 at = 608; at <= 620; at += 4) st<u32>(ctx, p + at, 0);  // no poll: four words
@@ -90,7 +79,7 @@ void part_classes_level_4cea30(GuestContext* ctx, u32 p) {
 }
 
 void part_classes_drawable_base(GuestContext* ctx, u32 p, u32 ra) {
-    part_classes_render_state(ctx, p, ra);
+    render_state_object_build(ctx, p, ra);
     call(ctx, func_002B7B40, ra, p + 176, 1u);
     call(ctx, func_002A2950, ra, p + 496, 0u);
     part_classes_drawable_words(ctx, p, DrawableBase::vt[0]);
@@ -107,7 +96,7 @@ GUEST_FUNCTION2(0x0038AA40, 352, 0x00390D70, 352, func_0038AA40) {
 
 GUEST_FUNCTION2(0x0038ADD0, 340, 0x00391100, 340, func_0038ADD0) {
     const u32 p = arg<0>(ctx);
-    part_classes_render_state(ctx, p, self);
+    render_state_object_build(ctx, p, self);
     call(ctx, func_001E9FD0, self, p + 176);
     call(ctx, func_002A2950, self, p + 336, 0u);
     part_classes_node_words(ctx, p, 0x004D1920);
@@ -187,9 +176,9 @@ GUEST_FUNCTION2(0x0038D6D0, 200, 0x00393A00, 200, func_0038D6D0) {
     st<u32>(ctx, bytes, 0x80808080);
     call(ctx, func_002A7760, self, m, zeros, bytes, 0u);
     call(ctx, func_002B1430, self, m + 80);
-    st<u32>(ctx, m + 88, DataAddr(0x004C98B0));
+    st<u32>(ctx, m + 88, TestStatePart::vt_part);
     call(ctx, func_002B1080, self, m + 128);
-    st<u32>(ctx, m + 136, DataAddr(0x004C98D0));
+    st<u32>(ctx, m + 136, BlendStatePart::vt_part);
     call(ctx, func_002B0E70, self, m + 224, 0u, 0u, 0u, 0u);
     call(ctx, func_002B0E70, self, m + 272, 0u, 0u, 0u, 0u);
     ret(ctx, m);

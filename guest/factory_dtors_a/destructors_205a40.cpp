@@ -260,9 +260,9 @@ GUEST_FUNCTION_EU(0x00208090, 176, func_00208090) {
     if (d.o == 0) return;
     call(ctx, func_002B0E10, dtor_ra(ctx, self), d.o + 272, -1);
     call(ctx, func_002B0E10, dtor_ra(ctx, self), d.o + 224, -1);
-    st<u32>(ctx, d.o + 136, RenderStateObject::vt_blend_base);
+    st<u32>(ctx, d.o + 136, BlendStatePart::vt_part);
     call(ctx, func_002B1020, dtor_ra(ctx, self), d.o + 128, 0u);
-    st<u32>(ctx, d.o + 88, RenderStateObject::vt_test_base);
+    st<u32>(ctx, d.o + 88, TestStatePart::vt_part);
     call(ctx, func_002B13D0, dtor_ra(ctx, self), d.o + 80, 0u);
     call(ctx, func_002A76F0, dtor_ra(ctx, self), d.o, -1);
 }

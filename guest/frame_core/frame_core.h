@@ -4,6 +4,7 @@
 // call across the folder and beyond it. European addresses, but for the Japanese variants of
 // the set-up, the top-level flow, the item menu's input step and the flow task's preparation.
 #pragma once
+#include "guest/engine/node.h"
 #include "guest/frame_core/angle.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/libc/libc.h"
@@ -66,7 +67,8 @@ constexpr u32 vt_table = 0x004C87D8;
 namespace SystemRootNode {
 constexpr u32 core = 240;  // word: the address of the pointer array at +244
 constexpr u32 array = 244;  // PointerArray, capacity 16
-constexpr u32 member = 272;  // the 0x4DA928 class; its word +208 (+480 here) holds core's address
+constexpr u32 member = 272;  // the 0x4DA928 class
+constexpr u32 member_core = 480;  // the member's word +208: core's address
 constexpr u32 size = 496;
 constexpr DataAddr vt_root_node = 0x004C87B0;
 }  // namespace SystemRootNode
@@ -547,5 +549,20 @@ GUEST_DECLARE_JP(func_003638D0);  // the Japanese release's 108-byte task
 // Random numbers.
 GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);
 GUEST_DECLARE_EU(func_00194960);
+GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // pointer array set-up
+
+// The construction of the 496-byte SystemRootNode class that its many owners (the system object,
+// the scenes' draw groups and background nodes, the layout's screens, slots and items) perform
+// inline: the node constructor with its three list sizes, the pointer array the core word names,
+// the member, the class table and the member as the node's attachment.
+KV_INLINE void system_root_node_build(GuestContext* ctx, u32 node, u32 a1, u32 a2, u32 a3, u32 ra) {
+    call(ctx, func_002A36E0, ra, node, a1, a2, a3);
+    st<u32>(ctx, node + SystemRootNode::core, node + SystemRootNode::array);
+    call(ctx, func_002AB2A0, ra, node + SystemRootNode::array, 16u, 0u);
+    call(ctx, func_002A59A0, ra, node + SystemRootNode::member);
+    st<u32>(ctx, node + SystemRootNode::member_core, node + SystemRootNode::core);
+    Node::vtable.set(ctx, node, SystemRootNode::vt_root_node);
+    call(ctx, func_002A35D0, ra, node, node + SystemRootNode::member);
+}
 
 }  // namespace guest

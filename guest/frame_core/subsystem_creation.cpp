@@ -110,13 +110,7 @@ GUEST_FUNCTION_EU(0x001391A0, 0x320, func_001391A0) {
     call(ctx, func_00162290, self, view, rect);
 
     u32 node = creation_alloc(ctx, SystemRootNode::size, "subsystem creation: the SystemRootNode", self);
-    call(ctx, func_002A36E0, self, node, 100u, 100u, 100u);
-    st<u32>(ctx, node + SystemRootNode::core, node + SystemRootNode::array);
-    call(ctx, func_002AB2A0, self, node + SystemRootNode::array, 16u, 0u);
-    call(ctx, func_002A59A0, self, node + SystemRootNode::member);
-    st<u32>(ctx, node + SystemRootNode::member + 208, node + SystemRootNode::core);
-    Node::vtable.set(ctx, node, SystemRootNode::vt_root_node);
-    call(ctx, func_002A35D0, self, node, node + SystemRootNode::member);
+    system_root_node_build(ctx, node, 100u, 100u, 100u, self);
     SystemObject::root_node.set(ctx, o, node);
 
     u32 items = ld<u32>(ctx, view + 560);

@@ -18,7 +18,7 @@ constexpr u16 no_code = 5;
 // vtable after the fields.
 constexpr Field<u32, 20> vtable;
 constexpr u32 size = 24;
-constexpr u32 vt_cursor = 0x004C9898;
+inline constexpr DataAddr vt_cursor{0x004C9898, 0x004D01C8};
 }  // namespace KeyTrackCursor
 
 namespace KeyTrack {

@@ -181,8 +181,6 @@ constexpr Field<u32, 452> entries;
 constexpr u32 size = 624;
 inline constexpr DataAddr vt_drawable = 0x004D1A70;
 inline constexpr DataAddr vt_stream = 0x004D1A94;
-inline constexpr DataAddr vt_blend = 0x004C98D0;
-inline constexpr DataAddr vt_test = 0x004C98B0;
 constexpr u32 slot_delete = 8, slot_release = 12, slot_ready = 24, slot_flag = 28, slot_add = 68, slot_remove = 72,
               slot_step = 76;
 }  // namespace LayoutMeshDrawable

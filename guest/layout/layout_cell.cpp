@@ -91,9 +91,9 @@ u32 layout_new_mesh_drawable(GuestContext* ctx, u32 owner, u32 self) {
     LayoutMeshDrawable::entry_count.set(ctx, p, 0);
     LayoutMeshDrawable::entries.set(ctx, p, 0);
     call(ctx, func_002B1080, self, p + LayoutMeshDrawable::blend);
-    st<u32>(ctx, p + 472, LayoutMeshDrawable::vt_blend);
+    st<u32>(ctx, p + 472, BlendStatePart::vt_part);
     call(ctx, func_002B1430, self, p + LayoutMeshDrawable::test);
-    st<u32>(ctx, p + 568, LayoutMeshDrawable::vt_test);
+    st<u32>(ctx, p + 568, TestStatePart::vt_part);
     st<u32>(ctx, p + 608, 0);
     st<u32>(ctx, p + 612, 0);
     return p;
@@ -279,9 +279,9 @@ GUEST_FUNCTION_EU(0x0016B870, 0xE0, func_0016B870) {
     LayoutMeshDrawable::vtable.set(ctx, p, LayoutMeshDrawable::vt_drawable);
     st<u32>(ctx, p + 176, LayoutMeshDrawable::vt_stream);
     call_ptr(ctx, ld<u32>(ctx, LayoutMeshDrawable::vt_drawable + LayoutMeshDrawable::slot_release), self, p);
-    st<u32>(ctx, p + 568, LayoutMeshDrawable::vt_test);
+    st<u32>(ctx, p + 568, TestStatePart::vt_part);
     call(ctx, func_002B13D0, self, p + LayoutMeshDrawable::test, 0u);
-    st<u32>(ctx, p + 472, LayoutMeshDrawable::vt_blend);
+    st<u32>(ctx, p + 472, BlendStatePart::vt_part);
     call(ctx, func_002B1020, self, p + LayoutMeshDrawable::blend, 0u);
     call(ctx, func_002A2540, self, p + LayoutMeshDrawable::stream, 0u);
     RootObject::vtable.set(ctx, p, RootObject::vt_root);

@@ -36,13 +36,7 @@ constexpr LayoutSlotMember layout_slot_members[] = {{36, 28}, {8, 144}, {12, 144
 u32 layout_slot_node(GuestContext* ctx, u32 b, u32 self) {
     u32 n = call(ctx, func_00100670, self, 496u);
     if (n == 0) return 0;
-    call(ctx, func_002A36E0, self, n, 64u, b, 64u);
-    st<u32>(ctx, n + 240, n + 244);
-    call(ctx, func_002AB2A0, self, n + 244, 16u, 0u);
-    call(ctx, func_002A59A0, self, n + 272);
-    st<u32>(ctx, n + 480, n + 240);
-    Node::vtable.set(ctx, n, LayoutSlot::vt_node);
-    call(ctx, func_002A35D0, self, n + 272, n);
+    system_root_node_build(ctx, n, 64u, b, 64u, self);
     return n;
 }
 

@@ -83,16 +83,10 @@ GUEST_FUNCTION2(0x00161C20, 0x200, 0x00162820, 0x200, func_00161C20) {
     u32 screen = arg<0>(ctx), word = arg<1>(ctx), c1 = arg<2>(ctx) & 0xFFFF, c2 = arg<3>(ctx) & 0xFFFF, c3 = arg<4>(ctx) & 0xFFFF;
     call(ctx, func_002A11D0, self, screen, layout_engine(ctx), word);
     layout_view_steps(ctx, screen, self);
-    call(ctx, func_002A36E0, self, screen + LayoutScreen::node, c1, c2, c3);
-    LayoutScreen::list_pointer.set(ctx, screen, screen + LayoutScreen::elements);
-    call(ctx, func_002AB2A0, self, screen + LayoutScreen::elements, 16u, 0u);
-    call(ctx, func_002A59A0, self, screen + LayoutScreen::draw_object);
-    LayoutScreen::draw_owner.set(ctx, screen, screen + LayoutScreen::list_pointer.offset);
-    LayoutScreen::node_vtable.set(ctx, screen, LayoutScreen::vt_list_node);
-    call(ctx, func_002A35D0, self, screen + LayoutScreen::node, screen + LayoutScreen::draw_object);
+    system_root_node_build(ctx, screen + LayoutScreen::node, c1, c2, c3, self);
     LayoutView::vtable.set(ctx, screen, LayoutScreen::vt_screen);
     LayoutView::part_vtable.set(ctx, screen, LayoutScreen::vt_screen_part);
-    LayoutScreen::node_vtable.set(ctx, screen, LayoutScreen::vt_screen_node);
+    Node::vtable.set(ctx, screen + LayoutScreen::node, LayoutScreen::vt_screen_node);
     {
         Frame f(ctx, 0x10);
         u32 rect = f.at(0);
@@ -117,12 +111,12 @@ GUEST_FUNCTION2(0x00161A80, 0x1A0, 0x00162680, 0x1A0, func_00161A80) {
     if (screen != 0) {
         LayoutView::vtable.set(ctx, screen, LayoutScreen::vt_screen);
         LayoutView::part_vtable.set(ctx, screen, LayoutScreen::vt_screen_part);
-        LayoutScreen::node_vtable.set(ctx, screen, LayoutScreen::vt_screen_node);
+        Node::vtable.set(ctx, screen + LayoutScreen::node, LayoutScreen::vt_screen_node);
         layout_view_detach(ctx, screen, self);
         call(ctx, func_002A0330, self, layout_engine(ctx), screen + LayoutView::part);
-        LayoutScreen::node_vtable.set(ctx, screen, LayoutScreen::vt_list_node);
-        call(ctx, func_002A5950, self, screen + LayoutScreen::draw_object, (u32)-1);
-        call(ctx, func_002AB240, self, screen + LayoutScreen::elements, 0u);
+        Node::vtable.set(ctx, screen + LayoutScreen::node, SystemRootNode::vt_root_node);
+        call(ctx, func_002A5950, self, screen + LayoutScreen::node + SystemRootNode::member, (u32)-1);
+        call(ctx, func_002AB240, self, screen + LayoutScreen::node + SystemRootNode::array, 0u);
         call(ctx, func_002A3600, self, screen + LayoutScreen::node, 0u);
         LayoutView::vtable.set(ctx, screen, LayoutView::vt_view);
         LayoutView::part_vtable.set(ctx, screen, LayoutView::vt_view_part);

@@ -40,16 +40,10 @@ constexpr u32 size = 192;
 }  // namespace ViewClearItem
 
 namespace LayoutScreen {
-constexpr u32 node = 928;                   // the engine list node of the ElementListNode part
-constexpr Field<u32, 0x430> node_vtable;    // +1072
-constexpr Field<u32, 0x490> list_pointer;   // +1168: the PointerArray at +1172
-constexpr u32 elements = 1172;
-constexpr u32 draw_object = 1200;
-constexpr Field<u32, 0x580> draw_owner;     // +1408: the draw object's word +208
+constexpr u32 node = 928;  // the ElementListNode part: a SystemRootNode (frame_core.h) in place
 inline constexpr DataAddr vt_screen = 0x004C9D80;
 inline constexpr DataAddr vt_screen_part = 0x004C9D90;
-inline constexpr DataAddr vt_screen_node = 0x004C9DB8;
-inline constexpr DataAddr vt_list_node = 0x004C87B0;  // while the ElementListNode part is built
+inline constexpr DataAddr vt_screen_node = 0x004C9DB8;  // the node part's table in a LayoutScreen
 }  // namespace LayoutScreen
 
 namespace FlatLayoutView {

@@ -236,13 +236,7 @@ GUEST_FUNCTION_EU(0x0016EBC0, 0x120, func_0016EBC0) {
     }
     u32 node = call(ctx, func_00100670, self, 496u);
     if (node != 0) {
-        call(ctx, func_002A36E0, self, node, 32u, 64u, 32u);
-        st<u32>(ctx, node + 240, node + 244);
-        call(ctx, func_002AB2A0, self, node + 244, 16u, 0u);
-        call(ctx, func_002A59A0, self, node + 272);
-        st<u32>(ctx, node + 480, node + 240);
-        Node::vtable.set(ctx, node, item_scene_node_vtable);
-        call(ctx, func_002A35D0, self, node, node + 272);
+        system_root_node_build(ctx, node, 32u, 64u, 32u, self);
     } else {
         item_refused(item, "scene node", 496);
     }

@@ -85,13 +85,7 @@ u32 looping_scene_build_screen(GuestContext* ctx, const char* who, bool player_v
 
 u32 looping_scene_build_node(GuestContext* ctx, const char* who, u32 ra) {
     u32 node = ms_alloc(ctx, who, looping_scene_node_size, ra);
-    call(ctx, func_002A36E0, ra, node, 100u, 100u, 100u);
-    st<u32>(ctx, node + SystemRootNode::core, node + SystemRootNode::array);
-    call(ctx, func_002AB2A0, ra, node + SystemRootNode::array, 16u, 0u);
-    call(ctx, func_002A59A0, ra, node + SystemRootNode::member);
-    st<u32>(ctx, node + 480, node + SystemRootNode::core);
-    st<u32>(ctx, node + 144, looping_scene_vt_node);
-    call(ctx, func_002A35D0, ra, node, node + SystemRootNode::member);
+    system_root_node_build(ctx, node, 100u, 100u, 100u, ra);
     return node;
 }
 

@@ -42,7 +42,6 @@ constexpr u32 frame_masked = 1152;  // FrameStatePacket: colour masked
 constexpr u32 frame_full = 1200;    // FrameStatePacket: unmasked
 constexpr u32 own_root = 1248;
 constexpr u32 size = 1280;
-constexpr u32 vt_blend = 0x004C98D0, vt_test = 0x004C98B0;
 }  // namespace PoseGhost
 
 // The four tables each level installs: primary, node part, +704 part and RootObject.

@@ -78,13 +78,7 @@ void preview_turn(GuestContext* ctx, u32 cell, u32 ra) {
 }
 u32 preview_node(GuestContext* ctx, u32 ra) {
     u32 o = preview_alloc(ctx, 496, ra);
-    call(ctx, func_002A36E0, ra, o, 60u, 60u, 60u);
-    st<u32>(ctx, o + 240, o + 244);
-    call(ctx, func_002AB2A0, ra, o + 244, 16u, 0u);
-    call(ctx, func_002A59A0, ra, o + 272);
-    st<u32>(ctx, o + 480, o + 240);
-    st<u32>(ctx, o + 144, k_node_vtable);
-    call(ctx, func_002A35D0, ra, o, o + 272);
+    system_root_node_build(ctx, o, 60u, 60u, 60u, ra);
     return o;
 }
 void clear_range(GuestContext* ctx, u32 from, u32 to, u32 width) {

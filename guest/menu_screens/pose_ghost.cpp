@@ -107,14 +107,14 @@ GUEST_FUNCTION_EU(0x002CF1F0, 0xF0, func_002CF1F0) {
 GUEST_FUNCTION_EU(0x002CF130, 0x40, func_002CF130) {
     u32 o = arg<0>(ctx);
     call(ctx, func_002B1080, self, o);
-    st<u32>(ctx, o + 8, PoseGhost::vt_blend);
+    st<u32>(ctx, o + 8, BlendStatePart::vt_part);
     ret(ctx, o);
 }
 
 GUEST_FUNCTION_EU(0x002CF170, 0x40, func_002CF170) {
     u32 o = arg<0>(ctx);
     call(ctx, func_002B1430, self, o);
-    st<u32>(ctx, o + 8, PoseGhost::vt_test);
+    st<u32>(ctx, o + 8, TestStatePart::vt_part);
     ret(ctx, o);
 }
 
@@ -244,9 +244,9 @@ GUEST_FUNCTION_EU(0x002CE680, 0x190, func_002CE680) {
     pose_ghost_install(ctx, g, k_pose_ghost_tables, PoseGhost::own_root);
     call(ctx, func_002B0E10, self, g + PoseGhost::frame_full, -1);
     call(ctx, func_002B0E10, self, g + PoseGhost::frame_masked, -1);
-    st<u32>(ctx, g + PoseGhost::blend_state + 8, PoseGhost::vt_blend);
+    st<u32>(ctx, g + PoseGhost::blend_state + 8, BlendStatePart::vt_part);
     call(ctx, func_002B1020, self, g + PoseGhost::blend_state, 0u);
-    st<u32>(ctx, g + PoseGhost::test_state + 8, PoseGhost::vt_test);
+    st<u32>(ctx, g + PoseGhost::test_state + 8, TestStatePart::vt_part);
     call(ctx, func_002B13D0, self, g + PoseGhost::test_state, 0u);
     call(ctx, func_002A76F0, self, g + PoseGhost::sprite, -1);
     pose_ghost_install(ctx, g, k_model_copy_tables, PoseGhost::copy_root);

@@ -123,6 +123,16 @@ constexpr u32 gif = 0x10;
 constexpr u32 slot_delete = 0x08, slot_send = 0x10;
 }  // namespace StatePacket
 
+// A blend or test packet built as a part of a larger object (BlendStatePart, TestStatePart): its
+// part class's table goes over the packet's own right after the packet's constructor, and again
+// before the packet's destructor.
+namespace BlendStatePart {
+inline constexpr DataAddr vt_part = 0x004C98D0;
+}
+namespace TestStatePart {
+inline constexpr DataAddr vt_part = 0x004C98B0;
+}
+
 // A double-buffered block of DMA chain storage: one half is written while the other is sent.
 namespace ChainBuffer {
 constexpr u32 size_of = 56;

@@ -141,13 +141,7 @@ GUEST_FUNCTION_EU(0x002B8F20, 0x340, func_002B8F20) {
     call(ctx, func_001624B0, self, pass, 0u);
 
     u32 node = shadow_alloc(ctx, "func_002B8F20", 496, self);
-    call(ctx, func_002A36E0, self, node, 1u, 0u, 0u);
-    st<u32>(ctx, node + 240, node + 244);
-    call(ctx, func_002AB2A0, self, node + 244, 16u, 0u);
-    call(ctx, func_002A59A0, self, node + 272);
-    st<u32>(ctx, node + 480, node + 240);
-    st<u32>(ctx, node + 144, ShadowProjector::vt_node);
-    call(ctx, func_002A35D0, self, node, node + 272);
+    system_root_node_build(ctx, node, 1u, 0u, 0u, self);
     ShadowProjector::node.set(ctx, p, node);
     u32 drawn = ld<u32>(ctx, pass + 560);
     call(ctx, func_002AB090, self, drawn, node, (u32)PointerArray::count.get(ctx, drawn));

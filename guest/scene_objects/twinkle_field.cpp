@@ -158,9 +158,9 @@ GUEST_FUNCTION_EU(0x002BD190, 0x1C0, func_002BD190) {
     vcall(ctx, o, 8, 76, self);
     st<u32>(ctx, o + 160, RootObject::vt_root);
     vcall(ctx, o + 144, 16, 12, self);
-    st<u32>(ctx, o + 104, 0x004C98B0);
+    st<u32>(ctx, o + 104, TestStatePart::vt_part);
     call(ctx, func_002B13D0, self, o + 96, 0u);
-    st<u32>(ctx, o + 8, 0x004C98D0);
+    st<u32>(ctx, o + 8, BlendStatePart::vt_part);
     call(ctx, func_002B1020, self, o, 0u);
     if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, self, o);
     ret(ctx, o);

@@ -241,13 +241,7 @@ void collection_build_rest(const CollectionFrame& c, u32 first) {
     SidePanelView::part_count.set(ctx, second, 1);
     SidePanelView::parts.set(ctx, second, collection_alloc(ctx, func_00100530, collection_name(), 4, ra));
     u32 node = collection_alloc_task(c, SystemRootNode::size);
-    call(ctx, func_002A36E0, ra, node, 100u, 100u, 100u);
-    st<u32>(ctx, node + SystemRootNode::core, node + SystemRootNode::array);
-    call(ctx, func_002AB2A0, ra, node + SystemRootNode::array, 16u, 0u);
-    call(ctx, func_002A59A0, ra, node + SystemRootNode::member);
-    st<u32>(ctx, node + 480, node + SystemRootNode::core);
-    st<u32>(ctx, node + 144, SystemRootNode::vt_root_node);
-    call(ctx, func_002A35D0, ra, node, node + SystemRootNode::member);
+    system_root_node_build(ctx, node, 100u, 100u, 100u, ra);
     st<u32>(ctx, SidePanelView::parts.get(ctx, second), node);
     u32 nodes = ld<u32>(ctx, second + 560);
     call(ctx, func_002AB090, ra, nodes, node, (u32)PointerArray::count.get(ctx, nodes));

@@ -352,7 +352,7 @@ u32 model_scene_new(GuestContext* ctx, u32 ra) {
     SubScene::vtable3.set(ctx, s, SubScene::vt_third);
     st<u32>(ctx, s + SubScene::root + 20, s + SubScene::root - SubScene::root_base.get(ctx, s));
     call(ctx, func_001559F0, ra, s + SubScene::animations);
-    SubScene::cursor_vtable.set(ctx, s, SubScene::vt_cursor);
+    SubScene::cursor_vtable.set(ctx, s, KeyTrackCursor::vt_cursor);
     st<u32>(ctx, s + SubScene::cursor, 0);
     call(ctx, func_002BD950, ra, s + SubScene::cursor);
     SubScene::loader.set(ctx, s, 0);

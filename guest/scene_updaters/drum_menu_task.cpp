@@ -100,13 +100,7 @@ static void drum_menu_setup(GuestContext* ctx, u32 self) {
     st<u32>(ctx, view + 1540, one);
 
     u32 node = scene_alloc_checked(ctx, 496, self, "drum menu set-up (background node)");
-    call(ctx, func_002A36E0, self, node, 100u, 100u, 100u);
-    st<u32>(ctx, node + 240, node + 244);
-    call(ctx, func_002AB2A0, self, node + 244, 16u, 0u);
-    call(ctx, func_002A59A0, self, node + 272);
-    st<u32>(ctx, node + 480, node + 240);
-    st<u32>(ctx, node + 144, drum_node_vtable);
-    call(ctx, func_002A35D0, self, node, node + 272);
+    system_root_node_build(ctx, node, 100u, 100u, 100u, self);
     st<u32>(ctx, ld<u32>(ctx, view + 1540), node);
     u32 array = ld<u32>(ctx, view + 560);
     call(ctx, func_002AB090, self, array, node, ld<u32>(ctx, array + 16));

@@ -85,13 +85,7 @@ void members_layer_node(GuestContext* ctx, u32 m, u32 self) {
     u32 array = members_alloc(ctx, func_00100530, 4, "node pointer array", self);
     SidePanelView::parts.set(ctx, m, array);
     u32 n = members_alloc(ctx, func_00100670, members_node_size, "layer node", self);
-    call(ctx, func_002A36E0, self, n, 100u, 100u, 100u);
-    st<u32>(ctx, n + SystemRootNode::core, n + SystemRootNode::array);
-    call(ctx, func_002AB2A0, self, n + SystemRootNode::array, 16u, 0u);
-    call(ctx, func_002A59A0, self, n + SystemRootNode::member);
-    st<u32>(ctx, n + 480, n + SystemRootNode::core);
-    st<u32>(ctx, n + 144, SystemRootNode::vt_root_node);
-    call(ctx, func_002A35D0, self, n, n + SystemRootNode::member);
+    system_root_node_build(ctx, n, 100u, 100u, 100u, self);
     st<u32>(ctx, array, n);
     u32 nodes = ld<u32>(ctx, m + 560);
     call(ctx, func_002AB090, self, nodes, n, ld<u32>(ctx, nodes + 16));

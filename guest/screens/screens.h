@@ -2,6 +2,7 @@
 // Records and what the files share.
 #pragma once
 #include "guest/frame_core/frame_core.h"
+#include "guest/front_end/stage_flow.h"
 #include "guest/objects_i/objects_i.h"
 #include "guest/screens/light_set.h"
 #include "guest/screens/scripted_scene.h"
@@ -144,7 +145,6 @@ constexpr Field<u32, 4136> word4136;
 constexpr u32 size = 4288, table = 904, table_slots = 6;
 constexpr DataAddr vt_main{0x004DDEC0, 0x004E48F0}, vt_second{0x004DDF08, 0x004E4938}, vt_third{0x004DDF28, 0x004E4958},
     vt_root{0x004DDFC8, 0x004E49F8};
-constexpr DataAddr vt_cursor{0x004C9898, 0x004D01C8};  // the key-track cursor
 }  // namespace SubScene
 
 // The scene's choice window (200 bytes, built in line): a mode-menu widget with one owned array;

@@ -38,7 +38,7 @@ GUEST_FUNCTION_EU(0x001A0350, 0x210, func_001A0350) {
     SubScene::vtable3.set(ctx, b, SubScene::vt_third);
     st<u32>(ctx, b + SubScene::root + 20, b + SubScene::root - SubScene::root_base.get(ctx, b));
     call(ctx, func_001559F0, self, b + SubScene::animations);
-    SubScene::cursor_vtable.set(ctx, b, SubScene::vt_cursor);
+    SubScene::cursor_vtable.set(ctx, b, KeyTrackCursor::vt_cursor);
     st<u32>(ctx, b + SubScene::cursor, 0);
     call(ctx, func_002BD950, self, b + SubScene::cursor);
     SubScene::loader.set(ctx, b, 0);

@@ -44,7 +44,7 @@ GUEST_FUNCTION_EU(0x0019F6F0, 0x160, func_0019F6F0) {
     if (b == 0) return ret(ctx, 0);
     methods_vtables(ctx, b, SubScene::vt_main, SubScene::vt_root, SubScene::vt_second, SubScene::vt_third, SubScene::root);
     vcall(ctx, b, 276, 12, self);
-    SubScene::cursor_vtable.set(ctx, b, SubScene::vt_cursor);
+    SubScene::cursor_vtable.set(ctx, b, KeyTrackCursor::vt_cursor);
     call(ctx, func_00155870, self, b + SubScene::animations, -1);
     methods_vtables(ctx, b, ModeManager::vt_manager, ModeManager::vt_root, ModeManager::vt_second, ModeManager::vt_task, 4096);
     vcall(ctx, b, 276, 12, self);

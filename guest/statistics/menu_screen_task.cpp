@@ -95,13 +95,7 @@ u32 build_backdrop_view(GuestContext* ctx, u32 ra) {
 u32 build_backdrop_node(GuestContext* ctx, u32 ra) {
     u32 node = call(ctx, func_00100670, ra, node_size);
     if (!node) return 0;
-    call(ctx, func_002A36E0, ra, node, 100u, 100u, 100u);
-    st<u32>(ctx, node + 240, node + 244);
-    call(ctx, func_002AB2A0, ra, node + 244, 16u, 0u);
-    call(ctx, func_002A59A0, ra, node + 272);
-    st<u32>(ctx, node + 480, node + 240);
-    st<u32>(ctx, node + 144, rel(0x004C87B0, 0x004CF0B0));
-    call(ctx, func_002A35D0, ra, node, node + 272);
+    system_root_node_build(ctx, node, 100u, 100u, 100u, ra);
     return node;
 }
 

@@ -66,13 +66,7 @@ u32 stage_node_screen(GuestContext* ctx, u32 ra) {
 u32 stage_node(GuestContext* ctx, u32 ra) {
     u32 n = call(ctx, func_00100670, ra, k_stage_node);
     if (n == 0) return 0;
-    call(ctx, func_002A36E0, ra, n, 100u, 100u, 100u);
-    st<u32>(ctx, n + 240, n + 244);
-    call(ctx, func_002AB2A0, ra, n + 244, 16u, 0u);
-    call(ctx, func_002A59A0, ra, n + 272);
-    st<u32>(ctx, n + 480, n + 240);
-    st<u32>(ctx, n + 144, k_stage_node_class_vt);
-    call(ctx, func_002A35D0, ra, n, n + 272);
+    system_root_node_build(ctx, n, 100u, 100u, 100u, ra);
     return n;
 }
 

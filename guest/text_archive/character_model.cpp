@@ -58,12 +58,7 @@ GUEST_FUNCTION_EU(0x00157740, 0x180, func_00157740) {
     vcall(ctx, o, 276, 12, self);
     call(ctx, func_00102360, self, o + CharacterModel::part_loaders, model_loader_dtor, ModelPartLoader::size_of, 8u);
     call(ctx, func_002BDCA0, self, o + CharacterModel::texture_set_a);
-    ElementList::vtable.set(ctx, o, CharacterModel::vt_base);
-    u32 root = ElementList::root.get(ctx, o);
-    RootObject::vtable.set(ctx, root, CharacterModel::vt_base_root);
-    st<u32>(ctx, o + ModelElement::stream_vtable, CharacterModel::vt_base_body);
-    st<u32>(ctx, o + ModelElement::player_vtable, CharacterModel::vt_base_animation);
-    RootObject::adjust.set(ctx, root, (s32)(o + 912 - root));
+    model_element_level(ctx, o);
     vcall(ctx, o, 276, 12, self);
     call(ctx, func_00152660, self, o + ModelElement::player, 0u);
     call(ctx, func_002A2540, self, o + ModelElement::stream, 0u);

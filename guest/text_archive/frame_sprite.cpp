@@ -15,27 +15,9 @@ constexpr u32 sprite_creator_depth = 0x004FF834;
 constexpr u32 sprite_texel_inset = 0x004FF830;
 constexpr u32 sprite_element_byte = 0x004FF82C;
 
-void sprite_vtables(GuestContext* ctx, u32 s) {
-    Element2D::vtable.set(ctx, s, FrameSprite::vt_sprite);
-    u32 root = Element2D::root.get(ctx, s);
-    RootObject::vtable.set(ctx, root, FrameSprite::vt_root);
-    st<u32>(ctx, s + 216, FrameSprite::vt_216);
-    st<u32>(ctx, s + 220, FrameSprite::vt_220);
-    FrameTexturePair::vtable.set(ctx, s + FrameSprite::pair, FrameSprite::vt_pair);
-    RootObject::adjust.set(ctx, root, (s32)(s + FrameSprite::own_root - root));
-}
-// The construction the creators perform inline.
 u32 sprite_construct(GuestContext* ctx, u32 self) {
     u32 s = ta_alloc(ctx, func_00100670, FrameSprite::size_of, self, "func_0015E0B0");
-    Element2D::root.set(ctx, s, s + FrameSprite::own_root);
-    call(ctx, func_00141AA0, self, s + FrameSprite::own_root);
-    call(ctx, func_0014E400, self, s, 0u);
-    u32 pair = s + FrameSprite::pair;
-    FrameTexturePair::vtable.set(ctx, pair, FrameTexturePair::vt_pair);
-    FrameTexturePair::textures.set(ctx, pair, 0);
-    FrameTexturePair::records.set(ctx, pair, 0);
-    FrameTexturePair::flip.set(ctx, pair, 0);
-    sprite_vtables(ctx, s);
+    frame_sprite_build(ctx, s, self);
     return s;
 }
 void sprite_changed(GuestContext* ctx, u32 s, u32 self) { vcall(ctx, s, 8, 36, self); }
@@ -139,7 +121,7 @@ GUEST_FUNCTION_EU(0x0015DF00, 0x110, func_0015DF00) {
         ret(ctx, 0);
         return;
     }
-    sprite_vtables(ctx, s);
+    frame_sprite_tables(ctx, s);
     vcall(ctx, s, 8, 24, self);
     FrameTexturePair::vtable.set(ctx, s + FrameSprite::pair, FrameTexturePair::vt_pair);
     vcall(ctx, s + FrameSprite::pair, 12, 16, self);

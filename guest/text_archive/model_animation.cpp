@@ -220,20 +220,20 @@ GUEST_FUNCTION_EU(0x00157F30, 0x70, func_00157F30) {
     u32 k = CharacterModel::key_track.get(ctx, o);
     if (k == 0) return;
     u32 track = call(ctx, func_001568A0, self, k, id, 0u);
-    KeyTrackPackage::track.set(ctx, k, track);
+    KeyTrackCursor::track.set(ctx, key_track_cursor(k), track);
     if (track != 0 && ld<u16>(ctx, track + 14) == 0) {
         st<u16>(ctx, track + 14, 1);
         st<u32>(ctx, track + 28, track + 32);
     }
-    call(ctx, func_002BD950, self, k + KeyTrackPackage::cursor);
+    call(ctx, func_002BD950, self, key_track_cursor(k));
 }
 
 GUEST_FUNCTION_EU(0x00157E90, 0xA0, func_00157E90) {
     u32 o = arg<0>(ctx);
     u32 k = CharacterModel::key_track.get(ctx, o);
     if (k == 0) return;
-    KeyTrackPackage::track.set(ctx, k, 0);
-    call(ctx, func_002BD950, self, k + KeyTrackPackage::cursor);
+    KeyTrackCursor::track.set(ctx, key_track_cursor(k), 0);
+    call(ctx, func_002BD950, self, key_track_cursor(k));
     CharacterModel::pose_code.set(ctx, o, (s32)model_cursor_code(ctx, k));
     CharacterModel::pose_frame.set(ctx, o, (s32)call(ctx, func_002BDAE0, self, o + CharacterModel::texture_set_a,
                                                       (u32)CharacterModel::pose_code.get(ctx, o)));

@@ -33,8 +33,8 @@ GUEST_FUNCTION_EU(0x0015AD40, 0xA0, func_0015AD40) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
         ArchiveFile::vtable.set(ctx, o, KeyTrackPackage::vt_package);
-        KeyTrackPackage::cursor_vtable.set(ctx, o, KeyTrackPackage::vt_cursor);
-        KeyTrackPackage::cursor_vtable.set(ctx, o, KeyTrackPackage::vt_cursor_base);
+        KeyTrackCursor::vtable.set(ctx, key_track_cursor(o), KeyTrackPackage::vt_cursor);
+        KeyTrackCursor::vtable.set(ctx, key_track_cursor(o), KeyTrackCursor::vt_cursor);
         package_view_destroy(ctx, o, ResourcePackage::vt_package, self);
         ta_free_by_flags(ctx, o, flags, self);
     }
@@ -44,7 +44,7 @@ GUEST_FUNCTION_EU(0x0015AD40, 0xA0, func_0015AD40) {
 GUEST_FUNCTION_EU(0x0015AAC0, 0x50, func_0015AAC0) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
-        st<u32>(ctx, o + 20, KeyTrackPackage::vt_cursor_base);
+        KeyTrackCursor::vtable.set(ctx, o, KeyTrackCursor::vt_cursor);
         ta_free_by_flags(ctx, o, flags, self);
     }
     ret(ctx, o);

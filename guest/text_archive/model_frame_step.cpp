@@ -70,7 +70,7 @@ GUEST_FUNCTION_EU(0x00158CC0, 0x270, func_00158CC0) {
     }
     if (CharacterModel::look_enabled.get(ctx, o) != 0) call(ctx, func_001584E0, self, o, dt);
     u32 k = CharacterModel::key_track.get(ctx, o);
-    if (k != 0 && KeyTrackPackage::key_index.get(ctx, k) < KeyTrackPackage::key_count.get(ctx, k)) {
+    if (k != 0 && KeyTrackCursor::index.get(ctx, key_track_cursor(k)) < KeyTrackCursor::count.get(ctx, key_track_cursor(k))) {
         call(ctx, func_002BD880, self, k + KeyTrackPackage::cursor, ld_f(ctx, dt));
         CharacterModel::pose_code.set(ctx, o, (s32)model_cursor_code(ctx, k));
         CharacterModel::pose_frame.set(ctx, o, (s32)call(ctx, func_002BDAE0, self, o + CharacterModel::texture_set_a,

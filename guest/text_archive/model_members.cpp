@@ -11,7 +11,7 @@ const ModelRelease k_model_eu = {
     {0x004D90C0, 0x004D9164, 0x004D9108, 0x004D9128},
     {0x004DB770, 0x004DB794, 0x004DB7B4, 0x004DB7C8},
     {0x004D9D20, 0x004D9D44, 0x004D9D64, 0x004D9D78},
-    0x004C98D0, 0x004C98B0,
+    BlendStatePart::vt_part.eu, TestStatePart::vt_part.eu,
     120,
     0x003E8740, 0x003E8744, 0x003E8750, 0x003E7400,
     0x0048FE50,
@@ -26,7 +26,7 @@ const ModelRelease k_model_jp = {
     {0x004DF9F0, 0x004DFA94, 0x004DFA38, 0x004DFA58},
     {0x004E2140, 0x004E2164, 0x004E2184, 0x004E2198},
     {0x004E06E0, 0x004E0704, 0x004E0724, 0x004E0738},
-    0x004D0200, 0x004D01E0,
+    BlendStatePart::vt_part.jp, TestStatePart::vt_part.jp,
     128,
     0x003EEF60, 0x003EEF64, 0x003EEF70, 0x003EDB30,
     0x004965F0,
@@ -66,7 +66,7 @@ void members_render_vtables(GuestContext* ctx, u32 o, const u32 vt[4]) {
 
 // The AttachedModel's destructor: its own level, the model element base in place, and with
 // flags its RootObject part.
-void members_attached_destroy(GuestContext* ctx, const ModelRelease& r, u32 root_table, const u32 base_vt[4], u32 self) {
+void members_attached_destroy(GuestContext* ctx, const ModelRelease& r, u32 root_table, u32 self) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o == 0) {
         ret(ctx, 0);
@@ -74,7 +74,7 @@ void members_attached_destroy(GuestContext* ctx, const ModelRelease& r, u32 root
     }
     members_attached_vtables(ctx, o, r.vt_attached, r.attached_root);
     vcall(ctx, o, 276, 12, self);
-    members_attached_vtables(ctx, o, base_vt, 912);
+    model_element_level(ctx, o);
     vcall(ctx, o, 276, 12, self);
     call(ctx, func_00152660, self, o + ModelElement::player, 0u);
     call(ctx, func_002A2540, self, o + ModelElement::stream, 0u);
@@ -141,16 +141,11 @@ GUEST_FUNCTION_JP(0x00199AF0, 0x130, func_00199AF0) {
 }
 
 GUEST_FUNCTION_EU(0x0015A2B0, 0x150, func_0015A2B0) {
-    static constexpr u32 base[4] = {CharacterModel::vt_base, CharacterModel::vt_base_root, CharacterModel::vt_base_body,
-                                    CharacterModel::vt_base_animation};
-    members_attached_destroy(ctx, k_model_eu, RootObject::vt_root, base, self);
+    members_attached_destroy(ctx, k_model_eu, RootObject::vt_root, self);
 }
 // The Japanese release's AttachedModel destructor: its RootObject part at +932, its tables.
 GUEST_FUNCTION_JP(0x0015AEA0, 0x150, func_0015A2B0) {
-    static constexpr u32 base[4] = {japanese_data_address(CharacterModel::vt_base), japanese_data_address(CharacterModel::vt_base_root),
-                                    japanese_data_address(CharacterModel::vt_base_body),
-                                    japanese_data_address(CharacterModel::vt_base_animation)};
-    members_attached_destroy(ctx, k_model_jp, RootObject::vt_root.jp, base, self);
+    members_attached_destroy(ctx, k_model_jp, RootObject::vt_root.jp, self);
 }
 
 GUEST_FUNCTION2(0x0015A160, 0x150, 0x0015AD50, 0x150, func_0015A160) {

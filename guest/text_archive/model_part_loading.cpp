@@ -67,11 +67,11 @@ GUEST_FUNCTION_EU(0x0015A5D0, 0x4F0, func_0015A5D0) {
         ResourcePackage::types.set(ctx, k, 0);
         ResourcePackage::count.set(ctx, k, 0);
         ResourcePackage::flags.set(ctx, k, 0);
-        KeyTrackPackage::cursor_vtable.set(ctx, k, KeyTrackPackage::vt_cursor_base);
-        KeyTrackPackage::track.set(ctx, k, 0);
-        call(ctx, func_002BD950, self, k + KeyTrackPackage::cursor);
+        KeyTrackCursor::vtable.set(ctx, key_track_cursor(k), KeyTrackCursor::vt_cursor);
+        KeyTrackCursor::track.set(ctx, key_track_cursor(k), 0);
+        call(ctx, func_002BD950, self, key_track_cursor(k));
         ArchiveFile::vtable.set(ctx, k, KeyTrackPackage::vt_package);
-        KeyTrackPackage::cursor_vtable.set(ctx, k, KeyTrackPackage::vt_cursor);
+        KeyTrackCursor::vtable.set(ctx, key_track_cursor(k), KeyTrackPackage::vt_cursor);
         CharacterModel::key_track.set(ctx, o, k);
         vcall(ctx, k, 16, ArchiveFile::slot_open_by_name, self, key_track_name);
         u32 buffer = ta_alloc(ctx, func_00100530, vcall(ctx, k, 16, ArchiveFile::slot_size, self), self, "func_0015A5D0");

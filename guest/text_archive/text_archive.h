@@ -15,6 +15,7 @@
 #include "guest/element2d/texture_image.h"
 #include "guest/engine/engine.h"
 #include "guest/factory_methods_a/package_element_set.h"
+#include "guest/front_end/stage_flow.h"
 #include "guest/front_end/texture_set_record.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/layout/colour_rgba.h"
@@ -254,7 +255,6 @@ constexpr Field<u32, 0x8C8> key_track;
 constexpr u32 own_placement = 2256;
 constexpr u32 own_root = 2320;
 constexpr u32 vt_model = 0x004C9760, vt_root = 0x004C9824, vt_body = 0x004C97A8, vt_animation = 0x004C97C8;
-constexpr u32 vt_base = 0x004C93F0, vt_base_root = 0x004C9488, vt_base_body = 0x004C9438, vt_base_animation = 0x004C9458;
 constexpr u16 k_no_model = 255, k_no_record = 0xFFFF;
 constexpr u32 record_size = 288;
 }  // namespace CharacterModel
@@ -275,21 +275,18 @@ constexpr u32 vt_56 = 0x004C98F0, vt_20 = 0x004C98F8, vt_36 = 0x004C9904;
 }  // namespace ModelPartLoader
 KV_INLINE u32 model_loader(u32 model, u32 k) { return model + CharacterModel::part_loaders + ModelPartLoader::size_of * k; }
 
-// A ResourcePackage view on the key-track file followed by a key-track cursor.
+// A ResourcePackage view on the key-track file followed by a KeyTrackCursor (its fields are the
+// cursor's, at +36); the cursor takes this class's own table over its base's.
 namespace KeyTrackPackage {
 constexpr u32 cursor = 36;
-constexpr Field<u32, 0x24> track;
-constexpr Field<u16, 0x30> key_index;
-constexpr Field<u16, 0x32> key_count;
-constexpr Field<u16, 0x34> value;
-constexpr Field<u32, 0x38> cursor_vtable;
 constexpr u32 size_of = 60;
-constexpr u32 vt_package = 0x004C9860, vt_cursor = 0x004C9888, vt_cursor_base = 0x004C9898;
+constexpr u32 vt_package = 0x004C9860, vt_cursor = 0x004C9888;
 }  // namespace KeyTrackPackage
+KV_INLINE u32 key_track_cursor(u32 package) { return package + KeyTrackPackage::cursor; }
 
 // The pose code a key-track cursor's value gives: the value below 6, else 5.
 KV_INLINE u32 model_cursor_code(GuestContext* ctx, u32 key_track) {
-    u16 v = KeyTrackPackage::value.get(ctx, key_track);
+    u16 v = KeyTrackCursor::code.get(ctx, key_track_cursor(key_track));
     return v < 6 ? v : 5;
 }
 
@@ -437,7 +434,7 @@ constexpr Field<u32, 0x0> textures;
 constexpr Field<u32, 0x4> records;
 constexpr Field<u8, 0x8> flip;
 constexpr Field<u32, 0xC> vtable;
-constexpr u32 vt_pair = 0x004C9BA0;
+inline constexpr DataAddr vt_pair = 0x004C9BA0;
 }  // namespace FrameTexturePair
 // The texture a pair shows this frame: the display half's, or the other one's when flipped.
 KV_INLINE u32 ta_pair_texture(GuestContext* ctx, u32 pair) {
@@ -448,8 +445,33 @@ KV_INLINE u32 ta_pair_texture(GuestContext* ctx, u32 pair) {
 namespace FrameSprite {
 constexpr u32 pair = 356, own_root = 372, part208 = 208;
 constexpr u32 size_of = 400;
-constexpr u32 vt_sprite = 0x004C9AE0, vt_216 = 0x004C9B10, vt_220 = 0x004C9B24, vt_pair = 0x004C9B54, vt_root = 0x004C9B7C;
+inline constexpr DataAddr vt_sprite = 0x004C9AE0, vt_216 = 0x004C9B10, vt_220 = 0x004C9B24, vt_pair = 0x004C9B54,
+                          vt_root = 0x004C9B7C;
 }  // namespace FrameSprite
+// Its five class tables and its RootObject's adjustment.
+KV_INLINE void frame_sprite_tables(GuestContext* ctx, u32 s) {
+    Element2D::vtable.set(ctx, s, FrameSprite::vt_sprite);
+    u32 root = Element2D::root.get(ctx, s);
+    RootObject::vtable.set(ctx, root, FrameSprite::vt_root);
+    st<u32>(ctx, s + 216, FrameSprite::vt_216);
+    st<u32>(ctx, s + 220, FrameSprite::vt_220);
+    FrameTexturePair::vtable.set(ctx, s + FrameSprite::pair, FrameSprite::vt_pair);
+    RootObject::adjust.set(ctx, root, (s32)(s + FrameSprite::own_root - root));
+}
+GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // Element2D constructor
+// The construction its creators perform inline, on a block of FrameSprite::size_of bytes (the
+// clash event's display object is one too).
+KV_INLINE void frame_sprite_build(GuestContext* ctx, u32 s, u32 self) {
+    Element2D::root.set(ctx, s, s + FrameSprite::own_root);
+    call(ctx, func_00141AA0, self, s + FrameSprite::own_root);
+    call(ctx, func_0014E400, self, s, 0u);
+    u32 pair = s + FrameSprite::pair;
+    FrameTexturePair::vtable.set(ctx, pair, FrameTexturePair::vt_pair);
+    FrameTexturePair::textures.set(ctx, pair, 0);
+    FrameTexturePair::records.set(ctx, pair, 0);
+    FrameTexturePair::flip.set(ctx, pair, 0);
+    frame_sprite_tables(ctx, s);
+}
 namespace KeyframedFrameSprite {
 constexpr Field<u32, 0xA0> corners;
 constexpr Field<u16, 0xA8> vertex_count;
@@ -535,7 +557,6 @@ GUEST_DECLARE_EU(func_00147860);  // quaternion to matrix
 GUEST_DECLARE_EU(func_00147E50);  // matrix to quaternion
 GUEST_DECLARE_EU(func_00149600);  // triangle normal
 // The 2D element library.
-GUEST_DECLARE2(func_0014E400, 0x0014E400, 0x0014E610);  // Element2D constructor
 GUEST_DECLARE2(func_0014E280, 0x0014E280, 0x0014E490);  // Element2D destructor
 GUEST_DECLARE2(func_0014E1C0, 0x0014E1C0, 0x0014E3D0);  // Element2D reset
 GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // Element2D set_depth

@@ -124,8 +124,8 @@ TEST_F(BattleObjectsTest, AFirstSetUpBuildsEverythingAndLeavesTheFadeTransparent
     EXPECT_EQ(calls_to(0x00161EA0).size(), 2u);
     EXPECT_EQ(calls_to(0x003B79C0).size(), 1u);  // the stage's own display preset
     u32 group = BattleState::opaque_owner.get(c, B);
-    EXPECT_EQ(DrawGroup::array.get(c, group), group + DrawGroup::embedded_array);
-    EXPECT_EQ(ld<u32>(c, group + DrawGroup::member + 208), group + 240);
+    EXPECT_EQ(ld<u32>(c, group + SystemRootNode::core), group + SystemRootNode::array);
+    EXPECT_EQ(ld<u32>(c, group + SystemRootNode::member_core), group + 240);
     EXPECT_EQ(calls_to(0x0013A470)[0].a[1], BattleState::message.get(c, B));
 }
 

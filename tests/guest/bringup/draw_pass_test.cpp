@@ -101,7 +101,7 @@ protected:
             recorder(a);
         // The class tables the passes call through.
         for (u32 table : {rs_local_copy_table, rs_constant_packet_table, rs_test_table, rs_blend_table, rs_frame_packet_table,
-                          rs_zbuffer_packet_table, rs_scissor_packet_table, k_member_table, k_test_part_vt, k_blend_part_vt,
+                          rs_zbuffer_packet_table, rs_scissor_packet_table, k_member_table, (u32)TestStatePart::vt_part, (u32)BlendStatePart::vt_part,
                           OutlineBatch::vt_batch_test}) {
             slot(table, 16, SEND);
             slot(table, 12, SLOT12);

@@ -1,6 +1,7 @@
 // The construction and destruction protocol on the render-state object and the common, extended,
 // placed and compact object bases: the order of the stages, the vtable words in place at each
 // body call, the virtual bases' offset words, and the flags that free.
+#include "guest/element2d/model_element.h"
 #include "tests/guest/common_object_core/co_fixture.h"
 
 namespace {
@@ -45,7 +46,7 @@ protected:
         slot(RootObject::vt_root, 12, FN_ROOT_HOOK);
         slot(MatrixTrack::vt_track, 12, FN_TRACK_RELEASE);
         slot(TrackCursor::vt_cursor, 16, FN_CURSOR_RELEASE);
-        slot(CommonObjectBase::vt_element_468, 12, FN_ELEMENT_RELEASE);
+        slot(ModelElement::vt_model, 12, FN_ELEMENT_RELEASE);
         slot(0x004C9330, 20, FN_COMPACT_ELEMENT);
         slot(ElementList::vt_list, 12, FN_LIST_RELEASE);
     }

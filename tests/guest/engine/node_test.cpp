@@ -1,5 +1,6 @@
 // Nodes: construction, the child list, destruction of subtrees, dirty marking, the transform
 // update, the view depth and the intrusive item lists.
+#include "guest/frame_core/frame_core.h"
 #include "tests/guest/engine/engine_test.h"
 
 namespace guest {
@@ -216,6 +217,21 @@ TEST_F(NodeTest, IntrusiveItemListsAttachInOrderAndDetachAnywhere) {
     EXPECT_EQ(ld<u32>(ctx(), Q + 68), 0u);
     call(ctx(), func_002A27A0, 0, owner, Q);
     EXPECT_EQ(ld<u32>(ctx(), owner + 36), 0u);
+}
+
+// The 496-byte node class that its many owners build inline: the node is built with its lists,
+// its member is its attachment, and nothing is written past its end (a slot once passed the two
+// arguments of the attachment the other way round and wrote beyond the block).
+TEST_F(NodeTest, TheSystemRootNodeIsBuiltWithItsMemberAsItsAttachment) {
+    const u32 n = 0x00A30000;
+    for (u32 off = 0; off < 512; off += 4) st<u32>(ctx(), n + off, 0xA5A5A5A5u);
+    system_root_node_build(ctx(), n, 64u, 128u, 64u, 0);
+    EXPECT_EQ(ld<u32>(ctx(), n + SystemRootNode::core), n + SystemRootNode::array);
+    EXPECT_EQ(ld<u32>(ctx(), n + SystemRootNode::member_core), n + SystemRootNode::core);
+    EXPECT_EQ(Node::vtable.get(ctx(), n), (u32)SystemRootNode::vt_root_node);
+    EXPECT_EQ(ld<u32>(ctx(), n + 236), n + SystemRootNode::member);
+    EXPECT_NE(ld<u32>(ctx(), n + 140) & 0x40u, 0u);
+    for (u32 off = SystemRootNode::size; off < 512; off += 4) EXPECT_EQ(ld<u32>(ctx(), n + off), 0xA5A5A5A5u) << off;
 }
 
 }  // namespace

@@ -167,8 +167,8 @@ TEST_F(ViewTest, ScreenComesOutOpenedWithItsClearPacketsTwice) {
     EXPECT_EQ(LayoutView::active.get(ctx(), k_view), 0);
     EXPECT_EQ(LayoutView::half_fov.get(ctx(), k_view), 0.34906587f);
     EXPECT_EQ(LayoutView::vtable.get(ctx(), k_view), 0x004C9D80u);
-    EXPECT_EQ(LayoutScreen::node_vtable.get(ctx(), k_view), 0x004C9DB8u);
-    EXPECT_EQ(LayoutScreen::draw_owner.get(ctx(), k_view), k_view + 1168);
+    EXPECT_EQ(Node::vtable.get(ctx(), k_view + LayoutScreen::node), 0x004C9DB8u);
+    EXPECT_EQ(ld<u32>(ctx(), k_view + LayoutScreen::node + SystemRootNode::member_core), k_view + 1168);
     // The open's viewport: the whole 512 x 448 screen, the clear item over it.
     EXPECT_EQ(viewport_given(0), (std::vector<s32>{0, 0, 512, 448}));
     EXPECT_EQ(ld<u32>(ctx(), item + 64 + 8), 0u);  // the item copies the view's viewport, as the fake left it

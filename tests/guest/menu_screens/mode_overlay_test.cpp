@@ -1,6 +1,7 @@
 // The afterimage: the overlay's create, fade, start, forwarders and release over a ghost whose
 // class tables are recording fakes; the ghost's construction, build, pose copy, draw and destructor.
 #include "guest/menu_screens/mode_overlay.h"
+#include "guest/render_state/render_state.h"
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
@@ -100,8 +101,8 @@ TEST_F(ModeOverlayTest, CreateConstructsTheGhostAndBuildsItFromTheSource) {
     EXPECT_EQ(sprite.a[0], g + 928);
     for (u32 i = 0; i < 4; ++i) EXPECT_EQ(ld<u32>(ctx(), sprite.a[1] + 4 * i), 0u);
     EXPECT_EQ(ld<u32>(ctx(), sprite.a[2]), 0x80808080u);
-    EXPECT_EQ(ld<u32>(ctx(), g + 1008 + 8), PoseGhost::vt_test);
-    EXPECT_EQ(ld<u32>(ctx(), g + 1056 + 8), PoseGhost::vt_blend);
+    EXPECT_EQ(ld<u32>(ctx(), g + 1008 + 8), TestStatePart::vt_part);
+    EXPECT_EQ(ld<u32>(ctx(), g + 1056 + 8), BlendStatePart::vt_part);
     ASSERT_EQ(calls_to(0x002B0E70).size(), 2u);
     EXPECT_EQ(calls_to(0x002B0E70)[0].a[0], g + 1152);
     EXPECT_EQ(calls_to(0x002B0E70)[1].a[0], g + 1200);

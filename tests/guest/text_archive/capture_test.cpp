@@ -40,7 +40,7 @@ protected:
                       0x0014F3A0u, 0x0014F940u, 0x0014F8D0u, 0x0014FE60u, 0x0014FDC0u, 0x0014C3D0u, 0x0014C350u, 0x0014C530u,
                       0x0014BE80u, 0x0014BD90u, 0x0014FEF0u})
             recorder(a);
-        for (u32 table : {rs_local_copy_table, rs_constant_packet_table, rs_image_store_table, rs_test_table, FrameSprite::vt_sprite,
+        for (u32 table : {rs_local_copy_table, rs_constant_packet_table, rs_image_store_table, rs_test_table, (u32)FrameSprite::vt_sprite,
                           KeyframedFrameSprite::vt_sprite}) {
             slot(table, 16, SEND);
             slot(table, 8, DELETE);

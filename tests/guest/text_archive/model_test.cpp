@@ -67,7 +67,7 @@ protected:
         slot(0x004DB750, 0x1C, HANDLER + 4);  // the body part's render node release
         recorder(HANDLER + 4);
         fake(0x0013AEA0, [](GuestContext* c, u32) { call(c, func_002AC130, 0, arg<0>(c)); });
-        slot(CharacterModel::vt_base, 12, BASE_SLOT12);
+        slot(ModelElement::vt_model.eu, 12, BASE_SLOT12);
         slot(RootObject::vt_root, 12, ROOT_RELEASE);
         for (u32 k : {12u, 20u, 24u, 28u, 32u}) slot(ArchiveFile::vt_file, k, 0);
         slot(ArchiveFile::vt_file, 12, 0x00157460);
@@ -409,8 +409,8 @@ TEST_F(ModelTest, TheFrameStepMovesThePlacementByTheRootMotionAndPinsTheRoot) {
     // The key track's cursor steps while keys remain and gives the pose code.
     u32 k = mem(64);
     CharacterModel::key_track.set(ctx(), m, k);
-    KeyTrackPackage::key_count.set(ctx(), k, 2);
-    KeyTrackPackage::value.set(ctx(), k, 9);
+    KeyTrackCursor::count.set(ctx(), key_track_cursor(k), 2);
+    KeyTrackCursor::code.set(ctx(), key_track_cursor(k), 9);
     call(ctx(), func_00158CC0, 0, m, 2.0f);
     EXPECT_EQ(calls_to(0x002BD880).back().f[0], 2.0f);
     EXPECT_EQ(CharacterModel::pose_code.get(ctx(), m), 5);
@@ -820,7 +820,7 @@ TEST_F(ModelTest, PartBuffersAreReleasedOnlyAfterTheHandoverAndByTheirFlags) {
 
 TEST_F(ModelTest, MemberDestructorsReleaseAndFreeByFlagsInBothReleases) {
     slot(0x004D90C0, 12, MODEL_SLOT12);
-    slot(japanese_data_address(CharacterModel::vt_base), 12, BASE_SLOT12);
+    slot(ModelElement::vt_model.jp, 12, BASE_SLOT12);
     slot(0x004DF9F0, 12, MODEL_SLOT12);
     slot(RootObject::vt_root.jp, 12, ROOT_RELEASE);
     u32 a = mem(960);
