@@ -92,7 +92,7 @@ void unit_kind_param_build(GuestContext* ctx, u32 self, u32 value, u32 object, u
         st<u32>(ctx, value + 4 * i, co_one);
     }
     call(ctx, func_002B3100, self, object, value);
-    st<u32>(ctx, object + 32, si_part_vtable);
+    st<u32>(ctx, object + 32, KindParam::vt_kind0);
     co_register(ctx, self, object, si_unplaced(0x0017EAB0), eu_data(ctx, record, record_name));
 }
 
