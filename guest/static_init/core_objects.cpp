@@ -62,7 +62,7 @@ GUEST_FUNCTION2(0x004BE780, 0xD0, 0x004C5080, 0xD0, func_004BE780) {
     st<u32>(ctx, task + 84, 0);
     st<u32>(ctx, task + 88, 0);
     st<u32>(ctx, task + 92, co_one);
-    const u32 member = DataAddr{0x004C8900, 0x004CF200};
+    const u32 member = Angle::vt_angle;
     st<u32>(ctx, task + 100, member);
     st<u32>(ctx, task + 96, 0);
     st<u32>(ctx, task + 108, member);
