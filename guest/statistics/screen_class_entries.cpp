@@ -3,6 +3,7 @@
 // constant getters and empty methods beside them.
 #include "guest/engine/engine.h"
 #include "guest/frame_core/frame_core.h"
+#include "guest/layout/layout_view.h"
 #include "guest/root_object/root_object.h"
 #include "guest/statistics/statistics.h"
 
@@ -35,7 +36,6 @@ GUEST_DECLARE_EU(func_00364CB0);
 GUEST_DECLARE_EU(func_00364EE0);
 
 namespace {
-constexpr u32 k_layout_view_vt = 0x004C9DD0, k_layout_view_vt_part = 0x004C9DE0;
 
 void entries_tables(GuestContext* ctx, u32 t, u32 main, u32 second, u32 third) {
     Task::vtable.set(ctx, t, main);
@@ -103,12 +103,7 @@ GUEST_FUNCTION_EU(0x0035D770, 0x110, func_0035D770) {
     if (V::owns.get(ctx, v) & 1) entries_delete(ctx, V::packets.addr(v), 28, 8, self);
     call(ctx, func_00162440, self, v);
     call(ctx, func_002A0330, self, ld<u32>(ctx, engine_object_ptr), v + V::part);
-    V::vptr.set(ctx, v, k_layout_view_vt);
-    V::vptr2.set(ctx, v, k_layout_view_vt_part);
-    call(ctx, func_001623C0, self, v);
-    call(ctx, func_0015CDD0, self, v + V::transform, (u32)-1);
-    call(ctx, func_0014AEC0, self, v + V::element, (u32)-1);
-    call(ctx, func_002A1130, self, v, 0u);
+    layout_view_level_destroy(ctx, v, self);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, v);
     ret(ctx, v);
 }
