@@ -2,6 +2,7 @@
 // entries that reach the screen and battle-choice classes from their sub-objects, and the
 // constant getters and empty methods beside them.
 #include "guest/engine/engine.h"
+#include "guest/factory_methods_a/stepped_task.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/layout/layout_view.h"
 #include "guest/root_object/root_object.h"
@@ -37,11 +38,6 @@ GUEST_DECLARE_EU(func_00364EE0);
 
 namespace {
 
-void entries_tables(GuestContext* ctx, u32 t, u32 main, u32 second, u32 third) {
-    Task::vtable.set(ctx, t, main);
-    Task::vt_items.set(ctx, t, second);
-    Task::vt_links.set(ctx, t, third);
-}
 // A member deleted through a slot of its table, then cleared.
 void entries_delete(GuestContext* ctx, u32 at, u32 vtable_offset, u32 slot, u32 ra) {
     if (u32 m = ld<u32>(ctx, at)) vcall(ctx, m, vtable_offset, slot, ra, 1u);
@@ -62,7 +58,7 @@ GUEST_FUNCTION_EU(0x0035D670, 0x100, func_0035D670) {
         ret(ctx, 0);
         return;
     }
-    entries_tables(ctx, t, S::vt_main, S::vt_second, S::vt_third);
+    task_level_tables(ctx, t, S::vt_main, S::vt_second, S::vt_third);
     ranking_family_release(ctx, t, k_ranking_members, self);
     entries_finish(ctx, t, flags, self);
 }
@@ -74,7 +70,7 @@ GUEST_FUNCTION_EU(0x00361440, 0x120, func_00361440) {
         ret(ctx, 0);
         return;
     }
-    entries_tables(ctx, t, S::vt_main, S::vt_second, S::vt_third);
+    task_level_tables(ctx, t, S::vt_main, S::vt_second, S::vt_third);
     ranking_family_release(ctx, t, k_record_members, self);
     entries_finish(ctx, t, flags, self);
 }
@@ -86,7 +82,7 @@ GUEST_FUNCTION_EU(0x00361580, 0x80, func_00361580) {
         ret(ctx, 0);
         return;
     }
-    entries_tables(ctx, t, S::vt_main, S::vt_second, S::vt_third);
+    task_level_tables(ctx, t, S::vt_main, S::vt_second, S::vt_third);
     call(ctx, func_00360CC0, self, t);
     entries_finish(ctx, t, flags, self);
 }
@@ -115,12 +111,12 @@ GUEST_FUNCTION_EU(0x00364EE0, 0xF0, func_00364EE0) {
         ret(ctx, 0);
         return;
     }
-    entries_tables(ctx, t, CP::vt_main, CP::vt_second, CP::vt_third);
+    task_level_tables(ctx, t, CP::vt_main, CP::vt_second, CP::vt_third);
     CP::root_vptr.set(ctx, t, CP::vt_root);
     vcall(ctx, t, Task::vtable.offset, 124, self);
     CP::root_vptr.set(ctx, t, RootObject::vt_root);
     vcall(ctx, t + CP::root, RootObject::vtable.offset, 12, self);
-    entries_tables(ctx, t, k_phase_task_vt_main, k_phase_task_vt_second, k_phase_task_vt_third);
+    stepped_task_tables(ctx, t);
     entries_finish(ctx, t, flags, self);
 }
 
