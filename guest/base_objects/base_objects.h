@@ -2,6 +2,7 @@
 // the resource slot table with its slot-index lists, the base object and key paths. The records
 // of the folder and the functions of other areas its files call.
 #pragma once
+#include "guest/base_objects/base_object.h"
 #include "guest/base_objects/gauge_record.h"
 #include "guest/text_archive/text_archive.h"
 #include "guest/release_layout.h"
@@ -136,14 +137,6 @@ GUEST_DECLARE2(func_0031F810, 0x0031F810, 0x003245E0);  // vertical set-up
 }  // namespace guest
 
 namespace guest {
-
-// The small polymorphic base of the owners' assistant objects: 28 bytes, vtable at +8.
-namespace BaseObject {
-constexpr Field<u32, 0> word;
-constexpr Field<u32, 8> vtable;
-constexpr u32 size_of = 28;
-constexpr u32 vt_part = 0x004DE600, vt = 0x004DE5E0;
-}  // namespace BaseObject
 
 // A natural cubic spline through timed keys of one to three components.
 namespace KeyPath {

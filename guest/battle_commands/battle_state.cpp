@@ -1,21 +1,16 @@
 // The battle object: its constructor, the records it embeds (the parameter record, the camera's
 // view and framing parts) and the deleting destructors beside them.
 #include "guest/battle_commands/battle_commands.h"
+#include "guest/factory_methods_a/stepped_task.h"
 
 namespace guest {
 
 namespace {
-constexpr u32 battle_vt_first[3] = {0x004D1CE0, 0x004D1CE8, 0x004D1CF4};
 constexpr u32 battle_vt_second[3] = {0x004D1D40, 0x004D1D48, 0x004D1D54};
 constexpr u32 battle_vt_own[3] = {0x004DD3A0, 0x004DD3A8, 0x004DD3B4};
 constexpr u32 battle_vt_camera = 0x004DD5F0, battle_vt_framing = 0x004DD610;
 constexpr u32 battle_vt_framing_base = 0x004C9960, battle_vt_placement_set = 0x004C9940;
 
-void battle_tables(GuestContext* ctx, u32 b, const u32 (&t)[3]) {
-    st<u32>(ctx, b + 56, t[0]);
-    st<u32>(ctx, b + 20, t[1]);
-    st<u32>(ctx, b + 36, t[2]);
-}
 void battle_point(GuestContext* ctx, u32 v) {
     st_f(ctx, v, 0.0f);
     st_f(ctx, v + 4, 0.0f);
@@ -34,12 +29,12 @@ bool battle_frees(u32 flags) { return (s16)(flags & 0xFFFF) > 0; }
 GUEST_FUNCTION_EU(0x002FA470, 0x420, func_002FA470) {
     u32 b = arg<0>(ctx);
     call(ctx, func_0013A040, self, b, 2048u);
-    battle_tables(ctx, b, battle_vt_first);
+    stepped_task_tables(ctx, b);
     st<u16>(ctx, b + 60, 0);
-    battle_tables(ctx, b, battle_vt_second);
+    task_level_tables(ctx, b, battle_vt_second);
     st<u8>(ctx, b + 64, 0);
     st<u8>(ctx, b + 65, 0);
-    battle_tables(ctx, b, battle_vt_own);
+    task_level_tables(ctx, b, battle_vt_own);
     const u32 bs_list1[] = {68u, 316u};
     for (u32 w : bs_list1) {  // no poll: two records
         st<u16>(ctx, b + w + 80, 0xFFFF);

@@ -94,7 +94,7 @@ constexpr u32 vt_fighter = 0x004DD1C0, vt_part = 0x004DD204, vt_root = 0x004DD34
 constexpr u32 vt_task = 0x004DD26C, vt_runner = 0x004DD310;
 constexpr u32 vt_stage_part = 0x004DE370, vt_stage_root = 0x004DE47C, vt_stage_node = 0x004DE3B8;
 constexpr u32 vt_stage_task = 0x004DE3D8;
-constexpr u32 vt_colour_param = 0x004CAEB0, vt_force = 0x004DD0A0, vt_slide_force = 0x004DD1B0;
+constexpr u32 vt_force = 0x004DD0A0, vt_slide_force = 0x004DD1B0;
 constexpr u32 vt_air_force = 0x004DD010, vt_stats = 0x004DD090;
 }  // namespace Fighter
 

@@ -6,7 +6,6 @@ namespace guest {
 
 namespace {
 constexpr u32 life_stage_table = 0x004B45F0;
-constexpr u32 life_vt_param2 = 0x004CAE70;
 }  // namespace
 
 GUEST_DECLARE2(func_001B60C0, 0x001B60C0, 0x001B74F0);  // sound bank: load step
@@ -63,10 +62,10 @@ GUEST_FUNCTION_EU(0x002EAAC0, 0x1D0, func_002EAAC0) {
         u32 value = frame.at(0), temp = frame.at(0x10);
         life_put(ctx, value, ld_f(ctx, colour), ld_f(ctx, colour + 4), ld_f(ctx, colour + 8), 1.0f);
         call(ctx, func_002B3100, self, temp, value);
-        st<u32>(ctx, temp + 32, Fighter::vt_colour_param);
+        st<u32>(ctx, temp + 32, KindParam::vt_kind0);
         u32 member = f + Fighter::colour_param;
         for (u32 i = 0; i < 32; i += 4) st<u32>(ctx, member + i, ld<u32>(ctx, temp + i));  // no poll: eight words
-        st<u32>(ctx, temp + 32, Fighter::vt_colour_param);
+        st<u32>(ctx, temp + 32, KindParam::vt_kind0);
         call(ctx, func_002B30A0, self, temp, 0u);
     }
     {
@@ -74,11 +73,11 @@ GUEST_FUNCTION_EU(0x002EAAC0, 0x1D0, func_002EAAC0) {
         life_put(ctx, value, 0.7f, 0.7f, 0.7f, 0.0f);
         life_put(ctx, direction, 0.0f, 1.0f, 0.0f, 1.0f);
         call(ctx, func_002B3040, self, temp, value, direction);
-        st<u32>(ctx, temp + 32, life_vt_param2);
+        st<u32>(ctx, temp + 32, KindParam::vt_kind1);
         u32 member = f + Fighter::colour_param2;
         for (u32 i = 0; i < 32; i += 4) st<u32>(ctx, member + i, ld<u32>(ctx, temp + i));  // no poll: eight words
         st128(ctx, member + 48, ld128(ctx, temp + 48));
-        st<u32>(ctx, temp + 32, life_vt_param2);
+        st<u32>(ctx, temp + 32, KindParam::vt_kind1);
         call(ctx, func_002B2FE0, self, temp, 0u);
     }
     call(ctx, func_002E46B0, self, f);

@@ -35,16 +35,11 @@ GUEST_FUNCTION_EU(0x002EF1F0, 0x80, func_002EF1F0) {
     support_destructor_finish(ctx, o, flag, self);
 }
 
-static void support_task_vtables(GuestContext* ctx, u32 o, u32 vt56, u32 vt20, u32 vt36) {
-    st<u32>(ctx, o + 56, vt56);
-    st<u32>(ctx, o + 20, vt20);
-    st<u32>(ctx, o + 36, vt36);
-}
 
 GUEST_FUNCTION_EU(0x002EF270, 0x90, func_002EF270) {
     u32 o = arg<0>(ctx), flag = arg<1>(ctx);
     if (o == 0) return ret(ctx, 0);
-    support_task_vtables(ctx, o, 0x004DDBE0, 0x004DDBE8, 0x004DDBF4);
+    task_level_tables(ctx, o, 0x004DDBE0, 0x004DDBE8, 0x004DDBF4);
     call(ctx, func_00310780, self, o);
     call(ctx, func_001575C0, self, o + 76, (u32)-1);
     call(ctx, func_00139F30, self, o, 0u);
@@ -54,7 +49,7 @@ GUEST_FUNCTION_EU(0x002EF270, 0x90, func_002EF270) {
 GUEST_FUNCTION_EU(0x002EF300, 0x80, func_002EF300) {
     u32 o = arg<0>(ctx), flag = arg<1>(ctx);
     if (o == 0) return ret(ctx, 0);
-    support_task_vtables(ctx, o, 0x004DE920, 0x004DE928, 0x004DE934);
+    task_level_tables(ctx, o, 0x004DE920, 0x004DE928, 0x004DE934);
     call(ctx, func_00139F30, self, o, 0u);
     support_destructor_finish(ctx, o, flag, self);
 }

@@ -2,6 +2,7 @@
 // built-in command script (pictures, waits, fades, music, skip marks), START skipping ahead to the
 // next skip mark, and the wind-down once the pictures, the fade and the music are done.
 #include "guest/root_object/clock_tree.h"
+#include "guest/base_objects/base_object.h"
 #include "guest/battle_support/battle_support.h"
 #include "guest/character_select/fade_panel.h"
 #include "guest/scene_setup/scene_setup.h"
@@ -359,10 +360,7 @@ GUEST_FUNCTION_EU(0x00240700, 0x98, func_00240700) {
     u32 r = arg<0>(ctx), flags = arg<1>(ctx);
     if (r != 0) {
         SlideFrameSet::vtable.set(ctx, r, SlideFrameSet::vt_set);
-        SlideFrameSet::vtable.set(ctx, r, 0x004DE5E0);
-        vcall(ctx, r, 8, 12, self);
-        SlideFrameSet::vtable.set(ctx, r, 0x004DE600);
-        vcall(ctx, r, 8, 12, self);
+        base_object_levels_destroy(ctx, r, self);
         if ((s16)flags > 0) call(ctx, func_001004B0, self, r);
     }
     ret(ctx, r);

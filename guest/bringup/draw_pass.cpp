@@ -43,12 +43,7 @@ void draw_pass_destroy_parts(GuestContext* ctx, u32 o, u32 self) {
     call(ctx, func_002A76F0, self, o + DrawPass::screen_item, (u32)-1);
     call(ctx, func_002B19F0, self, o + DrawPass::capture_tail, (u32)-1);
     call(ctx, func_002B11E0, self, o + DrawPass::capture_transfer, (u32)-1);
-    LayoutView::vtable.set(ctx, o, LayoutView::vt_view);
-    LayoutView::part_vtable.set(ctx, o, LayoutView::vt_view_part);
-    call(ctx, func_001623C0, self, o);
-    call(ctx, func_0015CDD0, self, o + LayoutView::transform, (u32)-1);
-    call(ctx, func_0014AEC0, self, o + LayoutView::layer, (u32)-1);
-    call(ctx, func_002A1130, self, o, 0u);
+    layout_view_level_destroy(ctx, o, self);
 }
 
 // The capture transfer: the rectangle of the back buffer into the target's ImageBuffer.

@@ -3,6 +3,7 @@
 // visibility. The panel is a smaller strip than a side's (tiles 1.0 wide, five entries shown of
 // eleven) and no runtime hook widens it.
 #include "guest/character_select/character_select.h"
+#include "guest/base_objects/base_object.h"
 
 namespace guest {
 
@@ -15,7 +16,6 @@ GUEST_DECLARE2(func_0031F3E0, 0x0031F3E0, 0x003241B0);  // cursor graph: the cho
 GUEST_DECLARE2(func_00313770, 0x00313770, 0x003185B0);  // play a sound entry
 
 namespace {
-constexpr u32 follow_pieces_holder_bases[2] = {0x004DE5E0, 0x004DE600};
 constexpr u32 follow_pieces_frame_entry = 27;  // an entry that cannot be taken
 constexpr u16 follow_pieces_left = 0x80, follow_pieces_right = 0x20;
 
@@ -51,10 +51,7 @@ f32 follow_move(GuestContext* ctx, u32 p, s32 dir, u32 self) {
 
 void select_holder_teardown(GuestContext* ctx, u32 holder, u32 self) {
     st<u32>(ctx, holder + 8, FollowUpSelect::vt_holder);
-    for (u32 table : follow_pieces_holder_bases) {  // no poll: two class levels
-        st<u32>(ctx, holder + 8, table);
-        vcall(ctx, holder, 8, 12, self);
-    }
+    base_object_levels_destroy(ctx, holder, self);
 }
 
 GUEST_FUNCTION2(0x0017CE10, 0xD0, 0x0017DD50, 0xD0, func_0017CE10) {

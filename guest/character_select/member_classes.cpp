@@ -2,6 +2,7 @@
 // slot data loader and its records, the companion task), a copy of the base object's destructor,
 // and the float accessors of the select's 2D classes.
 #include "guest/character_select/character_select.h"
+#include "guest/base_objects/base_object.h"
 
 namespace guest {
 
@@ -10,14 +11,10 @@ GUEST_DECLARE_EU(func_003102C0);  // loader record release
 GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 GUEST_DECLARE_EU(func_00178250);
 
-constexpr u32 member_base_object_vt = 0x004DE5E0, member_base_object_root_vt = 0x004DE600;
 
 // The base object's levels: each stores its table and calls its own slot +12.
 static void member_base_object_destroy(GuestContext* ctx, u32 o, u32 self) {
-    st<u32>(ctx, o + 8, member_base_object_vt);
-    vcall(ctx, o, 8, 12, self);
-    st<u32>(ctx, o + 8, member_base_object_root_vt);
-    vcall(ctx, o, 8, 12, self);
+    base_object_levels_destroy(ctx, o, self);
 }
 
 GUEST_FUNCTION_EU(0x00177830, 0x90, func_00177830) {

@@ -255,11 +255,6 @@ u32 scene_array(GuestContext* ctx, u32 bytes, u32 ctor, u32 dtor, u32 size, u32 
     return first;
 }
 
-void scene_task_tables(GuestContext* ctx, u32 t, const u32 (&vt)[3]) {
-    Task::vtable.set(ctx, t, vt[0]);
-    Task::vt_items.set(ctx, t, vt[1]);
-    Task::vt_links.set(ctx, t, vt[2]);
-}
 
 // ---- Loading ---------------------------------------------------------------------------------
 // The system view's current item joins its pointer array for the scene (Japanese release).
@@ -314,7 +309,7 @@ bool scene_start_loader(GuestContext* ctx, const SceneRelease& r, u32 s, u32 sel
     call(ctx, func_001754A0, self, s);
     u32 l = scene_alloc(ctx, SceneLoader::size, "slot data loader", self);
     call(ctx, func_0013A040, self, l, 1536u);
-    scene_task_tables(ctx, l, r.loader_vt);
+    task_level_tables(ctx, l, r.loader_vt);
     call(ctx, func_001023D0, self, l + 60, r.loader_member_ctor, r.loader_member_dtor, 20u, 2u);
     st<u32>(ctx, l + 124, 0);
     st<u32>(ctx, l + 120, 0);
@@ -560,7 +555,7 @@ SceneNext scene_sequential(GuestContext* ctx, const SceneRelease& r, u32 s, u32 
 void scene_open_mode_menu(GuestContext* ctx, const SceneRelease& r, u32 s, u32 self) {
     u32 m = scene_alloc(ctx, ModeMenu::size, "mode menu", self);
     call(ctx, func_0013A040, self, m, 1536u);
-    scene_task_tables(ctx, m, r.menu_vt);
+    task_level_tables(ctx, m, r.menu_vt);
     st<u32>(ctx, m + 68, r.menu_result_base_vt);
     st<u32>(ctx, m + 68, r.menu_result_vt);
     ModeMenu::result_flags.set(ctx, m, 0);

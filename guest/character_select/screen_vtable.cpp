@@ -35,7 +35,7 @@ GUEST_FUNCTION_EU(0x0017E9E0, 0x30, func_0017E9E0) { screen_vtable_vector(ctx); 
 GUEST_FUNCTION_EU(0x0017EA10, 0x60, func_0017EA10) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
-        st<u32>(ctx, o + 32, 0x004CAE90);
+        st<u32>(ctx, o + 32, KindParam::vt_kind2);
         call(ctx, func_002B31D0, self, o, 0u);
         if (select_frees(flags)) call(ctx, func_001004B0, self, o);
     }

@@ -20,7 +20,6 @@ GUEST_DECLARE_EU(func_0017EB60);
 GUEST_DECLARE_EU(func_0017EC90);
 
 namespace {
-constexpr DataAddr tails_kind_w1_vt = 0x004CAEB0;
 constexpr u32 tails_element_root = 288;  // the 2D element's RootObject base in a complete object
 
 // A secondary base's entry: the object from the base's address, then the method itself.
@@ -55,7 +54,7 @@ GUEST_FUNCTION_EU(0x0017EA70, 0x40, func_0017EA70) {
 GUEST_FUNCTION2(0x0017EAB0, 0x60, 0x0017F9F0, 0x60, func_0017EAB0) {
     u32 p = arg<0>(ctx), flags = arg<1>(ctx);
     if (p != 0) {
-        st<u32>(ctx, p + 32, tails_kind_w1_vt);
+        st<u32>(ctx, p + 32, KindParam::vt_kind0);
         call(ctx, func_002B30A0, self, p, 0u);
         if (select_frees(flags)) call(ctx, func_001004B0, self, p);
     }

@@ -71,9 +71,9 @@ GUEST_FUNCTION_EU(0x00177EF0, 0xC0, func_00177EF0) {
             st<u32>(ctx, e + LayerLightSet::slots + 4 * i, 0);
             st<u32>(ctx, e + LayerLightSet::kinds + 4 * i, 0);
         }
-        st<u32>(ctx, e + LayerLightSet::ambient + KindParam::table.offset, LayerLightSet::vt_ambient);
+        st<u32>(ctx, e + LayerLightSet::ambient + KindParam::table.offset, KindParam::vt_kind0);
         call(ctx, func_002B30A0, self, e + LayerLightSet::ambient, 0u);
-        st<u32>(ctx, e + LayerLightSet::point + KindParam::table.offset, LayerLightSet::vt_point);
+        st<u32>(ctx, e + LayerLightSet::point + KindParam::table.offset, KindParam::vt_kind2);
         call(ctx, func_002B31D0, self, e + LayerLightSet::point, 0u);
         call(ctx, func_00102360, self, e + LayerLightSet::directional, 0x00177FB0u, LayerLightSet::directional_size, 3u);
         if (select_frees(flags)) call(ctx, func_001004B0, self, e);
@@ -86,7 +86,7 @@ GUEST_FUNCTION_EU(0x00177EF0, 0xC0, func_00177EF0) {
 GUEST_FUNCTION2(0x00177FB0, 0x60, 0x00178E60, 0x60, func_00177FB0) {
     u32 m = arg<0>(ctx), flags = arg<1>(ctx);
     if (m != 0) {
-        st<u32>(ctx, m + 32, DataAddr{0x004CAE70});
+        st<u32>(ctx, m + 32, KindParam::vt_kind1);
         call(ctx, func_002B2FE0, self, m, 0u);
         if (select_frees(flags)) call(ctx, func_001004B0, self, m);
     }

@@ -6,7 +6,6 @@ namespace guest {
 
 namespace {
 
-constexpr u32 lighting_vt_ambient = 0x004CAEB0, lighting_vt_directional = 0x004CAE70;
 
 // The guard protocol's last steps: the destructor registered, the guard byte set.
 void lighting_register(GuestContext* ctx, u32 object, u32 destructor, u32 record, u32 guard, u32 self) {
@@ -26,14 +25,14 @@ void lighting_kind_words(GuestContext* ctx, u32 part, u32 temporary) {
 // `frame` (ambient +0x00, directional +0x30).
 void lighting_preset_finish(GuestContext* ctx, u32 preset, u32 frame, u32 self) {
     u32 ambient = frame + 0x00, directional = frame + 0x30;
-    st<u32>(ctx, preset + 32, lighting_vt_ambient);
+    st<u32>(ctx, preset + 32, KindParam::vt_kind0);
     call(ctx, func_001023D0, self, preset + 48, 0x001A1F30u, 0x00177FB0u, 64u, 1u);
     drawables_copy_vec(ctx, preset + 48, directional);
     lighting_kind_words(ctx, preset + 48, directional);
     drawables_copy_vec(ctx, preset + 96, directional + 48);
-    st<u32>(ctx, directional + 32, lighting_vt_directional);
+    st<u32>(ctx, directional + 32, KindParam::vt_kind1);
     call(ctx, func_002B2FE0, self, directional, 0u);
-    st<u32>(ctx, ambient + 32, lighting_vt_ambient);
+    st<u32>(ctx, ambient + 32, KindParam::vt_kind0);
     call(ctx, func_002B30A0, self, ambient, 0u);
 }
 
@@ -46,9 +45,9 @@ void lighting_preset_build(GuestContext* ctx, u32 preset, u32 self) {
     drawables_set_vec(ctx, dcolour, u2f(0x3F19999Au), u2f(0x3F0F5C29u), u2f(0x3F03126Fu), 0.0f);
     drawables_set_vec(ctx, dir, u2f(0xBEF61B4Cu), u2f(0x3E29B457u), u2f(0xBF5C70B9u), 1.0f);
     call(ctx, func_002B3100, self, ambient, colour);
-    st<u32>(ctx, ambient + 32, lighting_vt_ambient);
+    st<u32>(ctx, ambient + 32, KindParam::vt_kind0);
     call(ctx, func_002B3040, self, directional, dcolour, dir);
-    st<u32>(ctx, directional + 32, lighting_vt_directional);
+    st<u32>(ctx, directional + 32, KindParam::vt_kind1);
     drawables_copy_vec(ctx, preset, ambient);
     lighting_kind_words(ctx, preset, ambient);
     lighting_preset_finish(ctx, preset, f.at(0), self);
@@ -87,7 +86,7 @@ GUEST_FUNCTION_EU(0x00307220, 0x90, func_00307220) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
         call(ctx, func_00102360, self, o + 48, 0x00177FB0u, 64u, 1u);
-        st<u32>(ctx, o + 32, lighting_vt_ambient);
+        st<u32>(ctx, o + 32, KindParam::vt_kind0);
         call(ctx, func_002B30A0, self, o, 0u);
         if (drawables_frees(flags)) call(ctx, func_001004B0, self, o);
     }
@@ -137,7 +136,7 @@ GUEST_FUNCTION_EU(0x00308550, 0x19D0, func_00308550) {
         f32 g = u2f(ambient_id_greys[k]);
         drawables_set_vec(ctx, f.at(0), g, g, g, 1.0f);
         call(ctx, func_002B3100, self, object, f.at(0));
-        st<u32>(ctx, object + 32, lighting_vt_ambient);
+        st<u32>(ctx, object + 32, KindParam::vt_kind0);
         lighting_register(ctx, object, 0x0017EAB0u, object - 16, guard, self);
     }
     ret(ctx, object);

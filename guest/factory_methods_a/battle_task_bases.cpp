@@ -1,6 +1,7 @@
 // The stepped task layers under the battle (a phase, then two flag bytes) and the BattleState's
 // destructor, whose order of member take-down is the battle's ownership.
 #include "guest/factory_methods_a/factory_methods_a.h"
+#include "guest/factory_methods_a/stepped_task.h"
 #include "guest/frame_core/frame_core.h"
 
 namespace guest {
@@ -15,13 +16,7 @@ GUEST_DECLARE_EU(func_002F9E10);  // battle teardown
 
 namespace {
 
-void bases_tables(GuestContext* ctx, u32 task, u32 main, u32 items, u32 links) {
-    st<u32>(ctx, task + 56, main);
-    st<u32>(ctx, task + 20, items);
-    st<u32>(ctx, task + 36, links);
-}
-void bases_phase_tables(GuestContext* ctx, u32 task) { bases_tables(ctx, task, 0x004D1CE0, 0x004D1CE8, 0x004D1CF4); }
-void bases_ext_tables(GuestContext* ctx, u32 task) { bases_tables(ctx, task, 0x004D1D40, 0x004D1D48, 0x004D1D54); }
+void bases_ext_tables(GuestContext* ctx, u32 task) { task_level_tables(ctx, task, 0x004D1D40, 0x004D1D48, 0x004D1D54); }
 
 // Takes a TimeNode out of the time tree: its own table's slot +20 between the two tables.
 void bases_time_node_down(GuestContext* ctx, u32 node, u32 vptr, u32 ra) {
@@ -42,7 +37,7 @@ void bases_step(GuestContext* ctx, u32 task, u32 step, u32 ra) {
 GUEST_FUNCTION_EU(0x001F0A30, 0x240, func_001F0A30) {
     u32 battle = arg<0>(ctx), flags = arg<1>(ctx);
     if (battle == 0) return ret(ctx, 0);
-    bases_tables(ctx, battle, 0x004DD3A0, 0x004DD3A8, 0x004DD3B4);
+    task_level_tables(ctx, battle, 0x004DD3A0, 0x004DD3A8, 0x004DD3B4);
     call(ctx, func_002F9E10, self, battle);
     st<u32>(ctx, battle_state_ptr, 0);
     call(ctx, func_00102360, self, battle + 1356, 0x001575C0u, 20u, 6u);
@@ -56,7 +51,7 @@ GUEST_FUNCTION_EU(0x001F0A30, 0x240, func_001F0A30) {
     bases_time_node_down(ctx, battle + 608, 12, self);
     bases_time_node_down(ctx, battle + 564, 12, self);
     bases_ext_tables(ctx, battle);
-    bases_phase_tables(ctx, battle);
+    stepped_task_tables(ctx, battle);
     call(ctx, func_00139F30, self, battle, 0u);
     bases_free(ctx, battle, flags, self);
     ret(ctx, battle);
@@ -81,7 +76,7 @@ GUEST_FUNCTION_EU(0x001F0D40, 0x10, func_001F0D40) { st<u16>(ctx, arg<0>(ctx) + 
 GUEST_FUNCTION_EU(0x001F0D50, 0x80, func_001F0D50) {
     u32 task = arg<0>(ctx), flags = arg<1>(ctx);
     if (task == 0) return ret(ctx, 0);
-    bases_phase_tables(ctx, task);
+    stepped_task_tables(ctx, task);
     call(ctx, func_00139F30, self, task, 0u);
     bases_free(ctx, task, flags, self);
     ret(ctx, task);
@@ -98,7 +93,7 @@ GUEST_FUNCTION_EU(0x001F0E00, 0xA0, func_001F0E00) {
     u32 task = arg<0>(ctx), flags = arg<1>(ctx);
     if (task == 0) return ret(ctx, 0);
     bases_ext_tables(ctx, task);
-    bases_phase_tables(ctx, task);
+    stepped_task_tables(ctx, task);
     call(ctx, func_00139F30, self, task, 0u);
     bases_free(ctx, task, flags, self);
     ret(ctx, task);

@@ -99,6 +99,16 @@ constexpr s32 constructed = 0, started = 2, active = 3, ended = 4;
 constexpr u32 slot_delete = 44, slot_child_added = 56, slot_end_second = 64, slot_step = 68,
               slot_started = 72, slot_end_first = 76;
 }  // namespace Task
+// A Task class level's three tables (main, items, links), as each constructor and destructor
+// stores its own and its bases'.
+KV_INLINE void task_level_tables(GuestContext* ctx, u32 task, u32 main, u32 items, u32 links) {
+    Task::vtable.set(ctx, task, main);
+    Task::vt_items.set(ctx, task, items);
+    Task::vt_links.set(ctx, task, links);
+}
+KV_INLINE void task_level_tables(GuestContext* ctx, u32 task, const u32 (&tables)[3]) {
+    task_level_tables(ctx, task, tables[0], tables[1], tables[2]);
+}
 
 namespace TaskScheduler {
 constexpr Field<u32, 0> pool;

@@ -130,7 +130,7 @@ void overlay_owner_destruct(GuestContext* ctx, u32 main, u32 items, u32 links, u
         ret(ctx, 0);
         return;
     }
-    fe_task_tables(ctx, t, main, items, links);
+    task_level_tables(ctx, t, main, items, links);
     fe_delete_task_at(ctx, t + child, ra);
     overlay_drop_at(ctx, t + pair, ra);
     call(ctx, func_00139F30, ra, t, 0u);
@@ -138,10 +138,5 @@ void overlay_owner_destruct(GuestContext* ctx, u32 main, u32 items, u32 links, u
     ret(ctx, t);
 }
 
-void fe_task_tables(GuestContext* ctx, u32 task, u32 main, u32 items, u32 links) {
-    Task::vtable.set(ctx, task, main);
-    Task::vt_items.set(ctx, task, items);
-    Task::vt_links.set(ctx, task, links);
-}
 
 }  // namespace guest

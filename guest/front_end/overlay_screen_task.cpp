@@ -19,7 +19,7 @@ GUEST_DECLARE_EU(func_0035C810);  // resource id with the variant offset
 
 namespace {
 void overlay_task_tables(GuestContext* ctx, u32 t) {
-    fe_task_tables(ctx, t, OverlayScreenTask::vt_main, OverlayScreenTask::vt_items, OverlayScreenTask::vt_links);
+    task_level_tables(ctx, t, OverlayScreenTask::vt_main, OverlayScreenTask::vt_items, OverlayScreenTask::vt_links);
 }
 void overlay_task_release(GuestContext* ctx, u32 t, u32 ra) { fe_delete_task_at(ctx, t + 60, ra); }
 }  // namespace

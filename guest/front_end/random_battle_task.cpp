@@ -24,7 +24,7 @@ namespace {
 constexpr u32 random_pairings = 0x00410F10, random_counts = 0x00410FC0, random_last = 0x004FFCC8;
 
 void random_tables(GuestContext* ctx, u32 t) {
-    fe_task_tables(ctx, t, RandomBattleTask::vt_main, RandomBattleTask::vt_items, RandomBattleTask::vt_links);
+    task_level_tables(ctx, t, RandomBattleTask::vt_main, RandomBattleTask::vt_items, RandomBattleTask::vt_links);
 }
 void random_release(GuestContext* ctx, u32 t, u32 ra) { fe_delete_task_at(ctx, t + 60, ra); }
 

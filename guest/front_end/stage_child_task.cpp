@@ -1,6 +1,7 @@
 // The stage children's base class destructor, the this-adjusting entries of its and the stage
 // flow task's destructors, a BaseObject subclass's destructor and four leaves between them.
 #include "guest/frame_core/frame_core.h"
+#include "guest/base_objects/base_object.h"
 #include "guest/front_end/front_end.h"
 
 namespace guest {
@@ -55,10 +56,7 @@ GUEST_FUNCTION_EU(0x002BF820, 0xA0, func_002BF820) {
         return;
     }
     st<u32>(ctx, o + 8, 0x004E0530);
-    st<u32>(ctx, o + 8, 0x004DE5E0);
-    vcall(ctx, o, 8, 12, self);
-    st<u32>(ctx, o + 8, 0x004DE600);
-    vcall(ctx, o, 8, 12, self);
+    base_object_levels_destroy(ctx, o, self);
     if (fe_frees(flags)) call(ctx, func_001004B0, self, o);
     ret(ctx, o);
 }

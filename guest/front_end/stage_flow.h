@@ -127,7 +127,6 @@ void overlay_destroy(GuestContext* ctx, u32 pair, u32 ra);
 // three tables stored.
 void overlay_drop_at(GuestContext* ctx, u32 field, u32 ra);
 void fe_delete_task_at(GuestContext* ctx, u32 field, u32 ra);
-void fe_task_tables(GuestContext* ctx, u32 task, u32 main, u32 items, u32 links);
 // The destructor of a Task that owns a child task and an overlay pair: $a0 the task, $a1 the
 // delete flag; the object's tables go back first.
 // The owners' last step: once the pictures may go, the 30 fps request off, bit 0 of the system

@@ -111,9 +111,9 @@ constexpr FlowChildTables flow_prompt_tables{{0x004E0490, 0x004E6F10}, {0x004E04
 u32 flow_new_child(GuestContext* ctx, u32 bytes, const FlowChildTables& own, u32 ra) {
     u32 c = flow_alloc(ctx, bytes, ra);
     call(ctx, func_0013A040, ra, c, 1536u);
-    fe_task_tables(ctx, c, StageChildTask::vt_main, StageChildTask::vt_items, StageChildTask::vt_links);
+    task_level_tables(ctx, c, StageChildTask::vt_main, StageChildTask::vt_items, StageChildTask::vt_links);
     for (u32 off : flow_child_words) st<u32>(ctx, c + off, 0);  // no poll: six fields
-    fe_task_tables(ctx, c, own.main, own.items, own.links);
+    task_level_tables(ctx, c, own.main, own.items, own.links);
     return c;
 }
 

@@ -118,12 +118,7 @@ GUEST_FUNCTION2(0x00161A80, 0x1A0, 0x00162680, 0x1A0, func_00161A80) {
         call(ctx, func_002A5950, self, screen + LayoutScreen::node + SystemRootNode::member, (u32)-1);
         call(ctx, func_002AB240, self, screen + LayoutScreen::node + SystemRootNode::array, 0u);
         call(ctx, func_002A3600, self, screen + LayoutScreen::node, 0u);
-        LayoutView::vtable.set(ctx, screen, LayoutView::vt_view);
-        LayoutView::part_vtable.set(ctx, screen, LayoutView::vt_view_part);
-        layout_view_destroy_clear(ctx, screen, self);
-        call(ctx, func_0015CDD0, self, screen + LayoutView::transform, (u32)-1);
-        call(ctx, func_0014AEC0, self, screen + LayoutView::layer, (u32)-1);
-        call(ctx, func_002A1130, self, screen, 0u);
+        layout_view_level_destroy(ctx, screen, self);
         e2d_free_by_flags(ctx, screen, flags, self);
     }
     ret(ctx, screen);

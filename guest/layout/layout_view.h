@@ -31,6 +31,21 @@ inline constexpr DataAddr vt_view_part = 0x004C9DE0;
 inline constexpr DataAddr default_fov = 0x0048FF00;  // f32 degrees
 }  // namespace LayoutView
 
+GUEST_DECLARE2(func_001623C0, 0x001623C0, 0x00162FC0);  // the current item's release
+GUEST_DECLARE_EU(func_0015CDD0);                        // ViewTransform destructor
+GUEST_DECLARE2(func_0014AEC0, 0x0014AEC0, 0x0014B0C0);  // ElementLayer destructor
+GUEST_DECLARE_EU(func_002A1130);                        // engine base destructor
+// The LayoutView level of a destructor, as the classes built on it reach it: its two tables
+// back, the current item released, its view transform, element layer and engine base destroyed.
+KV_INLINE void layout_view_level_destroy(GuestContext* ctx, u32 v, u32 ra) {
+    LayoutView::vtable.set(ctx, v, LayoutView::vt_view);
+    LayoutView::part_vtable.set(ctx, v, LayoutView::vt_view_part);
+    call(ctx, func_001623C0, ra, v);
+    call(ctx, func_0015CDD0, ra, v + LayoutView::transform, (u32)-1);
+    call(ctx, func_0014AEC0, ra, v + LayoutView::layer, (u32)-1);
+    call(ctx, func_002A1130, ra, v, 0u);
+}
+
 namespace ViewClearItem {
 constexpr u32 sprite = 0;         // the sprite packet that paints the viewport
 constexpr u32 clear_test = 80;    // TestStatePacket sent before the sprite

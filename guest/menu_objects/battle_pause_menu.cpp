@@ -2,6 +2,7 @@
 // cursor, and on a decision opens the pausing fighter's text list, asks for confirmation, or
 // ends with the chosen item's value for the battle to read.
 #include "guest/character_select/character_select.h"
+#include "guest/factory_methods_a/stepped_task.h"
 #include "guest/menu_widgets/menu_widgets.h"
 #include "guest/menu_objects/menu_objects.h"
 
@@ -9,7 +10,6 @@ namespace guest {
 
 namespace {
 
-constexpr u32 pm_vt_base_task[3] = {0x004D1CE0, 0x004D1CE8, 0x004D1CF4};  // at +60, +24, +40
 constexpr u32 pm_vt_own_task[3] = {0x004DCE4C, 0x004DCE54, 0x004DCE60};
 constexpr u32 pm_question_place = 0x004B2780, pm_question_size = 0x004B2768, pm_depth = 0x004B72B0;
 constexpr u32 pm_method_record = 0x004B45E0;
@@ -20,14 +20,9 @@ u32 pm_list(GuestContext* ctx, u32 m) { return BattlePauseMenu::list.get(ctx, m)
 u32 pm_list_call(GuestContext* ctx, u32 m, u32 slot, u32 self) { return vcall(ctx, pm_list(ctx, m), 0, slot, self); }
 u32 pm_list_widget(GuestContext* ctx, u32 m, u32 self) { return pm_list_call(ctx, m, PauseMenuBase::slot_widget, self); }
 
-void pm_task_tables(GuestContext* ctx, u32 m, const u32 (&v)[3]) {
-    st<u32>(ctx, m + 60, v[0]);
-    st<u32>(ctx, m + 24, v[1]);
-    st<u32>(ctx, m + 40, v[2]);
-}
 void pm_own_tables(GuestContext* ctx, u32 m) {
     st<u32>(ctx, m, BattlePauseMenu::vt_menu);
-    pm_task_tables(ctx, m, pm_vt_own_task);
+    task_level_tables(ctx, m + 4, pm_vt_own_task);
 }
 
 void pm_set_step(GuestContext* ctx, u32 m, u32 step, u32 self) { vcall(ctx, m + 4, 56, 80, self, step); }
@@ -166,7 +161,7 @@ GUEST_FUNCTION_EU(0x002E2260, 0xE0, func_002E2260) {
     u32 m = menu_objects_alloc(ctx, func_00100670, BattlePauseMenu::size, "pause menu", self);
     st<u32>(ctx, m, PauseMenuBase::vt_base);
     call(ctx, func_0013A040, self, m + 4, 1536u);
-    pm_task_tables(ctx, m, pm_vt_base_task);
+    stepped_task_tables(ctx, m + 4);  // its Task part at +4
     st<u16>(ctx, m + 64, 0);
     pm_own_tables(ctx, m);
     BattlePauseMenu::list.set(ctx, m, 0);
@@ -282,7 +277,7 @@ GUEST_FUNCTION_EU(0x002E2D30, 0xF0, func_002E2D30) {
     }
     pm_own_tables(ctx, m);
     vcall(ctx, m, 0, PauseMenuBase::slot_release, self);
-    pm_task_tables(ctx, m, pm_vt_base_task);
+    stepped_task_tables(ctx, m + 4);  // its Task part at +4
     call(ctx, func_00139F30, self, m + 4, 0u);
     st<u32>(ctx, m, PauseMenuBase::vt_base);
     call_ptr(ctx, ld<u32>(ctx, PauseMenuBase::vt_base + PauseMenuBase::slot_release), self, m);

@@ -1,6 +1,7 @@
 // The camera orbit: turns the battle camera about a fixed centre, lets its offset breathe with a
 // slow phase, and for orbit 9 swings the angle between two limits.
 #include "guest/battle_support/battle_support.h"
+#include "guest/frame_core/angle.h"
 #include "guest/menu_objects/menu_objects.h"
 
 namespace guest {
@@ -9,7 +10,6 @@ namespace {
 
 constexpr u32 orbit_records = 0x004B2E30;
 constexpr u32 orbit_start_angle = 0x004FFE14, orbit_swing_limit = 0x004FFE18;
-constexpr u32 orbit_vt_angle = 0x004C8900;
 constexpr u32 orbit_angle_get = 8, orbit_angle_set = 12;
 constexpr f32 orbit_pi = 3.14159274f;  // 0x40490FDB
 
@@ -26,7 +26,7 @@ GUEST_FUNCTION_EU(0x002DFB70, 0x20, func_002DFB70) {
     u32 o = arg<0>(ctx);
     CameraOrbit::record.set(ctx, o, 0);
     CameraOrbit::angle_value.set(ctx, o, 0.0f);
-    CameraOrbit::angle_vtable.set(ctx, o, orbit_vt_angle);
+    CameraOrbit::angle_vtable.set(ctx, o, Angle::vt_angle);
     ret(ctx, o);
 }
 
@@ -106,19 +106,19 @@ GUEST_FUNCTION_EU(0x002E1E70, 0x150, func_002E1E70) {
     u32 result = arg<0>(ctx), source = arg<1>(ctx);
     Frame f(ctx, 0x30);
     u32 zero = f.at(0x10), zero2 = f.at(0x20);
-    st<u32>(ctx, zero + 4, orbit_vt_angle);
+    st<u32>(ctx, zero + 4, Angle::vt_angle);
     orbit_set(ctx, zero, 0.0f, self);
     f32 v = orbit_get(ctx, source, self);
     f32 sign;
     if (orbit_get(ctx, zero, self) > v) {
         sign = -1.0f;
     } else {
-        st<u32>(ctx, zero2 + 4, orbit_vt_angle);
+        st<u32>(ctx, zero2 + 4, Angle::vt_angle);
         orbit_set(ctx, zero2, 0.0f, self);
         v = orbit_get(ctx, source, self);
         sign = orbit_get(ctx, zero2, self) >= v ? 0.0f : 1.0f;
     }
-    st<u32>(ctx, result + 4, orbit_vt_angle);
+    st<u32>(ctx, result + 4, Angle::vt_angle);
     orbit_set(ctx, result, sign, self);
 }
 

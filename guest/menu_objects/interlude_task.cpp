@@ -3,6 +3,7 @@
 // level and a phase that runs with the speed drive the gauge; the system's 30-fps request is
 // off while it runs and restored when it ends.
 #include "guest/frame_core/frame_core.h"
+#include "guest/factory_methods_a/stepped_task.h"
 #include "guest/menu_objects/menu_objects.h"
 #include "guest/save_data/save_data.h"
 
@@ -10,7 +11,6 @@ namespace guest {
 
 namespace {
 
-constexpr u32 it_vt_base[3] = {0x004D1CE0, 0x004D1CE8, 0x004D1CF4};
 constexpr u32 it_vt_own[3] = {0x004DCD20, 0x004DCD28, 0x004DCD34};
 constexpr u32 it_default_depth = 0x004FFDE4;
 constexpr DataAddr it_gains{0x004B2B90, 0x004B93E0};
@@ -22,11 +22,6 @@ constexpr u32 it_record_vptr = 28, it_slot_delete = 8;
 
 u32 it_object(GuestContext* ctx) { return eu_ld<u32>(ctx, interlude_ptr, "the interlude object's pointer"); }
 
-void it_tables(GuestContext* ctx, u32 t, const u32 (&v)[3]) {
-    st<u32>(ctx, t + 56, v[0]);
-    st<u32>(ctx, t + 20, v[1]);
-    st<u32>(ctx, t + 36, v[2]);
-}
 
 void it_set_step(GuestContext* ctx, u32 t, u32 step, u32 self) {
     vcall(ctx, t, it_task_vptr, it_slot_set_step, self, step);
@@ -90,9 +85,9 @@ void it_create(GuestContext* ctx, u32 t, u32 self) { call(ctx, func_002E01F0, se
 GUEST_FUNCTION_EU(0x002E1DB0, 0xC0, func_002E1DB0) {
     u32 t = menu_objects_alloc(ctx, func_00100670, InterludeTask::size, "interlude task", self);
     call(ctx, func_0013A040, self, t, 1536u);
-    it_tables(ctx, t, it_vt_base);
+    stepped_task_tables(ctx, t);
     InterludeTask::sub_step.set(ctx, t, 0);
-    it_tables(ctx, t, it_vt_own);
+    task_level_tables(ctx, t, it_vt_own);
     st<u32>(ctx, interlude_ptr, t);
     InterludeTask::command.set(ctx, t, InterludeTask::none);
     InterludeTask::record.set(ctx, t, 0);
@@ -268,10 +263,10 @@ GUEST_FUNCTION_EU(0x002E1B70, 0x120, func_002E1B70) {
         ret(ctx, 0);
         return;
     }
-    it_tables(ctx, t, it_vt_own);
+    task_level_tables(ctx, t, it_vt_own);
     st<u32>(ctx, interlude_ptr, 0);
     it_release(ctx, t, true, self);
-    it_tables(ctx, t, it_vt_base);
+    stepped_task_tables(ctx, t);
     call(ctx, func_00139F30, self, t, 0u);
     if ((s16)(u16)flags > 0) call(ctx, func_001004B0, self, t);
     ret(ctx, t);

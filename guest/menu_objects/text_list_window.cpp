@@ -2,6 +2,7 @@
 // current variant into rows of two texts and a separator, shows them in a menu widget and ends
 // itself once the list is closed.
 #include "guest/character_select/character_select.h"
+#include "guest/factory_methods_a/stepped_task.h"
 #include "guest/menu_widgets/menu_widgets.h"
 #include "guest/menu_objects/menu_objects.h"
 
@@ -9,17 +10,11 @@ namespace guest {
 
 namespace {
 
-constexpr u32 tlw_vt_base[3] = {0x004D1CE0, 0x004D1CE8, 0x004D1CF4};
 constexpr u32 tlw_vt_own[3] = {0x004DCCC0, 0x004DCCC8, 0x004DCCD4};
 constexpr u32 tlw_files = 0x004B2AB0, tlw_depth = 0x004B72B0, tlw_record = 0x004B2F90;
 constexpr u32 tlw_loader_vptr = 16, tlw_slot_delete = 8, tlw_slot_open = 12, tlw_slot_read = 20, tlw_slot_poll = 24,
               tlw_slot_size = 32;
 
-void tlw_tables(GuestContext* ctx, u32 w, const u32 (&t)[3]) {
-    st<u32>(ctx, w + 56, t[0]);
-    st<u32>(ctx, w + 20, t[1]);
-    st<u32>(ctx, w + 36, t[2]);
-}
 
 void tlw_release(GuestContext* ctx, u32 w, u32 self) {
     u32 record = TextListWindow::lent_record.get(ctx, w);
@@ -88,9 +83,9 @@ void tlw_build(GuestContext* ctx, u32 w, u32 self) {
 GUEST_FUNCTION_EU(0x002DF4B0, 0x90, func_002DF4B0) {
     u32 w = arg<0>(ctx);
     call(ctx, func_0013A040, self, w, 1536u);
-    tlw_tables(ctx, w, tlw_vt_base);
+    stepped_task_tables(ctx, w);
     TextListWindow::state.set(ctx, w, 0);
-    tlw_tables(ctx, w, tlw_vt_own);
+    task_level_tables(ctx, w, tlw_vt_own);
     TextListWindow::lent_record.set(ctx, w, 0);
     TextListWindow::loader.set(ctx, w, 0);
     TextListWindow::buffer.set(ctx, w, 0);
@@ -144,9 +139,9 @@ GUEST_FUNCTION_EU(0x002DEE00, 0x140, func_002DEE00) {
         ret(ctx, 0);
         return;
     }
-    tlw_tables(ctx, w, tlw_vt_own);
+    task_level_tables(ctx, w, tlw_vt_own);
     tlw_release(ctx, w, self);
-    tlw_tables(ctx, w, tlw_vt_base);
+    stepped_task_tables(ctx, w);
     call(ctx, func_00139F30, self, w, 0u);
     if ((s16)(u16)flags > 0) call(ctx, func_001004B0, self, w);
     ret(ctx, w);

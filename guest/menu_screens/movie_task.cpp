@@ -1,6 +1,7 @@
 // The movie task: the Task the top-level flow plays a movie with; its step is the runtime's
 // movie player.
 #include "devices/movie.h"
+#include "guest/factory_methods_a/stepped_task.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/menu_screens/menu_screens.h"
 
@@ -16,16 +17,9 @@ constexpr u32 size_of = 76;
 constexpr Field<u8, 66> jp_byte;
 constexpr Field<u16, 68> jp_half;
 constexpr DataAddr vt_main{0x004DC320, 0x004E2CF0}, vt_items{0x004DC328, 0x004E2CF8}, vt_links{0x004DC334, 0x004E2D04};
-constexpr DataAddr vt_base_main{0x004D1CE0, 0x004D8610}, vt_base_items{0x004D1CE8, 0x004D8618},
-    vt_base_links{0x004D1CF4, 0x004D8624};
 }  // namespace MovieTask
 
 namespace {
-void movie_task_tables(GuestContext* ctx, u32 t, u32 main, u32 items, u32 links) {
-    Task::vtable.set(ctx, t, main);
-    Task::vt_items.set(ctx, t, items);
-    Task::vt_links.set(ctx, t, links);
-}
 }  // namespace
 
 GUEST_FUNCTION_EU(0x002C3650, 0x10, func_002C3650) { ret(ctx, 0x004B2808); }
@@ -37,13 +31,13 @@ GUEST_FUNCTION_EU(0x002C3670, 0xD0, func_002C3670) {
         ret(ctx, 0);
         return;
     }
-    movie_task_tables(ctx, t, MovieTask::vt_main, MovieTask::vt_items, MovieTask::vt_links);
+    task_level_tables(ctx, t, MovieTask::vt_main, MovieTask::vt_items, MovieTask::vt_links);
     u32 player = MovieTask::player.get(ctx, t);
     if (player != 0) {
         vcall(ctx, player, 0, 8, self, 1u);
         MovieTask::player.set(ctx, t, 0);
     }
-    movie_task_tables(ctx, t, MovieTask::vt_base_main, MovieTask::vt_base_items, MovieTask::vt_base_links);
+    stepped_task_tables(ctx, t);
     call(ctx, func_00139F30, self, t, 0u);
     if (ms_frees(flags)) call(ctx, func_001004B0, self, t);
     ret(ctx, t);
@@ -56,8 +50,8 @@ GUEST_FUNCTION_JP(0x002C66E0, 0xA0, func_002C3670) {
         ret(ctx, 0);
         return;
     }
-    movie_task_tables(ctx, t, MovieTask::vt_main, MovieTask::vt_items, MovieTask::vt_links);
-    movie_task_tables(ctx, t, MovieTask::vt_base_main, MovieTask::vt_base_items, MovieTask::vt_base_links);
+    task_level_tables(ctx, t, MovieTask::vt_main, MovieTask::vt_items, MovieTask::vt_links);
+    stepped_task_tables(ctx, t);
     call(ctx, func_00139F30, self, t, 0u);
     if ((s32)arg<1>(ctx) > 0) call(ctx, func_001004B0, self, t);
     ret(ctx, t);
@@ -86,9 +80,9 @@ GUEST_FUNCTION_JP(0x002C6970, 0x20, func_002C38F0) {
 GUEST_FUNCTION2(0x002C3900, 0x80, 0x002C6990, 0x80, func_002C3900) {
     u32 t = arg<0>(ctx);
     call(ctx, func_0013A040, self, t, 1536u);
-    movie_task_tables(ctx, t, MovieTask::vt_base_main, MovieTask::vt_base_items, MovieTask::vt_base_links);
+    stepped_task_tables(ctx, t);
     MovieTask::base_word.set(ctx, t, 0);
-    movie_task_tables(ctx, t, MovieTask::vt_main, MovieTask::vt_items, MovieTask::vt_links);
+    task_level_tables(ctx, t, MovieTask::vt_main, MovieTask::vt_items, MovieTask::vt_links);
     if (!is_jp()) MovieTask::player.set(ctx, t, 0);
     ret(ctx, t);
 }

@@ -48,7 +48,7 @@ GUEST_DECLARE_EU(func_003B7C20);  // object list constructor
 
 namespace {
 constexpr u32 k_result_jumps = 0x004B2830;
-constexpr u32 k_preview_main = 0x004DC3D0, k_preview_items = 0x004DC3D8, k_preview_links = 0x004DC3E4, k_cell_vtable = 0x004C8900;
+constexpr u32 k_preview_main = 0x004DC3D0, k_preview_items = 0x004DC3D8, k_preview_links = 0x004DC3E4;
 // The case entries of the main list's result jump, as offsets from the step.
 constexpr u32 k_case_main = 0x954, k_case_2 = 0x95C, k_case_4 = 0x964, k_case_3 = 0x96C, k_case_leave = 0x974;
 
@@ -115,9 +115,9 @@ void menu_build(GuestContext* ctx, u32 m, u32 ra) {
     Task::vt_links.set(ctx, p, k_preview_links);
     st<u32>(ctx, p + 60, 0);
     st_f(ctx, p + 72, 0.0f);
-    st<u32>(ctx, p + 76, k_cell_vtable);
+    st<u32>(ctx, p + 76, Angle::vt_angle);
     st_f(ctx, p + 80, 0.0f);
-    st<u32>(ctx, p + 84, k_cell_vtable);
+    st<u32>(ctx, p + 84, Angle::vt_angle);
     st<u32>(ctx, p + 88, 0);
     st<u32>(ctx, p + 92, 0);
     st<u32>(ctx, p + 96, 0);

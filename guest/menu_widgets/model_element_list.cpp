@@ -39,7 +39,7 @@ GUEST_DECLARE_EU(func_0022B2B0);
 
 namespace {
 constexpr u32 mel_record_size = 288, mel_sub_size = 28, mel_entry_size = 48;
-constexpr u32 mel_colour_vt = 0x004CAEB0, mel_direction_vt = 0x004CAE70, mel_up = 0x004FFC38;
+constexpr u32 mel_up = 0x004FFC38;
 constexpr u32 mel_blend = 144, mel_test = 240;
 
 u32 mel_alloc(GuestContext* ctx, GuestFunction fn, u32 bytes, const char* what, u32 ra) {
@@ -180,7 +180,7 @@ GUEST_FUNCTION_EU(0x0022B340, 0xE0, func_0022B340) {
     if (p != 0) {
         mel_vec(ctx, a, 1.0f, 1.0f, 1.0f, 1.0f);
         call(ctx, func_002B3100, self, p, a);
-        st<u32>(ctx, p + 32, mel_colour_vt);
+        st<u32>(ctx, p + 32, KindParam::vt_kind0);
     }
     ModelElementList::colour.set(ctx, l, p);
     // A parameter the heap could not hold stays 0 and is not put in the list, whose users would
@@ -194,7 +194,7 @@ GUEST_FUNCTION_EU(0x0022B340, 0xE0, func_0022B340) {
         mel_vec(ctx, b, 0.0f, 0.0f, 0.0f, 0.0f);
         mel_vec(ctx, c, 0.0f, 1.0f, 0.0f, 1.0f);
         call(ctx, func_002B3040, self, q, b, c);
-        st<u32>(ctx, q + 32, mel_direction_vt);
+        st<u32>(ctx, q + 32, KindParam::vt_kind1);
     }
     ModelElementList::direction.set(ctx, l, q);
     if (q != 0)

@@ -2,6 +2,7 @@
 // fading ray groups around two growing glows) or the burst (a glow and a ring that swell and
 // fade while 28 sparks fly outward along curves), then finishes and is deleted by the HUD.
 #include "guest/modes_a/battle_hud.h"
+#include "guest/frame_core/angle.h"
 
 namespace guest {
 
@@ -16,7 +17,7 @@ constexpr Field<u8, 268> stop;
 constexpr Field<u32, 272> curves;  // 34 KeyframeCurves
 constexpr Field<u32, 160> state;
 constexpr u32 size = 276;
-constexpr u32 vt_flare = 0x004DE500, vt_holder = 0x004C8900, vt_owner = 0x004DDB20;
+constexpr u32 vt_flare = 0x004DE500, vt_owner = 0x004DDB20;
 constexpr u32 idle = 0, rays = 0x100, rays_running = 0x101, burst = 0x200, burst_running = 0x201, finishing = 0xFF00,
               finishing_wait = 0xFF01, done = 0xFFFF;
 }  // namespace HudFlare
@@ -88,7 +89,7 @@ GUEST_FUNCTION_EU(0x0031ACD0, 0x2B0, func_0031ACD0) {
     SpriteOwner::vtable.set(ctx, flare, HudFlare::vt_flare);
     for (u32 i = 0; i < 8; ++i) {  // no poll: eight holders
         st<u32>(ctx, flare_holder(flare, i), 0);
-        st<u32>(ctx, flare_holder(flare, i) + 4, HudFlare::vt_holder);
+        st<u32>(ctx, flare_holder(flare, i) + 4, Angle::vt_angle);
     }
     SpriteOwner::word156.set(ctx, flare, 0);
     HudFlare::state.set(ctx, flare, 0);

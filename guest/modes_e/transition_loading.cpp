@@ -225,7 +225,6 @@ GUEST_FUNCTION2(0x0033B3C0, 0x540, 0x00340530, 0x540, func_0033B3C0) {
 }
 
 void modes_e_build_statics(GuestContext* ctx, const ModeRenderStatic* set, u32 n, f32 grey, u32 ra) {
-    constexpr DataAddr kind0_vt = 0x004CAEB0, kind1_vt = 0x004CAE70;
     const u32 kind0_dtor = rel(0x0017EAB0u, 0x0017F9F0u), kind1_dtor = rel(0x00177FB0u, 0x00178E60u);
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
@@ -247,7 +246,7 @@ void modes_e_build_statics(GuestContext* ctx, const ModeRenderStatic* set, u32 n
             st128(ctx, s.object + 16, ld128(ctx, s.copy_of + 16));
             if (s.kind1) st128(ctx, s.object + 48, ld128(ctx, s.copy_of + 48));
         }
-        st<u32>(ctx, s.object + 32, s.kind1 ? kind1_vt : kind0_vt);
+        st<u32>(ctx, s.object + 32, s.kind1 ? KindParam::vt_kind1 : KindParam::vt_kind0);
         call(ctx, func_00102A50, ra, s.object, s.kind1 ? kind1_dtor : kind0_dtor, s.record);
         st<u8>(ctx, s.guard, 1);
     }

@@ -3,6 +3,7 @@
 // the display builds.
 #include "guest/objects_i/objects_i.h"
 #include "guest/element2d/element_list.h"
+#include "guest/render_state/render_state.h"
 #include "guest/root_object/root_object.h"
 
 namespace guest {
@@ -107,14 +108,14 @@ GUEST_FUNCTION_EU(0x001C5BE0, 0x4F0, func_001C5BE0) {
     if (a != 0) {
         display_vec(ctx, v, 0.35f, 0.35f, 0.35f, 1.0f);
         call(ctx, func_002B3100, self, a, v);
-        st<u32>(ctx, a + 32, 0x004CAEB0);
+        st<u32>(ctx, a + 32, KindParam::vt_kind0);
     }
     ClashMeter::param_a.set(ctx, d, a);
     u32 b = call(ctx, func_00100670, self, 80u);
     if (b != 0) {
         display_vec(ctx, v, 0.65f, 0.65f, 0.65f, 0.0f);
         call(ctx, func_002B3230, self, b, v, 0x00495C20u, 32.0f);
-        st<u32>(ctx, b + 32, 0x004CAE90);
+        st<u32>(ctx, b + 32, KindParam::vt_kind2);
     }
     ClashMeter::param_b.set(ctx, d, b);
     u32 block = call(ctx, func_00100530, self, panel_size * panel_count + 16);

@@ -1,6 +1,7 @@
 // The parameter animator: plays a block of keyframe tracks onto a parameter object it creates for
 // the block's kind, at half the caller's time step until the block's duration.
 #include "guest/objects_i/objects_i.h"
+#include "guest/render_state/render_state.h"
 
 namespace guest {
 
@@ -113,21 +114,21 @@ GUEST_FUNCTION_EU(0x001CA810, 0x150, func_001CA810) {
             if (p == 0) break;
             anim_vec(ctx, v, b + 16, 1.0f);
             call(ctx, func_002B3100, self, p, v);
-            st<u32>(ctx, p + anim_param_vtable, 0x004CAEB0);
+            st<u32>(ctx, p + anim_param_vtable, KindParam::vt_kind0);
             break;
         case 1:
             p = call(ctx, func_00100670, self, 64u);
             if (p == 0) break;
             anim_vec(ctx, v, b + 32, 0.0f);
             call(ctx, func_002B3040, self, p, v, b + 48);
-            st<u32>(ctx, p + anim_param_vtable, 0x004CAE70);
+            st<u32>(ctx, p + anim_param_vtable, KindParam::vt_kind1);
             break;
         case 3:
             p = call(ctx, func_00100670, self, 80u);
             if (p == 0) break;
             anim_vec(ctx, v, b + 32, 0.0f);
             call(ctx, func_002B3230, self, p, v, b + 48, 10.0f);
-            st<u32>(ctx, p + anim_param_vtable, 0x004CAE90);
+            st<u32>(ctx, p + anim_param_vtable, KindParam::vt_kind2);
             break;
         default: break;
     }

@@ -3,6 +3,7 @@
 // with the marker and the burst, and the display fades back to CD::idle for the next selection. Its
 // sprite frames come from its loader; the construction and the loader are here too.
 #include "guest/sprite_control/sprite_control.h"
+#include "guest/base_objects/base_object.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/option_classes/clash_choice.h"
 #include "guest/root_object/clock_tree.h"
@@ -749,10 +750,7 @@ GUEST_FUNCTION_EU(0x00358DA0, 0xA0, func_00358DA0) {
     u32 l = arg<0>(ctx), flags = arg<1>(ctx);
     if (l != 0) {
         ClashChoiceLoader::vtable.set(ctx, l, ClashChoiceLoader::vt);
-        ClashChoiceLoader::vtable.set(ctx, l, 0x004DE5E0);
-        vcall(ctx, l, ClashChoiceLoader::vtable.offset, 12, self);
-        ClashChoiceLoader::vtable.set(ctx, l, 0x004DE600);
-        vcall(ctx, l, ClashChoiceLoader::vtable.offset, 12, self);
+        base_object_levels_destroy(ctx, l, self);
         if ((s16)(u16)flags > 0) call(ctx, func_001004B0, self, l);
     }
     ret(ctx, l);

@@ -2,6 +2,7 @@
 // the two sides'), the panels' common base with its destruction, and the first-side panel's
 // drawing-state methods.
 #include "guest/battle_fighters/fighter.h"
+#include "guest/factory_methods_a/stepped_task.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/option_classes/clash_panels.h"
 #include "guest/text_archive/resource_package.h"
@@ -35,7 +36,6 @@ namespace {
 
 using namespace ClashPanel;  // the panels' fields; the task's are T::
 constexpr u32 task_priority = 1536;
-constexpr u32 task_vt_main = 0x004D1CE0, task_vt_items = 0x004D1CE8, task_vt_links = 0x004D1CF4;
 constexpr u32 texture_size = 64, sprite_pointer = 12;
 
 void set_tables(GuestContext* ctx, u32 p, const Tables& t) {
@@ -48,9 +48,7 @@ void set_tables(GuestContext* ctx, u32 p, const Tables& t) {
 // The base part: a Task, then the RootObject, then the base's own words.
 void build_base(GuestContext* ctx, u32 p, u32 ra) {
     call(ctx, func_0013A040, ra, p, task_priority);
-    vt_main.set(ctx, p, task_vt_main);
-    vt_items.set(ctx, p, task_vt_items);
-    vt_links.set(ctx, p, task_vt_links);
+    stepped_task_tables(ctx, p);
     word60.set(ctx, p, 0);
     call(ctx, func_00141AA0, ra, p + root);
     set_tables(ctx, p, base);
@@ -68,9 +66,7 @@ void destroy_base(GuestContext* ctx, u32 p, u32 flags, u32 ra) {
     vcall(ctx, p, vt_main.offset, slot_release, ra);
     vt_root.set(ctx, p, RootObject::vt_root);
     vcall(ctx, p + root, vt_root.offset - root, 12, ra);
-    vt_main.set(ctx, p, task_vt_main);
-    vt_items.set(ctx, p, task_vt_items);
-    vt_links.set(ctx, p, task_vt_links);
+    stepped_task_tables(ctx, p);
     call(ctx, func_00139F30, ra, p, 0u);
     if ((s16)(u16)flags > 0) call(ctx, func_001004B0, ra, p);
 }

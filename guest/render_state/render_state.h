@@ -347,6 +347,9 @@ constexpr u32 value = 0x00, vector = 0x30;
 constexpr Field<s32, 0x10> kind;
 constexpr Field<u32, 0x20> table;
 constexpr Field<f32, 0x40> scalar;
+// The derived tables that most callers store over the base's at +32 right after its
+// constructor, by kind (0 a colour, 1 a colour with a direction, 2 a point).
+inline constexpr DataAddr vt_kind0 = 0x004CAEB0, vt_kind1 = 0x004CAE70, vt_kind2 = 0x004CAE90;
 }  // namespace KindParam
 namespace ArrayPairRecord {
 constexpr Field<u32, 0x00> first;

@@ -2,6 +2,7 @@
 // quaternions, yaw angles, distance constraints and the contact tests against triangle and
 // parallelogram faces.
 #include "guest/root_object/root_object.h"
+#include "guest/frame_core/angle.h"
 
 namespace guest {
 
@@ -66,7 +67,7 @@ f32 geometry_yaw(GuestContext* ctx, f32 fx, f32 fz, f32 tx, f32 tz, u32 low, u32
 }
 
 void geometry_set_angle(GuestContext* ctx, u32 angle, f32 value, u32 self) {
-    st<u32>(ctx, angle + 4, 0x004C8900);
+    Angle::vtable.set(ctx, angle, Angle::vt_angle);
     vcall(ctx, angle, 4, 12, self, value);
 }
 

@@ -1,6 +1,7 @@
 // The collection screen's resources: the load of its two files and fade overlay, the busy query
 // that builds the five category tables once the files are in, the release and the destructor.
 #include "guest/scene_setup/scene_setup.h"
+#include "guest/base_objects/base_object.h"
 #include "guest/character_select/fade_panel.h"
 
 namespace guest {
@@ -25,7 +26,6 @@ u32 collection_alloc(GuestContext* ctx, GuestFunction heap, const char* fn, u32 
 namespace {
 constexpr u32 collection_resources_sprites_size = 768;
 constexpr u32 collection_resources_values = 0x003E7660;     // 12-byte entries; word +8 per model
-constexpr u32 collection_resources_base_vt_a = 0x004DE5E0, collection_resources_base_vt_b = 0x004DE600;
 
 struct CollectionCategory {
     u32 records, first_flag;
@@ -117,10 +117,7 @@ GUEST_FUNCTION_EU(0x002D28B0, 0xB0, func_002D28B0) {
     if (o != 0) {
         CollectionResources::vtable.set(ctx, o, CollectionResources::vt_resources);
         vcall(ctx, o, 8, 12, self);
-        CollectionResources::vtable.set(ctx, o, collection_resources_base_vt_a);
-        vcall(ctx, o, 8, 12, self);
-        CollectionResources::vtable.set(ctx, o, collection_resources_base_vt_b);
-        vcall(ctx, o, 8, 12, self);
+        base_object_levels_destroy(ctx, o, self);
         if (collection_frees(flags)) call(ctx, func_001004B0, self, o);
     }
     ret(ctx, o);

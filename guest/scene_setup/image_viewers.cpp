@@ -2,6 +2,7 @@
 // through the entries with a 30-frame cross-fade, the entry marked viewed, and a fade-out on the
 // back button; the picture viewer also scales its pictures and shows a caption. Their resources.
 #include "guest/frame_core/frame_core.h"
+#include "guest/base_objects/base_object.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/scene_setup/scene_setup.h"
 
@@ -328,10 +329,7 @@ void image_resources_destroy(GuestContext* ctx, u32 own_vt, u32 self) {
     u32 r = arg<0>(ctx), flags = arg<1>(ctx);
     if (r != 0) {
         st<u32>(ctx, r + 8, own_vt);
-        st<u32>(ctx, r + 8, 0x004DE5E0);
-        vcall(ctx, r, 8, 12, self);
-        st<u32>(ctx, r + 8, 0x004DE600);
-        vcall(ctx, r, 8, 12, self);
+        base_object_levels_destroy(ctx, r, self);
         if (collection_frees(flags)) call(ctx, func_001004B0, self, r);
     }
     ret(ctx, r);

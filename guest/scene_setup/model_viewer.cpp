@@ -2,6 +2,7 @@
 // the directions, reset on square), its resources (two files, the textures and the orbit camera)
 // and the display task that shows the entry's model in a mode manager scene.
 #include "guest/root_object/clock_tree.h"
+#include "guest/base_objects/base_object.h"
 #include "guest/sprite_control/sprite_control.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/scene_setup/scene_setup.h"
@@ -401,11 +402,9 @@ GUEST_FUNCTION_EU(0x002D3AB0, 0xA0, func_002D3AB0) {
 GUEST_FUNCTION_EU(0x002D3B50, 0xB0, func_002D3B50) {
     u32 r = arg<0>(ctx), flags = arg<1>(ctx);
     if (r != 0) {
-        const u32 levels[3] = {ModelViewerResources::vt_resources, 0x004DE5E0, 0x004DE600};
-        for (u32 vt : levels) {  // no poll: three levels
-            ModelViewerResources::vtable.set(ctx, r, vt);
-            vcall(ctx, r, 8, 12, self);
-        }
+        ModelViewerResources::vtable.set(ctx, r, ModelViewerResources::vt_resources);
+        vcall(ctx, r, 8, 12, self);
+        base_object_levels_destroy(ctx, r, self);
         if (collection_frees(flags)) call(ctx, func_001004B0, self, r);
     }
     ret(ctx, r);

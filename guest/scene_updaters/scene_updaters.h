@@ -124,8 +124,6 @@ inline constexpr DataAddr k_last_menu_result{0x004FFC64, 0x00506A64};  // gp - 3
 inline constexpr DataAddr k_drum_angles{0x003E8F10, 0x003EF750};
 inline constexpr DataAddr k_drum_cursor_records{0x003E8EB0, 0x003EF6F0};
 inline constexpr DataAddr k_drum_owner_table{0x003E8E40, 0x003EF660};
-inline constexpr u32 k_base_object_vtable = 0x004DE5E0;
-inline constexpr u32 k_base_object_vtable2 = 0x004DE600;
 
 // ---- Functions of this area that its files call ---------------------------------------------
 

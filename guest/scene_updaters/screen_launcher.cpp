@@ -1,6 +1,7 @@
 // The screen launcher: reserves the 3D scene's two resource slots, creates its screen task and
 // later asks it whether it is ready or closed, and ends it.
 #include "guest/scene_updaters/scene_updaters.h"
+#include "guest/base_objects/base_object.h"
 
 namespace guest {
 
@@ -72,11 +73,7 @@ GUEST_FUNCTION_EU(0x002361E0, 0x50, func_002361E0) {
 
 // The BaseObject destructor chain over one or two class tables; frees on positive flags.
 static void screen_launcher_base_chain(GuestContext* ctx, u32 obj, u32 ra) {
-    const u32 base_tables[] = {k_base_object_vtable, k_base_object_vtable2};
-    for (u32 table : base_tables) {  // no poll: two fixed tables
-        st<u32>(ctx, obj + 8, table);
-        call_ptr(ctx, ld<u32>(ctx, table + 12), ra, obj);
-    }
+    base_object_levels_destroy(ctx, obj, ra);
 }
 
 GUEST_FUNCTION_EU(0x00233D60, 0xB0, func_00233D60) {

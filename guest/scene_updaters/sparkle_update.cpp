@@ -1,6 +1,7 @@
 // The sparkle's per-frame update: which points flash this frame, and where, how large and how
 // bright each shown one is, written into its sprite mesh.
 #include "guest/engine/engine.h"
+#include "guest/frame_core/angle.h"
 #include "guest/layout/layout_view.h"
 #include "guest/scene_updaters/scene_updaters.h"
 
@@ -100,7 +101,7 @@ GUEST_FUNCTION_EU(0x00231A60, 0x880, func_00231A60) {
     f32 h = sparkle_heading(ctx, dir, f, self);
     u32 a1 = f.at(0x130), a2 = f.at(0x138), a3 = f.at(0x140), angle = f.at(0x148);
     const u32 local_angles[3] = {a1, a2, a3};
-    for (u32 a : local_angles) st<u32>(ctx, a + 4, 0x004C8900);  // no poll: three local angles
+    for (u32 a : local_angles) Angle::vtable.set(ctx, a, Angle::vt_angle);  // no poll: three local angles
     call(ctx, func_0013AF50, self, a1, fadd(1.5707964f, h));
     call(ctx, func_0013B000, self, a1);
     call(ctx, func_0013AF50, self, a2, fdiv(ret_f_of(ctx), ld_f(ctx, sparkle_k)));

@@ -48,24 +48,24 @@ GUEST_FUNCTION_EU(0x0019F130, 0x290, func_0019F130) {
         camera_vec(ctx, value, colour, kind == 3 ? 1.0f : 0.0f);
         if (kind == 1) {
             call(ctx, func_002B3040, self, temp, value, vector);
-            st<u32>(ctx, temp + 32, LayerLightSet::vt_directional);
+            st<u32>(ctx, temp + 32, KindParam::vt_kind1);
             vcall(ctx, lights + LayerLightSet::directional, 32, 16, self, temp);
             st128(ctx, lights + 80, ld128(ctx, temp + 48));
-            st<u32>(ctx, temp + 32, LayerLightSet::vt_directional);
+            st<u32>(ctx, temp + 32, KindParam::vt_kind1);
             call(ctx, func_002B2FE0, self, temp, 0u);
         } else if (kind == 2) {
             call(ctx, func_002B3230, self, temp, value, vector, distance);
-            st<u32>(ctx, temp + 32, LayerLightSet::vt_point);
+            st<u32>(ctx, temp + 32, KindParam::vt_kind2);
             vcall(ctx, lights + LayerLightSet::point, 32, 16, self, temp);
             st128(ctx, lights + 272, ld128(ctx, temp + 48));
             st<u32>(ctx, lights + 288, ld<u32>(ctx, temp + 64));
-            st<u32>(ctx, temp + 32, LayerLightSet::vt_point);
+            st<u32>(ctx, temp + 32, KindParam::vt_kind2);
             call(ctx, func_002B31D0, self, temp, 0u);
         } else {
             call(ctx, func_002B3100, self, temp, value);
-            st<u32>(ctx, temp + 32, LayerLightSet::vt_ambient);
+            st<u32>(ctx, temp + 32, KindParam::vt_kind0);
             vcall(ctx, lights + LayerLightSet::ambient, 32, 16, self, temp);
-            st<u32>(ctx, temp + 32, LayerLightSet::vt_ambient);
+            st<u32>(ctx, temp + 32, KindParam::vt_kind0);
             call(ctx, func_002B30A0, self, temp, 0u);
         }
     }

@@ -32,9 +32,9 @@ GUEST_FUNCTION_EU(0x001A8000, 0xF0, func_001A8000) {
     lights_vec(ctx, colour, 0.0f, 0.0f, 0.0f, 1.0f);
     lights_vec(ctx, vector, 0.0f, 0.0f, 0.0f, 1.0f);
     call(ctx, func_002B3230, self, l + LayerLightSet::point, colour, vector, 10.0f);
-    st<u32>(ctx, l + LayerLightSet::point + 32, LayerLightSet::vt_point);
+    st<u32>(ctx, l + LayerLightSet::point + 32, KindParam::vt_kind2);
     call(ctx, func_002B3100, self, l + LayerLightSet::ambient, colour);
-    st<u32>(ctx, l + LayerLightSet::ambient + 32, LayerLightSet::vt_ambient);
+    st<u32>(ctx, l + LayerLightSet::ambient + 32, KindParam::vt_kind0);
     for (u32 i = 0; i < 3; ++i) lights_slot(ctx, l, i, 0, 0);  // no poll: three slots
     ret(ctx, l);
 }
@@ -84,7 +84,7 @@ GUEST_FUNCTION_EU(0x001A7F70, 0x60, func_001A7F70) {
     u32 colour = f.at(0);
     lights_vec(ctx, colour, ld_f(ctx, c), ld_f(ctx, c + 4), ld_f(ctx, c + 8), 0.0f);
     call(ctx, func_002B3040, self, p, colour, v);
-    st<u32>(ctx, p + 32, LayerLightSet::vt_directional);
+    st<u32>(ctx, p + 32, KindParam::vt_kind1);
     ret(ctx, p);
 }
 
@@ -94,7 +94,7 @@ GUEST_FUNCTION_EU(0x001A7E80, 0x60, func_001A7E80) {
     u32 colour = f.at(0);
     lights_vec(ctx, colour, ld_f(ctx, c), ld_f(ctx, c + 4), ld_f(ctx, c + 8), 1.0f);
     call(ctx, func_002B3100, self, p, colour);
-    st<u32>(ctx, p + 32, LayerLightSet::vt_ambient);
+    st<u32>(ctx, p + 32, KindParam::vt_kind0);
     ret(ctx, p);
 }
 

@@ -12,7 +12,6 @@ constexpr u32 slots = 0, kinds = 12;  // three words each
 constexpr u32 directional = 32, directional_size = 64;
 constexpr u32 point = 224, ambient = 304;
 constexpr u32 size = 352;
-constexpr DataAddr vt_directional = 0x004CAE70, vt_point = 0x004CAE90, vt_ambient = 0x004CAEB0;
 constexpr u32 kind_directional = 1, kind_ambient = 3;
 }  // namespace LayerLightSet
 

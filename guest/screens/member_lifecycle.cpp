@@ -165,9 +165,9 @@ void life_release(GuestContext* ctx, u32 s, u32 self) {
     ScriptedScene::buffer.set(ctx, s, 0);
     if (u32 stage = life_word(ctx, s, 944); stage != 0) {
         call(ctx, func_003143E0, self, stage);
-        st<u32>(ctx, stage + 176, LayerLightSet::vt_ambient);
+        st<u32>(ctx, stage + 176, KindParam::vt_kind0);
         call(ctx, func_002B30A0, self, stage + 144, 0u);
-        st<u32>(ctx, stage + 112, LayerLightSet::vt_directional);
+        st<u32>(ctx, stage + 112, KindParam::vt_kind1);
         call(ctx, func_002B2FE0, self, stage + 80, 0u);
         call(ctx, func_001004B0, self, stage);
     }

@@ -64,7 +64,7 @@ GUEST_FUNCTION_EU(0x001A1F30, 0x60, func_001A1F30) {
     stage_unit_vector(ctx, value);
     stage_unit_vector(ctx, vector);
     call(ctx, func_002B3040, self, o, value, vector);
-    st<u32>(ctx, o + 32, LayerLightSet::vt_directional);
+    st<u32>(ctx, o + 32, KindParam::vt_kind1);
     ret(ctx, o);
 }
 
@@ -74,7 +74,7 @@ GUEST_FUNCTION_EU(0x001A1EE0, 0x50, func_001A1EE0) {
     u32 value = f.at(0x10);
     stage_unit_vector(ctx, value);
     call(ctx, func_002B3100, self, o, value);
-    st<u32>(ctx, o + 32, LayerLightSet::vt_ambient);
+    st<u32>(ctx, o + 32, KindParam::vt_kind0);
     ret(ctx, o);
 }
 

@@ -37,7 +37,7 @@ void pass_lights(GuestContext* ctx, u32 s, u32 self) {
     pass_vec(ctx, d, fsub(ld_f(ctx, q), ld_f(ctx, p)), fsub(ld_f(ctx, q + 4), ld_f(ctx, p + 4)), fsub(ld_f(ctx, q + 8), ld_f(ctx, p + 8)), 1.0f);
     call(ctx, func_002AD410, self, d);
     call(ctx, func_002B3040, self, directional, colour_a, d);
-    st<u32>(ctx, directional + 32, LayerLightSet::vt_directional);
+    st<u32>(ctx, directional + 32, KindParam::vt_kind1);
     u32 entry = lights + LayerLightSet::directional;
     vcall(ctx, entry, 32, 16, self, directional);
     st128(ctx, lights + 80, ld128(ctx, directional + 48));
@@ -46,15 +46,15 @@ void pass_lights(GuestContext* ctx, u32 s, u32 self) {
     st<u32>(ctx, s + pass_changes, ld<u32>(ctx, s + pass_changes) | 1);
     pass_vec(ctx, colour_b, 0.7f, 0.7f, 0.7f, 1.0f);
     call(ctx, func_002B3100, self, ambient, colour_b);
-    st<u32>(ctx, ambient + 32, LayerLightSet::vt_ambient);
+    st<u32>(ctx, ambient + 32, KindParam::vt_kind0);
     u32 amb = lights + LayerLightSet::ambient;
     vcall(ctx, amb, 32, 16, self, ambient);
     st<u32>(ctx, lights + 8, amb);
     st<u32>(ctx, lights + 20, LayerLightSet::kind_ambient);
     st<u32>(ctx, s + pass_changes, ld<u32>(ctx, s + pass_changes) | 4);
-    st<u32>(ctx, ambient + 32, LayerLightSet::vt_ambient);
+    st<u32>(ctx, ambient + 32, KindParam::vt_kind0);
     call(ctx, func_002B30A0, self, ambient, 0u);
-    st<u32>(ctx, directional + 32, LayerLightSet::vt_directional);
+    st<u32>(ctx, directional + 32, KindParam::vt_kind1);
     call(ctx, func_002B2FE0, self, directional, 0u);
 }
 

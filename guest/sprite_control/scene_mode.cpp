@@ -46,7 +46,6 @@ GUEST_DECLARE2(func_00344910, 0x00344910, 0x00349990);  // a mode-32 game mode's
 
 namespace {
 
-constexpr DataAddr scene_vt_kind1 = 0x004CAE70, scene_vt_kind0 = 0x004CAEB0;
 
 bool g_scene_mode_alloc_logged = false;
 
@@ -166,27 +165,27 @@ GUEST_FUNCTION_EU(0x00313B90, 0x2B0, func_00313B90) {
     st_f(ctx, value + 12, 0.0f);
     call(ctx, func_002AD410, self, dir);
     call(ctx, func_002B3040, self, temp, value, dir);
-    st<u32>(ctx, temp + 32, scene_vt_kind1);
+    st<u32>(ctx, temp + 32, KindParam::vt_kind1);
     u32 k1 = owner + SceneModeHost::kind1;
     st128(ctx, k1, ld128(ctx, temp));
     for (u32 at = 16; at <= 28; at += 4) {  // no poll: the kind word and three words
         st<u32>(ctx, k1 + at, ld<u32>(ctx, temp + at));
     }
     st128(ctx, k1 + 48, ld128(ctx, temp + 48));
-    st<u32>(ctx, temp + 32, scene_vt_kind1);
+    st<u32>(ctx, temp + 32, KindParam::vt_kind1);
     call(ctx, func_002B2FE0, self, temp, 0u);
     for (u32 i = 0; i < 3; ++i) {  // no poll: three lanes
         st_f(ctx, value + 4 * i, ld_f(ctx, r + 64 + 4 * i));
     }
     st_f(ctx, value + 12, 1.0f);
     call(ctx, func_002B3100, self, temp, value);
-    st<u32>(ctx, temp + 32, scene_vt_kind0);
+    st<u32>(ctx, temp + 32, KindParam::vt_kind0);
     u32 k0 = owner + SceneModeHost::kind0;
     st128(ctx, k0, ld128(ctx, temp));
     for (u32 at = 16; at <= 28; at += 4) {  // no poll: the kind word and three words
         st<u32>(ctx, k0 + at, ld<u32>(ctx, temp + at));
     }
-    st<u32>(ctx, temp + 32, scene_vt_kind0);
+    st<u32>(ctx, temp + 32, KindParam::vt_kind0);
     call(ctx, func_002B30A0, self, temp, 0u);
     call(ctx, func_001CA9B0, self, m, k1);
     call(ctx, func_001CA9B0, self, m, k0);

@@ -62,7 +62,7 @@ GUEST_FUNCTION2(0x004BE780, 0xD0, 0x004C5080, 0xD0, func_004BE780) {
     st<u32>(ctx, task + 84, 0);
     st<u32>(ctx, task + 88, 0);
     st<u32>(ctx, task + 92, co_one);
-    const u32 member = DataAddr{0x004C8900, 0x004CF200};
+    const u32 member = Angle::vt_angle;
     st<u32>(ctx, task + 100, member);
     st<u32>(ctx, task + 96, 0);
     st<u32>(ctx, task + 108, member);
@@ -92,7 +92,7 @@ void unit_kind_param_build(GuestContext* ctx, u32 self, u32 value, u32 object, u
         st<u32>(ctx, value + 4 * i, co_one);
     }
     call(ctx, func_002B3100, self, object, value);
-    st<u32>(ctx, object + 32, si_part_vtable);
+    st<u32>(ctx, object + 32, KindParam::vt_kind0);
     co_register(ctx, self, object, si_unplaced(0x0017EAB0), eu_data(ctx, record, record_name));
 }
 

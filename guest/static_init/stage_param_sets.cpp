@@ -60,12 +60,12 @@ void sp_copy_words(GuestContext* ctx, u32 to, u32 from, u32 bytes) {
 void stage_set_from_temporaries(GuestContext* ctx, u32 self, u32 set, u32 part_value, u32 part, u32 element_value,
                                 u32 vector, u32 element) {
     call(ctx, func_002B3100, self, part, part_value);
-    st<u32>(ctx, part + 32, si_part_vtable);
+    st<u32>(ctx, part + 32, KindParam::vt_kind0);
     call(ctx, func_002B3040, self, element, element_value, vector);
-    st<u32>(ctx, element + 32, si_element_vtable);
+    st<u32>(ctx, element + 32, KindParam::vt_kind1);
 
     sp_copy_words(ctx, set, part, 32);  // value, kind and the three unset words
-    st<u32>(ctx, set + 32, si_part_vtable);
+    st<u32>(ctx, set + 32, KindParam::vt_kind0);
 
     u32 e0 = set + StageParamSet::element0;
     call(ctx, func_001023D0, self, e0, sp_element_default_ctor(), sp_element_dtor(), StageParamSet::element_size, 2u);
@@ -73,9 +73,9 @@ void stage_set_from_temporaries(GuestContext* ctx, u32 self, u32 set, u32 part_v
     sp_copy_words(ctx, e0 + 48, element + 48, 16);
 
     // The temporaries go, the element first.
-    st<u32>(ctx, element + 32, si_element_vtable);
+    st<u32>(ctx, element + 32, KindParam::vt_kind1);
     call(ctx, func_002B2FE0, self, element, 0u);
-    st<u32>(ctx, part + 32, si_part_vtable);
+    st<u32>(ctx, part + 32, KindParam::vt_kind0);
     call(ctx, func_002B30A0, self, part, 0u);
 }
 

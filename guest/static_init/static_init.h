@@ -20,7 +20,6 @@ constexpr u32 element_size = 64;
 
 // The derived classes' vtables: a stage set's kind-0 part (and every unit kind-0 parameter), and
 // its elements.
-constexpr DataAddr si_part_vtable = 0x004CAEB0, si_element_vtable = 0x004CAE70;
 
 // A code address an initialiser hands on as data (a destructor it registers, an element
 // constructor or destructor for the array routine) whose Japanese address no description gives:

@@ -40,10 +40,7 @@ void holder_destroy(GuestContext* ctx, u32 vt, u32 ra) {
         return;
     }
     AH::vptr.set(ctx, holder, vt);
-    AH::vptr.set(ctx, holder, BaseObject::vt);
-    vcall(ctx, holder, AH::vptr.offset, 12, ra);
-    AH::vptr.set(ctx, holder, BaseObject::vt_part);
-    vcall(ctx, holder, AH::vptr.offset, 12, ra);
+    base_object_levels_destroy(ctx, holder, ra);
     if ((s16)flags > 0) call(ctx, func_001004B0, ra, holder);
     ret(ctx, holder);
 }

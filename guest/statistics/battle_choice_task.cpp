@@ -4,6 +4,7 @@
 // whose allocation failed is left out: the steps skip it and count it as finished, and without
 // the widget the first item is taken.
 #include "guest/base_objects/gauge_record.h"
+#include "guest/factory_methods_a/stepped_task.h"
 #include "guest/battle_commands/battle_state.h"
 #include "guest/battle_fighters/fighter.h"
 #include "guest/battle_main/battle_main.h"
@@ -439,22 +440,17 @@ void choice_closing(GuestContext* ctx, u32 t, u32 ra) {
     }
 }
 
-void choice_set_tables(GuestContext* ctx, u32 t, u32 main, u32 second, u32 third) {
-    Task::vtable.set(ctx, t, main);
-    Task::vt_items.set(ctx, t, second);
-    Task::vt_links.set(ctx, t, third);
-}
 // The PhaseTask base of a task built inline: the Task, the base's tables, phase 0.
 void choice_phase_task(GuestContext* ctx, u32 t, u32 ra) {
     call(ctx, func_0013A040, ra, t, MenuScreenTask::priority);
-    choice_set_tables(ctx, t, k_phase_task_vt_main, k_phase_task_vt_second, k_phase_task_vt_third);
+    stepped_task_tables(ctx, t);
     st<u16>(ctx, t + 60, 0);
 }
 
 void choice_build_pictures(GuestContext* ctx, u32 p, u32 ra) {
     choice_phase_task(ctx, p, ra);
     call(ctx, func_00141AA0, ra, p + CP::root);
-    choice_set_tables(ctx, p, CP::vt_main, CP::vt_second, CP::vt_third);
+    task_level_tables(ctx, p, CP::vt_main, CP::vt_second, CP::vt_third);
     CP::root_vptr.set(ctx, p, CP::vt_root);
     CP::pictures.set(ctx, p, 0);
     CP::sprite.set(ctx, p, 0);
@@ -463,7 +459,7 @@ void choice_build_pictures(GuestContext* ctx, u32 p, u32 ra) {
 void choice_build_reaction(GuestContext* ctx, u32 r, u32 fighter, u32 ra) {
     choice_phase_task(ctx, r, ra);
     call(ctx, func_00141AA0, ra, r + FR::root);
-    choice_set_tables(ctx, r, FR::vt_main, FR::vt_second, FR::vt_third);
+    task_level_tables(ctx, r, FR::vt_main, FR::vt_second, FR::vt_third);
     FR::root_vptr.set(ctx, r, FR::vt_root);
     FR::fighter.set(ctx, r, fighter);
     FR::channel.set(ctx, r, -1);
@@ -556,7 +552,7 @@ GUEST_FUNCTION_EU(0x003616C0, 0x10, func_003616C0) {}
 GUEST_FUNCTION_EU(0x00362F20, 0xC0, func_00362F20) {
     u32 t = arg<0>(ctx);
     choice_phase_task(ctx, t, self);
-    choice_set_tables(ctx, t, BC::vt_main, BC::vt_second, BC::vt_third);
+    task_level_tables(ctx, t, BC::vt_main, BC::vt_second, BC::vt_third);
     for (u32 off : k_choice_cleared) st<u32>(ctx, t + off, 0);  // no poll: a host list of words
     choice_set_step(ctx, t, 0, self);
     ret(ctx, t);
@@ -670,9 +666,9 @@ GUEST_FUNCTION_EU(0x00362E60, 0xC0, func_00362E60) {
         ret(ctx, 0);
         return;
     }
-    choice_set_tables(ctx, t, BC::vt_main, BC::vt_second, BC::vt_third);
+    task_level_tables(ctx, t, BC::vt_main, BC::vt_second, BC::vt_third);
     choice_vcall(ctx, t, 88, self);
-    choice_set_tables(ctx, t, k_phase_task_vt_main, k_phase_task_vt_second, k_phase_task_vt_third);
+    stepped_task_tables(ctx, t);
     call(ctx, func_00139F30, self, t, 0u);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, t);
     ret(ctx, t);

@@ -1,6 +1,7 @@
 // The battle choice's camera: an orbit around the fighter along two Bezier segments that close
 // a loop, a follow shot and a pull-back, each written into the battle camera's view record.
 #include "guest/battle_fighters/fighter.h"
+#include "guest/factory_methods_a/stepped_task.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/statistics/statistics.h"
 
@@ -189,9 +190,7 @@ GUEST_FUNCTION_EU(0x00362FE0, 0x8F0, func_00362FE0) {
 GUEST_FUNCTION_EU(0x00363AD0, 0x120, func_00363AD0) {
     u32 t = arg<0>(ctx), view = arg<1>(ctx), fighter = arg<2>(ctx);
     call(ctx, func_0013A040, self, t, MenuScreenTask::priority);
-    Task::vtable.set(ctx, t, k_phase_task_vt_main);
-    Task::vt_items.set(ctx, t, k_phase_task_vt_second);
-    Task::vt_links.set(ctx, t, k_phase_task_vt_third);
+    stepped_task_tables(ctx, t);
     CC::phase.set(ctx, t, 0);
     Task::vtable.set(ctx, t, CC::vt_main);
     Task::vt_items.set(ctx, t, CC::vt_second);
@@ -225,9 +224,7 @@ GUEST_FUNCTION_EU(0x003639B0, 0xD0, func_003639B0) {
     CC::view.set(ctx, t, 0);
     CC::fighter.set(ctx, t, 0);
     call(ctx, func_00102360, self, t + CC::segments, k_segment_dtor, CameraPathSegment::size, 2u);
-    Task::vtable.set(ctx, t, k_phase_task_vt_main);
-    Task::vt_items.set(ctx, t, k_phase_task_vt_second);
-    Task::vt_links.set(ctx, t, k_phase_task_vt_third);
+    stepped_task_tables(ctx, t);
     call(ctx, func_00139F30, self, t, 0u);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, t);
     ret(ctx, t);

@@ -2,6 +2,7 @@
 // entry, plays a voice and shows a text chosen from a per-character table, and follows a key
 // track of poses; the text shows while the voice plays and fades out after it.
 #include "guest/base_objects/gauge_record.h"
+#include "guest/factory_methods_a/stepped_task.h"
 #include "guest/battle_fighters/fighter.h"
 #include "guest/battle_main/battle_main.h"
 #include "guest/front_end/stage_flow.h"
@@ -225,9 +226,7 @@ GUEST_FUNCTION_EU(0x00364790, 0x110, func_00364790) {
     FR::cursor_vptr.set(ctx, t, KeyTrackCursor::vt_cursor);
     FR::root_vptr.set(ctx, t, RootObject::vt_root);
     vcall(ctx, t + FR::root, RootObject::vtable.offset, 12, self);
-    Task::vtable.set(ctx, t, k_phase_task_vt_main);
-    Task::vt_items.set(ctx, t, k_phase_task_vt_second);
-    Task::vt_links.set(ctx, t, k_phase_task_vt_third);
+    stepped_task_tables(ctx, t);
     call(ctx, func_00139F30, self, t, 0u);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, t);
     ret(ctx, t);

@@ -39,11 +39,6 @@ constexpr u32 k_stage_loader_vt = 0x004E0530, k_stage_node_class_vt = 0x004C87B0
 constexpr u32 k_stage_menu_cleared[] = {80, 76, 72, 60, 84, 68};
 constexpr u32 k_task_slot_done = 120, k_loader_slot_ready = 16, k_loader_slot_closed = 20;
 
-void stage_tables(GuestContext* ctx, u32 t, u32 main, u32 second, u32 third) {
-    Task::vtable.set(ctx, t, main);
-    Task::vt_items.set(ctx, t, second);
-    Task::vt_links.set(ctx, t, third);
-}
 
 // A one-entry array of child pointers holding the entry given.
 u32 stage_one_entry(GuestContext* ctx, u32 entry, u32 ra) {
@@ -106,7 +101,7 @@ void stage_set_up(GuestContext* ctx, u32 t, u32 ra) {
     u32 setup = call(ctx, func_00100670, ra, k_stage_setup);
     if (setup) {
         call(ctx, func_0013A040, ra, setup, MS::priority);
-        stage_tables(ctx, setup, k_stage_setup_vt[0], k_stage_setup_vt[1], k_stage_setup_vt[2]);
+        task_level_tables(ctx, setup, k_stage_setup_vt[0], k_stage_setup_vt[1], k_stage_setup_vt[2]);
         st<u32>(ctx, setup + 60, 0);
         st<u8>(ctx, setup + 72, 0);
     } else {
@@ -137,9 +132,9 @@ void stage_menu(GuestContext* ctx, u32 t, u32 ra) {
     u32 m = call(ctx, func_00100670, ra, k_stage_menu);
     if (m) {
         call(ctx, func_0013A040, ra, m, MS::priority);
-        stage_tables(ctx, m, k_menu_screen_eu.main, k_menu_screen_eu.second, k_menu_screen_eu.third);
+        task_level_tables(ctx, m, k_menu_screen_eu.main, k_menu_screen_eu.second, k_menu_screen_eu.third);
         for (u32 off : k_stage_menu_cleared) st<u32>(ctx, m + off, 0);  // no poll: six words
-        stage_tables(ctx, m, k_stage_menu_vt[0], k_stage_menu_vt[1], k_stage_menu_vt[2]);
+        task_level_tables(ctx, m, k_stage_menu_vt[0], k_stage_menu_vt[1], k_stage_menu_vt[2]);
         st<u32>(ctx, m + 88, 0);
     } else {
         log_line("guest", "scene stage: no memory for its menu stage; the screen closes at once");
@@ -240,8 +235,8 @@ GUEST_FUNCTION2(0x00365130, 0x1C0, 0x0036B3F0, 0x1C0, func_00365130) {
     }
     const TaskTables& own = is_jp() ? k_scene_stage_jp : k_scene_stage_eu;
     const TaskTables& base = is_jp() ? k_menu_screen_jp : k_menu_screen_eu;
-    stage_tables(ctx, t, own.main, own.second, own.third);
-    stage_tables(ctx, t, base.main, base.second, base.third);
+    task_level_tables(ctx, t, own.main, own.second, own.third);
+    task_level_tables(ctx, t, base.main, base.second, base.third);
     stage_release_children(ctx, t, self);
     menu_screen_release_owned(ctx, t, self);
     call(ctx, func_00139F30, self, t, 0u);

@@ -2,7 +2,9 @@
 // entries that reach the screen and battle-choice classes from their sub-objects, and the
 // constant getters and empty methods beside them.
 #include "guest/engine/engine.h"
+#include "guest/factory_methods_a/stepped_task.h"
 #include "guest/frame_core/frame_core.h"
+#include "guest/layout/layout_view.h"
 #include "guest/root_object/root_object.h"
 #include "guest/statistics/statistics.h"
 
@@ -35,13 +37,7 @@ GUEST_DECLARE_EU(func_00364CB0);
 GUEST_DECLARE_EU(func_00364EE0);
 
 namespace {
-constexpr u32 k_layout_view_vt = 0x004C9DD0, k_layout_view_vt_part = 0x004C9DE0;
 
-void entries_tables(GuestContext* ctx, u32 t, u32 main, u32 second, u32 third) {
-    Task::vtable.set(ctx, t, main);
-    Task::vt_items.set(ctx, t, second);
-    Task::vt_links.set(ctx, t, third);
-}
 // A member deleted through a slot of its table, then cleared.
 void entries_delete(GuestContext* ctx, u32 at, u32 vtable_offset, u32 slot, u32 ra) {
     if (u32 m = ld<u32>(ctx, at)) vcall(ctx, m, vtable_offset, slot, ra, 1u);
@@ -62,7 +58,7 @@ GUEST_FUNCTION_EU(0x0035D670, 0x100, func_0035D670) {
         ret(ctx, 0);
         return;
     }
-    entries_tables(ctx, t, S::vt_main, S::vt_second, S::vt_third);
+    task_level_tables(ctx, t, S::vt_main, S::vt_second, S::vt_third);
     ranking_family_release(ctx, t, k_ranking_members, self);
     entries_finish(ctx, t, flags, self);
 }
@@ -74,7 +70,7 @@ GUEST_FUNCTION_EU(0x00361440, 0x120, func_00361440) {
         ret(ctx, 0);
         return;
     }
-    entries_tables(ctx, t, S::vt_main, S::vt_second, S::vt_third);
+    task_level_tables(ctx, t, S::vt_main, S::vt_second, S::vt_third);
     ranking_family_release(ctx, t, k_record_members, self);
     entries_finish(ctx, t, flags, self);
 }
@@ -86,7 +82,7 @@ GUEST_FUNCTION_EU(0x00361580, 0x80, func_00361580) {
         ret(ctx, 0);
         return;
     }
-    entries_tables(ctx, t, S::vt_main, S::vt_second, S::vt_third);
+    task_level_tables(ctx, t, S::vt_main, S::vt_second, S::vt_third);
     call(ctx, func_00360CC0, self, t);
     entries_finish(ctx, t, flags, self);
 }
@@ -103,12 +99,7 @@ GUEST_FUNCTION_EU(0x0035D770, 0x110, func_0035D770) {
     if (V::owns.get(ctx, v) & 1) entries_delete(ctx, V::packets.addr(v), 28, 8, self);
     call(ctx, func_00162440, self, v);
     call(ctx, func_002A0330, self, ld<u32>(ctx, engine_object_ptr), v + V::part);
-    V::vptr.set(ctx, v, k_layout_view_vt);
-    V::vptr2.set(ctx, v, k_layout_view_vt_part);
-    call(ctx, func_001623C0, self, v);
-    call(ctx, func_0015CDD0, self, v + V::transform, (u32)-1);
-    call(ctx, func_0014AEC0, self, v + V::element, (u32)-1);
-    call(ctx, func_002A1130, self, v, 0u);
+    layout_view_level_destroy(ctx, v, self);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, v);
     ret(ctx, v);
 }
@@ -120,12 +111,12 @@ GUEST_FUNCTION_EU(0x00364EE0, 0xF0, func_00364EE0) {
         ret(ctx, 0);
         return;
     }
-    entries_tables(ctx, t, CP::vt_main, CP::vt_second, CP::vt_third);
+    task_level_tables(ctx, t, CP::vt_main, CP::vt_second, CP::vt_third);
     CP::root_vptr.set(ctx, t, CP::vt_root);
     vcall(ctx, t, Task::vtable.offset, 124, self);
     CP::root_vptr.set(ctx, t, RootObject::vt_root);
     vcall(ctx, t + CP::root, RootObject::vtable.offset, 12, self);
-    entries_tables(ctx, t, k_phase_task_vt_main, k_phase_task_vt_second, k_phase_task_vt_third);
+    stepped_task_tables(ctx, t);
     entries_finish(ctx, t, flags, self);
 }
 

@@ -269,7 +269,6 @@ constexpr u32 vt_main = 0x004E02D0, vt_second = 0x004E02D8, vt_third = 0x004E02E
 }  // namespace FighterReactionTask
 
 // The PhaseTask tables a subclass's destructor hands back to.
-constexpr u32 k_phase_task_vt_main = 0x004D1CE0, k_phase_task_vt_second = 0x004D1CE8, k_phase_task_vt_third = 0x004D1CF4;
 
 // The battle choice's camera: three shots over the battle camera's view record, by its step.
 namespace ChoiceCameraTask {

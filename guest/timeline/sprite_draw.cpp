@@ -2,6 +2,7 @@
 // angle and scale, the quad's corners, opacity, colours and texture coordinates with the flips,
 // then the element's own update.
 #include "guest/timeline/timeline.h"
+#include "guest/frame_core/angle.h"
 
 namespace guest {
 
@@ -20,7 +21,6 @@ GUEST_DECLARE2(func_00162D00, 0x00162D00, 0x00163900);  // red
 namespace {
 
 constexpr f32 draw_pi = 3.1415927f, draw_two_pi = 6.2831855f;
-constexpr u32 draw_angle_class = 0x004C8900;
 
 f32 draw_wrap(GuestContext* ctx, u32 self, f32 a) {
     if (a > draw_pi) {
@@ -46,8 +46,8 @@ GUEST_FUNCTION_EU(0x0022D730, 0x7D8, func_0022D730) {
     Frame f(ctx, 0xC0);
     u32 a = f.at(0), b = f.at(8), p = f.at(0x10), m = f.at(0x20), mc = f.at(0x60), v = f.at(0xA0);
     u32 element = t + TimelineSpriteTrack::element;
-    st<u32>(ctx, a + 4, draw_angle_class);
-    st<u32>(ctx, b + 4, draw_angle_class);
+    st<u32>(ctx, a + 4, Angle::vt_angle);
+    st<u32>(ctx, b + 4, Angle::vt_angle);
     f32 px = 0.0f, py = 0.0f, pz = 0.0f, s = 1.0f, o = 1.0f;
     vcall(ctx, a, 4, 12, self, 0.0f);
     if (ld<s16>(ctx, t + 102) != -2) {

@@ -23,7 +23,7 @@ class ColourTest : public FighterTest {
 protected:
     void SetUp() override {
         FighterTest::SetUp();
-        table(Fighter::vt_colour_param, 64);
+        table(KindParam::vt_kind0, 64);
         table(KIND1_VT, 64);
         for (u32 a : {0x002A56C0u, 0x002AD410u}) recorder(a);
         recorder(0x003072B0, TABLE);
@@ -64,7 +64,7 @@ TEST_F(ColourTest, TheStagePresetFollowsTheStageNumber) {
     EXPECT_EQ(vec(F0 + Fighter::colour), std::vector<f32>({0.1f, 0.2f, 0.3f, 0.4f}));
     EXPECT_EQ(direction(), std::vector<f32>({0.0f, 1.0f, 0.0f, 2.0f}));
     EXPECT_EQ(calls_to(slot_fn(KIND1_VT, 16))[0].a[1], r + 48);
-    EXPECT_EQ(calls_to(slot_fn(Fighter::vt_colour_param, 16))[0].a[1], F0 + Fighter::colour);
+    EXPECT_EQ(calls_to(slot_fn(KindParam::vt_kind0, 16))[0].a[1], F0 + Fighter::colour);
     expect_reattached();
     // Only the low 16 bits name the preset.
     engine_test::g_calls.clear();
@@ -94,7 +94,7 @@ TEST_F(ColourTest, AStaticTableAimsFromThePointAtJointThree) {
     EXPECT_EQ(calls_to(0x00158A30)[0].a[1], 3u);
     EXPECT_EQ(direction(), std::vector<f32>({3.0f, 4.0f, 5.0f, 1.0f}));  // the normalisation is faked
     EXPECT_EQ(calls_to(slot_fn(KIND1_VT, 16))[0].a[1], TABLE + 48);
-    EXPECT_EQ(calls_to(slot_fn(Fighter::vt_colour_param, 16))[0].a[1], TABLE);
+    EXPECT_EQ(calls_to(slot_fn(KindParam::vt_kind0, 16))[0].a[1], TABLE);
     expect_reattached();
 }
 

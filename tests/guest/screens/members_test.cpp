@@ -42,8 +42,8 @@ TEST_F(Members, LightSetSlotsAndParameters) {
     u32 l = light_set();
     EXPECT_EQ(calls_to(0x001023D0).at(0).a[4], 3u);
     EXPECT_EQ(calls_to(0x002B3230).at(0).f[0], 10.0f);
-    EXPECT_EQ(ld<u32>(ctx(), l + 256), LayerLightSet::vt_point);
-    EXPECT_EQ(ld<u32>(ctx(), l + 336), LayerLightSet::vt_ambient);
+    EXPECT_EQ(ld<u32>(ctx(), l + 256), KindParam::vt_kind2);
+    EXPECT_EQ(ld<u32>(ctx(), l + 336), KindParam::vt_kind0);
     EXPECT_EQ(ld_f(ctx(), l + 304 + 12), 1.0f);
     for (u32 i = 0; i < 3; ++i) EXPECT_EQ(slot(l, i) | kind(l, i), 0u);
     // Ambient in slot 2, then replaced by directional entry 2, then emptied.
@@ -70,8 +70,8 @@ TEST_F(Members, LightSetSlotsAndParameters) {
     run(ctx(), func_001A7E80, a, c);
     EXPECT_EQ(ld_f(ctx(), d + 12), 0.0f);
     EXPECT_EQ(ld_f(ctx(), a + 12), 1.0f);
-    EXPECT_EQ(ld<u32>(ctx(), d + 32), LayerLightSet::vt_directional);
-    EXPECT_EQ(ld<u32>(ctx(), a + 32), LayerLightSet::vt_ambient);
+    EXPECT_EQ(ld<u32>(ctx(), d + 32), KindParam::vt_kind1);
+    EXPECT_EQ(ld<u32>(ctx(), a + 32), KindParam::vt_kind0);
     // Taking a directional parameter: the entry's slot +16 with it, and its vector copied.
     g_calls.clear();
     run(ctx(), func_001A7F20, l, d, 1u);

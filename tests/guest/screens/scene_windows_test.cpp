@@ -228,8 +228,8 @@ TEST_F(SceneWindows, StageAndCornerIconConstructionAndDestruction) {
     u32 st_ = ScriptedScene::stage.get(ctx(), s), ic = ld<u32>(ctx(), s + 1044);
     ASSERT_NE(st_, 0u);
     EXPECT_EQ(count_of(0x00149480), 3u);
-    EXPECT_EQ(ld<u32>(ctx(), st_ + 80 + 32), LayerLightSet::vt_directional);
-    EXPECT_EQ(ld<u32>(ctx(), st_ + 144 + 32), LayerLightSet::vt_ambient);
+    EXPECT_EQ(ld<u32>(ctx(), st_ + 80 + 32), KindParam::vt_kind1);
+    EXPECT_EQ(ld<u32>(ctx(), st_ + 144 + 32), KindParam::vt_kind0);
     EXPECT_EQ(calls_to(0x00314420).at(0).a[0], st_);
     EXPECT_EQ(CornerIcon::root.get(ctx(), ic), ic + 424);
     EXPECT_EQ(calls_to(0x00141AA0).at(0).a[0], ic + 424);

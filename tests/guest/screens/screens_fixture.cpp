@@ -43,8 +43,8 @@ void ScreensTest::SetUp() {
     fake(0x0013E630, fake_vector);
     g_layout_nodes = mem(32);
     fake(0x00161C20, fake_layout);
-    class_slots(LayerLightSet::vt_ambient, k_entry_table);
-    class_slots(LayerLightSet::vt_directional, k_entry_table);
+    class_slots(KindParam::vt_kind0, k_entry_table);
+    class_slots(KindParam::vt_kind1, k_entry_table);
     // The choice windows', the stage's and the corner icon's callees in the menu widgets, the
     // sprite control and the element library; the icon's tables are recording tables.
     for (u32 a : {0x002265B0u, 0x00224180u, 0x00228570u, 0x0022A4B0u, 0x002284F0u, 0x002284B0u, 0x00226380u,
