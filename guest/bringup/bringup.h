@@ -19,16 +19,6 @@ constexpr Field<u32, 0x0> vtable;
 constexpr Field<s32, 0x4> state;  // 0 set-up pending, 1 waiting for the display, 2 running
 constexpr u32 vt_application = 0x004D9E90;
 }  // namespace Application
-// An entry of the engine's ordered registries.
-namespace RegistryEntry {
-constexpr Field<u32, 0x00> vtable;
-constexpr Field<u32, 0x04> link;
-constexpr Field<u32, 0x08> object;
-constexpr Field<s32, 0x0C> order;
-constexpr Field<u8, 0x10> byte16;
-constexpr u32 size_of = 20;
-constexpr u32 vt_entry = 0x004DACB0;
-}  // namespace RegistryEntry
 
 // ---- TIM2 ----------------------------------------------------------------------------------------
 namespace Tim2Picture {

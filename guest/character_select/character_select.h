@@ -116,11 +116,6 @@ constexpr u32 root_slot_hidden = 28;
 // The node part: position at +192, flags at +140 (bit 0 local dirty), blend packet at +320.
 constexpr u32 node_position = 192, node_flags = 140, node_blend = 320;
 }  // namespace SelectPiece
-namespace SelectOwner {
-constexpr u32 vt_owner = 0x004DDB20;
-constexpr u32 slot_release = 12, slot_draw_target = 156, slot_step = 176;
-constexpr u32 size = 160;
-}  // namespace SelectOwner
 
 // The side's frame table: the resource holder's +24 record's word +0, 64-byte entries.
 KV_INLINE u32 select_side_frames(GuestContext* ctx, u32 side) {
@@ -135,7 +130,7 @@ namespace FollowUpPanel {
 constexpr Field<u16, 0> step;
 constexpr Field<f32, 4> row_offset;
 constexpr Field<f32, 8> scroll;
-constexpr Field<u32, 12> owner;   // array of one SelectOwner
+constexpr Field<u32, 12> owner;   // array of one SpriteOwner
 constexpr Field<u32, 16> pieces;  // array of 21 StripPieces
 constexpr Field<f32, 20> flash_left;
 constexpr Field<f32, 24> flash_phase;

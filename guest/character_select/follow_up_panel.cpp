@@ -11,7 +11,7 @@ GUEST_DECLARE_EU(func_0017D640);  // panel pieces: set-up of the rows
 namespace {
 constexpr u32 follow_up_piece_count = 21;
 constexpr u32 follow_up_piece_bytes = 16 + follow_up_piece_count * StripPiece::size;  // 11440
-constexpr u32 follow_up_owner_bytes = 16 + SelectOwner::size;
+constexpr u32 follow_up_owner_bytes = 16 + SpriteOwner::size;
 constexpr u32 follow_up_records = 0x003E7580, follow_up_alt_records = 0x003E7610;
 }  // namespace
 
@@ -28,7 +28,7 @@ GUEST_FUNCTION2(0x0017DFA0, 0x120, 0x0017EEE0, 0x120, func_0017DFA0) {
     block = call(ctx, func_00100530, self, follow_up_owner_bytes);
     if (block == 0)
         fatal(ctx, "follow-up panel set-up (func_0017DFA0): no memory for a %u-byte owner array", follow_up_owner_bytes);
-    u32 owner = call(ctx, func_00102580, self, block, (u32)SpriteOwner::ctor, (u32)SpriteOwner::dtor, SelectOwner::size, 1u);
+    u32 owner = call(ctx, func_00102580, self, block, (u32)SpriteOwner::ctor, (u32)SpriteOwner::dtor, SpriteOwner::size, 1u);
     FollowUpPanel::owner.set(ctx, p, owner);
     u32 frames = ld<u32>(ctx, ld<u32>(ctx, FollowUpPanel::resources.get(ctx, p) + 24));
     call(ctx, func_0030FCB0, self, owner, frames, follow_up_records, follow_up_alt_records, -1, 0.0f);

@@ -221,7 +221,7 @@ GUEST_FUNCTION_EU(0x0017D780, 0x130, func_0017D780) {
     }
     st<u8>(ctx, groups + (u32)group, flag);
     u32 hidden = (FollowUpPanel::hide_all.get(ctx, p) != 0 || flag != 0) ? 1 : 0;
-    vcall(ctx, owner + SelectOwner::size * (u32)group, 0, SpriteOwner::slot_hide, self, hidden, -1);
+    vcall(ctx, owner + SpriteOwner::size * (u32)group, 0, SpriteOwner::slot_hide, self, hidden, -1);
 }
 
 }  // namespace guest

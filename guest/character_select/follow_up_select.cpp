@@ -137,7 +137,7 @@ void follow_attach(GuestContext* ctx, u32 p, u32 self) {
             vcall(ctx, piece, 80, SelectPiece::slot_attach, self, follow_view_list(ctx, view, 0, self));
     }
     u32 target = ld<u32>(ctx, call(ctx, func_00139590, self) + 8);
-    vcall(ctx, follow_panel_owner(ctx, p), 0, SelectOwner::slot_draw_target, self, target != 0 ? target + 672 : 0u);
+    vcall(ctx, follow_panel_owner(ctx, p), 0, SpriteOwner::slot_draw_target, self, target != 0 ? target + 672 : 0u);
 }
 
 void follow_detach(GuestContext* ctx, u32 p, u32 self) {
@@ -428,7 +428,7 @@ GUEST_FUNCTION2(0x0017D8B0, 0x6F0, 0x0017E7F0, 0x6F0, func_0017D8B0) {
         follow_owner_frame(ctx, p, self);
         call(ctx, func_0030F550, self, owner, 4u, 2u, 0u);
         vcall(ctx, owner, 0, 180, self);
-        vcall(ctx, owner, 0, SelectOwner::slot_step, self, dt);
+        vcall(ctx, owner, 0, SpriteOwner::slot_step, self, dt);
     }
     FollowUpPanel::changed.set(ctx, p, 0);
 }

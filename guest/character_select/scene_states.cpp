@@ -362,7 +362,7 @@ void scene_build_sides(GuestContext* ctx, const SceneRelease& r, u32 s, u32 self
         case 5: SelectSide::set_up.set(ctx, sides + SelectSide::size, 0); break;
         default: break;
     }
-    u32 owner = scene_array(ctx, 176, r.owner_ctor, r.owner_dtor, SelectOwner::size, 1, "sprite owner", self);
+    u32 owner = scene_array(ctx, 176, r.owner_ctor, r.owner_dtor, SpriteOwner::size, 1, "sprite owner", self);
     SelectScene::sprite_owners.set(ctx, s, owner);
     u32 holder = SelectScene::resources.get(ctx, s);
     call(ctx, func_0030FCB0, self, owner, ld<u32>(ctx, ld<u32>(ctx, holder + 24)), r.records,
@@ -371,7 +371,7 @@ void scene_build_sides(GuestContext* ctx, const SceneRelease& r, u32 s, u32 self
     vcall(ctx, rec, 8, 100, self);
     vcall(ctx, rec, 8, 124, self, fneg(ret_f_of(ctx)));
     u32 target = ld<u32>(ctx, call(ctx, func_00139590, self) + 8);
-    vcall(ctx, owner, 0, SelectOwner::slot_draw_target, self, target != 0 ? target + 672 : 0u);
+    vcall(ctx, owner, 0, SpriteOwner::slot_draw_target, self, target != 0 ? target + 672 : 0u);
 }
 
 // ---- Entry and exit ----------------------------------------------------------------------------
@@ -709,7 +709,7 @@ void scene_detach(GuestContext* ctx, const SceneRelease& r, u32 s, u32 self) {
         }
         for (u32 k = 0; k < SelectSide::owner_count; ++k) {
             poll(ctx);
-            vcall(ctx, SelectSide::sprite_owners.get(ctx, d) + SelectOwner::size * k, 0, 160, self);
+            vcall(ctx, SelectSide::sprite_owners.get(ctx, d) + SpriteOwner::size * k, 0, 160, self);
         }
     }
 }
@@ -724,7 +724,7 @@ bool scene_released(GuestContext* ctx, const SceneRelease& r, u32 s, u32 at, u32
         }
         for (u32 k = 0; k < SelectSide::owner_count; ++k) {
             poll(ctx);
-            if (vcall(ctx, SelectSide::sprite_owners.get(ctx, d) + SelectOwner::size * k, 0, 164, self) == 0) return false;
+            if (vcall(ctx, SelectSide::sprite_owners.get(ctx, d) + SpriteOwner::size * k, 0, 164, self) == 0) return false;
         }
     }
     if (vcall(ctx, scene_owner(ctx, s), 0, 164, self) == 0) return false;
@@ -855,7 +855,7 @@ void scene_tail(GuestContext* ctx, const SceneRelease& r, u32 s, f32 dt, u32 sel
             if ((Task::step.get(ctx, s) >> 8) == 0x09) call(ctx, func_00178BC0, self, scene_side(ctx, s, i), 0u, 1u);
         }
     }
-    if (u32 owner = scene_owner(ctx, s); owner != 0) vcall(ctx, owner, 0, SelectOwner::slot_step, self, dt);
+    if (u32 owner = scene_owner(ctx, s); owner != 0) vcall(ctx, owner, 0, SpriteOwner::slot_step, self, dt);
     if (u32 h = SelectScene::caption.get(ctx, s); h != 0) {
         u16 w = ld<u16>(ctx, SpriteHandle::panel.get(ctx, h) + 940);
         if ((w == 40 || w == 0) && SelectScene::caption_waiting.get(ctx, s) >= 0) {

@@ -243,8 +243,8 @@ GUEST_FUNCTION_EU(0x00177990, 0xB0, func_00177990) {
 GUEST_FUNCTION2(0x00177920, 0x70, 0x001787D0, 0x70, func_00177920) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
-        SpriteOwner::vtable.set(ctx, o, eu_data(ctx, SelectOwner::vt_owner, "the sprite owner's class table"));
-        vcall(ctx, o, 0, SelectOwner::slot_release, self);
+        SpriteOwner::vtable.set(ctx, o, eu_data(ctx, SpriteOwner::vt_owner, "the sprite owner's class table"));
+        vcall(ctx, o, 0, SpriteOwner::slot_release, self);
         if (select_frees(flags)) call(ctx, func_001004B0, self, o);
     }
     ret(ctx, o);

@@ -13,7 +13,7 @@ GUEST_DECLARE_EU(func_00179A30);
 GUEST_DECLARE2(func_00179D80, 0x00179D80, 0x0017AC70);
 
 constexpr u32 select_side_piece_bytes = 16 + 70 * StripPiece::size;  // 38096
-constexpr u32 select_side_owner_bytes = 16 + 4 * SelectOwner::size;
+constexpr u32 select_side_owner_bytes = 16 + 4 * SpriteOwner::size;
 constexpr u32 select_side_colour_bytes = 16 + 4 * 16;
 
 static u32 select_side_alloc(GuestContext* ctx, u32 bytes, u32 ra, u32 self) {
@@ -23,7 +23,7 @@ static u32 select_side_alloc(GuestContext* ctx, u32 bytes, u32 ra, u32 self) {
 }
 
 static u32 select_side_owner(GuestContext* ctx, u32 side, u32 k) {
-    return SelectSide::sprite_owners.get(ctx, side) + SelectOwner::size * k;
+    return SelectSide::sprite_owners.get(ctx, side) + SpriteOwner::size * k;
 }
 
 // The frame table of the cursor's current cell, once its file has been read; else 0.
@@ -78,7 +78,7 @@ GUEST_FUNCTION2(0x0017B160, 0x420, 0x0017C050, 0x420, func_0017B160) {
     SelectSide::pieces.set(ctx, d, call(ctx, func_00102580, rel(0x0017B1F8u, 0x0017C0E8u), block, ctor, (u32)StripPiece::dtor, StripPiece::size, 70u));
     block = select_side_alloc(ctx, select_side_owner_bytes, self, self);
     SelectSide::sprite_owners.set(ctx, d, call(ctx, func_00102580, self, block, (u32)SpriteOwner::ctor,
-                                               (u32)SpriteOwner::dtor, SelectOwner::size, 4u));
+                                               (u32)SpriteOwner::dtor, SpriteOwner::size, 4u));
 
     bool second = SelectSide::index.get(ctx, d) != 0;
     call(ctx, func_0030FCB0, self, select_side_owner(ctx, d, 0), select_side_frames(ctx, d), 0x003E7CA0u,
@@ -190,7 +190,7 @@ GUEST_FUNCTION2(0x0017A1E0, 0x1D0, 0x0017B0D0, 0x1D0, func_0017A1E0) {
     u32 target = ld<u32>(ctx, system_object(ctx) + 8);
     for (u32 k = 0; k < SelectSide::owner_count; ++k) {
         poll(ctx);
-        vcall(ctx, select_side_owner(ctx, d, k), 0, SelectOwner::slot_draw_target, self, target != 0 ? target + 672 : 0u);
+        vcall(ctx, select_side_owner(ctx, d, k), 0, SpriteOwner::slot_draw_target, self, target != 0 ? target + 672 : 0u);
     }
 }
 

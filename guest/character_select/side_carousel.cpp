@@ -122,7 +122,7 @@ GUEST_FUNCTION2(0x00178BC0, 0x2A0, 0x00179AB0, 0x2A0, func_00178BC0) {
     SelectSide::scroll.set(ctx, d, fadd(SelectSide::scroll.get(ctx, d), kick));
 
     u32 owners = SelectSide::sprite_owners.get(ctx, d);
-    u32 owner1 = owners + SelectOwner::size, owner2 = owners + 2 * SelectOwner::size;
+    u32 owner1 = owners + SpriteOwner::size, owner2 = owners + 2 * SpriteOwner::size;
     if (old_cell >= 0) {
         u32 colours = carousel_colours(ctx, d, old_cell);
         if (carousel_loaded(ctx, d, old_cell)) {

@@ -25,7 +25,7 @@ GUEST_FUNCTION_EU(0x00179330, 0x300, func_00179330) {
     s32 cell = (s16)vcall(ctx, CursorGraph::cursor.get(ctx, graph), 8, 20, self);
     u32 loader = SelectSide::loader.get(ctx, d);
     u32 owners = SelectSide::sprite_owners.get(ctx, d);
-    u32 owner0 = owners, owner3 = owners + 3 * SelectOwner::size;
+    u32 owner0 = owners, owner3 = owners + 3 * SpriteOwner::size;
 
     if (ld<u8>(ctx, ld<u32>(ctx, loader + 116) + (u32)cell) == 2) {
         u32 frames = ld<u32>(ctx, ld<u32>(ctx, loader + 120) + 4 * (u32)cell) != 0

@@ -22,7 +22,7 @@ constexpr f32 side_update_far = 13.200001f;
 constexpr u32 side_update_pal_scale = 0x0041A720;
 
 static u32 side_update_owner(GuestContext* ctx, u32 d, u32 k) {
-    return SelectSide::sprite_owners.get(ctx, d) + SelectOwner::size * k;
+    return SelectSide::sprite_owners.get(ctx, d) + SpriteOwner::size * k;
 }
 static f32 side_update_time(GuestContext* ctx, u32 owner) { return ld_f(ctx, owner + 124); }
 static void side_update_group(GuestContext* ctx, u32 d, u32 hidden, u32 group, u32 self) {
@@ -269,7 +269,7 @@ GUEST_FUNCTION2(0x0017A3B0, 0x400, 0x0017B2A0, 0x400, func_0017A3B0) {
         call(ctx, func_00179330, self, d);
         for (u32 k = 0; k < 4; ++k) {
             poll(ctx);
-            vcall(ctx, side_update_owner(ctx, d, k), 0, SelectOwner::slot_step, self, dt);
+            vcall(ctx, side_update_owner(ctx, d, k), 0, SpriteOwner::slot_step, self, dt);
         }
     }
     SelectSide::changed.set(ctx, d, 0);

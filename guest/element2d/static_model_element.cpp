@@ -10,18 +10,6 @@ u32 static_model_element_root(GuestContext* ctx, u32 obj) {
     return ElementList::root.get(ctx, StaticModelElement::list.get(ctx, obj));
 }
 
-void static_model_element_level(GuestContext* ctx, u32 obj) {
-    StaticModelElement::vtable.set(ctx, obj, StaticModelElement::vt_static);
-    u32 list = StaticModelElement::list.get(ctx, obj), stream = StaticModelElement::stream.get(ctx, obj);
-    ElementList::vtable.set(ctx, list, StaticModelElement::vt_static_list);
-    u32 root = ElementList::root.get(ctx, list);
-    RootObject::vtable.set(ctx, root, StaticModelElement::vt_static_root);
-    st<u32>(ctx, stream + StaticModelElement::stream_vtable, StaticModelElement::vt_static_stream);
-    RootObject::adjust.set(ctx, root, (s32)(obj + StaticModelElement::root_offset - root));
-    st<s32>(ctx, list + ElementList::root_offset, (s32)(obj + StaticModelElement::list_offset - list));
-    st<s32>(ctx, stream + StaticModelElement::stream_adjust, (s32)(obj + StaticModelElement::stream_offset - stream));
-}
-
 // Every record of the list, read again from the array before each use.
 template <class F>
 void static_model_element_records(GuestContext* ctx, u32 list, F each) {
@@ -51,7 +39,7 @@ void static_model_element_build(GuestContext* ctx, bool billboard, u32 self) {
     }
     Frame f(ctx, 0x10);
     u32 one = e2d_put_words(ctx, f.at(0), f2u(1.0f), f2u(1.0f), f2u(1.0f), f2u(1.0f));
-    vcall(ctx, obj, StaticModelElement::vtable.offset, StaticModelElement::slot_built, self, one);
+    vcall(ctx, obj, StaticModelElement::vtable.offset, StaticModelElement::slot_colour, self, one);
 }
 
 void static_model_element_copy(GuestContext* ctx, bool billboard, u32 self) {

@@ -191,6 +191,18 @@ constexpr u32 vt_message = 0x004DACA0;
 constexpr u32 size = 20;
 }  // namespace EngineMessage
 
+// One registration of a frame registry: its client is called once per engine frame, the chain
+// kept in descending level order.
+namespace FrameRegistration {
+constexpr Field<u32, 0x00> vtable;
+constexpr Field<u32, 0x04> next;
+constexpr Field<u32, 0x08> client;
+constexpr Field<s32, 0x0C> level;
+constexpr Field<u8, 0x10> owns_client;
+constexpr u32 size_of = 20;
+constexpr u32 vt_registration = 0x004DACB0;
+}  // namespace FrameRegistration
+
 namespace ThreadRecord {
 constexpr Field<u32, 0x04> entry;
 constexpr Field<u32, 0x08> stack;

@@ -6,17 +6,9 @@
 namespace guest {
 
 namespace {
-constexpr u32 vt_frame_registration = 0x004DACB0;
 constexpr u32 vt_frame_client = 0x004DACC0;
 constexpr u32 vt_owned_holder = 0x004DAD20;
 constexpr u32 vt_interrupt_client[4] = {0x004DACD0, 0x004DACDC, 0x004DACE8, 0x004DACF4};
-
-namespace FrameRegistration {
-constexpr Field<u32, 0x04> next;
-constexpr Field<u32, 0x08> client;
-constexpr Field<s32, 0x0C> level;
-constexpr Field<u8, 0x10> owns_client;
-}  // namespace FrameRegistration
 
 // The OwnedObjectHolder destruction: its object (the first registration) is deleted.
 void frame_registries_drop_holder(GuestContext* ctx, u32 holder, u32 self) {
@@ -103,7 +95,7 @@ GUEST_FUNCTION_EU(0x002AA490, 0xA0, func_002AA490) {
         return;
     }
     u8 owns = FrameRegistration::owns_client.get(ctx, g);
-    ChainNode::vtable.set(ctx, g, vt_frame_registration);
+    ChainNode::vtable.set(ctx, g, FrameRegistration::vt_registration);
     if (owns != 0) {
         engine_unlock(ctx, self);
         u32 client = FrameRegistration::client.get(ctx, g);
@@ -262,7 +254,7 @@ GUEST_FUNCTION_EU(0x002AB580, 0xD0, func_002AB580) {
             call(ctx, func_002AC240, self, g);
             ChainNode::vtable.set(ctx, g, vt_chain_node);
             FrameRegistration::next.set(ctx, g, 0);
-            ChainNode::vtable.set(ctx, g, vt_frame_registration);
+            ChainNode::vtable.set(ctx, g, FrameRegistration::vt_registration);
             FrameRegistration::client.set(ctx, g, o);
             FrameRegistration::level.set(ctx, g, 128);
             FrameRegistration::owns_client.set(ctx, g, 1);

@@ -46,7 +46,7 @@ void movie_post(GuestContext* ctx, u32 thread, u32 interface, u32 ra) {
     call(ctx, func_002AC240, ra, cmd);
     MovieCommand::vtable.set(ctx, cmd, 0x004CAE00);
     MovieCommand::link.set(ctx, cmd, 0);
-    MovieCommand::vtable.set(ctx, cmd, 0x004DACA0);
+    MovieCommand::vtable.set(ctx, cmd, EngineMessage::vt_message);
     MovieCommand::target.set(ctx, cmd, thread != 0 ? thread + interface : 0);
     MovieCommand::level.set(ctx, cmd, 32);
     MovieCommand::argument.set(ctx, cmd, 0);

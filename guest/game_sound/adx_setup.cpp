@@ -109,7 +109,7 @@ GUEST_FUNCTION_EU(0x0029E0B0, 0xF0, func_0029E0B0) {
         call(ctx, func_002AC240, self, node);
         st<u32>(ctx, node, vt_chain_node);
         st<u32>(ctx, node + 4, 0);
-        st<u32>(ctx, node, vt_frame_entry);
+        FrameRegistration::vtable.set(ctx, node, FrameRegistration::vt_registration);
         st<u32>(ctx, node + 8, gs_adx_task + AdxTask::frame_task);
         st<u32>(ctx, node + 12, 128);
         st<u8>(ctx, node + 16, 0);

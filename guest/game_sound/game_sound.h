@@ -389,7 +389,6 @@ inline constexpr u32 gs_buffer_factor = 0x005394AC;  // adx_task +60
 inline constexpr u32 gs_dvd_fs_settings = 0x005394C0;
 inline constexpr u32 gs_partition_table = 0x005394E0;  // 256 bytes
 inline constexpr u32 gs_service_list = 0x005398F0;
-inline constexpr u32 vt_pooled_node = 0x004DACA0, vt_frame_entry = 0x004DACB0;
 
 // ---- Shared helpers ------------------------------------------------------------------------------
 GUEST_DECLARE(func_00100670);  // game heap allocation

@@ -38,7 +38,7 @@ void movie_player_post(GuestContext* ctx, u32 wrapper, u32 table, u32 target, u3
     call(ctx, func_002AC240, self, r);
     st<u32>(ctx, r, vt_chain_node);
     st<u32>(ctx, r + 4, 0);
-    st<u32>(ctx, r, vt_pooled_node);
+    EngineMessage::vtable.set(ctx, r, EngineMessage::vt_message);
     MovieRequest::target.set(ctx, r, manager + target);
     st<u32>(ctx, r + 12, MovieRequest::level);
     MovieRequest::wrapper.set(ctx, r, wrapper);

@@ -144,9 +144,9 @@ GUEST_FUNCTION_EU(0x00168AA0, 0x4C0, func_00168AA0) {
     call(ctx, func_00100430, self, CellLayout::markers.get(ctx, l));
     CellLayout::markers.set(ctx, l, 0);
     CellLayout::count_c.set(ctx, l, 0);
-    cell_layout_delete(ctx, l, CellLayout::model_b.offset, LayoutModel::vtable.offset, self);
+    cell_layout_delete(ctx, l, CellLayout::model_b.offset, StaticModelElement::vtable.offset, self);
     cell_layout_delete(ctx, l, CellLayout::group_c.offset, LayeredModel::vtable.offset, self);
-    cell_layout_delete(ctx, l, CellLayout::model_a.offset, LayoutModel::vtable.offset, self);
+    cell_layout_delete(ctx, l, CellLayout::model_a.offset, StaticModelElement::vtable.offset, self);
     cell_layout_delete(ctx, l, CellLayout::group_d.offset, LayeredModel::vtable.offset, self);
     cell_layout_delete(ctx, l, CellLayout::kind.offset, PackageObject::vtable.offset, self);
     CellLayout::borrowed.set(ctx, l, 0);

@@ -152,15 +152,8 @@ inline constexpr DataAddr vt_package = 0x004CA2A0;
 constexpr u32 slot_release = 40;
 }  // namespace CellDataPackage
 
-// The composite model element of the element library, as the layout holds it.
-namespace LayoutModel {
-constexpr Field<u32, 0> list;
-constexpr Field<u32, 4> stream;
-constexpr Field<u32, 12> vtable;
-constexpr u32 size = 768;
-constexpr u32 slot_delete = 8, slot_build = 12, slot_copy = 16, slot_attach = 24, slot_detach = 28, slot_colour = 36;
-}  // namespace LayoutModel
-
+// The layout's model element: a StaticModelElement (static_model_element.h) with a drawable and
+// its virtual bases further on.
 namespace LayoutModelElement {
 constexpr Field<u32, 16> drawable;
 constexpr Field<u8, 20> drawable_wanted;

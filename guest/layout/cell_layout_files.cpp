@@ -153,7 +153,7 @@ void files_model_data(GuestContext* ctx, u32 l, u32 element, u32 a2, u32 self) {
     if (files_packed(ctx, buf)) data = files_unpack(ctx, l, buf, self);
     if (data == 0) return;
     call(ctx, func_0013FED0, self, data);
-    if (element != 0) vcall(ctx, element, LayoutModel::vtable.offset, LayoutModel::slot_build, self, data, a2, 1u);
+    if (element != 0) vcall(ctx, element, StaticModelElement::vtable.offset, StaticModelElement::slot_build, self, data, a2, 1u);
     if (data != buf) call(ctx, func_001004B0, self, data);
 }
 }  // namespace
@@ -165,20 +165,20 @@ u32 layout_new_group(GuestContext* ctx, u32 l, u32 self) {
 }
 
 u32 layout_new_model_element(GuestContext* ctx, u32 l, u8 wanted, u32 self) {
-    u32 e = call(ctx, func_00100670, self, LayoutModel::size);
+    u32 e = call(ctx, func_00100670, self, StaticModelElement::size);
     if (e == 0) {
-        layout_refused(ctx, l, "model element", LayoutModel::size);
+        layout_refused(ctx, l, "model element", StaticModelElement::size);
         return 0;
     }
     u32 root = e + LayoutModelElement::root, list = e + LayoutModelElement::list, stream = e + LayoutModelElement::stream;
     LayoutModelElement::root_pointer.set(ctx, e, root);
-    LayoutModel::list.set(ctx, e, list);
-    LayoutModel::stream.set(ctx, e, stream);
+    StaticModelElement::list.set(ctx, e, list);
+    StaticModelElement::stream.set(ctx, e, stream);
     call(ctx, func_00141AA0, self, root);
     call(ctx, func_001538E0, self, list, 0u);
     call(ctx, func_002A25B0, self, stream, 1u);
     call(ctx, func_00150D60, self, e, 0u);
-    LayoutModel::vtable.set(ctx, e, LayoutModelElement::vt_element);
+    StaticModelElement::vtable.set(ctx, e, LayoutModelElement::vt_element);
     ElementList::vtable.set(ctx, list, LayoutModelElement::vt_list);
     RootObject::vtable.set(ctx, ElementList::root.get(ctx, list), LayoutModelElement::vt_root);
     Node::vtable.set(ctx, stream, LayoutModelElement::vt_stream);
@@ -456,7 +456,7 @@ GUEST_FUNCTION_EU(0x00166760, 0x360, func_00166760) {
     CellLayout::model_a.set(ctx, l, e);
     files_model_data(ctx, l, e, 1, self);
     if (e != 0) {
-        u32 list = LayoutModel::list.get(ctx, e);
+        u32 list = StaticModelElement::list.get(ctx, e);
         files_textures(ctx, l, list, ElementList::vtable.offset, self);
         RootObject::entry_flag.set(ctx, ElementList::root.get(ctx, list), 1);
         vcall(ctx, list, ElementList::vtable.offset, LayeredModel::slot_flags, self, 0x8002u);
@@ -480,16 +480,16 @@ GUEST_FUNCTION_EU(0x00166760, 0x360, func_00166760) {
 GUEST_FUNCTION_EU(0x00166FF0, 0x200, func_00166FF0) {
     u32 l = arg<0>(ctx);
     if (!layout_finish_read(ctx, l, 0, self)) return ret(ctx, 0);
-    u32 e = call(ctx, func_00100670, self, LayoutModel::size);
+    u32 e = call(ctx, func_00100670, self, StaticModelElement::size);
     if (e != 0) {
         call(ctx, func_00150D60, self, e, 1u);
     } else {
-        layout_refused(ctx, l, "model element", LayoutModel::size);
+        layout_refused(ctx, l, "model element", StaticModelElement::size);
     }
     CellLayout::model_b.set(ctx, l, e);
     files_model_data(ctx, l, e, 0, self);
     if (e != 0) {
-        u32 list = LayoutModel::list.get(ctx, e);
+        u32 list = StaticModelElement::list.get(ctx, e);
         files_textures(ctx, l, list, ElementList::vtable.offset, self);
         RootObject::entry_flag.set(ctx, ElementList::root.get(ctx, list), 2);
         vcall(ctx, list, ElementList::vtable.offset, LayeredModel::slot_flags, self, 0x8000u);

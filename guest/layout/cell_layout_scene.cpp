@@ -285,7 +285,7 @@ GUEST_FUNCTION_EU(0x00168280, 0x360, func_00168280) {
     u32 n = l != 0 ? l + CellLayout::node : 0;
     call(ctx, func_00240980, self, default_parent_node, n);
     u32 model = CellLayout::model_b.get(ctx, l);
-    if (model != 0) vcall(ctx, model, LayoutModel::vtable.offset, LayoutModel::slot_attach, self, a, n);
+    if (model != 0) vcall(ctx, model, StaticModelElement::vtable.offset, StaticModelElement::slot_attach, self, a, n);
     const u32 singles[2] = {CellLayout::group_c.get(ctx, l), CellLayout::group_d.get(ctx, l)};
     for (u32 g : singles) {
         poll(ctx);
@@ -303,7 +303,7 @@ GUEST_FUNCTION_EU(0x00168280, 0x360, func_00168280) {
                     LayeredModel::slot_attach, a, b, n, true, self);
     call(ctx, func_00164660, self, l, b, a);
     u32 element = CellLayout::model_a.get(ctx, l);
-    if (element != 0) vcall(ctx, element, LayoutModel::vtable.offset, LayoutModelElement::slot_attach, self, a, b, n);
+    if (element != 0) vcall(ctx, element, StaticModelElement::vtable.offset, LayoutModelElement::slot_attach, self, a, b, n);
     u32 kind = CellLayout::kind.get(ctx, l);
     if (kind != 0) vcall(ctx, kind, PackageObject::vtable.offset, PackageObject::slot_apply, self, a, b);
     call(ctx, func_002A1E20, self, l + CellLayout::node);
@@ -315,7 +315,7 @@ GUEST_FUNCTION_EU(0x00167F00, 0x300, func_00167F00) {
     u32 l = arg<0>(ctx), a = arg<1>(ctx), b = arg<2>(ctx);
     call(ctx, func_00240930, self, default_parent_node, l != 0 ? l + CellLayout::node : 0u);
     u32 model = CellLayout::model_b.get(ctx, l);
-    if (model != 0) vcall(ctx, model, LayoutModel::vtable.offset, LayoutModel::slot_detach, self, a);
+    if (model != 0) vcall(ctx, model, StaticModelElement::vtable.offset, StaticModelElement::slot_detach, self, a);
     scene_group(ctx, CellLayout::group_c.get(ctx, l), LayeredModel::slot_detach, a, self);
     scene_group(ctx, CellLayout::group_d.get(ctx, l), LayeredModel::slot_detach, a, self);
     scene_groups_to(ctx, l, CellLayout::count_a.offset, CellLayout::records_a.offset, CellLayout::groups_a.offset,
@@ -332,7 +332,7 @@ GUEST_FUNCTION_EU(0x00167F00, 0x300, func_00167F00) {
     if (kind != 0) vcall(ctx, kind, PackageObject::vtable.offset, PackageObject::slot_detach, self, a, b);
     if (CellLayout::marker_node.get(ctx, l) != 0) call(ctx, func_001701F0, self, CellLayout::marker_node.get(ctx, l), 0u);
     u32 element = CellLayout::model_a.get(ctx, l);
-    if (element != 0) vcall(ctx, element, LayoutModel::vtable.offset, LayoutModelElement::slot_detach, self, a, b);
+    if (element != 0) vcall(ctx, element, StaticModelElement::vtable.offset, LayoutModelElement::slot_detach, self, a, b);
     if (call(ctx, func_001419B0, self, l + CellLayout::root) == 1) {
         CellLayout::root_state.set(ctx, l, 2);
         CellLayout::root_stamp.set(ctx, l, SystemObject::frame_counter.get(ctx, call(ctx, func_00139590, self)));
@@ -344,7 +344,7 @@ GUEST_FUNCTION_EU(0x00168210, 0x70, func_00168210) {
     u32 n = l != 0 ? l + CellLayout::node : 0;
     call(ctx, func_00240980, self, default_parent_node, n);
     u32 model = CellLayout::model_b.get(ctx, l);
-    if (model != 0) vcall(ctx, model, LayoutModel::vtable.offset, LayoutModel::slot_attach, self, a, n);
+    if (model != 0) vcall(ctx, model, StaticModelElement::vtable.offset, StaticModelElement::slot_attach, self, a, n);
 }
 
 GUEST_FUNCTION_EU(0x001685F0, 0x2A0, func_001685F0) {
@@ -357,12 +357,12 @@ GUEST_FUNCTION_EU(0x001685F0, 0x2A0, func_001685F0) {
     }
     if (!scene_groups_ready(ctx, l, CellLayout::count_a.offset, CellLayout::groups_a.offset, self)) return ret(ctx, 0);
     u32 model = CellLayout::model_b.get(ctx, l);
-    if (model != 0 && vcall(ctx, LayoutModel::list.get(ctx, model), ElementList::vtable.offset, LayeredModel::slot_ready, self) == 0)
+    if (model != 0 && vcall(ctx, StaticModelElement::list.get(ctx, model), ElementList::vtable.offset, LayeredModel::slot_ready, self) == 0)
         return ret(ctx, 0);
     u32 g = CellLayout::group_c.get(ctx, l);
     if (g != 0 && vcall(ctx, g, LayeredModel::vtable.offset, LayeredModel::slot_ready, self) == 0) return ret(ctx, 0);
     u32 element = CellLayout::model_a.get(ctx, l);
-    if (element != 0 && vcall(ctx, element, LayoutModel::vtable.offset, LayoutModelElement::slot_ready, self) == 0) return ret(ctx, 0);
+    if (element != 0 && vcall(ctx, element, StaticModelElement::vtable.offset, LayoutModelElement::slot_ready, self) == 0) return ret(ctx, 0);
     g = CellLayout::group_d.get(ctx, l);
     if (g != 0 && vcall(ctx, g, LayeredModel::vtable.offset, LayeredModel::slot_ready, self) == 0) return ret(ctx, 0);
     if (!scene_groups_ready(ctx, l, CellLayout::count_b.offset, CellLayout::groups_b.offset, self)) return ret(ctx, 0);
@@ -382,8 +382,8 @@ GUEST_FUNCTION_EU(0x00167980, 0x290, func_00167980) {
     st_f(ctx, local, alpha);
     u32 model = CellLayout::model_b.get(ctx, l);
     if (model != 0) {
-        vcall(ctx, model, LayoutModel::vtable.offset, LayoutModel::slot_colour, self, k);
-        call(ctx, func_00152760, self, LayoutModel::list.get(ctx, model), local);
+        vcall(ctx, model, StaticModelElement::vtable.offset, StaticModelElement::slot_colour, self, k);
+        call(ctx, func_00152760, self, StaticModelElement::list.get(ctx, model), local);
     }
     const u32 singles[2] = {CellLayout::group_c.get(ctx, l), CellLayout::group_d.get(ctx, l)};
     for (u32 g : singles) {
@@ -394,9 +394,9 @@ GUEST_FUNCTION_EU(0x00167980, 0x290, func_00167980) {
     }
     u32 element = CellLayout::model_a.get(ctx, l);
     if (element != 0) {
-        vcall(ctx, element, LayoutModel::vtable.offset, LayoutModel::slot_colour, self, k);
+        vcall(ctx, element, StaticModelElement::vtable.offset, StaticModelElement::slot_colour, self, k);
         st_f(ctx, local, alpha);
-        call(ctx, func_00152760, self, LayoutModel::list.get(ctx, element), local);
+        call(ctx, func_00152760, self, StaticModelElement::list.get(ctx, element), local);
     }
     u32 table = CellLayout::groups_a.get(ctx, l);
     for (u32 i = 0; table != 0 && i < CellLayout::count_a.get(ctx, l); ++i) {
@@ -428,13 +428,13 @@ GUEST_FUNCTION_EU(0x00167CE0, 0x210, func_00167CE0) {
     CellLayout::visibility.set(ctx, l, (u8)v);
     u32 model = CellLayout::model_b.get(ctx, l);
     if (model != 0) {
-        u32 r = ElementList::root.get(ctx, LayoutModel::list.get(ctx, model));
+        u32 r = ElementList::root.get(ctx, StaticModelElement::list.get(ctx, model));
         vcall(ctx, r, RootObject::vtable.offset, 28, self, v);
     }
     scene_group(ctx, CellLayout::group_c.get(ctx, l), LayeredModel::slot_visible, v, self);
     scene_group(ctx, CellLayout::group_d.get(ctx, l), LayeredModel::slot_visible, v, self);
     u32 element = CellLayout::model_a.get(ctx, l);
-    if (element != 0) vcall(ctx, element, LayoutModel::vtable.offset, LayoutModelElement::slot_visible, self, v);
+    if (element != 0) vcall(ctx, element, StaticModelElement::vtable.offset, LayoutModelElement::slot_visible, self, v);
     u32 table = CellLayout::groups_a.get(ctx, l);
     for (u32 i = 0; table != 0 && i < CellLayout::count_a.get(ctx, l); ++i) {
         poll(ctx);
@@ -555,12 +555,12 @@ GUEST_FUNCTION2(0x00163040, 0x50, 0x00163C40, 0x50, func_00163040) {
     call(ctx, func_00164B90, self, d);
     u32 model = 0, from = CellLayout::model_b.get(ctx, t);
     if (from != 0 && with_model != 0) {
-        model = call(ctx, func_00100670, self, LayoutModel::size);
+        model = call(ctx, func_00100670, self, StaticModelElement::size);
         if (model != 0) {
             call(ctx, func_00150D60, self, model, 1u);
-            vcall(ctx, model, LayoutModel::vtable.offset, LayoutModel::slot_copy, self, from);
+            vcall(ctx, model, StaticModelElement::vtable.offset, StaticModelElement::slot_copy, self, from);
         } else {
-            layout_refused(ctx, d, "model element", LayoutModel::size);
+            layout_refused(ctx, d, "model element", StaticModelElement::size);
         }
     }
     CellLayout::model_b.set(ctx, d, model);
@@ -569,7 +569,7 @@ GUEST_FUNCTION2(0x00163040, 0x50, 0x00163C40, 0x50, func_00163040) {
     from = CellLayout::model_a.get(ctx, t);
     if (from != 0) {
         element = layout_new_model_element(ctx, d, 0, self);
-        if (element != 0) vcall(ctx, element, LayoutModel::vtable.offset, LayoutModel::slot_copy, self, from);
+        if (element != 0) vcall(ctx, element, StaticModelElement::vtable.offset, StaticModelElement::slot_copy, self, from);
     }
     CellLayout::model_a.set(ctx, d, element);
     scene_copy_group(ctx, d, t, CellLayout::group_d.offset, true, self);

@@ -19,14 +19,12 @@ GUEST_DECLARE_EU(func_0016B6D0);
 GUEST_DECLARE_EU(func_0016B820);
 
 namespace {
-constexpr DataAddr model_vt_base = 0x004C9330, model_vt_base_root = 0x004C935C, model_vt_base_list = 0x004C9380,
-              model_vt_base_stream = 0x004C93C8;
 
 // One class level: the element's vtable, its parts' vtables and distance words for a RootObject
 // expected at `root_at` (the list and stream at their own places).
 void model_level(GuestContext* ctx, u32 e, u32 vt, u32 vt_root, u32 vt_list, u32 vt_stream, u32 root_at) {
-    LayoutModel::vtable.set(ctx, e, vt);
-    u32 list = LayoutModel::list.get(ctx, e), stream = LayoutModel::stream.get(ctx, e);
+    StaticModelElement::vtable.set(ctx, e, vt);
+    u32 list = StaticModelElement::list.get(ctx, e), stream = StaticModelElement::stream.get(ctx, e);
     u32 root = ElementList::root.get(ctx, list);
     ElementList::vtable.set(ctx, list, vt_list);
     RootObject::vtable.set(ctx, root, vt_root);
@@ -50,8 +48,8 @@ GUEST_FUNCTION_EU(0x00168FE0, 0x210, func_00168FE0) {
     model_level(ctx, e, LayoutModelElement::vt_element, LayoutModelElement::vt_root, LayoutModelElement::vt_list,
                 LayoutModelElement::vt_stream, LayoutModelElement::root);
     call_ptr(ctx, ld<u32>(ctx, LayoutModelElement::vt_element + 20), self, e);
-    model_level(ctx, e, model_vt_base, model_vt_base_root, model_vt_base_list, model_vt_base_stream, 16);
-    call_ptr(ctx, ld<u32>(ctx, model_vt_base + 20), self, e);
+    static_model_element_level(ctx, e);
+    call_ptr(ctx, ld<u32>(ctx, StaticModelElement::vt_static + StaticModelElement::slot_before_destroy), self, e);
     if (flags != 0) {
         call(ctx, func_002A2540, self, e + LayoutModelElement::stream, 0u);
         u32 root = LayoutModelElement::root_pointer.get(ctx, e);
@@ -74,12 +72,12 @@ GUEST_FUNCTION_EU(0x0016B950, 0xE0, func_0016B950) {
     if (LayoutModelElement::drawable_wanted.get(ctx, e) == 0) return;
     u32 d = layout_new_mesh_drawable(ctx, e, self);
     LayoutModelElement::drawable.set(ctx, e, d);
-    if (d != 0) call(ctx, func_001EF450, self, d, LayoutModel::list.get(ctx, e), 2u, 0u);
+    if (d != 0) call(ctx, func_001EF450, self, d, StaticModelElement::list.get(ctx, e), 2u, 0u);
 }
 
 GUEST_FUNCTION_EU(0x0016B6D0, 0xA0, func_0016B6D0) {
     u32 e = arg<0>(ctx);
-    u32 state = call(ctx, func_001419B0, self, ElementList::root.get(ctx, LayoutModel::list.get(ctx, e)));
+    u32 state = call(ctx, func_001419B0, self, ElementList::root.get(ctx, StaticModelElement::list.get(ctx, e)));
     if (state != 3 && state != 0) return ret(ctx, 0);
     u32 d = model_drawable(ctx, e);
     if (d == 0) return ret(ctx, 1);
@@ -90,7 +88,7 @@ GUEST_FUNCTION_EU(0x0016B7C0, 0x60, func_0016B7C0) {
     u32 e = arg<0>(ctx), a2 = arg<2>(ctx);
     call(ctx, func_00150AA0, self, e, arg<1>(ctx), arg<3>(ctx));
     u32 d = model_drawable(ctx, e);
-    if (d != 0) vcall(ctx, d, LayoutMeshDrawable::vtable.offset, LayoutMeshDrawable::slot_add, self, a2, e != 0 ? LayoutModel::stream.get(ctx, e) : 0u);
+    if (d != 0) vcall(ctx, d, LayoutMeshDrawable::vtable.offset, LayoutMeshDrawable::slot_add, self, a2, e != 0 ? StaticModelElement::stream.get(ctx, e) : 0u);
 }
 
 GUEST_FUNCTION_EU(0x0016B770, 0x50, func_0016B770) {
@@ -102,7 +100,7 @@ GUEST_FUNCTION_EU(0x0016B770, 0x50, func_0016B770) {
 
 GUEST_FUNCTION_EU(0x0016B690, 0x40, func_0016B690) {
     u32 e = arg<0>(ctx), flag = arg<1>(ctx);
-    RootObject::hidden.set(ctx, ElementList::root.get(ctx, LayoutModel::list.get(ctx, e)), (u8)flag);
+    RootObject::hidden.set(ctx, ElementList::root.get(ctx, StaticModelElement::list.get(ctx, e)), (u8)flag);
     u32 d = model_drawable(ctx, e);
     if (d != 0) vcall(ctx, d, LayoutMeshDrawable::vtable.offset, LayoutMeshDrawable::slot_flag, self, flag);
 }

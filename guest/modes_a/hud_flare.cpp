@@ -17,7 +17,7 @@ constexpr Field<u8, 268> stop;
 constexpr Field<u32, 272> curves;  // 34 KeyframeCurves
 constexpr Field<u32, 160> state;
 constexpr u32 size = 276;
-constexpr u32 vt_flare = 0x004DE500, vt_owner = 0x004DDB20;
+constexpr u32 vt_flare = 0x004DE500;
 constexpr u32 idle = 0, rays = 0x100, rays_running = 0x101, burst = 0x200, burst_running = 0x201, finishing = 0xFF00,
               finishing_wait = 0xFF01, done = 0xFFFF;
 }  // namespace HudFlare
@@ -393,7 +393,7 @@ GUEST_FUNCTION_EU(0x00319EC0, 0x90, func_00319EC0) {
     if (flare == 0) return ret(ctx, 0);
     SpriteOwner::vtable.set(ctx, flare, HudFlare::vt_flare);
     hud_owner_call(ctx, flare, 12, self);
-    SpriteOwner::vtable.set(ctx, flare, HudFlare::vt_owner);
+    SpriteOwner::vtable.set(ctx, flare, SpriteOwner::vt_owner);
     hud_owner_call(ctx, flare, 12, self);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, flare);
     ret(ctx, flare);

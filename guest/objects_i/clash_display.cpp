@@ -4,6 +4,7 @@
 #include "guest/objects_i/objects_i.h"
 #include "guest/element2d/element_list.h"
 #include "guest/render_state/render_state.h"
+#include "guest/text_archive/screen_effect.h"
 #include "guest/root_object/root_object.h"
 
 namespace guest {
@@ -151,12 +152,12 @@ GUEST_FUNCTION_EU(0x001C5BE0, 0x4F0, func_001C5BE0) {
         call(ctx, func_00141AA0, self, w + 84);
         call(ctx, func_001538E0, self, w + 112, 0u);
         call(ctx, func_002A25B0, self, w + 400, 1u);
-        st<u32>(ctx, w + 80, 0x004C99B0);
-        st<u32>(ctx, w + 84 + 16, 0x004C99D4);
+        ScreenEffect::vtable.set(ctx, w, ScreenEffect::vt_effect);
+        st<u32>(ctx, w + 84 + 16, ScreenEffect::vt_root);
         st<u32>(ctx, w + 84 + 20, 0);
-        st<u32>(ctx, w + 112 + 276, 0x004C99F8);
+        st<u32>(ctx, w + 112 + 276, ScreenEffect::vt_list);
         st<u32>(ctx, w + 112 + 280, 0);
-        st<u32>(ctx, w + 400 + 144, 0x004C9A40);
+        st<u32>(ctx, w + 400 + 144, ScreenEffect::vt_node);
         st<u32>(ctx, w + 400 + 416, 0);
         st<u32>(ctx, w + 8, 0);
         call(ctx, func_002B1430, self, w + 16);

@@ -3,14 +3,12 @@
 // creators, the base levels' release methods and the animated element's record attach; and the
 // KeyTrackCursor of type-101 records, whose constructor lies beside them.
 #include "guest/random_records/random_records.h"
+#include "guest/element2d/static_model_element.h"
+#include "guest/text_archive/screen_effect.h"
 
 namespace guest {
 
 namespace {
-constexpr u32 elements_vt_placed_visual = 0x004C9270, elements_vt_placed_list = 0x004C92C4,
-              elements_vt_placed_root = 0x004C92A0, elements_vt_placed_stream = 0x004C930C;
-constexpr u32 elements_vt_overlay_visual = 0x004C99B0, elements_vt_overlay_list = 0x004C99F8,
-              elements_vt_overlay_root = 0x004C99D4, elements_vt_overlay_stream = 0x004C9A40;
 constexpr u32 elements_visual_bytes = 832;
 
 void elements_base(GuestContext* ctx, u32 e) {
@@ -190,8 +188,9 @@ GUEST_FUNCTION_EU(0x001998B0, 0x110, func_001998B0) {
     if (v != 0) {
         elements_visual_parts(ctx, v, 80, self);
         call(ctx, func_00150D60, self, v, 0u);
-        st<u32>(ctx, v + 12, elements_vt_placed_visual);
-        elements_visual_tables(ctx, v, 80, elements_vt_placed_list, elements_vt_placed_root, elements_vt_placed_stream);
+        st<u32>(ctx, v + 12, BillboardModelElement::vt_billboard);
+        elements_visual_tables(ctx, v, 80, BillboardModelElement::vt_billboard_list, BillboardModelElement::vt_billboard_root,
+                               BillboardModelElement::vt_billboard_stream);
         call(ctx, func_002AC130, self, v + 16);
     }
     elements_set_visual(ctx, e, v);
@@ -202,8 +201,8 @@ GUEST_FUNCTION_EU(0x00199510, 0x120, func_00199510) {
     u32 v = call(ctx, func_00100670, self, elements_visual_bytes);
     if (v != 0) {
         elements_visual_parts(ctx, v, 84, self);
-        st<u32>(ctx, v + 80, elements_vt_overlay_visual);
-        elements_visual_tables(ctx, v, 84, elements_vt_overlay_list, elements_vt_overlay_root, elements_vt_overlay_stream);
+        ScreenEffect::vtable.set(ctx, v, ScreenEffect::vt_effect);
+        elements_visual_tables(ctx, v, 84, ScreenEffect::vt_list, ScreenEffect::vt_root, ScreenEffect::vt_node);
         st<u32>(ctx, v + 8, 0);
         call(ctx, func_002B1430, self, v + 16);
         st<u16>(ctx, v + 72, 0);

@@ -168,7 +168,8 @@ constexpr Field<u8, 0> group;    // 1 hides every record
 constexpr Field<u32, 4> flags;   // one u8 per record
 }  // namespace SpriteVisibility
 
-// One group of sprite records with its pictures, cell and layout tables and hide flags.
+// One group of sprite records with its pictures, cell and layout tables and hide flags (160 bytes;
+// the select, the follow-up selection and the HUD flares hold theirs as an owner).
 namespace SpriteOwner {
 constexpr Field<u32, 0> vtable;
 constexpr Field<f32, 4> x;
@@ -189,7 +190,11 @@ constexpr Field<u32, 144> records;  // SpriteRecord array
 constexpr Field<s32, 148> count;
 constexpr Field<u32, 152> visibility;
 constexpr Field<u32, 156> word156;
-constexpr u32 slot_placed = 96, slot_moved = 100, slot_depth_set = 104, slot_hide = 168, slot_after_move = 180;
+constexpr u32 size = 160;
+constexpr u32 slot_release = 12, slot_placed = 96, slot_moved = 100, slot_depth_set = 104, slot_draw_target = 156,
+              slot_hide = 168, slot_step = 176, slot_after_move = 180;
+// Its class table; no description gives its Japanese place.
+constexpr u32 vt_owner = 0x004DDB20;
 KV_INLINE u32 record(GuestContext* ctx, u32 owner, u32 i) { return records.get(ctx, owner) + SpriteRecord::size * i; }
 // Its constructor and destructor, as an array construction takes them, in each release.
 constexpr DataAddr ctor{0x0030FEE0, 0x00314D20}, dtor{0x00177920, 0x001787D0};

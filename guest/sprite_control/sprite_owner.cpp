@@ -24,7 +24,6 @@ GUEST_DECLARE2(func_0030F550, 0x0030F550, 0x00314440);  // rectangle set-up
 
 namespace {
 
-constexpr u32 sprite_owner_vt = 0x004DDB20;
 constexpr DataAddr sprite_owner_vt_base = 0x004CA520, sprite_owner_vt_second = 0x004C8B20;
 constexpr u32 sprite_owner_flag_pictures = 1, sprite_owner_flag_cells = 2, sprite_owner_flag_layout = 4;
 
@@ -74,7 +73,7 @@ GUEST_FUNCTION2(0x0030FEE0, 0x80, 0x00314D20, 0x80, func_0030FEE0) {
     for (u32 at = 76; at <= 88; at += 4) {  // no poll: four words
         st<u32>(ctx, o + at, 0);
     }
-    SpriteOwner::vtable.set(ctx, o, eu_data(ctx, sprite_owner_vt, "the sprite owner's class table"));
+    SpriteOwner::vtable.set(ctx, o, eu_data(ctx, SpriteOwner::vt_owner, "the sprite owner's class table"));
     SpriteOwner::records.set(ctx, o, 0);
     SpriteOwner::cells.set(ctx, o, 0);
     SpriteOwner::layout.set(ctx, o, 0);

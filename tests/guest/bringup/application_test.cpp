@@ -77,10 +77,10 @@ TEST_F(ApplicationTest, StartUpRegistersTheApplicationOnceAndTheDestructorFreesB
     ASSERT_EQ(count_of(0x002AA3D0), 1u);
     EXPECT_EQ(calls_to(0x002AA3D0)[0].a[0], application_registry);
     u32 entry = calls_to(0x002AA3D0)[0].a[1];
-    EXPECT_EQ(RegistryEntry::vtable.get(ctx(), entry), RegistryEntry::vt_entry);
-    EXPECT_EQ(RegistryEntry::object.get(ctx(), entry), app);
-    EXPECT_EQ(RegistryEntry::order.get(ctx(), entry), 64);
-    EXPECT_EQ(RegistryEntry::link.get(ctx(), entry), 0u);
+    EXPECT_EQ(FrameRegistration::vtable.get(ctx(), entry), FrameRegistration::vt_registration);
+    EXPECT_EQ(FrameRegistration::client.get(ctx(), entry), app);
+    EXPECT_EQ(FrameRegistration::level.get(ctx(), entry), 64);
+    EXPECT_EQ(FrameRegistration::next.get(ctx(), entry), 0u);
     // The name object handed to the movie layer carries the set-up name.
     Application::state.set(ctx(), app, 2);
     g_results[0x002AA340] = entry;

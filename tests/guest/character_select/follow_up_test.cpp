@@ -279,7 +279,7 @@ protected:
         // The piece and owner destructors store the classes' own tables.
         class_slots(StripPiece::vt_piece, k_piece_table);
         class_slots(RootObject::vt_root, k_root_table);
-        class_slots(SelectOwner::vt_owner, k_owner_table);
+        class_slots(SpriteOwner::vt_owner, k_owner_table);
         for (u32 a : {0x002B13D0u, 0x002A2540u}) fake(a, recording_fake);
         t = heap_take(FollowUpSelect::size);
         run(ctx(), func_0017CE10, t);

@@ -435,7 +435,7 @@ TEST_F(SceneBody, BackingOutOpensTheModeMenuWhoseAnswerRestartsOrLeaves) {
         EXPECT_EQ(step(), 0x900u);
         // The method returned at once: no sound in the sequential style, and no common tail.
         EXPECT_EQ(sounds().size(), k.mode == 4 ? 0u : 1u);
-        EXPECT_EQ(count_of(slot_fn(k_owner_table, SelectOwner::slot_step)), 0u);
+        EXPECT_EQ(count_of(slot_fn(k_owner_table, SpriteOwner::slot_step)), 0u);
         frame();
         EXPECT_EQ(step(), 0x901u);
         u32 m = ld<u32>(ctx(), s + 256);

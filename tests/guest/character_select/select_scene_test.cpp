@@ -48,7 +48,7 @@ protected:
         for (u32 a : k_other_areas) fake(a, recording_fake);
         st<u32>(ctx(), SelectScene::vt_main + SelectScene::slot_release_members, 0x00177B30);
         class_slots(SelectScene::vt_base_main, 1);
-        class_slots(SelectOwner::vt_owner, 3);
+        class_slots(SpriteOwner::vt_owner, 3);
         class_slots(RootObject::vt_root, 10);
         class_slots(StripPiece::vt_piece, 9);
     }
