@@ -56,13 +56,7 @@ GUEST_FUNCTION_EU(0x00237430, 0xF0, func_00237430) {
     call(ctx, func_0029E550, self, engine != 0 ? engine + 112 : 0u, u2f(0x426FC28F));
     u32 entry_block = call(ctx, func_00100670, self, FrameRegistration::size_of);
     if (entry_block != 0) {
-        call(ctx, func_002AC240, self, entry_block);
-        FrameRegistration::vtable.set(ctx, entry_block, vt_chain_node);
-        FrameRegistration::next.set(ctx, entry_block, 0);
-        FrameRegistration::vtable.set(ctx, entry_block, FrameRegistration::vt_registration);
-        FrameRegistration::client.set(ctx, entry_block, app);
-        FrameRegistration::level.set(ctx, entry_block, 64);
-        FrameRegistration::owns_client.set(ctx, entry_block, 0);
+        frame_registration_init(ctx, entry_block, app, 64, 0, self);
         call(ctx, func_002AA3D0, self, application_registry, entry_block);
     } else {
         log_line("bringup", "no memory for the application's registry entry: its frame callback is not registered");

@@ -278,6 +278,17 @@ KV_INLINE void engine_message_init(GuestContext* ctx, u32 m, u32 vtable, u32 tar
     EngineMessage::argument.set(ctx, m, argument);
     EngineMessage::vtable.set(ctx, m, vtable);
 }
+// Builds a FrameRegistration of `client` at `level` as its makers do it inline (owns: the registry
+// deletes the client with it).
+KV_INLINE void frame_registration_init(GuestContext* ctx, u32 g, u32 client, s32 level, u8 owns, u32 ra) {
+    call(ctx, func_002AC240, ra, g);
+    FrameRegistration::vtable.set(ctx, g, vt_chain_node);
+    FrameRegistration::next.set(ctx, g, 0);
+    FrameRegistration::vtable.set(ctx, g, FrameRegistration::vt_registration);
+    FrameRegistration::client.set(ctx, g, client);
+    FrameRegistration::level.set(ctx, g, level);
+    FrameRegistration::owns_client.set(ctx, g, owns);
+}
 // The engine lock on its counter, as the lists take it.
 KV_INLINE void engine_lock(GuestContext* ctx, u32 ra) { call(ctx, func_002A8700, ra, engine_lock_count); }
 KV_INLINE void engine_unlock(GuestContext* ctx, u32 ra) { call(ctx, func_002A86B0, ra, engine_lock_count); }

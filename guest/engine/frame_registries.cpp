@@ -251,13 +251,7 @@ GUEST_FUNCTION_EU(0x002AB580, 0xD0, func_002AB580) {
     if (call(ctx, func_002AA340, self, application_registry, o) == 0) {
         u32 g = call(ctx, func_00100670, self, 20u);
         if (g != 0) {
-            call(ctx, func_002AC240, self, g);
-            ChainNode::vtable.set(ctx, g, vt_chain_node);
-            FrameRegistration::next.set(ctx, g, 0);
-            ChainNode::vtable.set(ctx, g, FrameRegistration::vt_registration);
-            FrameRegistration::client.set(ctx, g, o);
-            FrameRegistration::level.set(ctx, g, 128);
-            FrameRegistration::owns_client.set(ctx, g, 1);
+            frame_registration_init(ctx, g, o, 128, 1, self);
             call(ctx, func_002AA3D0, self, application_registry, g);
         } else {
             log_line("engine", "delayed post %08X: no memory for its registration", o);

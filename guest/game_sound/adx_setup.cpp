@@ -106,13 +106,7 @@ GUEST_FUNCTION_EU(0x0029E0B0, 0xF0, func_0029E0B0) {
         call(ctx, func_0024D7C8, self, 0x0029E0A0u, 0u);
         call(ctx, func_0024BEC0, self);
         u32 node = gs_alloc_checked(ctx, func_00100670, 20, self, "func_0029E0B0");
-        call(ctx, func_002AC240, self, node);
-        st<u32>(ctx, node, vt_chain_node);
-        st<u32>(ctx, node + 4, 0);
-        FrameRegistration::vtable.set(ctx, node, FrameRegistration::vt_registration);
-        st<u32>(ctx, node + 8, gs_adx_task + AdxTask::frame_task);
-        st<u32>(ctx, node + 12, 128);
-        st<u8>(ctx, node + 16, 0);
+        frame_registration_init(ctx, node, gs_adx_task + AdxTask::frame_task, 128, 0, self);
         call(ctx, func_002AA3D0, self, gs_service_list, node);
         call(ctx, func_002A9030, self, ld<u32>(ctx, interrupt_dispatcher_ptr), gs_adx_task, 0u);
     }

@@ -349,10 +349,9 @@ constexpr Field<u16, 0x42> half66;
 constexpr Field<u32, 0x44> table;
 constexpr u32 vt = 0x004DA4C8;
 }  // namespace MovieWrapper
+// An EngineMessage (engine.h) to the movie manager: its argument is the wrapper.
 namespace MovieRequest {
 constexpr u32 size_of = 20;
-constexpr Field<u32, 0x08> target;
-constexpr Field<u32, 0x10> wrapper;
 constexpr u32 level = 32;
 }  // namespace MovieRequest
 namespace MovieFrameRecord {

@@ -35,14 +35,7 @@ void movie_player_post(GuestContext* ctx, u32 wrapper, u32 table, u32 target, u3
         log_line("movie", "the engine's object pool has no node: a movie request is not posted");
         return;
     }
-    call(ctx, func_002AC240, self, r);
-    st<u32>(ctx, r, vt_chain_node);
-    st<u32>(ctx, r + 4, 0);
-    EngineMessage::vtable.set(ctx, r, EngineMessage::vt_message);
-    MovieRequest::target.set(ctx, r, manager + target);
-    st<u32>(ctx, r + 12, MovieRequest::level);
-    MovieRequest::wrapper.set(ctx, r, wrapper);
-    st<u32>(ctx, r, table);
+    engine_message_init(ctx, r, table, manager + target, MovieRequest::level, wrapper, self);
     MovieWrapper::outstanding.set(ctx, wrapper, MovieWrapper::outstanding.get(ctx, wrapper) + 1);
     call(ctx, func_002AA9E0, self, manager, r);
 }
@@ -50,14 +43,14 @@ bool movie_player_active(u32 status) { return status == 1 || status == 2; }
 // A request's run: the target interface's handler with the wrapper.
 void movie_player_run(GuestContext* ctx, u32 self) {
     u32 r = arg<0>(ctx);
-    u32 target = MovieRequest::target.get(ctx, r);
-    ret(ctx, vcall(ctx, target, 0, 12, self, MovieRequest::wrapper.get(ctx, r)));
+    u32 target = EngineMessage::target.get(ctx, r);
+    ret(ctx, vcall(ctx, target, 0, 12, self, EngineMessage::argument.get(ctx, r)));
 }
 // A request's destructor: its table, one request fewer outstanding, the pooled node destroyed.
 void movie_player_request_destroy(GuestContext* ctx, u32 table, u32 self) {
     u32 r = arg<0>(ctx), flags = arg<1>(ctx);
     st<u32>(ctx, r, table);
-    u32 wrapper = MovieRequest::wrapper.get(ctx, r);
+    u32 wrapper = EngineMessage::argument.get(ctx, r);
     MovieWrapper::outstanding.set(ctx, wrapper, MovieWrapper::outstanding.get(ctx, wrapper) - 1);
     call(ctx, func_002A9C30, self, r, 0u);
     if (gs_frees(flags)) call(ctx, func_002A99F0, self, r, MovieRequest::size_of);

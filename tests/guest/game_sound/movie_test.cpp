@@ -158,9 +158,9 @@ TEST_F(MovieTest, PostingFollowsThePlayState) {
         EXPECT_EQ(p[0].a[0], MANAGER);
         u32 r = p[0].a[1];
         EXPECT_EQ(ld<u32>(ctx(), r), k.table);
-        EXPECT_EQ(MovieRequest::target.get(ctx(), r), MANAGER + k.target);
+        EXPECT_EQ(EngineMessage::target.get(ctx(), r), MANAGER + k.target);
         EXPECT_EQ(ld<u32>(ctx(), r + 12), 32u);
-        EXPECT_EQ(MovieRequest::wrapper.get(ctx(), r), w);
+        EXPECT_EQ(EngineMessage::argument.get(ctx(), r), w);
         EXPECT_EQ(MovieWrapper::outstanding.get(ctx(), w), before + 1);
     }
     g_calls.clear();
