@@ -38,19 +38,12 @@ u32 command_class(u32 interface) {
 }
 
 void movie_post(GuestContext* ctx, u32 thread, u32 interface, u32 ra) {
-    u32 cmd = call(ctx, func_002A9A30, ra, MovieCommand::size_of);
+    u32 cmd = call(ctx, func_002A9A30, ra, EngineMessage::size);
     if (cmd == 0) {
         log_line("guest", "movie thread: the engine pool has no 20 bytes for a command; none is posted");
         return;
     }
-    call(ctx, func_002AC240, ra, cmd);
-    MovieCommand::vtable.set(ctx, cmd, 0x004CAE00);
-    MovieCommand::link.set(ctx, cmd, 0);
-    MovieCommand::vtable.set(ctx, cmd, EngineMessage::vt_message);
-    MovieCommand::target.set(ctx, cmd, thread != 0 ? thread + interface : 0);
-    MovieCommand::level.set(ctx, cmd, 32);
-    MovieCommand::argument.set(ctx, cmd, 0);
-    MovieCommand::vtable.set(ctx, cmd, command_class(interface));
+    engine_message_init(ctx, cmd, command_class(interface), thread != 0 ? thread + interface : 0, 32, 0, ra);
     call(ctx, func_002AA9E0, ra, thread, cmd);
 }
 

@@ -1,6 +1,7 @@
 // The movie thread: its construction, thread body and destructor, the command classes' run and
 // destructors, and the this-adjusting entries of its command interfaces.
 #include "guest/front_end/front_end.h"
+#include "guest/engine/engine.h"
 
 namespace guest {
 
@@ -39,7 +40,7 @@ void thread_destroy(GuestContext* ctx, u32 t, u32 flags, u32 from, u32 ra) {
 }
 
 void command_run(GuestContext* ctx, u32 ra) {
-    u32 target = MovieCommand::target.get(ctx, arg<0>(ctx));
+    u32 target = EngineMessage::target.get(ctx, arg<0>(ctx));
     ret(ctx, vcall(ctx, target, 0, 12, ra));
 }
 
@@ -49,9 +50,9 @@ void command_destroy(GuestContext* ctx, u32 vtable, u32 ra) {
         ret(ctx, 0);
         return;
     }
-    MovieCommand::vtable.set(ctx, c, vtable);
+    EngineMessage::vtable.set(ctx, c, vtable);
     call(ctx, func_002A9C30, ra, c, 0u);
-    if (fe_frees(flags)) call(ctx, func_002A99F0, ra, c, MovieCommand::size_of);
+    if (fe_frees(flags)) call(ctx, func_002A99F0, ra, c, EngineMessage::size);
     ret(ctx, c);
 }
 

@@ -224,13 +224,4 @@ constexpr Field<u8, 185> busy;
 constexpr u32 size_of = 192;
 }  // namespace MovieThread
 
-namespace MovieCommand {
-constexpr Field<u32, 0> vtable;
-constexpr Field<u32, 4> link;
-constexpr Field<u32, 8> target;
-constexpr Field<u32, 12> level;
-constexpr Field<u32, 16> argument;
-constexpr u32 size_of = 20;
-}  // namespace MovieCommand
-
 }  // namespace guest

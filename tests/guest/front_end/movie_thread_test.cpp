@@ -1,5 +1,6 @@
 // The movie thread's construction and destructor entries, and its command classes.
 #include "guest/front_end/front_end.h"
+#include "guest/engine/engine.h"
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
@@ -77,7 +78,7 @@ TEST_F(MovieThreadTest, CommandsAndInterfaces) {
     table(0x00C90000, k_slots);
     on(k_slots + 12, [](GuestContext* c) { return arg<0>(c) + 1; });
     u32 cmd = mem(20);
-    MovieCommand::target.set(ctx(), cmd, t + 160);
+    EngineMessage::target.set(ctx(), cmd, t + 160);
     EXPECT_EQ(run(ctx(), func_002C3260, cmd), t + 161) << "the run is the interface's action";
     MovieThread::movie.set(ctx(), t, mem(112));
     MovieThread::started.set(ctx(), t, 1);
@@ -91,7 +92,7 @@ TEST_F(MovieThreadTest, CommandsAndInterfaces) {
     for (const Case& c : cases) {
         g_calls.clear();
         EXPECT_EQ(run(ctx(), func_002C3400, cmd, c.flags), cmd);
-        EXPECT_EQ(MovieCommand::vtable.get(ctx(), cmd), 0x004DC2F0u);
+        EXPECT_EQ(EngineMessage::vtable.get(ctx(), cmd), 0x004DC2F0u);
         EXPECT_EQ(calls_to(k_entry_dtor).at(0).a[1], 0u);
         EXPECT_EQ(calls_to(k_pool_back).size(), c.pooled ? 1u : 0u);
         if (c.pooled) {
