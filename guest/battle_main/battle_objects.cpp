@@ -42,10 +42,6 @@ GUEST_DECLARE(func_0013A470);  // Task: add a child
 GUEST_DECLARE_EU(func_002F55F0);  // clash event creation
 GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen constructor
 GUEST_DECLARE2(func_00161EA0, 0x00161EA0, 0x00162AA0);  // depth cue
-GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // draw-group node constructor
-GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray storage
-GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // draw-group member constructor
-GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node: attach
 GUEST_DECLARE_EU(func_003B7C20);  // ObjectListHandle constructor
 GUEST_DECLARE_EU(func_003B7B50);  // ObjectList creation
 GUEST_DECLARE2(func_001626E0, 0x001626E0, 0x001632E0);  // projected LayoutView constructor

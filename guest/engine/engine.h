@@ -267,12 +267,17 @@ GUEST_DECLARE_EU(func_002AAA70);  // start child
 GUEST_DECLARE_EU(func_002A9950);  // EngineThreadBase destructor
 GUEST_DECLARE_EU(func_002A99B0);  // EngineThreadBase constructor
 
+// The ChainNode level of a message or registration built inline: the root constructor, the
+// node's table and an empty link, then the class's own table over it.
+KV_INLINE void chain_node_start(GuestContext* ctx, u32 node, u32 table, u32 ra) {
+    call(ctx, func_002AC240, ra, node);
+    ChainNode::vtable.set(ctx, node, vt_chain_node);
+    ChainNode::next.set(ctx, node, 0);
+    ChainNode::vtable.set(ctx, node, table);
+}
 // Builds the EngineMessage part of a pooled message as the posters do it inline.
 KV_INLINE void engine_message_init(GuestContext* ctx, u32 m, u32 vtable, u32 target, u32 level, u32 argument, u32 ra) {
-    call(ctx, func_002AC240, ra, m);
-    EngineMessage::vtable.set(ctx, m, vt_chain_node);
-    EngineMessage::next.set(ctx, m, 0);
-    EngineMessage::vtable.set(ctx, m, EngineMessage::vt_message);
+    chain_node_start(ctx, m, EngineMessage::vt_message, ra);
     EngineMessage::target.set(ctx, m, target);
     EngineMessage::level.set(ctx, m, level);
     EngineMessage::argument.set(ctx, m, argument);
@@ -281,10 +286,7 @@ KV_INLINE void engine_message_init(GuestContext* ctx, u32 m, u32 vtable, u32 tar
 // Builds a FrameRegistration of `client` at `level` as its makers do it inline (owns: the registry
 // deletes the client with it).
 KV_INLINE void frame_registration_init(GuestContext* ctx, u32 g, u32 client, s32 level, u8 owns, u32 ra) {
-    call(ctx, func_002AC240, ra, g);
-    FrameRegistration::vtable.set(ctx, g, vt_chain_node);
-    FrameRegistration::next.set(ctx, g, 0);
-    FrameRegistration::vtable.set(ctx, g, FrameRegistration::vt_registration);
+    chain_node_start(ctx, g, FrameRegistration::vt_registration, ra);
     FrameRegistration::client.set(ctx, g, client);
     FrameRegistration::level.set(ctx, g, level);
     FrameRegistration::owns_client.set(ctx, g, owns);

@@ -21,7 +21,6 @@ GUEST_DECLARE_EU(func_002AAB80);  // the calling thread's record
 GUEST_DECLARE_EU(func_002AAE80);  // pointer array clear
 GUEST_DECLARE_EU(func_002AB580);  // delayed call record
 GUEST_DECLARE_EU(func_002AB670);  // engine call record
-GUEST_DECLARE_EU(func_002AC240);  // root constructor
 GUEST_DECLARE_EU(func_002AD620);  // file-name object
 GUEST_DECLARE2(func_002C2320, 0x002C2320, 0x002C5350);  // the movie object's set-up
 GUEST_DECLARE_EU(func_002C2990);  // the end request

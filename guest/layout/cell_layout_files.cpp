@@ -12,7 +12,6 @@ GUEST_DECLARE2(func_0014A8F0, 0x0014A8F0, 0x0014AAF0);  // its header
 GUEST_DECLARE2(func_0013FED0, 0x0013FED0, 0x001400B0);  // model data relocation
 GUEST_DECLARE_EU(func_001735D0);  // CMPS unpack
 GUEST_DECLARE2(func_001538E0, 0x001538E0, 0x00154430);  // ElementList constructor
-GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
 GUEST_DECLARE2(func_00150D60, 0x00150D60, 0x001518B0);  // composite model element constructor
 GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
 GUEST_DECLARE2(func_0014F0A0, 0x0014F0A0, 0x0014F9B0);  // TextureImage from a TIM2 picture

@@ -9,8 +9,6 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_0022ABA0);  // the held texture holder released
 GUEST_DECLARE_EU(func_0022ABE0);  // a texture holder held
-GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // engine draw object constructor
-GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray init
 GUEST_DECLARE_EU(func_002A08E0);  // engine node class destructor
 GUEST_DECLARE_EU(func_002A7670);  // a RectPacket's colour
 GUEST_DECLARE2(func_00162840, 0x00162840, 0x00163440);  // flat view constructor

@@ -35,9 +35,6 @@ GUEST_DECLARE2(func_0014C900, 0x0014C900, 0x0014CB10);  // attached to the curre
 GUEST_DECLARE2(func_0014CDF0, 0x0014CDF0, 0x0014D000);  // its word +144 cleared
 GUEST_DECLARE(func_001023D0);     // array construct in place
 GUEST_DECLARE(func_00102360);     // array destroy in place
-GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray init
-GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // draw member constructor
-GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node attachment
 GUEST_DECLARE2(func_002BF970, 0x002BF970, 0x002C29D0);  // screen height
 GUEST_DECLARE2(func_002BF9A0, 0x002BF9A0, 0x002C2A00);  // screen width
 GUEST_DECLARE_EU(func_0016DFD0);
@@ -82,7 +79,6 @@ inline constexpr u32 packet_constructor = 0x002B1240, packet_destructor = 0x002B
 }  // namespace RecordSceneElement
 
 namespace {
-constexpr DataAddr item_scene_node_vtable = 0x004C87B0;
 constexpr DataAddr item_list_handle_vtable = 0x004CA6D8;
 
 void item_refused(u32 item, const char* what, u32 size) {

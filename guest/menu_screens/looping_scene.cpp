@@ -20,10 +20,6 @@ GUEST_DECLARE_EU(func_003B7B50);  // create its ObjectList
 GUEST_DECLARE_EU(func_003B79C0);  // the list's active element
 GUEST_DECLARE_EU(func_003B7900);  // the list's release
 GUEST_DECLARE_EU(func_003B78A0);  // the list's release finished
-GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node constructor
-GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray constructor
-GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);
-GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node attachment
 GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray insert
 GUEST_DECLARE_EU(func_0019B430);  // RecordObjectSet constructor
 GUEST_DECLARE_EU(func_0019A320);  // RecordObjectSet reset

@@ -22,11 +22,7 @@ GUEST_DECLARE_EU(func_00167590);  // layout owner: load its package
 GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // node_construct
 GUEST_DECLARE2(func_002A0330, 0x002A0330, 0x002A3280);  // engine: drop a view's pass
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node_mark_dirty
-GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node object: attach its part
-GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node object constructor
-GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // node object part constructor
 GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // pointer array append
-GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // pointer array constructor
 GUEST_DECLARE2(func_002BF970, 0x002BF970, 0x002C29D0);  // screen height
 GUEST_DECLARE2(func_002BF9A0, 0x002BF9A0, 0x002C2A00);  // screen width
 GUEST_DECLARE2(func_002C58F0, 0x002C58F0, 0x002C8990);  // preview_setup
@@ -42,7 +38,6 @@ constexpr Field<u32, 100> second_node;
 
 namespace {
 constexpr u32 k_start_a = 0x004FFD18, k_start_b = 0x004FFD1C;
-constexpr DataAddr k_node_vtable = 0x004C87B0;
 struct OwnerVtable {
     u32 offset;
     DataAddr vtable;

@@ -24,8 +24,6 @@ GUEST_DECLARE_EU(func_002A27A0);  // unlink from a list
 GUEST_DECLARE2(func_002B27C0, 0x002B27C0, 0x002B5710);  // ColourMember destructor
 GUEST_DECLARE_EU(func_002A28D0);  // list record take-down
 GUEST_DECLARE2(func_002B7AC0, 0x002B7AC0, 0x002BAA10);  // render member destructor
-GUEST_DECLARE2(func_002B13D0, 0x002B13D0, 0x002B4320);  // TestStatePacket destructor
-GUEST_DECLARE2(func_002B1020, 0x002B1020, 0x002B3F70);  // BlendStatePacket destructor
 GUEST_DECLARE2(func_00194460, 0x00194460, 0x001953A0);  // random next
 GUEST_DECLARE_EU(func_001CA1E0);  // fade record start
 GUEST_DECLARE_EU(func_001C9F10);  // fade record step

@@ -30,12 +30,8 @@ GUEST_DECLARE_EU(func_0016B540);  // layout owner: package build from a preset
 GUEST_DECLARE_EU(func_00239CA0);  // DrawPass constructor
 GUEST_DECLARE_EU(func_0023F2C0);  // the derived stage's destructor
 GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
-GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node: attach
-GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node base constructor
-GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // node member constructor
 GUEST_DECLARE_EU(func_002AAEF0);  // pointer array: remove
 GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // pointer array: insert
-GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // pointer array constructor
 GUEST_DECLARE_EU(func_002B1650);  // state packet: texture register word
 GUEST_DECLARE_EU(func_002B16B0);  // state packet: set-up
 GUEST_DECLARE_EU(func_002B8F20);  // projector_setup

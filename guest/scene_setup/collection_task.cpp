@@ -49,11 +49,7 @@ GUEST_DECLARE_EU(func_001B6E20);  // music request
 GUEST_DECLARE2(func_00228570, 0x00228570, 0x0022A450);  // widget: its frame part
 GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);
 GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // widget: show
-GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node attachment
-GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node constructor
-GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);
 GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray insert
-GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray constructor
 GUEST_DECLARE2(func_002CF400, 0x002CF400, 0x002D26E0);  // the list's marks
 GUEST_DECLARE_JP(func_001797E0);  // the view transform: a float from an address
 GUEST_DECLARE_JP(func_001797F0);  // the screen's view transform

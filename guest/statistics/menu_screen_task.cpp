@@ -23,11 +23,7 @@ GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen construc
 GUEST_DECLARE_JP(func_001797E0);  // the view's camera: a float from an address
 GUEST_DECLARE_JP(func_001797F0);  // the view's camera
 GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // MenuWidget constructor
-GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node attachment
-GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // scene node constructor
-GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // node member constructor
 GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray insert
-GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray init
 GUEST_DECLARE2(func_00311D30, 0x00311D30, 0x00316B70);  // window rows from a message block
 GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 GUEST_DECLARE_EU(func_002D2830);  // BackdropTask destructor

@@ -20,11 +20,7 @@ GUEST_DECLARE(func_00139F30);  // Task destructor
 GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // render packets
 GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // render-packet record
 GUEST_DECLARE2(func_00161C20, 0x00161C20, 0x00162820);  // LayoutScreen constructor
-GUEST_DECLARE2(func_002A35D0, 0x002A35D0, 0x002A6520);  // node attachment
-GUEST_DECLARE2(func_002A36E0, 0x002A36E0, 0x002A6630);  // node constructor
-GUEST_DECLARE2(func_002A59A0, 0x002A59A0, 0x002A88F0);  // node member constructor
 GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray insert
-GUEST_DECLARE2(func_002AB2A0, 0x002AB2A0, 0x002AE1F0);  // PointerArray set-up
 GUEST_DECLARE2(func_00321210, 0x00321210, 0x00325FE0);  // BaseObject constructor
 
 namespace {

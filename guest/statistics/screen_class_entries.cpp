@@ -13,12 +13,8 @@ namespace guest {
 GUEST_DECLARE(func_001004B0);     // release
 GUEST_DECLARE(func_001022C0);     // array destruction
 GUEST_DECLARE(func_00139F30);  // Task destructor
-GUEST_DECLARE2(func_0014AEC0, 0x0014AEC0, 0x0014B0C0);  // element member destructor
-GUEST_DECLARE_EU(func_0015CDD0);  // view transform destructor
-GUEST_DECLARE2(func_001623C0, 0x001623C0, 0x00162FC0);  // view item release
 GUEST_DECLARE2(func_00162440, 0x00162440, 0x00163040);  // view lists emptied
 GUEST_DECLARE2(func_002A0330, 0x002A0330, 0x002A3280);  // engine list removal
-GUEST_DECLARE_EU(func_002A1130);  // engine base destructor
 GUEST_DECLARE2(func_00360CC0, 0x00360CC0, 0x00366D90);  // character list member release
 GUEST_DECLARE_EU(func_0035D670);
 GUEST_DECLARE_EU(func_0035D770);
