@@ -28,7 +28,7 @@ constexpr Field<u32, 12> node;    // the shadow node the subject hangs its drawi
 constexpr Field<u32, 16> palette;
 constexpr Field<u32, 20> vtable;
 constexpr u32 size_of = 24;
-constexpr u32 vt_projector = 0x004DB868, vt_node = 0x004C87B0;
+constexpr u32 vt_projector = 0x004DB868;
 }  // namespace ShadowProjector
 
 // The battle's stage object: a layout owner (a CellLayout: its ground grid is the layout's columns
