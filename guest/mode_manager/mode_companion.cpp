@@ -1,6 +1,7 @@
 // ModeCompanion: the small object beside a mode that draws its sprites placed at the owner's
 // records; its sprite table, the table's entries and their parts.
 #include "guest/mode_manager/mode_manager.h"
+#include "guest/sprite_control/sprite_control.h"
 
 namespace guest {
 
@@ -31,11 +32,11 @@ void companion_destroy_table(GuestContext* ctx, u32 table, u32 ra) {
     SpriteTransformTable::entries.set(ctx, table, 0);
 }
 
-// An entry's part, derived class first, then its base.
+// An entry's part (a chain rig), derived class first, then its node-list base.
 void companion_destroy_entry_part(GuestContext* ctx, u32 part, u32 ra) {
-    st<u32>(ctx, part + 8, SpriteTransformTable::vt_part);
+    ChainNodeList::vtable.set(ctx, part, ChainRig::vt_rig);
     call(ctx, func_0030B240, ra, part);
-    st<u32>(ctx, part + 8, SpriteTransformTable::vt_part_base);
+    ChainNodeList::vtable.set(ctx, part, ChainNodeList::vt_list);
     call(ctx, func_0030B7D0, ra, part);
 }
 
@@ -122,7 +123,7 @@ GUEST_FUNCTION_EU(0x001E92A0, 0x80, func_001E92A0) {
 GUEST_FUNCTION_EU(0x001E9240, 0x60, func_001E9240) {
     u32 part = arg<0>(ctx), flags = arg<1>(ctx);
     if (part != 0) {
-        st<u32>(ctx, part + 8, SpriteTransformTable::vt_part_base);
+        ChainNodeList::vtable.set(ctx, part, ChainNodeList::vt_list);
         call(ctx, func_0030B7D0, self, part);
         if ((s16)flags > 0) call(ctx, func_001004B0, self, part);
     }

@@ -51,8 +51,7 @@ constexpr Field<u32, 0> data;
 constexpr Field<u32, 4> entries;
 constexpr Field<u32, 8> vtable;
 constexpr DataAddr vt_table = 0x004D08D8;
-constexpr u32 entry_part = 80;  // the part of each 128-byte entry, vptr at its +8
-constexpr DataAddr vt_part = 0x004D08C8, vt_part_base = 0x004D08B8;
+constexpr u32 entry_part = 80;  // the ChainRig of each 128-byte entry
 }  // namespace SpriteTransformTable
 
 // ObjectHolder: an object a mode started, released through its slot +88, or, with the release
