@@ -30,29 +30,12 @@ constexpr Field<f32, 24> edges_on;
 constexpr Field<u16, 100> draw_word;
 }  // namespace ScreenElementRecord
 
-// A TimedFactoryObject (400 bytes): a FactoryObject whose parts play on a timeline, with a
-// PartTrack (208 bytes each) beside every part-list entry.
-namespace TimedFactoryObject {
-constexpr u32 parts = 204;                 // part-list entries, one word each
-constexpr u32 part_count = 344;            // u16
-constexpr Field<u32, 352> hook;
-constexpr Field<u32, 356> tracks;
-constexpr Field<s16, 360> track_count;
-constexpr Field<u32, 364> context;
-constexpr Field<u32, 368> mode;
-constexpr Field<f32, 372> time;
-constexpr Field<u16, 380> loop_start;
-constexpr Field<u16, 382> loop_end;
-constexpr u32 block = 384;                 // 16 bytes the subclasses and sequences use
-constexpr u32 size_of = 400;
-}  // namespace TimedFactoryObject
-
-// The MovingFactoryObject's vectors after the TimedFactoryObject's.
+// A MovingFactoryObject: a ScheduledObject with a velocity after it.
 namespace MovingFactoryObject {
-constexpr u32 block = 384, velocity = 400;
+constexpr u32 velocity = 400;
 }  // namespace MovingFactoryObject
 
-// A PartSequence: a FactoryObject with four TimedFactoryObject parts played one after another.
+// A PartSequence: a FactoryObject with four ScheduledObject parts played one after another.
 namespace PartSequence {
 constexpr u32 parts = 352, most = 4;
 constexpr Field<u8, 1952> count;

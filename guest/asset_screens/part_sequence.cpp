@@ -17,7 +17,7 @@ namespace {
 constexpr u32 ps_vt = 0x004CD5A0, ps_vt_b = 0x004CD5B8;
 constexpr u32 ps_part_dtor = 0x001B1080;
 
-u32 ps_part(u32 s, u32 i) { return s + PartSequence::parts + TimedFactoryObject::size_of * i; }
+u32 ps_part(u32 s, u32 i) { return s + PartSequence::parts + ScheduledObject::size * i; }
 u32 ps_slot(GuestContext* ctx, u32 o, u32 slot, u32 ra) { return vcall(ctx, o, 144, slot, ra); }
 
 // The FactoryObject root's teardown, as the destructors run it inline.
@@ -57,8 +57,8 @@ GUEST_FUNCTION_EU(0x001B16A0, 0x90, func_001B16A0) {
         poll(ctx);
         u32 p = ps_part(s, i);
         ps_slot(ctx, p, 48, self);
-        st<u16>(ctx, p + 376, ld<u16>(ctx, p + 388));
-        st<u32>(ctx, p + 368, ld<u32>(ctx, p + 384));
+        ScheduledObject::schedule_id.set(ctx, p, (s16)ld<u16>(ctx, p + 388));
+        ScheduledObject::mode.set(ctx, p, ld<u32>(ctx, p + 384));
     }
 }
 
@@ -81,9 +81,9 @@ GUEST_FUNCTION_EU(0x001B1180, 0x180, func_001B1180) {
     if (started.get(ctx, s) == 0) {
         started.set(ctx, s, 1);
         vcall(ctx, p, 144, 84, self, s, s + 160, PartSequence::context.get(ctx, s));
-        if (ld<s32>(ctx, p + 384) == 1) {
-            st<u16>(ctx, p + 380, 0);
-            st<u16>(ctx, p + 382, ld<u16>(ctx, p + 396));
+        if (ld<s32>(ctx, p + 384) == (s32)ScheduledObject::mode_loop) {
+            ScheduledObject::loop_start.set(ctx, p, 0);
+            ScheduledObject::loop_end.set(ctx, p, ld<u16>(ctx, p + 396));
         }
         vcall(ctx, p, 144, 108, self, dt);
         return ret(ctx, 0);
@@ -113,9 +113,9 @@ GUEST_FUNCTION_EU(0x001B1520, 0xC0, func_001B1520) {
         poll(ctx);
         if ((ps_slot(ctx, ps_part(s, i), 80, self) & 0xFF) == 0) return ret(ctx, 0);
     }
-    for (s16 i = 0; i < ld<s16>(ctx, s + TimedFactoryObject::part_count); ++i) {
+    for (s16 i = 0; i < PartList::count.get(ctx, s); ++i) {
         poll(ctx);
-        u32 e = ld<u32>(ctx, s + TimedFactoryObject::parts + 4 * (u32)i);
+        u32 e = PartList::entry(ctx, s, (u32)i);
         if (vcall(ctx, e + 144, 16, 24, self) == 0) return ret(ctx, 0);
     }
     ret(ctx, 1);
@@ -141,9 +141,9 @@ GUEST_FUNCTION_EU(0x001B1300, 0x140, func_001B1300) {
     u32 parent = ld<u32>(ctx, s + 332);
     if (parent != 0) call(ctx, func_00240930, self, parent, s);
     st<u32>(ctx, s + 332, 0);
-    for (s16 i = 0; i < ld<s16>(ctx, s + TimedFactoryObject::part_count); ++i) {
+    for (s16 i = 0; i < PartList::count.get(ctx, s); ++i) {
         poll(ctx);
-        u32 e = ld<u32>(ctx, s + TimedFactoryObject::parts + 4 * (u32)i);
+        u32 e = PartList::entry(ctx, s, (u32)i);
         vcall(ctx, e, 8, 92, self);
     }
     u32 owner = ld<u32>(ctx, s + 160), base = s + 160;
@@ -178,9 +178,9 @@ GUEST_FUNCTION_EU(0x001B15E0, 0xC0, func_001B15E0) {
     call(ctx, func_00240890, self, s, 0u);
     for (u32 k = 0; k < 32; ++k) {
         poll(ctx);
-        st<u32>(ctx, s + TimedFactoryObject::parts + 4 * k, 0);
+        st<u32>(ctx, s + PartList::entries + 4 * k, 0);
     }
-    st<u16>(ctx, s + TimedFactoryObject::part_count, 0);
+    PartList::count.set(ctx, s, 0);
     st<u32>(ctx, s + 332, 0);
     st<u16>(ctx, s + 348, 0);
     st<u32>(ctx, s + 340, 0);
@@ -199,7 +199,7 @@ GUEST_FUNCTION_EU(0x001B0F70, 0x110, func_001B0F70) {
     st<u32>(ctx, s + 144, ps_vt);
     st<u32>(ctx, s + 172, ps_vt_b);
     ps_slot(ctx, s, 52, self);
-    call(ctx, func_00102360, self, s + PartSequence::parts, ps_part_dtor, TimedFactoryObject::size_of, PartSequence::most);
+    call(ctx, func_00102360, self, s + PartSequence::parts, ps_part_dtor, ScheduledObject::size, PartSequence::most);
     ps_destroy_root(ctx, s, self);
     if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, self, s);
     ret(ctx, s);

@@ -1,7 +1,9 @@
-// The timed factory objects: the track table beside the part list, the message handler and the
-// three operations that pass a value, a blend mode or a colour to the parts by their type, the
-// delegate request and forwarding, two forwarders of the part classes, and the moving factory
-// object with its transform messages, step, attach and velocity.
+// The ScheduledObject's methods kept with the asset screens: the anchor table beside the part
+// list, the PartAnchor constructor and destructor, the message handler and the three operations
+// that pass a value, a blend mode or a colour to the parts by their anchor's kind, the delegate
+// request and forwarding, two forwarders of the part classes, and the moving factory object with
+// its transform messages, step, attach and velocity.
+#include "guest/common_object_core/common_object_core.h"
 #include "guest/asset_screens/asset_screens.h"
 
 namespace guest {
@@ -21,7 +23,7 @@ GUEST_DECLARE(func_0013AEA0);   // identity from the static identity
 GUEST_DECLARE_EU(func_00180BE0);   // scale a matrix in place
 GUEST_DECLARE(func_0013ADA0);   // matrix copy
 GUEST_DECLARE(func_00106578);      // matrix product
-GUEST_DECLARE_EU(func_001B4440);   // TimedFactoryObject step
+GUEST_DECLARE_EU(func_001B4440);   // ScheduledObject step
 GUEST_DECLARE_EU(func_001B53B0);   // FactoryObject attach
 GUEST_DECLARE_EU(func_001B1EC0);
 GUEST_DECLARE_EU(func_001B2090);
@@ -29,9 +31,6 @@ GUEST_DECLARE_EU(func_001B1980);
 GUEST_DECLARE_EU(func_001B1A30);
 
 namespace {
-constexpr u32 tfo_track_vt = 0x004CD620, tfo_track_ctor = 0x001B24A0, tfo_track_dtor = 0x001B2440;
-constexpr u32 tfo_track_size = 208;
-
 enum TfoGroup { tfo_none, tfo_element_list, tfo_element_pointer, tfo_colour3, tfo_self, tfo_nested };
 
 TfoGroup tfo_group(s32 t) {
@@ -45,28 +44,25 @@ TfoGroup tfo_group(s32 t) {
     }
 }
 
-u32 tfo_entry(GuestContext* ctx, u32 o, u32 i) { return ld<u32>(ctx, o + TimedFactoryObject::parts + 4 * i); }
-s32 tfo_type(GuestContext* ctx, u32 o, u32 i) {
-    return ld<s32>(ctx, TimedFactoryObject::tracks.get(ctx, o) + tfo_track_size * i + 160);
-}
-bool tfo_has_tracks(GuestContext* ctx, u32 o) {
-    if (TimedFactoryObject::tracks.get(ctx, o) != 0 || TimedFactoryObject::track_count.get(ctx, o) <= 0) return true;
+s32 tfo_type(GuestContext* ctx, u32 o, u32 i) { return (s32)PartAnchor::kind.get(ctx, PartAnchor::at(ctx, o, i)); }
+bool tfo_has_anchors(GuestContext* ctx, u32 o) {
+    if (ScheduledObject::anchors.get(ctx, o) != 0 || ScheduledObject::anchor_count.get(ctx, o) <= 0) return true;
     static bool logged;
     if (!logged) log_line("guest", "timed factory object %08X: %d tracks but no table; parts skipped", o,
-                          TimedFactoryObject::track_count.get(ctx, o));
+                          ScheduledObject::anchor_count.get(ctx, o));
     logged = true;
     return false;
 }
 
-// The shared loop of the three operations: one action per part by its track's type.
+// The shared loop of the three operations: one action per part by its anchor's kind.
 enum TfoAction { tfo_value, tfo_blend, tfo_colour };
 void tfo_dispatch(GuestContext* ctx, u32 o, TfoAction what, u32 v, u32 ra) {
-    if (!tfo_has_tracks(ctx, o)) return;
+    if (!tfo_has_anchors(ctx, o)) return;
     Frame f(ctx, 0x20);
     u32 word = f.at(0x10);
-    for (s16 i = 0; i < TimedFactoryObject::track_count.get(ctx, o); ++i) {
+    for (s16 i = 0; i < ScheduledObject::anchor_count.get(ctx, o); ++i) {
         poll(ctx);
-        u32 e = tfo_entry(ctx, o, (u32)i);
+        u32 e = PartList::entry(ctx, o, (u32)i);
         if (e == 0) continue;
         TfoGroup g = tfo_group(tfo_type(ctx, o, (u32)i));
         if (g == tfo_none) continue;
@@ -100,7 +96,7 @@ void tfo_dispatch(GuestContext* ctx, u32 o, TfoAction what, u32 v, u32 ra) {
 // The message handling after any transform codes: the hook, blend mode, colour, and every other
 // code passed on to the nested factory parts as message 11.
 void tfo_message(GuestContext* ctx, u32 o, u32 code, u32 data, u32 ra) {
-    u32 hook = TimedFactoryObject::hook.get(ctx, o);
+    u32 hook = ScheduledObject::hook.get(ctx, o);
     if (hook != 0) {
         u32 r = call_ptr(ctx, hook, ra, o, code, data);
         if (r != 0) return ret(ctx, r);
@@ -112,11 +108,11 @@ void tfo_message(GuestContext* ctx, u32 o, u32 code, u32 data, u32 ra) {
     } else if (code == 3) {
         st128(ctx, local, ld128(ctx, data));
         call(ctx, func_001B2090, ra, o, local);
-    } else if (tfo_has_tracks(ctx, o)) {
+    } else if (tfo_has_anchors(ctx, o)) {
         st<u32>(ctx, local, code);
-        for (s16 i = 0; i < TimedFactoryObject::track_count.get(ctx, o); ++i) {
+        for (s16 i = 0; i < ScheduledObject::anchor_count.get(ctx, o); ++i) {
             poll(ctx);
-            u32 e = tfo_entry(ctx, o, (u32)i);
+            u32 e = PartList::entry(ctx, o, (u32)i);
             if (e != 0 && tfo_type(ctx, o, (u32)i) == 5) vcall(ctx, e, 8, 104, ra, 11u, local);
         }
     }
@@ -138,50 +134,50 @@ void tfo_unit(GuestContext* ctx, u32 at) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x001B22F0, 0x150, func_001B22F0) {
-    using namespace TimedFactoryObject;
     u32 o = arg<0>(ctx), n = arg<1>(ctx);
-    u32 block = call(ctx, func_00100530, self, n * tfo_track_size + 16);
-    u32 table = block != 0 ? call(ctx, func_00102580, self, block, tfo_track_ctor, tfo_track_dtor, tfo_track_size, n)
+    u32 block = call(ctx, func_00100530, self, n * PartAnchor::size + 16);
+    u32 table = block != 0 ? call(ctx, func_00102580, self, block, PartAnchor::constructor, PartAnchor::destructor,
+                                  PartAnchor::size, n)
                            : 0u;
-    tracks.set(ctx, o, table);
-    track_count.set(ctx, o, (s16)n);
+    ScheduledObject::anchors.set(ctx, o, table);
+    ScheduledObject::anchor_count.set(ctx, o, (s16)n);
     if (table == 0) return;
     Frame f(ctx, 0x50);
     u32 m = f.at(0x10);
     for (s16 i = 0; i < (s16)n; ++i) {
         poll(ctx);
-        u32 e = table + tfo_track_size * (u32)i;
-        st<s32>(ctx, e + 160, 0);
-        st<u16>(ctx, e + 164, 0);
-        st<u16>(ctx, e + 166, 0);
-        st<u16>(ctx, e + 168, 0);
-        st<u16>(ctx, e + 170, 0xFFFF);
-        st<u16>(ctx, e + 172, 0xFFFF);
-        st<u16>(ctx, e + 174, 0xFFFF);
-        st<u32>(ctx, e + 176, 0);
-        st<u32>(ctx, e + 180, 0);
-        st<u32>(ctx, e + 184, 0);
-        call(ctx, memset, self, e + 188, 0u, 4u);
-        st<u32>(ctx, e + 192, 0);
+        u32 a = table + PartAnchor::size * (u32)i;
+        PartAnchor::kind.set(ctx, a, 0);
+        PartAnchor::start.set(ctx, a, 0);
+        PartAnchor::record_index.set(ctx, a, 0);
+        PartAnchor::attach_mode.set(ctx, a, 0);
+        PartAnchor::group_source.set(ctx, a, -1);
+        PartAnchor::group.set(ctx, a, -1);
+        PartAnchor::entry_id.set(ctx, a, -1);
+        PartAnchor::offset_x.set(ctx, a, 0.0f);
+        PartAnchor::offset_y.set(ctx, a, 0.0f);
+        PartAnchor::offset_z.set(ctx, a, 0.0f);
+        call(ctx, memset, self, a + PartAnchor::bytes188, 0u, 4u);
+        PartAnchor::state.set(ctx, a, PartAnchor::waiting);
         call(ctx, func_002AC130, self, m);
-        for (u32 row = 0; row < 4; ++row) st128(ctx, e + 16 * row, ld128(ctx, m + 16 * row));  // no poll: four rows
-        call(ctx, func_002A1E20, self, e);
+        for (u32 row = 0; row < 4; ++row) st128(ctx, a + Node::local + 16 * row, ld128(ctx, m + 16 * row));  // no poll: four rows
+        call(ctx, func_002A1E20, self, a);
     }
 }
 
 GUEST_FUNCTION_EU(0x001B24A0, 0x40, func_001B24A0) {
-    u32 t = arg<0>(ctx);
-    call(ctx, func_00240AE0, self, t);
-    st<u32>(ctx, t + 144, tfo_track_vt);
-    ret(ctx, t);
+    u32 a = arg<0>(ctx);
+    call(ctx, func_00240AE0, self, a);
+    PartAnchor::vtable.set(ctx, a, PartAnchor::vt_anchor);
+    ret(ctx, a);
 }
 
 GUEST_FUNCTION_EU(0x001B2440, 0x60, func_001B2440) {
-    u32 t = arg<0>(ctx), flags = arg<1>(ctx);
-    st<u32>(ctx, t + 144, tfo_track_vt);
-    call(ctx, func_002409D0, self, t, 0u);
-    if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, self, t);
-    ret(ctx, t);
+    u32 a = arg<0>(ctx), flags = arg<1>(ctx);
+    PartAnchor::vtable.set(ctx, a, PartAnchor::vt_anchor);
+    call(ctx, func_002409D0, self, a, 0u);
+    if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, self, a);
+    ret(ctx, a);
 }
 
 GUEST_FUNCTION_EU(0x001B1D90, 0x130, func_001B1D90) { tfo_message(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), self); }
@@ -271,15 +267,15 @@ GUEST_FUNCTION_EU(0x001B1AF0, 0x60, func_001B1AF0) {
 }
 
 GUEST_FUNCTION_EU(0x001B1B50, 0x80, func_001B1B50) {
-    u32 o = arg<0>(ctx), parent = arg<1>(ctx), owner = arg<2>(ctx), context = arg<3>(ctx);
+    u32 o = arg<0>(ctx), parent = arg<1>(ctx), owner = arg<2>(ctx), matrix = arg<3>(ctx);
     tfo_unit(ctx, o + MovingFactoryObject::velocity);
-    tfo_unit(ctx, o + MovingFactoryObject::block);
-    u16 count = ld<u16>(ctx, o + TimedFactoryObject::part_count);
-    st<u16>(ctx, o + TimedFactoryObject::part_count, 0);
-    call(ctx, func_001B53B0, self, o, parent, owner, context);
-    st<u16>(ctx, o + TimedFactoryObject::part_count, count);
-    TimedFactoryObject::context.set(ctx, o, context);
-    TimedFactoryObject::time.set(ctx, o, 0.0f);
+    tfo_unit(ctx, o + ScheduledObject::block);
+    s16 count = PartList::count.get(ctx, o);
+    PartList::count.set(ctx, o, 0);
+    call(ctx, func_001B53B0, self, o, parent, owner, matrix);
+    PartList::count.set(ctx, o, count);
+    ScheduledObject::part_matrix.set(ctx, o, matrix);
+    ScheduledObject::elapsed.set(ctx, o, 0.0f);
 }
 
 GUEST_FUNCTION_EU(0x001B22E0, 0x10, func_001B22E0) {

@@ -4,6 +4,7 @@
 #pragma once
 #include "guest/base_objects/base_object.h"
 #include "guest/base_objects/gauge_record.h"
+#include "guest/object_lists/cell_cursor.h"
 #include "guest/text_archive/text_archive.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
@@ -97,22 +98,6 @@ constexpr Field<s32, 0> state;  // 2 or more can be chosen, 3 marked
 constexpr Field<s32, 8> value;
 constexpr u32 size_of = 12;
 }  // namespace CursorRecord
-namespace CursorCell {
-constexpr Field<u8, 0> selectable;
-constexpr Field<s16, 2> back;
-constexpr Field<s16, 4> forward;
-constexpr u32 size_of = 6;
-}  // namespace CursorCell
-namespace CellCursor {
-constexpr Field<s32, 0> count;
-constexpr Field<s16, 4> current;
-constexpr Field<u32, 8> vtable;
-constexpr Field<u32, 12> cells;
-constexpr u32 size_of = 16;
-constexpr u32 vt_base = 0x004DE5C0;
-constexpr DataAddr vt_horizontal = 0x004CA6F0, vt_vertical = 0x004CA710;
-constexpr u32 slot_selectable = 8, slot_input = 12, slot_set = 16, slot_current = 20;
-}  // namespace CellCursor
 
 GUEST_DECLARE2(func_0031EFD0, 0x0031EFD0, 0x00323DA0);  // entry some steps from the current one
 GUEST_DECLARE2(func_0031F0B0, 0x0031F0B0, 0x00323E80);  // forward walk

@@ -2,7 +2,7 @@
 // part classes with their secondary and this-adjusting entries, the matrix rotate and scale helpers,
 // and the factory classes' set-up, clear, message, step and per-frame methods. The records and the
 // shapes these share with the core (the protocol, the part list, the destruction of a part) come
-// from guest/common_object_core. European table only: no Part gives these a Japanese address.
+// from guest/common_object_core. European table only: no description gives these a Japanese address.
 #pragma once
 #include "guest/common_object_core/common_object_core.h"
 #include "runtime/guest.h"

@@ -20,7 +20,7 @@ const PartClass part_4CDEB0 = {0x004CDEB0, part_drawable, true, 0, nullptr, func
 const PartClass part_4CE320 = {0x004CE320, part_drawable, true, 0, nullptr, func_001843C0, nullptr};
 const PartClass part_4CF510 = {0x004CF510, part_drawable, true, 0, nullptr, func_001843C0, nullptr};
 const PartClass part_4CF5D0 = {0x004CF5D0, part_drawable, true, 0, nullptr, func_001881A0, nullptr};
-const PartClass part_4CE8A0 = {EmitterDrawable::vt[0], part_drawable, false, 0, nullptr, func_00186260, nullptr};
+const PartClass part_4CE8A0 = {BillboardSprayEmitter::vt[0], part_drawable, false, 0, nullptr, func_00186260, nullptr};
 const PartClass part_common_4D0E50 = {0x004D0E50, part_common, true, 0, nullptr, func_001849F0, &CommonPart::level};
 const PartClass part_common_ext_4D0CC0 = {0x004D0CC0, part_common, true, 0, nullptr, func_00185000, &CommonPartExt::level};
 const PartClass part_compact_4D1160 = {0x004D1160, part_compact, true, 0, nullptr, nullptr, nullptr};
@@ -29,7 +29,7 @@ namespace {
 
 // The 0x4CEA30 level with its body, then the DrawableBase steps with flags 0 in place.
 void part_classes_effect_4cea30(GuestContext* ctx, u32 o, u32 ra) {
-    drawable_layout_store(ctx, o, ParticleDrawable::vt[0]);
+    drawable_layout_store(ctx, o, BillboardEmitter::vt[0]);
     object_body(ctx, o, RenderStateObject::vtable.offset, RenderStateObject::slot_body, ra);
     drawable_layout_store(ctx, o, DrawableBase::vt[0]);
     drawable_base_destroy_body(ctx, o, ra);
@@ -56,8 +56,8 @@ GUEST_FUNCTION_EU(0x00185CA0, 0x1C0, func_00185CA0) {
 GUEST_FUNCTION_EU(0x00186260, 0xF0, func_00186260) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
-        drawable_layout_store(ctx, o, TimedParticleDrawable::vt[0]);
-        drawable_layout_store(ctx, o, ParticleDrawable::vt[0]);
+        drawable_layout_store(ctx, o, BillboardStreamEmitter::vt[0]);
+        drawable_layout_store(ctx, o, BillboardEmitter::vt[0]);
         object_body(ctx, o, RenderStateObject::vtable.offset, RenderStateObject::slot_body, self);
         call(ctx, func_001843C0, self, o, 0u);
         object_free_by_flags(ctx, o, flags, self);
@@ -73,12 +73,12 @@ GUEST_FUNCTION_EU(0x00185BD0, 0xD0, func_00185BD0) {
     if (inner) {
         st<u32>(ctx, o + 160, reg(ctx, V0));
         st<u32>(ctx, o + 320, reg(ctx, V1) - 0x16F8);
-        st<u32>(ctx, o + 496, EmitterDrawable::vt[4]);
+        st<u32>(ctx, o + 496, BillboardSprayEmitter::vt[4]);
     } else if (o != 0) {
-        drawable_layout_store(ctx, o, EmitterDrawable::vt[0]);
+        drawable_layout_store(ctx, o, BillboardSprayEmitter::vt[0]);
     }
     if (o != 0) {
-        drawable_layout_store(ctx, o, TimedParticleDrawable::vt[0]);
+        drawable_layout_store(ctx, o, BillboardStreamEmitter::vt[0]);
         call(ctx, func_00185CA0, self, o, 0u);
         object_free_by_flags(ctx, o, flags, self);
     }

@@ -3,7 +3,7 @@
 // drawables and common parts built on them), the part list and attachment of factory objects, the
 // scheduled object with its anchors and schedule records, the object holder part and the
 // frame-buffer texture packets; the functions the folder's files call across it and beyond it.
-// European table only: no Part gives these functions a Japanese address.
+// European table only: no description gives these functions a Japanese address.
 #pragma once
 #include "guest/engine/engine.h"
 #include "guest/common_object_core/object_protocol.h"
@@ -341,8 +341,10 @@ KV_INLINE void part_release(GuestContext* ctx, u32 part, u32 ra) {
 KV_INLINE void part_append(GuestContext* ctx, u32 object, u32 part, u32 ra) { call(ctx, func_001B50F0, ra, object, part); }
 
 // ---- Scheduled object ------------------------------------------------------------------------------
+// A ScheduledObject (400 bytes): a factory object whose parts start on a schedule, with a
+// PartAnchor beside every part-list entry.
 namespace ScheduledObject {
-constexpr Field<u32, 352> word352;
+constexpr Field<u32, 352> hook;  // message hook (object, code, data); a non-zero answer ends the message
 constexpr Field<u32, 356> anchors;
 constexpr Field<s16, 360> anchor_count;
 constexpr Field<u32, 364> part_matrix;
@@ -352,6 +354,8 @@ constexpr Field<s16, 376> schedule_id;
 constexpr Field<u16, 378> word378;
 constexpr Field<u16, 380> loop_start;
 constexpr Field<u16, 382> loop_end;
+constexpr u32 block = 384;  // 16 bytes the subclasses and part sequences use
+constexpr u32 size = 400;
 constexpr DataAddr vt_scheduled = 0x004CD740, vt_scheduled_second = 0x004CD758;
 constexpr DataAddr vt_subclass = 0x004CD640, vt_subclass_second = 0x004CD658;
 constexpr u32 mode_loop = 1, mode_keep = 2;
@@ -373,6 +377,7 @@ constexpr u32 bytes188 = 188;
 constexpr Field<u32, 192> state;
 constexpr u32 waiting = 0, running = 1, finished = 2;
 constexpr DataAddr vt_anchor = 0x004CD620;
+constexpr u32 constructor = 0x001B24A0, destructor = 0x001B2440;  // the anchor array's element functions
 KV_INLINE u32 at(GuestContext* ctx, u32 object, u32 i) { return ScheduledObject::anchors.get(ctx, object) + size * i; }
 }  // namespace PartAnchor
 namespace ScheduleRecord {

@@ -19,7 +19,7 @@ void scheduled_object_reset(GuestContext* ctx, u32 o) {
     using namespace ScheduledObject;
     anchors.set(ctx, o, 0);
     anchor_count.set(ctx, o, 0);
-    word352.set(ctx, o, 0);
+    hook.set(ctx, o, 0);
     mode.set(ctx, o, 0);
     elapsed.set(ctx, o, 0.0f);
     part_matrix.set(ctx, o, 0);
@@ -194,7 +194,7 @@ GUEST_FUNCTION_EU(0x001B4EE0, 0x20, func_001B4EE0) {
     PartList::records.set(ctx, o, 0);
     PartList::record_count.set(ctx, o, 0);
     PartList::model.set(ctx, o, 0);
-    call(ctx, func_001022C0, self, ScheduledObject::anchors.get(ctx, o), 0x001B2440u);
+    call(ctx, func_001022C0, self, ScheduledObject::anchors.get(ctx, o), PartAnchor::destructor);
     scheduled_object_reset(ctx, o);
 }
 

@@ -19,7 +19,7 @@ KV_INLINE u32 cvfs_entry(u32 i) { return k_cvfs_devices + k_cvfs_entry_size * i;
 
 void cvfs_report(GuestContext* ctx, u32 message, u32 self) { call(ctx, func_0025A0C0, self, message); }
 
-// Copies a device name into a field of room bytes, cut to fit: the Parts give the names no
+// Copies a device name into a field of room bytes, cut to fit: the descriptions give the names no
 // length, and a longer one would run into the next entry.
 void cvfs_copy_name(GuestContext* ctx, u32 field, u32 room, u32 name, const char* what) {
     u32 n = cri_strlen(ctx, name);

@@ -4,6 +4,8 @@
 #include "guest/drawables/drawable_base.h"
 #include "guest/drawables/package_object.h"
 #include "guest/element2d/render_packet_record.h"
+#include "guest/objects_i/particle_field_record.h"
+#include "guest/particle_emitters/billboard_emitter_record.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -116,57 +118,16 @@ KV_INLINE void drawables_set_vec(GuestContext* ctx, u32 at, f32 x, f32 y, f32 z,
 
 namespace guest {
 
-// The particle drawables: a ring of 80-byte particle records, its spawn timing, and the emitter
-// bounds, over the drawable base.
-namespace ParticleDrawable {
-constexpr Field<u32, 624> particles;
-constexpr Field<u32, 628> mesh;
-constexpr Field<u16, 632> count;
-constexpr Field<u16, 634> next;
-constexpr Field<u8, 636> emitting;
-constexpr u32 size_of = 640;
-constexpr DataAddr vt[5] = {0x004CEA30, 0x004CEA44, 0x004CEA58, 0x004CEA98, 0x004CEAB8};
-}  // namespace ParticleDrawable
-namespace TimedParticleDrawable {
-constexpr Field<f32, 640> accumulator;
-constexpr Field<f32, 644> interval;
-constexpr Field<u8, 648> one_pass;
-constexpr Field<u32, 652> word;
-constexpr u32 size_of = 656;
-constexpr DataAddr vt[5] = {0x004CE960, 0x004CE974, 0x004CE988, 0x004CE9C8, 0x004CE9E8};
-}  // namespace TimedParticleDrawable
-namespace EmitterDrawable {
-constexpr Field<f32, 656> span_low;
-constexpr Field<f32, 660> span_high;
-constexpr Field<f32, 664> elapsed;
-constexpr Field<f32, 668> duration;
-constexpr u32 vector_a = 672, vector_b = 688;
-constexpr u32 size_of = 704;
-constexpr DataAddr vt[5] = {0x004CE8A0, 0x004CE8B4, 0x004CE8C8, 0x004CE908, 0x004CE928};
-}  // namespace EmitterDrawable
-
-GUEST_DECLARE_EU(func_00303FC0);  // ParticleDrawable constructor
-GUEST_DECLARE2(func_00303ED0, 0x00303ED0, 0x00308D90);  // EmitterDrawable constructor
+// The constructors of the billboard emitters (their levels in guest/particle_emitters).
+GUEST_DECLARE_EU(func_00303FC0);  // BillboardEmitter constructor
+GUEST_DECLARE2(func_00303ED0, 0x00303ED0, 0x00308D90);  // BillboardSprayEmitter constructor
 
 }  // namespace guest
 
 namespace guest {
 
-// The effect drawables: a pool of particle records with their mesh object and emission
-// parameters, and the extended form with a duration, an object reference and a position.
-namespace EffectDrawable {
-constexpr Field<u32, 624> records;
-constexpr Field<u32, 628> mesh;
-constexpr Field<f32, 632> accumulator;
-constexpr Field<f32, 636> param_c;
-constexpr Field<f32, 640> param_a;
-constexpr Field<f32, 644> param_b;
-constexpr Field<f32, 648> param_d;
-constexpr Field<u16, 652> count;
-constexpr Field<u16, 654> cursor;
-constexpr Field<u8, 656> active;
-constexpr DataAddr vt[5] = {0x004CDA20, 0x004CDA34, 0x004CDA48, 0x004CDA88, 0x004CDAA8};
-}  // namespace EffectDrawable
+// The extended particle field drawable, over the particle field level (ParticleField): a
+// duration, an object reference and a position.
 namespace EffectDrawableExt {
 constexpr Field<f32, 672> duration;
 constexpr Field<f32, 676> elapsed;
@@ -235,7 +196,7 @@ constexpr u32 texture_file_index = 1559;
 constexpr u16 kind = 19;
 }  // namespace EmitterObject
 namespace ObjectEmitterDrawable {
-constexpr u32 vector = 704;
+constexpr u32 drift = 704;  // Vector4: the drift its view scatter step moves the particles by
 constexpr u32 size_of = 720;
 constexpr u32 vt[5] = {0x004DBE70, 0x004DBE84, 0x004DBE98, 0x004DBED8, 0x004DBEF8};
 }  // namespace ObjectEmitterDrawable

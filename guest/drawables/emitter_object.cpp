@@ -112,7 +112,7 @@ GUEST_FUNCTION_EU(0x00303D40, 0x190, func_00303D40) {
                                ObjectEmitterDrawable::size_of);
         call(ctx, func_00303ED0, self, e);
         drawable_store_vtables(ctx, e, ObjectEmitterDrawable::vt);
-        call(ctx, func_00149480, self, e + ObjectEmitterDrawable::vector);
+        call(ctx, func_00149480, self, e + ObjectEmitterDrawable::drift);
         EmitterObject::emitter.set(ctx, o, e);
         Frame f(ctx, 0x10);
         drawables_set_vec(ctx, f.at(0), u2f(0xBDCCCCCDu), u2f(0x3D4CCCCDu), u2f(0x3D4CCCCDu), 1.0f);

@@ -247,7 +247,7 @@ static void effects_drawable_pair(GuestContext* ctx, u32 o, u32 v, bool hook, u3
 
 GUEST_FUNCTION_EU(0x001DC840, 0xF0, func_001DC840) {
     EFFECTS_DESTRUCTOR_BEGIN;
-    effects_drawable_pair(ctx, o, 0x004CE7E0, false, ParticleDrawable::vt[0], self);
+    effects_drawable_pair(ctx, o, 0x004CE7E0, false, BillboardEmitter::vt[0], self);
     effects_finish(ctx, o, flags, self);
 }
 
@@ -269,7 +269,7 @@ GUEST_FUNCTION_EU(0x001DCD80, 0x1C0, func_001DCD80) {
 
 GUEST_FUNCTION_EU(0x001DCF40, 0x100, func_001DCF40) {
     EFFECTS_DESTRUCTOR_BEGIN;
-    effects_drawable_pair(ctx, o, 0x004CEEE0, true, EffectDrawable::vt[0], self);
+    effects_drawable_pair(ctx, o, 0x004CEEE0, true, ParticleField::vt[0], self);
     effects_finish(ctx, o, flags, self);
 }
 

@@ -50,14 +50,14 @@ void level_4ceee0(GuestContext* ctx, u32 p, u32 ra) {
     drawable_classes_point(ctx, p + 688, ra);
 }
 void level_4ce960(GuestContext* ctx, u32 p) {
-    part_classes_drawable_words(ctx, p, TimedParticleDrawable::vt[0]);
+    part_classes_drawable_words(ctx, p, BillboardStreamEmitter::vt[0]);
     st<u32>(ctx, p + 640, 0);
     st_f(ctx, p + 644, 1.0f);
     st<u8>(ctx, p + 648, 0);
     st<u32>(ctx, p + 652, 0);
 }
 void level_4ce8a0(GuestContext* ctx, u32 p, u32 ra) {
-    part_classes_drawable_words(ctx, p, EmitterDrawable::vt[0]);
+    part_classes_drawable_words(ctx, p, BillboardSprayEmitter::vt[0]);
     st_f(ctx, p + 656, 60.0f);
     st_f(ctx, p + 660, 120.0f);
     st<u32>(ctx, p + 664, 0);

@@ -45,9 +45,9 @@ void part_classes_tail_words(GuestContext* ctx, u32 p) {
 }
 }  // namespace
 
-// The record emitter level (the EffectDrawable class): its words and its fields.
+// The record emitter level (the ParticleField class): its words and its fields.
 void part_classes_emitter_level(GuestContext* ctx, u32 p) {
-    part_classes_drawable_words(ctx, p, EffectDrawable::vt[0]);
+    part_classes_drawable_words(ctx, p, ParticleField::vt[0]);
     st<u32>(ctx, p + 624, 0);
     st<u32>(ctx, p + 628, 0);
     st<u32>(ctx, p + 632, 0);
@@ -70,7 +70,7 @@ void part_classes_level_4ced40(GuestContext* ctx, u32 p) {
 
 // The level 0x4CEA30 over the DrawableBase.
 void part_classes_level_4cea30(GuestContext* ctx, u32 p) {
-    part_classes_drawable_words(ctx, p, ParticleDrawable::vt[0]);
+    part_classes_drawable_words(ctx, p, BillboardEmitter::vt[0]);
     st<u32>(ctx, p + 624, 0);
     st<u32>(ctx, p + 628, 0);
     st<u16>(ctx, p + 632, 0);
@@ -125,7 +125,7 @@ GUEST_FUNCTION2(0x00394970, 200, 0x0039ACA0, 200, func_00394970) {
     const u32 p = arg<0>(ctx);
     call(ctx, func_00303970, self, p);
     part_classes_level_4cea30(ctx, p);
-    part_classes_drawable_words(ctx, p, TimedParticleDrawable::vt[0]);
+    part_classes_drawable_words(ctx, p, BillboardStreamEmitter::vt[0]);
     st<u32>(ctx, p + 640, 0);
     st_f(ctx, p + 644, 1.0f);
     st<u8>(ctx, p + 648, 0);

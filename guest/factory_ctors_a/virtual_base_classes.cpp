@@ -140,7 +140,7 @@ void virtual_base_composite_class(GuestContext* ctx, u32 o, DataAddr v, u32 ra) 
     ctor_compact_class(ctx, o + 352, true, ra);
     ctor_element_part(ctx, o + 1520, ra);
     call(ctx, func_00303FC0, ra, o + 2784);
-    part_classes_drawable_words(ctx, o + 2784, TimedParticleDrawable::vt[0]);
+    part_classes_drawable_words(ctx, o + 2784, BillboardStreamEmitter::vt[0]);
     st<u32>(ctx, o + 3424, 0);
     st_f(ctx, o + 3428, 1.0f);
     st<u8>(ctx, o + 3432, 0);

@@ -35,7 +35,7 @@ void drawable_classes_part_4d01a0(GuestContext* ctx, u32 p, u32 ra) {
 
 void drawable_classes_part_4ce8a0(GuestContext* ctx, u32 p, u32 ra) {
     call(ctx, func_00394970, ra, p);
-    part_classes_drawable_words(ctx, p, EmitterDrawable::vt[0]);
+    part_classes_drawable_words(ctx, p, BillboardSprayEmitter::vt[0]);
     st_f(ctx, p + 656, 60.0f);
     st_f(ctx, p + 660, 120.0f);
     st<u32>(ctx, p + 664, 0);

@@ -147,7 +147,7 @@ GUEST_FUNCTION_EU(0x002049E0, 228, func_002049E0) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     drawable_words(ctx, d.o, EffectDrawableExt::vt[0]);
-    drawable_words(ctx, d.o, EffectDrawable::vt[0]);
+    drawable_words(ctx, d.o, ParticleField::vt[0]);
     part_body(ctx, d.o, self);
     call(ctx, func_001843C0, dtor_ra(ctx, self), d.o, 0u);
 }

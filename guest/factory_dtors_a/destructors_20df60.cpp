@@ -105,7 +105,7 @@ GUEST_FUNCTION_EU(0x0020ED70, 320, func_0020ED70) {
         call(ctx, func_002409D0, dtor_ra(ctx, self), o, 0u);
         return;
     }
-    if (o != 0) dtors_20df60_member_holder(ctx, o, 0x004D4870, EmitterDrawable::vt[0], false, func_00186260, self);
+    if (o != 0) dtors_20df60_member_holder(ctx, o, 0x004D4870, BillboardSprayEmitter::vt[0], false, func_00186260, self);
 }
 GUEST_ENTRY_EU(0x0020EE00, func_0020ED70);
 GUEST_ENTRY_EU(0x0020EE30, func_0020ED70);
@@ -137,17 +137,17 @@ GUEST_FUNCTION_EU(0x0020F200, 168, func_0020F200) {
 
 GUEST_FUNCTION_EU(0x0020F2B0, 320, func_0020F2B0) {
     FactoryDtor d(ctx, self, entry, false);
-    if (d.o != 0) dtors_20df60_member_holder(ctx, d.o, 0x004D4B70, TimedParticleDrawable::vt[0], false, func_00185CA0, self);
+    if (d.o != 0) dtors_20df60_member_holder(ctx, d.o, 0x004D4B70, BillboardStreamEmitter::vt[0], false, func_00185CA0, self);
 }
 
 GUEST_FUNCTION_EU(0x0020F3F0, 340, func_0020F3F0) {
     FactoryDtor d(ctx, self, entry, false);
-    if (d.o != 0) dtors_20df60_member_holder(ctx, d.o, 0x004D4BF0, ParticleDrawable::vt[0], true, func_001843C0, self);
+    if (d.o != 0) dtors_20df60_member_holder(ctx, d.o, 0x004D4BF0, BillboardEmitter::vt[0], true, func_001843C0, self);
 }
 
 GUEST_FUNCTION_EU(0x0020F550, 340, func_0020F550) {
     FactoryDtor d(ctx, self, entry, false);
-    if (d.o != 0) dtors_20df60_member_holder(ctx, d.o, 0x004D4C70, ParticleDrawable::vt[0], true, func_001843C0, self);
+    if (d.o != 0) dtors_20df60_member_holder(ctx, d.o, 0x004D4C70, BillboardEmitter::vt[0], true, func_001843C0, self);
 }
 
 // Entered at +0x150 at the body call of the ElementPart at +1520, the part in $a0.
@@ -160,7 +160,7 @@ GUEST_FUNCTION_EU(0x0020F6B0, 860, func_0020F6B0) {
     } else {
         if (o == 0) return;
         dtor_level(ctx, o, 0x004D4CF0, self);
-        dtors_20df60_member(ctx, o + 2784, TimedParticleDrawable::vt[0], false, func_00185CA0, self);
+        dtors_20df60_member(ctx, o + 2784, BillboardStreamEmitter::vt[0], false, func_00185CA0, self);
         stage_element_part(ctx, o + 1520, self);
     }
     stage_compact_part(ctx, o + 352, self);
@@ -170,7 +170,7 @@ GUEST_ENTRY_EU(0x0020F800, func_0020F6B0);
 
 GUEST_FUNCTION_EU(0x0020FA10, 340, func_0020FA10) {
     FactoryDtor d(ctx, self, entry, false);
-    if (d.o != 0) dtors_20df60_member_holder(ctx, d.o, 0x004D4D70, ParticleDrawable::vt[0], true, func_001843C0, self);
+    if (d.o != 0) dtors_20df60_member_holder(ctx, d.o, 0x004D4D70, BillboardEmitter::vt[0], true, func_001843C0, self);
 }
 
 GUEST_FUNCTION_EU(0x0020FB70, 624, func_0020FB70) {

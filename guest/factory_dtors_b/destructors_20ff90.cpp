@@ -33,8 +33,8 @@ GUEST_FUNCTION_EU(0x0020FF90, 860, func_0020FF90) {
             set(A0, o + 1520);
             goto list_test;
         }
-        set(V0, TimedParticleDrawable::vt[0]);
-        set(V1, TimedParticleDrawable::vt[1]);
+        set(V0, BillboardStreamEmitter::vt[0]);
+        set(V1, BillboardStreamEmitter::vt[1]);
         st<u32>(ctx, o + 2792, r(V0));
         set(A1, 0);
         set(V0, hi);
@@ -159,7 +159,7 @@ GUEST_FUNCTION_EU(0x002102F0, 340, func_002102F0) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D4F70, self);
-    drawable_words(ctx, d.o + 352, ParticleDrawable::vt[0]);
+    drawable_words(ctx, d.o + 352, BillboardEmitter::vt[0]);
     part_body(ctx, d.o + 352, self);
     call(ctx, func_001843C0, dtor_ra(ctx, self), d.o + 352, 0u);
     stage_factory_object(ctx, d.o, self);

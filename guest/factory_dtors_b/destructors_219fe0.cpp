@@ -254,7 +254,7 @@ GUEST_FUNCTION_EU(0x0021DEC0, 320, func_0021DEC0) {
     FactoryDtor d(ctx, self, entry, false);
     if (d.o == 0) return;
     dtor_level(ctx, d.o, 0x004D7D10, self);
-    dtors_b_drawable_part(ctx, d.o + 352, EmitterDrawable::vt[0], false, false, func_00186260, self);
+    dtors_b_drawable_part(ctx, d.o + 352, BillboardSprayEmitter::vt[0], false, false, func_00186260, self);
     stage_factory_object(ctx, d.o, self);
 }
 

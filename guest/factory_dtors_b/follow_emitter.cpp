@@ -19,12 +19,10 @@ GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity matrix
 
 namespace {
 
-using namespace EffectDrawable;
+using namespace ParticleField;
 using EffectDrawableExt::duration;
 using EffectDrawableExt::elapsed;
 constexpr Field<u32, 680> follow_emitter_target = EffectDrawableExt::object;
-constexpr u32 follow_emitter_record_size = 48;
-constexpr u32 follow_emitter_alive = 36;  // the record's byte: not 0 while it lives
 constexpr u32 follow_emitter_waiting = 0xC2C60000;  // -99.0: not placed since the start
 
 // Float registers a frame keeps, 4 bytes each from frame + 0.
@@ -68,11 +66,11 @@ bool follow_emitter_no_records(GuestContext* ctx, u32 e) {
 
 // Starts the record at the next index with the position at `position`, then moves the index on.
 void follow_emitter_start_record(GuestContext* ctx, u32 e, u32 position, f32 timer, u32 ra) {
-    const u32 record = records.get(ctx, e) + follow_emitter_record_size * cursor.get(ctx, e);
-    call(ctx, func_001CA1E0, ra, record, position, timer, param_d.get(ctx, e));
-    const u16 next = (u16)(cursor.get(ctx, e) + 1);
-    cursor.set(ctx, e, next);
-    if (next >= count.get(ctx, e)) cursor.set(ctx, e, 0);
+    const u32 record = records.get(ctx, e) + FadeRecord::bytes * slot.get(ctx, e);
+    call(ctx, func_001CA1E0, ra, record, position, timer, life.get(ctx, e));
+    const u16 next = (u16)(slot.get(ctx, e) + 1);
+    slot.set(ctx, e, next);
+    if (next >= count.get(ctx, e)) slot.set(ctx, e, 0);
 }
 
 // The record loop on its registers: $s3 the emitter, $s2 the result, $s1 the index i, $s0 = 48 i,
@@ -82,22 +80,22 @@ u32 follow_emitter_records(GuestContext* ctx, bool after_step, u32 ra) {
     if (after_step) goto tested;
     for (; reg(ctx, S1) < count.get(ctx, e); ) {
         poll(ctx);
-        call(ctx, func_001C9F10, ra, records.get(ctx, e) + reg(ctx, S0), EffectDrawable::mesh.get(ctx, e), reg(ctx, S1),
+        call(ctx, func_001C9F10, ra, records.get(ctx, e) + reg(ctx, S0), ParticleField::mesh.get(ctx, e), reg(ctx, S1),
              ctx->fpr[27], ctx->fpr[20]);
     tested:
-        if (ld<u8>(ctx, records.get(ctx, e) + reg(ctx, S0) + follow_emitter_alive) != 0) set_reg(ctx, S2, 0);
+        if (ld<u8>(ctx, records.get(ctx, e) + reg(ctx, S0) + FadeRecord::active.offset) != 0) set_reg(ctx, S2, 0);
         set_reg(ctx, S1, reg(ctx, S1) + 1);
-        set_reg(ctx, S0, reg(ctx, S0) + follow_emitter_record_size);
+        set_reg(ctx, S0, reg(ctx, S0) + FadeRecord::bytes);
     }
     return reg(ctx, S2);
 }
 void follow_emitter_records_begin(GuestContext* ctx, u32 e, f32 dt) {
     set_reg(ctx, S3, e);
-    set_reg(ctx, S2, active.get(ctx, e) == 0 ? 1 : 0);
+    set_reg(ctx, S2, spawning.get(ctx, e) == 0 ? 1 : 0);
     set_reg(ctx, S1, 0);
     set_reg(ctx, S0, 0);
     ctx->fpr[27] = dt;
-    ctx->fpr[20] = fmul(param_a.get(ctx, e), param_b.get(ctx, e));
+    ctx->fpr[20] = fmul(scale.get(ctx, e), drift.get(ctx, e));
 }
 
 // The placement of the update: the emitter's node at +176 takes the target's position (not its
@@ -185,14 +183,14 @@ GUEST_FUNCTION_EU(0x00222280, 1012, func_00222280) {
     const f32 time = fadd(elapsed.get(ctx, e), dt);
     elapsed.set(ctx, e, time);
     const f32 limit = duration.get(ctx, e);
-    if (limit > 0.0f && !(time < limit)) active.set(ctx, e, 0);
+    if (limit > 0.0f && !(time < limit)) spawning.set(ctx, e, 0);
     follow_emitter_place(ctx, e, local, self);
-    while (!(accumulator.get(ctx, e) < param_c.get(ctx, e)) && active.get(ctx, e) != 0) {
+    while (!(accumulator.get(ctx, e) < interval.get(ctx, e)) && spawning.get(ctx, e) != 0) {
         poll(ctx);
         if (follow_emitter_no_records(ctx, e)) break;
         f32 c[3];
         for (int i = 2; i >= 0; --i) {  // no poll: three draws, z first
-            const f32 r = param_a.get(ctx, e);
+            const f32 r = scale.get(ctx, e);
             const f32 u = follow_emitter_fraction(ctx, self);
             c[i] = fdiv(fadd(fneg(r), fmul(fsub(r, fneg(r)), u)), 2.0f);
         }
@@ -201,7 +199,7 @@ GUEST_FUNCTION_EU(0x00222280, 1012, func_00222280) {
         st_f(ctx, offset + 8, c[2]);
         st_f(ctx, offset + 12, 1.0f);
         follow_emitter_start_record(ctx, e, offset, accumulator.get(ctx, e), self);
-        accumulator.set(ctx, e, fsub(accumulator.get(ctx, e), param_c.get(ctx, e)));
+        accumulator.set(ctx, e, fsub(accumulator.get(ctx, e), interval.get(ctx, e)));
     }
     follow_emitter_records_begin(ctx, e, dt);
     ret(ctx, follow_emitter_records(ctx, false, self));
@@ -250,13 +248,13 @@ GUEST_FUNCTION_EU(0x00222720, 0x450, func_00222720) {
     const f32 time = fadd(elapsed.get(ctx, e), dt);
     elapsed.set(ctx, e, time);
     const f32 limit = duration.get(ctx, e);
-    if (limit > 0.0f && !(time < limit)) active.set(ctx, e, 0);
+    if (limit > 0.0f && !(time < limit)) spawning.set(ctx, e, 0);
     const f32 a0 = accumulator.get(ctx, e);
     f32 a = fadd(a0, dt);
     for (;;) {
         poll(ctx);
         accumulator.set(ctx, e, a);
-        if (param_c.get(ctx, e) > a || active.get(ctx, e) == 0) break;
+        if (interval.get(ctx, e) > a || spawning.get(ctx, e) == 0) break;
         if (follow_emitter_no_records(ctx, e)) break;
         const f32 t = fsub(1.0f, fdiv(fsub(a, a0), dt));
         f32 b[3];
@@ -266,18 +264,18 @@ GUEST_FUNCTION_EU(0x00222720, 0x450, func_00222720) {
         }
         f32 r[3];
         for (u32 i = 0; i < 3; ++i) r[i] = follow_emitter_fraction(ctx, self);  // no poll: three draws
-        const f32 s = param_a.get(ctx, e);
+        const f32 s = scale.get(ctx, e);
         for (u32 i = 0; i < 3; ++i) st_f(ctx, spawn + 4 * i, fadd(b[i], fdiv(fmadd(fneg(s), fadd(s, s), r[2 - i]), 2.0f)));  // no poll: three coordinates
         st_f(ctx, spawn + 12, 1.0f);
         follow_emitter_start_record(ctx, e, spawn, a, self);
-        a = fsub(accumulator.get(ctx, e), param_c.get(ctx, e));
+        a = fsub(accumulator.get(ctx, e), interval.get(ctx, e));
     }
     store_position();
     follow_emitter_records_begin(ctx, e, dt);
     ret(ctx, follow_emitter_records(ctx, false, self));
 }
 
-GUEST_FUNCTION_EU(0x00222B70, 0x8, func_00222B70) { param_c.set(ctx, arg<0>(ctx), arg_f<0>(ctx)); }
+GUEST_FUNCTION_EU(0x00222B70, 0x8, func_00222B70) { interval.set(ctx, arg<0>(ctx), arg_f<0>(ctx)); }
 GUEST_FUNCTION_EU(0x00222B80, 0x8, func_00222B80) { duration.set(ctx, arg<0>(ctx), arg_f<0>(ctx)); }
 GUEST_FUNCTION_EU(0x00223970, 0x8, func_00223970) { ret(ctx, arg<0>(ctx)); }
 GUEST_FUNCTION_EU(0x00223980, 0x8, func_00223980) { ret(ctx, arg<0>(ctx) + 16); }

@@ -18,7 +18,6 @@ constexpr Field<u8, 32> blackout;
 constexpr Field<u32, 36> textures;  // texture holder
 constexpr Field<u32, 40> vtable;
 inline constexpr DataAddr vt_slot = 0x004C9BF8;
-inline constexpr DataAddr vt_node = 0x004C87B0;  // the scene nodes' class
 }  // namespace LayoutSlot
 
 namespace LayoutItem {

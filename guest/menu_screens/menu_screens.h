@@ -38,7 +38,7 @@ constexpr Field<u32, 16> vtable;
 constexpr Field<u32, 20> rows;        // 11 OptionRows
 constexpr Field<u32, 24> pad_panel;   // PadPicturePanel
 constexpr Field<u32, 28> title_panel; // TitlePanel
-constexpr u32 cursor = 32;            // ItemListCursor over the rows
+constexpr u32 cursor = 32;            // ListCursor over the rows
 constexpr Field<s16, 32> row_count;
 constexpr Field<s16, 34> visible;
 constexpr Field<s16, 36> row;

@@ -30,24 +30,24 @@ constexpr u32 il_slot_position = 132, il_slot_extent = 140, il_slot_margins = 14
 
 // The cursor stored and the window kept around it, one row at a time.
 void il_window(GuestContext* ctx, u32 c, s16 cur) {
-    using namespace ItemListCursor;
+    using namespace ListCursor;
     cursor.set(ctx, c, cur);
     if (cur < first.get(ctx, c))
         first.set(ctx, c, cur);
-    else if (cur - first.get(ctx, c) >= rows.get(ctx, c))
+    else if (cur - first.get(ctx, c) >= visible.get(ctx, c))
         first.set(ctx, c, (s16)(first.get(ctx, c) + 1));
 }
 
 // Cursor up or down by a step, with the window kept around the cursor; 1, or the wrap byte when
 // the cursor passed an end.
 u32 il_cursor_up(GuestContext* ctx, u32 c, s16 step) {
-    using namespace ItemListCursor;
+    using namespace ListCursor;
     s16 cur = (s16)(cursor.get(ctx, c) - step);
     u32 result = 1;
     if (cur < 0) {
         u8 w = wrap.get(ctx, c);
         cur = w ? (s16)(count.get(ctx, c) + cur) : 0;
-        first.set(ctx, c, w ? (s16)(count.get(ctx, c) - rows.get(ctx, c)) : 0);
+        first.set(ctx, c, w ? (s16)(count.get(ctx, c) - visible.get(ctx, c)) : 0);
         result = w;
     }
     il_window(ctx, c, cur);
@@ -55,13 +55,13 @@ u32 il_cursor_up(GuestContext* ctx, u32 c, s16 step) {
 }
 
 u32 il_cursor_down(GuestContext* ctx, u32 c, s16 step) {
-    using namespace ItemListCursor;
+    using namespace ListCursor;
     s16 cur = (s16)(cursor.get(ctx, c) + step);
     u32 result = 1;
     if (!(cur < count.get(ctx, c))) {
         u8 w = wrap.get(ctx, c);
         cur = w ? (s16)(cur - count.get(ctx, c)) : (s16)(count.get(ctx, c) - 1);
-        first.set(ctx, c, w ? 0 : (s16)(count.get(ctx, c) - rows.get(ctx, c)));
+        first.set(ctx, c, w ? 0 : (s16)(count.get(ctx, c) - visible.get(ctx, c)));
         result = w;
     }
     il_window(ctx, c, cur);
@@ -93,18 +93,18 @@ bool il_window_moves(GuestContext* ctx, u32 w, bool down, u32 ra) {
     u32 c = w + cursor_record;
     for (u16 i = 0; i < repeat.get(ctx, w); ++i) {
         poll(ctx);
-        s16 f = ItemListCursor::first.get(ctx, c);
-        s16 target = down ? (s16)(ItemListCursor::rows.get(ctx, c) + f) : (s16)(f - 1);
+        s16 f = ListCursor::first.get(ctx, c);
+        s16 target = down ? (s16)(ListCursor::visible.get(ctx, c) + f) : (s16)(f - 1);
         call(ctx, func_0013BA20, ra, c, (u32)(u16)target);
-        if (ItemListCursor::first.get(ctx, c) != f) changed = true;
+        if (ListCursor::first.get(ctx, c) != f) changed = true;
     }
     return changed;
 }
 
 // The page moves of LEFT and RIGHT: a whole page, clamped to the ends; at an end, one step.
 bool il_page(GuestContext* ctx, u32 c, bool right) {
-    using namespace ItemListCursor;
-    s16 c0 = cursor.get(ctx, c), n = count.get(ctx, c), r = rows.get(ctx, c);
+    using namespace ListCursor;
+    s16 c0 = cursor.get(ctx, c), n = count.get(ctx, c), r = visible.get(ctx, c);
     if (right) {
         if (c0 == n - 1) {
             il_cursor_down(ctx, c, 1);

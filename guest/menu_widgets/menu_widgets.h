@@ -164,14 +164,14 @@ constexpr Field<u32, 324> vptr;
 constexpr u32 size_of = 336;
 }  // namespace HighlightSprite
 
-// The ItemListWidget's list fields, after the MenuWidget's; the ItemListCursor is embedded at +168.
+// The ItemListWidget's list fields, after the MenuWidget's; the frame core's ListCursor is embedded at +168.
 namespace ItemListWidget {
 constexpr Field<u32, 156> highlight;
 constexpr Field<u32, 160> curve;
 constexpr Field<u16, 164> port;
 constexpr Field<u8, 166> highlight_on;
 constexpr Field<u8, 167> input_enabled;
-constexpr u32 cursor_record = 168;
+constexpr u32 cursor_record = 168;  // ListCursor; the widget's own methods read its words as these
 constexpr Field<u16, 168> count;
 constexpr Field<u16, 170> rows;
 constexpr Field<u16, 172> cursor;
@@ -189,15 +189,6 @@ constexpr Field<u8, 193> fixed_rows_asked;
 constexpr Field<u16, 194> fixed_rows;
 constexpr u32 size_of = 196;
 }  // namespace ItemListWidget
-
-// The ItemListCursor: count, visible rows, cursor, first visible row (s16 each), wrap byte.
-namespace ItemListCursor {
-constexpr Field<s16, 0> count;
-constexpr Field<s16, 2> rows;
-constexpr Field<s16, 4> cursor;
-constexpr Field<s16, 6> first;
-constexpr Field<u8, 8> wrap;
-}  // namespace ItemListCursor
 
 // The ModelElementList's own fields beside its composite element (element list from +0, its
 // VertexStream at +288, the RootObject side's base at +928).

@@ -1,10 +1,10 @@
 // ModeCompanion: the small object beside a mode that draws its sprites placed at the owner's
 // records; its sprite table, the table's entries and their parts.
 #include "guest/mode_manager/mode_manager.h"
+#include "guest/sprite_control/sprite_control.h"
 
 namespace guest {
 
-GUEST_DECLARE(func_001022C0);     // array delete
 GUEST_DECLARE_EU(func_0030B240);  // sprite-table entry part body
 GUEST_DECLARE_EU(func_0030B7D0);  // its base's body
 GUEST_DECLARE_EU(func_0030A240);  // resets every entry of a sprite table
@@ -24,18 +24,11 @@ constexpr u32 companion_points_max = 30;
 constexpr u16 companion_force_placement = 4;
 bool g_companion_count_logged = false;
 
-void companion_destroy_table(GuestContext* ctx, u32 table, u32 ra) {
-    SpriteTransformTable::vtable.set(ctx, table, SpriteTransformTable::vt_table);
-    SpriteTransformTable::data.set(ctx, table, 0);
-    call(ctx, func_001022C0, ra, SpriteTransformTable::entries.get(ctx, table), 0x001E7E20u);
-    SpriteTransformTable::entries.set(ctx, table, 0);
-}
-
-// An entry's part, derived class first, then its base.
+// An entry's part (a chain rig), derived class first, then its node-list base.
 void companion_destroy_entry_part(GuestContext* ctx, u32 part, u32 ra) {
-    st<u32>(ctx, part + 8, SpriteTransformTable::vt_part);
+    ChainNodeList::vtable.set(ctx, part, ChainRig::vt_rig);
     call(ctx, func_0030B240, ra, part);
-    st<u32>(ctx, part + 8, SpriteTransformTable::vt_part_base);
+    ChainNodeList::vtable.set(ctx, part, ChainNodeList::vt_list);
     call(ctx, func_0030B7D0, ra, part);
 }
 
@@ -83,8 +76,7 @@ GUEST_FUNCTION2(0x001E8730, 0x30, 0x001EA3D0, 0x30, func_001E8730) {
 GUEST_FUNCTION_EU(0x001E7D90, 0x90, func_001E7D90) {
     u32 c = arg<0>(ctx), flags = arg<1>(ctx);
     if (c != 0) {
-        ModeCompanion::vtable.set(ctx, c, ModeCompanion::vt_base);
-        companion_destroy_table(ctx, c + ModeCompanion::table, self);
+        mode_companion_level_destroy(ctx, c, self);
         if ((s16)flags > 0) call(ctx, func_001004B0, self, c);
     }
     ret(ctx, c);
@@ -94,7 +86,7 @@ GUEST_FUNCTION_EU(0x001E7D90, 0x90, func_001E7D90) {
 GUEST_FUNCTION_EU(0x001E8760, 0x70, func_001E8760) {
     u32 t = arg<0>(ctx), flags = arg<1>(ctx);
     if (t != 0) {
-        companion_destroy_table(ctx, t, self);
+        sprite_transform_table_destroy(ctx, t, self);
         if ((s16)flags > 0) call(ctx, func_001004B0, self, t);
     }
     ret(ctx, t);
@@ -122,7 +114,7 @@ GUEST_FUNCTION_EU(0x001E92A0, 0x80, func_001E92A0) {
 GUEST_FUNCTION_EU(0x001E9240, 0x60, func_001E9240) {
     u32 part = arg<0>(ctx), flags = arg<1>(ctx);
     if (part != 0) {
-        st<u32>(ctx, part + 8, SpriteTransformTable::vt_part_base);
+        ChainNodeList::vtable.set(ctx, part, ChainNodeList::vt_list);
         call(ctx, func_0030B7D0, self, part);
         if ((s16)flags > 0) call(ctx, func_001004B0, self, part);
     }

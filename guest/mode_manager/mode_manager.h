@@ -51,9 +51,25 @@ constexpr Field<u32, 0> data;
 constexpr Field<u32, 4> entries;
 constexpr Field<u32, 8> vtable;
 constexpr DataAddr vt_table = 0x004D08D8;
-constexpr u32 entry_part = 80;  // the part of each 128-byte entry, vptr at its +8
-constexpr DataAddr vt_part = 0x004D08C8, vt_part_base = 0x004D08B8;
+constexpr u32 entry_part = 80;  // the ChainRig of each 128-byte entry
 }  // namespace SpriteTransformTable
+
+GUEST_DECLARE(func_001022C0);  // array delete
+
+// The table emptied as its destructors leave it: its class table, no data, the entry array
+// deleted through the entries' destructor.
+KV_INLINE void sprite_transform_table_destroy(GuestContext* ctx, u32 table, u32 ra) {
+    SpriteTransformTable::vtable.set(ctx, table, SpriteTransformTable::vt_table);
+    SpriteTransformTable::data.set(ctx, table, 0);
+    call(ctx, func_001022C0, ra, SpriteTransformTable::entries.get(ctx, table), rel(0x001E7E20u, 0x001E9840u));
+    SpriteTransformTable::entries.set(ctx, table, 0);
+}
+// The ModeCompanion level of a companion's destructor: the base's class table, then its table
+// member emptied.
+KV_INLINE void mode_companion_level_destroy(GuestContext* ctx, u32 c, u32 ra) {
+    ModeCompanion::vtable.set(ctx, c, ModeCompanion::vt_base);
+    sprite_transform_table_destroy(ctx, c + ModeCompanion::table, ra);
+}
 
 // ObjectHolder: an object a mode started, released through its slot +88, or, with the release
 // flag set, only told through its slot +104 with (1, 0).

@@ -13,39 +13,27 @@ constexpr SpriteTableClass companion_pair_class = {0x004DE240, 0x004B7F48, 0x004
 constexpr SpriteTableClass companion_five_class = {0x004DE320, 0x004B8388, 0x004A8E30};  // mode ids 1, 6, 11, 16, 45
 }  // namespace
 
-// The 24-byte ModeCompanion subclass: the base fields and its sprite transform table.
-namespace SpriteTableCompanion {
-constexpr Field<u16, 0> flags;
-constexpr Field<u32, 4> owner;
-constexpr Field<u32, 8> table_data;
-constexpr Field<u32, 12> table_entries;
-constexpr Field<u32, 16> table_vtable;
-constexpr Field<u32, 20> vtable;
-}  // namespace SpriteTableCompanion
-
 GUEST_DECLARE2(func_001E8730, 0x001E8730, 0x001EA3D0);  // ModeCompanion base constructor
 GUEST_DECLARE2(func_0030A380, 0x0030A380, 0x0030F240);  // sprite transform table build
 GUEST_DECLARE2(func_001E8950, 0x001E8950, 0x001EA790);  // entry count 8
 GUEST_DECLARE2(func_001E8960, 0x001E8960, 0x001EA7A0);  // entry count 8
 GUEST_DECLARE2(func_001E8100, 0x001E8100, 0x001E9CA0);  // the companion pass
-GUEST_DECLARE_EU(func_001E7E20);  // table entry destructor
-GUEST_DECLARE(func_001022C0);     // array delete
 GUEST_DECLARE_EU(func_002FF680);  // FighterController base constructor
 GUEST_DECLARE2(func_003B6AE0, 0x003B6AE0, 0x003BD200);  // the computer's decision member
 
 static u32 companion_build(GuestContext* ctx, u32 c, u32 manager, const SpriteTableClass& k, u32 ra) {
     call(ctx, func_001E8730, ra, c, manager);
-    SpriteTableCompanion::vtable.set(ctx, c, k.vtable);
-    call(ctx, func_0030A380, ra, c + 8, SpriteTableCompanion::owner.get(ctx, c), k.data);
+    ModeCompanion::vtable.set(ctx, c, k.vtable);
+    call(ctx, func_0030A380, ra, c + 8, ModeCompanion::owner.get(ctx, c), k.data);
     return c;
 }
 
 // The pass runs while the manager's mode, or else its companion, has flag bit 1 set.
 static void companion_pass(GuestContext* ctx, u32 c, f32 value, const SpriteTableClass& k, GuestFunction count, u32 ra) {
-    u32 m = SpriteTableCompanion::owner.get(ctx, c);
+    u32 m = ModeCompanion::owner.get(ctx, c);
     u32 mode = ModeManager::mode.get(ctx, m), other = ModeManager::companion.get(ctx, m);
     bool enabled = (mode != 0 && (GameMode::flags.get(ctx, mode) & 2) != 0) ||
-                   (other != 0 && (SpriteTableCompanion::flags.get(ctx, other) & 2) != 0);
+                   (other != 0 && (ModeCompanion::flags.get(ctx, other) & 2) != 0);
     if (!enabled) return;
     u32 n = call(ctx, count, ra);
     call(ctx, func_001E8100, ra, c, c + 8, k.pass_table, n, value);
@@ -53,12 +41,8 @@ static void companion_pass(GuestContext* ctx, u32 c, f32 value, const SpriteTabl
 
 static u32 companion_destroy(GuestContext* ctx, u32 c, u32 flags, u32 vtable, u32 ra) {
     if (c == 0) return 0;
-    SpriteTableCompanion::vtable.set(ctx, c, vtable);
-    SpriteTableCompanion::vtable.set(ctx, c, ModeCompanion::vt_base);
-    SpriteTableCompanion::table_vtable.set(ctx, c, SpriteTransformTable::vt_table);
-    SpriteTableCompanion::table_data.set(ctx, c, 0);
-    call(ctx, func_001022C0, ra, SpriteTableCompanion::table_entries.get(ctx, c), 0x001E7E20u);
-    SpriteTableCompanion::table_entries.set(ctx, c, 0);
+    ModeCompanion::vtable.set(ctx, c, vtable);
+    mode_companion_level_destroy(ctx, c, ra);
     if ((s16)flags > 0) call(ctx, func_001004B0, ra, c);
     return c;
 }

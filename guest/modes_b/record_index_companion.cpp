@@ -12,8 +12,6 @@ constexpr u32 record_index_vtable = 0x004DE850;
 
 GUEST_DECLARE2(func_001E8730, 0x001E8730, 0x001EA3D0);  // ModeCompanion base constructor
 GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // element index by name
-GUEST_DECLARE_EU(func_001E7E20);  // table entry destructor
-GUEST_DECLARE(func_001022C0);     // array delete
 
 GUEST_FUNCTION_EU(0x00327120, 0x90, func_00327120) {
     u32 c = arg<0>(ctx);
@@ -31,12 +29,8 @@ GUEST_FUNCTION_EU(0x00327120, 0x90, func_00327120) {
 GUEST_FUNCTION_EU(0x00327070, 0xA0, func_00327070) {
     u32 c = arg<0>(ctx), flags = arg<1>(ctx);
     if (c == 0) return ret(ctx, 0);
-    st<u32>(ctx, c + 20, record_index_vtable);
-    st<u32>(ctx, c + 20, ModeCompanion::vt_base);
-    st<u32>(ctx, c + 16, SpriteTransformTable::vt_table);
-    st<u32>(ctx, c + 8, 0);
-    call(ctx, func_001022C0, self, ld<u32>(ctx, c + 12), 0x001E7E20u);
-    st<u32>(ctx, c + 12, 0);
+    ModeCompanion::vtable.set(ctx, c, record_index_vtable);
+    mode_companion_level_destroy(ctx, c, self);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, c);
     ret(ctx, c);
 }

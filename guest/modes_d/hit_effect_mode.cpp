@@ -38,16 +38,7 @@ GUEST_FUNCTION_EU(0x003379F0, 0x3E0, func_003379F0) {
     u32 mode = arg<0>(ctx), owner = arg<1>(ctx);
     call(ctx, func_001E87D0, self, mode, owner);
     GameMode::vtable.set(ctx, mode, hit_mode_vtable);
-    u32 p = mode + hit_mode_placed;
-    PlacedEffectRecord::state.set(ctx, p, 0);
-    for (u32 o = 4; o <= 24; o += 4) st<u32>(ctx, p + o, 0);  // no poll: six words
-    call(ctx, func_002AC130, self, p + PlacedEffectRecord::placement);
-    for (u32 o = 96; o <= 104; o += 4) st<u32>(ctx, p + o, 0);  // no poll: three words
-    PlacedEffectRecord::object_id.set(ctx, p, 0xFFFF);
-    st<u32>(ctx, p + 112, 0);
-    st<u32>(ctx, p + 116, 0);
-    PlacedEffectRecord::first_sound.set(ctx, p, -1);
-    PlacedEffectRecord::second_sound.set(ctx, p, -1);
+    placed_effect_record_defaults(ctx, mode + hit_mode_placed, self);
     for (u32 i = 0; i < hit_mode_records; ++i) {
         poll(ctx);
         u32 a = hit_mode_anchored_at(mode, i);

@@ -6,31 +6,10 @@
 #include "guest/mode_manager/mode_manager.h"
 #include "guest/modes_a/mode_slot.h"
 #include "guest/modes_a/modes_a.h"
+#include "guest/modes_d/placed_effect_record.h"
 #include "runtime/guest.h"
 
 namespace guest {
-
-// An effect placed by a matrix that then travels along the placement's +z axis, with a slot
-// from the owner's pool. 128 bytes.
-namespace PlacedEffectRecord {
-constexpr Field<u8, 0> state;  // 1 while active; then the object is set
-constexpr Field<f32, 4> fade_timer;
-constexpr Field<f32, 8> pulse_clock;
-constexpr Field<f32, 12> pulse_period;
-constexpr Field<u32, 16> phase;  // 1 travelling, 2 fading
-constexpr Field<u32, 20> object;
-constexpr Field<u32, 24> manager;
-constexpr u32 placement = 32;  // Matrix4; row 3 (+80) the start point
-constexpr Field<f32, 96> tip;
-constexpr Field<f32, 100> cool_down;
-constexpr Field<u32, 104> slot;
-constexpr Field<u16, 108> object_id;
-constexpr Field<f32, 112> speed;
-constexpr Field<f32, 116> length;
-constexpr Field<s32, 120> first_sound;
-constexpr Field<s32, 124> second_sound;
-constexpr u32 size = 128;
-}  // namespace PlacedEffectRecord
 
 // An effect following an anchor object of the fighter; modes hold six as a pool. 128 bytes.
 namespace AnchoredEffectRecord {

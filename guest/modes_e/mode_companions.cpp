@@ -8,10 +8,8 @@ namespace guest {
 GUEST_DECLARE2(func_00151580, 0x00151580, 0x001520D0);  // element index by name, 0xFFFF when none
 GUEST_DECLARE2(func_0030A380, 0x0030A380, 0x0030F240);  // SpriteTransformTable build
 GUEST_DECLARE2(func_001E8100, 0x001E8100, 0x001E9CA0);  // the anchor-point pass
-GUEST_DECLARE(func_001022C0);     // guest array delete
 
 namespace {
-KV_INLINE u32 companion_entry_dtor() { return rel(0x001E7E20u, 0x001E9840u); }
 // Each companion's class table, descriptor block and anchor points in the European and the
 // Japanese program; the Japanese companions are the same functions over these.
 constexpr ModesECompanion k_follow_companion = {{0x004DF030, 0x004B90B8, 0x004A8E30, func_001E8960},
@@ -55,12 +53,8 @@ void modes_e_companion_draw(GuestContext* ctx, u32 c, f32 time, const ModesEComp
 
 u32 modes_e_companion_destroy(GuestContext* ctx, u32 c, u32 flags, const ModesECompanion& k, u32 ra) {
     if (c == 0) return 0;
-    st<u32>(ctx, c + 20, companion_word(ctx, k, &ModesECompanionClass::vtable));
-    st<u32>(ctx, c + 20, ModeCompanion::vt_base);
-    st<u32>(ctx, c + 16, SpriteTransformTable::vt_table);
-    st<u32>(ctx, c + 8, 0);
-    call(ctx, func_001022C0, ra, ld<u32>(ctx, c + 12), companion_entry_dtor());
-    st<u32>(ctx, c + 12, 0);
+    ModeCompanion::vtable.set(ctx, c, companion_word(ctx, k, &ModesECompanionClass::vtable));
+    mode_companion_level_destroy(ctx, c, ra);
     if ((s16)flags > 0) call(ctx, func_001004B0, ra, c);
     return c;
 }

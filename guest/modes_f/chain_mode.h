@@ -5,6 +5,7 @@
 #include "guest/element2d/element_list.h"
 #include "guest/element2d/static_model_element.h"
 #include "guest/mode_manager/mode_manager.h"
+#include "guest/modes_d/placed_effect_record.h"
 #include "guest/modes_f/modes_f.h"
 #include "runtime/guest.h"
 
@@ -126,37 +127,15 @@ namespace guest {
 u32 modes_f_remap(GuestContext* ctx, u32 table, u32 id);
 // An event code folded onto the base class's by a table of {own code, base code}; true when it was.
 bool modes_f_fold(u32& code, const u32 (*folds)[2], u32 count);
-// A ModeEffectRecord's defaults as the mode constructors write them: idle, no code, no sounds.
-void mode_effect_record_defaults(GuestContext* ctx, u32 record, u32 ra);
 
 // The effect-record mode: the 1248-byte mode of game-mode classes D with an effect record of
 // its own (1376 bytes).
 namespace EffectRecordMode {
-constexpr u32 record = 1248;  // ModeEffectRecord
+constexpr u32 record = 1248;  // PlacedEffectRecord
 constexpr u32 size = 1376;
 constexpr u32 vt_mode = 0x004DF950, vt_base = 0x004DEE10;
 }  // namespace EffectRecordMode
 
-// A growing ray with an object along it and a slot at its tip (128 bytes).
-namespace ModeEffectRecord {
-constexpr Field<u8, 0> active;
-constexpr Field<f32, 4> countdown;
-constexpr Field<f32, 8> pulse;
-constexpr Field<f32, 12> period;
-constexpr Field<u32, 16> phase;
-constexpr Field<u32, 20> object;
-constexpr Field<u32, 24> owner;
-constexpr u32 placement = 32;  // Matrix4
-constexpr Field<f32, 96> length;
-constexpr Field<f32, 100> cooldown;
-constexpr Field<u32, 104> slot;
-constexpr Field<u16, 108> code;
-constexpr Field<f32, 112> growth;
-constexpr Field<f32, 116> smoothed;
-constexpr Field<s32, 120> sound_a;
-constexpr Field<s32, 124> sound_b;
-constexpr u32 size = 128;
-}  // namespace ModeEffectRecord
 
 // The hit-sequence mode: the transition mode with a timed hit sequence on a target and a held
 // effect on its own fighter (480 bytes).
@@ -184,7 +163,7 @@ namespace guest {
 // The emitter effect-record mode: the volley mode of game-mode classes B with an effect record of
 // its own (3472 bytes).
 namespace EmitterEffectMode {
-constexpr u32 record = 3344;  // ModeEffectRecord
+constexpr u32 record = 3344;  // PlacedEffectRecord
 constexpr u32 size = 3472;
 constexpr DataAddr vt_mode{0x004DFA50, 0x004E6480};
 constexpr u32 vt_base = 0x004DE8A0;

@@ -41,23 +41,8 @@ bool modes_f_fold(u32& code, const u32 (*folds)[2], u32 count) {
     return false;
 }
 
-void mode_effect_record_defaults(GuestContext* ctx, u32 r, u32 ra) {
-    namespace R = ModeEffectRecord;
-    R::active.set(ctx, r, 0);
-    for (u32 off = 4; off <= 24; off += 4) st<u32>(ctx, r + off, 0);  // no poll: six words
-    call(ctx, func_002AC130, ra, r + R::placement);
-    R::length.set(ctx, r, 0.0f);
-    R::cooldown.set(ctx, r, 0.0f);
-    R::slot.set(ctx, r, 0);
-    R::code.set(ctx, r, 0xFFFF);
-    R::growth.set(ctx, r, 0.0f);
-    R::smoothed.set(ctx, r, 0.0f);
-    R::sound_a.set(ctx, r, -1);
-    R::sound_b.set(ctx, r, -1);
-}
-
 namespace {
-namespace R = ModeEffectRecord;
+namespace R = PlacedEffectRecord;
 constexpr u32 effect_mode_remap_table = 0x004BD650;
 }  // namespace
 
@@ -67,7 +52,7 @@ GUEST_FUNCTION2(0x0034D440, 0x80, 0x003524C0, 0x80, func_0034D440) {
     u32 mode = arg<0>(ctx), r = GameMode::members(mode) + EffectRecordMode::record;
     call(ctx, func_003379F0, self, mode, arg<1>(ctx));
     GameMode::vtable.set(ctx, mode, eu_data(ctx, EffectRecordMode::vt_mode, "effect-record mode: its vtable"));
-    mode_effect_record_defaults(ctx, r, self);
+    placed_effect_record_defaults(ctx, r, self);
     ret(ctx, mode);
 }
 

@@ -41,7 +41,7 @@ GUEST_DECLARE2(func_0023E970, 0x0023E970, 0x002418A0);  // a stage face's record
 
 namespace {
 
-namespace R = ModeEffectRecord;
+namespace R = PlacedEffectRecord;
 namespace X = EmitterEffectMode;
 constexpr u32 emitter_remap_table = 0x004BD5B0;
 constexpr DataAddr emitter_cases{0x004BB2D0, 0x004C1B80};  // the event handler's jump table, codes 183 to 191
@@ -75,18 +75,18 @@ void emitter_stop(GuestContext* ctx, u32 r, u32 ra) {
     }
     vcall(ctx, R::object.get(ctx, r), 144, 88, ra);
     R::object.set(ctx, r, 0);
-    R::owner.set(ctx, r, 0);
+    R::manager.set(ctx, r, 0);
     R::phase.set(ctx, r, 0);
+    R::tip.set(ctx, r, 0.0f);
     R::length.set(ctx, r, 0.0f);
-    R::smoothed.set(ctx, r, 0.0f);
-    R::active.set(ctx, r, 0);
+    R::state.set(ctx, r, 0);
 }
 
 // The record told to finish: the 30-unit narrowing, and the probe finished.
 void emitter_finish(GuestContext* ctx, u32 r, u32 ra) {
-    if (R::active.get(ctx, r) == 0) return;
+    if (R::state.get(ctx, r) == 0) return;
     R::phase.set(ctx, r, 2);
-    R::countdown.set(ctx, r, emitter_finish_time);
+    R::fade_timer.set(ctx, r, emitter_finish_time);
     u32 probe = R::slot.get(ctx, r);
     if (probe != 0) vcall(ctx, probe, ModeSlot::vtable.offset, 20, ra);
 }
@@ -134,7 +134,7 @@ GUEST_FUNCTION2(0x0034F0A0, 0x80, 0x00354160, 0x80, func_0034F0A0) {
     u32 mode = arg<0>(ctx), r = emitter_record(mode);
     call(ctx, func_00328A50, self, mode, arg<1>(ctx));
     GameMode::vtable.set(ctx, mode, X::vt_mode);
-    mode_effect_record_defaults(ctx, r, self);
+    placed_effect_record_defaults(ctx, r, self);
     ret(ctx, mode);
 }
 
@@ -152,20 +152,20 @@ GUEST_FUNCTION2(0x0034EFD0, 0x90, 0x00354090, 0x90, func_0034EFD0) {
     u32 mode = arg<0>(ctx), r = emitter_record(mode);
     const char* what = "emitter effect-record mode set-up: a record value";
     vcall(ctx, mode, GameMode::vtable.offset, 116, self);
-    R::active.set(ctx, r, 0);
-    R::countdown.set(ctx, r, 0.0f);
-    R::pulse.set(ctx, r, 0.0f);
-    R::period.set(ctx, r, eu_ld<f32>(ctx, 0x004B3FA8, what));
+    R::state.set(ctx, r, 0);
+    R::fade_timer.set(ctx, r, 0.0f);
+    R::pulse_clock.set(ctx, r, 0.0f);
+    R::pulse_period.set(ctx, r, eu_ld<f32>(ctx, 0x004B3FA8, what));
     R::phase.set(ctx, r, 0);
     R::object.set(ctx, r, 0);
-    R::owner.set(ctx, r, 0);
+    R::manager.set(ctx, r, 0);
     call(ctx, func_002AC130, self, r + R::placement);
-    R::length.set(ctx, r, 0.0f);
-    R::cooldown.set(ctx, r, 0.0f);
-    R::code.set(ctx, r, 194);
-    R::growth.set(ctx, r, eu_ld<f32>(ctx, 0x004B3FA0, what));
-    R::sound_a.set(ctx, r, eu_ld<s32>(ctx, 0x004B43D0, what));
-    R::sound_b.set(ctx, r, eu_ld<s32>(ctx, 0x004B43D8, what));
+    R::tip.set(ctx, r, 0.0f);
+    R::cool_down.set(ctx, r, 0.0f);
+    R::object_id.set(ctx, r, 194);
+    R::speed.set(ctx, r, eu_ld<f32>(ctx, 0x004B3FA0, what));
+    R::first_sound.set(ctx, r, eu_ld<s32>(ctx, 0x004B43D0, what));
+    R::second_sound.set(ctx, r, eu_ld<s32>(ctx, 0x004B43D8, what));
 }
 
 GUEST_FUNCTION2(0x0034EF10, 0xC0, 0x00353FD0, 0xC0, func_0034EF10) {
@@ -195,11 +195,11 @@ namespace {
 // $a0 the record, $a1 the mode, $f12 the battle's step. In the Japanese program the stage's faces
 // of classes 2 and 5 do not stop the ray either: they are told of the point instead.
 void emitter_record_step(GuestContext* ctx, u32 r, u32 mode, f32 t, bool face_records, u32 self) {
-    if (R::active.get(ctx, r) == 0) return;
+    if (R::state.get(ctx, r) == 0) return;
     u32 object = R::object.get(ctx, r);
     if (object == 0) return;
     if (vcall(ctx, object, 144, 96, self) == 0) {
-        R::active.set(ctx, r, 0);
+        R::state.set(ctx, r, 0);
         R::object.set(ctx, r, 0);
         return;
     }
@@ -211,12 +211,12 @@ void emitter_record_step(GuestContext* ctx, u32 r, u32 mode, f32 t, bool face_re
     f32 s = 1.0f;
     bool hit = false;
     if (R::phase.get(ctx, r) == 2) {
-        R::countdown.set(ctx, r, fsub(R::countdown.get(ctx, r), t));
-        if (R::countdown.get(ctx, r) <= 0.0f) {
+        R::fade_timer.set(ctx, r, fsub(R::fade_timer.get(ctx, r), t));
+        if (R::fade_timer.get(ctx, r) <= 0.0f) {
             emitter_stop(ctx, r, self);
             return;
         }
-        s = fdiv(R::countdown.get(ctx, r), emitter_finish_time);
+        s = fdiv(R::fade_timer.get(ctx, r), emitter_finish_time);
         Frame m(ctx, 0x40);
         call(ctx, func_0013AEA0, self, m.at(0));
         modes_f_vec(ctx, scale, s, s, 1.0f, 1.0f);
@@ -228,27 +228,27 @@ void emitter_record_step(GuestContext* ctx, u32 r, u32 mode, f32 t, bool face_re
     u32 probe = R::slot.get(ctx, r);
     u32 pool = vcall(ctx, GameMode::owner.get(ctx, mode), ModeManager::vtable.offset, 208, self);
     if (pool != 0 && probe != 0) modes_e_slot_params_copy(ctx, probe + ModeSlot::info, pool + 30160);
-    emitter_apply(ctx, r, R::length.get(ctx, r), old_tip, self);
+    emitter_apply(ctx, r, R::tip.get(ctx, r), old_tip, self);
     // An active record without a probe has nothing to report hits or to pulse: it only grows
     // when told nothing stops it, so the probe's steps are skipped.
     if (probe != 0 && ld<u8>(ctx, probe + 501) != 0) {
         f32 d = emitter_distance(ctx, probe + 512, origin, self);
         f32 u = (f32)call(ctx, func_00194460, self);
         f32 rnd = fdiv(u, 4294967296.0f);
-        R::length.set(ctx, r, fsub(d, fadd(0.1f, fmul(rnd, 0.9f))));
-        emitter_apply(ctx, r, R::length.get(ctx, r), impact, self);
+        R::tip.set(ctx, r, fsub(d, fadd(0.1f, fmul(rnd, 0.9f))));
+        emitter_apply(ctx, r, R::tip.get(ctx, r), impact, self);
         hit = true;
         f32 a = fmul(fdiv(t, 2.0f), 0.5f);
         if (a > 1.0f) a = 1.0f;
         if (a < 0.0f) a = 0.0f;
-        R::smoothed.set(ctx, r, fadd(fmul(R::smoothed.get(ctx, r), fsub(1.0f, a)), fmul(R::length.get(ctx, r), a)));
+        R::length.set(ctx, r, fadd(fmul(R::length.get(ctx, r), fsub(1.0f, a)), fmul(R::tip.get(ctx, r), a)));
     } else {
-        R::smoothed.set(ctx, r, R::length.get(ctx, r));
+        R::length.set(ctx, r, R::tip.get(ctx, r));
     }
-    vcall(ctx, object, 144, 104, self, 5u, r + R::smoothed.offset);
+    vcall(ctx, object, 144, 104, self, 5u, r + R::length.offset);
     if (probe != 0 && ld<u8>(ctx, probe + 501) == 0 && ld<u8>(ctx, probe + 528) != 0)
-        R::length.set(ctx, r, fadd(R::length.get(ctx, r), fmul(fmul(t, R::growth.get(ctx, r)), s)));
-    emitter_apply(ctx, r, R::length.get(ctx, r), new_tip, self);
+        R::tip.set(ctx, r, fadd(R::tip.get(ctx, r), fmul(fmul(t, R::speed.get(ctx, r)), s)));
+    emitter_apply(ctx, r, R::tip.get(ctx, r), new_tip, self);
     emitter_build_query(ctx, q, self);
     modes_f_vec(ctx, h, 0.0f, 0.0f, 0.0f, 1.0f);
     if (emitter_distance(ctx, old_tip, new_tip, self) > 0.01f) {
@@ -259,7 +259,7 @@ void emitter_record_step(GuestContext* ctx, u32 r, u32 mode, f32 t, bool face_re
         if (told && ld<u16>(ctx, q + 68) != 255) call(ctx, func_0023E970, self, BattleState::stage.get(ctx, battle), (u32)ld<u16>(ctx, q + 68), h);
         if (result != 0 && face != 3 && face != 4 && !told) {
             f32 d = emitter_distance(ctx, h, origin, self);
-            R::length.set(ctx, r, fsub(d, 0.1f));
+            R::tip.set(ctx, r, fsub(d, 0.1f));
             emitter_apply(ctx, r, fsub(d, 0.1f), impact, self);
             modes_f_words(ctx, new_tip, impact, 16);
             hit = true;
@@ -273,32 +273,32 @@ void emitter_record_step(GuestContext* ctx, u32 r, u32 mode, f32 t, bool face_re
         st<u8>(ctx, probe + 501, 0);
     }
     if (R::phase.get(ctx, r) != 2 && probe != 0) {
-        R::pulse.set(ctx, r, fadd(R::pulse.get(ctx, r), t));
-        f32 period = R::period.get(ctx, r);
+        R::pulse_clock.set(ctx, r, fadd(R::pulse_clock.get(ctx, r), t));
+        f32 period = R::pulse_period.get(ctx, r);
         if (period <= 0.0f) {
             // A period of 0 or less would pulse for ever: it makes no pulse.
             static bool logged = false;
             if (!logged) log_line("guest", "effect record 0x%08X: pulse period %g; no pulses", r, (double)period);
             logged = true;
         } else {
-            while (!(R::pulse.get(ctx, r) < period)) {
+            while (!(R::pulse_clock.get(ctx, r) < period)) {
                 poll(ctx);
-                R::pulse.set(ctx, r, fsub(R::pulse.get(ctx, r), period));
+                R::pulse_clock.set(ctx, r, fsub(R::pulse_clock.get(ctx, r), period));
                 vcall(ctx, probe, ModeSlot::vtable.offset, 24, self);
             }
         }
     }
-    if (hit && R::cooldown.get(ctx, r) <= 0.0f) {
-        R::cooldown.set(ctx, r, fadd(R::cooldown.get(ctx, r), 20.0f));
+    if (hit && R::cool_down.get(ctx, r) <= 0.0f) {
+        R::cool_down.set(ctx, r, fadd(R::cool_down.get(ctx, r), 20.0f));
         modes_f_words(ctx, l_matrix, r + R::placement, 48);
         modes_f_words(ctx, l_matrix + 48, impact, 16);
         u32 battle = ld<u32>(ctx, battle_state_ptr);
         call(ctx, func_0023C3F0, self, BattleState::attachment.get(ctx, battle), l_matrix, 43u, 0u);
-        call(ctx, func_001E8040, self, mode, (u32)R::sound_a.get(ctx, r));
-        call(ctx, func_001E8010, self, mode, (u32)R::sound_b.get(ctx, r));
+        call(ctx, func_001E8040, self, mode, (u32)R::first_sound.get(ctx, r));
+        call(ctx, func_001E8010, self, mode, (u32)R::second_sound.get(ctx, r));
     }
-    if (R::cooldown.get(ctx, r) > 0.0f) R::cooldown.set(ctx, r, fsub(R::cooldown.get(ctx, r), t));
-    else R::cooldown.set(ctx, r, 0.0f);
+    if (R::cool_down.get(ctx, r) > 0.0f) R::cool_down.set(ctx, r, fsub(R::cool_down.get(ctx, r), t));
+    else R::cool_down.set(ctx, r, 0.0f);
 }
 }  // namespace
 
@@ -313,27 +313,27 @@ GUEST_FUNCTION_JP(0x00352C80, 0xE80, func_0034DC00) { emitter_record_step(ctx, a
 // probe without returning the one it held, as the game does.
 GUEST_FUNCTION2(0x0034EA40, 0x280, 0x00353B00, 0x280, func_0034EA40) {
     u32 r = arg<0>(ctx), owner = arg<1>(ctx), m = arg<2>(ctx);
-    if (R::active.get(ctx, r) != 0 && R::object.get(ctx, r) != 0) {
+    if (R::state.get(ctx, r) != 0 && R::object.get(ctx, r) != 0) {
         vcall(ctx, R::object.get(ctx, r), 144, 88, self);
         R::object.set(ctx, r, 0);
     }
-    R::owner.set(ctx, r, owner);
+    R::manager.set(ctx, r, owner);
     modes_f_words(ctx, r + R::placement, m, 64);
     u32 battle = ld<u32>(ctx, battle_state_ptr);
-    u32 object = vcall(ctx, owner, ModeManager::vtable.offset, 216, self, (u32)R::code.get(ctx, r), 0u,
+    u32 object = vcall(ctx, owner, ModeManager::vtable.offset, 216, self, (u32)R::object_id.get(ctx, r), 0u,
                        battle != 0 ? BattleState::faded_owner.get(ctx, battle) : 0u, 0u);
     R::object.set(ctx, r, object);
     if (object == 0) {
-        R::active.set(ctx, r, 0);
+        R::state.set(ctx, r, 0);
         return;
     }
-    R::active.set(ctx, r, 1);
-    R::countdown.set(ctx, r, 0.0f);
+    R::state.set(ctx, r, 1);
+    R::fade_timer.set(ctx, r, 0.0f);
     R::phase.set(ctx, r, 1);
+    R::tip.set(ctx, r, 0.0f);
+    R::cool_down.set(ctx, r, 0.0f);
+    R::pulse_clock.set(ctx, r, 0.0f);
     R::length.set(ctx, r, 0.0f);
-    R::cooldown.set(ctx, r, 0.0f);
-    R::pulse.set(ctx, r, 0.0f);
-    R::smoothed.set(ctx, r, 0.0f);
     vcall(ctx, object, 144, 116, self, m);
     u32 pool = vcall(ctx, owner, ModeManager::vtable.offset, 208, self);
     if (pool == 0) return;
@@ -393,7 +393,7 @@ GUEST_ENTRY2(0x0034EEE4, 0x00353FA4, func_0034EE00);
 
 GUEST_FUNCTION2(0x0034ED20, 0x80, 0x00353DE0, 0x80, func_0034ED20) {
     u32 mode = arg<0>(ctx), r = emitter_record(mode);
-    if (R::active.get(ctx, r) != 0) emitter_stop(ctx, r, self);
+    if (R::state.get(ctx, r) != 0) emitter_stop(ctx, r, self);
     call(ctx, func_00328550, self, mode);
 }
 

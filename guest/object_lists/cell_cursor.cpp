@@ -1,18 +1,11 @@
 // The cell cursor: a current position in a table of 6-byte cells linked backwards and forwards,
 // moved by the pad's direction bits past the cells its selectable query rejects.
+#include "guest/object_lists/cell_cursor.h"
 #include "guest/object_lists/object_lists.h"
 
 namespace guest {
 
 namespace {
-namespace CellCursor {
-constexpr Field<s32, 0> count;
-constexpr Field<s16, 4> current;
-constexpr Field<u32, 8> vtable;
-constexpr Field<u32, 12> cells;
-constexpr u32 cell_size = 6;
-constexpr u32 slot_selectable = 8;
-}  // namespace CellCursor
 constexpr u32 cell_cursor_up = 0x10, cell_cursor_right = 0x20, cell_cursor_down = 0x40, cell_cursor_left = 0x80;
 }  // namespace
 
@@ -30,11 +23,11 @@ static void cell_cursor_move(GuestContext* ctx, u32 back, u32 forward, u32 ra) {
     s32 tries = CellCursor::count.get(ctx, c);
     for (;;) {
         poll(ctx);
-        u32 cell = CellCursor::cells.get(ctx, c) + CellCursor::cell_size * (u32)index;
+        u32 cell = CellCursor::cells.get(ctx, c) + CursorCell::size_of * (u32)index;
         if (bits & back) {
-            index = ld<s16>(ctx, cell + 2);
+            index = CursorCell::back.get(ctx, cell);
         } else if (bits & forward) {
-            index = ld<s16>(ctx, cell + 4);
+            index = CursorCell::forward.get(ctx, cell);
         }
         if (cell_cursor_selectable(ctx, c, index, ra)) break;
         if (--tries < 0) break;
@@ -60,7 +53,7 @@ GUEST_FUNCTION_EU(0x0016F010, 0xF0, func_0016F010) { cell_cursor_move(ctx, cell_
 GUEST_FUNCTION_EU(0x0016F130, 0xF0, func_0016F130) { cell_cursor_move(ctx, cell_cursor_up, cell_cursor_down, self); }
 
 static u32 cell_cursor_value(GuestContext* ctx) {
-    return ld<u8>(ctx, CellCursor::cells.get(ctx, arg<0>(ctx)) + CellCursor::cell_size * arg<1>(ctx));
+    return ld<u8>(ctx, CellCursor::cells.get(ctx, arg<0>(ctx)) + CursorCell::size_of * arg<1>(ctx));
 }
 GUEST_FUNCTION_EU(0x0016F100, 0x30, func_0016F100) { ret(ctx, cell_cursor_value(ctx)); }
 GUEST_FUNCTION_EU(0x0016F220, 0x30, func_0016F220) { ret(ctx, cell_cursor_value(ctx)); }

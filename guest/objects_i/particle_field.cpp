@@ -4,6 +4,7 @@
 #include "guest/common_object_core/object_protocol.h"
 #include "guest/drawables/drawables.h"
 #include "guest/objects_i/objects_i.h"
+#include "guest/objects_i/particle_field_record.h"
 #include "guest/root_object/root_object.h"
 
 namespace guest {
@@ -31,32 +32,6 @@ GUEST_DECLARE_EU(func_001CA290);  // three-float copy
 GUEST_DECLARE_EU(func_001C95F0);  // release
 
 namespace {
-
-namespace ParticleField {
-constexpr Field<u32, 616> list_owner;
-constexpr Field<u32, 624> records;
-constexpr Field<u32, 628> mesh;
-constexpr Field<f32, 632> accumulator;
-constexpr Field<f32, 636> interval;
-constexpr Field<f32, 640> scale;
-constexpr Field<f32, 644> drift;
-constexpr Field<f32, 648> life;
-constexpr Field<u16, 652> count;
-constexpr Field<u16, 654> slot;
-constexpr Field<u8, 656> spawning;
-constexpr u32 block = 112, mesh_size = 144;
-}  // namespace ParticleField
-
-namespace FadeRecord {
-constexpr Field<f32, 4> y;
-constexpr Field<f32, 16> level;
-constexpr Field<f32, 20> duration;
-constexpr Field<f32, 24> time;
-constexpr Field<f32, 28> velocity;
-constexpr Field<f32, 32> size;
-constexpr Field<u8, 36> active;
-constexpr u32 bytes = 48;
-}  // namespace FadeRecord
 
 constexpr u32 field_flag_primed = 0x004FFA58, field_flag_freed = 0x004FFA5C, fade_flag_running = 0x004FFA64,
               fade_flag_ended = 0x004FFA60;
@@ -103,7 +78,7 @@ void drawable_subclass_down(GuestContext* ctx, u32 o, const DataAddr (&tables)[5
 GUEST_FUNCTION_EU(0x001C8FD0, 0x1C0, func_001C8FD0) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o == 0) return ret(ctx, 0);
-    drawable_subclass_down(ctx, o, EffectDrawable::vt, self);
+    drawable_subclass_down(ctx, o, ParticleField::vt, self);
     if (objects_i_frees(flags)) call(ctx, func_001004B0, self, o);
     ret(ctx, o);
 }

@@ -4,7 +4,9 @@
 #include "guest/engine/engine.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/common_object_core/object_protocol.h"
+#include "guest/objects_i/particle_field_record.h"
 #include "guest/particle_elements/particle_elements.h"
+#include "guest/particle_emitters/billboard_emitter_record.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -138,37 +140,7 @@ constexpr u32 origin = 672;
 inline constexpr DataAddr vt = 0x004CEFA0, vt_arc = 0x004CF060;
 }  // namespace RingEmitterManager
 
-// The billboard emitter on the DrawableBase layout: a pool of 80-byte particles mirrored into the
-// rotated quads of one RotatedMeshStream.
-namespace BillboardEmitter {
-constexpr Field<u32, 616> render_owner;
-constexpr Field<u32, 624> particles;
-constexpr Field<u32, 628> stream;
-constexpr Field<u16, 632> count;
-constexpr Field<u16, 634> cursor;
-constexpr Field<u8, 636> emitting;
-constexpr u32 size = 640;
-}  // namespace BillboardEmitter
-
-// The continuous subclass that spawns two particles per interval around its anchor.
-namespace BillboardStreamEmitter {
-constexpr Field<f32, 640> timer;
-constexpr Field<f32, 644> interval;
-constexpr Field<u8, 648> one_shot;
-constexpr Field<u32, 652> anchor;
-constexpr u32 size = 656;
-}  // namespace BillboardStreamEmitter
-
-// The stream emitter with configured spreads, lifetimes and an emission duration.
-namespace BillboardSprayEmitter {
-constexpr Field<f32, 656> life_low;
-constexpr Field<f32, 660> life_high;
-constexpr Field<f32, 664> elapsed;
-constexpr Field<f32, 668> duration;
-constexpr u32 position_spread = 672, velocity_spread = 688;
-constexpr u32 size = 704;
-}  // namespace BillboardSprayEmitter
-
+// The particle of the billboard emitters (their levels in billboard_emitter_record.h).
 namespace BillboardParticle {
 constexpr u32 position = 0, velocity = 16, drift = 32;
 constexpr Field<f32, 48> lifetime;
@@ -460,22 +432,11 @@ constexpr Field<u8, 33> active;
 constexpr u32 size = 48;
 }  // namespace MoteRecord
 
-// The falling spark emitter on the falling spark base of the object classes (DrawableBase layout).
+// The falling spark emitter over the particle field level (ParticleField, its sparks the fade
+// records): the followed node and its last position.
 namespace FallingSparkEmitter {
-constexpr Field<u32, 624> records;
-constexpr Field<u32, 628> stream;
-constexpr Field<f32, 632> timer;
-constexpr Field<f32, 636> interval;
-constexpr Field<f32, 640> base_size;
-constexpr Field<f32, 644> fall;
-constexpr Field<u16, 652> count;
-constexpr Field<u16, 654> cursor;
-constexpr Field<u8, 656> emitting;
 constexpr Field<u32, 672> node;
 constexpr u32 last = 688;
-constexpr u32 record_size = 48;
-constexpr Field<f32, 32> record_size_f;  // of each FallingSparkRecord
-constexpr Field<u8, 36> record_active;
 }  // namespace FallingSparkEmitter
 
 // The occlusion glow: a NodeDrawable with a sprite part at +688 and a two-slot depth readback.

@@ -42,17 +42,17 @@ GUEST_FUNCTION_EU(0x002BC3A0, 0xC0, func_002BC3A0) {
     call(ctx, func_001EA540, self, o + 96);
     call(ctx, func_001EA6C0, self, o);
     for (u32 k = 0; k < 16; k += 4) {  // no poll: one vector
-        st<u32>(ctx, o + ViewScatterEmitter::drift + k, ld<u32>(ctx, drift + k));
+        st<u32>(ctx, o + ObjectEmitterDrawable::drift + k, ld<u32>(ctx, drift + k));
     }
 }
 
 GUEST_FUNCTION_EU(0x002BD0A0, 0xF0, func_002BD0A0) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o == 0) return ret(ctx, 0);
-    static const u32 k_class[5] = {0x004DBE70, 0x004DBE84, 0x004DBE98, 0x004DBED8, 0x004DBEF8};
-    static const u32 k_base[5] = {EmitterDrawable::vt[0].eu, EmitterDrawable::vt[1].eu, EmitterDrawable::vt[2].eu,
-                                  EmitterDrawable::vt[3].eu, EmitterDrawable::vt[4].eu};
-    so_drawable_tables(ctx, o, k_class, 5);
+    static const u32 k_base[5] = {BillboardSprayEmitter::vt[0].eu, BillboardSprayEmitter::vt[1].eu,
+                                  BillboardSprayEmitter::vt[2].eu, BillboardSprayEmitter::vt[3].eu,
+                                  BillboardSprayEmitter::vt[4].eu};
+    so_drawable_tables(ctx, o, ObjectEmitterDrawable::vt, 5);
     vcall(ctx, o, 8, 76, self);
     so_drawable_tables(ctx, o, k_base, 5);
     call(ctx, func_00186260, self, o, 0u);
@@ -63,10 +63,9 @@ GUEST_FUNCTION_EU(0x002BD0A0, 0xF0, func_002BD0A0) {
 GUEST_FUNCTION_EU(0x002BCFD0, 0xD0, func_002BCFD0) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o == 0) return ret(ctx, 0);
-    static const u32 k_class[5] = {0x004DBDB0, 0x004DBDC4, 0x004DBDD8, 0x004DBE18, 0x004DBE38};
     static const u32 k_base[5] = {EffectDrawableExt::vt[0].eu, EffectDrawableExt::vt[1].eu, EffectDrawableExt::vt[2].eu,
                                   EffectDrawableExt::vt[3].eu, EffectDrawableExt::vt[4].eu};
-    so_drawable_tables(ctx, o, k_class, 5);
+    so_drawable_tables(ctx, o, LauncherElement::vt_drawable, 5);
     so_drawable_tables(ctx, o, k_base, 5);
     call(ctx, func_001C8FD0, self, o, 0u);
     if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, self, o);

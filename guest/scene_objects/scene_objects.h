@@ -28,7 +28,7 @@ constexpr Field<u32, 12> node;    // the shadow node the subject hangs its drawi
 constexpr Field<u32, 16> palette;
 constexpr Field<u32, 20> vtable;
 constexpr u32 size_of = 24;
-constexpr u32 vt_projector = 0x004DB868, vt_node = 0x004C87B0;
+constexpr u32 vt_projector = 0x004DB868;
 }  // namespace ShadowProjector
 
 // The battle's stage object: a layout owner (a CellLayout: its ground grid is the layout's columns
@@ -73,21 +73,6 @@ constexpr u32 root_offset = 948;
 constexpr u32 size_of = 976;
 }  // namespace LabelledWindow
 
-// The fields of the particle-emitter base that the view scatter emitter reads and writes.
-namespace ViewScatterEmitter {
-constexpr Field<u32, 624> records;  // 80 bytes each
-constexpr Field<u32, 628> stream;   // passed to every particle's update
-constexpr Field<u16, 632> count;
-constexpr Field<u16, 634> next;
-constexpr Field<u8, 636> emitting;
-constexpr Field<f32, 640> clock;
-constexpr Field<f32, 644> period;
-constexpr Field<u8, 648> one_shot;
-constexpr Field<f32, 656> life_min;
-constexpr Field<f32, 660> life_max;
-constexpr u32 position_spread = 672, velocity_spread = 688, drift = 704;  // Vector4s
-}  // namespace ViewScatterEmitter
-
 // A drawable element driven as a beam that shows now and then and sweeps while it shows.
 namespace SweepBeam {
 constexpr Field<u32, 0> target;  // drawable: colour slot +64 (vtable at +276), local matrix at +288
@@ -109,24 +94,6 @@ constexpr Field<u32, 636> colour;  // R, G, B, A bytes
 constexpr Field<u8, 640> lowest;
 constexpr Field<u8, 641> span;
 }  // namespace TwinkleField
-
-// The fields of the held emitter part (of an emitter holder object) that its frame step uses.
-namespace HeldEmitterPart {
-constexpr u32 member = 176;           // the render member; its local Matrix4 is +176..+239
-constexpr Field<u32, 624> ring;       // 48-byte fade records, active byte at +36
-constexpr Field<u32, 628> target;     // passed to every element step
-constexpr Field<f32, 632> timer;      // negative: stopped
-constexpr Field<f32, 636> interval;
-constexpr Field<f32, 640> spread;
-constexpr Field<f32, 644> factor;
-constexpr Field<f32, 648> duration;
-constexpr Field<u16, 652> count;
-constexpr Field<u16, 654> next;
-constexpr Field<u8, 656> emitting;
-constexpr Field<f32, 672> lifetime;   // 0 or less: unlimited
-constexpr Field<f32, 676> age;
-constexpr Field<u32, 680> followed;   // node; its world Matrix4 at +64
-}  // namespace HeldEmitterPart
 
 // The scene element object (its class belongs to the object classes): the pointers to its
 // shared parts and the fields its methods use.

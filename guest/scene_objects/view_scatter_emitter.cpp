@@ -1,6 +1,8 @@
 // The view scatter emitter: particles spawned at a fixed rate in a box in front of the current
 // view, drifted together by one velocity, each updating itself.
+#include "guest/drawables/drawables.h"
 #include "guest/engine/engine.h"
+#include "guest/particle_emitters/billboard_emitter_record.h"
 #include "guest/scene_objects/scene_objects.h"
 
 namespace guest {
@@ -37,10 +39,13 @@ f32 so_random_fraction(GuestContext* ctx, u32 ra) { return fmul((f32)call(ctx, f
 GUEST_FUNCTION_EU(0x002BBD50, 0x610, func_002BBD50) {
     u32 o = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
+    namespace B = BillboardEmitter;
+    namespace BS = BillboardStreamEmitter;
+    namespace BY = BillboardSprayEmitter;
     Frame f(ctx, 0x50);
     u32 d = f.at(0), s = f.at(0x10), p = f.at(0x20), v = f.at(0x30), g = f.at(0x40);
-    if (ViewScatterEmitter::emitting.get(ctx, o) != 0) {
-        ViewScatterEmitter::clock.set(ctx, o, fadd(ViewScatterEmitter::clock.get(ctx, o), dt));
+    if (B::emitting.get(ctx, o) != 0) {
+        BS::timer.set(ctx, o, fadd(BS::timer.get(ctx, o), dt));
         u32 eye = scatter_view(ctx, self) + 800;
         u32 target = scatter_view(ctx, self) + 816;
         f32 ex = ld_f(ctx, eye), ey = ld_f(ctx, eye + 4), ez = ld_f(ctx, eye + 8);
@@ -48,59 +53,59 @@ GUEST_FUNCTION_EU(0x002BBD50, 0x610, func_002BBD50) {
         call(ctx, func_002AD410, self, d);
         call(ctx, func_002ACFD0, self, s, d, 50.0f);
         f32 cx = fadd(ex, ld_f(ctx, s)), cy = fadd(ey, ld_f(ctx, s + 4)), cz = fadd(ez, ld_f(ctx, s + 8));
-        if (ViewScatterEmitter::count.get(ctx, o) == 0) {
+        if (B::count.get(ctx, o) == 0) {
             // Spawning fills the record at the index before comparing it with the count.
             static bool logged;
             if (!logged) log_line("guest", "func_002BBD50: emitter %08x has no particle records, nothing spawns", o);
             logged = true;
-        } else if (!(ViewScatterEmitter::period.get(ctx, o) > 0.0f)) {
-            fatal(ctx, "func_002BBD50: emission period %g never ends the spawn loop", (double)ViewScatterEmitter::period.get(ctx, o));
+        } else if (!(BS::interval.get(ctx, o) > 0.0f)) {
+            fatal(ctx, "func_002BBD50: emission period %g never ends the spawn loop", (double)BS::interval.get(ctx, o));
         } else {
-            while (!(ViewScatterEmitter::period.get(ctx, o) > ViewScatterEmitter::clock.get(ctx, o))) {
+            while (!(BS::interval.get(ctx, o) > BS::timer.get(ctx, o))) {
                 poll(ctx);
-                f32 p680 = ld_f(ctx, o + 680);
+                f32 p680 = ld_f(ctx, o + BY::position_spread + 8);
                 f32 u1 = so_random_fraction(ctx, self);
-                f32 p676 = ld_f(ctx, o + 676);
+                f32 p676 = ld_f(ctx, o + BY::position_spread + 4);
                 f32 u2 = so_random_fraction(ctx, self);
-                f32 p672 = ld_f(ctx, o + 672);
+                f32 p672 = ld_f(ctx, o + BY::position_spread);
                 f32 u3 = so_random_fraction(ctx, self);
-                f32 p696 = ld_f(ctx, o + 696);
+                f32 p696 = ld_f(ctx, o + BY::velocity_spread + 8);
                 f32 u4 = so_random_fraction(ctx, self);
-                f32 p692 = ld_f(ctx, o + 692);
+                f32 p692 = ld_f(ctx, o + BY::velocity_spread + 4);
                 f32 u5 = so_random_fraction(ctx, self);
-                f32 p688 = ld_f(ctx, o + 688);
+                f32 p688 = ld_f(ctx, o + BY::velocity_spread);
                 f32 u6 = so_random_fraction(ctx, self);
                 scatter_vec(ctx, v, scatter_spread(p688, u6), scatter_spread(p692, u5), scatter_spread(p696, u4), 1.0f);
                 scatter_vec(ctx, p, fadd(cx, scatter_spread(p672, u3)), fadd(cy, scatter_spread(p676, u2)),
                             fadd(cz, scatter_spread(p680, u1)), 1.0f);
-                f32 lo = ViewScatterEmitter::life_min.get(ctx, o), hi = ViewScatterEmitter::life_max.get(ctx, o);
+                f32 lo = BY::life_low.get(ctx, o), hi = BY::life_high.get(ctx, o);
                 f32 u7 = so_random_fraction(ctx, self);
                 f32 life = fadd(fmul(fsub(hi, lo), u7), lo);
-                u16 next = ViewScatterEmitter::next.get(ctx, o);
-                call(ctx, func_001D1460, self, ViewScatterEmitter::records.get(ctx, o) + scatter_record_size * next, p, v, life);
+                u16 next = B::cursor.get(ctx, o);
+                call(ctx, func_001D1460, self, B::particles.get(ctx, o) + scatter_record_size * next, p, v, life);
                 next = (u16)(next + 1);
-                ViewScatterEmitter::next.set(ctx, o, next);
-                if (!(next < ViewScatterEmitter::count.get(ctx, o))) {
-                    ViewScatterEmitter::next.set(ctx, o, 0);
-                    if (ViewScatterEmitter::one_shot.get(ctx, o) != 0) {
-                        ViewScatterEmitter::emitting.set(ctx, o, 0);
-                        ViewScatterEmitter::clock.set(ctx, o, 0.0f);
+                B::cursor.set(ctx, o, next);
+                if (!(next < B::count.get(ctx, o))) {
+                    B::cursor.set(ctx, o, 0);
+                    if (BS::one_shot.get(ctx, o) != 0) {
+                        B::emitting.set(ctx, o, 0);
+                        BS::timer.set(ctx, o, 0.0f);
                     }
                 }
-                ViewScatterEmitter::clock.set(ctx, o, fsub(ViewScatterEmitter::clock.get(ctx, o), ViewScatterEmitter::period.get(ctx, o)));
+                BS::timer.set(ctx, o, fsub(BS::timer.get(ctx, o), BS::interval.get(ctx, o)));
             }
         }
     }
-    u32 result = ViewScatterEmitter::emitting.get(ctx, o) == 0 ? 1 : 0;
-    for (u32 i = 0; i < ViewScatterEmitter::count.get(ctx, o); ++i) {
+    u32 result = B::emitting.get(ctx, o) == 0 ? 1 : 0;
+    for (u32 i = 0; i < B::count.get(ctx, o); ++i) {
         poll(ctx);
-        call(ctx, func_002ACFD0, self, g, o + ViewScatterEmitter::drift, dt);
+        call(ctx, func_002ACFD0, self, g, o + ObjectEmitterDrawable::drift, dt);
         st_f(ctx, g + 12, 1.0f);
-        u32 rec = ViewScatterEmitter::records.get(ctx, o) + scatter_record_size * i;
+        u32 rec = B::particles.get(ctx, o) + scatter_record_size * i;
         for (u32 k = 0; k < 3; ++k) {  // no poll: three lanes
             st_f(ctx, rec + 4 * k, fadd(ld_f(ctx, rec + 4 * k), ld_f(ctx, g + 4 * k)));
         }
-        vcall(ctx, rec, 64, 8, self, ViewScatterEmitter::stream.get(ctx, o), i);
+        vcall(ctx, rec, 64, 8, self, B::stream.get(ctx, o), i);
         if (ld<u8>(ctx, rec + 60) != 0) result = 0;
     }
     ret(ctx, result);

@@ -13,7 +13,6 @@ GUEST_DECLARE_JP(func_001797F0);  // a view's view transform
 namespace {
 namespace M = DrumMenuTask;
 
-constexpr DataAddr drum_node_vtable{0x004C87B0, 0x004CF0B0};
 constexpr u32 drum_jp_cursor_states = 0x003EF6D8;  // the Japanese states of cursor records 2 to 4
 
 // A layout screen with the menu's camera members; a failed allocation leaves 0. The Japanese

@@ -6,6 +6,7 @@
 #include "guest/objects_i/objects_i.h"
 #include "guest/screens/light_set.h"
 #include "guest/screens/scripted_scene.h"
+#include "guest/sprite_control/scene_stage.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -181,20 +182,6 @@ constexpr Field<u32, 1032> window;       // the ChoiceWidget
 constexpr Field<s32, 1036> chosen;
 constexpr u32 open = 3, unavailable = 0;
 }  // namespace SceneFollowUp
-
-// The scene's stage (224 bytes, a plain record): camera points, the mode object that a sub-scene
-// runs through the sprite-control interface, and the window and camera requests.
-namespace SceneStage {
-constexpr u32 point_a = 0, point_b = 16, point_c = 48;
-constexpr Field<u32, 32> screen;
-constexpr Field<u32, 64> mode_object;
-constexpr u32 directional = 80, ambient = 144;  // kind-1 and kind-0 KindParams
-constexpr Field<u8, 192> flag;
-constexpr Field<u32, 208> cameras;  // word +8 + 8n: the 136-byte camera records of camera n
-constexpr Field<u8, 212> window_request;
-constexpr Field<u8, 213> camera_request;
-constexpr u32 size = 224, camera_record = 136;
-}  // namespace SceneStage
 
 // The animated corner icon (448 bytes): a 2D element with a TextureImage and a RootObject base.
 namespace CornerIcon {

@@ -59,19 +59,19 @@ u32 scene_mode_vcall1(GuestContext* ctx, u32 m, u32 slot, u32 self, A a) {
 
 // The view's member the manager is handed, or 0 without a view.
 u32 scene_mode_view(GuestContext* ctx, u32 owner) {
-    u32 view = SceneModeHost::view.get(ctx, owner);
+    u32 view = SceneStage::screen.get(ctx, owner);
     return view != 0 ? view + 928 : 0;
 }
 // The placement row of the host's row index for the manager's mode.
 u32 scene_mode_row(GuestContext* ctx, u32 owner, u32 m) {
-    u32 rows = ld<u32>(ctx, SceneModeHost::placements.get(ctx, owner) + 8 * (u32)SceneModeHost::row.get(ctx, owner) + 8);
+    u32 rows = ld<u32>(ctx, SceneStage::cameras.get(ctx, owner) + 8 * (u32)SceneStage::row.get(ctx, owner) + 8);
     return rows + 136 * SceneModeManager::mode_id.get(ctx, m);
 }
 
 // The animation of the row from the source's model-data entries, and its display entry.
 void scene_mode_animation(GuestContext* ctx, u32 self, u32 owner, u32 m) {
     u32 row = scene_mode_row(ctx, owner, m);
-    u32 record = ld<u32>(ctx, SceneModeHost::source.get(ctx, owner) + 4040);
+    u32 record = ld<u32>(ctx, SceneStage::source.get(ctx, owner) + 4040);
     u32 entry = ld<u32>(ctx, ld<u32>(ctx, record + 84) + 4 * (u32)(s32)ld<s16>(ctx, row + 128));
     u32 anim = m + SceneModeManager::animation;
     call(ctx, func_00155760, self, anim);
@@ -92,11 +92,11 @@ void scene_mode_flag(GuestContext* ctx, u32 object, u16 bit) {
 GUEST_FUNCTION_EU(0x00313E40, 0x360, func_00313E40) {
     u32 owner = arg<0>(ctx), source = arg<1>(ctx);
     s32 index = arg<2, s32>(ctx), kind = arg<3, s32>(ctx);
-    u32 m = SceneModeHost::manager.get(ctx, owner);
+    u32 m = SceneStage::mode_object.get(ctx, owner);
     if (m == 0) {
-        SceneModeHost::source.set(ctx, owner, source);
-        SceneModeHost::row.set(ctx, owner, index);
-        SceneModeHost::kind.set(ctx, owner, kind);
+        SceneStage::source.set(ctx, owner, source);
+        SceneStage::row.set(ctx, owner, index);
+        SceneStage::kind.set(ctx, owner, kind);
         m = call(ctx, func_00100670, self, SceneModeManager::size);
         // Every later step works on the manager: without one the request stays stored.
         if (m == 0) {
@@ -119,12 +119,12 @@ GUEST_FUNCTION_EU(0x00313E40, 0x360, func_00313E40) {
         RootObject::adjust.set(ctx, root, (s32)(m + SceneModeManager::own_root - root));
         call(ctx, func_001559F0, self, m + SceneModeManager::animation);
         SceneModeManager::kind.set(ctx, m, -1);
-        SceneModeHost::manager.set(ctx, owner, m);
+        SceneStage::mode_object.set(ctx, owner, m);
         SceneModeManager::kind.set(ctx, m, kind);
         call(ctx, func_001E7110, self, m, source);
         call(ctx, func_00313B90, self, owner);
         scene_mode_animation(ctx, self, owner, m);
-        SceneModeHost::pending.set(ctx, owner, 0);
+        SceneStage::flag.set(ctx, owner, 0);
         u32 view = scene_mode_view(ctx, owner);
         scene_mode_flag(ctx, SceneModeManager::game_mode.get(ctx, m), 8);
         scene_mode_flag(ctx, SceneModeManager::companion.get(ctx, m), 8);
@@ -132,27 +132,27 @@ GUEST_FUNCTION_EU(0x00313E40, 0x360, func_00313E40) {
         scene_mode_flag(ctx, SceneModeManager::companion.get(ctx, m), 2);
         if (SceneModeManager::mode_id.get(ctx, m) == 32) call(ctx, func_00344910, self, SceneModeManager::game_mode.get(ctx, m), 1u);
         call(ctx, func_001E78C0, self, m, view);
-        scene_mode_vcall1(ctx, m, SceneModeManager::slot_hold, self, (u32)SceneModeHost::hold_a.get(ctx, owner));
+        scene_mode_vcall1(ctx, m, SceneModeManager::slot_hold, self, (u32)SceneStage::window_request.get(ctx, owner));
         return;
     }
-    if (SceneModeHost::pending.get(ctx, owner) == 0 && SceneModeManager::kind.get(ctx, m) == kind) {
-        if (SceneModeHost::hold_a.get(ctx, owner) != 0) scene_mode_vcall1(ctx, m, SceneModeManager::slot_hold, self, 0u);
-        SceneModeHost::row.set(ctx, owner, index);
+    if (SceneStage::flag.get(ctx, owner) == 0 && SceneModeManager::kind.get(ctx, m) == kind) {
+        if (SceneStage::window_request.get(ctx, owner) != 0) scene_mode_vcall1(ctx, m, SceneModeManager::slot_hold, self, 0u);
+        SceneStage::row.set(ctx, owner, index);
         call(ctx, func_00313B90, self, owner);
         scene_mode_animation(ctx, self, owner, m);
         return;
     }
     scene_mode_vcall1(ctx, m, SceneModeManager::slot_end, self, scene_mode_view(ctx, owner));
-    SceneModeHost::source.set(ctx, owner, source);
-    SceneModeHost::row.set(ctx, owner, index);
-    SceneModeHost::kind.set(ctx, owner, kind);
-    SceneModeHost::pending.set(ctx, owner, 1);
+    SceneStage::source.set(ctx, owner, source);
+    SceneStage::row.set(ctx, owner, index);
+    SceneStage::kind.set(ctx, owner, kind);
+    SceneStage::flag.set(ctx, owner, 1);
 }
 
 // The placement: the two parameter objects of the row, the rotation, the target and the start.
 GUEST_FUNCTION_EU(0x00313B90, 0x2B0, func_00313B90) {
     u32 owner = arg<0>(ctx);
-    u32 m = SceneModeHost::manager.get(ctx, owner);
+    u32 m = SceneStage::mode_object.get(ctx, owner);
     u32 r = scene_mode_row(ctx, owner, m);
     call(ctx, func_001CA970, self, m);
     Frame f(ctx, 0xC0);
@@ -166,7 +166,7 @@ GUEST_FUNCTION_EU(0x00313B90, 0x2B0, func_00313B90) {
     call(ctx, func_002AD410, self, dir);
     call(ctx, func_002B3040, self, temp, value, dir);
     st<u32>(ctx, temp + 32, KindParam::vt_kind1);
-    u32 k1 = owner + SceneModeHost::kind1;
+    u32 k1 = owner + SceneStage::directional;
     st128(ctx, k1, ld128(ctx, temp));
     for (u32 at = 16; at <= 28; at += 4) {  // no poll: the kind word and three words
         st<u32>(ctx, k1 + at, ld<u32>(ctx, temp + at));
@@ -180,7 +180,7 @@ GUEST_FUNCTION_EU(0x00313B90, 0x2B0, func_00313B90) {
     st_f(ctx, value + 12, 1.0f);
     call(ctx, func_002B3100, self, temp, value);
     st<u32>(ctx, temp + 32, KindParam::vt_kind0);
-    u32 k0 = owner + SceneModeHost::kind0;
+    u32 k0 = owner + SceneStage::ambient;
     st128(ctx, k0, ld128(ctx, temp));
     for (u32 at = 16; at <= 28; at += 4) {  // no poll: the kind word and three words
         st<u32>(ctx, k0 + at, ld<u32>(ctx, temp + at));
@@ -195,10 +195,10 @@ GUEST_FUNCTION_EU(0x00313B90, 0x2B0, func_00313B90) {
          fmul(ld_f(ctx, r + 104), 0.017453292f), 1.0f);
     call(ctx, func_00158980, self, matrix, value);
     for (u32 i = 0; i < 3; ++i) {  // no poll: three lanes
-        st_f(ctx, owner + SceneModeHost::target + 4 * i, ld_f(ctx, r + 80 + 4 * i));
+        st_f(ctx, owner + SceneStage::point_c + 4 * i, ld_f(ctx, r + 80 + 4 * i));
         st_f(ctx, matrix + 48 + 4 * i, ld_f(ctx, r + 112 + 4 * i));
     }
-    st_f(ctx, owner + SceneModeHost::target + 12, 1.0f);
+    st_f(ctx, owner + SceneStage::point_c + 12, 1.0f);
     st_f(ctx, matrix + 60, 1.0f);
 }
 
@@ -207,10 +207,10 @@ GUEST_FUNCTION_EU(0x00313B90, 0x2B0, func_00313B90) {
 GUEST_FUNCTION_EU(0x003141E0, 0x1B0, func_003141E0) {
     u32 owner = arg<0>(ctx);
     f32 dt = arg_f<0>(ctx);
-    u32 m = SceneModeHost::manager.get(ctx, owner);
+    u32 m = SceneStage::mode_object.get(ctx, owner);
     if (m == 0) return;
     if (call(ctx, func_001419B0, self, SceneModeManager::root.get(ctx, m)) == 1) {
-        u32 source = SceneModeHost::source.get(ctx, owner);
+        u32 source = SceneStage::source.get(ctx, owner);
         if (ld<u32>(ctx, source + 4108) != 0 && ld_f(ctx, source + 4116) <= ld_f(ctx, key_delay_limit)) {
             call(ctx, func_00157FC0, self, m, (u32)ld<u16>(ctx, source + 4124));
         }
@@ -219,45 +219,45 @@ GUEST_FUNCTION_EU(0x003141E0, 0x1B0, func_003141E0) {
         Frame f(ctx, 0x20);
         u32 v = f.at(0x10);
         for (u32 i = 0; i < 3; ++i) {  // no poll: three lanes
-            st_f(ctx, v + 4 * i, fsub(ld_f(ctx, owner + SceneModeHost::target + 4 * i), ld_f(ctx, matrix + 48 + 4 * i)));
+            st_f(ctx, v + 4 * i, fsub(ld_f(ctx, owner + SceneStage::point_c + 4 * i), ld_f(ctx, matrix + 48 + 4 * i)));
         }
         st_f(ctx, v + 12, 1.0f);
         call(ctx, func_002ACF00, self, v, 4.0f);
         call(ctx, func_00106BA8, self, matrix, matrix, v);
         return;
     }
-    if (scene_mode_vcall(ctx, m, SceneModeManager::slot_finished, self) == 0 || SceneModeHost::pending.get(ctx, owner) == 0) return;
+    if (scene_mode_vcall(ctx, m, SceneModeManager::slot_finished, self) == 0 || SceneStage::flag.get(ctx, owner) == 0) return;
     scene_mode_vcall1(ctx, m, SceneModeManager::slot_delete, self, 1u);
-    SceneModeHost::manager.set(ctx, owner, 0);
-    call(ctx, func_00313E40, self, owner, SceneModeHost::source.get(ctx, owner), (u32)SceneModeHost::row.get(ctx, owner),
-         (u32)SceneModeHost::kind.get(ctx, owner));
-    u32 fresh = SceneModeHost::manager.get(ctx, owner);
+    SceneStage::mode_object.set(ctx, owner, 0);
+    call(ctx, func_00313E40, self, owner, SceneStage::source.get(ctx, owner), (u32)SceneStage::row.get(ctx, owner),
+         (u32)SceneStage::kind.get(ctx, owner));
+    u32 fresh = SceneStage::mode_object.get(ctx, owner);
     if (fresh != 0) scene_mode_vcall1(ctx, fresh, SceneModeManager::slot_update, self, 0.0f);
 }
 
 GUEST_FUNCTION_EU(0x003141A0, 0x40, func_003141A0) {
     u32 owner = arg<0>(ctx);
-    u32 m = SceneModeHost::manager.get(ctx, owner);
+    u32 m = SceneStage::mode_object.get(ctx, owner);
     if (m != 0) scene_mode_vcall1(ctx, m, SceneModeManager::slot_end, self, scene_mode_view(ctx, owner));
 }
 
 GUEST_FUNCTION_EU(0x00314390, 0x50, func_00314390) {
-    u32 m = SceneModeHost::manager.get(ctx, arg<0>(ctx));
+    u32 m = SceneStage::mode_object.get(ctx, arg<0>(ctx));
     ret(ctx, m == 0 || scene_mode_vcall(ctx, m, SceneModeManager::slot_finished, self) != 0 ? 1 : 0);
 }
 
 GUEST_FUNCTION_EU(0x003143E0, 0x40, func_003143E0) {
     u32 owner = arg<0>(ctx);
-    u32 m = SceneModeHost::manager.get(ctx, owner);
+    u32 m = SceneStage::mode_object.get(ctx, owner);
     if (m != 0) scene_mode_vcall1(ctx, m, SceneModeManager::slot_delete, self, 1u);
-    SceneModeHost::manager.set(ctx, owner, 0);
+    SceneStage::mode_object.set(ctx, owner, 0);
 }
 
 GUEST_FUNCTION_EU(0x00314420, 0x20, func_00314420) {
     u32 owner = arg<0>(ctx);
-    SceneModeHost::view.set(ctx, owner, arg<1>(ctx));
-    SceneModeHost::hold_a.set(ctx, owner, (u8)arg<2>(ctx));
-    SceneModeHost::hold_b.set(ctx, owner, (u8)arg<3>(ctx));
+    SceneStage::screen.set(ctx, owner, arg<1>(ctx));
+    SceneStage::window_request.set(ctx, owner, (u8)arg<2>(ctx));
+    SceneStage::camera_request.set(ctx, owner, (u8)arg<3>(ctx));
 }
 
 GUEST_FUNCTION_EU(0x00314440, 0x40, func_00314440) {
@@ -334,16 +334,16 @@ GUEST_FUNCTION_EU(0x00312090, 0x150, func_00312090) {
 GUEST_FUNCTION_EU(0x00313B30, 0x60, func_00313B30) {
     u32 scene = arg<0>(ctx);
     u8 flag = (u8)arg<1>(ctx);
-    u32 m = SceneModeHost::manager.get(ctx, scene);
-    if (m != 0) scene_mode_vcall1(ctx, m, SceneModeManager::slot_hold, self, (SceneModeHost::hold_b.get(ctx, scene) | flag) != 0 ? 1u : 0u);
-    SceneModeHost::hold_a.set(ctx, scene, flag);
+    u32 m = SceneStage::mode_object.get(ctx, scene);
+    if (m != 0) scene_mode_vcall1(ctx, m, SceneModeManager::slot_hold, self, (SceneStage::camera_request.get(ctx, scene) | flag) != 0 ? 1u : 0u);
+    SceneStage::window_request.set(ctx, scene, flag);
 }
 GUEST_FUNCTION_EU(0x00313AD0, 0x60, func_00313AD0) {
     u32 scene = arg<0>(ctx);
     u8 flag = (u8)arg<1>(ctx);
-    u32 m = SceneModeHost::manager.get(ctx, scene);
-    if (m != 0) scene_mode_vcall1(ctx, m, SceneModeManager::slot_hold, self, (SceneModeHost::hold_a.get(ctx, scene) | flag) != 0 ? 1u : 0u);
-    SceneModeHost::hold_b.set(ctx, scene, flag);
+    u32 m = SceneStage::mode_object.get(ctx, scene);
+    if (m != 0) scene_mode_vcall1(ctx, m, SceneModeManager::slot_hold, self, (SceneStage::window_request.get(ctx, scene) | flag) != 0 ? 1u : 0u);
+    SceneStage::camera_request.set(ctx, scene, flag);
 }
 
 }  // namespace guest

@@ -6,6 +6,7 @@
 #include "guest/element2d/texture_image.h"
 #include "guest/release_layout.h"
 #include "guest/render_state/render_state.h"
+#include "guest/sprite_control/scene_stage.h"
 #include "guest/text_archive/resource_package.h"
 #include "runtime/guest.h"
 
@@ -277,20 +278,7 @@ constexpr u32 size = 60;
 }  // namespace PackageIndex
 
 // ---- Scene mode manager ----------------------------------------------------------------------------
-// The record of a screen that shows a scene through a mode manager of its own.
-namespace SceneModeHost {
-constexpr Field<u32, 32> view;
-constexpr u32 target = 48;
-constexpr Field<u32, 64> manager;
-constexpr u32 kind1 = 80, kind0 = 144;  // KindParam members
-constexpr Field<u8, 192> pending;
-constexpr Field<u32, 196> source;
-constexpr Field<s32, 200> row;
-constexpr Field<s32, 204> kind;
-constexpr Field<u32, 208> placements;
-constexpr Field<u8, 212> hold_a;
-constexpr Field<u8, 213> hold_b;
-}  // namespace SceneModeHost
+// The screen that shows a scene through a mode manager of its own keeps it in its SceneStage.
 // The 4224-byte ModeManager subclass it holds.
 namespace SceneModeManager {
 constexpr Field<u32, 256> root;

@@ -31,7 +31,7 @@ constexpr u32 k_stage_layout_screen = 1424, k_stage_node_screen = 1552, k_stage_
 constexpr u32 k_stage_menu = 92, k_stage_loader = 28, k_stage_packets = 32;
 constexpr u32 k_stage_setup_vt[3] = {0x004E0550, 0x004E0558, 0x004E0564};
 constexpr u32 k_stage_menu_vt[3] = {0x004E0440, 0x004E0448, 0x004E0454};
-constexpr u32 k_stage_loader_vt = 0x004E0530, k_stage_node_class_vt = 0x004C87B0;
+constexpr u32 k_stage_loader_vt = 0x004E0530;
 constexpr u32 k_stage_menu_cleared[] = {80, 76, 72, 60, 84, 68};
 constexpr u32 k_task_slot_done = 120, k_loader_slot_ready = 16, k_loader_slot_closed = 20;
 

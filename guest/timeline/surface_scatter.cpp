@@ -29,16 +29,8 @@ constexpr u32 scatter_cases = 0x004AFA60;  // the seven case addresses of the tr
 constexpr u32 scatter_case_count = 7;
 constexpr u32 scatter_case_offsets[scatter_case_count] = {0x7C, 0x88, 0x94, 0xA0, 0xB8, 0xF4, 0x130};
 
-namespace MeshPart {
-constexpr Field<u16, 2> vertex_count;
-constexpr Field<u16, 8> flags;
-constexpr Field<u32, 12> vertices;  // x, y, z, w; w 0.0: no triangle ends here
-constexpr Field<u32, 16> normals;   // four s16 of 4.12
-constexpr Field<u32, 28> bones;     // slot bytes 0 and 1, 255 for none
-constexpr Field<u32, 32> weights;   // f32 at +0 of 8 bytes, 0 for none
-constexpr u32 slots = 36;           // node index of each bone slot
-constexpr u32 size_of = 48, marked = 0x8;
-}  // namespace MeshPart
+// A mesh of the model data (MeshRecord) marked for the scatter.
+constexpr u32 scatter_mesh_marked = 0x8;
 
 // Stack space of the scatter's calls.
 struct ScatterFrame {
@@ -47,7 +39,7 @@ struct ScatterFrame {
 
 f32 scatter_random(GuestContext* ctx, u32 self) { return fdiv((f32)call(ctx, func_00194460, self), 4294967296.0f); }
 
-u32 scatter_vertex(GuestContext* ctx, u32 part, u32 j) { return MeshPart::vertices.get(ctx, part) + 16 * j; }
+u32 scatter_vertex(GuestContext* ctx, u32 part, u32 j) { return MeshRecord::positions.get(ctx, part) + 16 * j; }
 
 // Half the length of (V[j-1] - V[j]) x (V[j-2] - V[j]).
 f32 scatter_area(GuestContext* ctx, u32 part, u32 j, const ScatterFrame& f, u32 self) {
@@ -67,7 +59,7 @@ bool scatter_closes(GuestContext* ctx, u32 part, u32 j) { return ld_f(ctx, scatt
 
 // The vertex normal in floats, w included.
 void scatter_normal(GuestContext* ctx, u32 part, u32 j, u32 out) {
-    u32 n = MeshPart::normals.get(ctx, part) + 8 * j;
+    u32 n = MeshRecord::normals.get(ctx, part) + 8 * j;
     for (u32 c = 0; c < 4; ++c)  // no poll: four components
         st_f(ctx, out + 4 * c, fdiv(cvt_s_w(ld<s16>(ctx, n + 2 * c)), 4096.0f));
 }
@@ -78,10 +70,10 @@ void scatter_zero(GuestContext* ctx, u32 v) {
 
 // Places one point of the triangle closed by vertex j into record p.
 void scatter_place(GuestContext* ctx, u32 part, u32 j, u32 p, u32 matrices, const ScatterFrame& f, u32 self) {
-    u32 bone = MeshPart::bones.get(ctx, part) + 4 * j;
+    u32 bone = MeshRecord::bone_indices.get(ctx, part) + 4 * j;
     u32 s0 = ld<u8>(ctx, bone), s1 = ld<u8>(ctx, bone + 1);
-    u32 weights = MeshPart::weights.get(ctx, part);
-    u32 b0 = ld<u8>(ctx, part + MeshPart::slots + s0);
+    u32 weights = MeshRecord::weights.get(ctx, part);
+    u32 b0 = ld<u8>(ctx, part + MeshRecord::palette + s0);
     if (weights == 0 || s1 == 255) {
         call(ctx, func_00234480, self, p + P::position_a, 0u, scatter_vertex(ctx, part, j - 1),
              scatter_vertex(ctx, part, j - 2), scatter_vertex(ctx, part, j));
@@ -91,7 +83,7 @@ void scatter_place(GuestContext* ctx, u32 part, u32 j, u32 p, u32 matrices, cons
         P::joint_a.set(ctx, p, (u16)b0);
         P::joint_b.set(ctx, p, 255);
     } else {
-        u32 b1 = ld<u8>(ctx, part + MeshPart::slots + s1);
+        u32 b1 = ld<u8>(ctx, part + MeshRecord::palette + s1);
         for (u32 c = 0; c < 64; c += 16) {  // no poll: four rows
             st128(ctx, f.m1 + c, ld128(ctx, matrices + 64 * b0 + c));
             st128(ctx, f.m2 + c, ld128(ctx, matrices + 64 * b1 + c));
@@ -135,7 +127,7 @@ GUEST_FUNCTION_JP(0x00233640, 0xB94, func_00233640) {
     u32 marked = 0;
     for (u32 k = 0; k < part_count; ++k) {
         poll(ctx);
-        if (MeshPart::flags.get(ctx, parts + MeshPart::size_of * k) & MeshPart::marked) ++marked;
+        if (MeshRecord::flags.get(ctx, parts + MeshRecord::size * k) & scatter_mesh_marked) ++marked;
     }
     if (vcall(ctx, obj, 16, 124, self, mesh, model, a3) == 0 || marked == 0) return ret(ctx, 0);
     S::owner.set(ctx, obj, model);
@@ -146,8 +138,8 @@ GUEST_FUNCTION_JP(0x00233640, 0xB94, func_00233640) {
     f32 total = 0.0f;
     for (u32 k = 0; k < part_count; ++k) {
         poll(ctx);
-        u32 part = parts + MeshPart::size_of * k;
-        u32 n = MeshPart::vertex_count.get(ctx, part);
+        u32 part = parts + MeshRecord::size * k;
+        u32 n = MeshRecord::vertex_count.get(ctx, part);
         for (u32 j = 2; j < n; ++j) {
             poll(ctx);
             if (scatter_closes(ctx, part, j)) total = fadd(total, scatter_area(ctx, part, j, f, self));
@@ -169,8 +161,8 @@ GUEST_FUNCTION_JP(0x00233640, 0xB94, func_00233640) {
     u32 placed = 0;
     for (u32 k = 0; k < part_count && placed < wanted; ++k) {
         poll(ctx);
-        u32 part = parts + MeshPart::size_of * k;
-        u32 n = MeshPart::vertex_count.get(ctx, part);
+        u32 part = parts + MeshRecord::size * k;
+        u32 n = MeshRecord::vertex_count.get(ctx, part);
         for (u32 j = 2; j < n && placed < wanted; ++j) {
             poll(ctx);
             if (!scatter_closes(ctx, part, j)) continue;

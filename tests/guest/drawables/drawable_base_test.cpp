@@ -105,7 +105,7 @@ TEST_F(DrawableBaseTest, ParticleConstructorEqualsTheBaseAndItsRing) {
     EXPECT_EQ(reg(ctx(), V0), a);
     set_reg(ctx(), S0, b);
     call(ctx(), func_00303970, 0x00100008u, b);
-    drawable_store_vtables(ctx(), b, ParticleDrawable::vt);
+    drawable_store_vtables(ctx(), b, BillboardEmitter::vt);
     memset(g_ram + b + 624, 0, 13);
     EXPECT_EQ(memcmp(g_ram + a, g_ram + b, 720), 0);
 }
@@ -116,7 +116,7 @@ TEST_F(DrawableBaseTest, EmitterConstructorSetsTheDefaults) {
     set_reg(ctx(), S0, o);
     call(ctx(), func_00303ED0, 0x00100008u, o);
     EXPECT_EQ(reg(ctx(), V0), o);
-    for (u32 i = 0; i < 5; ++i) EXPECT_EQ(ld<u32>(ctx(), o + DrawableBase::vtable_offsets[i]), EmitterDrawable::vt[i]);
+    for (u32 i = 0; i < 5; ++i) EXPECT_EQ(ld<u32>(ctx(), o + DrawableBase::vtable_offsets[i]), BillboardSprayEmitter::vt[i]);
     const u32 floats[][2] = {{644, 0x3F800000}, {656, 0x42700000}, {660, 0x42F00000}, {684, 0x3F800000}, {700, 0x3F800000}};
     for (const auto& f : floats) EXPECT_EQ(ld<u32>(ctx(), o + f[0]), f[1]) << f[0];
     for (u32 at : {624u, 628u, 640u, 652u, 664u, 668u, 672u, 676u, 680u, 688u, 692u, 696u}) EXPECT_EQ(ld<u32>(ctx(), o + at), 0u) << at;

@@ -188,7 +188,7 @@ TEST_F(Relocation, InnerEntriesRelocateTheRestOfTheirRecord) {
 
 // ---- Mesh draw objects -------------------------------------------------------------------------------
 // The draw classes on the host: each builds the streams of its layout for the vertex count, as
-// Part 0.20's classes do.
+// the mesh stream classes do.
 constexpr u32 k_draw_slots = 3;
 std::map<u32, u32> g_class_code;  // constructor address -> mesh format code
 

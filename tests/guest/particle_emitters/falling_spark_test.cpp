@@ -23,16 +23,16 @@ protected:
         // The base set-up: its fields, records and stream.
         on(0x001C9B60, [this](GuestContext* c) {
             u32 o = arg<0>(c);
-            FSE::count.set(c, o, (u16)arg<1>(c));
-            FSE::base_size.set(c, o, c->fpr[12]);
-            FSE::fall.set(c, o, c->fpr[13]);
-            FSE::interval.set(c, o, c->fpr[14]);
-            FSE::records.set(c, o, records);
-            FSE::stream.set(c, o, stream);
+            ParticleField::count.set(c, o, (u16)arg<1>(c));
+            ParticleField::scale.set(c, o, c->fpr[12]);
+            ParticleField::drift.set(c, o, c->fpr[13]);
+            ParticleField::interval.set(c, o, c->fpr[14]);
+            ParticleField::records.set(c, o, records);
+            ParticleField::mesh.set(c, o, stream);
             return 0u;
         });
         on(0x001CA1E0, [this](GuestContext* c) {
-            FSE::record_active.set(c, arg<0>(c), 1);
+            FadeRecord::active.set(c, arg<0>(c), 1);
             zs.push_back(ld_f(c, arg<1>(c) + 8));
             ws.push_back(ld_f(c, arg<1>(c) + 12));
             return 0u;
@@ -51,15 +51,15 @@ TEST_F(FallingSparkTest, SetUpGivesTheBaseItsParametersAndEachSparkASize) {
     EXPECT_FLOAT_EQ(base.f[0], 10.0f);
     EXPECT_FLOAT_EQ(base.f[2], 0.3f);
     EXPECT_FLOAT_EQ(base.f[3], 60.0f);
-    EXPECT_FLOAT_EQ(FSE::record_size_f.get(ctx(), records), 8.0f);  // the generator answers 0
+    EXPECT_FLOAT_EQ(FadeRecord::size.get(ctx(), records), 8.0f);  // the generator answers 0
     EXPECT_EQ(count(k_random), 128u);
     EXPECT_EQ(calls_to(0x001EA6C0).at(0).a[0], obj);
 }
 
 TEST_F(FallingSparkTest, WaitsForTheFirstMoveThenReleasesThreeThreeThreeFour) {
     run(ctx(), func_001D3AB0, obj, 5u, kNode);
-    EXPECT_EQ(FSE::emitting.get(ctx(), obj), 1u);
-    EXPECT_FLOAT_EQ(FSE::timer.get(ctx(), obj), -99.0f);
+    EXPECT_EQ(ParticleField::spawning.get(ctx(), obj), 1u);
+    EXPECT_FLOAT_EQ(ParticleField::accumulator.get(ctx(), obj), -99.0f);
     EXPECT_FLOAT_EQ(vec(obj + FSE::last, 1), 2.0f);
     EXPECT_EQ(calls_to(0x002B8730).at(127).a[2], 0x004FFAA0u);
     EXPECT_EQ(calls_to(0x001EBD20).at(0).a[2], 0u);
@@ -68,7 +68,7 @@ TEST_F(FallingSparkTest, WaitsForTheFirstMoveThenReleasesThreeThreeThreeFour) {
     EXPECT_EQ(count(0x001C9F10), 0u);
     move(2.0f, 2.0f, 3.0f);
     EXPECT_EQ(update(1.0f), 0u);  // the move is noticed: the timer starts
-    EXPECT_FLOAT_EQ(FSE::timer.get(ctx(), obj), 0.0f);
+    EXPECT_FLOAT_EQ(ParticleField::accumulator.get(ctx(), obj), 0.0f);
     EXPECT_EQ(count(0x001CA1E0), 0u);
     const u32 released[] = {3, 3, 3, 4, 3, 3, 4};
     for (u32 n : released) {
@@ -77,7 +77,7 @@ TEST_F(FallingSparkTest, WaitsForTheFirstMoveThenReleasesThreeThreeThreeFour) {
         EXPECT_EQ(count(0x001CA1E0), n);
         EXPECT_EQ(count(0x001C9F10), 128u);
     }
-    EXPECT_EQ(FSE::cursor.get(ctx(), obj), 23u);
+    EXPECT_EQ(ParticleField::slot.get(ctx(), obj), 23u);
 }
 
 TEST_F(FallingSparkTest, SparksLieBetweenTheLastAndTheCurrentPositionAndTheRingWraps) {
@@ -99,7 +99,7 @@ TEST_F(FallingSparkTest, SparksLieBetweenTheLastAndTheCurrentPositionAndTheRingW
     EXPECT_FLOAT_EQ(vec(obj + FSE::last, 2), 14.0f);
     for (u32 k = 0; k < 40; ++k) update(1.0f);  // 3 + about 3.3 per update
     g_calls.clear();
-    FSE::cursor.set(ctx(), obj, 127);
+    ParticleField::slot.set(ctx(), obj, 127);
     update(1.0f);
     auto wrap = calls_to(0x001CA1E0);
     ASSERT_GE(wrap.size(), 2u);
@@ -109,12 +109,12 @@ TEST_F(FallingSparkTest, SparksLieBetweenTheLastAndTheCurrentPositionAndTheRingW
 
 TEST_F(FallingSparkTest, FinishesOnceNotEmittingAndEveryRecordExpiredAndReleasesThroughTheBase) {
     run(ctx(), func_001D3AB0, obj, 0u, kNode);
-    FSE::timer.set(ctx(), obj, 0.0f);
-    FSE::emitting.set(ctx(), obj, 0);
-    FSE::record_active.set(ctx(), records + 48 * 5, 1);
+    ParticleField::accumulator.set(ctx(), obj, 0.0f);
+    ParticleField::spawning.set(ctx(), obj, 0);
+    FadeRecord::active.set(ctx(), records + 48 * 5, 1);
     EXPECT_EQ(update(1.0f), 0u);
     EXPECT_EQ(count(0x001CA1E0), 0u);
-    FSE::record_active.set(ctx(), records + 48 * 5, 0);
+    FadeRecord::active.set(ctx(), records + 48 * 5, 0);
     EXPECT_EQ(update(1.0f), 1u);
     Call step = calls_to(0x001C9F10).back();
     EXPECT_EQ(step.a[1], stream);

@@ -52,7 +52,7 @@ public:
         // The manager class's table names the record fakes.
         for (u32 slot = 0; slot < k_table_slots; slot += 4) st<u32>(ctx(), 0x004DDD90 + slot, k_record_fn + slot);
         for (u32 i = 0; i < 216; i += 4) st<u32>(ctx(), k_owner + i, 0);
-        SceneModeHost::placements.set(ctx(), k_owner, k_table);
+        SceneStage::cameras.set(ctx(), k_owner, k_table);
         st<u32>(ctx(), k_table + 8 + 8 * 2, k_rows);  // row index 2
         st<u32>(ctx(), k_source + 4040, k_record);
         st<u32>(ctx(), k_record + 84, k_models);
@@ -70,7 +70,7 @@ public:
     u32 request(u32 source, s32 index, s32 kind) {
         calls.clear();
         call(ctx(), func_00313E40, 0u, k_owner, source, (u32)index, (u32)kind);
-        return SceneModeHost::manager.get(ctx(), k_owner);
+        return SceneStage::mode_object.get(ctx(), k_owner);
     }
     void step(f32 dt) {
         calls.clear();
@@ -79,7 +79,7 @@ public:
 };
 
 TEST_F(SceneModeTest, CreationAndRequests) {
-    SceneModeHost::hold_a.set(ctx(), k_owner, 1);
+    SceneStage::window_request.set(ctx(), k_owner, 1);
     u32 m = request(k_source, 2, 7);
     ASSERT_EQ(m, k_heap);
     EXPECT_EQ(of(0x00100670).at(0).a[0], 4224u);
@@ -105,45 +105,45 @@ TEST_F(SceneModeTest, CreationAndRequests) {
     EXPECT_EQ(request(0x00C60000, 5, 7), m);
     EXPECT_EQ(order().front(), k_record_fn + 196);
     EXPECT_EQ(calls.front().a[1], 0u);
-    EXPECT_EQ(SceneModeHost::row.get(ctx(), k_owner), 5);
-    EXPECT_EQ(SceneModeHost::source.get(ctx(), k_owner), k_source);
+    EXPECT_EQ(SceneStage::row.get(ctx(), k_owner), 5);
+    EXPECT_EQ(SceneStage::source.get(ctx(), k_owner), k_source);
     EXPECT_EQ(of(k_anim_fill).size(), 1u);
-    SceneModeHost::hold_a.set(ctx(), k_owner, 0);
+    SceneStage::window_request.set(ctx(), k_owner, 0);
     request(k_source, 2, 7);
     EXPECT_TRUE(of(k_record_fn + 196).empty());
 
     // Another kind: the manager asked to end, the request kept; asked again while pending.
-    SceneModeHost::view.set(ctx(), k_owner, 0x00C70000);
+    SceneStage::screen.set(ctx(), k_owner, 0x00C70000);
     for (s32 kind : {8, 9}) {
         EXPECT_EQ(request(k_source, 2, kind), m);
         EXPECT_EQ(of(k_record_fn + 24).at(0).a[1], 0x00C70000u + 928);
-        EXPECT_EQ(SceneModeHost::pending.get(ctx(), k_owner), 1u);
-        EXPECT_EQ(SceneModeHost::kind.get(ctx(), k_owner), kind);
+        EXPECT_EQ(SceneStage::flag.get(ctx(), k_owner), 1u);
+        EXPECT_EQ(SceneStage::kind.get(ctx(), k_owner), kind);
     }
     EXPECT_EQ(call(ctx(), func_00314390, 0u, k_owner), 0u);
 
     // The step replaces it once it is no longer drawn and has finished.
     answers[k_ready] = 2;
     step(1.0f);
-    EXPECT_EQ(SceneModeHost::manager.get(ctx(), k_owner), m);
+    EXPECT_EQ(SceneStage::mode_object.get(ctx(), k_owner), m);
     answers[k_record_fn + 28] = 1;
     next_block = k_heap + 0x4000;
     step(1.0f);
-    u32 fresh = SceneModeHost::manager.get(ctx(), k_owner);
+    u32 fresh = SceneStage::mode_object.get(ctx(), k_owner);
     EXPECT_EQ(fresh, k_heap + 0x4000);
     EXPECT_EQ(of(k_record_fn + 8).at(0).a[0], m);
     EXPECT_EQ(ld<s32>(ctx(), fresh + 4096), 9);
-    EXPECT_EQ(SceneModeHost::pending.get(ctx(), k_owner), 0u);
+    EXPECT_EQ(SceneStage::flag.get(ctx(), k_owner), 0u);
     EXPECT_EQ(of(k_record_fn + 240).back().a[0], fresh);
     EXPECT_EQ(of(k_record_fn + 240).back().f[0], 0.0f);
     call(ctx(), func_003143E0, 0u, k_owner);
-    EXPECT_EQ(SceneModeHost::manager.get(ctx(), k_owner), 0u);
+    EXPECT_EQ(SceneStage::mode_object.get(ctx(), k_owner), 0u);
     EXPECT_EQ(call(ctx(), func_00314390, 0u, k_owner), 1u);
     // No memory for a manager: nothing after the stored request.
     fail_bytes = 4224;
     EXPECT_EQ(request(k_source, 2, 3), 0u);
     EXPECT_EQ(order(), (std::vector<u32>{0x00100670}));
-    EXPECT_EQ(SceneModeHost::kind.get(ctx(), k_owner), 3);
+    EXPECT_EQ(SceneStage::kind.get(ctx(), k_owner), 3);
 }
 
 TEST_F(SceneModeTest, GlideAndKeyValue) {
@@ -193,14 +193,14 @@ TEST_F(SceneModeTest, DestructorAndHoldFlags) {
     EXPECT_EQ(calls.front().a[0], 0x00C90000u);
 
     // Hold flags: either flag set tells the manager 1.
-    SceneModeHost::manager.set(ctx(), k_owner, 0x00CA0000);
+    SceneStage::mode_object.set(ctx(), k_owner, 0x00CA0000);
     st<u32>(ctx(), 0x00CA0000 + 276, k_record_table);
     struct Hold {
         GuestFunction fn;
         u8 flag;
         u32 told;
     };
-    SceneModeHost::hold_b.set(ctx(), k_owner, 1);
+    SceneStage::camera_request.set(ctx(), k_owner, 1);
     const Hold holds[] = {{func_00313B30, 0, 1}, {func_00313AD0, 0, 0}, {func_00313AD0, 0, 0}, {func_00313B30, 1, 1}};
     for (const Hold& h : holds) {
         calls.clear();
@@ -208,12 +208,12 @@ TEST_F(SceneModeTest, DestructorAndHoldFlags) {
         ASSERT_EQ(of(k_record_fn + 196).size(), 1u);
         EXPECT_EQ(of(k_record_fn + 196)[0].a[1], h.told);
     }
-    EXPECT_EQ(SceneModeHost::hold_a.get(ctx(), k_owner), 1u);
-    SceneModeHost::manager.set(ctx(), k_owner, 0);
+    EXPECT_EQ(SceneStage::window_request.get(ctx(), k_owner), 1u);
+    SceneStage::mode_object.set(ctx(), k_owner, 0);
     calls.clear();
     call(ctx(), func_00313AD0, 0u, k_owner, 1u);
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(SceneModeHost::hold_b.get(ctx(), k_owner), 1u);
+    EXPECT_EQ(SceneStage::camera_request.get(ctx(), k_owner), 1u);
 }
 
 }  // namespace

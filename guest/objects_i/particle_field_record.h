@@ -1,0 +1,37 @@
+// The particle field drawable's level over the DrawableBase: a pool of 48-byte fade records drawn
+// through one mesh stream, with its spawn timing; and the fade record itself. Its own header, so
+// that the drawables and the emitters over this level can use its fields.
+#pragma once
+#include "guest/release_layout.h"
+#include "runtime/guest.h"
+
+namespace guest {
+
+namespace ParticleField {
+constexpr Field<u32, 616> list_owner;
+constexpr Field<u32, 624> records;
+constexpr Field<u32, 628> mesh;
+constexpr Field<f32, 632> accumulator;
+constexpr Field<f32, 636> interval;
+constexpr Field<f32, 640> scale;
+constexpr Field<f32, 644> drift;
+constexpr Field<f32, 648> life;
+constexpr Field<u16, 652> count;
+constexpr Field<u16, 654> slot;
+constexpr Field<u8, 656> spawning;
+constexpr u32 block = 112, mesh_size = 144;
+constexpr DataAddr vt[5] = {0x004CDA20, 0x004CDA34, 0x004CDA48, 0x004CDA88, 0x004CDAA8};
+}  // namespace ParticleField
+
+namespace FadeRecord {
+constexpr Field<f32, 4> y;
+constexpr Field<f32, 16> level;
+constexpr Field<f32, 20> duration;
+constexpr Field<f32, 24> time;
+constexpr Field<f32, 28> velocity;
+constexpr Field<f32, 32> size;
+constexpr Field<u8, 36> active;
+constexpr u32 bytes = 48;
+}  // namespace FadeRecord
+
+}  // namespace guest
