@@ -79,11 +79,8 @@ constexpr Field<f32, 472> sound_timer;
 constexpr Field<u8, 476> frame_flag;
 constexpr u32 size = 480;
 constexpr u16 no_stage = 29;
-// The five table words of each class level: +56, +20, +36, +208, +240.
-constexpr u32 table_offsets[5] = {56, 20, 36, 208, 240};
+// Its level's five tables over the ShadowStage's (CellLayout::table_offsets).
 constexpr u32 vt_stage[5] = {0x004DA1D0, 0x004DA1D8, 0x004DA1E4, 0x004DA220, 0x004DA238};
-constexpr u32 vt_scene[5] = {0x004DB880, 0x004DB888, 0x004DB894, 0x004DB8D0, 0x004DB8E8};
-constexpr u32 vt_scene_base[5] = {0x004C9E10, 0x004C9E18, 0x004C9E24, 0x004C9E60, 0x004C9E78};
 }  // namespace BattleStage
 
 namespace StagePartRecord {

@@ -2,14 +2,11 @@
 // stage's part and attachment records, the parts' frame step, their release and the destructors
 // of the stage and of its scene-object base.
 #include "guest/battle_support/battle_support.h"
+#include "guest/layout/cell_layout_level.h"
 
 namespace guest {
 
 namespace {
-
-void stage_tables(GuestContext* ctx, u32 stage, const u32* tables) {
-    for (u32 i = 0; i < 5; ++i) st<u32>(ctx, stage + BattleStage::table_offsets[i], tables[i]);  // no poll: five stores
-}
 
 KV_INLINE u32 stage_part(GuestContext* ctx, u32 stage, u32 i) { return BattleStage::parts.get(ctx, stage) + StagePart::size * i; }
 
@@ -33,14 +30,9 @@ void stage_partner_candidate(GuestContext* ctx, u32 self, u32 matrix, u32 tmp, u
 
 // Destructor levels 2 to 6, shared by the stage and its scene-object base.
 void stage_destroy_base(GuestContext* ctx, u32 self, u32 o, u32 flags) {
-    stage_tables(ctx, o, BattleStage::vt_scene);
+    cell_layout_store_tables(ctx, o, ShadowStage::vt);
     vcall(ctx, o, 56, 160, self);
-    stage_tables(ctx, o, BattleStage::vt_scene_base);
-    vcall(ctx, o, 56, 160, self);
-    st<u32>(ctx, o + CellLayout::root + 16, RootObject::vt_root);
-    vcall(ctx, o + CellLayout::root, 16, 12, self);
-    call(ctx, func_002409D0, self, o + CellLayout::node, 0u);
-    call(ctx, func_00139F30, self, o, 0u);
+    cell_layout_level_destroy(ctx, o, self);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, o);
 }
 
@@ -49,7 +41,7 @@ void stage_destroy_base(GuestContext* ctx, u32 self, u32 o, u32 flags) {
 GUEST_FUNCTION_EU(0x0023F250, 0x70, func_0023F250) {
     u32 stage = arg<0>(ctx);
     call(ctx, func_002BA2D0, self, stage);
-    stage_tables(ctx, stage, BattleStage::vt_stage);
+    cell_layout_store_tables(ctx, stage, BattleStage::vt_stage);
     BattleStage::kind.set(ctx, stage, BattleStage::no_stage);
     BattleStage::parts.set(ctx, stage, 0);
     ret(ctx, stage);
@@ -203,7 +195,7 @@ GUEST_FUNCTION_EU(0x0023CAA0, 0x180, func_0023CAA0) {
         ret(ctx, 0);
         return;
     }
-    stage_tables(ctx, stage, BattleStage::vt_stage);
+    cell_layout_store_tables(ctx, stage, BattleStage::vt_stage);
     vcall(ctx, stage, 56, 160, self);
     stage_destroy_base(ctx, self, stage, flags);
     ret(ctx, stage);

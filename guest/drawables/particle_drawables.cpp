@@ -8,11 +8,7 @@ GUEST_FUNCTION_EU(0x00303FC0, 0x150, func_00303FC0) {
     u32 o = arg<0>(ctx);
     drawable_base_build(ctx, o, self);
     drawable_store_vtables(ctx, o, BillboardEmitter::vt);
-    BillboardEmitter::particles.set(ctx, o, 0);
-    BillboardEmitter::stream.set(ctx, o, 0);
-    BillboardEmitter::count.set(ctx, o, 0);
-    BillboardEmitter::cursor.set(ctx, o, 0);
-    BillboardEmitter::emitting.set(ctx, o, 0);
+    billboard_emitter_defaults(ctx, o);
     ret(ctx, o);
 }
 
@@ -20,10 +16,7 @@ GUEST_FUNCTION2(0x00303ED0, 0xF0, 0x00308D90, 0xF0, func_00303ED0) {
     u32 o = arg<0>(ctx);
     call(ctx, func_00303FC0, self, o);
     drawable_store_vtables(ctx, o, BillboardStreamEmitter::vt);
-    BillboardStreamEmitter::timer.set(ctx, o, 0.0f);
-    BillboardStreamEmitter::interval.set(ctx, o, 1.0f);
-    BillboardStreamEmitter::one_shot.set(ctx, o, 0);
-    BillboardStreamEmitter::anchor.set(ctx, o, 0);
+    billboard_stream_emitter_defaults(ctx, o);
     drawable_store_vtables(ctx, o, BillboardSprayEmitter::vt);
     BillboardSprayEmitter::life_low.set(ctx, o, 60.0f);
     BillboardSprayEmitter::life_high.set(ctx, o, 120.0f);

@@ -51,10 +51,7 @@ void level_4ceee0(GuestContext* ctx, u32 p, u32 ra) {
 }
 void level_4ce960(GuestContext* ctx, u32 p) {
     part_classes_drawable_words(ctx, p, BillboardStreamEmitter::vt[0]);
-    st<u32>(ctx, p + 640, 0);
-    st_f(ctx, p + 644, 1.0f);
-    st<u8>(ctx, p + 648, 0);
-    st<u32>(ctx, p + 652, 0);
+    billboard_stream_emitter_defaults(ctx, p);
 }
 void level_4ce8a0(GuestContext* ctx, u32 p, u32 ra) {
     part_classes_drawable_words(ctx, p, BillboardSprayEmitter::vt[0]);

@@ -48,16 +48,7 @@ void part_classes_tail_words(GuestContext* ctx, u32 p) {
 // The record emitter level (the ParticleField class): its words and its fields.
 void part_classes_emitter_level(GuestContext* ctx, u32 p) {
     part_classes_drawable_words(ctx, p, ParticleField::vt[0]);
-    st<u32>(ctx, p + 624, 0);
-    st<u32>(ctx, p + 628, 0);
-    st<u32>(ctx, p + 632, 0);
-    st_f(ctx, p + 636, 1.0f);
-    st_f(ctx, p + 640, 1.0f);
-    st<u32>(ctx, p + 644, 0);
-    st<u32>(ctx, p + 648, 0);
-    st<u16>(ctx, p + 652, 0);
-    st<u16>(ctx, p + 654, 0);
-    st<u8>(ctx, p + 656, 0);
+    particle_field_defaults(ctx, p);
 }
 void part_classes_level_4ced40(GuestContext* ctx, u32 p) {
     part_classes_node_words(ctx, p, 0x004CED40);
@@ -71,11 +62,7 @@ void part_classes_level_4ced40(GuestContext* ctx, u32 p) {
 // The level 0x4CEA30 over the DrawableBase.
 void part_classes_level_4cea30(GuestContext* ctx, u32 p) {
     part_classes_drawable_words(ctx, p, BillboardEmitter::vt[0]);
-    st<u32>(ctx, p + 624, 0);
-    st<u32>(ctx, p + 628, 0);
-    st<u16>(ctx, p + 632, 0);
-    st<u16>(ctx, p + 634, 0);
-    st<u8>(ctx, p + 636, 0);
+    billboard_emitter_defaults(ctx, p);
 }
 
 void part_classes_drawable_base(GuestContext* ctx, u32 p, u32 ra) {
@@ -126,10 +113,7 @@ GUEST_FUNCTION2(0x00394970, 200, 0x0039ACA0, 200, func_00394970) {
     call(ctx, func_00303970, self, p);
     part_classes_level_4cea30(ctx, p);
     part_classes_drawable_words(ctx, p, BillboardStreamEmitter::vt[0]);
-    st<u32>(ctx, p + 640, 0);
-    st_f(ctx, p + 644, 1.0f);
-    st<u8>(ctx, p + 648, 0);
-    st<u32>(ctx, p + 652, 0);
+    billboard_stream_emitter_defaults(ctx, p);
     ret(ctx, p);
 }
 

@@ -1,5 +1,6 @@
 // The cell layout's destructor, transform reset and chain hiding, and the PositionTween's step.
 #include "guest/root_object/root_object.h"
+#include "guest/layout/cell_layout_level.h"
 #include "guest/layout/layout.h"
 
 namespace guest {
@@ -7,16 +8,7 @@ namespace guest {
 GUEST_FUNCTION2(0x00162F60, 0xE0, 0x00163B60, 0xE0, func_00162F60) {
     u32 layout = arg<0>(ctx), flags = arg<1>(ctx);
     if (layout != 0) {
-        st<u32>(ctx, layout + 56, CellLayout::vt_task);
-        st<u32>(ctx, layout + 20, CellLayout::vt_task2);
-        st<u32>(ctx, layout + 36, CellLayout::vt_task3);
-        st<u32>(ctx, layout + 208, CellLayout::vt_node);
-        st<u32>(ctx, layout + 240, CellLayout::vt_root);
-        vcall(ctx, layout, 56, 160, self);
-        st<u32>(ctx, layout + 240, RootObject::vt_root);
-        vcall(ctx, layout + CellLayout::root, 16, 12, self);
-        call(ctx, func_002409D0, self, layout + CellLayout::node, 0u);
-        call(ctx, func_00139F30, self, layout, 0u);
+        cell_layout_level_destroy(ctx, layout, self);
         e2d_free_by_flags(ctx, layout, flags, self);
     }
     ret(ctx, layout);

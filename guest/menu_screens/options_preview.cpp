@@ -2,6 +2,7 @@
 // through its own projected view by a camera swaying on a sine.
 #include "guest/engine/engine.h"
 #include "guest/frame_core/frame_core.h"
+#include "guest/layout/cell_layout_level.h"
 #include "guest/libc/libc.h"
 #include "guest/menu_screens/menu_screens.h"
 
@@ -11,7 +12,6 @@ GUEST_DECLARE(func_00139AB0);  // task_end
 GUEST_DECLARE(func_0013ADA0);  // matrix copy over an identity
 GUEST_DECLARE(func_0013AE00);  // rotate about Y
 GUEST_DECLARE(func_0013AEA0);  // default matrix
-GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // object_construct
 GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // view transform rebuild
 GUEST_DECLARE2(func_00162100, 0x00162100, 0x00162D00);  // view angle
 GUEST_DECLARE2(func_00162290, 0x00162290, 0x00162E90);  // view rectangle
@@ -19,7 +19,6 @@ GUEST_DECLARE2(func_00162440, 0x00162440, 0x00163040);  // view detach
 GUEST_DECLARE2(func_001624B0, 0x001624B0, 0x001630B0);  // view mode
 GUEST_DECLARE2(func_001626E0, 0x001626E0, 0x001632E0);  // projected view constructor
 GUEST_DECLARE_EU(func_00167590);  // layout owner: load its package
-GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // node_construct
 GUEST_DECLARE2(func_002A0330, 0x002A0330, 0x002A3280);  // engine: drop a view's pass
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // node_mark_dirty
 GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // pointer array append
@@ -38,11 +37,6 @@ constexpr Field<u32, 100> second_node;
 
 namespace {
 constexpr u32 k_start_a = 0x004FFD18, k_start_b = 0x004FFD1C;
-struct OwnerVtable {
-    u32 offset;
-    DataAddr vtable;
-};
-constexpr OwnerVtable k_owner_vtables[5] = {{56, 0x004C9E10}, {20, 0x004C9E18}, {36, 0x004C9E24}, {208, 0x004C9E60}, {240, 0x004C9E78}};
 const f32 k_pi = __builtin_bit_cast(f32, 0x40490FDBu), k_two_pi = __builtin_bit_cast(f32, 0x40C90FDBu);
 
 f32 preview_wrap(GuestContext* ctx, f32 x, u32 ra) {
@@ -75,45 +69,6 @@ u32 preview_node(GuestContext* ctx, u32 ra) {
     u32 o = preview_alloc(ctx, 496, ra);
     system_root_node_build(ctx, o, 60u, 60u, 60u, ra);
     return o;
-}
-void clear_range(GuestContext* ctx, u32 from, u32 to, u32 width) {
-    for (u32 a = from; a <= to; a += width) {
-        poll(ctx);
-        if (width == 4) st<u32>(ctx, a, 0);
-        else if (width == 2) st<u16>(ctx, a, 0);
-        else st<u8>(ctx, a, 0);
-    }
-}
-void preview_scene_build(GuestContext* ctx, u32 o, u32 ra) {
-    call(ctx, func_0013A040, ra, o, 1536u);
-    call(ctx, func_00240AE0, ra, o + 64);
-    call(ctx, func_00141AA0, ra, o + 224);
-    for (const auto& v : k_owner_vtables) {
-        poll(ctx);
-        st<u32>(ctx, o + v.offset, v.vtable);
-    }
-    clear_range(ctx, o + 244, o + 260, 4);
-    clear_range(ctx, o + 264, o + 268, 2);
-    clear_range(ctx, o + 270, o + 272, 1);
-    clear_range(ctx, o + 276, o + 284, 4);
-    clear_range(ctx, o + 288, o + 292, 2);
-    st<u16>(ctx, o + 294, 0xFFFF);
-    clear_range(ctx, o + 296, o + 324, 4);
-    for (u32 g = 0; g < 3; ++g) {
-        poll(ctx);
-        st<u16>(ctx, o + 328 + 12 * g, 0);
-        st<u32>(ctx, o + 332 + 12 * g, 0);
-        st<u32>(ctx, o + 336 + 12 * g, 0);
-    }
-    st<u16>(ctx, o + 364, 0);
-    st<u32>(ctx, o + 368, 0);
-    st<u16>(ctx, o + 372, 0);
-    clear_range(ctx, o + 376, o + 392, 4);
-    clear_range(ctx, o + 396, o + 398, 1);
-    st<u32>(ctx, o + 400, 0);
-    st<u8>(ctx, o + 404, 0);
-    st<u32>(ctx, o + 408, 0);
-    st<u32>(ctx, o + 412, 0);
 }
 
 void preview_frame(GuestContext* ctx, u32 t, u32 ra) {
@@ -243,7 +198,7 @@ GUEST_FUNCTION2(0x002C58F0, 0x450, 0x002C8990, 0x450, func_002C58F0) {
     }
 
     u32 scene = preview_alloc(ctx, 416, self);
-    preview_scene_build(ctx, scene, self);
+    cell_layout_build(ctx, scene, self);
     PreviewTask::scene.set(ctx, t, scene);
     vcall(ctx, scene, 56, 140, self, 23u, 1u, 0u);
     call(ctx, func_00167590, self, scene, 0u, 1u);

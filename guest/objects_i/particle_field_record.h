@@ -22,6 +22,20 @@ constexpr Field<u8, 656> spawning;
 constexpr u32 block = 112, mesh_size = 144;
 constexpr DataAddr vt[5] = {0x004CDA20, 0x004CDA34, 0x004CDA48, 0x004CDA88, 0x004CDAA8};
 }  // namespace ParticleField
+// The level's fields as its constructors leave them: nothing held, interval and scale 1.0, not
+// spawning.
+KV_INLINE void particle_field_defaults(GuestContext* ctx, u32 o) {
+    ParticleField::records.set(ctx, o, 0);
+    ParticleField::mesh.set(ctx, o, 0);
+    ParticleField::accumulator.set(ctx, o, 0.0f);
+    ParticleField::interval.set(ctx, o, 1.0f);
+    ParticleField::scale.set(ctx, o, 1.0f);
+    ParticleField::drift.set(ctx, o, 0.0f);
+    ParticleField::life.set(ctx, o, 0.0f);
+    ParticleField::count.set(ctx, o, 0);
+    ParticleField::slot.set(ctx, o, 0);
+    ParticleField::spawning.set(ctx, o, 0);
+}
 
 namespace FadeRecord {
 constexpr Field<f32, 4> y;

@@ -1,5 +1,6 @@
 // The placed model's life: set-up, binding a record (its placement and its file), loading a
 // package or building a preset object, and the two release levels.
+#include "guest/layout/cell_layout_level.h"
 #include "guest/objects_m/placed_model.h"
 
 namespace guest {
@@ -16,9 +17,6 @@ GUEST_DECLARE_EU(func_002ABFE0);  // rotation about z
 GUEST_DECLARE_EU(func_002ABE20);  // rotation from angles
 GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 GUEST_DECLARE_EU(func_00164E70);  // preset look-up
-GUEST_DECLARE(func_0013A040);  // Task constructor
-GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
-GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE2(func_00163DF0, 0x00163DF0, 0x001649F0);  // place an object from two vectors
 GUEST_DECLARE_EU(func_001F2090);  // package element set colour mode
 
@@ -165,14 +163,7 @@ GUEST_FUNCTION_EU(0x001E2920, 0x2A0, func_001E2920) {
     } else {
         u32 object = call(ctx, func_00100670, self, placed_preset_size);
         if (object == 0) fatal(ctx, "placed model load: no preset object of %u bytes", placed_preset_size);
-        call(ctx, func_0013A040, self, object, 1536u);
-        call(ctx, func_00240AE0, self, object + 64);
-        call(ctx, func_00141AA0, self, object + 224);
-        st<u32>(ctx, object + 56, 0x004C9E10);
-        st<u32>(ctx, object + 20, 0x004C9E18);
-        st<u32>(ctx, object + 36, 0x004C9E24);
-        st<u32>(ctx, object + 208, 0x004C9E60);
-        st<u32>(ctx, object + 240, 0x004C9E78);
+        cell_layout_base_build(ctx, object, self);
         for (u32 off = 244; off < placed_preset_size; off += 4) st<u32>(ctx, object + off, 0);  // no poll: the cleared fields
         st<u16>(ctx, object + 294, 0xFFFF);
         PlacedModel::preset.set(ctx, o, object);

@@ -19,6 +19,14 @@ constexpr Field<u8, 636> emitting;
 constexpr u32 size = 640;
 constexpr DataAddr vt[5] = {0x004CEA30, 0x004CEA44, 0x004CEA58, 0x004CEA98, 0x004CEAB8};
 }  // namespace BillboardEmitter
+// Its fields as the constructors leave them: no particles, no stream, not emitting.
+KV_INLINE void billboard_emitter_defaults(GuestContext* ctx, u32 o) {
+    BillboardEmitter::particles.set(ctx, o, 0);
+    BillboardEmitter::stream.set(ctx, o, 0);
+    BillboardEmitter::count.set(ctx, o, 0);
+    BillboardEmitter::cursor.set(ctx, o, 0);
+    BillboardEmitter::emitting.set(ctx, o, 0);
+}
 
 // The continuous subclass that spawns two particles per interval around its anchor.
 namespace BillboardStreamEmitter {
@@ -29,6 +37,13 @@ constexpr Field<u32, 652> anchor;
 constexpr u32 size = 656;
 constexpr DataAddr vt[5] = {0x004CE960, 0x004CE974, 0x004CE988, 0x004CE9C8, 0x004CE9E8};
 }  // namespace BillboardStreamEmitter
+// Its fields as the constructors leave them: an interval of 1.0, repeating, no anchor.
+KV_INLINE void billboard_stream_emitter_defaults(GuestContext* ctx, u32 o) {
+    BillboardStreamEmitter::timer.set(ctx, o, 0.0f);
+    BillboardStreamEmitter::interval.set(ctx, o, 1.0f);
+    BillboardStreamEmitter::one_shot.set(ctx, o, 0);
+    BillboardStreamEmitter::anchor.set(ctx, o, 0);
+}
 
 // The stream emitter with configured spreads, lifetimes and an emission duration.
 namespace BillboardSprayEmitter {

@@ -42,6 +42,7 @@ constexpr u32 subjects = 428;    // u32 per slot
 constexpr u32 alphas = 436;      // f32 per slot
 constexpr u32 light = 448;       // Vector4
 constexpr u32 slots = 2;
+constexpr u32 vt[5] = {0x004DB880, 0x004DB888, 0x004DB894, 0x004DB8D0, 0x004DB8E8};  // over the CellLayout's
 }  // namespace ShadowStage
 
 // One level of the mode managers' class chain: a second, optional companion element and its data.

@@ -4,6 +4,7 @@
 #include "guest/engine/engine.h"
 #include "guest/engine/pointer_array.h"
 #include "guest/frame_core/frame_core.h"
+#include "guest/layout/cell_layout_level.h"
 #include "guest/scene_objects/scene_objects.h"
 
 namespace guest {
@@ -12,9 +13,7 @@ GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00100670);     // game heap allocation
 GUEST_DECLARE(func_001004B0);     // game heap release
 GUEST_DECLARE(func_00139590);     // the system object
-GUEST_DECLARE(func_0013A040);  // Task constructor
 GUEST_DECLARE2(func_001419B0, 0x001419B0, 0x00141B90);  // draw entry state
-GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE2(func_0014EFB0, 0x0014EFB0, 0x0014F8B0);  // texture: set the CLUT
 GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // texture from a package entry
 GUEST_DECLARE2(func_0014F2F0, 0x0014F2F0, 0x0014FC20);  // texture: CLUT mode
@@ -29,7 +28,6 @@ GUEST_DECLARE_EU(func_0016B4A0);  // layout owner: package build
 GUEST_DECLARE_EU(func_0016B540);  // layout owner: package build from a preset
 GUEST_DECLARE_EU(func_00239CA0);  // DrawPass constructor
 GUEST_DECLARE_EU(func_0023F2C0);  // the derived stage's destructor
-GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
 GUEST_DECLARE_EU(func_002AAEF0);  // pointer array: remove
 GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // pointer array: insert
 GUEST_DECLARE_EU(func_002B1650);  // state packet: texture register word
@@ -65,18 +63,7 @@ bool shadow_slot_ok(u32 slot, const char* fn) {
     return false;
 }
 
-const u32 shadow_vt_base[5] = {0x004C9E10, 0x004C9E18, 0x004C9E24, 0x004C9E60, 0x004C9E78};
-const u32 shadow_vt_stage[5] = {0x004DB880, 0x004DB888, 0x004DB894, 0x004DB8D0, 0x004DB8E8};
-const u32 shadow_vt_words[5] = {56, 20, 36, 208, 240};
 
-void shadow_clear_range(GuestContext* ctx, u32 from, u32 to, u32 width) {
-    for (u32 a = from; a <= to; a += width) {
-        poll(ctx);
-        if (width == 4) st<u32>(ctx, a, 0);
-        else if (width == 2) st<u16>(ctx, a, 0);
-        else st<u8>(ctx, a, 0);
-    }
-}
 }  // namespace
 
 // Shadow projector.
@@ -184,39 +171,8 @@ GUEST_FUNCTION_EU(0x002B9410, 0x10, func_002B9410) { ret(ctx, 0); }
 
 GUEST_FUNCTION_EU(0x002BA2D0, 0x1C0, func_002BA2D0) {
     u32 o = arg<0>(ctx);
-    call(ctx, func_0013A040, self, o, 1536u);
-    call(ctx, func_00240AE0, self, o + 64);
-    call(ctx, func_00141AA0, self, o + 224);
-    for (u32 i = 0; i < 5; ++i) {
-        poll(ctx);
-        st<u32>(ctx, o + shadow_vt_words[i], shadow_vt_base[i]);
-    }
-    shadow_clear_range(ctx, o + 244, o + 260, 4);
-    shadow_clear_range(ctx, o + 264, o + 268, 2);
-    shadow_clear_range(ctx, o + 270, o + 272, 1);
-    shadow_clear_range(ctx, o + 276, o + 284, 4);
-    shadow_clear_range(ctx, o + 288, o + 292, 2);
-    st<u16>(ctx, o + CellLayout::preset_index.offset, 0xFFFF);
-    shadow_clear_range(ctx, o + 296, o + 324, 4);
-    for (u32 g = 0; g < 3; ++g) {
-        poll(ctx);
-        st<u16>(ctx, o + 328 + 12 * g, 0);
-        st<u32>(ctx, o + 332 + 12 * g, 0);
-        st<u32>(ctx, o + 336 + 12 * g, 0);
-    }
-    st<u16>(ctx, o + 364, 0);
-    st<u32>(ctx, o + 368, 0);
-    st<u16>(ctx, o + 372, 0);
-    shadow_clear_range(ctx, o + 376, o + 392, 4);
-    shadow_clear_range(ctx, o + 396, o + 398, 1);
-    st<u32>(ctx, o + 400, 0);
-    st<u8>(ctx, o + 404, 0);
-    st<u32>(ctx, o + 408, 0);
-    st<u32>(ctx, o + 412, 0);
-    for (u32 i = 0; i < 5; ++i) {
-        poll(ctx);
-        st<u32>(ctx, o + shadow_vt_words[i], shadow_vt_stage[i]);
-    }
+    cell_layout_build(ctx, o, self);
+    cell_layout_store_tables(ctx, o, ShadowStage::vt);
     ShadowStage::ground_ready.set(ctx, o, 0);
     ShadowStage::count.set(ctx, o, 0);
     const f32 light[4] = {0.0f, 0.0f, 0.0f, 1.0f};

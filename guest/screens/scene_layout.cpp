@@ -1,6 +1,7 @@
 // The layout owner (a task that owns one layout built from a resource package) and its
 // subclass in the scene's two layout slots: construction, the start that attaches it to the
 // scene parts, the detach and the destructor.
+#include "guest/layout/cell_layout_level.h"
 #include "guest/screens/screens.h"
 
 namespace guest {
@@ -9,28 +10,12 @@ GUEST_DECLARE(func_00100670);     // game heap: allocate
 GUEST_DECLARE(func_001004B0);     // game heap: free
 GUEST_DECLARE_EU(func_0019EFE0);
 GUEST_DECLARE_EU(func_0019EFD0);
-GUEST_DECLARE(func_0013A040);  // Task constructor
-GUEST_DECLARE2(func_00240AE0, 0x00240AE0, 0x00243A30);  // Node constructor
-GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE_EU(func_00168280);  // a layout attached to scene parts
 GUEST_DECLARE_EU(func_00167F00);  // and detached
-GUEST_DECLARE_EU(func_002409D0);  // Node destructor
-GUEST_DECLARE(func_00139F30);  // Task destructor
 
 namespace {
-struct LayoutTables {
-    u32 main, second, third, node, root;
-};
-constexpr LayoutTables layout_owner_tables{0x004C9E10, 0x004C9E18, 0x004C9E24, 0x004C9E60, 0x004C9E78};
-constexpr LayoutTables layout_scene_tables{0x004DDFF0, 0x004DDFF8, 0x004DE004, 0x004DE040, 0x004DE058};
-
-void layout_tables(GuestContext* ctx, u32 o, const LayoutTables& t) {
-    st<u32>(ctx, o + 56, t.main);
-    st<u32>(ctx, o + 20, t.second);
-    st<u32>(ctx, o + 36, t.third);
-    st<u32>(ctx, o + 208, t.node);
-    st<u32>(ctx, o + 240, t.root);
-}
+// The scene's layout slot class over the layout owner (the CellLayout level).
+constexpr u32 layout_scene_tables[5] = {0x004DDFF0, 0x004DDFF8, 0x004DE004, 0x004DE040, 0x004DE058};
 }  // namespace
 
 u32 scene_layout_new(GuestContext* ctx, u32 self) {
@@ -38,7 +23,7 @@ u32 scene_layout_new(GuestContext* ctx, u32 self) {
     if (o == 0) return 0;
     call(ctx, func_0019EFE0, self, o);
     call(ctx, func_0019EFD0, self, o + 416);
-    layout_tables(ctx, o, layout_scene_tables);
+    cell_layout_store_tables(ctx, o, layout_scene_tables);
     st<u32>(ctx, o + 428, 0);
     st<u32>(ctx, o + 424, 0);
     return o;
@@ -46,10 +31,7 @@ u32 scene_layout_new(GuestContext* ctx, u32 self) {
 
 GUEST_FUNCTION_EU(0x0019EFE0, 0x150, func_0019EFE0) {
     u32 o = arg<0>(ctx);
-    call(ctx, func_0013A040, self, o, 1536u);
-    call(ctx, func_00240AE0, self, o + 64);
-    call(ctx, func_00141AA0, self, o + 224);
-    layout_tables(ctx, o, layout_owner_tables);
+    cell_layout_base_build(ctx, o, self);
     for (u32 at = 244; at < 416; at += 4) st<u32>(ctx, o + at, 0);  // no poll: the builder's fields
     st<u16>(ctx, o + 294, 0xFFFF);  // no preset selected
     ret(ctx, o);
@@ -64,13 +46,8 @@ GUEST_FUNCTION_EU(0x0019EFD0, 0x10, func_0019EFD0) {
 GUEST_FUNCTION_EU(0x0019E9A0, 0x120, func_0019E9A0) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o == 0) return ret(ctx, 0);
-    layout_tables(ctx, o, layout_scene_tables);
-    layout_tables(ctx, o, layout_owner_tables);
-    vcall(ctx, o, 56, 160, self);
-    st<u32>(ctx, o + 240, RootObject::vt_root);
-    vcall(ctx, o + 224, 16, 12, self);
-    call(ctx, func_002409D0, self, o + 64, 0u);
-    call(ctx, func_00139F30, self, o, 0u);
+    cell_layout_store_tables(ctx, o, layout_scene_tables);
+    cell_layout_level_destroy(ctx, o, self);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, o);
     ret(ctx, o);
 }

@@ -4,20 +4,9 @@
 
 namespace guest {
 
-namespace SfdTimeCode {
-constexpr Field<s32, 0> rate_code;
-constexpr Field<s32, 4> drop_frame;
-constexpr Field<s32, 8> hours;
-constexpr Field<s32, 12> minutes;
-constexpr Field<s32, 16> seconds;
-constexpr Field<s32, 20> pictures;
-constexpr Field<s32, 24> picture_offset;
-constexpr Field<s16, 30> field_offset;
-}  // namespace SfdTimeCode
-
 GUEST_FUNCTION_EU(0x00295E60, 0xA0, func_00295E60) {
     u32 record = arg<0>(ctx), pc = arg<1>(ctx), pu = arg<2>(ctx);
-    u32 code = (u32)SfdTimeCode::rate_code.get(ctx, record), flag = (u32)SfdTimeCode::drop_frame.get(ctx, record);
+    u32 code = TimeCode::frame_rate_code.get(ctx, record), flag = TimeCode::drop_frame_flag.get(ctx, record);
     u32 unit = (u32)sfd_picture_rate(ctx, code);
     u32 conv = ld<u32>(ctx, sfd_time_code_table + 4 * (2 * code + flag));
     if (conv == 0) {
@@ -31,11 +20,11 @@ GUEST_FUNCTION_EU(0x00295E60, 0xA0, func_00295E60) {
 
 // Non-drop: R x (3600 H + 60 M + S) + 1000 x (F + E) + 500 x field offset, unit R (32-bit wrap).
 GUEST_FUNCTION_EU(0x00295F00, 0x90, func_00295F00) {
-    namespace C = SfdTimeCode;
+    namespace C = TimeCode;
     u32 rate = arg<0>(ctx), r = arg<1>(ctx);
-    u32 secs = 3600u * (u32)C::hours.get(ctx, r) + 60u * (u32)C::minutes.get(ctx, r) + (u32)C::seconds.get(ctx, r);
-    u32 count = rate * secs + 1000u * ((u32)C::pictures.get(ctx, r) + (u32)C::picture_offset.get(ctx, r)) +
-                500u * (u32)(s32)C::field_offset.get(ctx, r);
+    u32 secs = 3600u * C::hours.get(ctx, r) + 60u * C::minutes.get(ctx, r) + C::seconds.get(ctx, r);
+    u32 count = rate * secs + 1000u * (C::pictures.get(ctx, r) + C::temporal_reference.get(ctx, r)) +
+                500u * (u32)(s32)C::field_position.get(ctx, r);
     st<u32>(ctx, arg<2>(ctx), count);
     st<u32>(ctx, arg<3>(ctx), rate);
 }
@@ -51,12 +40,12 @@ GUEST_FUNCTION_EU(0x00296000, 0x38, func_00296000) { sfd_time_code_nominal(ctx, 
 
 // Drop-frame: pictures counted with two dropped at every minute but the tenth.
 KV_INLINE void sfd_time_code_drop(GuestContext* ctx, u32 per_hour, u32 per_minute, u32 per_second) {
-    namespace C = SfdTimeCode;
+    namespace C = TimeCode;
     u32 unit = arg<0>(ctx), r = arg<1>(ctx);
-    s32 m = C::minutes.get(ctx, r);
-    u32 n = per_hour * (u32)C::hours.get(ctx, r) + per_minute * (u32)m + 2u * (u32)(m / 10) +
-            per_second * (u32)C::seconds.get(ctx, r) + (u32)C::pictures.get(ctx, r) + (u32)C::picture_offset.get(ctx, r);
-    st<u32>(ctx, arg<2>(ctx), 1000u * n + 500u * (u32)(s32)C::field_offset.get(ctx, r));
+    s32 m = (s32)C::minutes.get(ctx, r);
+    u32 n = per_hour * C::hours.get(ctx, r) + per_minute * (u32)m + 2u * (u32)(m / 10) +
+            per_second * C::seconds.get(ctx, r) + C::pictures.get(ctx, r) + C::temporal_reference.get(ctx, r);
+    st<u32>(ctx, arg<2>(ctx), 1000u * n + 500u * (u32)(s32)C::field_position.get(ctx, r));
     st<u32>(ctx, arg<3>(ctx), unit);
 }
 GUEST_FUNCTION_EU(0x00296038, 0xA0, func_00296038) { sfd_time_code_drop(ctx, 86292, 1438, 24); }

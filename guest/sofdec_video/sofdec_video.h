@@ -384,9 +384,9 @@ constexpr Field<u32, 8> hours;
 constexpr Field<u32, 12> minutes;
 constexpr Field<u32, 16> seconds;
 constexpr Field<u32, 20> pictures;
-constexpr Field<u32, 24> temporal_reference;
+constexpr Field<u32, 24> temporal_reference;  // added to the pictures when converted
 constexpr Field<u16, 28> field_count;
-constexpr Field<u16, 30> field_position;
+constexpr Field<s16, 30> field_position;  // signed: 500 counts each when converted
 }  // namespace TimeCode
 namespace TimeCodeRecord {
 constexpr u32 size = 44;

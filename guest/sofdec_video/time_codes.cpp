@@ -141,7 +141,7 @@ GUEST_FUNCTION2(0x0028C840, 248, 0x0028F790, 248, func_0028C840) {
     frame_rate_code.set(ctx, out, code);
     drop_frame_flag.set(ctx, out, drop);
     if (nominal == 0) return time_codes_zero(ctx, out);
-    s32 s = field_position.get(ctx, in) + field_count.get(ctx, in);
+    s32 s = (u16)field_position.get(ctx, in) + field_count.get(ctx, in);
     s32 k = (s32)temporal_reference.get(ctx, in) + (s32)pictures.get(ctx, in) + s / 2 + 1;
     s32 p = k % nominal;
     s32 sec = (s32)seconds.get(ctx, in) + k / nominal;
