@@ -156,9 +156,6 @@ constexpr Field<u32, 196> array;
 constexpr u32 size = 200;
 // Vtables in the order +56, +20, +36, +72, for each stage of the class chain.
 constexpr DataAddr vt_own[4] = {0x004CD450, 0x004CD458, 0x004CD464, 0x004CD4A0};
-constexpr u32 vt_menu_widget[4] = {0x004D8C60, 0x004D8C68, 0x004D8C74, 0x004D8CB0};
-constexpr u32 vt_list_base[4] = {0x004D8D90, 0x004D8D98, 0x004D8DA4, 0x004D8DE0};
-constexpr u32 vt_widget_base[4] = {0x004D8E50, 0x004D8E58, 0x004D8E64, 0x004D8EA0};
 constexpr u32 slot_delete = 44, slot_close_query = 120, slot_place = 128, slot_position = 132, slot_size = 140,
               slot_refresh = 160;
 }  // namespace ChoiceWidget
