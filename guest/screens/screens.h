@@ -162,10 +162,13 @@ constexpr u32 slot_delete = 44, slot_close_query = 120, slot_place = 128, slot_p
 
 // The follow-up menu (228 bytes): a ChoiceWidget whose entries are sprite elements.
 namespace IconChoiceWidget {
-constexpr Field<u8, 200> offered;
-constexpr Field<u32, 208> array;
+constexpr Field<u8, 200> offered;    // the entries were set up
+constexpr Field<u8, 204> all_lit;    // every entry shows lit
+constexpr Field<u32, 208> array;     // owned: a lit byte per entry
+constexpr Field<s32, 212> lit_count;
 constexpr Field<s32, 216> menu_state;  // 0 hidden, positive shown, negative closed
-constexpr Field<u32, 224> initial;
+constexpr Field<s32, 220> frames;      // of the current state
+constexpr Field<u32, 224> initial;     // the initial entry, the step's bound on the entries it shows
 constexpr u32 size = 228;
 constexpr u32 vt_own[4] = {0x004DDC30, 0x004DDC38, 0x004DDC44, 0x004DDC80};
 }  // namespace IconChoiceWidget
