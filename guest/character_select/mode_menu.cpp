@@ -14,13 +14,9 @@ GUEST_DECLARE2(func_0014CFE0, 0x0014CFE0, 0x0014D1F0);  // colour rectangle cons
 GUEST_DECLARE2(func_0014E7A0, 0x0014E7A0, 0x0014E9B0);  // element depth
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // colour alpha
 GUEST_DECLARE2(func_00224180, 0x00224180, 0x00225FC0);  // menu widget: item list
-GUEST_DECLARE_EU(func_00226380);  // menu widget: item-list clean-up
 GUEST_DECLARE2(func_002265B0, 0x002265B0, 0x00228490);  // menu widget constructor
-GUEST_DECLARE_EU(func_00228060);
 GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // menu widget: show
 GUEST_DECLARE2(func_00228570, 0x00228570, 0x0022A450);  // menu widget: the active part
-GUEST_DECLARE_EU(func_00228DA0);
-GUEST_DECLARE_EU(func_00228FC0);  // widget base destructor
 GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);  // place a part
 
 namespace {
@@ -29,10 +25,6 @@ constexpr u32 mode_menu_modes = 0x003E74C0, mode_menu_pad_words = 0x003E74E0;
 constexpr u32 mode_menu_ra_result = 0x0017E350;
 constexpr u32 mode_menu_item_count = 5, mode_menu_last_item = 4;
 constexpr u32 mode_menu_step_show = 0x100, mode_menu_step_fade_out = 0x200, mode_menu_step_end = 0xFF00;
-// The widget's class chain from the plain MenuWidget down, each level with its clean-up.
-constexpr DataAddr mode_menu_chain_vt[3][4] = {{0x004D8C60, 0x004D8C68, 0x004D8C74, 0x004D8CB0},
-                                          {0x004D8D90, 0x004D8D98, 0x004D8DA4, 0x004D8DE0},
-                                          {0x004D8E50, 0x004D8E58, 0x004D8E64, 0x004D8EA0}};
 constexpr u32 mode_menu_vt_offsets[4] = {56, 20, 36, 72};
 constexpr u32 mode_menu_backdrop_size = 304, mode_menu_holder_size = 4;
 
@@ -58,13 +50,7 @@ void mode_menu_tables(GuestContext* ctx, u32 w, const DataAddr (&vt)[4]) {
 
 // The chain below the mode menu's own tables; the memory goes back by the flags' rule.
 void mode_menu_widget_release(GuestContext* ctx, u32 w, u32 flags, u32 self) {
-    GuestFunction cleanups[3] = {func_00226380, func_00228060, func_00228DA0};
-    for (u32 level = 0; level < 3; ++level) {
-        poll(ctx);
-        mode_menu_tables(ctx, w, mode_menu_chain_vt[level]);
-        call(ctx, cleanups[level], self, w);
-    }
-    call(ctx, func_00228FC0, self, w, 0u);
+    item_list_widget_levels_destroy(ctx, w, self);
     if (select_frees(flags)) call(ctx, func_001004B0, self, w);
 }
 

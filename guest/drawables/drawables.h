@@ -74,17 +74,19 @@ constexpr u32 locator_size = 112, locator_name = 64;
 namespace SpriteSetMotion {
 constexpr u32 size_of = 256;
 }
-// The 656-byte sprite drawable the set makes.
-namespace SpriteDrawable {
+// The 656-byte sprite drawable the locator set makes: point sprites in one mesh stream object
+// whose alphas twinkle (their steps are the scene objects').
+namespace TwinkleField {
 constexpr u32 vt[5] = {0x004DBF30, 0x004DBF44, 0x004DBF58, 0x004DBF98, 0x004DBFB8};
-constexpr Field<u32, 624> stream;
-constexpr Field<u32, 628> word;
+constexpr Field<u32, 616> member;  // the vertex-stream member the mesh stream object is linked into
+constexpr Field<u32, 624> stream;  // mesh stream object (its block at +112), or 0
+constexpr Field<f32, 628> timer;
 constexpr Field<u16, 632> count;
-constexpr u32 colour = 636;
-constexpr Field<u8, 640> byte0;
-constexpr Field<u8, 641> byte1;
+constexpr Field<u32, 636> colour;  // R, G, B, A bytes
+constexpr Field<u8, 640> lowest;
+constexpr Field<u8, 641> span;
 constexpr u32 size_of = 656;
-}  // namespace SpriteDrawable
+}  // namespace TwinkleField
 
 GUEST_DECLARE_EU(func_00304C10);  // locator sprite set build
 GUEST_DECLARE_EU(func_00304BC0);  // locator sprite set release

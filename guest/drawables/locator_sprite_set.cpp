@@ -26,16 +26,16 @@ GUEST_FUNCTION_EU(0x00304C10, 0x290, func_00304C10) {
     u32 n = 0;
     locator_sprite_set_each(ctx, owner, length, self, [&](u32) { ++n; });
     if (n != 0) {
-        u32 d = call(ctx, func_00100670, self, SpriteDrawable::size_of);
+        u32 d = call(ctx, func_00100670, self, TwinkleField::size_of);
         if (d != 0) {
             call(ctx, func_00303970, self, d);
-            drawable_store_vtables(ctx, d, SpriteDrawable::vt);
-            SpriteDrawable::stream.set(ctx, d, 0);
-            SpriteDrawable::word.set(ctx, d, 0);
-            SpriteDrawable::count.set(ctx, d, 0);
-            call(ctx, func_002CF1B0, self, d + SpriteDrawable::colour, 128u, 128u, 128u, 128u);
-            SpriteDrawable::byte0.set(ctx, d, 0);
-            SpriteDrawable::byte1.set(ctx, d, 0);
+            drawable_store_vtables(ctx, d, TwinkleField::vt);
+            TwinkleField::stream.set(ctx, d, 0);
+            TwinkleField::timer.set(ctx, d, 0.0f);
+            TwinkleField::count.set(ctx, d, 0);
+            call(ctx, func_002CF1B0, self, d + TwinkleField::colour.offset, 128u, 128u, 128u, 128u);
+            TwinkleField::lowest.set(ctx, d, 0);
+            TwinkleField::span.set(ctx, d, 0);
             LocatorSpriteSet::drawable.set(ctx, set, d);
             Frame f(ctx, 0x20);
             u32 colour = f.at(0), position = f.at(0x10);

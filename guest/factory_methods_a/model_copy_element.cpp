@@ -1,6 +1,7 @@
 // Model copy elements: a model element drawing one record that merges a source object's model
 // records (or a model posed with the source's matrices), following the source's world matrix.
 #include "guest/factory_methods_a/factory_methods_a.h"
+#include "guest/factory_methods_a/model_copy_level.h"
 #include "guest/root_object/root_object.h"
 
 namespace guest {
@@ -46,12 +47,7 @@ constexpr u32 copy_vector = 512, copy_matrix = 528, copy_source = 912, copy_root
 constexpr u32 copy_source_matrix = 352, copy_source_count = 898, copy_source_records = 900;
 constexpr u32 copy_record_size = 288, copy_part_record = 28, copy_max_matrices = 105;
 
-struct CopyTables {
-    u32 main, stream, member, root;
-};
-constexpr CopyTables copy_tables = {0x004D1BC0, 0x004D1C08, 0x004D1C28, 0x004D1C60};
-constexpr CopyTables copy_ext_tables = {0x004D1AF0, 0x004D1B38, 0x004D1B58, 0x004D1B98};
-constexpr CopyTables copy_element_tables = {0x004C93F0, 0x004C9438, 0x004C9458, 0x004C9488};
+constexpr ModelCopyTables copy_element_tables = {0x004C93F0, 0x004C9438, 0x004C9458, 0x004C9488};
 
 void copy_origin(GuestContext* ctx, u32 e) {
     st_f(ctx, e + copy_vector, 0.0f);
@@ -88,13 +84,8 @@ void copy_test(GuestContext* ctx, u32 record, u32 alpha_on, u32 method, u32 fail
 }
 
 // One level of the destructor: the level's tables, the root's offset word, the element's slot +12.
-void copy_level(GuestContext* ctx, u32 e, const CopyTables& t, u32 offset, u32 ra) {
-    u32 root = ld<u32>(ctx, e + copy_root_pointer);
-    st<u32>(ctx, e + copy_vtable, t.main);
-    st<u32>(ctx, e + 432, t.stream);
-    st<u32>(ctx, e + 760, t.member);
-    st<u32>(ctx, root + 16, t.root);
-    st<u32>(ctx, root + 20, e + offset - root);
+void copy_level(GuestContext* ctx, u32 e, const ModelCopyTables& t, u32 offset, u32 ra) {
+    model_copy_level_install(ctx, e, t, offset);
     vcall(ctx, e, copy_vtable, 12, ra);
 }
 
@@ -228,8 +219,8 @@ GUEST_FUNCTION_EU(0x001EFFC0, 0x110, func_001EFFC0) {
 GUEST_FUNCTION_EU(0x001F00D0, 0x140, func_001F00D0) {
     u32 e = arg<0>(ctx), flags = arg<1>(ctx);
     if (e == 0) return ret(ctx, 0);
-    copy_level(ctx, e, copy_ext_tables, copy_root, self);
-    copy_level(ctx, e, copy_tables, copy_root, self);
+    copy_level(ctx, e, k_model_copy_tables, copy_root, self);
+    copy_level(ctx, e, k_model_copy_base_tables, copy_root, self);
     call(ctx, func_00151230, self, e, 0u);
     copy_finish(ctx, e, flags, self);
 }
@@ -237,7 +228,7 @@ GUEST_FUNCTION_EU(0x001F00D0, 0x140, func_001F00D0) {
 GUEST_FUNCTION_EU(0x001F0210, 0x150, func_001F0210) {
     u32 e = arg<0>(ctx), flags = arg<1>(ctx);
     if (e == 0) return ret(ctx, 0);
-    copy_level(ctx, e, copy_tables, copy_root, self);
+    copy_level(ctx, e, k_model_copy_base_tables, copy_root, self);
     copy_level(ctx, e, copy_element_tables, copy_source, self);
     call(ctx, func_00152660, self, e + 704, 0u);
     call(ctx, func_002A2540, self, e + 288, 0u);

@@ -2,15 +2,13 @@
 // item table named by the texts of the list's own text package, a header sprite cut from the
 // system data block's picture, and the chosen item's value as its result.
 #include "guest/menu_objects/menu_objects.h"
+#include "guest/menu_widgets/menu_widgets.h"
 
 namespace guest {
 
 namespace {
 
 constexpr u32 pl_vt_widget[4] = {0x004DCF44, 0x004DCF4C, 0x004DCF58, 0x004DCF94};  // at +56, +20, +36, +72
-constexpr u32 pl_vt_stage[3][4] = {{0x004D8C60, 0x004D8C68, 0x004D8C74, 0x004D8CB0},
-                                   {0x004D8D90, 0x004D8D98, 0x004D8DA4, 0x004D8DE0},
-                                   {0x004D8E50, 0x004D8E58, 0x004D8E64, 0x004D8EA0}};
 constexpr u32 pl_tables[2] = {0x00411FB0, 0x00411FC0};
 constexpr u32 pl_pairs[2] = {4, 5}, pl_items[2] = {3, 4}, pl_files[2] = {28, 29}, pl_questions[2] = {3, 5};
 constexpr u32 pl_depth = 0x004FFE1C, pl_method_record = 0x004B45E8;
@@ -236,14 +234,7 @@ GUEST_FUNCTION_EU(0x002E3610, 0x1B0, func_002E3610) {
         st<u32>(ctx, l, PauseMenuBase::vt_base);
         call_ptr(ctx, ld<u32>(ctx, PauseMenuBase::vt_base + PauseMenuBase::slot_release), self, l);
         if (flags != 0) {
-            u32 vb = l + pl_widget_offset;
-            const GuestFunction stages[3] = {func_00226380, func_00228060, func_00228DA0};
-            for (u32 i = 0; i < 3; ++i) {
-                poll(ctx);
-                pl_widget_tables(ctx, vb, pl_vt_stage[i]);
-                call(ctx, stages[i], self, vb);
-            }
-            call(ctx, func_00228FC0, self, vb, 0u);
+            item_list_widget_levels_destroy(ctx, l + pl_widget_offset, self);
         }
         if ((s16)(u16)flags > 0) call(ctx, func_001004B0, self, l);
     }

@@ -1,6 +1,7 @@
 // The afterimage every game mode carries: the ModeOverlay member and the PoseGhost it owns, a
 // copy of a source model's skeleton drawn additively behind a full-screen alpha stamp.
 #pragma once
+#include "guest/factory_methods_a/model_copy_level.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -44,13 +45,8 @@ constexpr u32 own_root = 1248;
 constexpr u32 size = 1280;
 }  // namespace PoseGhost
 
-// The four tables each level installs: primary, node part, +704 part and RootObject.
-struct PoseGhostTables {
-    u32 primary, node, player, root;
-};
-constexpr PoseGhostTables k_model_copy_base_tables{0x004D1BC0, 0x004D1C08, 0x004D1C28, 0x004D1C60};
-constexpr PoseGhostTables k_model_copy_tables{0x004D1AF0, 0x004D1B38, 0x004D1B58, 0x004D1B98};
-constexpr PoseGhostTables k_pose_ghost_tables{0x004DC650, 0x004DC698, 0x004DC6B8, 0x004DC6F8};
+// The ghost's own level over the model copy's two.
+constexpr ModelCopyTables k_pose_ghost_tables{0x004DC650, 0x004DC698, 0x004DC6B8, 0x004DC6F8};
 
 // Constructs a PoseGhost in a 1280-byte block (the overlay's create does it in place).
 void pose_ghost_construct(GuestContext* ctx, u32 ghost, u32 ra);

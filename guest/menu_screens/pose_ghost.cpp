@@ -44,17 +44,6 @@ namespace {
 constexpr u32 pose_ghost_joint_size = 288, pose_ghost_joint_rest = 208, pose_ghost_joint_name = 166;
 constexpr u32 pose_ghost_joint_parent = 164, pose_ghost_matrix = 64;
 
-// A level's tables and the RootObject's displacement (where this level's complete object keeps
-// it, less where it is).
-void pose_ghost_install(GuestContext* ctx, u32 o, const PoseGhostTables& t, u32 complete_root) {
-    PoseGhost::vtable.set(ctx, o, t.primary);
-    PoseGhost::vtable_node.set(ctx, o, t.node);
-    PoseGhost::vtable_player.set(ctx, o, t.player);
-    u32 root = PoseGhost::root.get(ctx, o);
-    st<u32>(ctx, root + 16, t.root);
-    st<u32>(ctx, root + 20, o + complete_root - root);
-}
-
 void pose_ghost_copy(GuestContext* ctx, u32 to, u32 from, u32 bytes) {
     for (u32 i = 0; i < bytes; i += 16) st128(ctx, to + i, ld128(ctx, from + i));  // no poll: a matrix
 }
@@ -78,7 +67,7 @@ void pose_ghost_construct(GuestContext* ctx, u32 o, u32 ra) {
     PoseGhost::root.set(ctx, o, o + PoseGhost::own_root);
     call(ctx, func_00141AA0, ra, o + PoseGhost::own_root);
     call(ctx, func_002CF1F0, ra, o, 0u);
-    pose_ghost_install(ctx, o, k_pose_ghost_tables, PoseGhost::own_root);
+    model_copy_level_install(ctx, o, k_pose_ghost_tables, PoseGhost::own_root);
     Frame f(ctx, 0x30);
     u32 rect = f.at(0x00), colour = f.at(0x10);
     call(ctx, func_002CF1D0, ra, rect, 0u, 0u, 0u, 0u);
@@ -98,9 +87,9 @@ GUEST_FUNCTION_EU(0x002CF1F0, 0xF0, func_002CF1F0) {
         call(ctx, func_00141AA0, self, o + PoseGhost::copy_root);
     }
     call(ctx, func_00152580, self, o, 0u);
-    pose_ghost_install(ctx, o, k_model_copy_base_tables, PoseGhost::copy_root);
+    model_copy_level_install(ctx, o, k_model_copy_base_tables, PoseGhost::copy_root);
     PoseGhost::source.set(ctx, o, 0);
-    pose_ghost_install(ctx, o, k_model_copy_tables, PoseGhost::copy_root);
+    model_copy_level_install(ctx, o, k_model_copy_tables, PoseGhost::copy_root);
     ret(ctx, o);
 }
 
@@ -241,7 +230,7 @@ GUEST_FUNCTION_EU(0x002CE680, 0x190, func_002CE680) {
         ret(ctx, 0);
         return;
     }
-    pose_ghost_install(ctx, g, k_pose_ghost_tables, PoseGhost::own_root);
+    model_copy_level_install(ctx, g, k_pose_ghost_tables, PoseGhost::own_root);
     call(ctx, func_002B0E10, self, g + PoseGhost::frame_full, -1);
     call(ctx, func_002B0E10, self, g + PoseGhost::frame_masked, -1);
     st<u32>(ctx, g + PoseGhost::blend_state + 8, BlendStatePart::vt_part);
@@ -249,7 +238,7 @@ GUEST_FUNCTION_EU(0x002CE680, 0x190, func_002CE680) {
     st<u32>(ctx, g + PoseGhost::test_state + 8, TestStatePart::vt_part);
     call(ctx, func_002B13D0, self, g + PoseGhost::test_state, 0u);
     call(ctx, func_002A76F0, self, g + PoseGhost::sprite, -1);
-    pose_ghost_install(ctx, g, k_model_copy_tables, PoseGhost::copy_root);
+    model_copy_level_install(ctx, g, k_model_copy_tables, PoseGhost::copy_root);
     vcall(ctx, g, 276, 12, self);
     call(ctx, func_001F0210, self, g, 0u);
     if ((s16)(flags & 0xFFFF) != 0) {

@@ -76,7 +76,28 @@ KV_INLINE void set_tables(GuestContext* ctx, u32 w, const Table (&vt)[4]) {
     st<u32>(ctx, w + 36, vt[2]);
     st<u32>(ctx, w + 72, vt[3]);
 }
+// The class tables of the widget chain's levels under a list widget's own, each in the order
+// +56, +20, +36, +72: the item list's, the plain widget's and the fade widget's.
+constexpr DataAddr vt_item_list[4] = {0x004D8C60, 0x004D8C68, 0x004D8C74, 0x004D8CB0};
+constexpr DataAddr vt_widget[4] = {0x004D8D90, 0x004D8D98, 0x004D8DA4, 0x004D8DE0};
+constexpr DataAddr vt_fade[4] = {0x004D8E50, 0x004D8E58, 0x004D8E64, 0x004D8EA0};
 }  // namespace MenuWidget
+
+GUEST_DECLARE_EU(func_00226380);  // ItemListWidget stage body
+GUEST_DECLARE_EU(func_00228060);  // MenuWidget stage body
+GUEST_DECLARE_EU(func_00228FC0);  // widget task destructor
+// The levels a list widget's subclass destructor runs under its own tables: the item list's, the
+// widget's and the fade widget's, each under its tables with its stage body, then the widget's
+// task level (which frees nothing).
+KV_INLINE void item_list_widget_levels_destroy(GuestContext* ctx, u32 w, u32 ra) {
+    MenuWidget::set_tables(ctx, w, MenuWidget::vt_item_list);
+    call(ctx, func_00226380, ra, w);
+    MenuWidget::set_tables(ctx, w, MenuWidget::vt_widget);
+    call(ctx, func_00228060, ra, w);
+    MenuWidget::set_tables(ctx, w, MenuWidget::vt_fade);
+    call(ctx, func_00228DA0, ra, w);
+    call(ctx, func_00228FC0, ra, w, 0u);
+}
 
 // Fade states of a widget.
 constexpr u16 k_fade_constructed = 0, k_fade_idle = 1, k_fade_in = 2, k_fade_shown = 3, k_fade_out = 4;

@@ -16,9 +16,6 @@ constexpr u32 save_flow_caption_vptr = 768;
 // The window's class levels, the most derived first, each at +56, +20, +36 and +72.
 constexpr u32 save_flow_window_tables[2][4] = {{0x004DC9F0, 0x004DC9F8, 0x004DCA04, 0x004DCA40},
                                                {ModeMenuWidget::vt_own[0].eu, ModeMenuWidget::vt_own[1].eu, ModeMenuWidget::vt_own[2].eu, ModeMenuWidget::vt_own[3].eu}};
-constexpr u32 save_flow_widget_tables[3][4] = {{0x004D8C60, 0x004D8C68, 0x004D8C74, 0x004D8CB0},
-                                               {0x004D8D90, 0x004D8D98, 0x004D8DA4, 0x004D8DE0},
-                                               {0x004D8E50, 0x004D8E58, 0x004D8E64, 0x004D8EA0}};
 
 u32 save_flow_alloc(GuestContext* ctx, u32 bytes, const char* what, u32 self) {
     u32 p = call(ctx, func_00100670, self, bytes);
@@ -179,13 +176,7 @@ GUEST_FUNCTION_EU(0x002D6E30, 0x180, func_002D6E30) {
     }
     MenuWidget::set_tables(ctx, w, save_flow_window_tables[0]);
     MenuWidget::set_tables(ctx, w, save_flow_window_tables[1]);
-    MenuWidget::set_tables(ctx, w, save_flow_widget_tables[0]);
-    call(ctx, func_00226380, self, w);
-    MenuWidget::set_tables(ctx, w, save_flow_widget_tables[1]);
-    call(ctx, func_00228060, self, w);
-    MenuWidget::set_tables(ctx, w, save_flow_widget_tables[2]);
-    call(ctx, func_00228DA0, self, w);
-    call(ctx, func_00228FC0, self, w, 0u);
+    item_list_widget_levels_destroy(ctx, w, self);
     if (frees(flags)) call(ctx, func_001004B0, self, w);
     ret(ctx, w);
 }

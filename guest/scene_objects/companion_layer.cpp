@@ -1,5 +1,6 @@
 // The companion layer of the fighters' mode managers: a second, optional companion element with
 // the data file its id chooses, loaded beside the base class's own and handed over once.
+#include "guest/factory_methods_a/model_copy_level.h"
 #include "guest/scene_objects/scene_objects.h"
 
 namespace guest {
@@ -34,17 +35,6 @@ namespace {
 constexpr u32 companion_data_table = 0x0048F9B0;  // u32 file per 16-bit id, 0 = none
 constexpr u32 companion_element_size = 960, companion_element_root = 916;
 
-// Stores a class stage's vtables (+276, +432, +760 and the RootObject's +16) and the
-// virtual-base adjustment word: where the stage would place its RootObject minus where it is.
-void companion_stage(GuestContext* ctx, u32 o, u32 root_at, const u32 (&vt)[4]) {
-    st<u32>(ctx, o + 276, vt[0]);
-    u32 root = ld<u32>(ctx, o + 256);
-    st<u32>(ctx, root + 16, vt[3]);
-    st<u32>(ctx, o + 432, vt[1]);
-    st<u32>(ctx, o + 760, vt[2]);
-    st<u32>(ctx, root + 20, o + root_at - root);
-}
-
 void companion_root_thunk(GuestContext* ctx) {
     u32 part = arg<0>(ctx), word = ld<u32>(ctx, part + 20);
     set_reg(ctx, T9, word);
@@ -61,8 +51,8 @@ GUEST_FUNCTION_EU(0x002BADB0, 0x110, func_002BADB0) {
         call(ctx, func_00141AA0, self, o + CompanionLayer::root_offset);
     }
     call(ctx, func_00323CE0, self, o, 0u);
-    static const u32 k_vt[4] = {0x004DBA90, 0x004DBAD8, 0x004DBAF8, 0x004DBB58};
-    companion_stage(ctx, o, CompanionLayer::root_offset, k_vt);
+    static constexpr ModelCopyTables k_vt{0x004DBA90, 0x004DBAD8, 0x004DBAF8, 0x004DBB58};
+    model_copy_level_install(ctx, o, k_vt, CompanionLayer::root_offset);
     CompanionLayer::done.set(ctx, o, 0);
     CompanionLayer::requested.set(ctx, o, 0);
     CompanionLayer::loading.set(ctx, o, 0);
@@ -89,11 +79,9 @@ GUEST_FUNCTION_EU(0x002BAC40, 0x160, func_002BAC40) {
         st<u32>(ctx, e + 256, e + companion_element_root);
         call(ctx, func_00141AA0, self, e + companion_element_root);
         call(ctx, func_00152580, self, e, 0u);
-        static const u32 k_middle[4] = {0x004D1BC0, 0x004D1C08, 0x004D1C28, 0x004D1C60};
-        static const u32 k_final[4] = {0x004D1AF0, 0x004D1B38, 0x004D1B58, 0x004D1B98};
-        companion_stage(ctx, e, companion_element_root, k_middle);
+        model_copy_level_install(ctx, e, k_model_copy_base_tables, companion_element_root);
         st<u32>(ctx, e + 912, 0);
-        companion_stage(ctx, e, companion_element_root, k_final);
+        model_copy_level_install(ctx, e, k_model_copy_tables, companion_element_root);
         u32 file = ld<u32>(ctx, companion_data_table + 4 * (id & 0xFFFF));
         CompanionLayer::companion.set(ctx, o, e);
         if (file == 0) {

@@ -2,6 +2,7 @@
 // it and a corner icon at its lower right corner; its construction and destruction, its small
 // methods and thunks, its layout and its frame update.
 #include "guest/frame_core/frame_core.h"
+#include "guest/menu_widgets/menu_widgets.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/scene_objects/scene_objects.h"
 
@@ -124,10 +125,7 @@ GUEST_FUNCTION_EU(0x002BB6E0, 0x170, func_002BB6E0) {
     if (w == 0) return ret(ctx, 0);
     lw_tables(ctx, w);
     vcall(ctx, w, 768, 160, self);
-    st<u32>(ctx, w + 868, 0x004D8E50);
-    st<u32>(ctx, w + 832, 0x004D8E58);
-    st<u32>(ctx, w + 848, 0x004D8E64);
-    st<u32>(ctx, w + 884, 0x004D8EA0);
+    MenuWidget::set_tables(ctx, lw_widget(w), MenuWidget::vt_fade);
     call(ctx, func_00228DA0, self, lw_widget(w));
     call(ctx, func_00228FC0, self, lw_widget(w), 0u);
     call(ctx, func_00143130, self, w, 0u);

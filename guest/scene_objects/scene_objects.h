@@ -85,17 +85,6 @@ constexpr u32 end = 160;         // quaternion
 constexpr u32 jitter = 176;      // Matrix4: a turn about Y
 }  // namespace SweepBeam
 
-// Point sprites in one mesh stream object whose alphas twinkle.
-namespace TwinkleField {
-constexpr Field<u32, 616> member;  // the vertex-stream member the mesh stream object is linked into
-constexpr Field<u32, 624> stream;  // mesh stream object (its block at +112), or 0
-constexpr Field<f32, 628> timer;
-constexpr Field<u16, 632> count;
-constexpr Field<u32, 636> colour;  // R, G, B, A bytes
-constexpr Field<u8, 640> lowest;
-constexpr Field<u8, 641> span;
-}  // namespace TwinkleField
-
 // The scene element object (its class belongs to the object classes): the pointers to its
 // shared parts and the fields its methods use.
 namespace SceneElementObject {

@@ -2,6 +2,7 @@
 // every 2.0 time units.
 #include "guest/common_object_core/object_protocol.h"
 #include "guest/drawables/drawable_base.h"
+#include "guest/drawables/drawables.h"
 #include "guest/root_object/root_object.h"
 #include "guest/scene_objects/scene_objects.h"
 
@@ -143,11 +144,10 @@ GUEST_FUNCTION_EU(0x002BCCC0, 0x60, func_002BCCC0) {
 GUEST_FUNCTION_EU(0x002BD190, 0x1C0, func_002BD190) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o == 0) return ret(ctx, 0);
-    static const u32 k_class[5] = {0x004DBF30, 0x004DBF44, 0x004DBF58, 0x004DBF98, 0x004DBFB8};
     static const u32 k_drawable[5] = {DrawableBase::vt[0].eu, DrawableBase::vt[1].eu, DrawableBase::vt[2].eu,
                                       DrawableBase::vt[3].eu, DrawableBase::vt[4].eu};
     static const u32 k_render_state[5] = {RenderStateObject::vt_blend.eu, RenderStateObject::vt_test.eu, RenderStateObject::vt_root.eu, 0, 0};
-    so_drawable_tables(ctx, o, k_class, 5);
+    so_drawable_tables(ctx, o, TwinkleField::vt, 5);
     vcall(ctx, o, 8, 76, self);
     so_drawable_tables(ctx, o, k_drawable, 5);
     vcall(ctx, o, 8, 76, self);

@@ -17,10 +17,6 @@ GUEST_DECLARE2(func_00228570, 0x00228570, 0x0022A450);  // the widget's active p
 GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);  // a part placed vertically
 GUEST_DECLARE2(func_002284F0, 0x002284F0, 0x0022A3D0);  // widget shown on an element member
 GUEST_DECLARE_EU(func_002284B0);  // widget hidden
-GUEST_DECLARE_EU(func_00226380);  // item-list clean-up
-GUEST_DECLARE_EU(func_00228060);  // item-list base clean-up
-GUEST_DECLARE_EU(func_00228DA0);  // widget parts released
-GUEST_DECLARE_EU(func_00228FC0);  // widget base destructor
 GUEST_DECLARE_EU(func_0022ACB0);  // a text-block entry
 GUEST_DECLARE2(func_0014E770, 0x0014E770, 0x0014E980);  // element position
 GUEST_DECLARE_EU(func_0017E420);  // mode-menu widget destructor
@@ -112,13 +108,7 @@ GUEST_FUNCTION_EU(0x001A0E60, 0x190, func_001A0E60) {
     call(ctx, func_00226380, self, w);
     choice_free_array(ctx, w, ChoiceWidget::array.offset, self);
     MenuWidget::set_tables(ctx, w, ModeMenuWidget::vt_own);
-    MenuWidget::set_tables(ctx, w, ChoiceWidget::vt_menu_widget);
-    call(ctx, func_00226380, self, w);
-    MenuWidget::set_tables(ctx, w, ChoiceWidget::vt_list_base);
-    call(ctx, func_00228060, self, w);
-    MenuWidget::set_tables(ctx, w, ChoiceWidget::vt_widget_base);
-    call(ctx, func_00228DA0, self, w);
-    call(ctx, func_00228FC0, self, w, 0u);
+    item_list_widget_levels_destroy(ctx, w, self);
     choice_free_self(ctx, w, flags, self);
     ret(ctx, w);
 }

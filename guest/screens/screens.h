@@ -156,19 +156,19 @@ constexpr Field<u32, 196> array;
 constexpr u32 size = 200;
 // Vtables in the order +56, +20, +36, +72, for each stage of the class chain.
 constexpr DataAddr vt_own[4] = {0x004CD450, 0x004CD458, 0x004CD464, 0x004CD4A0};
-constexpr u32 vt_menu_widget[4] = {0x004D8C60, 0x004D8C68, 0x004D8C74, 0x004D8CB0};
-constexpr u32 vt_list_base[4] = {0x004D8D90, 0x004D8D98, 0x004D8DA4, 0x004D8DE0};
-constexpr u32 vt_widget_base[4] = {0x004D8E50, 0x004D8E58, 0x004D8E64, 0x004D8EA0};
 constexpr u32 slot_delete = 44, slot_close_query = 120, slot_place = 128, slot_position = 132, slot_size = 140,
               slot_refresh = 160;
 }  // namespace ChoiceWidget
 
 // The follow-up menu (228 bytes): a ChoiceWidget whose entries are sprite elements.
 namespace IconChoiceWidget {
-constexpr Field<u8, 200> offered;
-constexpr Field<u32, 208> array;
+constexpr Field<u8, 200> offered;    // the entries were set up
+constexpr Field<u8, 204> all_lit;    // every entry shows lit
+constexpr Field<u32, 208> array;     // owned: a lit byte per entry
+constexpr Field<s32, 212> lit_count;
 constexpr Field<s32, 216> menu_state;  // 0 hidden, positive shown, negative closed
-constexpr Field<u32, 224> initial;
+constexpr Field<s32, 220> frames;      // of the current state
+constexpr Field<u32, 224> initial;     // the initial entry, the step's bound on the entries it shows
 constexpr u32 size = 228;
 constexpr u32 vt_own[4] = {0x004DDC30, 0x004DDC38, 0x004DDC44, 0x004DDC80};
 }  // namespace IconChoiceWidget

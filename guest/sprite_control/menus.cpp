@@ -38,7 +38,6 @@ GUEST_DECLARE2(func_00311B20, 0x00311B20, 0x00316960);  // item table from recor
 
 namespace {
 
-constexpr u32 menu_choice_vt[4] = {0x004DDC30, 0x004DDC38, 0x004DDC44, 0x004DDC80};
 constexpr u32 menu_button_masks = 0x004122C0;
 
 // The battle menu task's fields.
@@ -58,9 +57,8 @@ void battle_menu_release(GuestContext* ctx, u32 self, u32 task) {
 }
 
 // The direct-choice menu's fields.
-constexpr u32 dc_state_word = 104, dc_items = 140, dc_count = 148, dc_port = 164, dc_chosen = 184, dc_marks = 188,
-              dc_texts = 196, dc_set_up = 200, dc_all_lit = 204, dc_lit = 208, dc_lit_count = 212, dc_state = 216,
-              dc_frames = 220, dc_limit = 224;
+// The direct-choice menu is the scenes' IconChoiceWidget; these are the MenuWidget words it uses.
+constexpr u32 dc_state_word = 104, dc_items = 140, dc_count = 148, dc_port = 164, dc_chosen = 184, dc_marks = 188;
 constexpr u32 dc_item_size = 528;
 
 bool g_menus_alloc_logged = false;
@@ -72,10 +70,10 @@ void menus_no_memory(u32 bytes, const char* what) {
 }
 
 void direct_choice_lit(GuestContext* ctx, u32 self, u32 menu) {
-    u32 lit = ld<u32>(ctx, menu + dc_lit);
+    u32 lit = IconChoiceWidget::array.get(ctx, menu);
     for (u32 i = 0; i < ld<u16>(ctx, menu + dc_count); ++i) {
         poll(ctx);
-        u32 on = ld<u8>(ctx, menu + dc_all_lit) != 0 ? 1 : (lit != 0 && ld<u8>(ctx, lit + i) != 0) ? 1 : 0;
+        u32 on = IconChoiceWidget::all_lit.get(ctx, menu) != 0 ? 1 : (lit != 0 && ld<u8>(ctx, lit + i) != 0) ? 1 : 0;
         vcall(ctx, ld<u32>(ctx, menu + dc_items) + dc_item_size * i, 8, 136, self, on);
     }
 }
@@ -88,7 +86,7 @@ void direct_choice_sound(GuestContext* ctx, u32 self, u32 sound) {
 u32 menus_text_table(GuestContext* ctx, u32 self, u32 widget, s32 count) {
     u32 bytes = (u32)(count + 1) * 4;
     u32 table = call(ctx, func_00100530, self, bytes);
-    st<u32>(ctx, widget + dc_texts, table);
+    ChoiceWidget::array.set(ctx, widget, table);
     if (table == 0) menus_no_memory(bytes, "an item table");
     return table;
 }
@@ -228,14 +226,14 @@ GUEST_FUNCTION_EU(0x00311810, 0xD0, func_00311810) {
     call(ctx, func_002265B0, self, menu);
     MenuWidget::set_tables(ctx, menu, ModeMenuWidget::vt_own);
     MenuWidget::set_tables(ctx, menu, ChoiceWidget::vt_own);
-    st<u32>(ctx, menu + dc_texts, 0);
-    MenuWidget::set_tables(ctx, menu, menu_choice_vt);
-    st<u32>(ctx, menu + dc_lit, 0);
-    st<u8>(ctx, menu + dc_set_up, 0);
+    ChoiceWidget::array.set(ctx, menu, 0);
+    MenuWidget::set_tables(ctx, menu, IconChoiceWidget::vt_own);
+    IconChoiceWidget::array.set(ctx, menu, 0);
+    IconChoiceWidget::offered.set(ctx, menu, 0);
     ret(ctx, menu);
 }
 
-GUEST_FUNCTION_EU(0x00311800, 0x10, func_00311800) { st<u32>(ctx, arg<0>(ctx) + dc_limit, arg<1>(ctx)); }
+GUEST_FUNCTION_EU(0x00311800, 0x10, func_00311800) { IconChoiceWidget::initial.set(ctx, arg<0>(ctx), arg<1>(ctx)); }
 
 GUEST_FUNCTION_EU(0x00311680, 0x180, func_00311680) {
     u32 menu = arg<0>(ctx);
@@ -252,25 +250,25 @@ GUEST_FUNCTION_EU(0x00311680, 0x180, func_00311680) {
         st<u16>(ctx, item + 488, (u16)((ld<u16>(ctx, item + 488) & ~1u) | 2u));
         vcall(ctx, item, 8, 36, self);
     }
-    st<s32>(ctx, menu + dc_state, 0);
-    st<u32>(ctx, menu + dc_limit, p6 & 0xFFFF);
-    st<u8>(ctx, menu + dc_set_up, 1);
+    IconChoiceWidget::menu_state.set(ctx, menu, 0);
+    IconChoiceWidget::initial.set(ctx, menu, p6 & 0xFFFF);
+    IconChoiceWidget::offered.set(ctx, menu, 1);
     u32 n = ld<u16>(ctx, menu + dc_count);
-    st<s32>(ctx, menu + dc_lit_count, (s32)n);
+    IconChoiceWidget::lit_count.set(ctx, menu, (s32)n);
     u32 lit = call(ctx, func_00100530, self, n);
     if (lit == 0) menus_no_memory(n, "a lit table");
     for (u32 i = 0; lit != 0 && i < n; ++i) {
         poll(ctx);
         st<u8>(ctx, lit + i, 0);
     }
-    st<u32>(ctx, menu + dc_lit, lit);
-    st<u8>(ctx, menu + dc_all_lit, 0);
+    IconChoiceWidget::array.set(ctx, menu, lit);
+    IconChoiceWidget::all_lit.set(ctx, menu, 0);
 }
 
 GUEST_FUNCTION_EU(0x00311330, 0xA0, func_00311330) {
     u32 menu = arg<0>(ctx), word = arg<1>(ctx);
     call(ctx, func_00225410, self, menu, word);
-    st<u8>(ctx, menu + dc_all_lit, (u8)word);
+    IconChoiceWidget::all_lit.set(ctx, menu, (u8)word);
     direct_choice_lit(ctx, self, menu);
 }
 
@@ -285,43 +283,43 @@ GUEST_FUNCTION_EU(0x003115F0, 0x90, func_003115F0) {
 GUEST_FUNCTION_EU(0x003113D0, 0x220, func_003113D0) {
     u32 menu = arg<0>(ctx);
     call(ctx, func_00224300, self, menu);
-    st<s32>(ctx, menu + dc_frames, ld<s32>(ctx, menu + dc_frames) + 1);
-    switch (ld<s32>(ctx, menu + dc_state)) {
+    IconChoiceWidget::frames.set(ctx, menu, IconChoiceWidget::frames.get(ctx, menu) + 1);
+    switch (IconChoiceWidget::menu_state.get(ctx, menu)) {
     case 1:
         if (ld<u16>(ctx, menu + dc_state_word) != 3) return;
         for (u32 j = 0; j < 4; ++j) {
             poll(ctx);
             u32 buttons = call(ctx, func_0013E020, self, call(ctx, func_00138DE0, self), (u32)(s32)ld<s16>(ctx, menu + dc_port));
             if ((buttons & ld<u32>(ctx, menu_button_masks + 4 * j)) == 0) continue;
-            if ((s32)j > ld<s32>(ctx, menu + dc_limit)) {
+            if ((s32)j > (s32)IconChoiceWidget::initial.get(ctx, menu)) {
                 direct_choice_sound(ctx, self, 4);
                 continue;
             }
             st<s16>(ctx, menu + dc_chosen, (s16)j);
-            st<s32>(ctx, menu + dc_state, 2);
+            IconChoiceWidget::menu_state.set(ctx, menu, 2);
             break;
         }
         return;
     case 2:
-        st<s32>(ctx, menu + dc_frames, 0);
+        IconChoiceWidget::frames.set(ctx, menu, 0);
         direct_choice_sound(ctx, self, 9);
-        st<s32>(ctx, menu + dc_state, 3);
+        IconChoiceWidget::menu_state.set(ctx, menu, 3);
         [[fallthrough]];
     case 3: {
-        u32 lit = ld<u32>(ctx, menu + dc_lit);
+        u32 lit = IconChoiceWidget::array.get(ctx, menu);
         if (lit != 0) {
             u32 chosen = (u32)(s32)ld<s16>(ctx, menu + dc_chosen);
-            if (chosen < (u32)ld<s32>(ctx, menu + dc_lit_count)) st<u8>(ctx, lit + chosen, (ld<s32>(ctx, menu + dc_frames) & 4) != 0 ? 1 : 0);
+            if (chosen < (u32)IconChoiceWidget::lit_count.get(ctx, menu)) st<u8>(ctx, lit + chosen, (IconChoiceWidget::frames.get(ctx, menu) & 4) != 0 ? 1 : 0);
         }
         direct_choice_lit(ctx, self, menu);
-        if (ld<s32>(ctx, menu + dc_frames) > 60) {
+        if (IconChoiceWidget::frames.get(ctx, menu) > 60) {
             call(ctx, func_002284B0, self, menu);
-            st<s32>(ctx, menu + dc_state, 4);
+            IconChoiceWidget::menu_state.set(ctx, menu, 4);
         }
         return;
     }
     case 4:
-        if (ld<u16>(ctx, menu + dc_state_word) == 1) st<s32>(ctx, menu + dc_state, -1);
+        if (ld<u16>(ctx, menu + dc_state_word) == 1) IconChoiceWidget::menu_state.set(ctx, menu, -1);
         return;
     default: return;
     }

@@ -37,7 +37,7 @@ protected:
                  {0x002CF1B0, 4, fake_bytes, "bytes"}, {0x002AC130, 4, fake_identity, "identity"},
                  {0x002BCD20, 4, fake_sprite_setup, "sprite_setup"}, {0x002BCAB0, 4, fake_position, "position"},
                  recorder(0x00F00008, "delete")});
-        st<u32>(ctx(), SpriteDrawable::vt[0] + 8, 0x00F00008);
+        st<u32>(ctx(), TwinkleField::vt[0] + 8, 0x00F00008);
         prefix("fx_");
         set = mem(48);
         owner = mem(420);
@@ -76,11 +76,11 @@ TEST_F(LocatorSetTest, OneInstancePerMatchingLocatorInOrder) {
     EXPECT_EQ(built(), want);
     u32 d = LocatorSpriteSet::drawable.get(ctx(), set);
     ASSERT_NE(d, 0u);
-    for (u32 i = 0; i < 5; ++i) EXPECT_EQ(ld<u32>(ctx(), d + DrawableBase::vtable_offsets[i]), SpriteDrawable::vt[i]);
+    for (u32 i = 0; i < 5; ++i) EXPECT_EQ(ld<u32>(ctx(), d + DrawableBase::vtable_offsets[i]), TwinkleField::vt[i]);
     EXPECT_EQ(ld<u32>(ctx(), d + 636), 0x80808080u);
-    EXPECT_EQ(SpriteDrawable::stream.get(ctx(), d), 0u);
-    EXPECT_EQ(SpriteDrawable::count.get(ctx(), d), 0);
-    EXPECT_EQ(SpriteDrawable::byte0.get(ctx(), d), 0);
+    EXPECT_EQ(TwinkleField::stream.get(ctx(), d), 0u);
+    EXPECT_EQ(TwinkleField::count.get(ctx(), d), 0);
+    EXPECT_EQ(TwinkleField::lowest.get(ctx(), d), 0);
     u32 m = LocatorSpriteSet::motion.get(ctx(), set);
     ASSERT_NE(m, 0u);
     EXPECT_EQ(ld<u32>(ctx(), m + 4), 0u);

@@ -87,8 +87,8 @@ TEST_F(ModeOverlayTest, CreateConstructsTheGhostAndBuildsItFromTheSource) {
     // The ghost's own tables, its RootObject at +1248 with displacement 0, the ModelCopy part
     // constructed without its virtual base and with no source yet.
     EXPECT_EQ(PoseGhost::vtable.get(ctx(), g), k_pose_ghost_tables.primary);
-    EXPECT_EQ(PoseGhost::vtable_node.get(ctx(), g), k_pose_ghost_tables.node);
-    EXPECT_EQ(PoseGhost::vtable_player.get(ctx(), g), k_pose_ghost_tables.player);
+    EXPECT_EQ(PoseGhost::vtable_node.get(ctx(), g), k_pose_ghost_tables.stream);
+    EXPECT_EQ(PoseGhost::vtable_player.get(ctx(), g), k_pose_ghost_tables.member);
     EXPECT_EQ(PoseGhost::root.get(ctx(), g), g + 1248);
     EXPECT_EQ(ld<u32>(ctx(), g + 1248 + 16), k_pose_ghost_tables.root);
     EXPECT_EQ(ld<s32>(ctx(), g + 1248 + 20), 0);

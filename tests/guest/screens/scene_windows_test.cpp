@@ -158,7 +158,7 @@ TEST_F(SceneWindows, WidgetDestructorsRunTheWholeChainAndFreeOnlyForAPositiveFla
                   (std::vector<u32>{0, 1, 0, 2, 3, 4}));
         EXPECT_EQ(calls_to(0x00100430).at(0).a[0], 0x00B00000u);
         EXPECT_EQ(ChoiceWidget::array.get(ctx(), w), 0u);
-        EXPECT_EQ(ld<u32>(ctx(), w + 56), ChoiceWidget::vt_widget_base[0]);
+        EXPECT_EQ(ld<u32>(ctx(), w + 56), (u32)MenuWidget::vt_fade[0]);
         EXPECT_EQ(!g_freed.empty() && g_freed.back() == w, flags == 1);
 
         g_calls.clear();
