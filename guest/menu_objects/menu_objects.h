@@ -654,6 +654,7 @@ constexpr Field<u32, 88> package;   // the roll's ResourcePackage
 constexpr Field<u32, 92> record;    // the roll's render-packet record
 constexpr Field<u32, 96> screen;    // the roll's LayoutScreen
 constexpr u32 size = 100;
+constexpr u32 vt[3] = {0x004E3480, 0x004E3488, 0x004E3494};  // the Japanese Task tables: +56, +20, +36
 }  // namespace RollFinale
 
 // The page picture the roll scrolls (a root-object family picture of 848 bytes).

@@ -79,7 +79,6 @@ constexpr u32 roll_jp_save_counter = 0x00540BF8;  // u16: the Japanese save imag
 // Code addresses the roll hands to the array constructor and destructor.
 constexpr DataAddr roll_picture_ctor{0x00143280, 0x00143460}, roll_picture_dtor{0x00143130, 0x00143310};
 constexpr DataAddr roll_texture_ctor{0x0014F940, 0x00150480}, roll_texture_dtor{0x0014F8D0, 0x00150410};
-constexpr u32 roll_finale_vt[3] = {0x004E3480, 0x004E3488, 0x004E3494};
 constexpr u32 roll_finale_size = 100;
 constexpr u32 roll_vt_slot_delete = 8;
 constexpr u16 roll_button_start = 0x0008;
@@ -286,9 +285,9 @@ void roll_fade_hide(GuestContext* ctx, u32 r, u32 self) {
 void roll_start_finale(GuestContext* ctx, u32 r, u32 self) {
     u32 finale = menu_objects_alloc(ctx, func_00100670, roll_finale_size, "picture roll finale", self);
     call(ctx, func_0013A040, self, finale, 1536u);
-    Task::vtable.set(ctx, finale, roll_finale_vt[0]);
-    Task::vt_items.set(ctx, finale, roll_finale_vt[1]);
-    Task::vt_links.set(ctx, finale, roll_finale_vt[2]);
+    Task::vtable.set(ctx, finale, RollFinale::vt[0]);
+    Task::vt_items.set(ctx, finale, RollFinale::vt[1]);
+    Task::vt_links.set(ctx, finale, RollFinale::vt[2]);
     RollFinale::owner.set(ctx, finale, 0);
     RollFinale::texture.set(ctx, finale, 0);
     PR::finale.set(ctx, r, finale);

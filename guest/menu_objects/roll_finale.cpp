@@ -33,7 +33,6 @@ namespace {
 
 namespace RF = RollFinale;
 
-constexpr u32 finale_vt[3] = {0x004E3480, 0x004E3488, 0x004E3494};
 constexpr u32 finale_static_record = 0x004B9218;
 constexpr u32 finale_streams = 0x00506C18;  // s32 file index per picture index
 constexpr u32 finale_records = 64;
@@ -98,9 +97,9 @@ GUEST_FUNCTION_JP(0x002DE300, 0x10, func_002DE300) {}
 GUEST_FUNCTION_JP(0x002DE310, 0xC0, func_002DE310) {
     u32 f = arg<0>(ctx), flags = arg<1>(ctx);
     if (f != 0) {
-        Task::vtable.set(ctx, f, finale_vt[0]);
-        Task::vt_items.set(ctx, f, finale_vt[1]);
-        Task::vt_links.set(ctx, f, finale_vt[2]);
+        Task::vtable.set(ctx, f, RollFinale::vt[0]);
+        Task::vt_items.set(ctx, f, RollFinale::vt[1]);
+        Task::vt_links.set(ctx, f, RollFinale::vt[2]);
         if (u32 owner = RF::owner.get(ctx, f)) vcall(ctx, owner, SpriteOwner::vtable.offset, own_delete, self, 1u);
         RF::owner.set(ctx, f, 0);
         if (u32 texture = RF::texture.get(ctx, f)) vcall(ctx, texture, 60, 8, self, 1u);

@@ -536,11 +536,7 @@ constexpr u32 collection_cleared_picture[] = {68, 84, 72, 76, 80}, collection_cl
 void collection_start_viewer(const CollectionFrame& c, u32 category) {
     GuestContext* ctx = c.ctx;
     u32 t = c.t, ra = c.self;
-    struct Viewer {
-        u32 vt_main, vt_items, vt_links;
-    };
-    static constexpr Viewer viewers[4] = {{0x004DC910, 0x004DC918, 0x004DC924}, {0x004DC8A0, 0x004DC8A8, 0x004DC8B4},
-                                          {0x004DC7E0, 0x004DC7E8, 0x004DC7F4}, {0x004DC790, 0x004DC798, 0x004DC7A4}};
+    static constexpr ViewerClass viewers[4] = {viewer_picture, viewer_sprite, viewer_model, viewer_sequence};
     u32 v = collection_alloc_task(c, collection_group(category).viewer_size);
     call(ctx, func_0013A040, ra, v, 1536u);
     Task::vtable.set(ctx, v, eu_data(ctx, viewers[category].vt_main, "collection screen: the viewer's class table"));

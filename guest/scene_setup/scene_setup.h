@@ -38,6 +38,13 @@ u32 collection_alloc(GuestContext* ctx, GuestFunction heap, const char* fn, u32 
 
 // The screen's shared data object (a BaseObject): its two files, the fade overlay, the unlock
 // flags and the five category record tables.
+// The viewer task classes the collection screen starts, by their three Task tables (+56, +20, +36).
+struct ViewerClass {
+    u32 vt_main, vt_items, vt_links;
+};
+constexpr ViewerClass viewer_sequence{0x004DC790, 0x004DC798, 0x004DC7A4}, viewer_model{0x004DC7E0, 0x004DC7E8, 0x004DC7F4},
+                      viewer_sprite{0x004DC8A0, 0x004DC8A8, 0x004DC8B4}, viewer_picture{0x004DC910, 0x004DC918, 0x004DC924};
+
 namespace CollectionResources {
 constexpr Field<u32, 0> slots;
 constexpr Field<s32, 4> slot_count;

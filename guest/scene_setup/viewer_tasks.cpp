@@ -13,11 +13,6 @@ GUEST_DECLARE_EU(func_002CF360);  // the collection task's destructor
 GUEST_DECLARE_EU(func_002D3AB0);  // the model display task's destructor
 
 namespace {
-struct ViewerClass {
-    u32 vt_main, vt_items, vt_links;
-};
-constexpr ViewerClass viewer_sequence{0x004DC790, 0x004DC798, 0x004DC7A4}, viewer_model{0x004DC7E0, 0x004DC7E8, 0x004DC7F4},
-                      viewer_sprite{0x004DC8A0, 0x004DC8A8, 0x004DC8B4}, viewer_picture{0x004DC910, 0x004DC918, 0x004DC924};
 
 void viewer_member(GuestContext* ctx, u32 field, u32 vt, u32 slot, u32 ra) {
     u32 o = ld<u32>(ctx, field);

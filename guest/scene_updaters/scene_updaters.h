@@ -31,8 +31,6 @@ constexpr Field<u16, 294> scene_number;
 constexpr Field<s32, 408> start_arg;
 constexpr Field<u32, 412> member;
 constexpr Field<u32, 416> started;
-constexpr Field<u32, 424> word_424;
-constexpr Field<u32, 428> word_428;
 }  // namespace LauncherScreenTask
 
 // The title scene's 184-byte drum menu task.
@@ -173,8 +171,6 @@ GUEST_DECLARE_EU(func_00321250);
 GUEST_DECLARE_EU(func_00321030);
 GUEST_DECLARE_EU(func_00321A60);
 GUEST_DECLARE_EU(func_0035C810);  // resource variant offset
-GUEST_DECLARE_EU(func_0019EFE0);  // screen layout class
-GUEST_DECLARE_EU(func_0019EFD0);
 GUEST_DECLARE_EU(func_0016B410);  // layout preset and start
 GUEST_DECLARE_EU(func_00310300);
 

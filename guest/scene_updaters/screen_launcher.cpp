@@ -1,6 +1,7 @@
 // The screen launcher: reserves the 3D scene's two resource slots, creates its screen task and
 // later asks it whether it is ready or closed, and ends it.
 #include "guest/scene_updaters/scene_updaters.h"
+#include "guest/screens/scene_layout_slot.h"
 #include "guest/base_objects/base_object.h"
 
 namespace guest {
@@ -28,15 +29,7 @@ GUEST_FUNCTION_EU(0x00236230, 0x110, func_00236230) {
     call(ctx, func_00321630, self, l, call(ctx, func_0035C810, self, 3496u), 1u, 0u);
     // The task is used at once without a test: a failed allocation ends here.
     u32 task = scene_alloc_checked(ctx, LauncherScreenTask::size_of, self, "screen launcher start (screen task)");
-    call(ctx, func_0019EFE0, self, task);
-    call(ctx, func_0019EFD0, self, task + 416);
-    st<u32>(ctx, task + 56, 0x004DDFF0);
-    st<u32>(ctx, task + 20, 0x004DDFF8);
-    st<u32>(ctx, task + 36, 0x004DE004);
-    st<u32>(ctx, task + 208, 0x004DE040);
-    st<u32>(ctx, task + 240, 0x004DE058);
-    LauncherScreenTask::word_428.set(ctx, task, 0);
-    LauncherScreenTask::word_424.set(ctx, task, 0);
+    scene_layout_slot_build(ctx, task, self);
     ScreenLauncher::screen_task.set(ctx, l, task);
     LauncherScreenTask::start_arg.set(ctx, task, ScreenLauncher::start_arg.get(ctx, l));
     call(ctx, func_0016B410, self, task, 4u);

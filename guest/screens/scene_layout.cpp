@@ -2,30 +2,21 @@
 // subclass in the scene's two layout slots: construction, the start that attaches it to the
 // scene parts, the detach and the destructor.
 #include "guest/layout/cell_layout_level.h"
+#include "guest/screens/scene_layout_slot.h"
 #include "guest/screens/screens.h"
 
 namespace guest {
 
 GUEST_DECLARE(func_00100670);     // game heap: allocate
 GUEST_DECLARE(func_001004B0);     // game heap: free
-GUEST_DECLARE_EU(func_0019EFE0);
-GUEST_DECLARE_EU(func_0019EFD0);
 GUEST_DECLARE_EU(func_00168280);  // a layout attached to scene parts
 GUEST_DECLARE_EU(func_00167F00);  // and detached
 
-namespace {
-// The scene's layout slot class over the layout owner (the CellLayout level).
-constexpr u32 layout_scene_tables[5] = {0x004DDFF0, 0x004DDFF8, 0x004DE004, 0x004DE040, 0x004DE058};
-}  // namespace
 
 u32 scene_layout_new(GuestContext* ctx, u32 self) {
-    u32 o = call(ctx, func_00100670, self, 432u);
+    u32 o = call(ctx, func_00100670, self, SceneLayoutSlot::size);
     if (o == 0) return 0;
-    call(ctx, func_0019EFE0, self, o);
-    call(ctx, func_0019EFD0, self, o + 416);
-    cell_layout_store_tables(ctx, o, layout_scene_tables);
-    st<u32>(ctx, o + 428, 0);
-    st<u32>(ctx, o + 424, 0);
+    scene_layout_slot_build(ctx, o, self);
     return o;
 }
 
@@ -46,7 +37,7 @@ GUEST_FUNCTION_EU(0x0019EFD0, 0x10, func_0019EFD0) {
 GUEST_FUNCTION_EU(0x0019E9A0, 0x120, func_0019E9A0) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o == 0) return ret(ctx, 0);
-    cell_layout_store_tables(ctx, o, layout_scene_tables);
+    cell_layout_store_tables(ctx, o, SceneLayoutSlot::vt);
     cell_layout_level_destroy(ctx, o, self);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, o);
     ret(ctx, o);

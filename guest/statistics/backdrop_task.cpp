@@ -4,6 +4,7 @@
 #include "guest/character_select/side_panel_view.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/libc/libc.h"
+#include "guest/screens/scene_layout_slot.h"
 #include "guest/statistics/statistics.h"
 
 namespace guest {
@@ -16,8 +17,6 @@ GUEST_DECLARE2(func_00161E80, 0x00161E80, 0x00162A80);  // view: colour block
 GUEST_DECLARE2(func_00161EA0, 0x00161EA0, 0x00162AA0);  // view: colour settings
 GUEST_DECLARE2(func_00162560, 0x00162560, 0x00163160);  // view: colours on
 GUEST_DECLARE_EU(func_0016B410);  // layout: select and apply a preset
-GUEST_DECLARE_EU(func_0019EFD0);  // layout state member constructor
-GUEST_DECLARE_EU(func_0019EFE0);  // screen layout constructor
 GUEST_DECLARE_EU(func_00310300);  // two-word record constructor
 GUEST_DECLARE_EU(func_00321630);  // acquire a resource slot
 GUEST_DECLARE_EU(func_003217E0);  // slot index array
@@ -36,8 +35,6 @@ constexpr Field<u16, 294> preset;
 constexpr Field<u32, 408> packets;
 constexpr Field<u32, 416> state;  // 1 set up, 4 closing, 5 closed
 constexpr Field<u8, 420> stop;
-constexpr Field<u32, 424> word424;
-constexpr Field<u32, 428> word428;
 constexpr u32 vptr = 56;
 constexpr u32 slot_delete = 44, slot_busy = 156, slot_view_values = 168, slot_update = 192, slot_close = 208;
 }  // namespace Layout
@@ -93,17 +90,7 @@ GUEST_FUNCTION2(0x003681C0, 0x350, 0x0036E4F0, 0x350, func_003681C0) {
     if (step == 0) {
         u32 layout = call(ctx, func_00100670, self, Layout::size);
         if (layout) {
-            call(ctx, func_0019EFE0, self, layout);
-            call(ctx, func_0019EFD0, self, layout + 416);
-            const u32 eu[5] = {0x004DDFF0, 0x004DDFF8, 0x004DE004, 0x004DE040, 0x004DE058};
-            const u32 jp[5] = {0x004E4A20, 0x004E4A28, 0x004E4A34, 0x004E4A70, 0x004E4A88};
-            const u32 at[5] = {56, 20, 36, 208, 240};
-            for (u32 i = 0; i < 5; ++i) {
-                poll(ctx);
-                st<u32>(ctx, layout + at[i], is_jp() ? jp[i] : eu[i]);
-            }
-            Layout::word428.set(ctx, layout, 0);
-            Layout::word424.set(ctx, layout, 0);
+            scene_layout_slot_build(ctx, layout, self);
         }
         BackdropTask::layout.set(ctx, task, layout);
         if (!layout) fatal(ctx, "backdrop task: the heap cannot give the %u bytes of its layout", Layout::size);

@@ -283,9 +283,10 @@ u32 menu_screen_start_notices(GuestContext* ctx, u32 task, u32 field, u32 ra) {
     children.set(ctx, n, 0);
     owns.set(ctx, n, 0);
     result.set(ctx, n, 0);
-    vptr.set(ctx, n, rel(0x004E0440, 0x004E6EC0));
-    vptr2.set(ctx, n, rel(0x004E0448, 0x004E6EC8));
-    vptr3.set(ctx, n, rel(0x004E0454, 0x004E6ED4));
+    const TaskTables& notice = is_jp() ? k_unlock_notice_jp : k_unlock_notice_eu;
+    vptr.set(ctx, n, notice.main);
+    vptr2.set(ctx, n, notice.second);
+    vptr3.set(ctx, n, notice.third);
     st<u32>(ctx, n + 88, 0);
     packets.set(ctx, n, packets.get(ctx, task));
     layout.set(ctx, n, layout.get(ctx, task));
@@ -357,8 +358,7 @@ void menu_screen_release_owned(GuestContext* ctx, u32 task, u32 ra) {
 
 // UnlockNoticeTask.
 GUEST_FUNCTION2(0x00368590, 0x1C0, 0x0036E8C0, 0x1C0, func_00368590) {
-    destroy(ctx, arg<0>(ctx), arg<1>(ctx), {0x004E0440, 0x004E0448, 0x004E0454}, {0x004E6EC0, 0x004E6EC8, 0x004E6ED4},
-            self);
+    destroy(ctx, arg<0>(ctx), arg<1>(ctx), k_unlock_notice_eu, k_unlock_notice_jp, self);
 }
 
 // SavePromptTask.

@@ -30,7 +30,6 @@ namespace SS = SceneStageTask;
 constexpr u32 k_stage_layout_screen = 1424, k_stage_node_screen = 1552, k_stage_node = 496, k_stage_setup = 84;
 constexpr u32 k_stage_menu = 92, k_stage_loader = 28, k_stage_packets = 32;
 constexpr u32 k_stage_setup_vt[3] = {0x004E0550, 0x004E0558, 0x004E0564};
-constexpr u32 k_stage_menu_vt[3] = {0x004E0440, 0x004E0448, 0x004E0454};
 constexpr u32 k_stage_loader_vt = 0x004E0530;
 constexpr u32 k_stage_menu_cleared[] = {80, 76, 72, 60, 84, 68};
 constexpr u32 k_task_slot_done = 120, k_loader_slot_ready = 16, k_loader_slot_closed = 20;
@@ -130,7 +129,7 @@ void stage_menu(GuestContext* ctx, u32 t, u32 ra) {
         call(ctx, func_0013A040, ra, m, MS::priority);
         task_level_tables(ctx, m, k_menu_screen_eu.main, k_menu_screen_eu.second, k_menu_screen_eu.third);
         for (u32 off : k_stage_menu_cleared) st<u32>(ctx, m + off, 0);  // no poll: six words
-        task_level_tables(ctx, m, k_stage_menu_vt[0], k_stage_menu_vt[1], k_stage_menu_vt[2]);
+        task_level_tables(ctx, m, k_unlock_notice_eu.main, k_unlock_notice_eu.second, k_unlock_notice_eu.third);
         st<u32>(ctx, m + 88, 0);
     } else {
         log_line("guest", "scene stage: no memory for its menu stage; the screen closes at once");

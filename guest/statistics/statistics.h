@@ -38,6 +38,9 @@ struct TaskTables {
 };
 inline constexpr TaskTables k_menu_screen_eu{0x004DC040, 0x004DC048, 0x004DC054};
 inline constexpr TaskTables k_menu_screen_jp{0x004E2A10, 0x004E2A18, 0x004E2A24};
+// The unlock notice task over it (the scene stage's menu stage is one too).
+inline constexpr TaskTables k_unlock_notice_eu{0x004E0440, 0x004E0448, 0x004E0454};
+inline constexpr TaskTables k_unlock_notice_jp{0x004E6EC0, 0x004E6EC8, 0x004E6ED4};
 
 // The turning 3D backdrop behind a menu screen.
 namespace BackdropTask {
