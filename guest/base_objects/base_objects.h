@@ -221,14 +221,9 @@ constexpr Field<u32, 1752> display;
 constexpr Field<u16, 2256> id;
 constexpr Field<u8, 2258> handed;
 constexpr Field<u32, 2260> companion;
-constexpr u32 loader = 2264;
-constexpr Field<u32, 2284> loader_vt_b;
-constexpr Field<u32, 2300> loader_vt_c;
-constexpr Field<u32, 2320> loader_vt_a;
-constexpr Field<u32, 2324> loader_target;
-constexpr u32 loader_file = 2328;
+constexpr u32 loader = 2264;       // ModelPartLoader
+constexpr u32 loader_file = 2328;  // its ArchiveFile
 constexpr Field<u8, 2328> loader_open;
-constexpr Field<u8, 2348> loader_byte;
 constexpr Field<u32, 2352> block;
 constexpr u32 own_matrix = 2368, own_root = 2432;
 constexpr u32 vt = 0x004DE620, vt_node = 0x004DE668, vt_task = 0x004DE688, vt_root = 0x004DE6E8;

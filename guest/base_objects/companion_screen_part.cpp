@@ -200,13 +200,7 @@ GUEST_FUNCTION_EU(0x00323CE0, 0x100, func_00323CE0) {
     st<u32>(ctx, root + 20, o + CompanionScreenPart::own_root - root);
     CompanionScreenPart::handed.set(ctx, o, 0);
     CompanionScreenPart::companion.set(ctx, o, 0);
-    call(ctx, func_0013A040, self, o + CompanionScreenPart::loader, 1536u);
-    CompanionScreenPart::loader_vt_a.set(ctx, o, 0x004C98F0);
-    CompanionScreenPart::loader_vt_b.set(ctx, o, 0x004C98F8);
-    CompanionScreenPart::loader_vt_c.set(ctx, o, 0x004C9904);
-    CompanionScreenPart::loader_target.set(ctx, o, 0);
-    call(ctx, func_00157630, self, o + CompanionScreenPart::loader_file);
-    CompanionScreenPart::loader_byte.set(ctx, o, 0);
+    model_part_loader_build(ctx, o + CompanionScreenPart::loader, self);
     CompanionScreenPart::block.set(ctx, o, 0);
     ret(ctx, o);
 }

@@ -3,6 +3,7 @@
 // its particle set.
 #include "guest/objects_m/objects_m.h"
 #include "guest/root_object/root_object.h"
+#include "guest/text_archive/model_part_loader.h"
 
 namespace guest {
 
@@ -62,11 +63,7 @@ void base_level_down(GuestContext* ctx, u32 o, const BaseLevel& l, u32 ra) {
 }
 // A FileLoaderTask taken down in place: its tables, its ArchiveFile, its Task.
 void base_loader_task_down(GuestContext* ctx, u32 t, u32 ra) {
-    st<u32>(ctx, t + 56, 0x004C98F0);
-    st<u32>(ctx, t + 20, 0x004C98F8);
-    st<u32>(ctx, t + 36, 0x004C9904);
-    call(ctx, func_001575C0, ra, t + 64, -1);
-    call(ctx, func_00139F30, ra, t, 0u);
+    model_part_loader_level_destroy(ctx, t, ra);
 }
 // The end of every destructor here: the RootObject reset for non-zero flags, the block freed for
 // positive ones.

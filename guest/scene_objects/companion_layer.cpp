@@ -1,6 +1,7 @@
 // The companion layer of the fighters' mode managers: a second, optional companion element with
 // the data file its id chooses, loaded beside the base class's own and handed over once.
 #include "guest/factory_methods_a/model_copy_level.h"
+#include "guest/text_archive/model_part_loader.h"
 #include "guest/scene_objects/scene_objects.h"
 
 namespace guest {
@@ -58,13 +59,7 @@ GUEST_FUNCTION_EU(0x002BADB0, 0x110, func_002BADB0) {
     CompanionLayer::loading.set(ctx, o, 0);
     CompanionLayer::companion.set(ctx, o, 0);
     u32 load = o + CompanionLayer::load;
-    call(ctx, func_0013A040, self, load, 1536u);
-    st<u32>(ctx, load + 56, 0x004C98F0);
-    st<u32>(ctx, load + 20, 0x004C98F8);
-    st<u32>(ctx, load + 36, 0x004C9904);
-    st<u32>(ctx, load + 60, 0);
-    call(ctx, func_00157630, self, o + CompanionLayer::archive);
-    st<u8>(ctx, load + 84, 0);
+    model_part_loader_build(ctx, load, self);
     CompanionLayer::buffer.set(ctx, o, 0);
     ret(ctx, o);
 }

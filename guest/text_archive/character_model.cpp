@@ -75,24 +75,14 @@ GUEST_FUNCTION_EU(0x00157740, 0x180, func_00157740) {
 
 GUEST_FUNCTION_EU(0x0015B4D0, 0x60, func_0015B4D0) {
     u32 l = arg<0>(ctx);
-    call(ctx, func_0013A040, self, l, 1536u);
-    Task::vtable.set(ctx, l, ModelPartLoader::vt_56);
-    Task::vt_items.set(ctx, l, ModelPartLoader::vt_20);
-    Task::vt_links.set(ctx, l, ModelPartLoader::vt_36);
-    ModelPartLoader::datum.set(ctx, l, 0);
-    call(ctx, func_00157630, self, l + ModelPartLoader::file);
-    ModelPartLoader::done.set(ctx, l, 0);
+    model_part_loader_build(ctx, l, self);
     ret(ctx, l);
 }
 
 GUEST_FUNCTION_EU(0x001578C0, 0x90, func_001578C0) {
     u32 l = arg<0>(ctx), flags = arg<1>(ctx);
     if (l != 0) {
-        Task::vtable.set(ctx, l, ModelPartLoader::vt_56);
-        Task::vt_items.set(ctx, l, ModelPartLoader::vt_20);
-        Task::vt_links.set(ctx, l, ModelPartLoader::vt_36);
-        call(ctx, func_001575C0, self, l + ModelPartLoader::file, (u32)-1);
-        call(ctx, func_00139F30, self, l, 0u);
+        model_part_loader_level_destroy(ctx, l, self);
         ta_free_by_flags(ctx, l, flags, self);
     }
     ret(ctx, l);

@@ -25,6 +25,7 @@
 #include "guest/root_object/root_object.h"
 #include "guest/scene_updaters/model_sparkle.h"
 #include "guest/text_archive/animation_set.h"
+#include "guest/text_archive/model_part_loader.h"
 #include "guest/text_archive/resource_package.h"
 #include "guest/text_archive/screen_effect.h"
 #include "runtime/guest.h"
@@ -266,13 +267,6 @@ namespace PoseSlot {
 constexpr u32 rotation = 0, position = 16, scale = 32, size_of = 48;
 }
 
-namespace ModelPartLoader {
-constexpr Field<u32, 0x3C> datum;  // the address of the word that receives the buffer
-constexpr u32 file = 64;           // ArchiveFile
-constexpr Field<u8, 0x54> done;
-constexpr u32 size_of = 88;
-constexpr u32 vt_56 = 0x004C98F0, vt_20 = 0x004C98F8, vt_36 = 0x004C9904;
-}  // namespace ModelPartLoader
 KV_INLINE u32 model_loader(u32 model, u32 k) { return model + CharacterModel::part_loaders + ModelPartLoader::size_of * k; }
 
 // A ResourcePackage view on the key-track file followed by a KeyTrackCursor (its fields are the
@@ -501,6 +495,7 @@ void capture_screen_rect(GuestContext* ctx, u32 rect, u32 self);
 GUEST_DECLARE(func_0013A040);  // Task constructor
 GUEST_DECLARE(func_00139F30);  // Task destructor
 GUEST_DECLARE(func_00139AB0);  // task_end
+
 GUEST_DECLARE_EU(func_00138DD0);  // the ArchiveReader
 GUEST_DECLARE_EU(func_0013AA20);  // the task-owning object
 GUEST_DECLARE(func_0013A470);  // register a task

@@ -342,7 +342,9 @@ TEST_F(ControllerTest, TheMashReadTestsThePadRecordOfOnePortOnly) {
         call(c, func_002FF9D0, 0x00100000, C);
         EXPECT_EQ(reg(c, V0), k.any) << k.port << " " << k.pressed;
         EXPECT_EQ(calls_to(0x0013E0E0).empty(), !k.record_read) << k.port << " " << k.pressed;
-        if (k.record_read) EXPECT_EQ(calls_to(0x0013E0E0)[0].a[1], (u32)k.port);
+        if (k.record_read) {
+            EXPECT_EQ(calls_to(0x0013E0E0)[0].a[1], (u32)k.port);
+        }
     }
 }
 

@@ -308,7 +308,9 @@ TEST_F(SceneStartTest, EachInnerEntryRunsItsActionAndTheRest) {
         for (u32 off : {1444u, 1448u, 1504u, 1620u}) EXPECT_EQ(ld<u32>(c, E + off), off == k.set ? 1u : 0u);
         auto place = calls_to(PLACE);
         ASSERT_EQ(place.size(), k.placement < 0 ? 0u : 1u);
-        if (k.placement >= 0) EXPECT_EQ(place[0].a[2], (u32)k.placement);
+        if (k.placement >= 0) {
+            EXPECT_EQ(place[0].a[2], (u32)k.placement);
+        }
         EXPECT_EQ(calls_to(SLOT + 24).size(), 1u);  // the end: an open fade is closed
         EXPECT_EQ(ld<u8>(c, E + 1908), 0u);
     }

@@ -121,7 +121,9 @@ TEST_F(StreamSlotsTest, CaseEntriesRunTheirOwnVariantOrOutcome) {
         EXPECT_EQ(call_ptr(c, 0x001BC740 + k.at, 0x00100008u, 0u, 0u, 0u, 0u), 1u);
         EXPECT_EQ(calls_to(0x001B74B0).size(), k.first ? 2u : 0u);
         ASSERT_EQ(calls_to(0x001B7630).size(), k.first ? 0u : 1u);
-        if (!k.first) EXPECT_EQ(calls_to(0x001B7630)[0].a[1], 1u);
+        if (!k.first) {
+            EXPECT_EQ(calls_to(0x001B7630)[0].a[1], 1u);
+        }
         EXPECT_TRUE(calls_to(0x001B76E0).empty());  // no channel taken
         EXPECT_EQ(state(2), 2);
     }
@@ -142,7 +144,9 @@ TEST_F(StreamSlotsTest, CaseEntriesRunTheirOwnVariantOrOutcome) {
         EXPECT_EQ(call_ptr(c, 0x001BCA90 + k.at, 0x00100008u, 0u, 0u, 0u, 0u), k.v0);
         auto started = calls_to(0x001B76E0);
         ASSERT_EQ(started.size(), k.started != 0 ? 1u : 0u);
-        if (k.started != 0) EXPECT_EQ(started[0].a[1], k.started);
+        if (k.started != 0) {
+            EXPECT_EQ(started[0].a[1], k.started);
+        }
         EXPECT_TRUE(calls_to(0x001B8110).empty());  // no poll of the slot
     }
 }

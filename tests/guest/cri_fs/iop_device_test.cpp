@@ -169,7 +169,9 @@ TEST_F(IopDeviceTest, InnerEntriesOfTheZeroingAndTheStatusCheck) {
         EXPECT_EQ(reg(ctx(), V0), c.result) << std::hex << c.entry;
         EXPECT_EQ(reg(ctx(), SP), sp) << std::hex << c.entry;
         EXPECT_EQ(reg(ctx(), RA), 0x7010u) << std::hex << c.entry;
-        if (c.s0_back) EXPECT_EQ(reg(ctx(), S0), 0x7000u) << std::hex << c.entry;
+        if (c.s0_back) {
+            EXPECT_EQ(reg(ctx(), S0), 0x7000u) << std::hex << c.entry;
+        }
         EXPECT_EQ(reg(ctx(), S1), c.s1_back ? 0x7008u : h) << std::hex << c.entry;
     }
 }

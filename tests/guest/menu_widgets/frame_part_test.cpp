@@ -148,7 +148,9 @@ TEST_F(FramePartTest, ACaseEntryGoesOnWithTheLoop) {
         EXPECT_EQ(ld_f(ctx(), e + 164), c.w);
         EXPECT_EQ(ld_f(ctx(), e + 172), c.left);
         EXPECT_EQ(calls_to(k_el_slots + 36).size(), c.updates);
-        if (c.element > 0) EXPECT_EQ(ld_f(ctx(), ld<u32>(ctx(), p + 864) + 164), 0.0f);  // element 0 untouched
+        if (c.element > 0) {
+            EXPECT_EQ(ld_f(ctx(), ld<u32>(ctx(), p + 864) + 164), 0.0f);  // element 0 untouched
+        }
     }
 }
 

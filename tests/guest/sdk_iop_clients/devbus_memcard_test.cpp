@@ -220,7 +220,9 @@ TEST_F(MemcardClientTest, RequestEntriesGoOnFromTheirBlock) {
         set_reg(ctx(), V1, block());
         EXPECT_EQ(call_ptr(ctx(), 0x0012FFE8 + c.offset, 0, 7u), c.result) << std::hex << c.offset << " " << c.slot;
         EXPECT_EQ(MemcardRequestBlock::code.get(ctx(), block()), c.code) << std::hex << c.offset;
-        if (c.code != 0) EXPECT_EQ(MemcardRequestBlock::slot.get(ctx(), block()), c.slot);
+        if (c.code != 0) {
+            EXPECT_EQ(MemcardRequestBlock::slot.get(ctx(), block()), c.slot);
+        }
     }
     // The busy check refuses a block that holds a request.
     MemcardRequestBlock::code.set(ctx(), block(), 2);
