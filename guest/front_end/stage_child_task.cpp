@@ -12,7 +12,7 @@ GUEST_DECLARE(func_00100430);     // release of a block from the array allocatio
 namespace {
 // Deletes an owned object through its slot +8 when its ownership bit is set, and clears it.
 void child_drop(GuestContext* ctx, u32 t, u32 bit, u32 field, u32 vtable_offset, u32 ra) {
-    if ((StageChildTask::owns.get(ctx, t) & bit) == 0) return;
+    if ((MenuScreenTask::owns.get(ctx, t) & bit) == 0) return;
     u32 o = ld<u32>(ctx, t + field);
     if (o != 0) vcall(ctx, o, vtable_offset, 8, ra, 1u);
     st<u32>(ctx, t + field, 0);
@@ -25,22 +25,22 @@ GUEST_FUNCTION_EU(0x002BF680, 0x1A0, func_002BF680) {
         ret(ctx, 0);
         return;
     }
-    Task::vtable.set(ctx, t, StageChildTask::vt_main);
-    Task::vt_items.set(ctx, t, StageChildTask::vt_items);
-    Task::vt_links.set(ctx, t, StageChildTask::vt_links);
-    if (StageChildTask::subtasks.get(ctx, t) != 0) {
-        for (s32 i = 0; i < StageChildTask::subtask_count.get(ctx, t); ++i) {
+    Task::vtable.set(ctx, t, MenuScreenTask::vt_main);
+    Task::vt_items.set(ctx, t, MenuScreenTask::vt_items);
+    Task::vt_links.set(ctx, t, MenuScreenTask::vt_links);
+    if (MenuScreenTask::children.get(ctx, t) != 0) {
+        for (s32 i = 0; i < MenuScreenTask::child_count.get(ctx, t); ++i) {
             poll(ctx);
-            u32 slot = StageChildTask::subtasks.get(ctx, t) + 4 * (u32)i;
+            u32 slot = MenuScreenTask::children.get(ctx, t) + 4 * (u32)i;
             u32 sub = ld<u32>(ctx, slot);
             if (sub != 0) vcall(ctx, sub, 56, Task::slot_delete, self, 1u);
             st<u32>(ctx, slot, 0);
         }
-        call(ctx, func_00100430, self, StageChildTask::subtasks.get(ctx, t));
-        StageChildTask::subtasks.set(ctx, t, 0);
+        call(ctx, func_00100430, self, MenuScreenTask::children.get(ctx, t));
+        MenuScreenTask::children.set(ctx, t, 0);
     }
-    call(ctx, func_00100430, self, StageChildTask::subtasks.get(ctx, t));
-    StageChildTask::subtasks.set(ctx, t, 0);
+    call(ctx, func_00100430, self, MenuScreenTask::children.get(ctx, t));
+    MenuScreenTask::children.set(ctx, t, 0);
     child_drop(ctx, t, 1, 80, 8, self);
     child_drop(ctx, t, 2, 72, 28, self);
     child_drop(ctx, t, 4, 76, 176, self);

@@ -2,6 +2,7 @@
 // its stage entries and its child tasks.
 #pragma once
 #include "guest/release_layout.h"
+#include "guest/statistics/menu_screen_record.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -72,18 +73,7 @@ constexpr u32 vt_main = 0x004DBFF0, vt_items_table = 0x004DBFF8, vt_links_table 
 
 namespace guest {
 
-// The base of the stage flow's children (menu, notice, prompt): a Task owning sub-tasks and up to
-// three further objects.
-namespace StageChildTask {
-constexpr Field<u32, 60> subtasks;
-constexpr Field<s32, 64> subtask_count;
-constexpr Field<s32, 68> result;
-constexpr Field<u32, 72> owned_b;  // its vtable pointer at its +28
-constexpr Field<u32, 76> owned_c;  // its vtable pointer at its +176
-constexpr Field<u32, 80> owned_a;  // its vtable pointer at its +8
-constexpr Field<u32, 84> owns;     // bit 0: +80, bit 1: +72, bit 2: +76
-inline constexpr DataAddr vt_main{0x004DC040, 0x004E2A10}, vt_items{0x004DC048, 0x004E2A18}, vt_links{0x004DC054, 0x004E2A24};
-}  // namespace StageChildTask
+// The stage flow's children (menu, notice, prompt) are MenuScreenTasks.
 
 }  // namespace guest
 

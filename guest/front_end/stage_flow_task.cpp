@@ -55,7 +55,6 @@ constexpr u32 flow_bonus_jumps = 0x004B27B0;
 constexpr u32 flow_first_screen_word = 0x004FFCB0, flow_next_screen_word = 0x004FFCB4;
 constexpr u32 flow_screen_size = 1876, flow_battle_size = 1952;
 constexpr s32 flow_ended = 4;
-constexpr u32 flow_child_words[] = {80, 76, 72, 60, 84, 68};
 constexpr u32 flow_menu_words[] = {88, 92, 96, 100};
 constexpr u32 flow_list_fields[] = {208, 212};
 constexpr u32 flow_movie_task_size = 72;  // the Japanese program's opening movie
@@ -107,12 +106,10 @@ constexpr FlowChildTables flow_menu_tables{{0x004E04E0, 0x004E6F60}, {0x004E04E8
 constexpr FlowChildTables flow_notice_tables{{0x004E03F0, 0x004E6E70}, {0x004E03F8, 0x004E6E78}, {0x004E0404, 0x004E6E84}};
 constexpr FlowChildTables flow_prompt_tables{{0x004E0490, 0x004E6F10}, {0x004E0498, 0x004E6F18}, {0x004E04A4, 0x004E6F24}};
 
-// A StageChildTask with its subclass's tables, the base's words cleared.
+// A MenuScreenTask with its subclass's tables, the base's words cleared.
 u32 flow_new_child(GuestContext* ctx, u32 bytes, const FlowChildTables& own, u32 ra) {
     u32 c = flow_alloc(ctx, bytes, ra);
-    call(ctx, func_0013A040, ra, c, 1536u);
-    task_level_tables(ctx, c, StageChildTask::vt_main, StageChildTask::vt_items, StageChildTask::vt_links);
-    for (u32 off : flow_child_words) st<u32>(ctx, c + off, 0);  // no poll: six fields
+    menu_screen_task_base_build(ctx, c, ra);
     task_level_tables(ctx, c, own.main, own.items, own.links);
     return c;
 }
@@ -136,11 +133,11 @@ void flow_step_start(GuestContext* ctx, u32 t, u32 ra) {
     for (u32 off : flow_menu_words) st<u32>(ctx, menu + off, 0);  // no poll: four fields
     StageFlowTask::child.set(ctx, t, menu);
     st<u32>(ctx, menu + 96, t);
-    StageChildTask::subtask_count.set(ctx, menu, 1);
+    MenuScreenTask::child_count.set(ctx, menu, 1);
     u32 array = flow_alloc_array(ctx, 4, ra);
     st<u32>(ctx, array, 0);
-    StageChildTask::subtasks.set(ctx, menu, array);
-    StageChildTask::result.set(ctx, menu, 0);
+    MenuScreenTask::children.set(ctx, menu, array);
+    MenuScreenTask::result.set(ctx, menu, 0);
     call(ctx, func_0013A470, ra, t, menu);
     Task::step.set(ctx, t, 1);
 }
@@ -148,7 +145,7 @@ void flow_step_start(GuestContext* ctx, u32 t, u32 ra) {
 void flow_step_choice(GuestContext* ctx, u32 t, u32 ra) {
     u32 menu = StageFlowTask::child.get(ctx, t);
     if (!flow_child_ended(ctx, menu)) return;
-    s32 r = StageChildTask::result.get(ctx, menu);
+    s32 r = MenuScreenTask::result.get(ctx, menu);
     flow_delete_child(ctx, t, ra);
     if (r == 4) {
         // Resume at the nearest checkpoint at or before the saved index; the search stops at the
@@ -404,13 +401,13 @@ void flow_prompt(GuestContext* ctx, u32 t, u32 ra) {
     bool more = StageEntry::kind.get(ctx, flow_entry(ctx, t)) != 0;
     if (more) st<u16>(ctx, flow_saved_index(), (u16)StageFlowTask::index.get(ctx, t));
     else if (StageFlowTask::level.get(ctx, t) == 0) st<u16>(ctx, flow_saved_index(), 0);
-    StageChildTask::subtask_count.set(ctx, prompt, 2);
+    MenuScreenTask::child_count.set(ctx, prompt, 2);
     u32 array = flow_alloc_array(ctx, 8, ra);
     st<u32>(ctx, array, 0);
     st<u32>(ctx, array + 4, 0);
-    StageChildTask::subtasks.set(ctx, prompt, array);
+    MenuScreenTask::children.set(ctx, prompt, array);
     st<u8>(ctx, prompt + 100, more ? 1 : 0);
-    StageChildTask::result.set(ctx, prompt, 0);
+    MenuScreenTask::result.set(ctx, prompt, 0);
     call(ctx, func_0013A470, ra, t, prompt);
     Task::step.set(ctx, t, 0x901);
 }
@@ -418,7 +415,7 @@ void flow_prompt(GuestContext* ctx, u32 t, u32 ra) {
 void flow_prompt_answer(GuestContext* ctx, u32 t, u32 ra) {
     u32 prompt = StageFlowTask::child.get(ctx, t);
     if (!flow_child_ended(ctx, prompt)) return;
-    s32 r = StageChildTask::result.get(ctx, prompt);
+    s32 r = MenuScreenTask::result.get(ctx, prompt);
     flow_delete_child(ctx, t, ra);
     if (r == 0) {
         Task::step.set(ctx, t, 0x500);

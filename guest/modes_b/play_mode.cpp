@@ -2,6 +2,7 @@
 // copy of its result block and its release, and the release of a child task.
 #include "guest/modes_b/modes_b.h"
 #include "guest/modes_b/play_mode.h"
+#include "guest/statistics/menu_screen_record.h"
 
 namespace guest {
 
@@ -168,14 +169,10 @@ bool play_mode_battle_release(GuestContext* ctx, u32 mode, u32 ra) {
 
 // A menu-object Task of the notice or closing class, constructed in place.
 u32 play_mode_menu_task(GuestContext* ctx, u32 bytes, const DataAddr (&vt)[3], const char* what, u32 ra) {
-    static constexpr DataAddr base[3] = {{0x004DC040, 0x004E2A10}, {0x004DC048, 0x004E2A18}, {0x004DC054, 0x004E2A24}};
     u32 t = play_mode_alloc(ctx, bytes, what, ra);
-    call(ctx, func_0013A040, ra, t, 1536u);
-    st<u32>(ctx, t + 56, base[0]);
-    st<u32>(ctx, t + 20, base[1]);
-    st<u32>(ctx, t + 36, base[2]);
-    for (u32 k = 60; k <= 92; k += 4)  // no poll: the base's words
-        if (k != 64) st<u32>(ctx, t + k, 0);
+    menu_screen_task_base_build(ctx, t, ra);
+    st<u32>(ctx, t + 88, 0);
+    st<u32>(ctx, t + 92, 0);
     st<u32>(ctx, t + 56, vt[0]);
     st<u32>(ctx, t + 20, vt[1]);
     st<u32>(ctx, t + 36, vt[2]);

@@ -2,6 +2,7 @@
 // directory and its three files and hands the work to the load or save flow; on the way out it
 // grants the bonus entries when the bonus save is on the card, and ends the memory-card task.
 #include "guest/save_data/save_data.h"
+#include "guest/statistics/menu_screen_record.h"
 
 namespace guest {
 
@@ -18,7 +19,6 @@ constexpr DataAddr entry_after_full_card{0x004FFDC4, 0x00506BDC}, entry_after_un
 constexpr u32 entry_jp_info_class10 = 0x00506BE8, entry_jp_info_failed = 0x00506BE4, entry_jp_wrong_size = 0x00506BF0,
               entry_jp_look_up_failed = 0x00506BFC;
 constexpr u32 entry_child_size = 100;
-constexpr DataAddr entry_child_base_tables[3] = {{0x004DC040, 0x004E2A10}, {0x004DC048, 0x004E2A18}, {0x004DC054, 0x004E2A24}};
 constexpr DataAddr entry_child_tables[3] = {{0x004E03F0, 0x004E6E70}, {0x004E03F8, 0x004E6E78}, {0x004E0404, 0x004E6E84}};
 
 void entry_to(GuestContext* ctx, u32 flow, u32 constant) {
@@ -32,12 +32,7 @@ u32 entry_bonus_task(GuestContext* ctx, u32 self) {
         log_line("guest", "memory card: no room for the bonus task (%u bytes); going on without it", entry_child_size);
         return 0;
     }
-    call(ctx, func_0013A040, self, t, 1536u);
-    Task::vtable.set(ctx, t, entry_child_base_tables[0]);
-    Task::vt_items.set(ctx, t, entry_child_base_tables[1]);
-    Task::vt_links.set(ctx, t, entry_child_base_tables[2]);
-    st<u32>(ctx, t + 60, 0);
-    for (u32 off = 68; off <= 84; off += 4) st<u32>(ctx, t + off, 0);  // no poll: five words
+    menu_screen_task_base_build(ctx, t, self);
     Task::vtable.set(ctx, t, entry_child_tables[0]);
     Task::vt_items.set(ctx, t, entry_child_tables[1]);
     Task::vt_links.set(ctx, t, entry_child_tables[2]);

@@ -272,17 +272,7 @@ u32 menu_screen_start_notices(GuestContext* ctx, u32 task, u32 field, u32 ra) {
     u32 n = call(ctx, func_00100670, ra, notice_size);
     st<u32>(ctx, task + field, n);
     if (!n) return 0;
-    call(ctx, func_0013A040, ra, n, priority);
-    const TaskTables& base = is_jp() ? k_menu_screen_jp : k_menu_screen_eu;
-    vptr.set(ctx, n, base.main);
-    vptr2.set(ctx, n, base.second);
-    vptr3.set(ctx, n, base.third);
-    loader.set(ctx, n, 0);
-    layout.set(ctx, n, 0);
-    packets.set(ctx, n, 0);
-    children.set(ctx, n, 0);
-    owns.set(ctx, n, 0);
-    result.set(ctx, n, 0);
+    menu_screen_task_base_build(ctx, n, ra);
     const TaskTables& notice = is_jp() ? k_unlock_notice_jp : k_unlock_notice_eu;
     vptr.set(ctx, n, notice.main);
     vptr2.set(ctx, n, notice.second);

@@ -3,6 +3,7 @@
 #pragma once
 #include "guest/menu_widgets/menu_widgets.h"
 #include "guest/save_data/save_data.h"
+#include "guest/statistics/menu_screen_record.h"
 #include "guest/release_layout.h"
 #include "guest/root_object/clock_tree.h"
 #include "runtime/guest.h"
@@ -11,33 +12,10 @@ namespace guest {
 
 // The Task base of the menu screens: a list of child widget tasks it owns, a result word, and
 // three members it owns or only borrows by the bits at +84.
-namespace MenuScreenTask {
-constexpr Field<u16, 0> step;
-constexpr Field<s32, 48> state;
-constexpr Field<u32, 56> vptr;
-constexpr Field<u32, 20> vptr2;
-constexpr Field<u32, 36> vptr3;
-constexpr Field<u32, 60> children;
-constexpr Field<s32, 64> child_count;
-constexpr Field<s32, 68> result;
-constexpr Field<u32, 72> packets;  // render-packet record, table at its +28
-constexpr Field<u32, 76> layout;   // LayoutScreen, table at its +176
-constexpr Field<u32, 80> loader;   // TextPackageLoader, table at its +8
-constexpr Field<u32, 84> owns;
-constexpr u32 owns_loader = 1, owns_packets = 2, owns_layout = 4;
-constexpr u32 task_slot_delete = 44;
-constexpr u32 priority = 1536;
-}  // namespace MenuScreenTask
 
 // The members the ownership bits give the screen, each deleted through its slot +8 and cleared.
 void menu_screen_release_owned(GuestContext* ctx, u32 task, u32 ra);
 
-// A class's three tables: at +56, +20 and +36.
-struct TaskTables {
-    u32 main, second, third;
-};
-inline constexpr TaskTables k_menu_screen_eu{0x004DC040, 0x004DC048, 0x004DC054};
-inline constexpr TaskTables k_menu_screen_jp{0x004E2A10, 0x004E2A18, 0x004E2A24};
 // The unlock notice task over it (the scene stage's menu stage is one too).
 inline constexpr TaskTables k_unlock_notice_eu{0x004E0440, 0x004E0448, 0x004E0454};
 inline constexpr TaskTables k_unlock_notice_jp{0x004E6EC0, 0x004E6EC8, 0x004E6ED4};

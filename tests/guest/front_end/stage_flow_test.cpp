@@ -55,7 +55,7 @@ protected:
     u32 child() { return StageFlowTask::child.get(ctx(), t); }
     void end_child(s32 result) {
         st<s32>(ctx(), child() + 48, 4);
-        StageChildTask::result.set(ctx(), child(), result);
+        MenuScreenTask::result.set(ctx(), child(), result);
     }
     // A stage table of the kinds given (checkpoint flags in the high byte), at the level's table.
     u32 stages(std::initializer_list<u32> kinds, u32 level = 0) {
@@ -132,8 +132,8 @@ TEST_F(StageFlowTest, OpeningChoiceAndResume) {
         EXPECT_EQ(ld<u32>(ctx(), menu + 20), 0x004E04E8u);
         EXPECT_EQ(ld<u32>(ctx(), menu + 36), 0x004E04F4u);
         EXPECT_EQ(ld<u32>(ctx(), menu + 96), t);
-        EXPECT_EQ(StageChildTask::subtask_count.get(ctx(), menu), 1);
-        EXPECT_EQ(ld<u32>(ctx(), StageChildTask::subtasks.get(ctx(), menu)), 0u);
+        EXPECT_EQ(MenuScreenTask::child_count.get(ctx(), menu), 1);
+        EXPECT_EQ(ld<u32>(ctx(), MenuScreenTask::children.get(ctx(), menu)), 0u);
         for (u32 off : {68u, 72u, 76u, 80u, 84u, 88u, 92u, 100u}) EXPECT_EQ(ld<u32>(ctx(), menu + off), 0u) << off;
         EXPECT_EQ(calls_to(k_add_child)[0].a[1], menu);
         EXPECT_EQ(StageFlowTask::index.get(ctx(), t), (s32)c.saved);
@@ -211,7 +211,7 @@ TEST_F(StageFlowTest, NoticesAndPrompts) {
         u32 prompt = child();
         EXPECT_EQ(ld<u32>(ctx(), prompt + 56), 0x004E0490u);
         EXPECT_EQ(ld<u8>(ctx(), prompt + 100), c.index == 1 ? 1u : 0u) << "another entry follows";
-        EXPECT_EQ(StageChildTask::subtask_count.get(ctx(), prompt), 2);
+        EXPECT_EQ(MenuScreenTask::child_count.get(ctx(), prompt), 2);
         EXPECT_EQ(StageFlowTask::index.get(ctx(), t), c.index + 1);
         EXPECT_EQ(ld<u16>(ctx(), k_saved_index), c.saved) << c.index << " level " << c.level;
         end_child(c.answer);

@@ -173,21 +173,21 @@ TEST_F(StageRecordsTest, ChildTaskReleasesWhatItOwns) {
         u32 array = mem(8);
         st<u32>(ctx(), array + 4, sub);
         if (c.array) {
-            StageChildTask::subtasks.set(ctx(), t, array);
-            StageChildTask::subtask_count.set(ctx(), t, 2);
+            MenuScreenTask::children.set(ctx(), t, array);
+            MenuScreenTask::child_count.set(ctx(), t, 2);
         }
-        StageChildTask::owns.set(ctx(), t, c.owns);
-        StageChildTask::owned_a.set(ctx(), t, c.a);
-        StageChildTask::owned_b.set(ctx(), t, c.b);
-        StageChildTask::owned_c.set(ctx(), t, c.c);
+        MenuScreenTask::owns.set(ctx(), t, c.owns);
+        MenuScreenTask::loader.set(ctx(), t, c.a);
+        MenuScreenTask::packets.set(ctx(), t, c.b);
+        MenuScreenTask::layout.set(ctx(), t, c.c);
         EXPECT_EQ(run(ctx(), func_002BF8F0, t + 24, 0x10000u), t) << c.what;
         EXPECT_EQ(ld<u32>(ctx(), t + 56), 0x004DC040u);
         EXPECT_EQ(calls_to(0x00020008).size(), c.deletes) << c.what;
         EXPECT_EQ(calls_to(0x0002002C).size(), c.array ? 1u : 0u) << c.what;
         EXPECT_EQ(calls_to(0x00100430).size(), c.array ? 2u : 1u) << c.what;
-        EXPECT_EQ(StageChildTask::owned_a.get(ctx(), t) != 0, c.keeps_a) << c.what;
-        EXPECT_EQ(StageChildTask::owned_b.get(ctx(), t) != 0, (c.owns & 2) == 0) << c.what;
-        EXPECT_EQ(StageChildTask::owned_c.get(ctx(), t) != 0, c.keeps_c) << c.what;
+        EXPECT_EQ(MenuScreenTask::loader.get(ctx(), t) != 0, c.keeps_a) << c.what;
+        EXPECT_EQ(MenuScreenTask::packets.get(ctx(), t) != 0, (c.owns & 2) == 0) << c.what;
+        EXPECT_EQ(MenuScreenTask::layout.get(ctx(), t) != 0, c.keeps_c) << c.what;
         if (c.array) {
             EXPECT_EQ(ld<u32>(ctx(), array + 4), 0u);
         }
