@@ -6,9 +6,6 @@
 namespace guest {
 
 namespace {
-constexpr u32 battle_vt_second[3] = {0x004D1D40, 0x004D1D48, 0x004D1D54};
-constexpr u32 battle_vt_own[3] = {0x004DD3A0, 0x004DD3A8, 0x004DD3B4};
-constexpr u32 battle_vt_camera = 0x004DD5F0, battle_vt_framing = 0x004DD610;
 constexpr u32 battle_vt_framing_base = 0x004C9960, battle_vt_placement_set = 0x004C9940;
 
 void battle_point(GuestContext* ctx, u32 v) {
@@ -31,10 +28,10 @@ GUEST_FUNCTION_EU(0x002FA470, 0x420, func_002FA470) {
     call(ctx, func_0013A040, self, b, 2048u);
     stepped_task_tables(ctx, b);
     st<u16>(ctx, b + 60, 0);
-    task_level_tables(ctx, b, battle_vt_second);
+    task_level_tables(ctx, b, BattleState::vt_task_layer);
     st<u8>(ctx, b + 64, 0);
     st<u8>(ctx, b + 65, 0);
-    task_level_tables(ctx, b, battle_vt_own);
+    task_level_tables(ctx, b, BattleState::vt_task);
     const u32 bs_list1[] = {68u, 316u};
     for (u32 w : bs_list1) {  // no poll: two records
         st<u16>(ctx, b + w + 80, 0xFFFF);
@@ -59,7 +56,7 @@ GUEST_FUNCTION_EU(0x002FA470, 0x420, func_002FA470) {
     call(ctx, func_002EC7E0, self, b + 864);
     call(ctx, func_002EC7E0, self, b + 916);
     call(ctx, func_0015C010, self, b + 992);
-    st<u32>(ctx, b + 1004, battle_vt_camera);
+    st<u32>(ctx, b + 1004, BattleState::vt_camera);
     call(ctx, func_002FACB0, self, b + 1056);
     call(ctx, func_002FAC40, self, b + 1216);
     const u32 bs_list3[] = {1264u, 1280u, 1284u, 1288u};
@@ -105,7 +102,7 @@ GUEST_FUNCTION_EU(0x002FAC40, 0x70, func_002FAC40) {
 GUEST_FUNCTION_EU(0x002FACB0, 0x1E0, func_002FACB0) {
     u32 p = arg<0>(ctx);
     call(ctx, func_0015BFB0, self, p);
-    st<u32>(ctx, p + 64, battle_vt_framing);
+    st<u32>(ctx, p + 64, BattleState::vt_framing);
     const u32 bs_list6[] = {96u, 100u, 104u, 128u, 132u, 136u};
     for (u32 off : bs_list6) st<u32>(ctx, p + off, 0);  // no poll: six words
     st_f(ctx, p + 108, 1.0f);
@@ -119,9 +116,9 @@ GUEST_FUNCTION_EU(0x002FACB0, 0x1E0, func_002FACB0) {
 GUEST_FUNCTION_EU(0x002FA890, 0xE0, func_002FA890) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o == 0) return;
-    st<u32>(ctx, o + 12, battle_vt_camera);
+    st<u32>(ctx, o + 12, BattleState::vt_camera);
     if (o + 64 != 0) {
-        st<u32>(ctx, o + 128, battle_vt_framing);
+        st<u32>(ctx, o + 128, BattleState::vt_framing);
         st<u32>(ctx, o + 128, battle_vt_framing_base);
     }
     st<u32>(ctx, o + 12, battle_vt_placement_set);
@@ -134,7 +131,7 @@ namespace {
 void battle_framing_destroy(GuestContext* ctx, u32 self) {
     u32 p = arg<0>(ctx), flags = arg<1>(ctx);
     if (p == 0) return;
-    st<u32>(ctx, p + 64, battle_vt_framing);
+    st<u32>(ctx, p + 64, BattleState::vt_framing);
     st<u32>(ctx, p + 64, battle_vt_framing_base);
     if (battle_frees(flags)) call(ctx, func_001004B0, self, p);
 }

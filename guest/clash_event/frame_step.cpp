@@ -3,6 +3,7 @@
 // the music; and the event's support routines: the skip test, the record object set, the random
 // sub-state plan and the sequence task's destructor.
 #include "guest/clash_event/clash_event.h"
+#include "guest/option_classes/clash_choice.h"
 #include "guest/random_records/random_records.h"
 
 namespace guest {
@@ -215,9 +216,7 @@ GUEST_FUNCTION_EU(0x001BE6D0, 0x200, func_001BE6D0) {
 GUEST_FUNCTION_EU(0x001BE200, 0x80, func_001BE200) {
     u32 task = arg<0>(ctx), flags = arg<1>(ctx);
     if (task != 0) {
-        st<u32>(ctx, task + 56, 0x004DFF30);
-        st<u32>(ctx, task + 20, 0x004DFF38);
-        st<u32>(ctx, task + 36, 0x004DFF44);
+        task_level_tables(ctx, task, ClashChoiceDisplay::vt_main, ClashChoiceDisplay::vt_items, ClashChoiceDisplay::vt_links);
         call(ctx, func_0035B4A0, self, task);
         call(ctx, func_00139F30, self, task, 0u);
         if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, self, task);

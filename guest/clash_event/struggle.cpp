@@ -4,6 +4,7 @@
 #include "guest/engine/engine.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/clash_event/clash_event.h"
+#include "guest/option_classes/clash_panels.h"
 
 namespace guest {
 
@@ -305,9 +306,7 @@ GUEST_FUNCTION_EU(0x001C1320, 0x210, func_001C1320) {
 GUEST_FUNCTION_EU(0x001C0F20, 0x80, func_001C0F20) {
     u32 task = arg<0>(ctx), flags = arg<1>(ctx);
     if (task != 0) {
-        st<u32>(ctx, task + 56, 0x004DFBD0);
-        st<u32>(ctx, task + 20, 0x004DFBD8);
-        st<u32>(ctx, task + 36, 0x004DFBE4);
+        task_level_tables(ctx, task, ClashPanelTask::vt_main, ClashPanelTask::vt_items, ClashPanelTask::vt_links);
         call(ctx, func_00139F30, self, task, 0u);
         if ((s16)(flags & 0xFFFF) > 0) call(ctx, func_001004B0, self, task);
     }

@@ -306,6 +306,7 @@ constexpr u32 size_of = 1056, count = 3;
 constexpr u32 slot_texture = 64, slot_ready = 80, slot_launch = 84, slot_stop = 88, slot_busy = 96, slot_step = 100,
               slot_place = 116;
 constexpr u32 vt_drawable[5] = {0x004DBDB0, 0x004DBDC4, 0x004DBDD8, 0x004DBE18, 0x004DBE38};
+constexpr u32 vt_element = 0x004DBD30, vt_element_second = 0x004DBD48;  // at +144 and +172
 }  // namespace LauncherElement
 
 GUEST_DECLARE_EU(func_00303380);  // relaunch and step pass

@@ -78,8 +78,8 @@ GUEST_FUNCTION_EU(0x00303740, 0x140, func_00303740) {
         poll(ctx);
         st<u32>(ctx, e + 204 + 4 * w, 0);
     }
-    st<u32>(ctx, e + 144, 0x004DBD30);
-    st<u32>(ctx, e + 172, 0x004DBD48);
+    st<u32>(ctx, e + 144, LauncherElement::vt_element);
+    st<u32>(ctx, e + 172, LauncherElement::vt_element_second);
     call(ctx, func_00303880, self, e + LauncherElement::drawable);
     drawable_store_vtables(ctx, e + LauncherElement::drawable, LauncherElement::vt_drawable);
     ret(ctx, e);

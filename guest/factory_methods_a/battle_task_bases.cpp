@@ -1,5 +1,6 @@
 // The stepped task layers under the battle (a phase, then two flag bytes) and the BattleState's
 // destructor, whose order of member take-down is the battle's ownership.
+#include "guest/battle_commands/battle_state.h"
 #include "guest/factory_methods_a/factory_methods_a.h"
 #include "guest/factory_methods_a/stepped_task.h"
 #include "guest/frame_core/frame_core.h"
@@ -16,7 +17,7 @@ GUEST_DECLARE_EU(func_002F9E10);  // battle teardown
 
 namespace {
 
-void bases_ext_tables(GuestContext* ctx, u32 task) { task_level_tables(ctx, task, 0x004D1D40, 0x004D1D48, 0x004D1D54); }
+void bases_ext_tables(GuestContext* ctx, u32 task) { task_level_tables(ctx, task, BattleState::vt_task_layer); }
 
 // Takes a TimeNode out of the time tree: its own table's slot +20 between the two tables.
 void bases_time_node_down(GuestContext* ctx, u32 node, u32 vptr, u32 ra) {
@@ -37,12 +38,12 @@ void bases_step(GuestContext* ctx, u32 task, u32 step, u32 ra) {
 GUEST_FUNCTION_EU(0x001F0A30, 0x240, func_001F0A30) {
     u32 battle = arg<0>(ctx), flags = arg<1>(ctx);
     if (battle == 0) return ret(ctx, 0);
-    task_level_tables(ctx, battle, 0x004DD3A0, 0x004DD3A8, 0x004DD3B4);
+    task_level_tables(ctx, battle, BattleState::vt_task);
     call(ctx, func_002F9E10, self, battle);
     st<u32>(ctx, battle_state_ptr, 0);
     call(ctx, func_00102360, self, battle + 1356, 0x001575C0u, 20u, 6u);
-    st<u32>(ctx, battle + 1004, 0x004DD5F0);
-    st<u32>(ctx, battle + 1120, 0x004DD610);
+    st<u32>(ctx, battle + 1004, BattleState::vt_camera);
+    st<u32>(ctx, battle + 1120, BattleState::vt_framing);
     st<u32>(ctx, battle + 1120, 0x004C9960);
     st<u32>(ctx, battle + 1004, 0x004C9940);
     call(ctx, func_0015BF10, self, battle + 992);

@@ -11,6 +11,7 @@
 #include "guest/release_layout.h"
 #include "guest/render_state/render_state.h"
 #include "guest/root_object/root_object.h"
+#include "guest/frame_core/save_flow_record.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -190,20 +191,6 @@ constexpr Field<u8, 112> saved_switch0;
 constexpr u32 vt_main = 0x004C8890, vt_items = 0x004C8898, vt_links = 0x004C88A4;
 }  // namespace FreeCamera
 
-namespace SaveDataScreenTask {
-constexpr u32 part = 60;
-constexpr Field<s32, 1180> word1180;
-constexpr Field<s32, 1196> word1196;
-constexpr Field<s32, 1200> word1200;
-constexpr Field<u32, 1204> vt_part;
-constexpr u32 package = 1208;  // ResourcePackage
-constexpr Field<u16, 1272> value;
-constexpr Field<u16, 1274> previous;
-constexpr u32 size = 1560;
-constexpr u32 vt_base_main = 0x004DC980, vt_base_items = 0x004DC988, vt_base_links = 0x004DC994;
-constexpr u32 vt_part_own = 0x004DCB10, vt_part_base = 0x004DC9D0, vt_part_derived = 0x004C8A00;
-constexpr u32 vt_main = 0x004C89B0, vt_items = 0x004C89B8, vt_links = 0x004C89C4;
-}  // namespace SaveDataScreenTask
 
 // ---- The pad state block ------------------------------------------------------------------------
 namespace PadTask {

@@ -20,14 +20,14 @@ void save_data_package_down(GuestContext* ctx, u32 package, u32 self) {
 
 // Steps 1 to 5 of the base destructor, once the class's own tables are stored.
 void save_data_destroy_base(GuestContext* ctx, u32 t, u32 flags, u32 self) {
-    Task::vtable.set(ctx, t, SaveDataScreenTask::vt_base_main);
-    Task::vt_items.set(ctx, t, SaveDataScreenTask::vt_base_items);
-    Task::vt_links.set(ctx, t, SaveDataScreenTask::vt_base_links);
-    SaveDataScreenTask::vt_part.set(ctx, t, SaveDataScreenTask::vt_part_base);
+    Task::vtable.set(ctx, t, SaveFlow::vt_base_main);
+    Task::vt_items.set(ctx, t, SaveFlow::vt_base_items);
+    Task::vt_links.set(ctx, t, SaveFlow::vt_base_links);
+    SaveFlow::vt_part.set(ctx, t, SaveFlow::vt_part_base);
     vcall(ctx, t, Task::vtable.offset, 104, self);
-    save_data_package_down(ctx, t + SaveDataScreenTask::package, self);
-    SaveDataScreenTask::vt_part.set(ctx, t, SaveDataScreenTask::vt_part_own);
-    vcall(ctx, t + SaveDataScreenTask::part, SaveDataScreenTask::vt_part.offset - SaveDataScreenTask::part, 16, self);
+    save_data_package_down(ctx, t + SaveFlow::package, self);
+    SaveFlow::vt_part.set(ctx, t, SaveFlow::vt_part_own);
+    vcall(ctx, t + SaveFlow::work, SaveFlow::vt_part.offset - SaveFlow::work, 16, self);
     call(ctx, func_00139F30, self, t, 0u);
     if (frees(flags)) call(ctx, func_001004B0, self, t);
 }
@@ -45,35 +45,15 @@ void save_data_split(GuestContext* ctx, u32 at, f32 v) {
 
 GUEST_FUNCTION_EU(0x0013CF80, 0xE0, func_0013CF80) {
     u32 t = arg<0>(ctx);
-    call(ctx, func_0013A040, self, t, 1536u);
-    SaveDataScreenTask::vt_part.set(ctx, t, SaveDataScreenTask::vt_part_own);
-    SaveDataScreenTask::word1180.set(ctx, t, -1);
-    SaveDataScreenTask::word1196.set(ctx, t, 0);
-    SaveDataScreenTask::word1200.set(ctx, t, -1);
-    Task::vtable.set(ctx, t, SaveDataScreenTask::vt_base_main);
-    Task::vt_items.set(ctx, t, SaveDataScreenTask::vt_base_items);
-    Task::vt_links.set(ctx, t, SaveDataScreenTask::vt_base_links);
-    SaveDataScreenTask::vt_part.set(ctx, t, SaveDataScreenTask::vt_part_base);
-    u32 package = t + SaveDataScreenTask::package;
-    call(ctx, func_00157630, self, package);
-    st<u32>(ctx, package + 16, ResourcePackage::vt_package);
-    for (u32 off = 20; off <= 28; off += 4) st<u32>(ctx, package + off, 0);  // no poll: three words
-    st<u16>(ctx, package + 32, 0);
-    st<u16>(ctx, package + 34, 0);
-    for (u32 off = 1244; off <= 1264; off += 4) st<u32>(ctx, t + off, 0);  // no poll: six words
-    st<u8>(ctx, t + 1292, 0);
-    st<u8>(ctx, t + 1293, 0);
-    st<u8>(ctx, t + 1294, 0);
-    st<u32>(ctx, t + 1296, 0);
-    st<u8>(ctx, t + 1300, 0);
+    save_flow_build(ctx, t, self);
     ret(ctx, t);
 }
 
 GUEST_FUNCTION_EU(0x0013CF50, 0x30, func_0013CF50) {
     u32 t = arg<0>(ctx);
     st<u16>(ctx, t + 1276, 0);
-    SaveDataScreenTask::previous.set(ctx, t, SaveDataScreenTask::value.get(ctx, t));
-    SaveDataScreenTask::value.set(ctx, t, ld<u16>(ctx, save_data_start_value));
+    SaveFlow::previous_mode.set(ctx, t, SaveFlow::mode.get(ctx, t));
+    SaveFlow::mode.set(ctx, t, ld<u16>(ctx, save_data_start_value));
     st<u16>(ctx, t + 1278, 0);
     st<u16>(ctx, t + 1280, 0);
     st<u16>(ctx, t + 1286, 0);
@@ -88,10 +68,10 @@ GUEST_FUNCTION_EU(0x0013CE60, 0xF0, func_0013CE60) {
 GUEST_FUNCTION_EU(0x0013DAD0, 0x120, func_0013DAD0) {
     u32 t = arg<0>(ctx);
     if (t != 0) {
-        Task::vtable.set(ctx, t, SaveDataScreenTask::vt_main);
-        Task::vt_items.set(ctx, t, SaveDataScreenTask::vt_items);
-        Task::vt_links.set(ctx, t, SaveDataScreenTask::vt_links);
-        SaveDataScreenTask::vt_part.set(ctx, t, SaveDataScreenTask::vt_part_derived);
+        Task::vtable.set(ctx, t, SaveFlow::vt_main);
+        Task::vt_items.set(ctx, t, SaveFlow::vt_items);
+        Task::vt_links.set(ctx, t, SaveFlow::vt_links);
+        SaveFlow::vt_part.set(ctx, t, SaveFlow::vt_part_derived);
         save_data_destroy_base(ctx, t, arg<1>(ctx), self);
     }
     ret(ctx, t);
@@ -100,8 +80,8 @@ GUEST_FUNCTION_EU(0x0013DAD0, 0x120, func_0013DAD0) {
 GUEST_FUNCTION_EU(0x0013D0D0, 0x70, func_0013D0D0) {
     u32 part = arg<0>(ctx), flags = arg<1>(ctx);
     if (part != 0) {
-        u32 vt_offset = SaveDataScreenTask::vt_part.offset - SaveDataScreenTask::part;
-        st<u32>(ctx, part + vt_offset, SaveDataScreenTask::vt_part_own);
+        u32 vt_offset = SaveFlow::vt_part.offset - SaveFlow::work;
+        st<u32>(ctx, part + vt_offset, SaveFlow::vt_part_own);
         vcall(ctx, part, vt_offset, 16, self, flags);
         if (frees(flags)) call(ctx, func_001004B0, self, part);
     }
@@ -153,9 +133,9 @@ GUEST_FUNCTION_EU(0x0013DC00, 0x10, func_0013DC00) {}
 GUEST_FUNCTION_EU(0x0013DCC0, 0x10, func_0013DCC0) {}
 GUEST_FUNCTION_EU(0x0013DC40, 0x10, func_0013DC40) { this_adjust(ctx, Task::items_part, func_0013DAD0); }
 GUEST_FUNCTION_EU(0x0013DC50, 0x10, func_0013DC50) { this_adjust(ctx, Task::links_part, func_0013DAD0); }
-GUEST_FUNCTION_EU(0x0013DC80, 0x10, func_0013DC80) { this_adjust(ctx, SaveDataScreenTask::part, func_0013DAD0); }
-GUEST_FUNCTION_EU(0x0013DC60, 0x10, func_0013DC60) { this_adjust(ctx, SaveDataScreenTask::part, func_002D9CD0); }
-GUEST_FUNCTION_EU(0x0013DC70, 0x10, func_0013DC70) { this_adjust(ctx, SaveDataScreenTask::part, func_002D9D90); }
+GUEST_FUNCTION_EU(0x0013DC80, 0x10, func_0013DC80) { this_adjust(ctx, SaveFlow::work, func_0013DAD0); }
+GUEST_FUNCTION_EU(0x0013DC60, 0x10, func_0013DC60) { this_adjust(ctx, SaveFlow::work, func_002D9CD0); }
+GUEST_FUNCTION_EU(0x0013DC70, 0x10, func_0013DC70) { this_adjust(ctx, SaveFlow::work, func_002D9D90); }
 GUEST_FUNCTION_EU(0x0013DC90, 0x10, func_0013DC90) { this_adjust(ctx, Task::items_part, func_00138EF0); }
 GUEST_FUNCTION_EU(0x0013DCA0, 0x10, func_0013DCA0) { this_adjust(ctx, Task::links_part, func_00138EF0); }
 

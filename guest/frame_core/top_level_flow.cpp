@@ -105,10 +105,10 @@ void flow_build_mode_setup(GuestContext* ctx, u32 b, u32 self) { call(ctx, func_
 void flow_build_menu_232(GuestContext* ctx, u32 b, u32 self) { call(ctx, func_002C5080, self, b); }
 void flow_build_save_data(GuestContext* ctx, u32 b, u32 self) {
     call(ctx, func_0013CF80, self, b);
-    Task::vtable.set(ctx, b, SaveDataScreenTask::vt_main);
-    Task::vt_items.set(ctx, b, SaveDataScreenTask::vt_items);
-    Task::vt_links.set(ctx, b, SaveDataScreenTask::vt_links);
-    SaveDataScreenTask::vt_part.set(ctx, b, SaveDataScreenTask::vt_part_derived);
+    Task::vtable.set(ctx, b, SaveFlow::vt_main);
+    Task::vt_items.set(ctx, b, SaveFlow::vt_items);
+    Task::vt_links.set(ctx, b, SaveFlow::vt_links);
+    SaveFlow::vt_part.set(ctx, b, SaveFlow::vt_part_derived);
     vcall(ctx, b, Task::vtable.offset, 100, self);
     call(ctx, func_0013CF50, self, b);
 }
@@ -315,7 +315,7 @@ GUEST_FUNCTION_JP(0x0013D2C0, 0x1B0, func_0013D140) {
 }
 
 GUEST_FUNCTION_EU(0x0013CD40, 0x120, func_0013CD40) {
-    flow_create_and_wait(ctx, arg<0>(ctx), SaveDataScreenTask::size, flow_build_save_data, 6, self, flow_stream_mode);
+    flow_create_and_wait(ctx, arg<0>(ctx), SaveFlow::size, flow_build_save_data, 6, self, flow_stream_mode);
 }
 
 GUEST_FUNCTION_EU(0x0013CC60, 0xE0, func_0013CC60) {

@@ -10,7 +10,6 @@ namespace guest {
 
 GUEST_DECLARE(func_0013A470);  // task_add_child
 GUEST_DECLARE_EU(func_0013BA20);  // list_cursor_move
-GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_002CA6E0);  // the page's menu build
 
 namespace {
@@ -24,31 +23,7 @@ constexpr Field<u16, 64> card_page_owner_row;
 // The save-data flow as this page creates it; its step fields are set by the row afterwards.
 u32 card_page_task_new(GuestContext* ctx, u32 ra) {
     u32 t = ms_alloc(ctx, "func_002CA310", card_page_task_size, ra);
-    call(ctx, func_0013A040, ra, t, 1536u);
-    Task::vtable.set(ctx, t, 0x004DC980);
-    Task::vt_items.set(ctx, t, 0x004DC988);
-    Task::vt_links.set(ctx, t, 0x004DC994);
-    SaveFlow::socket.set(ctx, t, -1);
-    SaveFlow::request_state.set(ctx, t, 0);
-    SaveFlow::error_class.set(ctx, t, -1);
-    st<u32>(ctx, t + 1204, 0x004DCB10);
-    st<u32>(ctx, t + 1204, 0x004DC9D0);
-    u32 p = t + SaveFlow::package;
-    call(ctx, func_00157630, ra, p);
-    ResourcePackage::vtable.set(ctx, p, ResourcePackage::vt_package);
-    ResourcePackage::offsets.set(ctx, p, 0);
-    ResourcePackage::base.set(ctx, p, 0);
-    ResourcePackage::types.set(ctx, p, 0);
-    ResourcePackage::count.set(ctx, p, 0);
-    ResourcePackage::flags.set(ctx, p, 0);
-    for (u32 off = 1244; off <= 1264; off += 4) {  // no poll: six words
-        st<u32>(ctx, t + off, 0);
-    }
-    SaveFlow::caption_kept.set(ctx, t, 0);
-    SaveFlow::in_memory.set(ctx, t, 0);
-    SaveFlow::creation_confirmed.set(ctx, t, 0);
-    SaveFlow::child.set(ctx, t, 0);
-    SaveFlow::caption_closing.set(ctx, t, 0);
+    save_flow_build(ctx, t, ra);
     return t;
 }
 

@@ -121,49 +121,6 @@ GUEST_DECLARE(func_0012FC08);  // memory-card client set-up
 GUEST_DECLARE(func_001177B8);  // load an IOP module
 GUEST_DECLARE(printf, 0x001285D8);
 
-// The memory-card task: a Task with the card work area at +60, its package, caption and message
-// window, and the fields the four card flows share.
-namespace SaveFlow {
-constexpr Field<u16, 0> step;  // 0 begin, 1 run, 2 finish
-constexpr u32 work = 60;       // MemcardWork
-constexpr Field<u32, 1072> listed_size;
-constexpr u32 looked_up = 1112;  // MemcardDirEntry
-constexpr Field<u32, 1128> looked_up_size;
-constexpr Field<s32, 1168> card_type;
-constexpr Field<s32, 1172> formatted;
-constexpr Field<s32, 1176> free_space;
-constexpr Field<s32, 1180> socket;
-constexpr Field<u32, 1196> request_state;
-constexpr Field<s32, 1200> error_class;
-constexpr u32 package = 1208;  // ResourcePackage
-constexpr Field<u32, 1224> package_vptr;
-constexpr Field<u32, 1228> package_offsets;
-constexpr Field<u32, 1232> package_base;
-constexpr Field<u32, 1244> package_buffer;
-constexpr Field<u32, 1248> window;
-constexpr Field<u32, 1252> caption;
-constexpr Field<u32, 1256> caption_cell;
-constexpr Field<u32, 1260> buffer;
-constexpr Field<f32, 1268> wait;
-constexpr Field<u16, 1272> mode;
-constexpr Field<u16, 1274> previous_mode;
-constexpr Field<u16, 1276> operation;  // 0 load, 1 save, 2 none
-constexpr Field<u16, 1278> flow_state;
-constexpr Field<u16, 1280> retries;
-constexpr Field<u16, 1282> retry_kind;
-constexpr Field<u16, 1284> status;
-constexpr Field<u16, 1286> file_written;
-constexpr Field<u16, 1288> file_tested;
-constexpr Field<u16, 1290> message;
-constexpr Field<u8, 1292> caption_kept;
-constexpr Field<u8, 1293> in_memory;
-constexpr Field<u8, 1294> creation_confirmed;
-constexpr Field<u32, 1296> child;
-constexpr Field<u8, 1300> caption_closing;
-constexpr u32 path = 1301;
-constexpr u32 size = 1560;
-constexpr u32 package_file = 12592;
-}  // namespace SaveFlow
 
 // The yes/no window of the card flows: a menu widget with two class levels over it.
 namespace SaveMessageWindow {

@@ -5,9 +5,7 @@
 namespace guest {
 
 GUEST_DECLARE(func_00100670);     // allocation
-GUEST_DECLARE(func_0013A040);     // Task constructor
 GUEST_DECLARE(func_0013A470);     // add a child task
-GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE2(func_00223E40, 0x00223E40, 0x00225C80);  // yes/no caption and choices
 GUEST_DECLARE2(func_00228570, 0x00228570, 0x0022A450);  // a widget's active part
 GUEST_DECLARE2(func_0022A4B0, 0x0022A4B0, 0x0022C390);  // centre a part horizontally
@@ -58,32 +56,7 @@ void centre_and_show(GuestContext* ctx, u32 task, u32 w, u32 ra) {
 u32 build_flow(GuestContext* ctx, u32 ra) {
     u32 t = call(ctx, func_00100670, ra, flow_size);
     if (!t) return 0;
-    call(ctx, func_0013A040, ra, t, priority);
-    st<u32>(ctx, t + 1204, rel(0x004DCB10, 0x004E3530));
-    st<s32>(ctx, t + 1180, -1);
-    st<u32>(ctx, t + 1196, 0);
-    st<s32>(ctx, t + 1200, -1);
-    vptr.set(ctx, t, rel(0x004DC980, 0x004E3350));
-    vptr2.set(ctx, t, rel(0x004DC988, 0x004E3358));
-    vptr3.set(ctx, t, rel(0x004DC994, 0x004E3364));
-    st<u32>(ctx, t + 1204, rel(0x004DC9D0, 0x004E33A0));
-    call(ctx, func_00157630, ra, t + 1208);
-    st<u32>(ctx, t + 1224, ResourcePackage::vt_package);
-    for (u32 at = 1228; at <= 1236; at += 4) {
-        poll(ctx);
-        st<u32>(ctx, t + at, 0);
-    }
-    st<u16>(ctx, t + 1240, 0);
-    st<u16>(ctx, t + 1242, 0);
-    for (u32 at = 1244; at <= 1264; at += 4) {
-        poll(ctx);
-        st<u32>(ctx, t + at, 0);
-    }
-    st<u8>(ctx, t + 1292, 0);
-    st<u8>(ctx, t + 1293, 0);
-    st<u8>(ctx, t + 1294, 0);
-    st<u32>(ctx, t + 1296, 0);
-    st<u8>(ctx, t + 1300, 0);
+    save_flow_build(ctx, t, ra);
     return t;
 }
 

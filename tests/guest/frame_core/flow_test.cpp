@@ -44,7 +44,7 @@ protected:
         // The disc's class tables of the children the states create.
         // Their tables lie close together in guest data: only the slots the flow calls are written.
         for (u32 t : {0x004DBFF0u, 0x004D1C90u, 0x004DE760u, 0x004DE800u, 0x004DE7B0u, 0x004D9E20u, 0x004C9660u,
-                      SaveDataScreenTask::vt_main, ItemMenuTask::vt_main})
+                      SaveFlow::vt_main, ItemMenuTask::vt_main})
             for (u32 off : {8u, 44u, 56u, 64u, 68u, 72u, 76u, 100u, 104u}) st<u32>(ctx(), t + off, slot_fn(k_child_slots, off));
         st<u32>(ctx(), ItemMenu::vt_menu + 8, slot_fn(k_child_slots, 8));
         for (u32 a : {0x002C3900u, 0x002C1F90u, 0x002C0490u, 0x002BFF60u, 0x002D2960u, 0x002C5080u, 0x002407A0u})
@@ -476,17 +476,17 @@ TEST_F(Flow, AxisLimitRecordSplitsItsValues) {
 }
 
 TEST_F(Flow, SaveDataTaskFromItsSecondBaseIsDestroyedWhole) {
-    u32 t = mem(SaveDataScreenTask::size);
+    u32 t = mem(SaveFlow::size);
     run(ctx(), func_0013CF80, t);
-    EXPECT_EQ(SaveDataScreenTask::word1180.get(ctx(), t), -1);
+    EXPECT_EQ(SaveFlow::socket.get(ctx(), t), -1);
     EXPECT_EQ(ld<u32>(ctx(), t + 1224), 0x004C96B0u);
     st<u16>(ctx(), 0x004FF79C, 0x77);
-    SaveDataScreenTask::value.set(ctx(), t, 5);
+    SaveFlow::mode.set(ctx(), t, 5);
     run(ctx(), func_0013CF50, t);
-    EXPECT_EQ(SaveDataScreenTask::previous.get(ctx(), t), 5u);
-    EXPECT_EQ(SaveDataScreenTask::value.get(ctx(), t), 0x77u);
-    class_slots(SaveDataScreenTask::vt_part_own, 3);
-    class_slots(SaveDataScreenTask::vt_base_main, 4);
+    EXPECT_EQ(SaveFlow::previous_mode.get(ctx(), t), 5u);
+    EXPECT_EQ(SaveFlow::mode.get(ctx(), t), 0x77u);
+    class_slots(SaveFlow::vt_part_own, 3);
+    class_slots(SaveFlow::vt_base_main, 4);
     run(ctx(), func_0013DC80, t + 60, 1u);
     EXPECT_EQ(g_freed.back(), t);
     EXPECT_EQ(calls_to(slot_fn(3, 16))[0].a[0], t + 60);
