@@ -227,6 +227,7 @@ constexpr Field<u8, 2328> loader_open;
 constexpr Field<u32, 2352> block;
 constexpr u32 own_matrix = 2368, own_root = 2432;
 constexpr u32 vt = 0x004DE620, vt_node = 0x004DE668, vt_task = 0x004DE688, vt_root = 0x004DE6E8;
+constexpr ModelElementTables vt_level{vt, vt_node, vt_task, vt_root};
 constexpr u32 companion_table = 0x0048FAB0;
 constexpr u32 display_index = 0x004FFF04;  // s32
 constexpr u32 companion_size = 960;

@@ -192,12 +192,7 @@ GUEST_FUNCTION_EU(0x00323CE0, 0x100, func_00323CE0) {
         call(ctx, func_00141AA0, self, o + CompanionScreenPart::own_root);
     }
     call(ctx, func_0015B040, self, o, 0u);
-    CompanionScreenPart::vtable.set(ctx, o, CompanionScreenPart::vt);
-    u32 root = CompanionScreenPart::root.get(ctx, o);
-    st<u32>(ctx, root + 16, CompanionScreenPart::vt_root);
-    CompanionScreenPart::node_vtable.set(ctx, o, CompanionScreenPart::vt_node);
-    CompanionScreenPart::task_vtable.set(ctx, o, CompanionScreenPart::vt_task);
-    st<u32>(ctx, root + 20, o + CompanionScreenPart::own_root - root);
+    model_element_level_install(ctx, o, CompanionScreenPart::vt_level, CompanionScreenPart::own_root);
     CompanionScreenPart::handed.set(ctx, o, 0);
     CompanionScreenPart::companion.set(ctx, o, 0);
     model_part_loader_build(ctx, o + CompanionScreenPart::loader, self);

@@ -31,15 +31,29 @@ inline constexpr DataAddr vt_model_player = 0x004C9458;
 inline constexpr DataAddr vt_model_root = 0x004C9488;
 }  // namespace ModelElement
 
+// A class level on the model element: its four tables (the element list's at +276, the vertex
+// stream part's, the player part's and the RootObject's) and the RootObject's adjustment from
+// where that level's complete object keeps it, as the constructors and destructors of the classes
+// built on the element store them.
+struct ModelElementTables {
+    u32 main, stream, player, root;
+};
+KV_INLINE void model_element_level_install(GuestContext* ctx, u32 o, const ModelElementTables& t, u32 root_at) {
+    ElementList::vtable.set(ctx, o, t.main);
+    u32 root = ElementList::root.get(ctx, o);
+    RootObject::vtable.set(ctx, root, t.root);
+    st<u32>(ctx, o + ModelElement::stream_vtable, t.stream);
+    st<u32>(ctx, o + ModelElement::player_vtable, t.player);
+    RootObject::adjust.set(ctx, root, (s32)(o + root_at - root));
+}
+
 // The element's own four tables back in place, with its RootObject's adjustment, as its
 // destructor begins and as the destructors of the classes built on it reach its level.
 KV_INLINE void model_element_level(GuestContext* ctx, u32 element) {
-    ElementList::vtable.set(ctx, element, ModelElement::vt_model);
-    u32 root = ElementList::root.get(ctx, element);
-    RootObject::vtable.set(ctx, root, ModelElement::vt_model_root);
-    st<u32>(ctx, element + ModelElement::stream_vtable, ModelElement::vt_model_stream);
-    st<u32>(ctx, element + ModelElement::player_vtable, ModelElement::vt_model_player);
-    RootObject::adjust.set(ctx, root, (s32)(element + ModelElement::root_offset - root));
+    model_element_level_install(ctx, element,
+                                {ModelElement::vt_model, ModelElement::vt_model_stream, ModelElement::vt_model_player,
+                                 ModelElement::vt_model_root},
+                                ModelElement::root_offset);
 }
 
 // The model element's player part: an AnimationMixer (whose fields are the base's) with the

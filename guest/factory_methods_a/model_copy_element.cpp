@@ -47,7 +47,7 @@ constexpr u32 copy_vector = 512, copy_matrix = 528, copy_source = 912, copy_root
 constexpr u32 copy_source_matrix = 352, copy_source_count = 898, copy_source_records = 900;
 constexpr u32 copy_record_size = 288, copy_part_record = 28, copy_max_matrices = 105;
 
-constexpr ModelCopyTables copy_element_tables = {0x004C93F0, 0x004C9438, 0x004C9458, 0x004C9488};
+constexpr ModelElementTables copy_element_tables = {0x004C93F0, 0x004C9438, 0x004C9458, 0x004C9488};
 
 void copy_origin(GuestContext* ctx, u32 e) {
     st_f(ctx, e + copy_vector, 0.0f);
@@ -84,8 +84,8 @@ void copy_test(GuestContext* ctx, u32 record, u32 alpha_on, u32 method, u32 fail
 }
 
 // One level of the destructor: the level's tables, the root's offset word, the element's slot +12.
-void copy_level(GuestContext* ctx, u32 e, const ModelCopyTables& t, u32 offset, u32 ra) {
-    model_copy_level_install(ctx, e, t, offset);
+void copy_level(GuestContext* ctx, u32 e, const ModelElementTables& t, u32 offset, u32 ra) {
+    model_element_level_install(ctx, e, t, offset);
     vcall(ctx, e, copy_vtable, 12, ra);
 }
 

@@ -46,7 +46,7 @@ constexpr u32 size = 1280;
 }  // namespace PoseGhost
 
 // The ghost's own level over the model copy's two.
-constexpr ModelCopyTables k_pose_ghost_tables{0x004DC650, 0x004DC698, 0x004DC6B8, 0x004DC6F8};
+constexpr ModelElementTables k_pose_ghost_tables{0x004DC650, 0x004DC698, 0x004DC6B8, 0x004DC6F8};
 
 // Constructs a PoseGhost in a 1280-byte block (the overlay's create does it in place).
 void pose_ghost_construct(GuestContext* ctx, u32 ghost, u32 ra);

@@ -67,7 +67,7 @@ void pose_ghost_construct(GuestContext* ctx, u32 o, u32 ra) {
     PoseGhost::root.set(ctx, o, o + PoseGhost::own_root);
     call(ctx, func_00141AA0, ra, o + PoseGhost::own_root);
     call(ctx, func_002CF1F0, ra, o, 0u);
-    model_copy_level_install(ctx, o, k_pose_ghost_tables, PoseGhost::own_root);
+    model_element_level_install(ctx, o, k_pose_ghost_tables, PoseGhost::own_root);
     Frame f(ctx, 0x30);
     u32 rect = f.at(0x00), colour = f.at(0x10);
     call(ctx, func_002CF1D0, ra, rect, 0u, 0u, 0u, 0u);
@@ -87,9 +87,9 @@ GUEST_FUNCTION_EU(0x002CF1F0, 0xF0, func_002CF1F0) {
         call(ctx, func_00141AA0, self, o + PoseGhost::copy_root);
     }
     call(ctx, func_00152580, self, o, 0u);
-    model_copy_level_install(ctx, o, k_model_copy_base_tables, PoseGhost::copy_root);
+    model_element_level_install(ctx, o, k_model_copy_base_tables, PoseGhost::copy_root);
     PoseGhost::source.set(ctx, o, 0);
-    model_copy_level_install(ctx, o, k_model_copy_tables, PoseGhost::copy_root);
+    model_element_level_install(ctx, o, k_model_copy_tables, PoseGhost::copy_root);
     ret(ctx, o);
 }
 
@@ -230,7 +230,7 @@ GUEST_FUNCTION_EU(0x002CE680, 0x190, func_002CE680) {
         ret(ctx, 0);
         return;
     }
-    model_copy_level_install(ctx, g, k_pose_ghost_tables, PoseGhost::own_root);
+    model_element_level_install(ctx, g, k_pose_ghost_tables, PoseGhost::own_root);
     call(ctx, func_002B0E10, self, g + PoseGhost::frame_full, -1);
     call(ctx, func_002B0E10, self, g + PoseGhost::frame_masked, -1);
     st<u32>(ctx, g + PoseGhost::blend_state + 8, BlendStatePart::vt_part);
@@ -238,7 +238,7 @@ GUEST_FUNCTION_EU(0x002CE680, 0x190, func_002CE680) {
     st<u32>(ctx, g + PoseGhost::test_state + 8, TestStatePart::vt_part);
     call(ctx, func_002B13D0, self, g + PoseGhost::test_state, 0u);
     call(ctx, func_002A76F0, self, g + PoseGhost::sprite, -1);
-    model_copy_level_install(ctx, g, k_model_copy_tables, PoseGhost::copy_root);
+    model_element_level_install(ctx, g, k_model_copy_tables, PoseGhost::copy_root);
     vcall(ctx, g, 276, 12, self);
     call(ctx, func_001F0210, self, g, 0u);
     if ((s16)(flags & 0xFFFF) != 0) {

@@ -2,6 +2,7 @@
 // destructors live here), its overrides of their methods, and the accessors other code calls on
 // its particle set.
 #include "guest/objects_m/objects_m.h"
+#include "guest/element2d/model_element.h"
 #include "guest/root_object/root_object.h"
 #include "guest/text_archive/model_part_loader.h"
 
@@ -38,24 +39,18 @@ namespace {
 
 using namespace ModeManagerBase;
 
+// A class level of the chain: its tables and where its complete object keeps the RootObject.
 struct BaseLevel {
-    u32 main, node, task, root, root_at;
+    ModelElementTables tables;
+    u32 root_at;
 };
-constexpr BaseLevel base_level = {0x004D0680, 0x004D06C8, 0x004D06E8, 0x004D075C, 4080};
-constexpr BaseLevel base_loader_ext = {0x004DBA90, 0x004DBAD8, 0x004DBAF8, 0x004DBB58, 2544};
-constexpr BaseLevel base_loader = {0x004DE620, 0x004DE668, 0x004DE688, 0x004DE6E8, 2432};
-constexpr BaseLevel base_screen = {0x004C9760, 0x004C97A8, 0x004C97C8, 0x004C9824, 2320};
+constexpr BaseLevel base_level = {{0x004D0680, 0x004D06C8, 0x004D06E8, 0x004D075C}, 4080};
+constexpr BaseLevel base_loader_ext = {{0x004DBA90, 0x004DBAD8, 0x004DBAF8, 0x004DBB58}, 2544};
+constexpr BaseLevel base_loader = {{0x004DE620, 0x004DE668, 0x004DE688, 0x004DE6E8}, 2432};
+constexpr BaseLevel base_screen = {{0x004C9760, 0x004C97A8, 0x004C97C8, 0x004C9824}, 2320};
 constexpr u32 base_slot_names = 0x004A8CF0, base_node_names = 0x003E8740, base_intervals = 0x004B3EF0;
 
-// A level's four tables and the root's offset word.
-void base_tables(GuestContext* ctx, u32 o, const BaseLevel& l) {
-    u32 r = root.get(ctx, o);
-    st<u32>(ctx, o + main_vtable, l.main);
-    st<u32>(ctx, o + node_vtable, l.node);
-    st<u32>(ctx, o + task_vtable, l.task);
-    st<u32>(ctx, r + 16, l.root);
-    st<u32>(ctx, r + 20, o + l.root_at - r);
-}
+void base_tables(GuestContext* ctx, u32 o, const BaseLevel& l) { model_element_level_install(ctx, o, l.tables, l.root_at); }
 // The level's tables, then the object's own slot +12 under them.
 void base_level_down(GuestContext* ctx, u32 o, const BaseLevel& l, u32 ra) {
     base_tables(ctx, o, l);

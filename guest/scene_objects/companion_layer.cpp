@@ -52,8 +52,8 @@ GUEST_FUNCTION_EU(0x002BADB0, 0x110, func_002BADB0) {
         call(ctx, func_00141AA0, self, o + CompanionLayer::root_offset);
     }
     call(ctx, func_00323CE0, self, o, 0u);
-    static constexpr ModelCopyTables k_vt{0x004DBA90, 0x004DBAD8, 0x004DBAF8, 0x004DBB58};
-    model_copy_level_install(ctx, o, k_vt, CompanionLayer::root_offset);
+    static constexpr ModelElementTables k_vt{0x004DBA90, 0x004DBAD8, 0x004DBAF8, 0x004DBB58};
+    model_element_level_install(ctx, o, k_vt, CompanionLayer::root_offset);
     CompanionLayer::done.set(ctx, o, 0);
     CompanionLayer::requested.set(ctx, o, 0);
     CompanionLayer::loading.set(ctx, o, 0);
@@ -74,9 +74,9 @@ GUEST_FUNCTION_EU(0x002BAC40, 0x160, func_002BAC40) {
         st<u32>(ctx, e + 256, e + companion_element_root);
         call(ctx, func_00141AA0, self, e + companion_element_root);
         call(ctx, func_00152580, self, e, 0u);
-        model_copy_level_install(ctx, e, k_model_copy_base_tables, companion_element_root);
+        model_element_level_install(ctx, e, k_model_copy_base_tables, companion_element_root);
         st<u32>(ctx, e + 912, 0);
-        model_copy_level_install(ctx, e, k_model_copy_tables, companion_element_root);
+        model_element_level_install(ctx, e, k_model_copy_tables, companion_element_root);
         u32 file = ld<u32>(ctx, companion_data_table + 4 * (id & 0xFFFF));
         CompanionLayer::companion.set(ctx, o, e);
         if (file == 0) {

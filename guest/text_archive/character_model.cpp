@@ -14,12 +14,7 @@ constexpr u32 model_loader_ctor = 0x0015B4D0, model_loader_dtor = 0x001578C0;
 constexpr u32 reloc_format_version = 0x20060426;
 
 void model_vtables(GuestContext* ctx, u32 o) {
-    ElementList::vtable.set(ctx, o, CharacterModel::vt_model);
-    u32 root = ElementList::root.get(ctx, o);
-    RootObject::vtable.set(ctx, root, CharacterModel::vt_root);
-    st<u32>(ctx, o + ModelElement::stream_vtable, CharacterModel::vt_body);
-    st<u32>(ctx, o + ModelElement::player_vtable, CharacterModel::vt_animation);
-    RootObject::adjust.set(ctx, root, (s32)(o + CharacterModel::own_root - root));
+    model_element_level_install(ctx, o, CharacterModel::vt_level, CharacterModel::own_root);
 }
 }  // namespace
 

@@ -38,13 +38,9 @@ const ModelRelease k_model_jp = {
 namespace {
 constexpr u32 members_blend = 352, members_test = 448, members_colour = 512;
 
+// The release's tables are in the order main, RootObject, stream, player.
 void members_attached_vtables(GuestContext* ctx, u32 o, const u32 vt[4], u32 root_offset) {
-    ElementList::vtable.set(ctx, o, vt[0]);
-    u32 root = ElementList::root.get(ctx, o);
-    RootObject::vtable.set(ctx, root, vt[1]);
-    st<u32>(ctx, o + ModelElement::stream_vtable, vt[2]);
-    st<u32>(ctx, o + ModelElement::player_vtable, vt[3]);
-    RootObject::adjust.set(ctx, root, (s32)(o + root_offset - root));
+    model_element_level_install(ctx, o, {vt[0], vt[2], vt[3], vt[1]}, root_offset);
 }
 // The state parts' deleting destructors: their own table back, the packet's destructor, then
 // the block freed by the flags.

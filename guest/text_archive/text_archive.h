@@ -256,6 +256,7 @@ constexpr Field<u32, 0x8C8> key_track;
 constexpr u32 own_placement = 2256;
 constexpr u32 own_root = 2320;
 constexpr u32 vt_model = 0x004C9760, vt_root = 0x004C9824, vt_body = 0x004C97A8, vt_animation = 0x004C97C8;
+constexpr ModelElementTables vt_level{vt_model, vt_body, vt_animation, vt_root};
 constexpr u16 k_no_model = 255, k_no_record = 0xFFFF;
 constexpr u32 record_size = 288;
 }  // namespace CharacterModel

@@ -42,9 +42,9 @@ protected:
               0x002B1020, 0x002B13D0, 0x002A76F0, 0x001F0210, 0x00100530, 0x00102580, 0x00142C80, 0x00142CD0,
               0x00240980, 0x001EFC10, 0x002B0FA0, 0x002B1350, 0x002B1310, 0x002B12E0, 0x002A2670, 0x002BF970,
               0x002BF9A0, 0x002A7610, 0x002A7670, 0x001EA6C0, 0x002B0DD0, 0x00151AE0});
-        table(k_pose_ghost_tables.primary, k_primary);
+        table(k_pose_ghost_tables.main, k_primary);
         table(k_pose_ghost_tables.root, k_root);
-        table(k_model_copy_tables.primary, k_primary);
+        table(k_model_copy_tables.main, k_primary);
         table(0x004C8A90, k_root + 0x200);
         table(0x004C9000, k_packet);  // the state packets' tables in the tests' fixtures
     }
@@ -86,9 +86,9 @@ TEST_F(ModeOverlayTest, CreateConstructsTheGhostAndBuildsItFromTheSource) {
     EXPECT_EQ(ModeOverlay::tint_a.get(ctx(), ov), 1.0f);
     // The ghost's own tables, its RootObject at +1248 with displacement 0, the ModelCopy part
     // constructed without its virtual base and with no source yet.
-    EXPECT_EQ(PoseGhost::vtable.get(ctx(), g), k_pose_ghost_tables.primary);
+    EXPECT_EQ(PoseGhost::vtable.get(ctx(), g), k_pose_ghost_tables.main);
     EXPECT_EQ(PoseGhost::vtable_node.get(ctx(), g), k_pose_ghost_tables.stream);
-    EXPECT_EQ(PoseGhost::vtable_player.get(ctx(), g), k_pose_ghost_tables.member);
+    EXPECT_EQ(PoseGhost::vtable_player.get(ctx(), g), k_pose_ghost_tables.player);
     EXPECT_EQ(PoseGhost::root.get(ctx(), g), g + 1248);
     EXPECT_EQ(ld<u32>(ctx(), g + 1248 + 16), k_pose_ghost_tables.root);
     EXPECT_EQ(ld<s32>(ctx(), g + 1248 + 20), 0);
@@ -272,7 +272,7 @@ TEST_F(ModeOverlayTest, BuildCopiesTheSkeletonAndSetsUpElementsAndStamp) {
         st<u32>(ctx(), list + 4, e1);
         st<u16>(ctx(), g + 264, 2);
         st<u32>(ctx(), g + 272, list);
-        st<u32>(ctx(), g + 276, k_pose_ghost_tables.primary);
+        st<u32>(ctx(), g + 276, k_pose_ghost_tables.main);
         st<u32>(ctx(), g + 1016, 0x004C9000);
         run(ctx(), func_002CEA00, g, src);
         EXPECT_EQ(calls_to(0x00100530).at(0).a[0], n * 288 + 16);
@@ -372,7 +372,7 @@ TEST_F(ModeOverlayTest, DestructorEntriesAndFlags) {
             EXPECT_EQ(g_freed.size(), k.freed ? 1u : 0u) << k.flags;
             EXPECT_EQ(calls_to(k_primary + 12).size(), 1u);
             EXPECT_EQ(calls_to(0x001F0210).at(0).a[1], 0u);
-            EXPECT_EQ(PoseGhost::vtable.get(ctx(), g), k_model_copy_tables.primary);
+            EXPECT_EQ(PoseGhost::vtable.get(ctx(), g), k_model_copy_tables.main);
             EXPECT_EQ(ld<s32>(ctx(), g + 1248 + 20), -(1248 - 916));
             st<s32>(ctx(), g + 1248 + 20, 0);
         }
