@@ -4,10 +4,10 @@
 // names and the functions it calls across files and beyond the folder.
 #pragma once
 #include "guest/element2d/texture_image.h"
-#include "guest/mode_manager/chain_rig.h"
+#include "guest/mode_manager/mode_companion_rig.h"
 #include "guest/release_layout.h"
 #include "guest/render_state/render_state.h"
-#include "guest/sprite_control/scene_stage.h"
+#include "guest/sprite_control/scene_mode_stage.h"
 #include "guest/text_archive/resource_package.h"
 #include "runtime/guest.h"
 
