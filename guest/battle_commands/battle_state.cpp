@@ -1,6 +1,7 @@
 // The battle object: its constructor, the records it embeds (the parameter record, the camera's
 // view and framing parts) and the deleting destructors beside them.
 #include "guest/battle_commands/battle_commands.h"
+#include "guest/factory_methods_a/battle_task_tables.h"
 #include "guest/factory_methods_a/stepped_task.h"
 
 namespace guest {

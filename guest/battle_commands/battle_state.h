@@ -6,11 +6,6 @@
 namespace guest {
 
 namespace BattleState {
-// Its class tables: the Task levels (+56, +20, +36) of its own class and of the layer under it,
-// and its camera and framing members' (at +1004 and +1120).
-constexpr u32 vt_task_layer[3] = {0x004D1D40, 0x004D1D48, 0x004D1D54};
-constexpr u32 vt_task[3] = {0x004DD3A0, 0x004DD3A8, 0x004DD3B4};
-constexpr u32 vt_camera = 0x004DD5F0, vt_framing = 0x004DD610;
 constexpr Field<u16, 0> step;           // the Task step
 constexpr u32 task_vtable = 56;         // slot +80 sets the step, +84 the phase, +96 ending wait
 constexpr u32 slot_set_step = 80;

@@ -4,7 +4,7 @@
 #include "guest/drawables/drawable_base.h"
 #include "guest/drawables/package_object.h"
 #include "guest/element2d/render_packet_record.h"
-#include "guest/objects_i/particle_field_record.h"
+#include "guest/particle_emitters/fade_field.h"
 #include "guest/particle_emitters/billboard_emitter_record.h"
 #include "runtime/guest.h"
 

@@ -1,6 +1,6 @@
 // The stepped task layers under the battle (a phase, then two flag bytes) and the BattleState's
 // destructor, whose order of member take-down is the battle's ownership.
-#include "guest/battle_commands/battle_state.h"
+#include "guest/factory_methods_a/battle_task_tables.h"
 #include "guest/factory_methods_a/factory_methods_a.h"
 #include "guest/factory_methods_a/stepped_task.h"
 #include "guest/frame_core/frame_core.h"

@@ -11,7 +11,7 @@
 #include "guest/release_layout.h"
 #include "guest/render_state/render_state.h"
 #include "guest/root_object/root_object.h"
-#include "guest/frame_core/save_flow_record.h"
+#include "guest/frame_core/save_data_record.h"
 #include "runtime/guest.h"
 
 namespace guest {

@@ -2,7 +2,7 @@
 // its stage entries and its child tasks.
 #pragma once
 #include "guest/release_layout.h"
-#include "guest/statistics/menu_screen_record.h"
+#include "guest/save_data/screen_task_record.h"
 #include "runtime/guest.h"
 
 namespace guest {

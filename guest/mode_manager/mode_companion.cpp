@@ -1,7 +1,7 @@
 // ModeCompanion: the small object beside a mode that draws its sprites placed at the owner's
 // records; its sprite table, the table's entries and their parts.
 #include "guest/mode_manager/mode_manager.h"
-#include "guest/sprite_control/sprite_control.h"
+#include "guest/mode_manager/mode_companion_rig.h"
 
 namespace guest {
 

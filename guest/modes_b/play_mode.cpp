@@ -2,7 +2,7 @@
 // copy of its result block and its release, and the release of a child task.
 #include "guest/modes_b/modes_b.h"
 #include "guest/modes_b/play_mode.h"
-#include "guest/statistics/menu_screen_record.h"
+#include "guest/save_data/screen_task_record.h"
 
 namespace guest {
 

@@ -4,7 +4,7 @@
 #include "guest/common_object_core/object_protocol.h"
 #include "guest/drawables/drawables.h"
 #include "guest/objects_i/objects_i.h"
-#include "guest/objects_i/particle_field_record.h"
+#include "guest/particle_emitters/fade_field.h"
 #include "guest/root_object/root_object.h"
 
 namespace guest {

@@ -4,7 +4,7 @@
 #include "guest/engine/engine.h"
 #include "guest/root_object/clock_tree.h"
 #include "guest/common_object_core/object_protocol.h"
-#include "guest/objects_i/particle_field_record.h"
+#include "guest/particle_emitters/fade_field.h"
 #include "guest/particle_elements/particle_elements.h"
 #include "guest/particle_emitters/billboard_emitter_record.h"
 #include "runtime/guest.h"

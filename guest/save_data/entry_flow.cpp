@@ -2,7 +2,7 @@
 // directory and its three files and hands the work to the load or save flow; on the way out it
 // grants the bonus entries when the bonus save is on the card, and ends the memory-card task.
 #include "guest/save_data/save_data.h"
-#include "guest/statistics/menu_screen_record.h"
+#include "guest/save_data/screen_task_record.h"
 
 namespace guest {
 

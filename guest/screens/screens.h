@@ -6,7 +6,7 @@
 #include "guest/objects_i/objects_i.h"
 #include "guest/screens/light_set.h"
 #include "guest/screens/scripted_scene.h"
-#include "guest/sprite_control/scene_stage.h"
+#include "guest/sprite_control/scene_mode_stage.h"
 #include "runtime/guest.h"
 
 namespace guest {

@@ -4,9 +4,10 @@
 // names and the functions it calls across files and beyond the folder.
 #pragma once
 #include "guest/element2d/texture_image.h"
+#include "guest/mode_manager/mode_companion_rig.h"
 #include "guest/release_layout.h"
 #include "guest/render_state/render_state.h"
-#include "guest/sprite_control/scene_stage.h"
+#include "guest/sprite_control/scene_mode_stage.h"
 #include "guest/text_archive/resource_package.h"
 #include "runtime/guest.h"
 
@@ -64,19 +65,6 @@ constexpr Field<u32, 8> centres;  // Vector4 each
 constexpr Field<u16, 12> count;
 constexpr u32 direction = 16;
 }  // namespace ChainCollider
-namespace ChainNodeList {
-constexpr Field<u32, 0> nodes;
-constexpr Field<u16, 4> count;
-constexpr Field<u32, 8> vtable;
-constexpr DataAddr vt_list = 0x004D08B8;
-}  // namespace ChainNodeList
-namespace ChainRig {
-constexpr Field<u32, 12> owner;
-constexpr Field<u32, 16> records;
-constexpr u32 root_offset = 32;
-constexpr DataAddr vt_rig = 0x004D08C8;
-constexpr u32 size = 48;
-}  // namespace ChainRig
 // The engine's folder has a record of this name for its linked nodes: the chain's is reached as
 // sprite_chain::ChainNode.
 namespace sprite_chain::ChainNode {

@@ -3,7 +3,7 @@
 #pragma once
 #include "guest/menu_widgets/menu_widgets.h"
 #include "guest/save_data/save_data.h"
-#include "guest/statistics/menu_screen_record.h"
+#include "guest/save_data/screen_task_record.h"
 #include "guest/release_layout.h"
 #include "guest/root_object/clock_tree.h"
 #include "runtime/guest.h"

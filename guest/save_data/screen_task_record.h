@@ -1,7 +1,7 @@
 // The menu screen task's record: a Task that owns child tasks and up to three members (a render
 // packet record, a layout screen and a text package loader), the base of the statistics screens
-// and of the stage flow's children. Its own header, so that the lower areas that build one use
-// its fields.
+// and of the stage flow's children. The statistics run it; the header stands with the lowest area
+// that builds one, so that every area reads one set of fields.
 #pragma once
 #include "guest/release_layout.h"
 #include "runtime/guest.h"

@@ -1,6 +1,7 @@
 // The particle field drawable's level over the DrawableBase: a pool of 48-byte fade records drawn
-// through one mesh stream, with its spawn timing; and the fade record itself. Its own header, so
-// that the drawables and the emitters over this level can use its fields.
+// through one mesh stream, with its spawn timing; and the fade record itself. The particle field
+// area runs it; the header stands with the emitters, the lowest area that builds on the level,
+// so that the drawables, the emitters and the particle field read one set of fields.
 #pragma once
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
