@@ -30,14 +30,15 @@ inline constexpr DataAddr vt = 0x004C9EE0;
 constexpr u32 prefix = 0x004B7650;
 }  // namespace LocatorSpriteSet
 
-// A package object owning one sprite drawable: PackageObject at +0, LocatorSpriteSet at +16.
+// A package object owning one sprite drawable: PackageObject at +0, LocatorSpriteSet at +16; the
+// set's fields as the object's own code reads them.
 namespace PackageDrawableObject {
 constexpr u32 set = 16;
-constexpr Field<u32, 16> drawable;
-constexpr u32 rect = 32;
-constexpr Field<u16, 48> kind;
-constexpr Field<u32, 52> motion;
-constexpr Field<u32, 56> set_vtable;
+constexpr Field<u32, set + LocatorSpriteSet::drawable.offset> drawable;
+constexpr u32 rect = set + LocatorSpriteSet::rect;
+constexpr Field<u16, set + LocatorSpriteSet::kind.offset> kind;
+constexpr Field<u32, set + LocatorSpriteSet::motion.offset> motion;
+constexpr Field<u32, set + LocatorSpriteSet::vtable.offset> set_vtable;
 constexpr u32 size_of = 64;
 constexpr u32 vt = 0x004DD6E0, vt_set = 0x004DD708;
 }  // namespace PackageDrawableObject

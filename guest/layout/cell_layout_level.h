@@ -78,7 +78,7 @@ KV_INLINE void cell_layout_build(GuestContext* ctx, u32 o, u32 ra) {
 KV_INLINE void cell_layout_level_destroy(GuestContext* ctx, u32 o, u32 ra) {
     cell_layout_store_tables(ctx, o, CellLayout::vt);
     vcall(ctx, o, 56, 160, ra);
-    st<u32>(ctx, o + CellLayout::table_offsets[4], RootObject::vt_root);
+    RootObject::vtable.set(ctx, o + CellLayout::root, RootObject::vt_root);
     vcall(ctx, o + CellLayout::root, 16, 12, ra);
     call(ctx, func_002409D0, ra, o + CellLayout::node, 0u);
     call(ctx, func_00139F30, ra, o, 0u);

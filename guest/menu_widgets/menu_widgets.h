@@ -192,12 +192,12 @@ constexpr Field<u32, 160> curve;
 constexpr Field<u16, 164> port;
 constexpr Field<u8, 166> highlight_on;
 constexpr Field<u8, 167> input_enabled;
-constexpr u32 cursor_record = 168;  // ListCursor; the widget's own methods read its words as these
-constexpr Field<u16, 168> count;
-constexpr Field<u16, 170> rows;
-constexpr Field<u16, 172> cursor;
-constexpr Field<u16, 174> first;
-constexpr Field<u8, 176> wrap;
+constexpr u32 cursor_record = 168;  // ListCursor; the widget's own methods read its words unsigned
+constexpr Field<u16, cursor_record + ListCursor::count.offset> count;
+constexpr Field<u16, cursor_record + ListCursor::visible.offset> rows;
+constexpr Field<u16, cursor_record + ListCursor::cursor.offset> cursor;
+constexpr Field<u16, cursor_record + ListCursor::first.offset> first;
+constexpr Field<u8, cursor_record + ListCursor::wrap.offset> wrap;
 constexpr Field<u16, 178> repeat;
 constexpr Field<u8, 180> decided;
 constexpr Field<u8, 181> confirm_locked;

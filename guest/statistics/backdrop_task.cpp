@@ -30,7 +30,7 @@ constexpr u32 text_file = 1859;
 
 // The BackdropLayout: a screen layout with a state member; its table at +56.
 namespace Layout {
-constexpr u32 size = 432;
+constexpr u32 size = SceneLayoutSlot::size;
 constexpr Field<u16, 294> preset;
 constexpr Field<u32, 408> packets;
 constexpr Field<u32, 416> state;  // 1 set up, 4 closing, 5 closed
