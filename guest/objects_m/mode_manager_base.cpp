@@ -12,8 +12,6 @@ GUEST_DECLARE(func_001004B0);     // game heap release
 GUEST_DECLARE(func_00102360);     // array destruction in place
 GUEST_DECLARE2(func_002AC130, 0x002AC130, 0x002AF080);  // identity
 GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
-GUEST_DECLARE(func_00139F30);  // Task destructor
-GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 GUEST_DECLARE_EU(func_001578C0);  // FileLoaderTask destructor
 GUEST_DECLARE_EU(func_0015B470);  // options-driven member release
 GUEST_DECLARE_EU(func_00157740);  // ModelScreen destructor

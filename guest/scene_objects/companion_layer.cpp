@@ -8,11 +8,9 @@ namespace guest {
 
 GUEST_DECLARE(func_00100430);     // array release
 GUEST_DECLARE(func_00100670);     // game heap allocation
-GUEST_DECLARE(func_0013A040);  // Task constructor
 GUEST_DECLARE2(func_0013FED0, 0x0013FED0, 0x001400B0);  // relocate a loaded block
 GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructor
 GUEST_DECLARE2(func_00152580, 0x00152580, 0x001530D0);  // composite element constructor
-GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE_EU(func_0015BB30);  // file load: start
 GUEST_DECLARE_EU(func_001E6D20);  // ModeManagerBase destructor
 GUEST_DECLARE_EU(func_001E6EF0);

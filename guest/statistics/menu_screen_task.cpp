@@ -15,7 +15,6 @@ GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00100670);     // allocation
 GUEST_DECLARE(func_00139AB0);     // end a task
 GUEST_DECLARE(func_00139F30);     // Task destructor
-GUEST_DECLARE(func_0013A040);     // Task constructor
 GUEST_DECLARE(func_0013A470);     // add a child task
 GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // packet record: render packets
 GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // packet record constructor
