@@ -130,10 +130,20 @@ inline bool tp(const Tok& t, char c) { return t.s.size() == 1 && t.s[0] == c && 
 bool is_ident_start(char c) { return isalpha((unsigned char)c) || c == '_'; }
 bool is_ident_char(char c) { return isalnum((unsigned char)c) || c == '_'; }
 
-void tokenize(Source& f) {
+// A macro of the file (`#define NAME(params) body`): its body is lexed from the file's own text.
+struct Macro {
+    std::string_view name;
+    bool function = false;
+    std::vector<std::string_view> params;
+    std::vector<Tok> body;
+};
+
+// Lexes [from, to) of the file's text into out. At the top level preprocessor lines are skipped
+// (a #define kept as a macro) and comments recorded by line; inside a macro's body a backslash
+// before a line end is a blank.
+void lex(Source& f, size_t from, size_t to, int line, std::vector<Tok>& out, bool top, std::vector<Macro>* macros) {
     const std::string& s = f.text;
-    size_t i = 0, n = s.size();
-    int line = 1;
+    size_t i = from, n = to;
     bool line_start = true;
     static const char* const puncts[] = {"<<=", ">>=", "...", "->*", "::", "->", "++", "--", "<<", "<=", "==", "!=",
                                          "&&",  "||",  "+=",  "-=",  "*=", "/=", "%=", "&=", "|=", "^=", ">="};
@@ -145,6 +155,10 @@ void tokenize(Source& f) {
             line_start = true;
             continue;
         }
+        if (!top && c == '\\' && i + 1 < n && s[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
         if (isspace((unsigned char)c)) {
             ++i;
             continue;
@@ -152,7 +166,7 @@ void tokenize(Source& f) {
         if (c == '/' && i + 1 < n && s[i + 1] == '/') {
             size_t e = s.find('\n', i);
             if (e == std::string::npos) e = n;
-            f.comments[line] += s.substr(i + 2, e - i - 2);
+            if (top) f.comments[line] += s.substr(i + 2, e - i - 2);
             i = e;
             continue;
         }
@@ -171,13 +185,41 @@ void tokenize(Source& f) {
             i = e + 2;
             continue;
         }
-        if (c == '#' && line_start) {  // a preprocessor line, with its continuations
+        if (top && c == '#' && line_start) {  // a preprocessor line, with its continuations
+            size_t start = i, first_line = line;
             while (i < n && s[i] != '\n') {  // no poll: host code
                 if (s[i] == '\\' && i + 1 < n && s[i + 1] == '\n') {
                     ++line;
                     ++i;
                 }
                 ++i;
+            }
+            // #define NAME or #define NAME(params): the macro's parameters and body.
+            size_t k = start + 1;
+            while (k < i && (s[k] == ' ' || s[k] == '\t')) ++k;
+            if (macros && s.compare(k, 6, "define") == 0) {
+                k += 6;
+                while (k < i && (s[k] == ' ' || s[k] == '\t')) ++k;
+                size_t name_b = k;
+                while (k < i && is_ident_char(s[k])) ++k;
+                Macro m;
+                m.name = std::string_view(&s[name_b], k - name_b);
+                if (k < i && s[k] == '(') {
+                    m.function = true;
+                    size_t close = s.find(')', k);
+                    if (close == std::string::npos || close > i) continue;
+                    size_t p = k + 1;
+                    while (p < close) {  // no poll: host code
+                        while (p < close && !is_ident_start(s[p]) && s[p] != '.') ++p;
+                        size_t q = p;
+                        while (q < close && (is_ident_char(s[q]) || s[q] == '.')) ++q;
+                        if (q > p) m.params.push_back(std::string_view(&s[p], q - p));
+                        p = q + 1;
+                    }
+                    k = close + 1;
+                }
+                lex(f, k, i, (int)first_line, m.body, false, nullptr);
+                if (!m.name.empty()) macros->push_back(std::move(m));
             }
             continue;
         }
@@ -193,11 +235,11 @@ void tokenize(Source& f) {
                 e = e == std::string::npos ? n : e + delim.size();
                 for (size_t k = i; k < e; ++k)  // no poll: host code
                     if (s[k] == '\n') ++line;
-                f.t.push_back({T_STRING, W_NONE, std::string_view(&s[start], e - start), line});
+                out.push_back({T_STRING, W_NONE, std::string_view(&s[start], e - start), line});
                 i = e;
                 continue;
             }
-            f.t.push_back({T_IDENT, word_of(id), id, line});
+            out.push_back({T_IDENT, word_of(id), id, line});
             continue;
         }
         if (isdigit((unsigned char)c) || (c == '.' && i + 1 < n && isdigit((unsigned char)s[i + 1]))) {
@@ -213,7 +255,7 @@ void tokenize(Source& f) {
                     break;
                 }
             }
-            f.t.push_back({T_NUMBER, W_NONE, std::string_view(&s[start], i - start), line});
+            out.push_back({T_NUMBER, W_NONE, std::string_view(&s[start], i - start), line});
             continue;
         }
         if (c == '"' || c == '\'') {
@@ -224,7 +266,7 @@ void tokenize(Source& f) {
                 ++i;
             }
             ++i;
-            f.t.push_back({c == '"' ? T_STRING : T_CHAR, W_NONE, std::string_view(&s[start], std::min(i, n) - start), line});
+            out.push_back({c == '"' ? T_STRING : T_CHAR, W_NONE, std::string_view(&s[start], std::min(i, n) - start), line});
             continue;
         }
         size_t len = 1;
@@ -235,8 +277,62 @@ void tokenize(Source& f) {
                 break;
             }
         }
-        f.t.push_back({T_PUNCT, len > 1 ? word_of(std::string_view(&s[i], len)) : W_NONE, std::string_view(&s[i], len), line});
+        out.push_back({T_PUNCT, len > 1 ? word_of(std::string_view(&s[i], len)) : W_NONE, std::string_view(&s[i], len), line});
         i += len;
+    }
+}
+
+// The file's tokens, its function-like macros expanded where they are used (their tokens carry the
+// line of the use), and the partners of its brackets.
+void tokenize(Source& f) {
+    std::vector<Macro> macros;
+    std::vector<Tok> raw;
+    lex(f, 0, f.text.size(), 1, raw, true, &macros);
+    if (macros.empty()) {
+        f.t = std::move(raw);
+    } else {
+        for (size_t i = 0; i < raw.size(); ++i) {
+            const Macro* m = nullptr;
+            if (raw[i].kind == T_IDENT)
+                for (const Macro& x : macros)
+                    if (x.name == raw[i].s) m = &x;
+            if (!m) {
+                f.t.push_back(raw[i]);
+                continue;
+            }
+            std::vector<std::vector<Tok>> args;
+            size_t next = i + 1;
+            if (m->function) {
+                if (next >= raw.size() || !tp(raw[next], '(')) {
+                    f.t.push_back(raw[i]);
+                    continue;
+                }
+                int depth = 0;
+                args.emplace_back();
+                for (++next; next < raw.size(); ++next) {
+                    const Tok& t = raw[next];
+                    if (tp(t, '(') || tp(t, '[') || tp(t, '{')) ++depth;
+                    if (tp(t, ')') || tp(t, ']') || tp(t, '}')) {
+                        if (depth == 0) break;
+                        --depth;
+                    }
+                    if (depth == 0 && tp(t, ',')) args.emplace_back();
+                    else args.back().push_back(t);
+                }
+                ++next;
+            }
+            for (Tok t : m->body) {
+                size_t p = 0;
+                while (p < m->params.size() && !(t.kind == T_IDENT && m->params[p] == t.s)) ++p;
+                if (p < m->params.size() && p < args.size()) {
+                    for (Tok a : args[p]) f.t.push_back(a);
+                    continue;
+                }
+                t.line = raw[i].line;
+                f.t.push_back(t);
+            }
+            i = next - 1;
+        }
     }
     f.match.assign(f.t.size(), -1);
     std::vector<int> stack;
@@ -328,8 +424,9 @@ struct Func {
 
 // ---- The check's state -----------------------------------------------------------------------
 struct Summary {
-    Mask reads = 0;  // read before written on some path, through every call it makes by name
-    Mask maybe = 0;  // may be read by a computed call or a port hook
+    Mask reads = 0;   // read before written on some path, through every call it makes by name
+    Mask maybe = 0;   // may be read: a list read by a loop, a marked forwarder's, a port hook's
+    Mask opaque = 0;  // handed untouched to a computed call: what its target reads is not seen
 };
 
 // One way into a guest function: its first entry (0), an inner entry at an offset, or an inner
@@ -375,6 +472,7 @@ struct Checker {
     std::unordered_map<std::string, Cls> vars, returns, fields, members;
     std::unordered_map<std::string_view, std::vector<Record>> records;
     std::vector<std::unordered_map<std::string_view, std::string_view>> aliases;  // namespace A = B::C, per file
+    std::vector<std::unordered_map<std::string_view, long>> constants;            // integer constants, per file
     std::vector<std::unordered_map<std::string, Cls>> file_returns;
 
     std::vector<Instance> instances;
@@ -386,7 +484,7 @@ struct Checker {
     // The final pass's results.
     std::map<Site, Finding> findings;
     std::map<Site, Mask> passthroughs;
-    std::map<Site, Over> overs;
+    std::map<std::pair<Site, std::string>, Over> overs;  // by site and callee (a helper's site may call several)
     std::set<Site> sites_seen, sites_checked, sites_computed;
     std::map<std::pair<int, int>, Mask> marks;  // (file, line) -> registers
     std::set<std::pair<int, int>> marks_used;
@@ -821,6 +919,10 @@ void scan_declaration(Checker& ck, int fi, int b, int e, std::vector<std::string
             continue;
         }
         if (t.s == "=") {
+            // An integer constant's value, for the tests of entries: `constexpr u32 end = 0x330;`.
+            if (i > b && f.t[i - 1].kind == T_IDENT && i + 1 < e && f.t[i + 1].kind == T_NUMBER &&
+                literal_cls(f.t[i + 1].s) == C_INT && (i + 2 == e || tp(f.t[i + 2], ',')))
+                ck.constants[fi][f.t[i - 1].s] = (long)parse_num(f.t[i + 1].s);
             while (i < e && !tp(f.t[i], ',')) {
                 if ((tp(f.t[i], '(') || tp(f.t[i], '[') || tp(f.t[i], '{')) && f.match[i] > i) i = f.match[i];
                 ++i;
@@ -1104,6 +1206,7 @@ struct Walker {
     int depth_guard = 0;
     std::vector<Counted> counted_loops;  // the counted loops the walk is inside
     int current = -1;                    // the instance walked, for the callers' index
+    bool list_reader = false;            // the call at hand reads its arguments by its number
 
     const Source& F() const { return *frames.back().file; }
     const Tok& T(int i) const { return F().t[i]; }
@@ -1237,6 +1340,12 @@ struct Walker {
         if (e == b + 1) {
             if (T(b).kind == T_NUMBER && literal_cls(S(b)) == C_INT) return {true, (long)parse_num(S(b))};
             if (S(b) == "true" || S(b) == "false") return {true, S(b) == "true"};
+            // A constant of the file.
+            if (T(b).kind == T_IDENT) {
+                auto& consts = ck.constants[frames.back().fn->file];
+                auto c = consts.find(S(b));
+                if (c != consts.end() && !find_decl(S(b), b)) return {true, c->second};
+            }
             // A helper's parameter bound to a constant at its call.
             if (const Binding* x = bound(S(b)); x && !x->token.empty()) {
                 std::string_view v = x->token;
@@ -1474,6 +1583,11 @@ struct Walker {
             if (const Decl* d = find_decl(name, b))
                 if (d->init_b >= 0 && P(d->init_b, '[')) return lambda_cls(*d, guard);
             if (name == "__builtin_bit_cast" && i + 1 < e) return type_word(S(i + 1));
+            if (name == "rel") {  // the float form for floats
+                auto args = split_commas(F(), i + 1, M(i));
+                if (!args.empty() && cls(args[0].first, args[0].second, guard + 1) == C_FLOAT) return C_FLOAT;
+                return C_INT;
+            }
             if (name == "max" || name == "min" || name == "clamp" || name == "abs") {
                 auto args = split_commas(F(), i + 1, M(i));
                 Cls c = C_UNKNOWN;
@@ -1665,6 +1779,12 @@ struct Walker {
             ck.changed = true;
         }
     }
+    void grow_opaque(Mask r) {
+        if ((inst->sum.opaque | r) != inst->sum.opaque) {
+            inst->sum.opaque |= r;
+            ck.changed = true;
+        }
+    }
     void grow_maybe(Mask r) {
         if ((inst->sum.maybe | r) != inst->sum.maybe) {
             inst->sum.maybe |= r;
@@ -1696,8 +1816,10 @@ struct Walker {
     }
 
     // What the functions a site may call read: for certain, and possibly.
-    void callee_reads(const Targets& tg, long entry, Mask* reads, Mask* maybe) {
-        *reads = *maybe = 0;
+    void callee_reads(const Targets& tg, long entry, Mask* reads, Mask* maybe, Mask* opaque = nullptr) {
+        Mask none = 0;
+        if (!opaque) opaque = &none;
+        *reads = *maybe = *opaque = 0;
         bool any = false;
         for (int fid : tg.funcs) {
             const Func& callee = ck.funcs[fid];
@@ -1718,8 +1840,9 @@ struct Walker {
             if (current >= 0) ck.callers[id].insert(current);
             *reads |= ck.instances[id].sum.reads;
             *maybe |= ck.instances[id].sum.maybe;
+            *opaque |= ck.instances[id].sum.opaque;
         }
-        if (tg.unknown || !any) *maybe = k_all;
+        if (tg.unknown || !any) *opaque = k_all;
     }
 
     // A call site: what the callee reads that the site does not set.
@@ -1731,17 +1854,19 @@ struct Walker {
             if (tg.funcs.empty()) ck.sites_computed.insert(site);
             else ck.sites_checked.insert(site);
         }
-        Mask reads, maybe;
-        callee_reads(tg, entry, &reads, &maybe);
+        Mask reads, maybe, opaque;
+        callee_reads(tg, entry, &reads, &maybe, &opaque);
+        if (list_reader) maybe |= opaque, opaque = 0;  // the kernel reads by the call's number
         if (!s.live) return;
         Mask need = (Mask)(reads & ~setm);
         Mask pass = (Mask)(need & s.un);
         Mask stale = (Mask)(need & s.clob & ~s.set);
         if (fr.port) {
-            grow_maybe((Mask)((need | (maybe & ~setm)) & s.un));
+            grow_maybe((Mask)((need | ((maybe | opaque) & ~setm)) & s.un));
         } else {
             if (pass) grow_reads(pass);
             grow_maybe((Mask)(maybe & ~setm & s.un));
+            grow_opaque((Mask)(opaque & ~setm & s.un));
         }
         if (final_pass && !fr.port) {
             if (pass) ck.passthroughs[site] |= pass;
@@ -1753,9 +1878,9 @@ struct Walker {
                 if (f.context.empty()) f.context = context();
             }
             if (!tg.funcs.empty() && !tg.unknown) {
-                Mask extra = (Mask)(setm & ~(reads | maybe));
+                Mask extra = (Mask)(setm & ~(reads | maybe | opaque));
                 if (extra && !is_jump) {
-                    Over& o = ck.overs[site];
+                    Over& o = ck.overs[{site, target_names(tg)}];
                     o.regs |= extra;
                     o.caller = caller_name();
                     o.callees = tg.funcs;
@@ -1765,6 +1890,15 @@ struct Walker {
         // A port hook's own calls leave the registers as the function it hooks expects them:
         // what the hook sets it sets on purpose, the rest it keeps.
         if (fr.port) return;
+        // A call of an empty body (a lock stub) changes only what the call itself puts.
+        bool empty = !tg.unknown && !tg.funcs.empty();
+        for (int fid : tg.funcs) empty = empty && ck.funcs[fid].be == ck.funcs[fid].bb + 1;
+        if (empty) {
+            s.un &= (Mask)~setm;
+            s.set &= (Mask)~setm;
+            s.clob |= setm;
+            return;
+        }
         s.un = 0;
         s.set = 0;
         s.clob = k_all;
@@ -1776,10 +1910,12 @@ struct Walker {
             if (seen.insert(ck.funcs[fid].name).second) names += (names.empty() ? "" : " or ") + ck.funcs[fid].name;
         return names;
     }
-    void computed_call(int at, Mask setm, State& s) {
+    void computed_call(int at, Mask setm, State& s, bool kernel = false) {
         Targets none;
         none.unknown = true;
+        list_reader = kernel;
         apply_call(at, at, none, 0, setm, false, s);
+        list_reader = false;
     }
 
     // The functions a callee expression may name.
@@ -1943,14 +2079,17 @@ struct Walker {
                 }
             }
         }
-        for (size_t k = 1; k < args.size(); ++k) {
+        // The arguments' order is not C++'s to fix: a read beside a call in one list may come after
+        // it. Both orders are walked.
+        State s0 = s;
+        auto one = [&](size_t k, State& st) {
             auto fw = k >= first ? sv.forwards.find(args[k].first) : sv.forwards.end();
             if (fw != sv.forwards.end()) {
                 // A register kept aside, handed on here: read then, for certain where the
                 // callee reads what it fills.
                 auto kept = frames.back().kept.find(fw->second);
                 Mask r = sv.reads.at(fw->second);
-                if (kept != frames.back().kept.end() && s.live) {
+                if (kept != frames.back().kept.end() && st.live) {
                     bool certain = (dest[k] & reads) != 0 || reads == k_all;
                     if (kept->second.first) (certain ? grow_reads(r) : grow_maybe(r));
                     if (kept->second.second && certain) {
@@ -1960,14 +2099,19 @@ struct Walker {
                         note_read(r, then, fw->second);
                     }
                 }
-                continue;
+                return;
             }
             Mask r = k >= first && dest[k] && !(dest[k] & reads) ? pure_read(args[k].first, args[k].second) : 0;
             if (r) {
-                if (s.live) grow_maybe((Mask)(r & s.un));
-                continue;
+                if (st.live) grow_maybe((Mask)(r & st.un));
+                return;
             }
-            expr(args[k].first, args[k].second, s);
+            expr(args[k].first, args[k].second, st);
+        };
+        for (size_t k = 1; k < args.size(); ++k) one(k, s);
+        if (args.size() > 2) {
+            for (size_t k = args.size(); k-- > 1;) one(k, s0);
+            s = merge(s, s0);
         }
         int ni = 0, nf = 0;
         Site site{frames.back().fn->file, i};
@@ -1979,6 +2123,11 @@ struct Walker {
             long entry = -1;
             if (args[2].second == args[2].first + 1 && T(args[2].first).kind == T_NUMBER)
                 entry = (long)parse_num(S(args[2].first));
+            // `self + offset` into the caller's own body: that inner entry.
+            Targets own = targets(args[1].first, args[1].second);
+            Val at = eval(args[2].first, args[2].second);
+            if (entry == -1 && at.known && at.v > k_self && own.funcs.size() == 1 && own.funcs[0] == inst->func)
+                entry = (long)ck.funcs[inst->func].addr[0] + (at.v - k_self);
             apply_call(i, close, targets(args[1].first, args[1].second), entry, m, false, s);
         } else if (w == "call_ptr" && args.size() >= 3) {
             Mask m = arg_mask(args, 3, false, &ni, &nf);
@@ -1989,7 +2138,7 @@ struct Walker {
         } else if (w == "jump" && args.size() >= 2) {
             apply_call(i, close, targets(args[1].first, args[1].second), 0, 0, true, s);
         } else if (w == "jump_ptr" || w == "syscall") {
-            computed_call(i, 0, s);
+            computed_call(i, 0, s, w == "syscall");
         }
         if (final_pass && !frames.back().port) ck.site_counts[site] = {ni, nf};
     }
@@ -2152,9 +2301,13 @@ struct Walker {
                 bit = int_reg_bit(r);
                 dynamic = r.empty();
             } else {
-                // $f12 + N
-                if (close == open + 2 && T(open + 1).kind == T_NUMBER) {
-                    unsigned long n = parse_num(S(open + 1));
+                // $f12 + N, or a helper's parameter bound to a register's number
+                std::string_view index = close == open + 2 ? S(open + 1) : std::string_view();
+                if (close == open + 2 && T(open + 1).kind == T_IDENT)
+                    if (const Binding* x = bound(index); x && !x->token.empty() && isdigit((unsigned char)x->token[0]))
+                        index = x->token;
+                if (!index.empty() && isdigit((unsigned char)index[0])) {
+                    unsigned long n = parse_num(index);
                     if (n >= 12 && n < 20) bit = (Mask)(1u << (8 + n - 12));
                 } else if (close == open + 4 && S(open + 1) == "12" && P(open + 2, '+') && T(open + 3).kind == T_NUMBER) {
                     unsigned long n = parse_num(S(open + 3));
@@ -2179,6 +2332,7 @@ struct Walker {
                     T(M(base - 1) - 1).kind == T_IDENT) {
                     auto& k2 = frames.back().kept_all[S(M(base - 1) - 1)];
                     k2[gpr ? 0 : 1] = {(Mask)(s.un & cls_mask), (Mask)(s.clob & ~s.set & cls_mask)};
+                    grow_maybe((Mask)(cls_mask & s.un));  // (a list read, unless it is only put back)
                 } else if (all && write && P(k, '=') && k + 2 < n && T(k + 1).kind == T_IDENT && P(k + 2, '[') &&
                            frames.back().kept_all.count(S(k + 1))) {
                     auto kept = frames.back().kept_all[S(k + 1)][gpr ? 0 : 1];
@@ -2290,8 +2444,7 @@ struct Walker {
     void inline_helper(const Func& h, int open, State& s, State* when_true, State* when_false) {
         int i = open - 1, close = M(open);
         auto args = split_commas(F(), open + 1, close);
-        for (auto [a, z] : args)
-            if (!(P(a, '[') && lambda_body(a) >= 0 && M(lambda_body(a)) == z - 1)) expr(a, z, s);  // a lambda runs when called
+        unordered_args(args, s);
         bool recursive = false;
         for (const Frame& fr : frames) recursive |= fr.fn == &h;
         *when_true = *when_false = dead_state();
@@ -2343,7 +2496,7 @@ struct Walker {
         }
         if (final_pass) ck.walked.insert(&h);
         frames.push_back(std::move(fr));
-        if (h.pe >= 0 && h.pe + 1 < h.bb && P(h.pe + 1, ':')) expr(h.pe + 2, h.bb, s);  // a constructor's initializers
+        if (h.pe >= 0 && h.pe + 1 < h.bb && P(h.pe + 1, ':')) initializers(h.pe + 2, h.bb, s);
         block(h.bb, h.be, s);
         State exit = merge(s, frames.back().ret);
         *when_true = frames.back().ret_true;
@@ -2495,12 +2648,40 @@ struct Walker {
                 continue;
             }
             if ((P(i, '(') || P(i, '{')) && M(i) > i) {
-                expr(i + 1, M(i), s);
+                // A call's arguments come in any order; a parenthesis or a braced list in order.
+                bool arguments = P(i, '(') && i > b && (T(i - 1).kind == T_IDENT || P(i - 1, '>')) &&
+                                 !is_keyword(S(i - 1)) && type_word(S(i - 1)) == C_UNKNOWN;
+                if (arguments) unordered_args(split_commas(F(), i + 1, M(i)), s);
+                else expr(i + 1, M(i), s);
                 i = M(i) + 1;
                 continue;
             }
             ++i;
         }
+    }
+
+    // A constructor's member initializers, `name(args), name{args}`, in order: their arguments.
+    void initializers(int b, int e, State& s) {
+        for (auto [a, z] : split_commas(F(), b, e)) {
+            int k = a;
+            while (k < z && (T(k).kind == T_IDENT || T(k).w == W_SCOPE)) ++k;
+            if (k < z && (P(k, '(') || P(k, '{')) && M(k) > k) unordered_args(split_commas(F(), k + 1, M(k)), s);
+        }
+    }
+
+    // A function's arguments, in either order (C++ does not fix it); a lambda among them runs
+    // when it is called, not here.
+    void unordered_args(const std::vector<std::pair<int, int>>& args, State& s) {
+        auto one = [&](std::pair<int, int> r, State& st) {
+            auto [a, z] = r;
+            if (P(a, '[') && lambda_body(a) >= 0 && M(lambda_body(a)) == z - 1) return;
+            expr(a, z, st);
+        };
+        State back = s;
+        for (auto r : args) one(r, s);
+        if (args.size() < 2) return;
+        for (size_t k = args.size(); k-- > 0;) one(args[k], back);
+        s = merge(s, back);
     }
 
     // The '{' of the body of the lambda whose capture list opens at lb, or -1.
@@ -2865,7 +3046,7 @@ struct Walker {
         fr.ret = dead_state();
         frames.push_back(std::move(fr));
         State s;
-        if (fn.pe >= 0 && fn.pe + 1 < fn.bb && P(fn.pe + 1, ':')) expr(fn.pe + 2, fn.bb, s);
+        if (fn.pe >= 0 && fn.pe + 1 < fn.bb && P(fn.pe + 1, ':')) initializers(fn.pe + 2, fn.bb, s);
         block(fn.bb, fn.be, s);
         frames.clear();
     }
@@ -2892,6 +3073,7 @@ void load(Checker& ck) {
     ck.file_vars.resize(paths.size());
     ck.file_returns.resize(paths.size());
     ck.aliases.resize(paths.size());
+    ck.constants.resize(paths.size());
     for (size_t i = 0; i < paths.size(); ++i) {
         Source& f = ck.files[i];
         f.path = paths[i];
@@ -2988,7 +3170,8 @@ void check(Checker& ck) {
         w.inst = &copy;
         w.current = k;
         w.run();
-        bool grew = copy.sum.reads != ck.instances[k].sum.reads || copy.sum.maybe != ck.instances[k].sum.maybe;
+        bool grew = copy.sum.reads != ck.instances[k].sum.reads || copy.sum.maybe != ck.instances[k].sum.maybe ||
+                    copy.sum.opaque != ck.instances[k].sum.opaque;
         ck.instances[k].sum = copy.sum;
         queued.resize(ck.instances.size(), 0);
         for (size_t n = queued.size(); n < ck.instances.size(); ++n) queued.push_back(0);
@@ -3088,7 +3271,8 @@ int main(int argc, char** argv) {
     }
     if (over) {
         std::map<std::string, std::vector<std::pair<Site, Mask>>> by_callee;
-        for (auto& [site, o] : ck.overs) {
+        for (auto& [key, o] : ck.overs) {
+            const Site& site = key.first;
             std::string names;
             std::set<std::string> seen;
             for (int fid : o.callees)

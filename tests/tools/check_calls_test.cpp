@@ -192,6 +192,49 @@ TEST_F(CheckCallsTest, HelpersAndReadsAfterACall) {
     EXPECT_EQ(early.status, 0) << early.errors;
 }
 
+// C++ fixes no order among a call's arguments: a register read beside a call in one argument list
+// may be read after it. A macro's body counts where the macro is used.
+TEST_F(CheckCallsTest, ArgumentOrderAndMacros) {
+    Result beside = check_one(std::string(kCallee) +
+                              "GUEST_FUNCTION(0x00100040, 0x20, func_00100040) {\n"
+                              "    st<u32>(ctx, arg<1>(ctx), call(ctx, func_00100020, self));\n"
+                              "}\n");
+    EXPECT_EQ(beside.status, 1);
+    EXPECT_TRUE(says(beside.errors, at(9), "func_00100040 reads $a1 after a call has changed it")) << beside.errors;
+
+    Result macro = check_one(std::string(kCallee) +
+                             "#define AREA_TAKE(v) u32 v = arg<1>(ctx)\n"
+                             "GUEST_FUNCTION(0x00100040, 0x20, func_00100040) {\n"
+                             "    call(ctx, func_00100020, self);\n"
+                             "    AREA_TAKE(late);\n"
+                             "    ret(ctx, late);\n"
+                             "}\n");
+    EXPECT_EQ(macro.status, 1);
+    EXPECT_TRUE(says(macro.errors, at(11), "reads $a1 after a call has changed it")) << macro.errors;
+}
+
+// A forwarder that hands on registers as they came to a computed call marks them: they are the
+// target's to read, not the forwarder's (its callers need not set them).
+TEST_F(CheckCallsTest, AMarkedForwarder) {
+    const std::string forwarder =
+        "GUEST_FUNCTION(0x00100040, 0x20, func_00100040) {\n"
+        "    u32 t = ld<u32>(ctx, arg<0>(ctx));\n"
+        "    call_ptr(ctx, t, self, arg<0>(ctx), arg<1>(ctx));%s\n"
+        "}\n"
+        "GUEST_FUNCTION(0x00100060, 0x20, func_00100060) {\n"
+        "    call(ctx, func_00100020, self);\n"
+        "    call(ctx, func_00100040, self, 0x1000u);\n"
+        "}\n";
+    char text[1024];
+    snprintf(text, sizeof text, forwarder.c_str(), "");
+    Result plain = check_one(std::string(kCallee) + text);
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_TRUE(says(plain.errors, at(14), "calls func_00100040, which reads $a1")) << plain.errors;
+    snprintf(text, sizeof text, forwarder.c_str(), "  // hands on $a1: as it came");
+    Result marked = check_one(std::string(kCallee) + text);
+    EXPECT_EQ(marked.status, 0) << marked.errors;
+}
+
 // Branches are branches, and a test of the entry is decided for the entry a call makes.
 TEST_F(CheckCallsTest, BranchesAndEntries) {
     Result branches = check_one(std::string(kCallee) +
