@@ -61,9 +61,10 @@ Vec4 vector4_op_cross(GuestContext* ctx, u32 u, u32 w) {
     return {{fmsub(fmul(a.v[1], b.v[2]), b.v[1], a.v[2]), fmsub(fmul(a.v[2], b.v[0]), b.v[2], a.v[0]),
              fmsub(fmul(a.v[0], b.v[1]), b.v[0], a.v[1]), 1.0f}};
 }
-// In place (direct): the result is stored inside the bracket; $v0 = the vector.
-void vector4_direct(GuestContext* ctx, u32 self, Vec4 out) {
-    st_vec(ctx, arg<0>(ctx), out);
+// In place (direct): the result is stored inside the bracket, at the vector the caller took from
+// $a0 before the bracket's call; $v0 = the vector.
+void vector4_direct(GuestContext* ctx, u32 self, u32 dst, Vec4 out) {
+    st_vec(ctx, dst, out);
     vu0_end(ctx, self);
 }
 }  // namespace
@@ -73,7 +74,7 @@ GUEST_FUNCTION2(0x002ACE80, 0x80, 0x002AFDD0, 0x80, func_002ACE80) { vector4_sta
 GUEST_FUNCTION_EU(0x002ACE20, 0x60, func_002ACE20) {
     u32 v = arg<0>(ctx), m = arg<1>(ctx);
     vu0_begin(ctx, self);
-    vector4_direct(ctx, self, vector4_transform(ctx, v, m));
+    vector4_direct(ctx, self, v, vector4_transform(ctx, v, m));
     ret(ctx, v);
 }
 
@@ -86,7 +87,7 @@ GUEST_FUNCTION2(0x002ACF00, 0x60, 0x002AFE50, 0x60, func_002ACF00) {
     u32 v = arg<0>(ctx);
     f32 s = arg_f<0>(ctx);
     vu0_begin(ctx, self);
-    vector4_direct(ctx, self, vector4_divide(ld_vec(ctx, v), s));
+    vector4_direct(ctx, self, v, vector4_divide(ld_vec(ctx, v), s));
     ret(ctx, v);
 }
 
@@ -96,7 +97,7 @@ GUEST_FUNCTION_EU(0x002ACDC0, 0x60, func_002ACDC0) { vector4_staged(ctx, self, a
 GUEST_FUNCTION_EU(0x002AD0A0, 0x50, func_002AD0A0) {
     u32 a = arg<0>(ctx), b = arg<1>(ctx);
     vu0_begin(ctx, self);
-    vector4_direct(ctx, self, vector4_lanes(ld_vec(ctx, a), ld_vec(ctx, b), VECTOR4_ADD));
+    vector4_direct(ctx, self, a, vector4_lanes(ld_vec(ctx, a), ld_vec(ctx, b), VECTOR4_ADD));
     ret(ctx, a);
 }
 
@@ -106,7 +107,7 @@ GUEST_FUNCTION_EU(0x002AD1A0, 0x60, func_002AD1A0) { vector4_staged(ctx, self, a
 GUEST_FUNCTION_EU(0x002AD150, 0x50, func_002AD150) {
     u32 a = arg<0>(ctx), b = arg<1>(ctx);
     vu0_begin(ctx, self);
-    vector4_direct(ctx, self, vector4_lanes(ld_vec(ctx, a), ld_vec(ctx, b), VECTOR4_MUL));
+    vector4_direct(ctx, self, a, vector4_lanes(ld_vec(ctx, a), ld_vec(ctx, b), VECTOR4_MUL));
     ret(ctx, a);
 }
 
@@ -150,7 +151,7 @@ GUEST_FUNCTION2(0x002AD410, 0x50, 0x002B0360, 0x50, func_002AD410) {
     Vec4 v = ld_vec(ctx, a);
     f32 q = fdiv(1.0f, fsqrt(vector4_dot(v, v, false)));
     for (int i = 0; i < 3; ++i) v.v[i] = fmul(v.v[i], q);  // no poll: three lanes
-    vector4_direct(ctx, self, v);
+    vector4_direct(ctx, self, a, v);
     ret(ctx, a);
 }
 
@@ -161,7 +162,7 @@ GUEST_FUNCTION_EU(0x002AD3A0, 0x70, func_002AD3A0) {
     vu0_begin(ctx, self);
     Vec4 v = ld_vec(ctx, a);
     for (int i = 0; i < 4; ++i) v.v[i] = fmin_(fmax_(v.v[i], lo), hi);  // no poll: four lanes
-    vector4_direct(ctx, self, v);
+    vector4_direct(ctx, self, a, v);
     ret(ctx, a);
 }
 
