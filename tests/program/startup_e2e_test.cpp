@@ -300,8 +300,7 @@ TEST_F(StartupTest, FifosAndOversizedExecutablesAreRefusedAtOnce) {
     ASSERT_EQ(mkfifo((dir_ + "/fifo.rec").c_str(), 0600), 0);
     r = run(KVORAN_TESTGAME_BIN, "--iso test.iso --gs-replay fifo.rec");
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find("fifo.rec is not a regular file\n"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("fifo.rec: not a GS recording\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("fifo.rec: cannot open the GS recording: not a regular file\n"), std::string::npos) << r.output;
     r = run(KVORAN_TESTGAME_BIN, "--iso test.iso disc");  // a folder
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("cannot load disc: not a regular file\n"), std::string::npos) << r.output;
@@ -377,6 +376,7 @@ TEST_F(StartupTest, EveryRefusalNamesItsReason) {
                             "end before the volume descriptor at sector 16\n"},
         {"--iso foreign.iso", "cannot open the disc image foreign.iso (use --iso <file>): no ISO 9660 volume in it (no primary "
                               "volume descriptor at sector 16 in any sector layout)\n"},
+        {"--iso test.iso --gs-replay missing.rec", "missing.rec: cannot open the GS recording: No such file or directory\n"},
     };
     ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", program));
     for (const Case& c : cases) {
