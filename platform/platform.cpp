@@ -123,6 +123,35 @@ FILE* open_regular_file(const char* path, bool* not_regular) {
 #endif
 }
 
+FILE* open_regular_file_for_writing(const char* path, bool* not_regular) {
+    if (not_regular) *not_regular = false;
+#ifdef _WIN32
+    return fopen(path, "w");
+#else
+    // Without O_NONBLOCK, opening a FIFO for writing waits for a reader; with it, one without a
+    // reader fails with ENXIO. O_TRUNC waits until the file is known to be a regular one.
+    int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == ENXIO && not_regular) *not_regular = true;
+        return nullptr;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (not_regular) *not_regular = true;
+        close(fd);
+        return nullptr;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (ftruncate(fd, 0) != 0 || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, "w");
+    if (!f) close(fd);
+    return f;
+#endif
+}
+
 FILE* create_new_file(const char* path) {
 #ifdef _WIN32
     int fd = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
