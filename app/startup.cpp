@@ -250,5 +250,12 @@ int program_main(int argc, char** argv) {
         fprintf(stderr, "cannot start the game thread\n");
         return 1;
     }
-    return shot_count ? run_shots(shots, shot_count) : display_loop();
+    if (!shot_count) return display_loop();
+    // The game's threads are still running, most of them waiting for their turn: the process ends
+    // here, without the static destructors, which would destroy the condition variables they wait
+    // on (and block for ever doing so) and the state they still use.
+    const int result = run_shots(shots, shot_count);
+    fflush(stdout);
+    fflush(stderr);
+    _Exit(result);
 }
