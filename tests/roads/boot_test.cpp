@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -140,13 +141,42 @@ TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
     for (const Traced& t : trace) distinct.insert(t.name);
     printf("boot: %zu distinct guest functions ran in 360 vertical blanks\n", distinct.size());
 
-    // The start-up code, main and the static initialisers, in the constructor list's order.
-    std::vector<std::string> want = {"entry", "main", "func_00102280"};
+    for (const char* line : {
+             "Astreon: The Nocthar (Europe, SLES-90817): recognised by its layout",
+             "loaded disc/SLES_908.17, entry 00100008\n",
+             "thread 1 starts at 00100008 (entry), prio 0\n",
+             "SetupThread(gp=00507770, stack=FFFFFFFF, size=80000) -> sp 01FFFFC0\n",
+             "SetupHeap(0053C100, FFFFFFFF)",
+             "SetSyscall(131, 001187B0 func_001187B0)\n",
+             "SetSyscall(90, 00118778 func_00118778)\n",
+             "bind to server 80000100 (pad)\n",
+         })
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+
+    // The start-up code's kernel set-up, main's heap and the static initialisers in the
+    // constructor list's order, then the engine's initialisation with the bring-up glue, the GS
+    // set-up, the EngineObject's and the dispatcher's threads, on thread 1.
+    std::vector<std::string> want = {
+        "entry",
+        "func_00118948", "func_00118710", "func_00118838", "func_001187B0", "func_00118E28", "func_00118FA0",
+        "func_001191E0", "func_00110438", "func_00118A70", "func_00117F48", "func_0011A658",
+        "main", "printf", "func_00100310", "func_00100670", "func_001016D0", "func_001004B0",
+        "func_00102280", "func_00102A80",
+    };
     for (uint32_t a : road_disc::k_initialisers) {
         char name[16];
         snprintf(name, sizeof name, "func_%08X", a);
         want.push_back(name);
     }
+    for (const char* name : {
+             "func_001042E0",
+             "func_002A7DF0", "func_00237550", "func_002A59E0", "func_001020D0", "func_002A5A70", "func_002A4470",
+             "func_001377B8", "func_001B64C0", "func_0029E1A0", "func_001B63B0", "func_002DD1B0", "func_002A9A70",
+             "func_002AE5C0", "func_001051D0", "func_001053B8", "sceGsSyncPath",
+             "func_002A06D0", "func_002AAC90", "func_002A80E0", "func_002A83A0", "func_002A94F0", "func_002A9400",
+             "func_002AAA70", "func_002A8180", "func_00237520", "func_0029E0B0", "func_002AAB10",
+         })
+        want.push_back(name);
     size_t at = 0;
     for (const Traced& t : trace)
         if (at < want.size() && t.thread == 1 && t.name == want[at]) ++at;
@@ -162,6 +192,14 @@ TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
     for (int t : {dispatcher, engine, pads, movies}) {
         const std::string started = "thread " + std::to_string(t) + " starts at 002A8190 (func_002A8190)";
         EXPECT_NE(r.output.find(started), std::string::npos) << started << "\n" << r.output;
+    }
+    // The EngineObject's thread: level 48 (EE priority 79), a 64 KiB stack; the dispatcher's: level
+    // 80 (47), 4 KiB.
+    for (const auto& [t, tail] : {std::pair<int, const char*>{engine, "+10000 prio 79"}, {dispatcher, "+1000 prio 47"}}) {
+        const std::string line = "CreateThread " + std::to_string(t) + ": entry 002A8190 (func_002A8190) stack ";
+        const size_t found = r.output.find(line);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << r.output;
+        EXPECT_EQ(r.output.substr(r.output.find('\n', found) - strlen(tail), strlen(tail)), tail) << line;
     }
     EXPECT_EQ(thread_of(trace, "func_002AAB00"), dispatcher);
     // The frame step on the EngineObject's thread, run by its frame message; the kick and the pad

@@ -527,8 +527,10 @@ std::vector<DiscWord> build() {
              "the labelled window's widget +152, the fade level (read back through +156 as the opacity): the widget's "
              "opacity forwarder, which sets the active part's");
     t.chosen(0x004DC9F0 + 152, 0x002285F0, "the yes/no window's widget +152, the fade level: the same reading as the labelled window's");
-    for (uint32_t slot : {56u, 64u, 72u, 76u})
+    for (uint32_t slot : {56u, 64u, 72u, 76u}) {
         t.chosen(0x004DBC40 + slot, 0x00139830, "the labelled window's task slots: the task base's method that returns at once");
+        t.chosen(0x004DC9F0 + slot, 0x00139830, "the yes/no window's task slots: the task base's method that returns at once");
+    }
     t.chosen(0x004DBB80 + 180, 0x00144AD0,
              "the caption's text window part +180, the message selection: the text window's message selection");
     t.chosen(0x004DBB88 + 116, 0x00145E50, "the caption's text element part +116, the canvas clear: the text element's own");
