@@ -196,6 +196,13 @@ std::vector<DiscWord> build() {
     t.chosen(0x003D67D4, k_bss_end,
              "newlib's heap break: the end of the zero-filled area, where the break of a program laid out like this one "
              "starts (the value is the link's)");
+    t.chosen(0x003D9D68, k_texts + 0x400,
+             "newlib's current reentrancy record: one in the data (its error word 0), which the link puts where the "
+             "library's own static record lies");
+    for (uint32_t k = 0; k < 3; ++k)
+        t.chosen(k_texts + 0x404 + 4 * k, k_texts + 0x440 + 0x60 * k,
+                 "the reentrancy record's stdin, stdout and stderr: three zeroed FILE records in the data, as newlib's "
+                 "static record points at its own");
     const uint32_t channels[10] = {0x10008000, 0x10009000, 0x1000A000, 0x1000B000, 0x1000B400,
                                    0x1000C000, 0x1000C400, 0x1000C800, 0x1000D000, 0x1000D400};
     for (uint32_t c = 0; c < 10; ++c) t.given(0x003D6570 + 4 * c, channels[c], "DMA library's channel table: the channel's register block");
