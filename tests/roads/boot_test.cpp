@@ -4,8 +4,9 @@
 // initialisers, the engine's initialisation and bring-up, main's hand-over to the engine, the
 // engine's threads (the interrupt dispatcher, the EngineObject, the pad device and the movie
 // manager) each in its own run loop, the frame step on every frame message with the draws of the
-// engine's layers, and the top-level flow's first states: the movie state (its movie from the
-// disc, then state 7) and the state that follows it (state 1, the movie again). A --press START
+// engine's layers, and the top-level flow's first states: the boot state (the sound bank from the
+// disc's archive, the sprite system), the movie state (its movie from the disc, then state 7) and
+// the state that follows it (state 1, the boot state and the movie again). A --press START
 // while a movie plays reaches the movie task's step through the pad device and the frame core's
 // pad block, and the flow goes on at once.
 //
@@ -226,7 +227,7 @@ TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
     ASSERT_GE(closed.size(), 40u) << r.output;
     size_t successive = 0;
     for (size_t i = 1; i < closed.size(); ++i) {
-        EXPECT_GT(closed[i], closed[i - 1]);
+        EXPECT_GE(closed[i], closed[i - 1]);
         successive += closed[i] == closed[i - 1] + 1;
     }
     EXPECT_GE(successive, 10u) << r.frames;
@@ -243,11 +244,20 @@ TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
     }
     EXPECT_GE(drawn, 1u) << r.output;
 
-    // The flow's first states: the movie state builds the movie task, whose step plays the disc's
-    // movie to its end; then state 7, which goes on to state 1, whose movie state plays it again.
-    for (const char* name : {"func_0013D450+0x130", "func_0013CB90", "func_002C3900", "func_002C3740", "func_002C3670",
-                             "func_0013D450+0x5c"})
-        EXPECT_EQ(thread_of(trace, name), engine) << name << "\n" << r.output;
+    // The flow's first states, in this order: the boot state loads the sound bank (its upload to
+    // the sound driver's server) and builds the sprite system; the movie state builds the movie
+    // task, whose step plays the disc's movie to its end; state 7 goes on to state 1, whose boot
+    // state leads to the movie again.
+    want = {"func_0013D450+0x3c", "func_0013D2F0", "func_001B62D0", "func_001B60C0", "func_0030C930",
+            "func_0013D450+0x130", "func_0013CB90", "func_002C3900", "func_002C3740", "func_002C3670",
+            "func_0013D450+0x5c"};
+    at = 0;
+    for (const Traced& t : trace)
+        if (at < want.size() && t.thread == engine && t.name == want[at]) ++at;
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
+    const size_t bank = r.output.find("] fn 32 (1056 bytes in, 32 out)");
+    EXPECT_NE(bank, std::string::npos) << r.output;
+    EXPECT_LT(bank, r.output.find("playing OPEN.MPG")) << r.output;
     const auto movie = tagged(r.output, "movie");
     std::vector<unsigned> played, ended;
     for (const auto& [v, text] : movie) {

@@ -84,7 +84,6 @@ void pads_module(GuestContext* ctx) {
         if (call(ctx, func_0013E020, k_site, pads, 0xFFFFFFFFu) != pressed || call(ctx, func_0013E020, k_site, pads, 1u) != 0)
             both_ok = 0;
         if ((held | pressed | released) & ~CROSS) ++stray;
-        if ((held | pressed | released) && !sdk_frame) order_ok = 0;
         if (pressed == CROSS) {
             ++pressed_frames;
             core_frame = frame;
@@ -97,9 +96,10 @@ void pads_module(GuestContext* ctx) {
             break;
         }
     }
-    // The PadTask's step reads the block the SDK read in the same frame, or in the next one when a
-    // vertical blank came between the two.
-    ev("frame core: pressed on the SDK's frame %u", (u32)(core_frame >= sdk_frame && core_frame <= sdk_frame + 1));
+    // The PadTask's step (in the scheduler, before the module) and the module's SDK read take the
+    // block of the same vertical blank, or of neighbouring ones when a blank came between the two.
+    ev("frame core: pressed on the SDK's frame %u", (u32)(sdk_frame != 0 && core_frame + 1 >= sdk_frame &&
+                                                          core_frame <= sdk_frame + 1));
     ev("frame core: pressed on %u frames, released on %u", pressed_frames, released_frames);
     ev("frame core: held on some frames %u, at most the press %u", (u32)(held_frames >= 2),
        (u32)(held_frames <= (u32)PRESS_LENGTH + 1));

@@ -34,6 +34,7 @@ void le32(std::vector<uint8_t>& b, uint32_t v) {
 // ---- The archive's files ------------------------------------------------------------------------
 
 constexpr const char k_package_magic[] = "PKG";
+constexpr uint32_t k_boot_bank_file = 5660;  // the sound bank the flow's boot state loads (European)
 
 std::vector<uint8_t> pattern(uint32_t index, uint32_t size) {
     std::vector<uint8_t> b(size);
@@ -117,6 +118,7 @@ std::map<uint32_t, std::vector<uint8_t>> archive() {
     f[2] = pattern(2, 100);
     f[k_named_file] = pattern(k_named_file, 10000);
     f[k_bank_file] = bank();
+    f[k_boot_bank_file] = bank();
     f[k_music_file] = music().bytes();
     f[1560] = pattern(1560, 3000);
     f[2225] = resource_package({frame_picture()});
@@ -447,13 +449,14 @@ std::vector<DiscWord> build() {
                      "returns at once (no function is fixed for these slots)");
     }
     t.given(0x004DC320 + 44, 0x002C3670, "the movie task +44: its deletion by the top-level flow");
-    // The flow's jump table: state 1 (the state the preparation sets) runs the movie state, which
-    // plays movie 0 and goes on to state 7; every other state goes on to state 1.
+    // The flow's jump table: state 1 (the state the preparation sets) runs the boot state, which
+    // loads the sound bank and ends in state 4 (the European release code); state 4 runs the movie
+    // state, which plays movie 0 and goes on to state 7; every other state goes on to state 1.
     for (uint32_t s = 0; s < 18; ++s)
-        t.chosen(0x00418950 + 4 * s, 0x0013D450 + (s == 1 ? 0x130u : 0x5Cu),
-                 "top-level flow's jump table (disc data, the states told by their case entries): state 1 runs the movie "
-                 "state (a movie, then state 7), every other state goes on to state 1, so the flow plays its movie again "
-                 "and again");
+        t.chosen(0x00418950 + 4 * s, 0x0013D450 + (s == 1 ? 0x3Cu : s == 4 ? 0x130u : 0x5Cu),
+                 "top-level flow's jump table (disc data, the states told by their case entries): state 1 runs the boot "
+                 "state (the sound bank, then state 4), state 4 the movie state (a movie, then state 7), every other "
+                 "state goes on to state 1, so the flow boots and plays its movie again and again");
     t.chosen(0x004FFCD0, k_names + 0x80, "the movie name table: movie 0 is the disc's OPEN.MPG");
     t.text(k_names + 0x80, "OPEN.MPG", "the movie name table's movie 0", true);
 
