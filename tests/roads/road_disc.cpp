@@ -276,8 +276,8 @@ std::vector<DiscWord> build() {
 
     // ---- The engine's initialisation: the CRI IOP server, the ADX task, the stream buffers ----
     t.given(0x003FAE14, 0x90000200, "the CRI IOP server the ADX set-up binds to");
-    t.given(0x004DA3F0 + 8, 0x0029E060, "ADX task +8: its vertical-blank operation");
-    t.given(0x004DA3FC + 12, 0x0029E340, "ADX task's frame part +12: its frame operation, which the service registry calls");
+    t.given(0x004DA3F0 + 8, 0x0029E060, "AdxTask +8: func_0029E060, its vertical-blank operation");
+    t.given(0x004DA3FC + 12, 0x0029E340, "AdxTask's frame-task interface +12: func_0029E340, the frame operation, which the service registry calls");
     t.given(0x004DACB0 + 8, 0x002AA490, "FrameRegistration +8: func_002AA490, its deleting destructor");
     const uint32_t kinds[3][8] = {
         {0x00406450, 0x00266220, 0x002662D8, 0x00266418, 0x002664F8, 0x00266728, 0x00266638, 0x002664B0},
@@ -354,38 +354,38 @@ std::vector<DiscWord> build() {
     t.given(0x004DAD68 + 8, 0x002AB360, "AlignedBuffer +8: deleting destructor");
 
     // ---- The system's layout view and its packets ----
-    t.given(0x004C9DD0 + 44, 0x002A0E50, "the system's layout view +44: its projection");
-    t.given(0x004C9DD0 + 52, 0x00161FA0, "the system's layout view +52");
+    t.given(0x004C9DD0 + 44, 0x002A0E50, "LayoutView +44: func_002A0E50, the engine view's camera set-up (the projection)");
+    t.given(0x004C9DD0 + 52, 0x00161FA0, "LayoutView +52, which recomputes the projection: func_00161FA0, the projection update");
     t.chosen(0x004C9DD0 + 40, 0x00139830,
              "the system's layout view +40, the camera's draw start (view, target), which the draw step calls before its "
              "nodes: no function is given for it; the method that returns at once, so the view matrix stays as the "
              "view's own updates leave it");
-    t.given(0x004C9DE0 + 8, 0x00162880, "the layout view's view part +8: destructor");
-    t.given(0x004C9DE0 + 12, 0x00162890, "the layout view's view part +12: draw");
-    t.given(0x004C9DE0 + 16, 0x002A0880, "the layout view's view part +16: create (the draw target's)");
-    t.given(0x004C9DE0 + 20, 0x002A0830, "the layout view's view part +20: release");
+    t.given(0x004C9DE0 + 8, 0x00162880, "LayoutView's view part +8: func_00162880 (-192), the LayoutView destructor");
+    t.given(0x004C9DE0 + 12, 0x00162890, "LayoutView's view part +12, the issue slot: func_00162890 (-192), the engine's draw step of the view");
+    t.given(0x004C9DE0 + 16, 0x002A0880, "LayoutView's view part +16, called before the view is opened: func_002A0880, the draw target's create");
+    t.given(0x004C9DE0 + 20, 0x002A0830, "LayoutView's view part +20: func_002A0830, the draw target's release");
     t.given(0x004DAFD0 + 8, 0x002B13D0, "TestStatePacket +8: deleting destructor");
-    t.given(0x004DAF90 + 8, 0x002B1020, "the blend packet +8: deleting destructor");
-    t.given(0x004DAF90 + 16, 0x002B0F40, "the blend packet +16: send");
+    t.given(0x004DAF90 + 8, 0x002B1020, "BlendStatePacket +8: func_002B1020, its destructor");
+    t.given(0x004DAF90 + 16, 0x002B0F40, "BlendStatePacket +16: func_002B0F40, its send");
     t.chosen(0x004DAFD0 + 12, 0x00139830,
              "TestStatePacket +12, which the element layer's reset calls last: the task base's method that returns at "
              "once (no function is fixed for the slot)");
 
     // ---- The sound and movie layer ----
-    t.given(0x004DADF0 + 8, 0x002AD5C0, "file source +8: deleting destructor");
-    t.given(0x004DADF0 + 16, 0x002AD5B0, "file source +16: func_002AD5B0");
-    t.given(0x004DA390 + 8, 0x0029D520, "partition file source +8: deleting destructor");
-    t.given(0x004DA390 + 16, 0x0029D500, "partition file source +16");
-    t.chosen(0x004DA390 + 12, 0x0029E330, "partition file source +12, its kind query (1): the layer's function that returns 1");
-    t.given(0x004DA3B0 + 8, 0x0029D8E0, "ADXF file object +8: deleting destructor");
-    t.given(0x004DA3B0 + 12, 0x0029D860, "ADXF file object +12");
-    t.given(0x004DA3B0 + 20, 0x0029DB00, "ADXF file object +20");
-    t.given(0x004DA3D0 + 8, 0x0029DD90, "ADXF file object (second kind) +8: deleting destructor");
-    t.given(0x004DA3D0 + 12, 0x0029DD20, "ADXF file object (second kind) +12");
-    t.given(0x004DA3D0 + 20, 0x0029DB00, "ADXF file object (second kind) +20");
-    t.given(0x004CD850 + 12, 0x001B6510, "the sound bank +12");
-    t.given(0x004CD8D0 + 8, 0x001B7B20, "the stream wrapper +8: deleting destructor");
-    t.given(0x004DA368 + 8, 0x0029D3A0, "the stream channel +8: deleting destructor");
+    t.given(0x004DADF0 + 8, 0x002AD5C0, "FileSource +8: func_002AD5C0, its destructor (the name block freed)");
+    t.given(0x004DADF0 + 16, 0x002AD5B0, "FileSource +16: func_002AD5B0, the open-argument query of a plain FileSource (the name)");
+    t.given(0x004DA390 + 8, 0x0029D520, "PartitionFileSource +8: func_0029D520, its deleting destructor");
+    t.given(0x004DA390 + 16, 0x0029D500, "PartitionFileSource +16: func_0029D500, the open argument (the packed partition id)");
+    t.chosen(0x004DA390 + 12, 0x0029E330, "PartitionFileSource +12, the kind query (1, a file of an AFS partition): the layer's function that returns 1 (no function of the class is given for it)");
+    t.given(0x004DA3B0 + 8, 0x0029D8E0, "AdxfAfsFile +8: func_0029D8E0, its destructor");
+    t.given(0x004DA3B0 + 12, 0x0029D860, "AdxfAfsFile +12: func_0029D860, the open of the partition file");
+    t.given(0x004DA3B0 + 20, 0x0029DB00, "AdxfAfsFile +20: func_0029DB00, the file size in bytes");
+    t.given(0x004DA3D0 + 8, 0x0029DD90, "AdxfFile +8: func_0029DD90, its destructor");
+    t.given(0x004DA3D0 + 12, 0x0029DD20, "AdxfFile +12: func_0029DD20, the open by name");
+    t.given(0x004DA3D0 + 20, 0x0029DB00, "AdxfFile +20: func_0029DB00, the file size in bytes (the FileOpener's)");
+    t.given(0x004CD850 + 12, 0x001B6510, "SoundBank +12: func_001B6510, the initialisation with a voice slot count");
+    t.given(0x004CD8D0 + 8, 0x001B7B20, "the stream channel +8: func_001B7B20, its deleting destructor");
+    t.given(0x004DA368 + 8, 0x0029D3A0, "the stream wrapper +8: func_0029D3A0, its deleting destructor");
     t.chosen(0x003EDBEC, 1,
              "ADX library's server registration count: the library registers its servers separately (class 2 ADXT, class "
              "4 ADX); with one registration in class 5 alone, the disc archive's blocking load never ends");
@@ -472,7 +472,7 @@ std::vector<DiscWord> build() {
              "ResourcePackage +8, its deleting destructor: the archive file's, which closes it and frees it (no "
              "function of its own is fixed)");
     t.given(0x004C96B0 + 20, 0x001572D0, "ResourcePackage +20: the archive file's start of the read");
-    t.given(0x004C96B0 + 24, 0x00156B00, "ResourcePackage +24: its own still-reading test");
+    t.given(0x004C96B0 + 24, 0x00156B00, "ResourcePackage +24: func_00156B00, its finish-load step (1 while a read is in progress)");
     t.given(0x004C96B0 + 28, 0x00157110, "ResourcePackage +28: the archive file's close");
     t.given(0x004C96B0 + 32, 0x001570E0, "ResourcePackage +32: the archive file's size");
     const uint32_t dvd[][2] = {{0, 0x0025E6E8}, {4, 0x0025E760}, {8, 0x0025E878}, {16, 0x0025E990}, {20, 0x0025EB08},
