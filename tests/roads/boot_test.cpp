@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,15 @@ TEST(BootDisc, EveryWordStandsOnceWithItsReading) {
         if (w.chosen) ++chosen;
     }
     printf("disc words: %zu taken from the program's code, %zu chosen\n", road_disc::words().size() - chosen, chosen);
+    // The chosen ones, a line per reading with its count of words.
+    std::vector<std::pair<std::string, unsigned>> readings;
+    for (const road_disc::DiscWord& w : road_disc::words()) {
+        if (!w.chosen) continue;
+        auto it = std::find_if(readings.begin(), readings.end(), [&](const auto& r) { return r.first == w.reading; });
+        if (it == readings.end()) it = readings.insert(readings.end(), {w.reading, 0});
+        ++it->second;
+    }
+    for (const auto& [reading, count] : readings) printf("  chosen, %u word%s: %s\n", count, count == 1 ? "" : "s", reading.c_str());
 }
 
 struct BootRun {
