@@ -121,7 +121,8 @@ protected:
     BootRun run(unsigned blanks, const std::string& more) {
         const std::string out = dir_ + "/output.txt", frames = dir_ + "/frames.csv";
         const std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ +
-                                "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy KVORAN_GPU_STATS=1 "
+                                "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy KVORAN_GPU_STATS=1 KVORAN_AUDIO_DUMP='" + dir_ +
+                                "/sound.wav' "
                                 "KVORAN_FRAME_LOG='" + frames + "' timeout -s KILL 120 '" KVORAN_PORT_BIN
                                 "' --trace --iso game.iso --shot " + std::to_string(blanks) + " " + more + " >'" + out +
                                 "' 2>&1";
@@ -153,6 +154,15 @@ TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
     const BootRun r = run(k_blanks, "");
     ASSERT_EQ(r.status, 0) << r.output;  // the shot ended the run: no fatal dump, no hang
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output;
+    // The end of the run completed the sound output's WAV dump: its data size is what follows the
+    // header.
+    {
+        const std::string wav = read(dir_ + "/sound.wav");
+        ASSERT_GT(wav.size(), 44u);
+        uint32_t data = 0;
+        memcpy(&data, wav.data() + 40, 4);
+        EXPECT_EQ(data, wav.size() - 44);
+    }
     const std::vector<Traced> trace = trace_of(r.output);
     std::set<std::string> distinct;
     for (const Traced& t : trace) distinct.insert(t.name);
