@@ -6,7 +6,7 @@
 // manager) each in its own run loop, the frame step on every frame message with the draws of the
 // engine's layers, and the top-level flow's first states: the boot state (the sound bank from the
 // disc's archive, the sprite system), the movie state (its movie from the disc, then state 7) and
-// the state that follows it (state 1, the boot state and the movie again). A --press START
+// the state that follows it (state 7, the movie again). A --press START
 // while a movie plays reaches the movie task's step through the pad device and the frame core's
 // pad block, and the flow goes on at once.
 //
@@ -266,11 +266,10 @@ TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
 
     // The flow's first states, in this order: the boot state loads the sound bank (its upload to
     // the sound driver's server) and builds the sprite system; the movie state builds the movie
-    // task, whose step plays the disc's movie to its end; state 7 goes on to state 1, whose boot
-    // state leads to the movie again.
+    // task, whose step plays the disc's movie to its end and ends the task, which the flow
+    // deletes; state 7 runs the movie state again.
     want = {"func_0013D450+0x3c", "func_0013D2F0", "func_001B62D0", "func_001B60C0", "func_0030C930",
-            "func_0013D450+0x130", "func_0013CB90", "func_002C3900", "func_002C3740", "func_002C3670",
-            "func_0013D450+0x5c"};
+            "func_0013D450+0x130", "func_0013CB90", "func_002C3900", "func_002C3740", "func_002C3670"};
     at = 0;
     for (const Traced& t : trace)
         if (at < want.size() && t.thread == engine && t.name == want[at]) ++at;

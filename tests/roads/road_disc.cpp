@@ -450,13 +450,13 @@ std::vector<DiscWord> build() {
     }
     t.given(0x004DC320 + 44, 0x002C3670, "the movie task +44: its deletion by the top-level flow");
     // The flow's jump table: state 1 (the state the preparation sets) runs the boot state, which
-    // loads the sound bank and ends in state 4 (the European release code); state 4 runs the movie
-    // state, which plays movie 0 and goes on to state 7; every other state goes on to state 1.
+    // loads the sound bank and ends in state 4 (the European release code); states 4 and 7 run the
+    // movie state, which plays movie 0 and goes on to state 7; every other state goes on to state 1.
     for (uint32_t s = 0; s < 18; ++s)
-        t.chosen(0x00418950 + 4 * s, 0x0013D450 + (s == 1 ? 0x3Cu : s == 4 ? 0x130u : 0x5Cu),
+        t.chosen(0x00418950 + 4 * s, 0x0013D450 + (s == 1 ? 0x3Cu : s == 4 || s == 7 ? 0x130u : 0x5Cu),
                  "top-level flow's jump table (disc data, the states told by their case entries): state 1 runs the boot "
-                 "state (the sound bank, then state 4), state 4 the movie state (a movie, then state 7), every other "
-                 "state goes on to state 1, so the flow boots and plays its movie again and again");
+                 "state (the sound bank, then state 4), states 4 and 7 the movie state (a movie, then state 7), every "
+                 "other state goes on to state 1, so the flow boots once and then plays its movie again and again");
     t.chosen(0x004FFCD0, k_names + 0x80, "the movie name table: movie 0 is the disc's OPEN.MPG");
     t.text(k_names + 0x80, "OPEN.MPG", "the movie name table's movie 0", true);
 

@@ -80,6 +80,8 @@ void play_music(GuestContext* ctx) {
 
 void play_sound_effect(GuestContext* ctx) {
     const u32 bank = system_member(ctx, k_sound_bank);
+    // The flow's boot state loads the system's bank at start-up: the module's load waits for it.
+    for (u32 waited = 0; call(ctx, func_001B60C0, k_site, bank) != 0 && waited < 300; ++waited) next_frame(ctx);
     call(ctx, func_001B62D0, k_site, bank, k_bank_file, 0x001E0000u);
     u32 frames = 0;
     while (call(ctx, func_001B60C0, k_site, bank) != 0 && frames < 300) {
