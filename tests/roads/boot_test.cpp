@@ -6,9 +6,9 @@
 // manager) each in its own run loop, the frame step on every frame message with the draws of the
 // engine's layers, and the top-level flow's first states: the boot state (the sound bank from the
 // disc's archive, the sprite system), the movie state (its movie from the disc, then state 7) and
-// the state that follows it (state 7, the movie again). A --press START
+// the state that follows it (state 7, the item menu, which waits for the pads). A --press START
 // while a movie plays reaches the movie task's step through the pad device and the frame core's
-// pad block, and the flow goes on at once.
+// pad block, and the flow goes on at once; CIRCLE closes the item menu into the movie state.
 //
 // The test prints the count of distinct guest functions the run traced.
 #include <gtest/gtest.h>
@@ -267,9 +267,11 @@ TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
     // The flow's first states, in this order: the boot state loads the sound bank (its upload to
     // the sound driver's server) and builds the sprite system; the movie state builds the movie
     // task, whose step plays the disc's movie to its end and ends the task, which the flow
-    // deletes; state 7 runs the movie state again.
+    // deletes; state 7 runs the item-menu state, which builds the menu and its task, whose
+    // per-frame method then reads the pads every frame while no button comes.
     want = {"func_0013D450+0x3c", "func_0013D2F0", "func_001B62D0", "func_001B60C0", "func_0030C930",
-            "func_0013D450+0x130", "func_0013CB90", "func_002C3900", "func_002C3740", "func_002C3670"};
+            "func_0013D450+0x130", "func_0013CB90", "func_002C3900", "func_002C3740", "func_002C3670",
+            "func_0013D450+0x4c", "func_0013D140", "func_0013BE10", "func_0013BCD0", "func_0013C2A0", "func_0013BE40"};
     at = 0;
     for (const Traced& t : trace)
         if (at < want.size() && t.thread == engine && t.name == want[at]) ++at;
@@ -277,37 +279,41 @@ TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
     const size_t bank = r.output.find("] fn 32 (1056 bytes in, 32 out)");
     EXPECT_NE(bank, std::string::npos) << r.output;
     EXPECT_LT(bank, r.output.find("playing OPEN.MPG")) << r.output;
-    const auto movie = tagged(r.output, "movie");
     std::vector<unsigned> played, ended;
-    for (const auto& [v, text] : movie) {
+    for (const auto& [v, text] : tagged(r.output, "movie")) {
         if (text == "playing OPEN.MPG") played.push_back(v);
         if (text.rfind("ended at 1.0 s", 0) == 0) ended.push_back(v);
     }
-    ASSERT_GE(played.size(), 2u) << r.output;
-    ASSERT_GE(ended.size(), 1u) << r.output;
+    ASSERT_EQ(played.size(), 1u) << r.output;
+    ASSERT_EQ(ended.size(), 1u) << r.output;
     EXPECT_LT(played[0], ended[0]);
-    EXPECT_LT(ended[0], played[1]);
+    EXPECT_EQ(thread_of(trace, "func_0013C360"), -1) << "the menu was closed without a press";
 }
 
-// START pressed every few vertical blanks: the movie task's step reads it from the frame core's
-// pad block and skips its movie, so a movie is followed by the next one without having ended.
+// START and CIRCLE pressed in turn every few vertical blanks: the movie task's step reads START
+// from the frame core's pad block and skips its movie; the item-menu state reads CIRCLE, closes
+// the menu and goes on to state 4, whose movie state plays the movie again.
 TEST_F(Boot, APressReachesTheFlowThroughThePads) {
     std::string script;
-    for (unsigned v = 40; v + 20 < k_blanks; v += 12) script += (script.empty() ? "" : ",") + std::to_string(v) + ":START:4";
+    for (unsigned v = 40; v + 20 < k_blanks; v += 12)
+        script += (script.empty() ? "" : ",") + std::to_string(v) + ":START:4," + std::to_string(v + 6) + ":CIRCLE:4";
     const BootRun r = run(k_blanks, "--press " + script);
     ASSERT_EQ(r.status, 0) << r.output;
-    const auto movie = tagged(r.output, "movie");
-    unsigned skipped = 0;
+    unsigned played = 0, skipped = 0;
     bool playing = false;
-    for (const auto& [v, text] : movie) {
+    for (const auto& [v, text] : tagged(r.output, "movie")) {
         if (text == "playing OPEN.MPG") {
+            ++played;
             skipped += playing;
             playing = true;
         }
         if (text.rfind("ended at", 0) == 0) playing = false;
     }
+    EXPECT_GE(played, 2u) << r.output;
     EXPECT_GE(skipped, 1u) << r.output;
-    EXPECT_NE(r.output.find("func_0013E020"), std::string::npos);
+    const std::vector<Traced> trace = trace_of(r.output);
+    const int engine = thread_of(trace, "func_002A7900");
+    for (const char* name : {"func_0013E020", "func_0013C360", "func_0013C320"}) EXPECT_EQ(thread_of(trace, name), engine) << name;
 }
 
 }  // namespace

@@ -179,6 +179,7 @@ const TaskStep k_task_steps[] = {
     {0x004DCD20, 0x002DFD70, "the interlude task +68: its step"},
     {0x004DC320, 0x002C3740, "the movie task +68: its step, the movie player"},
     {0x004DC980, 0x002D9C50, "SaveFlow (the memory-card task) +68: its step"},
+    {0x004C8910, 0x0013C2A0, "ItemMenuTask +68: func_0013C2A0, its per-frame method"},
 };
 
 // Where the executable's own texts lie: a stretch of the data no code addresses.
@@ -449,14 +450,18 @@ std::vector<DiscWord> build() {
                      "returns at once (no function is fixed for these slots)");
     }
     t.given(0x004DC320 + 44, 0x002C3670, "the movie task +44: its deletion by the top-level flow");
+    t.given(0x004C8910 + 44, 0x0013BBE0, "ItemMenuTask +44: func_0013BBE0, its destructor (the Task's deleting slot)");
+    t.given(0x004C88E8 + 8, 0x0013C360, "ItemMenu +8: func_0013C360, its destroy (through its table at +24)");
+
     // The flow's jump table: state 1 (the state the preparation sets) runs the boot state, which
-    // loads the sound bank and ends in state 4 (the European release code); states 4 and 7 run the
-    // movie state, which plays movie 0 and goes on to state 7; every other state goes on to state 1.
+    // loads the sound bank and ends in state 4 (the European release code); state 4 runs the movie
+    // state, which plays movie 0 and goes on to state 7; state 7 runs the item-menu state, which
+    // CIRCLE closes into state 4; every other state goes on to state 1.
     for (uint32_t s = 0; s < 18; ++s)
-        t.chosen(0x00418950 + 4 * s, 0x0013D450 + (s == 1 ? 0x3Cu : s == 4 || s == 7 ? 0x130u : 0x5Cu),
+        t.chosen(0x00418950 + 4 * s, 0x0013D450 + (s == 1 ? 0x3Cu : s == 4 ? 0x130u : s == 7 ? 0x4Cu : 0x5Cu),
                  "top-level flow's jump table (disc data, the states told by their case entries): state 1 runs the boot "
-                 "state (the sound bank, then state 4), states 4 and 7 the movie state (a movie, then state 7), every "
-                 "other state goes on to state 1, so the flow boots once and then plays its movie again and again");
+                 "state (the sound bank, then state 4), state 4 the movie state (a movie, then state 7), state 7 the "
+                 "item-menu state (CIRCLE closes it into state 4), every other state goes on to state 1");
     t.chosen(0x004FFCD0, k_names + 0x80, "the movie name table: movie 0 is the disc's OPEN.MPG");
     t.text(k_names + 0x80, "OPEN.MPG", "the movie name table's movie 0", true);
 
