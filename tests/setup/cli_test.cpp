@@ -215,6 +215,15 @@ TEST_F(CliTest, ForeignAndModifiedImagesAreRefused) {
     EXPECT_EQ(b.lines(), QStringList{"This disc's executable is another build (a modified or translated version, like "
                                      "the Brazilian fan translation): the port needs the original European or "
                                      "Japanese release."});
+    // A boot line kvoran would not start, with a control character that must not reach the
+    // terminal raw.
+    ImageSpec outside;
+    outside.system_cnf = "BOOT2 = cdrom0:\\..\\out\x1bside.elf;1\r\n";
+    const ToolRun c = run({"--install", image(outside)});
+    EXPECT_EQ(c.code, 2);
+    EXPECT_EQ(c.lines(), QStringList{"This disc's SYSTEM.CNF starts \"..\\out\\x1Bside.elf\", which is no plain file "
+                                     "name (it holds a folder separator, \"..\" or a control character): kvoran "
+                                     "would not start it."});
     EXPECT_FALSE(QFileInfo::exists(install));
 }
 
