@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "setup/build_settings.h"
 #include "setup/files.h"
@@ -55,6 +57,33 @@ QString read_whole_image(ReadFile* source, const ImageCheck& check, QCryptograph
         if (progress) progress(done, check.image_size);
     }
     return done == check.image_size ? QString() : image_changed();
+}
+
+// The executable an install replaces, put back when the image cannot follow the new one into
+// place. One larger than any release's is no part of a working install and is not kept.
+struct OldExecutable {
+    bool existed = false;
+    bool kept = false;
+    QByteArray bytes;
+};
+
+OldExecutable keep_old_executable(const QString& path) {
+    OldExecutable old;
+    std::error_code error;
+    const std::filesystem::path native = native_path(path);
+    old.existed = std::filesystem::exists(std::filesystem::symlink_status(native, error));
+    QFile file(path);
+    if (old.existed && file.open(QIODevice::ReadOnly) && file.size() <= max_executable_bytes) {
+        old.bytes = file.readAll();
+        old.kept = old.bytes.size() == file.size();
+    }
+    return old;
+}
+
+void put_back(const QString& path, const OldExecutable& old) {
+    std::error_code error;
+    if (!old.existed) std::filesystem::remove(native_path(path), error);
+    else if (old.kept) write_whole_file(path, old.bytes);
 }
 
 }  // namespace
@@ -114,28 +143,57 @@ QString install_image(const QString& image_path, const ImageCheck& check, QByteA
             return no_space_text(folder, check.image_size);
     }
 
-    const QString executable_error = write_whole_file(folder + "/" + check.executable_name, check.executable);
-    if (!executable_error.isEmpty()) return executable_error;
+    // Both files are written under their temporary names and go into place only when both are
+    // whole, the executable first: a failure or a kill on the way leaves the old install as it
+    // was, and the next run removes what it left.
+    const QString executable_path = folder + "/" + check.executable_name;
+    FileWrite executable;
+    if (!begin_write(&executable, executable_path) ||
+        !write_bytes(&executable, check.executable.constData(), check.executable.size()) ||
+        !complete_write(&executable))
+        return cannot_write_text(executable_path, executable.error);
 
     QCryptographicHash hash(QCryptographicHash::Sha1);
     if (in_place) {
         const QString error = read_whole_image(&source, check, &hash, progress,
                                                [](const char*, qint64) { return QString(); });
-        if (!error.isEmpty()) return error;
+        if (!error.isEmpty()) {
+            abandon_write(&executable);
+            return error;
+        }
+        if (!commit_write(&executable)) return cannot_write_text(executable_path, executable.error);
         *digest = hash.result().toHex();
         return QString();
     }
 
     FileWrite image;
-    if (!begin_write(&image, destination)) return cannot_write_text(destination, image.error);
+    if (!begin_write(&image, destination)) {
+        abandon_write(&executable);
+        return cannot_write_text(destination, image.error);
+    }
     const QString error = read_whole_image(&source, check, &hash, progress, [&](const char* data, qint64 size) {
         return write_bytes(&image, data, size) ? QString() : cannot_write_text(destination, image.error);
     });
     if (!error.isEmpty()) {
         abandon_write(&image);
+        abandon_write(&executable);
         return error;
     }
-    if (!finish_write(&image)) return cannot_write_text(destination, image.error);
+    if (!complete_write(&image)) {
+        abandon_write(&executable);
+        return cannot_write_text(destination, image.error);
+    }
+    const OldExecutable old = keep_old_executable(executable_path);
+    if (!commit_write(&executable)) {
+        abandon_write(&image);
+        if (executable.renamed) put_back(executable_path, old);
+        return cannot_write_text(executable_path, executable.error);
+    }
+    if (!commit_write(&image)) {
+        // Past its rename the new image stands, and the executable with it.
+        if (!image.renamed) put_back(executable_path, old);
+        return cannot_write_text(destination, image.error);
+    }
     *digest = hash.result().toHex();
     return QString();
 }

@@ -353,15 +353,19 @@ TEST_F(CliTest, TheNextRunRemovesWhatAnInterruptedCopyLeft) {
     const QString path = image(spec);
     const ToolRun r = run({"--install", path, "--no-font"});
     EXPECT_TRUE(r.crashed);
+    // Neither file is in place: the executable waits under its temporary name for the image.
     EXPECT_FALSE(QFileInfo::exists(disc("game.iso")));
     EXPECT_TRUE(QFileInfo::exists(disc("game.iso.part")));
-    EXPECT_TRUE(QFileInfo::exists(disc("SLES_908.17")));
+    EXPECT_FALSE(QFileInfo::exists(disc("SLES_908.17")));
+    EXPECT_TRUE(QFileInfo::exists(disc("SLES_908.17.part")));
 
     child_setup = nullptr;
     const ToolRun next = run({"--install", path, "--no-font", "--no-shortcut"});
     EXPECT_EQ(next.code, 0);
-    EXPECT_EQ(next.lines().value(1),
-              "Removed " + disc("game.iso.part") + ", left unfinished by an interrupted install.");
+    EXPECT_EQ(next.lines().mid(1, 2),
+              QStringList({"Removed " + disc("SLES_908.17.part") + ", left unfinished by an interrupted install.",
+                           "Removed " + disc("game.iso.part") + ", left unfinished by an interrupted install."}));
+    EXPECT_FALSE(QFileInfo::exists(disc("SLES_908.17.part")));
     EXPECT_EQ(file_bytes(disc("game.iso")), file_bytes(path));
     EXPECT_FALSE(QFileInfo::exists(disc("game.iso.part")));
 }
@@ -455,9 +459,47 @@ struct ReplacingTest : CliTest {
             QDirIterator it(folder, {"*.part"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (it.hasNext()) found << it.next();
         }
+        found.sort();
         return found;
     }
+    // The install as it was, once what an interrupted run left is set aside.
+    bool old_install_intact_beside_leftovers() const {
+        auto now = files_under(install);
+        for (const QString& part : leftovers()) now.erase(part.mid(install.size()));
+        return now == old_install;
+    }
 };
+
+// The case: a copy that fails (the file grows past what the system allows) or is
+// killed by it keeps the old install byte for byte, with nothing of the new one in place.
+TEST_F(ReplacingTest, ACopyThatFailsOrIsKilledKeepsTheOldInstallWhole) {
+    ImageSpec spec;
+    spec.padding_bytes = 30 << 20;
+    const QString large = image(spec, "large.iso");
+    for (bool kill : {false, true}) {
+        SCOPED_TRACE(kill ? "killed" : "failed");
+        child_setup = [kill] { limit_file_size(kill); };
+        const ToolRun r = run({"--install", large, "--no-font", "--no-shortcut"});
+        if (kill) {
+            EXPECT_TRUE(r.crashed);
+            EXPECT_EQ(leftovers(), QStringList({disc("SLES_908.17.part"), disc("game.iso.part")}));
+        } else {
+            EXPECT_EQ(r.code, 3);
+            EXPECT_EQ(r.lines().last(),
+                      "Can't write " + disc("game.iso") + ": the file is too large for this disk's file system.");
+            EXPECT_EQ(leftovers(), QStringList());
+        }
+        EXPECT_TRUE(old_install_intact_beside_leftovers());
+        EXPECT_FALSE(QFileInfo::exists(disc("SLES_908.17")));
+    }
+    child_setup = nullptr;
+    const ToolRun next = run({"--install", large, "--no-font", "--no-shortcut"});
+    EXPECT_EQ(next.code, 0) << str(next.out);
+    EXPECT_TRUE(next.lines().contains("Removed " + disc("SLES_908.17.part") + ", left unfinished by an interrupted install."));
+    EXPECT_TRUE(next.lines().contains("Removed " + disc("game.iso.part") + ", left unfinished by an interrupted install."));
+    EXPECT_EQ(file_bytes(disc("game.iso")), file_bytes(large));
+    EXPECT_EQ(leftovers(), QStringList());
+}
 
 TEST_F(ReplacingTest, AFullDiskDuringEachFileKeepsItsOldVersion) {
     FontServer server;
@@ -536,10 +578,15 @@ TEST_F(ReplacingTest, AKillAtEveryStepLeavesTheOldOrTheNewInstall) {
                 // Only once the new image has its name is the new install the one in place.
                 const bool replaced = QString(file) == "game.iso" && QString(step) == "renamed";
                 EXPECT_EQ(new_install_complete(), replaced);
+                // Between the two renames, the one moment no write is going on, the new
+                // executable stands beside the old image, which still starts its own.
+                const bool between = (QString(file) == "SLES_908.17" && QString(step) == "renamed") ||
+                                     (QString(file) == "game.iso" && QString(step) == "rename");
+                EXPECT_EQ(QFileInfo::exists(disc("SLES_908.17")), replaced || between);
                 if (!replaced) {
                     auto now = files_under(install);
                     for (const QString& part : leftovers()) now.erase(part.mid(install.size()));
-                    now.erase("/disc/SLES_908.17");  // the other release's executable, written first
+                    if (between) now.erase("/disc/SLES_908.17");
                     EXPECT_TRUE(now == old_install);
                 }
 
