@@ -200,6 +200,46 @@ TEST_F(CliTest, UsageErrors) {
         QString::fromUtf8("--install recebe o caminho da imagem do disco, não a opção --4-3.\n")));
 }
 
+// What the tool does not know ends it before anything is checked, written or downloaded.
+TEST_F(CliTest, ArgumentsItDoesNotKnowAreRefused) {
+    FontServer server;
+    server.reply(200, to_bytes(setup_fixtures::font_body(150000)));
+    env.insert("KVORAN_SETUP_TEST_FONT_URL", server.url());
+    const QString path = image({});
+    const QString help = " (" + tool + " --help lists the options)\n";
+    struct Case {
+        QStringList args;
+        QString err;
+    } cases[] = {
+        {{"--install", path, "--no-shortcuts"}, "unknown option --no-shortcuts" + help},
+        {{"--nofont", "--install", path}, "unknown option --nofont" + help},
+        {{"--install", path, "--install", path}, "--install is given twice" + help},
+        {{"--install", path, "other.iso"}, "unexpected argument other.iso" + help},
+        {{"--install", path, "-"}, "unexpected argument -" + help},
+        // The window's options.
+        {{"--screenshot", root.path() + "/shot.png", "--isos", path}, "unknown option --isos" + help},
+        {{"-platform", "offscreen"}, "unknown option -platform" + help},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.args.join(' ')));
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(QFileInfo::exists(install));
+    EXPECT_FALSE(QFileInfo::exists(menu_entry()));
+    EXPECT_FALSE(QFileInfo::exists(root.path() + "/shot.png"));
+    EXPECT_EQ(server.requests, 0);
+    env.insert("LANG", "pt_BR.UTF-8");
+    EXPECT_EQ(run({"--install", path, "--no-shortcuts"}).err,
+              QString::fromUtf8("opção desconhecida --no-shortcuts (") + tool + " --help lista as opções)\n");
+    EXPECT_EQ(run({"--install", path, "--install", path}).err,
+              QString::fromUtf8("--install dado duas vezes (") + tool + " --help lista as opções)\n");
+    EXPECT_EQ(run({"--install", path, "x"}).err,
+              QString::fromUtf8("argumento inesperado x (") + tool + " --help lista as opções)\n");
+}
+
 TEST_F(CliTest, ForeignAndModifiedImagesAreRefused) {
     ImageSpec foreign;
     foreign.with_european = false;
