@@ -297,6 +297,17 @@ QString error_reason(int error) {
     }
 }
 
+QString open_error_reason(int error) {
+    // For a file being read, a missing name is the file itself, not its folder.
+    if (error == ENOENT) return pick_text("there is no file of that name", "não há arquivo com esse nome");
+    return error_reason(error);
+}
+
+QString reason_sentence(const QString& reason) {
+    if (reason.isEmpty()) return QString();
+    return " " + reason.left(1).toUpper() + reason.mid(1) + ".";
+}
+
 QString cannot_write_text(const QString& path, const QString& reason) {
     return pick_text("Can't write %1: %2.", "Não foi possível gravar %1: %2.").arg(path, reason);
 }

@@ -30,6 +30,10 @@ QString dangling_link_in(const QString& path);
 
 // Why a file could not be read or written, for the user, from the system's error number.
 QString error_reason(int error);
+// Why a file could not be opened for reading, for the user, from the system's error number.
+QString open_error_reason(int error);
+// A reason as a sentence of its own, after a text that stands as it is.
+QString reason_sentence(const QString& reason);
 // "Can't write <path>: <reason>."
 QString cannot_write_text(const QString& path, int error);
 QString cannot_write_text(const QString& path, const QString& reason);

@@ -70,6 +70,11 @@ const Texts kIncomplete = {
     "download was cut short). Make the image again.",
     "Esta imagem está incompleta: o arquivo termina depois de %1 dos %2 setores de que o disco precisa (a cópia "
     "ou o download foi interrompido). Faça a imagem de novo."};
+const Texts kCutInDescriptor = {
+    "This image is incomplete: the file ends inside its volume descriptor (sector 16), so the copy or the download "
+    "was cut short. Make the image again.",
+    "Esta imagem está incompleta: o arquivo termina dentro do descritor de volume (setor 16), então a cópia ou o "
+    "download foi interrompido. Faça a imagem de novo."};
 const Texts kNotImage = {"This is not a disc image (ISO 9660).", "Isto não é uma imagem de disco (ISO 9660)."};
 const Texts kOtherBuild = {
     "This disc's executable is another build (a modified or translated version, like the Brazilian fan "
@@ -216,13 +221,15 @@ ImageCheck check_image(const QString& path) {
     ReadFile source;
     const OpenOutcome opened = open_for_reading(&source, path);
     if (opened != OpenOutcome::opened) {
-        check.message = text(opened == OpenOutcome::not_regular ? kNotRegular : kCannotOpen);
+        check.message = opened == OpenOutcome::not_regular
+                            ? text(kNotRegular)
+                            : text(kCannotOpen) + reason_sentence(open_error_reason(source.error));
         return check;
     }
     QFile image;
     if (!image.open(source.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         close_reading(&source);
-        check.message = text(kCannotOpen);
+        check.message = text(kCannotOpen) + reason_sentence(image.errorString());
         return check;
     }
     check.image_size = image.size();
@@ -242,7 +249,12 @@ ImageCheck check_image(const QString& path) {
     }
 
     const QByteArray pvd = read_sectors(image, 16, 2048);
-    if (pvd.size() < 2048 || pvd.mid(1, 5) != "CD001") {
+    // The signature was there: a descriptor that is not whole is a file cut short inside it.
+    if (pvd.size() < 2048) {
+        check.message = text(kCutInDescriptor);
+        return check;
+    }
+    if (pvd.mid(1, 5) != "CD001") {
         check.message = text(kOtherGame);
         return check;
     }

@@ -16,7 +16,13 @@
 namespace setup {
 namespace {
 
-QString image_not_opened() { return pick_text("The image can't be opened.", "A imagem não pode ser aberta."); }
+QString image_not_opened(OpenOutcome outcome, int error) {
+    const QString reason = outcome == OpenOutcome::not_regular
+                               ? pick_text("it is no longer a file but a folder, a device or a pipe",
+                                           "ela não é mais um arquivo, e sim uma pasta, um dispositivo ou um pipe")
+                               : open_error_reason(error);
+    return pick_text("The image can't be opened.", "A imagem não pode ser aberta.") + reason_sentence(reason);
+}
 
 QString unfinished_copy_text(const QString& path) {
     return pick_text("%1 is the unfinished copy an interrupted install left behind, not your disc image: choose the "
@@ -126,7 +132,8 @@ QString install_image(const QString& image_path, const ImageCheck& check, QByteA
     // Nothing is written before the source is known to be readable and not one of the install's
     // own files: copying a file onto itself truncates it.
     ReadFile source;
-    if (open_for_reading(&source, image_path) != OpenOutcome::opened) return image_not_opened();
+    const OpenOutcome opened = open_for_reading(&source, image_path);
+    if (opened != OpenOutcome::opened) return image_not_opened(opened, source.error);
     struct Closer {
         ReadFile* file;
         ~Closer() { close_reading(file); }

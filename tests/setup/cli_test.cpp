@@ -430,7 +430,8 @@ TEST_F(CliTest, SpeaksThePortugueseOfAnyCountry) {
                                           "Pronto: rode " + tool_dir + "/kvoran"}));
     }
     env.insert("LANG", "de_DE.UTF-8");
-    EXPECT_EQ(run({"--install", root.path() + "/none.iso"}).lines(), QStringList{"The file can't be opened."});
+    EXPECT_EQ(run({"--install", root.path() + "/none.iso"}).lines(),
+              QStringList{"The file can't be opened. There is no file of that name."});
 }
 
 TEST_F(CliTest, ScreenshotsOfTheWindowInBothLanguages) {

@@ -63,7 +63,22 @@ TEST_F(CheckTest, RecognisesTheJapaneseImage) {
 }
 
 TEST_F(CheckTest, RefusesWhatIsNoImage) {
-    EXPECT_EQ(str(check_image(folders.path("missing.iso")).message), "The file can't be opened.");
+    // The reason comes after the text, from the system's error.
+    EXPECT_EQ(str(check_image(folders.path("missing.iso")).message),
+              "The file can't be opened. There is no file of that name.");
+    ASSERT_TRUE(put_file(folders.path("file"), "x"));
+    EXPECT_EQ(str(check_image(folders.path("file/image.iso")).message),
+              "The file can't be opened. A file stands where one of its folders should be.");
+    ASSERT_TRUE(setup_fixtures::write_file(str(folders.path("image.iso")), setup_fixtures::build_image()));
+    {
+        ScopedEnv fault("KVORAN_SETUP_TEST_FAULT", "open:image.iso:EACCES");
+        EXPECT_EQ(str(check_image(folders.path("image.iso")).message), "The file can't be opened. Permission denied.");
+    }
+    {
+        ScopedEnv fault("KVORAN_SETUP_TEST_FAULT", "open:image.iso:EIO");
+        EXPECT_EQ(str(check_image(folders.path("image.iso")).message),
+                  "The file can't be opened. An input/output error: the disk may be damaged.");
+    }
     // Ends before sector 16 in every layout.
     const ImageCheck short_file = check(std::vector<uint8_t>(16 * 2048 + 5, 0));
     EXPECT_FALSE(short_file.ok);
@@ -270,6 +285,16 @@ TEST_F(CheckTest, AShortImageIsRefusedInEveryLayout) {
                                           "the image again.");
             EXPECT_TRUE(c.executable.isEmpty());
         }
+        // Cut inside the volume descriptor, which holds the disc's size: it is short, not another
+        // game.
+        for (size_t inside : {(size_t)10, (size_t)1000, (size_t)2040}) {
+            SCOPED_TRACE(inside);
+            const size_t cut = 16 * sector + sector_layouts[layout].data_offset + inside;
+            const ImageCheck c = check(std::vector<uint8_t>(whole.begin(), whole.begin() + (long)cut));
+            EXPECT_FALSE(c.ok);
+            EXPECT_EQ(str(c.message), "This image is incomplete: the file ends inside its volume descriptor (sector "
+                                      "16), so the copy or the download was cut short. Make the image again.");
+        }
         // Whole, or with more after it, the image passes.
         std::vector<uint8_t> longer = whole;
         longer.resize(whole.size() + 5000, 0);
@@ -282,6 +307,9 @@ TEST_F(CheckTest, AShortImageIsRefusedInEveryLayout) {
                                   " dos " + std::to_string(sectors) +
                                   " setores de que o disco precisa (a cópia ou o download foi interrompido). Faça a "
                                   "imagem de novo.");
+    EXPECT_EQ(str(check(std::vector<uint8_t>(plain.begin(), plain.begin() + 16 * 2048 + 500)).message),
+              "Esta imagem está incompleta: o arquivo termina dentro do descritor de volume (setor 16), então a cópia "
+              "ou o download foi interrompido. Faça a imagem de novo.");
 }
 
 TEST_F(CheckTest, OnlyARegularFileIsAnImage) {
@@ -313,7 +341,8 @@ TEST_F(CheckTest, ReadSectorsClipsToTheCountAndTheFile) {
 
 TEST_F(CheckTest, SpeaksPortugueseWhenAsked) {
     portuguese = true;
-    EXPECT_EQ(str(check_image(folders.path("missing.iso")).message), "O arquivo não pode ser aberto.");
+    EXPECT_EQ(str(check_image(folders.path("missing.iso")).message),
+              "O arquivo não pode ser aberto. Não há arquivo com esse nome.");
     ImageSpec spec;
     spec.with_european = false;
     EXPECT_EQ(str(check(setup_fixtures::build_image(spec)).message),

@@ -115,7 +115,10 @@ TEST_F(InstallTest, ReportsWhatCouldNotBeWritten) {
     // The image went away after the check: nothing is written.
     install_dir = folders.install;
     ASSERT_TRUE(QFile::remove(image));
-    EXPECT_EQ(str(install_image(image, check, &digest, {})), "The image can't be opened.");
+    EXPECT_EQ(str(install_image(image, check, &digest, {})), "The image can't be opened. There is no file of that name.");
+    ASSERT_TRUE(QDir().mkpath(image));
+    EXPECT_EQ(str(install_image(image, check, &digest, {})),
+              "The image can't be opened. It is no longer a file but a folder, a device or a pipe.");
     EXPECT_FALSE(QFileInfo::exists(disc()));
 }
 
