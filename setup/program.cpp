@@ -1,10 +1,16 @@
 #include "setup/program.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
+#include <QImageWriter>
 #include <QPixmap>
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -158,6 +164,32 @@ void print_error(const QString& text) {
     std::fflush(stderr);
 }
 
+// Saves the window's picture in the format its name's suffix gives. Empty, or why it could not
+// be saved; a missing folder is not made for it.
+QString save_picture(const QPixmap& picture, const QString& name) {
+    const QString given = QDir::fromNativeSeparators(name);
+    const QString path = QDir::isRelativePath(given) ? QDir::currentPath() + "/" + given : given;
+    std::error_code error;
+    const qsizetype slash = path.lastIndexOf('/');
+    const QString folder = slash <= 0 ? QString("/") : path.left(slash);
+    const std::filesystem::file_status status = std::filesystem::status(native_path(folder), error);
+    if (!std::filesystem::exists(status)) return cannot_write_text(path, ENOENT);
+    if (!std::filesystem::is_directory(status)) return cannot_write_text(path, ENOTDIR);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const qsizetype dot = path.lastIndexOf('.');
+    const QByteArray format = dot > slash ? path.mid(dot + 1).toLower().toLatin1() : QByteArray();
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(picture.toImage())) {
+        if (writer.error() != QImageWriter::UnsupportedFormatError) return cannot_write_text(path, writer.errorString());
+        return cannot_write_text(path, pick_text("its name ends in no picture format this tool writes (such as .png)",
+                                                 "o nome dele não termina em um formato de imagem que esta ferramenta "
+                                                 "grava (como .png)"));
+    }
+    return write_whole_file(path, bytes);
+}
+
 int window_mode(int argc, char** argv, const QStringList& args) {
     QApplication application(argc, argv);
     apply_style(application);
@@ -172,7 +204,11 @@ int window_mode(int argc, char** argv, const QStringList& args) {
             const qsizetype m = args.indexOf("--iso");
             if (m >= 0 && m + 1 < args.size()) window.set_image(args[m + 1]);
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-            window.grab().save(args[s + 1]);
+            const QString failure = save_picture(window.grab(), args[s + 1]);
+            if (!failure.isEmpty()) {
+                print_error(failure);
+                code = 1;
+            }
         } else {
             code = QApplication::exec();
         }

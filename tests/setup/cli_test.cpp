@@ -460,6 +460,40 @@ TEST_F(CliTest, ScreenshotsOfTheWindowInBothLanguages) {
     EXPECT_FALSE(QFileInfo::exists(root.path() + "/no.png"));
 }
 
+// A picture that cannot be saved ends the run with the reason and exit status 1; no folder is
+// made for it.
+TEST_F(CliTest, AScreenshotThatCannotBeSavedSaysWhy) {
+    const QString path = image({});
+    ASSERT_TRUE(put_file(root.path() + "/plain", "x"));
+    struct Case {
+        QString shot;
+        QString err;
+    } cases[] = {
+        {root.path() + "/missing/shot.png", "Can't write " + root.path() + "/missing/shot.png: its folder is missing.\n"},
+        {root.path() + "/plain/shot.png",
+         "Can't write " + root.path() + "/plain/shot.png: a file stands where one of its folders should be.\n"},
+        {root.path() + "/shot.unknown", "Can't write " + root.path() +
+                                            "/shot.unknown: its name ends in no picture format this tool writes "
+                                            "(such as .png).\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.shot));
+        const ToolRun r = run({"--screenshot", c.shot, "--iso", path});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.endsWith(c.err)) << str(r.err);  // after whatever Qt says of its own
+        EXPECT_FALSE(QFileInfo::exists(c.shot));
+    }
+    EXPECT_FALSE(QFileInfo::exists(root.path() + "/missing"));
+    env.insert("LANG", "pt_BR.UTF-8");
+    EXPECT_TRUE(run({"--screenshot", root.path() + "/missing/shot.png"})
+                    .err.endsWith(QString::fromUtf8("Não foi possível gravar ") + root.path() +
+                                  QString::fromUtf8("/missing/shot.png: a pasta dele não existe.\n")));
+    // A relative name lands in the working folder.
+    env.insert("LANG", "C.UTF-8");
+    EXPECT_EQ(run({"--screenshot", "relative.png"}).code, 0);
+    EXPECT_FALSE(QImage(root.path() + "/relative.png").isNull());
+}
+
 // Every file in and under a folder, with its bytes: an install as a reader sees it.
 std::map<QString, QByteArray> files_under(const QString& folder) {
     std::map<QString, QByteArray> files;
