@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <map>
 #include <signal.h>
@@ -458,6 +459,43 @@ TEST_F(CliTest, ScreenshotsOfTheWindowInBothLanguages) {
     const ToolRun cli = run({"--install", path, "--screenshot", root.path() + "/no.png", "--no-font"});
     EXPECT_EQ(cli.code, 0);
     EXPECT_FALSE(QFileInfo::exists(root.path() + "/no.png"));
+}
+
+// The window's check-mark picture lives in a temporary folder of its own, which goes with the
+// window however it ends: closed, or ended by a signal.
+TEST_F(CliTest, TheCheckMarkFolderGoesWithTheWindow) {
+    const QString temporary = root.path() + "/temporary";
+    QDir().mkpath(temporary);
+    env.insert("TMPDIR", temporary);
+    const QString runtime = root.path() + "/runtime";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    const auto left = [&] { return QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); };
+
+    ASSERT_EQ(run({"--screenshot", root.path() + "/shot.png"}).code, 0);
+    EXPECT_EQ(left(), QStringList());
+
+    for (int signal_number : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal_number);
+        QProcess window;
+        window.setProcessEnvironment(env);
+        window.setWorkingDirectory(root.path());
+        window.start(tool, {});
+        ASSERT_TRUE(window.waitForStarted());
+        // The picture is drawn before the window shows.
+        QDeadlineTimer deadline(60000);
+        bool drawn = false;
+        while (!drawn && !deadline.hasExpired() && window.state() == QProcess::Running) {
+            for (const QString& folder : left()) drawn = drawn || QFileInfo::exists(temporary + "/" + folder + "/check.png");
+            if (!drawn) QThread::msleep(20);
+        }
+        ASSERT_TRUE(drawn) << str(left().join(' '));
+        ::kill((pid_t)window.processId(), signal_number);
+        ASSERT_TRUE(window.waitForFinished(60000));
+        EXPECT_EQ(window.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(left(), QStringList());
+    }
 }
 
 // A picture that cannot be saved ends the run with the reason and exit status 1; no folder is
