@@ -109,7 +109,7 @@ QString unfinished_copy_refusal(const QString& image_path) {
 }
 
 bool space_is_enough(qint64 image_size, bool measured, qint64 available) {
-    return !measured || image_size + free_space_margin < available;
+    return !measured || available <= 0 || image_size + free_space_margin < available;
 }
 
 QString size_text(qint64 bytes) {

@@ -41,7 +41,8 @@ QString redump_verdict(const QByteArray& digest, bool european);
 
 // The free-space rule: the copy goes ahead only when the free space exceeds the image by more
 // than the margin (the old game.iso stays until the new one is complete, so it frees nothing).
-// A storage whose free space cannot be measured is not tested.
+// A storage whose free space cannot be measured, or that reports none (some file systems give no
+// figure), is not tested: the copy to the temporary names keeps the old install if it is full.
 bool space_is_enough(qint64 image_size, bool measured, qint64 available);
 QString no_space_text(const QString& folder, qint64 image_size);
 

@@ -765,26 +765,41 @@ TEST_F(ReplacingTest, AFullFileSystemKeepsTheOldInstall) {
     if (!namespaces_usable()) GTEST_SKIP() << "no mount namespace here; the injected faults stand for it";
     ASSERT_TRUE(put_file(disc("SLES_908.17"), to_bytes(setup_fixtures::executable(true))));
     old_install = files_under(install);
-    // The install folder on a small file system filled to the last byte.
+    // The install folder on a small file system filled to the last byte, then with a little
+    // room made again.
     const QString staged = root.path() + "/staged";
-    ASSERT_TRUE(QDir().rename(install, staged));
-    ASSERT_TRUE(QDir().mkpath(install));
     env.insert("TOOL", tool);
     env.insert("STAGED", staged);
     env.insert("INSTALL", install);
     const char script[] =
         "set -e; mount -t tmpfs -o size=1m tmpfs \"$INSTALL\"; cp -a \"$STAGED/.\" \"$INSTALL/\";"
-        "dd if=/dev/zero of=\"$INSTALL/filler\" bs=4096 2>/dev/null || true; set +e;"
-        "\"$TOOL\" \"$@\"; code=$?; rm \"$INSTALL/filler\";"
+        "dd if=/dev/zero of=\"$INSTALL/filler\" bs=4096 2>/dev/null || true; truncate -s -$FREE \"$INSTALL/filler\";"
+        "set +e; \"$TOOL\" \"$@\"; code=$?; rm \"$INSTALL/filler\";"
         "rm -rf \"$STAGED\"; mkdir \"$STAGED\"; cp -a \"$INSTALL/.\" \"$STAGED/\"; exit $code";
-    const ToolRun r = run_program("unshare", {"-m", "sh", "-c", script, "sh", "--install", new_image, "--no-font"});
-    ASSERT_TRUE(QDir().rmdir(install));
-    ASSERT_TRUE(QDir().rename(staged, install));
-    EXPECT_EQ(r.code, 3) << str(r.out) << str(r.err);
-    EXPECT_EQ(r.lines(), QStringList({kEuropeOk, "Not enough free space in " + install + "/disc (" +
-                                                     setup::size_text(QFileInfo(new_image).size()) + " needed)."}));
-    EXPECT_TRUE(old_install_intact());
-    EXPECT_EQ(file_bytes(disc("SLES_908.17")), to_bytes(setup_fixtures::executable(true)));
+    for (int free_bytes : {0, 65536}) {
+        SCOPED_TRACE(free_bytes);
+        ASSERT_TRUE(QDir().rename(install, staged));
+        ASSERT_TRUE(QDir().mkpath(install));
+        env.insert("FREE", QString::number(free_bytes));
+        const ToolRun r =
+            run_program("unshare", {"-m", "sh", "-c", script, "sh", "--install", new_image, "--no-font"});
+        ASSERT_TRUE(QDir().rmdir(install));
+        ASSERT_TRUE(QDir().rename(staged, install));
+        EXPECT_EQ(r.code, 3) << str(r.out) << str(r.err);
+        EXPECT_EQ(r.lines().value(0), kEuropeOk);
+        if (free_bytes == 0) {
+            // No free byte is no figure to go by: the copy to the temporary names finds the disk
+            // full.
+            EXPECT_TRUE(r.lines().value(1).startsWith("Can't write " + install + "/disc/")) << str(r.out);
+            EXPECT_TRUE(r.lines().value(1).endsWith(": the disk is full.")) << str(r.out);
+        } else {
+            EXPECT_EQ(r.lines().value(1), "Not enough free space in " + install + "/disc (" +
+                                              setup::size_text(QFileInfo(new_image).size()) + " needed).");
+        }
+        EXPECT_EQ(r.lines().size(), 2);
+        EXPECT_TRUE(old_install_intact());
+        EXPECT_EQ(file_bytes(disc("SLES_908.17")), to_bytes(setup_fixtures::executable(true)));
+    }
 }
 
 TEST_F(CliTest, AReadOnlyHomeIsReported) {

@@ -264,8 +264,12 @@ TEST(FreeSpace, NeedsMoreThanTheImageAndTheMargin) {
     } cases[] = {
         {true, image + free_space_margin, false},
         {true, image + free_space_margin + 1, true},
-        {true, 0, false},  // a full disk
+        // A storage that reports no free byte gives no figure to go by (some file systems do not
+        // tell): the copy to the temporary name finds out, and keeps the old install if it is
+        // really full.
+        {true, 0, true},
         {false, 0, true},  // a storage that cannot tell
+        {true, 1, false},
     };
     for (const Case& c : cases) EXPECT_EQ(space_is_enough(image, c.measured, c.available), c.enough);
 
