@@ -154,16 +154,24 @@ struct OldInstall {
     }
 };
 
+// A checked European image of three chunks, and the old install it is to replace.
+struct ReplacingInstallTest : InstallTest {
+    QString image;
+    ImageCheck check;
+    OldInstall old;
+    void SetUp() override {
+        ImageSpec spec;
+        spec.padding_bytes = 20 << 20;
+        image = write_image(spec);
+        check = check_image(image);
+        ASSERT_TRUE(check.ok);
+        old.put(disc());
+    }
+};
+
 // Neither file goes into place before both are whole: a failure at any step of either leaves
 // the old install as it was, with nothing of the new one beside it.
-TEST_F(InstallTest, AFailureAtAnyStepKeepsTheOldInstallWhole) {
-    ImageSpec spec;
-    spec.padding_bytes = 20 << 20;
-    const QString image = write_image(spec);
-    const ImageCheck check = check_image(image);
-    ASSERT_TRUE(check.ok);
-    OldInstall old;
-    old.put(disc());
+TEST_F(ReplacingInstallTest, AFailureAtAnyStepKeepsTheOldInstallWhole) {
     struct Case {
         const char* fault;
         const char* file;
@@ -207,14 +215,7 @@ TEST_F(InstallTest, AFailureAtAnyStepKeepsTheOldInstallWhole) {
     EXPECT_EQ(file_bytes(disc() + "/SLES_908.17"), to_bytes(setup_fixtures::executable(true)));
 }
 
-TEST_F(InstallTest, ASourceThatFailsOrChangesKeepsTheOldInstall) {
-    setup_fixtures::ImageSpec spec;
-    spec.padding_bytes = 20 << 20;
-    const QString image = write_image(spec);
-    const ImageCheck check = check_image(image);
-    ASSERT_TRUE(check.ok);
-    OldInstall old;
-    old.put(disc());
+TEST_F(ReplacingInstallTest, ASourceThatFailsOrChangesKeepsTheOldInstall) {
     QByteArray digest;
     {
         // A read error in the second chunk is the source's, not a full disk.
