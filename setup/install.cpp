@@ -1,6 +1,5 @@
 #include "setup/install.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -9,6 +8,7 @@
 #include "setup/build_settings.h"
 #include "setup/files.h"
 #include "setup/image_check.h"
+#include "setup/sha1.h"
 #include "setup/state.h"
 
 namespace setup {
@@ -40,7 +40,7 @@ QString disc_folder() { return install_dir + "/disc"; }
 // Reads the whole source in chunks, handing each to `take` (which may refuse it), then checks
 // that the source still has the size the check measured. Empty, or the failure's text.
 template <typename Take>
-QString read_whole_image(ReadFile* source, const ImageCheck& check, QCryptographicHash* hash,
+QString read_whole_image(ReadFile* source, const ImageCheck& check, Sha1* hash,
                          const ProgressCallback& progress, Take take) {
     const std::unique_ptr<char[]> chunk(new char[copy_chunk_bytes]);
     qint64 done = 0;
@@ -50,7 +50,7 @@ QString read_whole_image(ReadFile* source, const ImageCheck& check, QCryptograph
         if (got == 0) break;
         const QString refused = take(chunk.get(), got);
         if (!refused.isEmpty()) return refused;
-        hash->addData(QByteArrayView(chunk.get(), got));
+        sha1_add(hash, chunk.get(), got);
         done += got;
         if (progress) progress(done, check.image_size);
     }
@@ -117,12 +117,12 @@ QString install_image(const QString& image_path, const ImageCheck& check, QByteA
     const QString executable_error = write_whole_file(folder + "/" + check.executable_name, check.executable);
     if (!executable_error.isEmpty()) return executable_error;
 
-    QCryptographicHash hash(QCryptographicHash::Sha1);
+    Sha1 hash;
     if (in_place) {
         const QString error = read_whole_image(&source, check, &hash, progress,
                                                [](const char*, qint64) { return QString(); });
         if (!error.isEmpty()) return error;
-        *digest = hash.result().toHex();
+        *digest = sha1_result_hex(&hash);
         return QString();
     }
 
@@ -136,7 +136,7 @@ QString install_image(const QString& image_path, const ImageCheck& check, QByteA
         return error;
     }
     if (!finish_write(&image)) return cannot_write_text(destination, image.error);
-    *digest = hash.result().toHex();
+    *digest = sha1_result_hex(&hash);
     return QString();
 }
 
