@@ -273,6 +273,37 @@ void plan_blocks(const Spu2Voice* v, u32 frames, PreDecoded* pre) {
     }
 }
 
+#if defined(__SSE2__)
+// One 32-bit word a lane, in the widest registers the build has.
+#if defined(__AVX2__)
+using Lanes = __m256i;
+KV_INLINE Lanes lanes_load(const void* p) { return _mm256_load_si256((const __m256i*)p); }
+KV_INLINE Lanes lanes_set(s32 x) { return _mm256_set1_epi32(x); }
+KV_INLINE Lanes lanes_add(Lanes a, Lanes b) { return _mm256_add_epi32(a, b); }
+KV_INLINE Lanes lanes_sra(Lanes a, int n) { return _mm256_srai_epi32(a, n); }
+KV_INLINE Lanes lanes_sll(Lanes a, int n) { return _mm256_slli_epi32(a, n); }
+KV_INLINE Lanes lanes_madd16(Lanes a, Lanes b) { return _mm256_madd_epi16(a, b); }
+// Each 128-bit half: its four words saturated to 16 bits, twice.
+KV_INLINE Lanes lanes_pack16(Lanes a) { return _mm256_packs_epi32(a, a); }
+KV_INLINE Lanes lanes_interleave16(Lanes a, Lanes b) { return _mm256_unpacklo_epi16(a, b); }
+KV_INLINE void lanes_store16(s16* out, Lanes packed) {
+    _mm_storel_epi64((__m128i*)out, _mm256_castsi256_si128(packed));
+    _mm_storel_epi64((__m128i*)(out + 4), _mm256_extracti128_si256(packed, 1));
+}
+#else
+using Lanes = __m128i;
+KV_INLINE Lanes lanes_load(const void* p) { return _mm_load_si128((const __m128i*)p); }
+KV_INLINE Lanes lanes_set(s32 x) { return _mm_set1_epi32(x); }
+KV_INLINE Lanes lanes_add(Lanes a, Lanes b) { return _mm_add_epi32(a, b); }
+KV_INLINE Lanes lanes_sra(Lanes a, int n) { return _mm_srai_epi32(a, n); }
+KV_INLINE Lanes lanes_sll(Lanes a, int n) { return _mm_slli_epi32(a, n); }
+KV_INLINE Lanes lanes_madd16(Lanes a, Lanes b) { return _mm_madd_epi16(a, b); }
+KV_INLINE Lanes lanes_pack16(Lanes a) { return _mm_packs_epi32(a, a); }
+KV_INLINE Lanes lanes_interleave16(Lanes a, Lanes b) { return _mm_unpacklo_epi16(a, b); }
+KV_INLINE void lanes_store16(s16* out, Lanes packed) { _mm_storel_epi64((__m128i*)out, packed); }
+#endif
+#endif
+
 // Decodes the planned blocks of up to k_lanes voices side by side. Lane state: the history as
 // one 32-bit word (h1 low, h2 high), so one multiply-add of 16-bit pairs gives h1 f0 + h2 f1;
 // the sum saturated to 16 bits is the clamp.
@@ -286,15 +317,10 @@ void decode_planned(PreDecoded* const* pre, u32 lanes) {
     alignas(32) u32 coef[k_lanes], hist[k_lanes];
     alignas(32) s16 out[28][k_lanes];
     for (u32 l = 0; l < k_lanes; ++l) hist[l] = l < lanes ? (u32)(u16)pre[l]->hist1 | (u32)(u16)pre[l]->hist2 << 16 : 0;
-#if defined(__AVX2__)
-    __m256i h = _mm256_load_si256((const __m256i*)hist);
-    __m256i prev = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_slli_epi32(h, 16), 16), _mm256_setzero_si256());
-    const __m256i round = _mm256_set1_epi32(32);
-#else
-    __m128i h = _mm_load_si128((const __m128i*)hist);
-    __m128i prev = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(h, 16), 16), _mm_setzero_si128());
-    const __m128i round = _mm_set1_epi32(32);
-#endif
+    Lanes h = lanes_load(hist);
+    // The last samples packed as the chain packs them: h1 in each half's low words.
+    Lanes prev = lanes_pack16(lanes_sra(lanes_sll(h, 16), 16));
+    const Lanes round = lanes_set(32);
     for (u32 n = 0; n < most; ++n) {
         for (u32 l = 0; l < k_lanes; ++l) {
             if (l >= lanes || n >= pre[l]->count) {
@@ -311,28 +337,14 @@ void decode_planned(PreDecoded* const* pre, u32 lanes) {
                 raw[2 * b + 1][l] = (s16)(u16)((byte >> 4) << 12) >> shift;
             }
         }
-#if defined(__AVX2__)
-        const __m256i c = _mm256_load_si256((const __m256i*)coef);
+        const Lanes c = lanes_load(coef);
         for (u32 j = 0; j < 28; ++j) {
-            __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(h, c), round);
-            __m256i sample = _mm256_add_epi32(_mm256_srai_epi32(sum, 6), _mm256_load_si256((const __m256i*)raw[j]));
-            __m256i packed = _mm256_packs_epi32(sample, sample);
-            h = _mm256_unpacklo_epi16(packed, prev);
+            Lanes sum = lanes_add(lanes_madd16(h, c), round);
+            Lanes packed = lanes_pack16(lanes_add(lanes_sra(sum, 6), lanes_load(raw[j])));
+            h = lanes_interleave16(packed, prev);
             prev = packed;
-            _mm_storel_epi64((__m128i*)&out[j][0], _mm256_castsi256_si128(packed));
-            _mm_storel_epi64((__m128i*)&out[j][4], _mm256_extracti128_si256(packed, 1));
+            lanes_store16(out[j], packed);
         }
-#else
-        const __m128i c = _mm_load_si128((const __m128i*)coef);
-        for (u32 j = 0; j < 28; ++j) {
-            __m128i sum = _mm_add_epi32(_mm_madd_epi16(h, c), round);
-            __m128i sample = _mm_add_epi32(_mm_srai_epi32(sum, 6), _mm_load_si128((const __m128i*)raw[j]));
-            __m128i packed = _mm_packs_epi32(sample, sample);
-            h = _mm_unpacklo_epi16(packed, prev);
-            prev = packed;
-            _mm_storel_epi64((__m128i*)&out[j][0], packed);
-        }
-#endif
         for (u32 l = 0; l < lanes; ++l)
             if (n < pre[l]->count)
                 for (u32 j = 0; j < 28; ++j) pre[l]->samples[n][j] = out[j][l];
