@@ -250,5 +250,13 @@ int program_main(int argc, char** argv) {
         fprintf(stderr, "cannot start the game thread\n");
         return 1;
     }
-    return shot_count ? run_shots(shots, shot_count) : display_loop();
+    if (!shot_count) return display_loop();
+    // The game's threads are still running, most of them waiting for their turn: the run ends
+    // through the quick exit, whose handlers complete what the run wrote (the WAV dump), without
+    // the static destructors, which would destroy the condition variables those threads wait on
+    // (and block for ever doing so) and the state they still use.
+    const int result = run_shots(shots, shot_count);
+    fflush(stdout);
+    fflush(stderr);
+    std::quick_exit(result);
 }
