@@ -655,16 +655,17 @@ void add_cls(std::unordered_map<std::string, Cls>& m, const std::string& name, C
 void scan_scope(Checker& ck, int fi, int b, int e, std::vector<std::string>& ns);
 
 void record_function(Checker& ck, int fi, int stmt, int name_tok, int pb, int pe, int bb, bool method = false,
-                     std::string_view owner = {}) {
+                     std::string_view owner = {}, bool holds_ctx = false) {
     Source& f = ck.files[fi];
-    // Class::method(...) { ... } of a record that holds the context.
-    if (name_tok >= 2 && f.t[name_tok - 1].s == "::") {
-        auto rec = ck.records.find(f.t[name_tok - 2].s);
+    // Class::method(...) { ... } (or Class::~Class) of a record that holds the context.
+    int scope = name_tok >= 2 && tp(f.t[name_tok - 1], '~') ? name_tok - 1 : name_tok;
+    if (scope >= 2 && f.t[scope - 1].s == "::") {
+        auto rec = ck.records.find(f.t[scope - 2].s);
         if (rec != ck.records.end())
             for (const Record& r : rec->second)
                 if (r.has_ctx) {
-                    method = true;
-                    owner = f.t[name_tok - 2].s;
+                    method = holds_ctx = true;
+                    owner = f.t[scope - 2].s;
                 }
     }
     Cls ret = C_UNKNOWN;
@@ -712,7 +713,7 @@ void record_function(Checker& ck, int fi, int stmt, int name_tok, int pb, int pe
             ctx_name = last;
         }
     }
-    if (method && !takes_ctx) {
+    if (holds_ctx && !takes_ctx) {
         takes_ctx = true;
         ctx_name = "ctx_";
     }
@@ -808,7 +809,7 @@ void scan_struct(Checker& ck, int fi, int b, int e, std::string_view name) {
     }
     bool has_ctx = rec.has_ctx;
     if (!name.empty()) ck.records[name].push_back(std::move(rec));
-    if (!has_ctx || !f.guest) return;
+    if (!f.guest) return;
     // Its member functions with bodies: helpers that reach the context through the record.
     int stmt = b + 1;
     for (int i = b + 1; i < e; ++i) {
@@ -836,7 +837,7 @@ void scan_struct(Checker& ck, int fi, int b, int e, std::string_view name) {
                 while (k < e && !tp(f.t[k], '{') && !tp(f.t[k], ';')) ++k;
             }
             if (k < e && tp(f.t[k], '{') && f.match[k] > k) {
-                record_function(ck, fi, stmt, i - 1, i, close, k, true, name);
+                record_function(ck, fi, stmt, i - 1, i, close, k, true, name, has_ctx);
                 i = f.match[k];
                 stmt = i + 1;
                 continue;
@@ -1229,7 +1230,7 @@ struct Walker {
     // The context: its parameter, a local copy, or a record's member that holds it (`m.ctx`).
     bool is_ctx(int b, int e) const {
         if (e == b + 1) {
-            if (S(b) == ctx_name() || S(b) == "ctx") return true;
+            if (S(b) == ctx_name() || S(b) == "ctx" || S(b) == "ctx_") return true;
             const Decl* d = find_decl(S(b), b);
             return d && d->type_name == "GuestContext";
         }
@@ -1431,12 +1432,16 @@ struct Walker {
             if (d->range) return C_UNKNOWN;
             return cls(d->init_b, d->init_e, guard + 1);
         }
+        return file_first(ck.file_vars, ck.vars, name);
+    }
+    // A name's class by the declarations of the function's own file, else by all the sources'.
+    Cls file_first(const std::vector<std::unordered_map<std::string, Cls>>& per_file,
+                   const std::unordered_map<std::string, Cls>& all, std::string_view name) const {
         std::string n(name);
-        auto fv = ck.file_vars[frames.back().fn->file].find(n);
-        if (fv != ck.file_vars[frames.back().fn->file].end() && fv->second != C_UNKNOWN) return fv->second;
-        auto v = ck.vars.find(n);
-        if (v != ck.vars.end()) return v->second;
-        return C_UNKNOWN;
+        auto f = per_file[frames.back().fn->file].find(n);
+        if (f != per_file[frames.back().fn->file].end() && f->second != C_UNKNOWN) return f->second;
+        auto a = all.find(n);
+        return a == all.end() ? C_UNKNOWN : a->second;
     }
     Cls return_cls(std::string_view name) const {
         static const std::unordered_map<std::string_view, Cls> builtin = {
@@ -1448,12 +1453,7 @@ struct Walker {
             {"u2f", C_FLOAT},    {"f2u", C_INT}};
         auto b = builtin.find(name);
         if (b != builtin.end()) return b->second;
-        std::string n(name);
-        auto fr = ck.file_returns[frames.back().fn->file].find(n);
-        if (fr != ck.file_returns[frames.back().fn->file].end() && fr->second != C_UNKNOWN) return fr->second;
-        auto r = ck.returns.find(n);
-        if (r != ck.returns.end()) return r->second;
-        return C_UNKNOWN;
+        return file_first(ck.file_returns, ck.returns, name);
     }
     std::string scope_of(int b, int e) const {  // the namespace before the last name of b..e
         if (e - b < 3 || S(e - 2) != "::") return {};
