@@ -333,8 +333,9 @@ std::vector<u8> card_file(const char* name) {
 const char* same(bool equal) { return equal ? "equal" : "NOT equal"; }
 
 // How the road runs: as the game runs it once the player has agreed; without that agreement (the
-// save flow then asks); or with the data file damaged on the card between the save and the load.
-enum class CardRun { agreed, asked, damaged };
+// save flow then asks); with the data file damaged on the card between the save and the load; or
+// with the save's task destroyed once it has handed over, as its owner destroys it.
+enum class CardRun { agreed, asked, damaged, destroyed };
 CardRun g_card_run = CardRun::agreed;
 
 void damage_data_file() {
@@ -349,6 +350,11 @@ void save_and_load(GuestContext* ctx) {
     if (g_card_run != CardRun::asked) st<u8>(ctx, saving + 1294, 1);
     hand_over(ctx, saving, 1, 1);
     run_flow(ctx, saving, "save");
+    if (g_card_run == CardRun::destroyed) {
+        ev("the save's task destroyed through its slot +44, caption %s", ld<u32>(ctx, saving + 1252) ? "held" : "missing");
+        vcall(ctx, saving, 56, 44, k_site, 1u);
+        ev("the save's task is gone");
+    }
 
     // The card folder against the image and the package.
     const std::vector<u8> image = guest_bytes(ctx, k_save_image, k_image_size);
@@ -422,6 +428,17 @@ TEST_F(SaveRoad, WithoutTheAgreementTheSaveFlowsQuestionStopsAtItsWindowsExtent)
                 in_order({"\\[mc +[0-9]+\\] request 2 \\(\\) .*", "\\[mc +[0-9]+\\] list /BESLES-90817ASTREON: 0",
                           "\\[mc +[0-9]+\\] look up /BESLES-90817ASTREON/BESLES-90817ASTREON: no such file",
                           "\\[mc +[0-9]+\\] request 2 \\(\\) .*", stop_from("func_00227950")}));
+}
+
+// The save's task, destroyed by its owner once the save flow has handed over, releases what it
+// holds (its slot +104, the release) and disposes of the caption through the caption's slot +156,
+// the labelled window's destructor, whose first call, the text window's slot +160 (table 0x4DBB80),
+// no description gives a function for: the call reaches address 0.
+TEST_F(SaveRoad, TheDestroyedTasksReleaseDisposesOfTheCaptionAndStopsAtTheWindowsSlot160) {
+    EXPECT_EXIT(run_card({}, CardRun::destroyed), ::testing::ExitedWithCode(1),
+                in_order({"event: save flow handed over to 4 after [0-9]+ frames: status 15, save data in memory 1",
+                          "event: the save's task destroyed through its slot \\+44, caption held",
+                          stop_from("func_002BB6E0")}));
 }
 
 // Without the caption's text slots, the label set-up's canvas stops at the CLUT's attach (slot +16
