@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "tests/fixtures/iso_builder.h"
 #include "tests/fixtures/release_elf.h"
@@ -600,11 +601,23 @@ std::vector<DiscWord> build() {
     const uint32_t gs_clut[][2] = {{8, 0x002ADAF0}, {16, 0x002ADA40}, {20, 0x002AD9B0}, {32, 0x002AD700}};
     for (const auto& [slot, function] : gs_clut)
         t.given(0x004DAE10 + slot, function, "GS CLUT: deleting destructor, attach of a shared buffer, release, send");
-    const uint32_t cases[][2] = {{2, 0x00130C14},  {5, 0x00130C2C},  {6, 0x00130C50},  {7, 0x00130C88},
-                                 {10, 0x00130CF4}, {11, 0x00130CBC}, {12, 0x00130CD8}, {14, 0x00130D68}};
-    for (const auto& [code, entry] : cases)
+    // The memory-card client's request jump table: each request code the game posts to the
+    // dispatcher's case of the same card operation (the request functions name the operation of
+    // their code). Codes 7 and 11 (create a file, create a directory) go to the two create cases,
+    // which make the same call.
+    const struct { uint32_t code, entry; const char* reading; } cases[] = {
+        {2, 0x00130C14, "memory-card request jump table: code 2, the card information, to the get-information case"},
+        {5, 0x00130C2C, "memory-card request jump table: code 5, read a file, to the read case"},
+        {6, 0x00130C50, "memory-card request jump table: code 6, write a file, to the write case"},
+        {10, 0x00130CF4, "memory-card request jump table: code 10, list a directory, to the list case"},
+        {12, 0x00130CD8, "memory-card request jump table: code 12, change the current directory, to the change case"},
+        {14, 0x00130D68, "memory-card request jump table: code 14, look up one entry, to the look-up case"},
+    };
+    for (const auto& c : cases) t.given(0x00418400 + 4 * (c.code - 2), c.entry, c.reading);
+    for (const auto& [code, entry] : {std::pair<uint32_t, uint32_t>{7, 0x00130C88}, {11, 0x00130CBC}})
         t.chosen(0x00418400 + 4 * (code - 2), entry,
-                 "memory-card client's request jump table: the request code to the dispatcher's case of the same operation");
+                 "memory-card request jump table: codes 7 and 11 (create a file, create a directory) to the two create "
+                 "cases, which make the same call (which code takes which is not fixed)");
     t.chosen(0x004109D0, 1, "the stage table the load's progress test counts: one record, so a progress of 0 passes");
     t.text(0x004B29D8, "PS2D", "the icon descriptor's magic", false);
     t.text(k_texts + 0xC0, k_save_title, "the save's title (disc data)", true);
