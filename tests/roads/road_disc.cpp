@@ -126,7 +126,8 @@ std::vector<uint8_t> variant_select_package() {
 
 // The archive: a package magic and an empty package, the whole-file loads of the subsystem
 // creation (files 1560 and 2225 + the variant's offset, the variant package holding the caption's
-// frame picture as its entry 0), the named file, the bank, the music and the card task's package.
+// frame picture as its entry 0), the named file, the bank, the music, the card task's package and
+// the variant select's pictures.
 std::map<uint32_t, std::vector<uint8_t>> archive() {
     std::map<uint32_t, std::vector<uint8_t>> f;
     f[1] = pattern(1, 2048);

@@ -12,9 +12,11 @@
 //
 // The road's module stands in for the page's row-decided state: the top-level flow never reaches
 // the options screen on this disc, whose flow jump table (0x418950, disc data, chosen) runs the
-// movie state. As the page does, it builds the task (1560 bytes from the game heap and the task's
-// constructor), calls its set-up through slot +100 of the task's class table, stores the row's
-// mode, operation and state and adds the task to the top-level flow, the page's owner here.
+// variant select, the movie state and the item menu; nor could its own save-data state, whose
+// task's begin step builds the same caption and stops where this road stops (below). As the page
+// does, it builds the task (1560 bytes from the game heap and the task's constructor), calls its
+// set-up through slot +100 of the task's class table, stores the row's mode, operation and state
+// and adds the task to the top-level flow, the page's owner here.
 //
 // The caption's frame picture is entry id 0 of the system object's variant package (archive file
 // 2225 for variant 0): the disc's variant package holds a small TIM2 picture of eleven square
