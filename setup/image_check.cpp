@@ -1,12 +1,12 @@
 #include "setup/image_check.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <cstring>
 
 #include "runtime/release_layout.h"
 #include "setup/build_settings.h"
 #include "setup/files.h"
+#include "setup/sha1.h"
 #include "setup/state.h"
 
 namespace setup {
@@ -196,7 +196,9 @@ Acceptance accept_executable(int row, const QByteArray& executable) {
 }
 
 QByteArray sha1_hex(const QByteArray& data) {
-    return QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex();
+    Sha1 hash;
+    sha1_add(&hash, data.constData(), data.size());
+    return sha1_result_hex(&hash);
 }
 
 QByteArray read_sectors(QFile& image, uint32_t first_sector, uint32_t byte_count) {

@@ -1,6 +1,5 @@
 #include "setup/install.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -11,6 +10,7 @@
 #include "setup/build_settings.h"
 #include "setup/files.h"
 #include "setup/image_check.h"
+#include "setup/sha1.h"
 #include "setup/state.h"
 
 namespace setup {
@@ -48,7 +48,7 @@ QString disc_folder() { return install_dir + "/disc"; }
 // Reads the whole source in chunks, handing each to `take` (which may refuse it), then checks
 // that the source still has the size the check measured. Empty, or the failure's text.
 template <typename Take>
-QString read_whole_image(ReadFile* source, const ImageCheck& check, QCryptographicHash* hash,
+QString read_whole_image(ReadFile* source, const ImageCheck& check, Sha1* hash,
                          const ProgressCallback& progress, Take take) {
     const std::unique_ptr<char[]> chunk(new char[copy_chunk_bytes]);
     qint64 done = 0;
@@ -58,7 +58,7 @@ QString read_whole_image(ReadFile* source, const ImageCheck& check, QCryptograph
         if (got == 0) break;
         const QString refused = take(chunk.get(), got);
         if (!refused.isEmpty()) return refused;
-        hash->addData(QByteArrayView(chunk.get(), got));
+        sha1_add(hash, chunk.get(), got);
         done += got;
         if (progress) progress(done, check.image_size);
     }
@@ -160,7 +160,7 @@ QString install_image(const QString& image_path, const ImageCheck& check, QByteA
         !complete_write(&executable))
         return cannot_write_text(executable_path, executable.error);
 
-    QCryptographicHash hash(QCryptographicHash::Sha1);
+    Sha1 hash;
     if (in_place) {
         const QString error = read_whole_image(&source, check, &hash, progress,
                                                [](const char*, qint64) { return QString(); });
@@ -169,7 +169,7 @@ QString install_image(const QString& image_path, const ImageCheck& check, QByteA
             return error;
         }
         if (!commit_write(&executable)) return cannot_write_text(executable_path, executable.error);
-        *digest = hash.result().toHex();
+        *digest = sha1_result_hex(&hash);
         return QString();
     }
 
@@ -201,7 +201,7 @@ QString install_image(const QString& image_path, const ImageCheck& check, QByteA
         if (!image.renamed) put_back(executable_path, old);
         return cannot_write_text(destination, image.error);
     }
-    *digest = hash.result().toHex();
+    *digest = sha1_result_hex(&hash);
     return QString();
 }
 
