@@ -1192,7 +1192,7 @@ struct Frame {
     std::unordered_map<std::string_view, std::array<std::pair<Mask, Mask>, 2>> kept_all;
 };
 
-constexpr long k_self = 0x10000000;  // `self` in the walker's arithmetic on entries
+constexpr long k_self = 0x10000000;  // `self` in the walker's arithmetic where no address is known
 
 struct Counted {
     std::string_view var;
@@ -1260,6 +1260,12 @@ struct Walker {
         long v = 0;
         bool nonzero = false;  // known to be nonzero (an inner entry whose offset is not known)
     };
+    // `self` of the body walked: its (European) address, so that a test of `entry` against an
+    // address written out is decided too.
+    long self_value() const {
+        uint32_t a = ck.funcs[inst->func].addr[0];
+        return a ? (long)a : k_self;
+    }
     // The body's `entry` (or `self`), or a helper's parameter it was handed as.
     bool body_name(int i, std::string_view which) const {
         if (frames.empty() || frames[0].fn->kind != F_GUEST) return false;
@@ -1353,7 +1359,7 @@ struct Walker {
                 if (v == "true" || v == "false") return {true, v == "true"};
                 if (!v.empty() && isdigit((unsigned char)v[0]) && literal_cls(v) == C_INT) return {true, (long)parse_num(v)};
             }
-            if (body_name(b, "self")) return {true, k_self};
+            if (body_name(b, "self")) return {true, self_value()};
             // A local that holds a test of the entry: `const bool inner = entry == self + 0xA8;`.
             if (T(b).kind == T_IDENT && frames.size() == 1 && frames[0].fn->kind == F_GUEST && !entry_name(b)) {
                 auto it = frames[0].fn->decls.find(S(b));
@@ -1363,7 +1369,7 @@ struct Walker {
             }
             if (entry_name(b)) {
                 if (inst->entry == 0) return {true, 0};
-                if (inst->entry > 0) return {true, k_self + inst->entry};
+                if (inst->entry > 0) return {true, self_value() + inst->entry};
                 Val v;
                 v.nonzero = true;
                 return v;
@@ -2126,8 +2132,8 @@ struct Walker {
             // `self + offset` into the caller's own body: that inner entry.
             Targets own = targets(args[1].first, args[1].second);
             Val at = eval(args[2].first, args[2].second);
-            if (entry == -1 && at.known && at.v > k_self && own.funcs.size() == 1 && own.funcs[0] == inst->func)
-                entry = (long)ck.funcs[inst->func].addr[0] + (at.v - k_self);
+            if (entry == -1 && at.known && at.v > self_value() && own.funcs.size() == 1 && own.funcs[0] == inst->func)
+                entry = at.v;
             apply_call(i, close, targets(args[1].first, args[1].second), entry, m, false, s);
         } else if (w == "call_ptr" && args.size() >= 3) {
             Mask m = arg_mask(args, 3, false, &ni, &nf);
