@@ -26,7 +26,9 @@ function(kvoran_guest_library name)
         list(APPEND abs ${a})
     endforeach()
     set_target_properties(${name} PROPERTIES KVORAN_GUEST_SOURCES "${abs}")
-    target_compile_options(${name} PRIVATE -O2)
+    # A float that an implicit conversion changes (a float literal given to an integer, a double
+    # cut to a float) is an error in guest code: the values are the game's.
+    target_compile_options(${name} PRIVATE -O2 -Werror=float-conversion)
 endfunction()
 
 # kvoran_guest_table(target PREFIX p [DIGEST_EU d DIGEST_JP d] [PROGRAM] [DEPENDS files] SOURCES...):

@@ -96,6 +96,13 @@ namespace guest {
 // are DataAddr constants (guest/release_layout.h); rel() picks any other value that differs
 // between them, such as a field offset.
 KV_INLINE u32 rel(u32 eu, u32 jp) { return g_release_index == 1 ? jp : eu; }
+// A float that differs (a time, a scale) stays a float: through the integer form, rel(1.0f, 0.5f)
+// would give 1 and 0.
+template <class T>
+    requires(__is_same(T, f32))
+KV_INLINE T rel(T eu, T jp) {
+    return g_release_index == 1 ? jp : eu;
+}
 KV_INLINE bool is_jp() { return g_release_index == 1; }
 
 // ---- Integer division ----------------------------------------------------------------------

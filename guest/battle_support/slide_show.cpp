@@ -340,9 +340,8 @@ GUEST_FUNCTION_EU(0x0023FD40, 0xC, func_0023FD40) { ret(ctx, 0x004A98C8u); }
 GUEST_FUNCTION_EU(0x0023FD50, 0x8, func_0023FD50) {}
 
 namespace {
-void slide_frames_setup(GuestContext* ctx, u32 self, u32 file) {
-    u32 r = arg<0>(ctx);
-    SlideFrameSet::owner.set(ctx, r, arg<1>(ctx));
+void slide_frames_setup(GuestContext* ctx, u32 self, u32 r, u32 owner, u32 file) {
+    SlideFrameSet::owner.set(ctx, r, owner);
     call(ctx, func_003217E0, self, r, 1u);
     call(ctx, func_00321630, self, r, file, 0u, 0u);
     u32 record = call(ctx, func_00100670, self, 8u);
@@ -350,10 +349,12 @@ void slide_frames_setup(GuestContext* ctx, u32 self, u32 file) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00240800, 0x64, func_00240800) { slide_frames_setup(ctx, self, 12605); }
-// The Japanese release's pictures depend on the build edition.
+GUEST_FUNCTION_EU(0x00240800, 0x64, func_00240800) { slide_frames_setup(ctx, self, arg<0>(ctx), arg<1>(ctx), 12605); }
+// The Japanese release's pictures depend on the build edition (asked first: the arguments are
+// taken before that call).
 GUEST_FUNCTION_JP(0x00243720, 0x94, func_00240800) {
-    slide_frames_setup(ctx, self, call(ctx, func_0023FC40, self) == 0 ? 12585u : 12581u);
+    u32 r = arg<0>(ctx), owner = arg<1>(ctx);
+    slide_frames_setup(ctx, self, r, owner, call(ctx, func_0023FC40, self) == 0 ? 12585u : 12581u);
 }
 
 GUEST_FUNCTION_EU(0x00240700, 0x98, func_00240700) {

@@ -86,7 +86,8 @@ GUEST_FUNCTION2(0x002537B0, 0x18, 0x00256700, 0x18, func_002537B0) {
 }
 
 GUEST_FUNCTION2(0x00253EE8, 0x30, 0x00256E38, 0x30, func_00253EE8) {
-    st<u32>(ctx, arg<1>(ctx), call(ctx, func_00253468, self, arg<0>(ctx)));
+    u32 out = arg<1>(ctx);  // taken before the call: the store's operands come in any order
+    st<u32>(ctx, out, call(ctx, func_00253468, self, arg<0>(ctx)));
     ret(ctx, 1);
 }
 

@@ -48,7 +48,8 @@ bool cvfs_forward(GuestContext* ctx, u32 slot, u32 null_message, u32 missing_mes
         cvfs_report(ctx, missing_message, self);
         return false;
     }
-    call_ptr(ctx, function, self, CvFsHandle::file.get(ctx, h), a1, a2, a3);
+    u32 file = CvFsHandle::file.get(ctx, h);
+    call_ptr(ctx, function, self, file, a1, a2, a3);  // hands on $a1, $a2, $a3: the device function's own
     return true;
 }
 void cvfs_handle_op(GuestContext* ctx, u32 slot, u32 failure, u32 null_message, u32 missing_message, u32 self) {

@@ -28,7 +28,12 @@ void fs_wrapper(GuestContext* ctx, GuestFunction request, u32 message, u32 self)
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0025D440, 0x68, func_0025D440) { fs_wrapper(ctx, func_00113AB0, 0x004ACA50, self); }
+// The open takes the name and the flags; the request's third word, the mode, is one no caller gives
+// (nor the request's description a value for it): 0.
+GUEST_FUNCTION_EU(0x0025D440, 0x68, func_0025D440) {
+    set_reg(ctx, A2, 0);
+    fs_wrapper(ctx, func_00113AB0, 0x004ACA50, self);
+}
 GUEST_FUNCTION_EU(0x0025D4A8, 0x58, func_0025D4A8) { fs_wrapper(ctx, func_00113D38, 0x004ACA70, self); }
 GUEST_FUNCTION_EU(0x0025D500, 0x78, func_0025D500) { fs_wrapper(ctx, func_001140F0, 0x004ACA90, self); }
 GUEST_FUNCTION_EU(0x0025D310, 0xB8, func_0025D310) {

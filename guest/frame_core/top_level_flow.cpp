@@ -151,9 +151,8 @@ void flow_movie_state(GuestContext* ctx, u32 bytes, u32 self) {
     flow_step_on(ctx, flow);
 }
 
-// The item-menu state; `close` is the button that leaves it, `leave` the state it leaves to.
-void flow_item_menu_state(GuestContext* ctx, u32 close, s32 leave, u32 self) {
-    u32 flow = arg<0>(ctx);
+// The item-menu state of `flow`; `close` is the button that leaves it, `leave` the state it leaves to.
+void flow_item_menu_state(GuestContext* ctx, u32 flow, u32 close, s32 leave, u32 self) {
     auto menu_word = [&] { return eu_data(ctx, item_menu_ptr, "item_menu_ptr"); };
     auto task_word = [&] { return eu_data(ctx, item_menu_task_ptr, "item_menu_task_ptr"); };
     switch (Task::step.get(ctx, flow)) {
@@ -308,10 +307,12 @@ GUEST_FUNCTION_EU(0x0013D2F0, 0x160, func_0013D2F0) {
     }
 }
 
-GUEST_FUNCTION_EU(0x0013D140, 0x1B0, func_0013D140) { flow_item_menu_state(ctx, pad_circle, 4, self); }
-// The Japanese item-menu state closes on CROSS and leaves by the release code.
+GUEST_FUNCTION_EU(0x0013D140, 0x1B0, func_0013D140) { flow_item_menu_state(ctx, arg<0>(ctx), pad_circle, 4, self); }
+// The Japanese item-menu state closes on CROSS and leaves by the release code (asked after the
+// flow is taken from $a0).
 GUEST_FUNCTION_JP(0x0013D2C0, 0x1B0, func_0013D140) {
-    flow_item_menu_state(ctx, pad_cross, flow_release_code(ctx, self) == 2 ? 4 : 5, self);
+    u32 flow = arg<0>(ctx);
+    flow_item_menu_state(ctx, flow, pad_cross, flow_release_code(ctx, self) == 2 ? 4 : 5, self);
 }
 
 GUEST_FUNCTION_EU(0x0013CD40, 0x120, func_0013CD40) {

@@ -5,9 +5,11 @@
 namespace guest {
 
 namespace {
-// A stub whose header carries `count` argument words from $a0 on; the sender's result.
+// A stub whose header carries `count` argument words from $a0 on; the sender's result. Only the
+// registers it carries are read: a caller sets no more.
 u32 ssd_stubs_words(GuestContext* ctx, u32 command, u32 count, bool query, u32 self) {
-    u32 words[4] = {arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx)};
+    u32 words[4] = {count > 0 ? arg<0>(ctx) : 0u, count > 1 ? arg<1>(ctx) : 0u, count > 2 ? arg<2>(ctx) : 0u,
+                    count > 3 ? arg<3>(ctx) : 0u};
     return ssd_send_words(ctx, command, count, words, query, 0, 0, self);
 }
 // A stub without a header: the slot keeps the header it last held.

@@ -58,8 +58,8 @@ KV_INLINE bool mode_manager_flag(GuestContext* ctx, u32 object, u16 bit) { retur
 
 // The mode's slot with a0 = the mode and a1..a3 as they came, when there is a mode.
 void mode_manager_forward(GuestContext* ctx, u32 slot, u32 ra) {
-    u32 mode = mode_of(ctx, arg<0>(ctx));
-    if (mode != 0) vcall(ctx, mode, ModeManager::mode_vtable, slot, ra, arg<1>(ctx), arg<2>(ctx), arg<3>(ctx));
+    u32 mode = mode_of(ctx, arg<0>(ctx)), vt = ModeManager::mode_vtable;
+    if (mode != 0) vcall(ctx, mode, vt, slot, ra, arg<1>(ctx), arg<2>(ctx), arg<3>(ctx));  // hands on $a1, $a2, $a3: as they came
 }
 
 // Steps 1 and 2 of the draw pass: the started mode, then the started companion or its hold-off.

@@ -228,8 +228,9 @@ void launch_record_construct(GuestContext* ctx, u32 r, u32 ra) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0034FDF0, 0x40, func_0034FDF0) {
-    launch_record_construct(ctx, arg<0>(ctx), self);
-    ret(ctx, arg<0>(ctx));
+    u32 r = arg<0>(ctx);  // (the matrix's call leaves $a0 at the matrix)
+    launch_record_construct(ctx, r, self);
+    ret(ctx, r);
 }
 // The Japanese record also starts with no idle time; it runs up to the landing-record step.
 GUEST_FUNCTION_JP(0x00354EB0, 0x50, func_0034FDF0) {

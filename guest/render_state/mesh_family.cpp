@@ -98,8 +98,9 @@ void derive(GuestContext* ctx, Family which, GuestFunction base, u32 self) {
 
 void select(GuestContext* ctx, Family which, u32 self) {
     const Class& c = k_classes[which];
+    u32 mesh = arg<0>(ctx);  // taken before the selection's calls
     bool primary = rs_mesh_select(ctx, &c.primary, c.secondary.klass != 0 ? &c.secondary : nullptr, self);
-    if (primary && c.flag_region >= 0) PaletteStripMesh::flag_region.set(ctx, arg<0>(ctx), (u32)c.flag_region);
+    if (primary && c.flag_region >= 0) PaletteStripMesh::flag_region.set(ctx, mesh, (u32)c.flag_region);
 }
 
 void destroy(GuestContext* ctx, Family which, GuestFunction base, u32 self) {

@@ -506,21 +506,24 @@ GUEST_FUNCTION_EU(0x00148F90, 0x4E0, func_00148F90) {
 
 namespace {
 // A face record also stands for its parallelogram: the complementary triangle is tried second.
-void geometry_parallelogram(GuestContext* ctx, GuestFunction test, u32 self) {
-    u32 saved[5] = {arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx)};
-    f32 r = arg_f<0>(ctx);
-    if (call(ctx, test, self, saved[0], saved[1], saved[2], saved[3], saved[4], r) != 0) {
+void geometry_parallelogram(GuestContext* ctx, GuestFunction test, bool sphere, u32 self) {
+    // The sphere test takes ($a0-$a2, $f12), the segment test ($a0-$t0): each reads its own only.
+    u32 triangle = arg<0>(ctx), a = arg<1>(ctx), b = arg<2>(ctx);
+    u32 c = sphere ? 0u : arg<3>(ctx), d = sphere ? 0u : arg<4>(ctx);
+    f32 r = sphere ? arg_f<0>(ctx) : 0.0f;
+    auto run = [&](u32 t) { return sphere ? call(ctx, test, self, t, a, b, r) : call(ctx, test, self, t, a, b, c, d); };
+    if (run(triangle) != 0) {
         ret(ctx, 1);
         return;
     }
     Frame f(ctx, 0x40);
-    call(ctx, func_001494A0, self, f.at(0), saved[0]);
-    ret(ctx, call(ctx, test, self, f.at(0), saved[1], saved[2], saved[3], saved[4], r));
+    call(ctx, func_001494A0, self, f.at(0), triangle);
+    ret(ctx, run(f.at(0)));
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x00148910, 0x80, func_00148910) { geometry_parallelogram(ctx, func_00148990, self); }
-GUEST_FUNCTION_EU(0x00148F00, 0x90, func_00148F00) { geometry_parallelogram(ctx, func_00148F90, self); }
+GUEST_FUNCTION_EU(0x00148910, 0x80, func_00148910) { geometry_parallelogram(ctx, func_00148990, true, self); }
+GUEST_FUNCTION_EU(0x00148F00, 0x90, func_00148F00) { geometry_parallelogram(ctx, func_00148F90, false, self); }
 
 namespace {
 // The dispatcher's entry points: a contact point of 0 becomes a scratch vector of their own.

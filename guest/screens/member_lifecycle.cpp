@@ -206,12 +206,13 @@ GUEST_FUNCTION_EU(0x001A4270, 0x420, func_001A4270) { life_release(ctx, arg<0>(c
 // The Japanese release keeps the pad device's vertical-blank callback out of the interrupt list
 // while it releases (the European size: its Japanese neighbours are not in the same order).
 GUEST_FUNCTION_JP(0x001A55E0, 0x420, func_001A4270) {
+    u32 screen = arg<0>(ctx);  // taken before the interrupt list's calls
     u32 device = call(ctx, func_002A44B0, self);
     u32 callback = device != 0 ? device + 148 : 0;
     u32 owner = ld<u32>(ctx, interrupt_dispatcher_ptr);
     bool absent = call(ctx, func_002AADE0, self, InterruptDispatcher::vblank_callbacks.get(ctx, owner), callback) == 0;
     if (!absent) call(ctx, func_002A8FB0, self, owner, callback);
-    life_release(ctx, arg<0>(ctx), self);
+    life_release(ctx, screen, self);
     if (!absent) call(ctx, func_002A9030, self, owner, callback, 0u);
 }
 

@@ -157,8 +157,9 @@ void motion_anchor_step(GuestContext* ctx, u32 s, s32 anchor, u32 self) {
 // A channel's start: the current value, the target, the timing and the curve's initial speed
 // that lands on the target at the end time.
 void motion_start(GuestContext* ctx, const MotionChannel& c, u32 s, u32 self) {
-    motion_anchor_step(ctx, s, arg<1, s32>(ctx), self);
+    // The arguments are taken before the anchor's call.
     f32 tx = arg_f<0>(ctx), ty = arg_f<1>(ctx), from = arg_f<2>(ctx), to = arg_f<3>(ctx), a = arg_f<4>(ctx);
+    motion_anchor_step(ctx, s, arg<1, s32>(ctx), self);
     const f32 start[4] = {ld_f(ctx, s + c.current), ld_f(ctx, s + c.current + 4), 0.0f, 1.0f};
     const f32 target[4] = {tx, ty, 0.0f, 1.0f};
     for (u32 i = 0; i < 4; ++i) {  // no poll: four components

@@ -44,9 +44,10 @@ bool devbus_connected(GuestContext* ctx, u32 self, u32 index) {
     return index < DeviceBusStatusTable::entries && ld<u32>(ctx, devbus_snapshot + 4 * index) == 1;
 }
 
-// A one-word command: the argument at +0x00, the result at +0x04, 0 on failure.
-u32 devbus_word_command(GuestContext* ctx, u32 self, u32 function) {
-    st<u32>(ctx, devbus_command, arg<0>(ctx));
+// A one-word command: the argument (the caller's $a0, taken before any call) at +0x00, the result
+// at +0x04, 0 on failure.
+u32 devbus_word_command(GuestContext* ctx, u32 self, u32 function, u32 word) {
+    st<u32>(ctx, devbus_command, word);
     return devbus_call(ctx, self, function) ? ld<u32>(ctx, devbus_command + 4) : 0;
 }
 
@@ -194,7 +195,7 @@ GUEST_FUNCTION(0x0012F110, 0x88, func_0012F110) {
         ret(ctx, 0);
         return;
     }
-    ret(ctx, devbus_word_command(ctx, self, 0x80001302));
+    ret(ctx, devbus_word_command(ctx, self, 0x80001302, arg<0>(ctx)));
 }
 
 // Index query ($a0 device index): -12 unless its status is 1; else the reply word, 0 on failure.
@@ -204,16 +205,16 @@ GUEST_FUNCTION(0x0012F198, 0x148, func_0012F198) {
         ret(ctx, (u32)-12);
         return;
     }
-    ret(ctx, devbus_word_command(ctx, self, 0x80001303));
+    ret(ctx, devbus_word_command(ctx, self, 0x80001303, index));
 }
 
 // Status test ($a0 device index): 1 when its status is 1, else 3.
 GUEST_FUNCTION(0x0012F2E0, 0xF8, func_0012F2E0) { ret(ctx, devbus_connected(ctx, self, arg<0>(ctx)) ? 1 : 3); }
 
 // One-word commands.
-GUEST_FUNCTION(0x0012F3D8, 0x70, func_0012F3D8) { ret(ctx, devbus_word_command(ctx, self, 0x80001315)); }
-GUEST_FUNCTION(0x0012F448, 0x70, func_0012F448) { ret(ctx, devbus_word_command(ctx, self, 0x80001316)); }
-GUEST_FUNCTION(0x0012F4B8, 0x70, func_0012F4B8) { ret(ctx, devbus_word_command(ctx, self, 0x80001317)); }
+GUEST_FUNCTION(0x0012F3D8, 0x70, func_0012F3D8) { ret(ctx, devbus_word_command(ctx, self, 0x80001315, arg<0>(ctx))); }
+GUEST_FUNCTION(0x0012F448, 0x70, func_0012F448) { ret(ctx, devbus_word_command(ctx, self, 0x80001316, arg<0>(ctx))); }
+GUEST_FUNCTION(0x0012F4B8, 0x70, func_0012F4B8) { ret(ctx, devbus_word_command(ctx, self, 0x80001317, arg<0>(ctx))); }
 
 // Handle look-up ($a0 a record whose words +0x08 and +0x0C are sent): the handle, -1 on failure.
 GUEST_FUNCTION(0x0012F528, 0x88, func_0012F528) {

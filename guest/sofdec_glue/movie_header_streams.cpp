@@ -49,10 +49,12 @@ GUEST_FUNCTION_EU(0x00299C90, 0x48, func_00299C90) {
 }
 
 GUEST_FUNCTION_EU(0x00299C10, 0x40, func_00299C10) {
-    ret(ctx, call(ctx, func_00299C90, self, arg<0>(ctx)) == 192 && ld<u8>(ctx, arg<1>(ctx) + 32) == 1 ? 1 : 0);
+    u32 header = arg<1>(ctx);  // taken before the call
+    ret(ctx, call(ctx, func_00299C90, self, arg<0>(ctx)) == 192 && ld<u8>(ctx, header + 32) == 1 ? 1 : 0);
 }
 GUEST_FUNCTION_EU(0x00299C50, 0x40, func_00299C50) {
-    ret(ctx, call(ctx, func_00299C90, self, arg<0>(ctx)) == 224 && ld<u8>(ctx, arg<1>(ctx) + 32) == 1 ? 1 : 0);
+    u32 header = arg<1>(ctx);
+    ret(ctx, call(ctx, func_00299C90, self, arg<0>(ctx)) == 224 && ld<u8>(ctx, header + 32) == 1 ? 1 : 0);
 }
 
 // The extension flag of an audio or video entry (version 1.10 and later).

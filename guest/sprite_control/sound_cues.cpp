@@ -141,7 +141,8 @@ GUEST_FUNCTION_EU(0x003131C0, 0x40, func_003131C0) {
 }
 
 GUEST_FUNCTION_EU(0x00313200, 0x70, func_00313200) {
-    s32 r = (s32)call(ctx, func_001B79A0, self, sound_manager(ctx, self), arg<1>(ctx));
+    u32 cue = arg<1>(ctx);  // taken before the manager's call
+    s32 r = (s32)call(ctx, func_001B79A0, self, sound_manager(ctx, self), cue);
     if (r < 0) return ret(ctx, 0);
     ret(ctx, call(ctx, func_001B8290, self, sound_channel(ctx, self, r)) & 0xFF);
 }

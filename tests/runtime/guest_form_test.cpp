@@ -195,6 +195,18 @@ TEST_F(GuestFormTest, OneBodyForBothReleases) {
     EXPECT_EQ(call(&h.ctx, func_001000D0, 0), 2u);
 }
 
+// rel() keeps a float a float: a fade time of 1.0 or 0.5 is not cut to 1 or 0.
+TEST_F(GuestFormTest, ReleaseValuesKeepTheirType) {
+    for (int release : {0, 1}) {
+        g_release_index = release;
+        EXPECT_EQ(rel(1.0f, 0.5f), release == 1 ? 0.5f : 1.0f);
+        EXPECT_EQ(rel(0.25f, 2.0f), release == 1 ? 2.0f : 0.25f);
+        EXPECT_EQ(rel(16u, 20u), release == 1 ? 20u : 16u);
+        EXPECT_EQ(rel(0x10, 0x14), release == 1 ? 0x14u : 0x10u);
+    }
+    g_release_index = 0;
+}
+
 TEST_F(GuestFormTest, FloatArgumentsAndConsoleFloatRules) {
     call(&h.ctx, func_00100100, 0, 1.0f, 4.0f);
     EXPECT_EQ(ret_f_of(&h.ctx), 0.25f);

@@ -12,67 +12,35 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/temp_files.h"
+#include "tests/tools/tool_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status;
-    std::string errors;
-    std::string output;
-};
+using tool_test::Result;
 
-class GenTableTest : public ::testing::Test {
+class GenTableTest : public tool_test::ToolTest {
 protected:
-    void SetUp() override {
-        root = testing_support::temp_prefix() + "root";
-        fs::remove_all(root);
-        fs::create_directories(root + "/guest/area");
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(root);
-    }
-
     // Writes the files (paths under the root), lists the .cpp ones as the link's sources and
     // runs the generator over them.
     Result generate(const std::map<std::string, std::string>& files, bool tables = false, bool program = false) {
+        write(files);
         std::ofstream list(root + "/sources.txt");
-        for (const auto& [path, text] : files) {
-            fs::create_directories(fs::path(root + "/" + path).parent_path());
-            std::ofstream(root + "/" + path) << text;
+        for (const auto& [path, text] : files)
             if (path.size() > 4 && path.compare(path.size() - 4, 4, ".cpp") == 0) list << root << "/" << path << "\n";
-        }
         list.close();
         return run(tables, program);
     }
+    // The generator's status and messages, and the source it wrote.
     Result run(bool tables = false, bool program = false) {
-        std::string out = root + "/out.cpp", err = root + "/errors.txt";
-        std::string cmd = std::string(KVORAN_GEN_TABLE) + " test " + root + " " + root + "/sources.txt " + out +
-                          (tables ? " unknown unknown" : "") +
-                          (program ? " --report " + root + "/report.txt --index " + root + "/index.cpp" : "") + " 2>" + err +
-                          " >" + root + "/said.txt";
-        int status = system(cmd.c_str());
-        Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(err), read(out)};
+        std::string out = root + "/out.cpp";
+        Result r = run_tool(std::string(KVORAN_GEN_TABLE) + " test " + root + " " + root + "/sources.txt " + out +
+                            (tables ? " unknown unknown" : "") +
+                            (program ? " --report " + root + "/report.txt --index " + root + "/index.cpp" : ""));
+        r.output = read(out);
         return r;
     }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    // Whether one line of the messages starts with the place and holds the text.
-    static bool says(const std::string& errors, const std::string& place, const std::string& text) {
-        std::istringstream lines(errors);
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind(place, 0) == 0 && line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::string at(const std::string& path, int line) { return root + "/" + path + ":" + std::to_string(line) + ": "; }
-
-    std::string root;
 };
 
 const char* const kHeader = "#include \"runtime/guest.h\"\nnamespace guest {\n";

@@ -118,6 +118,18 @@ TEST_F(DriveTest, AStopAbortsTheCdReadThroughTheJumpTable) {
     EXPECT_EQ(count_calls(CD_ABORT), 1u);
 }
 
+// The open's mode word is no caller's: whatever an earlier call left in $a2, the request gets 0.
+TEST_F(DriveTest, TheOpenGivesTheRequestAModeOfZero) {
+    g.files["host0:data"] = std::vector<u8>(16, 1);
+    put_string(0x00500100, "host0:data");
+    set_reg(ctx(), A2, 0x00123456);
+    ASSERT_GE((s32)run(func_0025D440, 0x00500100u, 1u), 0);
+    ASSERT_EQ(count_calls(FILE_OPEN), 1u);
+    EXPECT_EQ(calls_to(FILE_OPEN)[0].a[0], 0x00500100u);
+    EXPECT_EQ(calls_to(FILE_OPEN)[0].a[1], 1u);
+    EXPECT_EQ(calls_to(FILE_OPEN)[0].a[2], 0u);
+}
+
 TEST_F(DriveTest, AFileServerReadSeeksReadsAndPollsItsDescriptor) {
     g.files["host0:data"] = std::vector<u8>(8192, 0x5A);
     s32 fd = (s32)run(func_0025D440, 0u, 1u);

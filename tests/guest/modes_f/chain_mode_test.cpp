@@ -3,6 +3,10 @@
 // with recording fakes for the owner, its nodes, the point tables and the matrix routines.
 #include "tests/guest/modes_f/chain_mode_fixture.h"
 
+namespace guest {
+GUEST_DECLARE2(func_0034FDF0, 0x0034FDF0, 0x00354EB0);
+}  // namespace guest
+
 namespace modes_e_test {
 namespace {
 
@@ -548,6 +552,18 @@ TEST_F(LaunchGroupTest, AHitLandsTheEntryAndLandAllLandsTheRest) {
     EXPECT_EQ(ld<u32>(ctx(), record(0)), 0u);
     call(ctx(), func_00350D70, 0u, k_mode, 1.0f);
     EXPECT_EQ(ld<s32>(ctx(), g), 0);
+}
+
+// The landing record's constructor answers its record: the identity matrix is set through its
+// own call at +16, which leaves $a0 there.
+TEST_F(LaunchGroupTest, TheLandingRecordConstructorAnswersItsRecord) {
+    u32 r = 0x003E1000;
+    calls.clear();
+    EXPECT_EQ(call(ctx(), func_0034FDF0, 0u, r), r);
+    ASSERT_EQ(of(k_identity).size(), 1u);
+    EXPECT_EQ(of(k_identity)[0].a[0], r + SpawnedObjectRecord::matrix);
+    EXPECT_EQ(SpawnedObjectRecord::sound_a.get(ctx(), r), -1);
+    EXPECT_EQ(SpawnedObjectRecord::sound_b.get(ctx(), r), -1);
 }
 
 TEST_F(LaunchGroupTest, ALandingRecordWatchesItsSlotUntilAHit) {

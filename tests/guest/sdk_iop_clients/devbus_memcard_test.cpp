@@ -95,6 +95,17 @@ TEST_F(IopTest, DeviceBusStatusTableAndTransfers) {
     EXPECT_EQ(call(ctx(), func_0012F6F8, 0, 0u, 0u, 0x00300000u, 0x00310000u), 0u);
     EXPECT_EQ(call(ctx(), func_0012FAF0, 0, 0u, 0u, 0x00300000u, 0x00310000u), 0u);
     EXPECT_EQ(calls_to(k_rpc_call).size(), 2u);
+
+    // The index query sends its index (taken before the status copy's call, which leaves $a0 at
+    // the status table), and answers the reply word.
+    u32 sent = 0;
+    g_rpc_handler = [&sent](GuestContext* c, u32, u32 function, u32 send, u32 receive) {
+        if (function == 0x80001303) sent = ld<u32>(c, send);
+        st<u32>(c, receive + 4, 0x77);
+    };
+    EXPECT_EQ(call(ctx(), func_0012F198, 0, 2u), 0x77u);
+    EXPECT_EQ(sent, 2u);
+    g_rpc_handler = nullptr;
 }
 
 // ---- Memory-card client ------------------------------------------------------------------------
