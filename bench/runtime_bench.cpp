@@ -78,4 +78,19 @@ SCALAR void BM_GuestLoadStore(benchmark::State& state) {
 BENCHMARK(BM_GuestLoadStore<0x80300000>)->Name("BM_GuestLoadStore");
 BENCHMARK(BM_GuestLoadStore<0x00300000>)->Name("BM_GuestLoadStore/segment0");
 
+// A copy from segment 0 into the uncached segment, as the game fills the buffers that the DMA
+// controller and the IOP read: through the stores its code makes for an uncached address.
+SCALAR void BM_GuestLoadStoreUncached(benchmark::State& state) {
+    u32 src = 0x00200000, dst = 0x20300000;
+    for (auto _ : state) {
+        u32 s = src, d = dst;
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(d);
+        for (u32 i = 0; i < k_words; ++i) st_uncached<u32>(&g_ctx, d + 4 * i, ld<u32>(&g_ctx, s + 4 * i) + 1);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * k_words);
+}
+BENCHMARK(BM_GuestLoadStoreUncached)->Name("BM_GuestLoadStore/uncached");
+
 }  // namespace

@@ -161,5 +161,65 @@ KV_INLINE void st128x4(GuestContext* ctx, u32 a, const void* in) {
     }
 }
 
+// Main memory through the uncached segment (0x20000000 to 0x21FFFFFF), the view the SDK gives
+// the buffers that the DMA controller and the IOP read and write. The general rule settles
+// segment 0 with its first comparison and reaches every other segment off the straight line;
+// guest code that forms an uncached address itself reaches it through these instead, with one
+// comparison of its own. Any other address takes the general rule, so that what these read and
+// write is always what ld and st would.
+inline constexpr u32 UNCACHED_BASE = 0x20000000;
+KV_INLINE bool guest_uncached_at(u32 a, u32 n, u32& offset) {
+    offset = a - UNCACHED_BASE;
+    return offset <= GUEST_RAM_SIZE - n;
+}
+// The general rule for the accesses that are not the uncached segment's.
+KV_NOINLINE KV_COLD u64 guest_read_not_uncached(GuestContext* ctx, u32 a, u32 n);
+KV_NOINLINE KV_COLD void guest_write_not_uncached(GuestContext* ctx, u32 a, u32 n, u64 value);
+KV_NOINLINE KV_COLD void guest_read128_not_uncached(GuestContext* ctx, u32 a, u128* out);
+KV_NOINLINE KV_COLD void guest_write128_not_uncached(GuestContext* ctx, u32 a, const u128* in);
+
+template <class T>
+KV_INLINE T ld_uncached(GuestContext* ctx, u32 a) {
+    static_assert(sizeof(T) <= 8, "use ld128_uncached for quadwords");
+    T v;
+    u32 offset;
+    if (KV_LIKELY(guest_uncached_at(a, sizeof(T), offset))) {
+        __builtin_memcpy(&v, g_ram + offset, sizeof(T));
+    } else {
+        u64 w = guest_read_not_uncached(ctx, a, sizeof(T));
+        __builtin_memcpy(&v, &w, sizeof(T));
+    }
+    return v;
+}
+
+template <class T>
+KV_INLINE void st_uncached(GuestContext* ctx, u32 a, T v) {
+    static_assert(sizeof(T) <= 8, "use st128_uncached for quadwords");
+    u32 offset;
+    if (KV_LIKELY(guest_uncached_at(a, sizeof(T), offset))) {
+        __builtin_memcpy(g_ram + offset, &v, sizeof(T));
+    } else {
+        u64 w = 0;
+        __builtin_memcpy(&w, &v, sizeof(T));
+        guest_write_not_uncached(ctx, a, sizeof(T), w);
+    }
+}
+
+KV_INLINE u128 ld128_uncached(GuestContext* ctx, u32 a) {
+    u128 v;
+    a &= ~15u;
+    u32 offset;
+    if (KV_LIKELY(guest_uncached_at(a, 16, offset))) __builtin_memcpy(&v, g_ram + offset, 16);
+    else guest_read128_not_uncached(ctx, a, &v);
+    return v;
+}
+
+KV_INLINE void st128_uncached(GuestContext* ctx, u32 a, u128 v) {
+    a &= ~15u;
+    u32 offset;
+    if (KV_LIKELY(guest_uncached_at(a, 16, offset))) __builtin_memcpy(g_ram + offset, &v, 16);
+    else guest_write128_not_uncached(ctx, a, &v);
+}
+
 KV_INLINE f32 ld_f(GuestContext* ctx, u32 a) { return u2f(ld<u32>(ctx, a)); }
 KV_INLINE void st_f(GuestContext* ctx, u32 a, f32 v) { st<u32>(ctx, a, f2u(v)); }
