@@ -4,9 +4,11 @@
 
 #include <SDL3/SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "display/gpu.h"
 #include "gs/frame.h"
@@ -30,13 +32,13 @@ bool read_all(FILE* f, void* data, size_t bytes) { return bytes == 0 || fread(da
 
 }  // namespace
 
-void gsrec_frame_ppm(const char* folder, u32 number) {
+int gsrec_frame_ppm(const char* folder, u32 number) {
     static u32* picture;
     if (!picture) {
         picture = (u32*)malloc(64u << 20);
         if (!picture) {
-            log_line("gsrec", "no memory for the replay's pictures");
-            return;
+            fprintf(stderr, "no memory for the replay's pictures\n");
+            return -1;
         }
     }
     int w = 0, h = 0;
@@ -48,13 +50,17 @@ void gsrec_frame_ppm(const char* folder, u32 number) {
         w = w < 0 ? 0 : w > 1024 ? 1024 : w;
         h = h < 0 ? 0 : h > 1024 ? 1024 : h;
     }
-    if (w == 0 || h == 0) return;  // nothing on display
+    if (w == 0 || h == 0) return 0;  // nothing on display
     char path[1200];
     snprintf(path, sizeof path, "%s/frame_%04u.ppm", folder, number);
     FILE* f = fopen(path, "wb");
-    if (!f) return;
+    if (!f) {
+        fprintf(stderr, "%s: %s\n", path, strerror(errno));
+        return -1;
+    }
     fprintf(f, "P6\n%d %d\n255\n", w, h);
     u8* row = (u8*)malloc((size_t)w * 3);
+    bool written = row != nullptr;
     for (int y = 0; row && y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             u32 p = picture[(size_t)y * w + x];
@@ -62,21 +68,31 @@ void gsrec_frame_ppm(const char* folder, u32 number) {
             row[x * 3 + 1] = (u8)(p >> 8);
             row[x * 3 + 2] = (u8)(p >> 16);
         }
-        fwrite(row, 1, (size_t)w * 3, f);
+        written = written && fwrite(row, 1, (size_t)w * 3, f) == (size_t)w * 3;
     }
     free(row);
-    fclose(f);
+    if (fclose(f) != 0) written = false;
+    if (!written) {
+        fprintf(stderr, "%s: %s\n", path, row ? strerror(errno) : "no memory for a row");
+        return -1;
+    }
+    return 0;
 }
 
 int gs_replay(const char* path, int warm_up) {
     // As the image and the executable: a FIFO or a device is refused, not waited on.
     bool not_regular = false;
+    errno = 0;
     FILE* f = platform::open_regular_file(path, &not_regular);
-    if (not_regular) log_line("gsrec", "%s is not a regular file", path);
+    if (!f) {
+        fprintf(stderr, "%s: cannot open the GS recording: %s\n", path,
+                not_regular ? "not a regular file" : strerror(errno ? errno : ENOENT));
+        return 1;
+    }
     char magic[16];
-    if (!f || fread(magic, 1, 16, f) != 16 || memcmp(magic, GSREC_MAGIC, 16) != 0) {
+    if (fread(magic, 1, 16, f) != 16 || memcmp(magic, GSREC_MAGIC, 16) != 0) {
         fprintf(stderr, "%s: not a GS recording\n", path);
-        if (f) fclose(f);
+        fclose(f);
         return 1;
     }
     g_gpu_path = 1;
@@ -84,12 +100,18 @@ int gs_replay(const char* path, int warm_up) {
     if (shots && !*shots) shots = nullptr;
     int every = 10;
     if (const char* v = getenv("KVORAN_REPLAY_EVERY")) every = atoi(v) > 0 ? atoi(v) : 1;
+    // The pictures' folder is made if missing; anything else of that name would take no picture.
+    std::error_code error;
+    if (shots && (platform::make_folder(shots) != 0 || !std::filesystem::is_directory(shots, error))) {
+        fprintf(stderr, "KVORAN_REPLAY_SHOTS: %s is not a folder and cannot be made one\n", shots);
+        fclose(f);
+        return 1;
+    }
     if (shots && (!SDL_InitSubSystem(SDL_INIT_VIDEO) || gpu_init(nullptr) != 0)) {
         fprintf(stderr, "no GPU for KVORAN_REPLAY_SHOTS\n");
         fclose(f);
         return 1;
     }
-    if (shots) platform::make_folder(shots);
     u32 warm = warm_up > 0 ? (u32)warm_up : 0;
 
     int state = gs_state_io(f, 0);
@@ -130,9 +152,19 @@ int gs_replay(const char* path, int warm_up) {
     int status = 0;
     while (at + 16 <= length) {
         u32 header[4];
-        if (!read_all(f, header, 16)) break;
+        if (!read_all(f, header, 16)) {
+            fprintf(stderr, "%s: cannot read record %u\n", path, record);
+            status = 1;
+            break;
+        }
         u32 type = header[0], size32 = header[1];
-        if (size32 > length - at - 16) break;  // runs past the end of the file
+        if (size32 > length - at - 16) {
+            // A recording cut short: what was replayed is not the whole of it.
+            fprintf(stderr, "%s: record %u claims %u bytes, but only %llu remain: the recording is cut short\n", path,
+                    record, size32, (unsigned long long)(length - at - 16));
+            status = 1;
+            break;
+        }
         u64 padded = ((u64)size32 + 15) / 16 * 16;
         if (padded > capacity) {
             host_aligned_free(data);
@@ -146,7 +178,11 @@ int gs_replay(const char* path, int warm_up) {
         }
         // The padding after the last record may be missing.
         u64 body_bytes = at + 16 + padded <= length ? padded : size32;
-        if (!read_all(f, data, (size_t)body_bytes)) break;
+        if (!read_all(f, data, (size_t)body_bytes)) {
+            fprintf(stderr, "%s: cannot read record %u\n", path, record);
+            status = 1;
+            break;
+        }
         const u8* body = data;
         switch (type) {
         case GSREC_VIF1: {
@@ -184,7 +220,7 @@ int gs_replay(const char* path, int warm_up) {
                 if (shots) {
                     gpu_upload_frame(frame);
                     gpu_draw_frame(frame, nullptr);
-                    if (shot % (u32)every == 0) gsrec_frame_ppm(shots, shot);
+                    if (status == 0 && shot % (u32)every == 0 && gsrec_frame_ppm(shots, shot) != 0) status = 1;
                     ++shot;
                 }
                 frame_record_free(frame);

@@ -26,17 +26,34 @@ char g_boot_name[32];
 
 static const char* const k_eu_boot_name = "SLES_908.17";
 
-int boot_name_from_system_cnf(const char* text, char name[32]) {
+int boot_name_from_system_cnf(const char* text, char name[32], char* shown, size_t shown_size) {
     const char* p = strstr(text, "cdrom0:\\");
     if (!p) return -1;
     p += 8;
-    int n = 0;
-    while (n < 31 && p[n] && p[n] != ';' && p[n] != '\r' && p[n] != '\n') {
-        name[n] = p[n];
-        ++n;
+    size_t n = 0;
+    while (p[n] && p[n] != ';' && p[n] != '\r' && p[n] != '\n') ++n;
+    if (n == 0) return -1;
+    // The name is opened in the disc folder and printed: a separator or ".." would reach outside
+    // the folder, a control character the terminal, and a longer name would be cut to another.
+    bool plain = n <= 31;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char c = (unsigned char)p[i];
+        if (c < 0x20 || c > 0x7E || c == '/' || c == '\\' || (c == '.' && i + 1 < n && p[i + 1] == '.')) plain = false;
     }
-    name[n] = 0;
-    return n > 0 ? 0 : -1;
+    if (plain) {
+        memcpy(name, p, n);
+        name[n] = 0;
+        return 0;
+    }
+    if (shown && shown_size) {
+        size_t at = 0;
+        shown[0] = 0;
+        for (size_t i = 0; i < n && at + 5 < shown_size; ++i) {
+            unsigned char c = (unsigned char)p[i];
+            at += (size_t)snprintf(shown + at, shown_size - at, c < 0x20 || c > 0x7E ? "\\x%02X" : "%c", c);
+        }
+    }
+    return -2;
 }
 
 int check_release(const char* path) {
@@ -75,8 +92,7 @@ static int parse_shot_list(const char* value, s32* list, int capacity, int* coun
     return 0;
 }
 
-// An option that takes a value: at the end of the command line it is taken for the ELF path, as
-// any other bare argument.
+// An option that takes a value.
 static bool takes_value(const char* a) {
     static const char* const options[] = {"--press", "--shot", "--iso", "--gen-vu", "--gs-replay"};
     for (const char* o : options)
@@ -98,25 +114,40 @@ static int parse_count(const char* text, int* out) {
 }
 
 // Any failure falls back to the European name; the log says so and why, so that a damaged image
-// does not pass for one that named that executable.
-static void boot_name_from_disc() {
+// does not pass for one that named that executable. A name that is no plain file name is
+// refused: 0, or -1 after the message.
+static int boot_name_from_disc(const char* iso) {
     snprintf(g_boot_name, sizeof g_boot_name, "%s", k_eu_boot_name);
     u32 lsn, size;
     if (!cdvd_find_file("\\SYSTEM.CNF;1", &lsn, &size)) {
-        log_line("main", "no SYSTEM.CNF on the disc: falling back to %s", k_eu_boot_name);
-        return;
+        char why[160];
+        if (cdvd_volume_check(why, sizeof why) != 0)
+            log_line("main", "SYSTEM.CNF cannot be looked up, %s: falling back to %s", why, k_eu_boot_name);
+        else log_line("main", "no SYSTEM.CNF on the disc: falling back to %s", k_eu_boot_name);
+        return 0;
     }
     char sector[2048];
     if (cdvd_read_sectors(lsn, 1, sector) != 0) {
         log_line("main", "SYSTEM.CNF (sector %u) cannot be read from the image, which may be cut short: falling back to %s",
                  lsn, k_eu_boot_name);
-        return;
+        return 0;
     }
     u32 n = size < 2047 ? size : 2047;
     sector[n] = 0;
-    char name[32];
-    if (boot_name_from_system_cnf(sector, name) == 0) memcpy(g_boot_name, name, sizeof name);
-    else log_line("main", "SYSTEM.CNF names no boot executable after cdrom0:\\: falling back to %s", k_eu_boot_name);
+    char name[32], shown[160];
+    int r = boot_name_from_system_cnf(sector, name, shown, sizeof shown);
+    if (r == 0) {
+        memcpy(g_boot_name, name, sizeof name);
+    } else if (r == -2) {
+        fprintf(stderr,
+                "the disc image %s names the boot executable \"%s\" in SYSTEM.CNF, which is not a plain file name of at "
+                "most 31 characters: not started\n",
+                iso, shown);
+        return -1;
+    } else {
+        log_line("main", "SYSTEM.CNF names no boot executable after cdrom0:\\: falling back to %s", k_eu_boot_name);
+    }
+    return 0;
 }
 
 static void load_or_exit(const char* elf) {
@@ -124,8 +155,9 @@ static void load_or_exit(const char* elf) {
         fprintf(stderr, "cannot allocate the 32 MiB of guest memory\n");
         exit(1);
     }
-    if (load_elf(elf, &g_elf_entry) != 0) {
-        fprintf(stderr, "cannot load %s\n", elf);
+    char why[200];
+    if (load_elf(elf, &g_elf_entry, why, sizeof why) != 0) {
+        fprintf(stderr, "cannot load %s: %s\n", elf, why);
         exit(1);
     }
     if (check_release(elf) != 0) exit(1);
@@ -206,7 +238,11 @@ int program_main(int argc, char** argv) {
                 fprintf(stderr, "--gs-replay: \"%s\" is not a replay count\n", argv[i]);
                 return 1;
             }
-        } else if (a[0] == '-' && a[1] && !takes_value(a)) {
+        } else if (takes_value(a)) {
+            // Only at the end of the line: taking it for the executable's path would hide the typo.
+            fprintf(stderr, "%s needs a value, and none follows it (%s --help lists the options)\n", a, program);
+            return 1;
+        } else if (a[0] == '-' && a[1]) {
             // An option this program does not know; a file whose name starts with '-' is ./-name.
             fprintf(stderr, "unknown option %s (%s --help lists the options)\n", a, program);
             return 1;
@@ -222,12 +258,13 @@ int program_main(int argc, char** argv) {
     }
 
     if (!iso) iso = find_disc_file("game.iso");
-    if (cdvd_open_image(iso) != 0) {
-        fprintf(stderr, "cannot open the disc image %s (use --iso <file>)\n", iso);
+    char why[200];
+    if (cdvd_open_image(iso, why, sizeof why) != 0) {
+        fprintf(stderr, "cannot open the disc image %s (use --iso <file>): %s\n", iso, why);
         return 1;
     }
     if (!elf) {
-        boot_name_from_disc();
+        if (boot_name_from_disc(iso) != 0) return 1;
         elf = find_disc_file(g_boot_name);
     }
     load_or_exit(elf);
@@ -250,5 +287,13 @@ int program_main(int argc, char** argv) {
         fprintf(stderr, "cannot start the game thread\n");
         return 1;
     }
-    return shot_count ? run_shots(shots, shot_count) : display_loop();
+    if (!shot_count) return display_loop();
+    // The game's threads are still running, most of them waiting for their turn: the run ends
+    // through the quick exit, whose handlers complete what the run wrote (the WAV dump), without
+    // the static destructors, which would destroy the condition variables those threads wait on
+    // (and block for ever doing so) and the state they still use.
+    const int result = run_shots(shots, shot_count);
+    fflush(stdout);
+    fflush(stderr);
+    std::quick_exit(result);
 }

@@ -1,15 +1,18 @@
 // Start-up of the port executable: the command line, the disc and the guest executable, the mode
 // it asks for, and the "game" thread.
 #pragma once
+#include <stddef.h>
+
 #include "runtime/types.h"
 
 int program_main(int argc, char** argv);
 int check_release(const char* path);
 void game_thread();
 
-// Reads the boot executable's name from SYSTEM.CNF text (at most 31 characters into name[32]);
-// 0, or -1 when the text names none.
-int boot_name_from_system_cnf(const char* text, char name[32]);
+// Reads the boot executable's name from SYSTEM.CNF text into name[32]: 0; -1 when the text names
+// none; -2 when what it names is no plain file name of at most 31 characters (a path, "..", a
+// control character), with the name as given, its unprintable bytes escaped, in `shown`.
+int boot_name_from_system_cnf(const char* text, char name[32], char* shown = nullptr, size_t shown_size = 0);
 
 // Values of start-up that other parts read.
 extern u32 g_elf_entry;

@@ -259,6 +259,11 @@ u32 adxi_server(GuestContext*, u32 function, const u8* request, u32 request_size
             }
             r = new_handle();
             break;
+        case 1036:
+            // The output query: PS2RNA sets its output switches from the answer, an output mode
+            // 0, 1 or 2, which a handle from the counter never is; it gets mode 0.
+            r = 0;
+            break;
         default: r = new_handle(); break;
         }
         if (replies) {

@@ -202,7 +202,10 @@ void audio_start() {
         if (f && wav_write_header(f, 0) == 0) {
             g_wav_bytes = 0;
             g_wav = f;
+            // Both orderly ends: the program's return and the quick exit that ends a run whose
+            // guest threads are still running.
             atexit(wav_close_at_exit);
+            at_quick_exit(wav_close_at_exit);
         } else if (f) {
             fclose(f);
         }

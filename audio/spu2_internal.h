@@ -67,6 +67,22 @@ KV_INLINE f32 spu2_volume_gain(u16 word) {
     return (f32)(s16)(u16)(word << 1) / 32768.0f;
 }
 
+// The core mix's hot code, built for the x86-64 baseline and, on x86-64, for CPUs with AVX2 and
+// FMA (audio/spu2_mix.cpp); both give the same bits. `g_spu2_kernels` is the one the CPU runs,
+// chosen at start; the tests switch it to compare the two.
+struct Spu2Kernels {
+    void (*mix_core)(Spu2Core* core, u32 core_index, f32* dry_left, f32* dry_right, u32 frames);
+    void (*decode_block)(Spu2Core* core, u32 core_index, Spu2Voice* v);
+    void (*envelope_step)(Spu2Voice* v);
+    void (*reverb_run)(Spu2Core* core, const f32* send_left, const f32* send_right, f32* dry_left, f32* dry_right,
+                       u32 frames);
+};
+extern const Spu2Kernels g_spu2_kernels_baseline;
+extern const Spu2Kernels g_spu2_kernels_avx2;  // only where spu2_cpu_has_avx2 answers true
+extern const Spu2Kernels* g_spu2_kernels;
+// Whether this build has the AVX2 kernels and the CPU runs them.
+bool spu2_cpu_has_avx2();
+
 // Voice engine (SPU2 mutex held by the caller).
 void spu2_decode_block(Spu2Core* core, u32 core_index, Spu2Voice* v);
 void spu2_envelope_step(Spu2Voice* v);
@@ -77,6 +93,16 @@ void spu2_key_off(u32 core, u32 mask);
 void spu2_reverb_run(Spu2Core* core, const f32* send_left, const f32* send_right, f32* dry_left, f32* dry_right,
                      u32 frames);
 extern const u16 k_reverb_presets[10][32];
+// The preset words by index: apf1/apf2 offsets, iir, comb1-4, wall, apf1/apf2 gains, then the
+// tap and write points (left, right pairs) and the two input gains.
+namespace spu2_preset {
+enum PresetWord : u32 {
+    APF1_OFFSET, APF2_OFFSET, IIR_VOL, COMB1_VOL, COMB2_VOL, COMB3_VOL, COMB4_VOL, WALL_VOL, APF1_VOL, APF2_VOL,
+    SAME_DST_LEFT, SAME_DST_RIGHT, COMB1_LEFT, COMB1_RIGHT, COMB2_LEFT, COMB2_RIGHT, SAME_SRC_LEFT, SAME_SRC_RIGHT,
+    DIFF_DST_LEFT, DIFF_DST_RIGHT, COMB3_LEFT, COMB3_RIGHT, COMB4_LEFT, COMB4_RIGHT, DIFF_SRC_LEFT, DIFF_SRC_RIGHT,
+    APF1_LEFT, APF1_RIGHT, APF2_LEFT, APF2_RIGHT, IN_VOL_LEFT, IN_VOL_RIGHT,
+};
+}  // namespace spu2_preset
 extern const u16 k_reverb_area_units[10];  // work-area size by mode, in 16-byte units
 
 // Clock thread: the loop, with a word that ends it when set (null: never) and the clock that

@@ -1,4 +1,5 @@
-// The SPU2 reverb: presets, the work area in sound memory and the 24 kHz reverb network.
+// The SPU2 reverb: presets and the work area in sound memory; the 24 kHz network runs in the
+// core mix (audio/spu2_mix.cpp).
 #include "audio/spu2_internal.h"
 
 // Words by index: apf1/apf2 offsets, iir, comb1-4, wall, apf1/apf2 gains, then the tap and
@@ -28,103 +29,13 @@ const u16 k_reverb_presets[10][32] = {
 
 const u16 k_reverb_area_units[10] = {1, 620, 500, 1156, 1790, 2782, 3948, 6148, 6148, 960};
 
-namespace {
-
-enum PresetWord : u32 {
-    APF1_OFFSET, APF2_OFFSET, IIR_VOL, COMB1_VOL, COMB2_VOL, COMB3_VOL, COMB4_VOL, WALL_VOL, APF1_VOL, APF2_VOL,
-    SAME_DST_LEFT, SAME_DST_RIGHT, COMB1_LEFT, COMB1_RIGHT, COMB2_LEFT, COMB2_RIGHT, SAME_SRC_LEFT, SAME_SRC_RIGHT,
-    DIFF_DST_LEFT, DIFF_DST_RIGHT, COMB3_LEFT, COMB3_RIGHT, COMB4_LEFT, COMB4_RIGHT, DIFF_SRC_LEFT, DIFF_SRC_RIGHT,
-    APF1_LEFT, APF1_RIGHT, APF2_LEFT, APF2_RIGHT, IN_VOL_LEFT, IN_VOL_RIGHT,
-};
-
-// The work area seen from the current position: offsets in bytes, wrapping both ways.
-struct WorkArea {
-    u32 start, size, pos;
-    u32 address(s64 x) const {
-        s64 r = (s64)pos + x;
-        // Taps lie within one turn of the area almost always; a division only otherwise.
-        if (KV_UNLIKELY(r < 0 || r >= (s64)size)) {
-            r %= (s64)size;
-            if (r < 0) r += size;
-        }
-        return start + (u32)r;
-    }
-    f32 at(s64 x) const { return (f32)spu2_sample(address(x)); }
-    void put(s64 x, f32 value) const {
-        // Truncated toward zero, then held to 16 bits.
-        f32 v = value > 32767.0f ? 32767.0f : value < -32768.0f ? -32768.0f : value;
-        spu2_store_sample(address(x), (s16)(s32)v);
-    }
-};
-
-KV_INLINE f32 gain(u16 word) { return (f32)(s16)word / 32768.0f; }
-KV_INLINE s64 tap(u16 word) { return (s64)word * 8; }
-
-void reverb_step(Spu2Core* core) {
-    const u16* p = core->preset;
-    WorkArea w{core->effect_start, core->effect_end - core->effect_start + 1, core->reverb_pos};
-    core->reverb_prev_left = core->reverb_cur_left;
-    core->reverb_prev_right = core->reverb_cur_right;
-    f32 in_left = core->reverb_in_left * gain(p[IN_VOL_LEFT]);
-    f32 in_right = core->reverb_in_right * gain(p[IN_VOL_RIGHT]);
-    f32 iir = gain(p[IIR_VOL]), wall = gain(p[WALL_VOL]);
-
-    // Reflections: same side, then cross side.
-    auto reflect = [&](u16 dst, u16 src, f32 input) {
-        f32 before = w.at(tap(dst) - 2);
-        w.put(tap(dst), (w.at(tap(src)) * wall + input - before) * iir + before);
-    };
-    reflect(p[SAME_DST_LEFT], p[SAME_SRC_LEFT], in_left);
-    reflect(p[SAME_DST_RIGHT], p[SAME_SRC_RIGHT], in_right);
-    reflect(p[DIFF_DST_LEFT], p[DIFF_SRC_RIGHT], in_left);
-    reflect(p[DIFF_DST_RIGHT], p[DIFF_SRC_LEFT], in_right);
-
-    // Combs, then the two all-pass stages.
-    s64 apf1_off = tap(p[APF1_OFFSET]), apf2_off = tap(p[APF2_OFFSET]);
-    f32 apf1_vol = gain(p[APF1_VOL]), apf2_vol = gain(p[APF2_VOL]);
-    auto side = [&](u32 right) -> f32 {
-        f32 sum = w.at(tap(p[COMB1_LEFT + right])) * gain(p[COMB1_VOL]) + w.at(tap(p[COMB2_LEFT + right])) * gain(p[COMB2_VOL]) +
-                  w.at(tap(p[COMB3_LEFT + right])) * gain(p[COMB3_VOL]) + w.at(tap(p[COMB4_LEFT + right])) * gain(p[COMB4_VOL]);
-        s64 apf1 = tap(p[APF1_LEFT + right]), apf2 = tap(p[APF2_LEFT + right]);
-        f32 a = sum - w.at(apf1 - apf1_off) * apf1_vol;
-        w.put(apf1, a);
-        f32 b = w.at(apf1 - apf1_off) + a * apf1_vol - w.at(apf2 - apf2_off) * apf2_vol;
-        w.put(apf2, b);
-        return w.at(apf2 - apf2_off) + b * apf2_vol;
-    };
-    core->reverb_cur_left = side(0);
-    core->reverb_cur_right = side(1);
-
-    core->reverb_pos = (core->reverb_pos + 2) % w.size;
-    core->reverb_in_left = core->reverb_in_right = 0.0f;
-}
-
-}  // namespace
-
 void spu2_reverb_run(Spu2Core* core, const f32* send_left, const f32* send_right, f32* dry_left, f32* dry_right,
                      u32 frames) {
-    f32 vol_left = (f32)(s16)core->effect_vol_left / (32768.0f * 32768.0f);
-    f32 vol_right = (f32)(s16)core->effect_vol_right / (32768.0f * 32768.0f);
-    for (u32 i = 0; i < frames; ++i) {
-        // Two frames summed are their average at 16-bit scale.
-        core->reverb_in_left += send_left[i] * 16384.0f;
-        core->reverb_in_right += send_right[i] * 16384.0f;
-        f32 out_left, out_right;
-        if (core->reverb_phase == 1) {
-            reverb_step(core);
-            out_left = core->reverb_cur_left;
-            out_right = core->reverb_cur_right;
-        } else {
-            out_left = (core->reverb_prev_left + core->reverb_cur_left) * 0.5f;
-            out_right = (core->reverb_prev_right + core->reverb_cur_right) * 0.5f;
-        }
-        core->reverb_phase = 1 - core->reverb_phase;
-        dry_left[i] += out_left * vol_left;
-        dry_right[i] += out_right * vol_right;
-    }
+    g_spu2_kernels->reverb_run(core, send_left, send_right, dry_left, dry_right, frames);
 }
 
 void spu2_set_effect_attr(u32 core_index, u32 mode, s16 left_depth, s16 right_depth, u32 delay, u32 feedback) {
+    using namespace spu2_preset;
     u32 m = mode & 0xFF;
     if (m >= 10) return;
     std::lock_guard<std::mutex> lock(g_spu2_mutex);

@@ -1,6 +1,6 @@
 // Movie decode rate against real time: the movie thread decodes, converts and publishes a
-// 640x448 MPEG-2 stream with sound as fast as it can (no presentation pacing), on one core;
-// and how soon a stop ends a paced playback.
+// 640x448 MPEG-2 stream with sound as fast as it can (no presentation pacing), the video on the
+// decoder's two slice threads; and how soon a stop ends a paced playback.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -1,6 +1,7 @@
 #include "devices/disc.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@ const SectorLayout g_sector_layouts[4] = {{2048, 0}, {2448, 0}, {2352, 16}, {235
 
 namespace {
 FILE* g_image;
+s64 g_image_bytes;  // the open image's length
 u32 g_sector_size = 2048;
 u32 g_data_offset;
 std::mutex g_disc_lock;
@@ -32,11 +34,15 @@ int seek_to(u64 offset) {
 u32 le32(const u8* p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
 }  // namespace
 
-int cdvd_open_image(const char* path) {
+int cdvd_open_image(const char* path, char* why, size_t why_size) {
     bool not_regular = false;
+    errno = 0;
     FILE* f = platform::open_regular_file(path, &not_regular);
-    if (not_regular) log_line("cdvd", "%s is not a regular file", path);
-    if (!f) return -1;
+    if (!f) {
+        if (why && why_size) snprintf(why, why_size, "%s", not_regular ? "not a regular file" : strerror(errno ? errno : ENOENT));
+        return -1;
+    }
+    s64 bytes = platform::file_size(f);
     for (const SectorLayout& layout : g_sector_layouts) {
         u8 id[6];
         u64 at = 16ull * layout.sector_size + layout.data_offset;
@@ -48,6 +54,7 @@ int cdvd_open_image(const char* path) {
         if (sought != 0 || fread(id, 1, 6, f) != 6 || memcmp(id, "\x01" "CD001", 6) != 0) continue;
         if (g_image) fclose(g_image);
         g_image = f;
+        g_image_bytes = bytes;
         g_sector_size = layout.sector_size;
         g_data_offset = layout.data_offset;
         const char* suffix = layout.sector_size == 2048 ? "" : layout.sector_size == 2448 ? " (2448-byte sectors)" : " (raw sectors)";
@@ -56,6 +63,14 @@ int cdvd_open_image(const char* path) {
     }
     log_line("cdvd", "%s: no ISO 9660 volume in it", path);
     fclose(f);
+    if (why && why_size) {
+        // The volume descriptor of the smallest layout ends 6 bytes into sector 16.
+        if (bytes == 0) snprintf(why, why_size, "the file is empty");
+        else if (bytes >= 0 && bytes < 16 * 2048 + 6)
+            snprintf(why, why_size, "the file is cut short: its %lld bytes end before the volume descriptor at sector 16",
+                     (long long)bytes);
+        else snprintf(why, why_size, "no ISO 9660 volume in it (no primary volume descriptor at sector 16 in any sector layout)");
+    }
     return -1;
 }
 
@@ -63,6 +78,7 @@ void cdvd_close_image() {
     std::lock_guard<std::mutex> lock(g_disc_lock);
     if (g_image) fclose(g_image);
     g_image = nullptr;
+    g_image_bytes = 0;
     g_sector_size = 2048;
     g_data_offset = 0;
 }
@@ -161,3 +177,44 @@ int iso_find(const char* path, u32* lsn, u32* size, u8 date[7]) {
 }
 
 int cdvd_find_file(const char* path, u32* lsn, u32* size) { return iso_find(path, lsn, size, nullptr); }
+
+namespace {
+// Why `count` sectors from `lsn` could not be read: the image ends before them, or a read error.
+void unread(char* why, size_t why_size, const char* what, u32 lsn, u32 count) {
+    u64 end = ((u64)lsn + count) * g_sector_size;
+    if (g_image_bytes >= 0 && end > (u64)g_image_bytes)
+        snprintf(why, why_size, "the image is cut short inside its %s (sectors %u to %u; the image holds %lld bytes)", what,
+                 lsn, (u32)(lsn + count - 1), (long long)g_image_bytes);
+    else snprintf(why, why_size, "its %s (sectors %u to %u) cannot be read", what, lsn, (u32)(lsn + count - 1));
+}
+}  // namespace
+
+int cdvd_volume_check(char* why, size_t why_size) {
+    u8 pvd[2048];
+    if (cdvd_read(16, 1, pvd) != 0) {
+        unread(why, why_size, "volume descriptor", 16, 1);
+        return -1;
+    }
+    if (memcmp(pvd + 1, "CD001", 5) != 0) {
+        snprintf(why, why_size, "sector 16 holds no ISO 9660 volume descriptor");
+        return -1;
+    }
+    u32 dir_lsn = le32(pvd + 158), dir_size = le32(pvd + 166);
+    if (dir_size == 0 || dir_size > MAX_DIRECTORY_SIZE) {
+        snprintf(why, why_size, "its root directory's size (%u bytes) is out of range", dir_size);
+        return -1;
+    }
+    u32 sectors = (u32)(((u64)dir_size + 2047) >> 11);
+    u8* dir = (u8*)malloc((size_t)sectors * 2048);
+    if (!dir) {
+        snprintf(why, why_size, "no memory for its root directory (%u bytes)", dir_size);
+        return -1;
+    }
+    int r = cdvd_read(dir_lsn, sectors, dir);
+    free(dir);
+    if (r != 0) {
+        unread(why, why_size, "root directory", dir_lsn, sectors);
+        return -1;
+    }
+    return 0;
+}

@@ -435,6 +435,7 @@ void memcard_init() {
         const std::error_code& why = ec ? ec : is_folder_error;
         log_line("mc", "memory card folder %s cannot be made (%s): no memory card", g_folder,
                  why ? why.message().c_str() : "a file of that name is in the way");
+        g_folder[0] = 0;  // no card: its paths must not be read as links leading out of it
         return;
     }
     log_line("mc", "memory card in %s", g_folder);

@@ -83,11 +83,19 @@ struct Decoder {
     AVCodecContext* codec = nullptr;
 };
 
+// Video decodes on this many slice threads: the pictures come out in order, one packet in, one
+// picture out, as with one thread, and the movie keeps well ahead of its presentation times.
+constexpr int VIDEO_SLICE_THREADS = 2;
+
 // Opens the decoder of a stream; on failure the stream counts as absent.
 void open_decoder(AVFormatContext* format, int stream, Decoder* d) {
     if (stream < 0) return;
     const AVCodec* codec = avcodec_find_decoder(format->streams[stream]->codecpar->codec_id);
     AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (context && codec->type == AVMEDIA_TYPE_VIDEO) {
+        context->thread_count = VIDEO_SLICE_THREADS;
+        context->thread_type = FF_THREAD_SLICE;
+    }
     if (!context || avcodec_parameters_to_context(context, format->streams[stream]->codecpar) < 0 ||
         avcodec_open2(context, codec, nullptr) < 0) {
         log_line("movie", "no decoder for stream %d", stream);
@@ -114,19 +122,20 @@ struct Playback {
     double video_time = 0;
 };
 
-void publish_picture(const u8* rgba, s32 width, s32 height) {
-    u64 pixels = (u64)width * (u64)height;
+// The converted picture becomes the published one by trading buffers with it: the lock is held
+// for a few words, not for a copy of the picture. The staging buffer holds at least the picture's
+// pixels; the published one's old buffer comes back as the next staging buffer.
+void publish_picture(Playback& p, s32 width, s32 height) {
     std::lock_guard<std::mutex> hold(g_movie.lock);
-    if (pixels > g_movie.picture_pixels) {
-        u8* grown = (u8*)realloc(g_movie.picture, pixels * 4);
-        if (!grown) return;  // the previous picture stays
-        g_movie.picture = grown;
-        g_movie.picture_pixels = pixels;
-    }
-    memcpy(g_movie.picture, rgba, pixels * 4);
+    u8* published = g_movie.picture;
+    u64 published_pixels = g_movie.picture_pixels;
+    g_movie.picture = p.staging;
+    g_movie.picture_pixels = p.staging_size / 4;
     g_movie.width = width;
     g_movie.height = height;
     ++g_movie.serial;
+    p.staging = published;
+    p.staging_size = published_pixels * 4;
 }
 
 void handle_video(Playback& p, AVFrame* frame) {
@@ -139,7 +148,9 @@ void handle_video(Playback& p, AVFrame* frame) {
     if (!p.scaler) return;
     u64 bytes = (u64)w * (u64)h * 4;
     if (bytes > p.staging_size) {
-        u8* grown = (u8*)av_realloc(p.staging, bytes);
+        // realloc, not av_realloc: the buffer may go on as the published picture, which outlives
+        // the playback.
+        u8* grown = (u8*)realloc(p.staging, bytes);
         if (!grown) return;
         p.staging = grown;
         p.staging_size = bytes;
@@ -149,7 +160,7 @@ void handle_video(Playback& p, AVFrame* frame) {
     sws_scale(p.scaler, frame->data, frame->linesize, 0, h, planes, strides);
     movie_sleep_until(p.video_time);
     if (g_movie.stop.load()) return;
-    publish_picture(p.staging, w, h);
+    publish_picture(p, w, h);
 }
 
 void append_samples(const f32* samples, u32 count) {
@@ -285,7 +296,7 @@ void release(Playback& p) {
     sws_freeContext(p.scaler);
     swr_free(&p.resampler);
     av_free(p.samples);
-    av_free(p.staging);
+    free(p.staging);
     avformat_close_input(&p.format);
     if (p.format) avformat_free_context(p.format);
     if (p.io) {

@@ -34,7 +34,7 @@ void load_window_setting() {
     if (env && parse_window_size(env)) return;
     char path[1100];
     if (data_file_path(path, sizeof path, "window") != 0) return;
-    FILE* f = fopen(path, "r");
+    FILE* f = open_data_file(path, "display");
     if (!f) return;
     char line[32];
     if (fgets(line, sizeof line, f)) parse_window_size(line);
@@ -85,7 +85,7 @@ void cycle_window_size(SDL_Window* window) {
     }
     char path[1100];
     if (data_file_path(path, sizeof path, "window") == 0) {
-        if (FILE* f = fopen(path, "w")) {
+        if (FILE* f = create_data_file(path, "display")) {
             if (g_window_setting.width == 0) fputs("full\n", f);
             else fprintf(f, "%dx%d\n", g_window_setting.width, g_window_setting.height);
             fclose(f);

@@ -2,8 +2,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 const char* fuzz_input_file(const uint8_t* data, size_t size);
+// A scratch file or folder of that name in the temporary folder: TMPDIR, else /tmp.
+std::string fuzz_temp_path(const char* name);
 
 // Reads a fuzz input as a stream of values; past its end every value is 0.
 struct FuzzInput {

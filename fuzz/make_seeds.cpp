@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
         write_gsrec_seeds(dir);
     } else if (target == "elf") {
         fixtures::write_file(dir + "/small.elf", fixtures::build_elf(0x100000, {{1, 0x100000, {1, 2, 3, 4}, 0x100}}));
+        // Tables of many segments that each clear all of memory: one within libFuzzer's first
+        // 4 KiB, and the whole 65,535 (2 MiB, which raises the corpus's length to that).
+        fixtures::write_file(dir + "/segments_4k.elf", fixtures::many_segment_elf((4096 - 52) / 32, 0x2000000));
+        fixtures::write_file(dir + "/segments_65535.elf", fixtures::many_segment_elf(65535, 0x2000000));
     } else if (target == "vif") {
         // The test suite's code packets as VIF1 streams (DMA tags skipped), each followed by
         // STCYCL, UNPACK of V4-32 and an MSCAL of pair 2.

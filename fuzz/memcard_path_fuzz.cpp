@@ -4,16 +4,21 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 #include "devices/memcard.h"
+#include "fuzz/fuzz_support.h"
 #include "runtime/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const char* folder = [] {
+    static const std::string card = [] {
         g_verbosity = 0;
-        setenv("KVORAN_MEMCARD", "/tmp/kvoran-fuzz-card", 1);
+        std::string path = fuzz_temp_path(("kvoran-fuzz-card-" + std::to_string(getpid())).c_str());
+        setenv("KVORAN_MEMCARD", path.c_str(), 1);
         memcard_init();
-        return "/tmp/kvoran-fuzz-card";
+        return path;
     }();
+    const char* folder = card.c_str();
     std::string path((const char*)data, size < 255 ? size : 255);
     path = path.c_str();  // up to the first NUL, as the guest string reads
     char host[600];

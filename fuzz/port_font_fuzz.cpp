@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/fuzz_support.h"
 #include "port/font.h"
 #include "port/hooks.h"
 #include "runtime/functions.h"
@@ -32,8 +33,8 @@ void once() {
     alloc_guest_ram();
     g_release_index = 0;
     g_release_addresses = g_release_address_rows[0];
-    char folder[] = "/tmp/kvoran-font-fuzz-XXXXXX";
-    if (mkdtemp(folder)) setenv("XDG_DATA_HOME", folder, 1);
+    std::string folder = fuzz_temp_path("kvoran-font-fuzz-XXXXXX");
+    if (mkdtemp(folder.data())) setenv("XDG_DATA_HOME", folder.c_str(), 1);
     setenv("KVORAN_FONT", font_fixture::DEJAVU, 1);
     font_fixture::install();
 }

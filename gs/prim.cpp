@@ -182,6 +182,13 @@ struct Built {
     __m128 position, colour, texture;
 };
 KV_INLINE __m128 pair_lanes(f32 a, f32 b) { return _mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b)); }
+// Two neighbouring 32-bit fields as the low lanes, in one 8-byte load: a vertex is only 4-byte
+// aligned, so the load goes through memcpy rather than a double pointer.
+KV_INLINE __m128 stored_pair(const void* first) {
+    u64 bits;
+    memcpy(&bits, first, 8);
+    return _mm_castsi128_ps(_mm_cvtsi64_si128((long long)bits));
+}
 // (x, y, z, 0) and (s, t, q, 0), and the fixed-point U and V as (U / 16, V / 16, 1, 0).
 KV_INLINE __m128 three_lanes(__m128 xy, f32 z) { return _mm_movelh_ps(xy, _mm_set_ss(z)); }
 KV_INLINE __m128 uv_lanes(u32 u, u32 v) {
@@ -221,13 +228,13 @@ static_assert(sizeof(Built) == sizeof(DrawVertex));
 // A vertex as it is, with the colour of c: its pairs read as they were stored.
 KV_INLINE Built build_plain(const GsVertex* v, const GsVertex* c, f64 zscale, u32 fst) {
     Built b;
-    b.position = three_lanes(_mm_castpd_ps(_mm_load_sd((const f64*)&v->x)), (f32)((f64)v->z * zscale));
+    b.position = three_lanes(stored_pair(&v->x), (f32)((f64)v->z * zscale));
     b.colour = colour_lanes(c->rgba);
     if (fst) {
-        __m128 uv = _mm_cvtepi32_ps(_mm_loadl_epi64((const __m128i*)&v->u));
+        __m128 uv = _mm_cvtepi32_ps(_mm_castps_si128(stored_pair(&v->u)));
         b.texture = _mm_or_ps(_mm_mul_ps(uv, _mm_setr_ps(1.0f / 16.0f, 1.0f / 16.0f, 0.0f, 0.0f)), _mm_setr_ps(0.0f, 0.0f, 1.0f, 0.0f));
     } else {
-        b.texture = three_lanes(_mm_castpd_ps(_mm_load_sd((const f64*)&v->s)), v->q);
+        b.texture = three_lanes(stored_pair(&v->s), v->q);
     }
     return b;
 }

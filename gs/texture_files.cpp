@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,16 +107,26 @@ u32* copy_of(const ReplacementTexture& e, u32* width, u32* height) {
 void load_replacement(ReplacementTexture* e, const char* name) {
     char path[2048];
     snprintf(path, sizeof path, "%s/%s", g_files.folder, name);
+    // Opened as the settings files are: a FIFO of that name would stop the GS for ever.
+    bool not_regular = false;
+    errno = 0;
+    FILE* file = platform::open_regular_file(path, &not_regular);
+    if (!file) {
+        log_line("tex", "%s: %s", path, not_regular ? "not a regular file, not read" : strerror(errno ? errno : ENOENT));
+        return;
+    }
     png_image image;
     memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path)) {
+    if (!png_image_begin_read_from_stdio(&image, file)) {
         log_line("tex", "%s: %s", path, image.message);
+        fclose(file);
         return;
     }
     // Refused before the pixels are read, so an oversized file costs no memory.
     if (image.width > k_max_side || image.height > k_max_side) {
         png_image_free(&image);
+        fclose(file);
         log_line("tex", "%s: %s", path, "larger than 8192");
         return;
     }
@@ -124,10 +135,13 @@ void load_replacement(ReplacementTexture* e, const char* name) {
     u32* texels = (u32*)malloc((size_t)w * h * 4 + 4);
     if (!texels) {
         png_image_free(&image);
+        fclose(file);
         log_line("tex", "%s: %s", path, "no memory for the picture");
         return;
     }
-    if (!png_image_finish_read(&image, nullptr, texels, 0, nullptr)) {
+    bool read = png_image_finish_read(&image, nullptr, texels, 0, nullptr) != 0;
+    fclose(file);
+    if (!read) {
         log_line("tex", "%s: %s", path, image.message);
         png_image_free(&image);
         free(texels);
@@ -210,10 +224,9 @@ void texture_dump(u64 hash, const u32* texels, u32 w, u32 h) {
     snprintf(path, sizeof path, "%s/dump", f.folder);
     platform::make_folder(path);
     snprintf(path, sizeof path, "%s/dump/%016llx.png", f.folder, (unsigned long long)hash);
-    if (FILE* existing = fopen(path, "rb")) {
-        fclose(existing);
-        return;
-    }
+    // Asked without opening it: a FIFO of that name would block the open.
+    std::error_code error;
+    if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found && !error) return;
     size_t n = (size_t)w * h;
     u32* pixels = (u32*)malloc(n * 4 + 4);
     if (!pixels) {

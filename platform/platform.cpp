@@ -95,6 +95,22 @@ int file_readable(const char* path) {
 #endif
 }
 
+#ifndef _WIN32
+// A file opened with O_NONBLOCK is kept only when it is a regular one, then made blocking again;
+// anything else is closed and -1 comes back.
+static int keep_if_regular(int fd, bool* not_regular) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (not_regular) *not_regular = true;
+        close(fd);
+        return -1;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+#endif
+
 FILE* open_regular_file(const char* path, bool* not_regular) {
     if (not_regular) *not_regular = false;
 #ifdef _WIN32
@@ -108,16 +124,27 @@ FILE* open_regular_file(const char* path, bool* not_regular) {
 #else
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (not_regular) *not_regular = true;
-        close(fd);
+    if (fd < 0 || (fd = keep_if_regular(fd, not_regular)) < 0) return nullptr;
+    FILE* f = fdopen(fd, "rb");
+    if (!f) close(fd);
+    return f;
+#endif
+}
+
+FILE* open_regular_file_for_writing(const char* path, bool* not_regular) {
+    if (not_regular) *not_regular = false;
+#ifdef _WIN32
+    return fopen(path, "w");
+#else
+    // Without O_NONBLOCK, opening a FIFO for writing waits for a reader; with it, one without a
+    // reader fails with ENXIO. The file is emptied only once it is known to be a regular one.
+    int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == ENXIO && not_regular) *not_regular = true;
         return nullptr;
     }
-    int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    FILE* f = fdopen(fd, "rb");
+    if ((fd = keep_if_regular(fd, not_regular)) < 0) return nullptr;
+    FILE* f = ftruncate(fd, 0) == 0 ? fdopen(fd, "w") : nullptr;
     if (!f) close(fd);
     return f;
 #endif

@@ -23,6 +23,11 @@ int file_readable(const char* path);
 // Opens a regular file for reading as bytes, never blocking (a FIFO or a device is refused at
 // once, with *not_regular set when given); nullptr when it cannot be had.
 FILE* open_regular_file(const char* path, bool* not_regular = nullptr);
+// Opens a file for writing as text (the host's line ends), created when missing and emptied,
+// never blocking: a name
+// that is not a regular file (a FIFO, which would wait for a reader) is refused with
+// *not_regular set when given; nullptr when it cannot be had.
+FILE* open_regular_file_for_writing(const char* path, bool* not_regular = nullptr);
 // The size of an open file in bytes, or -1.
 int64_t file_size(FILE* file);
 // Creates a file for writing as bytes where no entry of that name exists: a leftover file, or

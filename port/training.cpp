@@ -52,7 +52,7 @@ void training_load() {
             if (i != TRAINING_AUTOMASH && i != TRAINING_REVIVAL && i != TRAINING_COUNTER) values[i] = all != 0;
     } else {
         char path[1200];
-        FILE* f = data_file_path(path, sizeof path, "training") == 0 ? fopen(path, "r") : nullptr;
+        FILE* f = data_file_path(path, sizeof path, "training") == 0 ? open_data_file(path, "train") : nullptr;
         if (f) {
             char line[16];
             if (fgets(line, sizeof line, f)) parse_line(line, values);
@@ -119,7 +119,7 @@ void training_setting_step(int index, int delta) {
 void training_file_write() {
     char path[1200];
     if (data_file_path(path, sizeof path, "training") != 0) return;
-    FILE* f = fopen(path, "w");
+    FILE* f = create_data_file(path, "train");
     if (!f) return;
     char line[TRAINING_SETTING_COUNT + 1];
     for (int i = 0; i < TRAINING_SETTING_COUNT; ++i) line[i] = (char)('0' + get(&g_training.value[i]));

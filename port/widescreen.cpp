@@ -18,7 +18,7 @@ s32 read_setting() {
     if (port_env_int("KVORAN_WIDESCREEN", &v)) return v != 0;
     char line[8] = "1";
     char path[1200];
-    FILE* f = data_file_path(path, sizeof path, "widescreen") == 0 ? fopen(path, "r") : nullptr;
+    FILE* f = data_file_path(path, sizeof path, "widescreen") == 0 ? open_data_file(path, "display") : nullptr;
     if (f) {
         char read[8];
         if (fgets(read, sizeof read, f)) snprintf(line, sizeof line, "%s", read);
@@ -43,7 +43,7 @@ void widescreen_toggle() {
     s32 s = widescreen_setting() ? 0 : 1;
     __atomic_store_n(&g_widescreen, s, __ATOMIC_RELAXED);
     char path[1200];
-    FILE* f = data_file_path(path, sizeof path, "widescreen") == 0 ? fopen(path, "w") : nullptr;
+    FILE* f = data_file_path(path, sizeof path, "widescreen") == 0 ? create_data_file(path, "display") : nullptr;
     if (f) {
         fprintf(f, "%d\n", s);
         fclose(f);

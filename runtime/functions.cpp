@@ -119,11 +119,13 @@ const char* guest_function_name(u32 address) {
 
 void unknown_call(GuestContext* ctx, u32 address) {
     // A return address names the function holding the call at $ra - 8; guest functions that
-    // name no call site pass their own first address, which names them as it stands.
+    // name no call site pass their own first address, which names them as it stands. A $ra below
+    // 8 (0 from the host, or a thread's first function) names no call: "?", as an address below
+    // the table does, not the wrapped $ra - 8's highest function.
     u32 ra = (u32)ctx->gpr[RA].lo;
     const GuestFunctionRecord* own = search(ra);
     fatal(ctx, "call to %08X, which is not a known function (from %s)", address,
-          own && own->size ? own->name : guest_function_name(ra - 8));
+          own && own->size ? own->name : ra < 8 ? "?" : guest_function_name(ra - 8));
 }
 
 void unimplemented_instruction(GuestContext* ctx, u32 pc, u32 word) {

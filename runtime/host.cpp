@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "runtime/log.h"
 
 double g_tsc_scale = 0.25;
 
@@ -113,6 +114,20 @@ void calibrate_tsc() {
 
 void start_hook() {}
 void end_of_run_hook() {}
+
+FILE* open_data_file(const char* path, const char* category) {
+    bool not_regular = false;
+    FILE* f = platform::open_regular_file(path, &not_regular);
+    if (not_regular) log_line(category, "%s is not a regular file: not read, the defaults hold", path);
+    return f;
+}
+
+FILE* create_data_file(const char* path, const char* category) {
+    bool not_regular = false;
+    FILE* f = platform::open_regular_file_for_writing(path, &not_regular);
+    if (not_regular) log_line(category, "%s is not a regular file: not written", path);
+    return f;
+}
 
 u8* read_whole_file(const char* path, u64* length, u64 limit) {
     FILE* f = platform::open_regular_file(path);

@@ -1,6 +1,7 @@
 // Small host services shared across the runtime.
 #pragma once
 #include <stddef.h>
+#include <stdio.h>
 
 #include "runtime/types.h"
 
@@ -9,6 +10,13 @@ int data_folder(char* buffer, size_t size);
 int cache_folder(char* buffer, size_t size);
 // A settings or data file in the data folder.
 int data_file_path(char* buffer, size_t size, const char* name);
+// Opens a settings or data file for reading; nullptr when it is missing or cannot be read. One
+// that is not a regular file (a FIFO would block the reader for ever) is not opened: a log line
+// under `category` says so, and the caller keeps its defaults.
+FILE* open_data_file(const char* path, const char* category);
+// Opens a settings or data file for writing, replacing what it held; nullptr when it cannot be
+// written, with a log line when the name is not a regular file.
+FILE* create_data_file(const char* path, const char* category);
 const char* find_disc_file(const char* name);
 
 void* host_aligned_alloc(size_t alignment, size_t size);

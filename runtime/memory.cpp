@@ -1,6 +1,9 @@
 #include "runtime/memory.h"
 
+#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -192,19 +195,74 @@ static int seek64(FILE* f, u64 offset) {
 #endif
 }
 
-// ELF loading. Every field comes from the file, so every offset and size is checked
-// against the file and against main memory before anything is copied.
-int load_elf(const char* path, u32* entry) {
-    if (!g_ram) return -1;
+// ELF loading. Every field comes from the file, so the whole program header table is read and
+// every segment checked against the file and against main memory before anything is copied: a
+// bad entry anywhere leaves guest memory as it was.
+namespace {
+struct ElfSegmentHeader {
+    u32 type, offset, vaddr, filesz, memsz;
+};
+
+int elf_refused(char* why, size_t why_size, const char* format, ...) {
+    if (why && why_size) {
+        va_list args;
+        va_start(args, format);
+        vsnprintf(why, why_size, format, args);
+        va_end(args);
+    }
+    return -1;
+}
+
+// The table's checks; 0, or -1 with the reason.
+int check_elf_segments(const ElfSegmentHeader* segments, u32 count, s64 file_bytes, char* why, size_t why_size) {
+    // Loadable segments of a real executable do not overlap, so together they fit the 32 MiB;
+    // bounding the sum bounds the work of a crafted table (65,535 segments each clearing all of
+    // memory) before any of it is done.
+    u64 total = 0;
+    u32 loadable = 0;
+    for (u32 i = 0; i < count; ++i) {
+        const ElfSegmentHeader& p = segments[i];
+        if (p.type != 1) continue;
+        ++loadable;
+        if ((u64)p.vaddr + p.memsz > GUEST_RAM_SIZE || (u64)p.vaddr + p.filesz > GUEST_RAM_SIZE)
+            return elf_refused(why, why_size,
+                               "segment %u (at %08X, %u bytes in memory, %u in the file) runs past the 32 MiB of guest memory",
+                               i, p.vaddr, p.memsz, p.filesz);
+        if (p.filesz && (u64)p.offset + p.filesz > (u64)file_bytes)
+            return elf_refused(why, why_size,
+                               "the file is cut short: segment %u's %u bytes at offset %u run past its end (%lld bytes)", i,
+                               p.filesz, p.offset, (long long)file_bytes);
+        total += p.memsz > p.filesz ? p.memsz : p.filesz;
+        if (total > GUEST_RAM_SIZE)
+            return elf_refused(why, why_size,
+                               "its loadable segments need more than the 32 MiB of guest memory (%u segments, "
+                               "%llu bytes by segment %u)",
+                               loadable, (unsigned long long)total, i);
+    }
+    return 0;
+}
+}  // namespace
+
+int load_elf(const char* path, u32* entry, char* why, size_t why_size) {
+    if (!g_ram) return elf_refused(why, why_size, "no guest memory");
     bool not_regular = false;
+    errno = 0;
     FILE* f = platform::open_regular_file(path, &not_regular);
-    if (not_regular) log_line("main", "%s is not a regular file", path);
-    if (!f) return -1;
+    if (!f) return elf_refused(why, why_size, "%s", not_regular ? "not a regular file" : strerror(errno ? errno : ENOENT));
     u8 header[52];
+    s64 file_bytes = platform::file_size(f);
+    size_t got = fread(header, 1, sizeof header, f);
     int result = -1;
-    u32 e_entry = 0;
-    if (fread(header, 1, sizeof header, f) == sizeof header && memcmp(header, "\x7F" "ELF", 4) == 0) {
-        u32 e_phoff;
+    if (file_bytes == 0) {
+        elf_refused(why, why_size, "the file is empty");
+    } else if (got != sizeof header) {
+        if (ferror(f)) elf_refused(why, why_size, "cannot read the ELF header: %s", strerror(errno ? errno : EIO));
+        else elf_refused(why, why_size, "the file is cut short: %zu bytes, less than the 52-byte ELF header", got);
+    } else if (memcmp(header, "\x7F" "ELF", 4) != 0) {
+        elf_refused(why, why_size, "no ELF magic (its first bytes are %02X %02X %02X %02X, not 7F 45 4C 46)", header[0],
+                    header[1], header[2], header[3]);
+    } else {
+        u32 e_entry, e_phoff;
         u16 e_phentsize, e_phnum;
         memcpy(&e_entry, header + 24, 4);
         memcpy(&e_phoff, header + 28, 4);
@@ -212,42 +270,46 @@ int load_elf(const char* path, u32* entry) {
         memcpy(&e_phnum, header + 44, 2);
         // The whole table is in the file, in entries of the one size this loader reads: other
         // sizes would read entries over each other (0 bytes reads the first one 65,535 times).
-        s64 file_bytes = platform::file_size(f);
         u64 table_end = (u64)e_phoff + (u64)e_phnum * 32;
+        ElfSegmentHeader* segments = nullptr;
         if (e_phnum && e_phentsize != 32) {
-            log_line("main", "%s: program header entries of %u bytes, not 32: not an executable", path, e_phentsize);
+            elf_refused(why, why_size, "program header entries of %u bytes (e_phentsize), not 32", e_phentsize);
         } else if (file_bytes < 0 || table_end > (u64)file_bytes) {
-            log_line("main", "%s: the program header table (%u entries at %u) runs past the end of the file: not loaded",
-                     path, e_phnum, e_phoff);
+            elf_refused(why, why_size,
+                        "the file is cut short: the program header table (%u entries at %u, e_phnum and e_phoff) runs "
+                        "past its end",
+                        e_phnum, e_phoff);
+        } else if (e_phnum && !(segments = (ElfSegmentHeader*)malloc((size_t)e_phnum * sizeof *segments))) {
+            elf_refused(why, why_size, "no memory for %u program headers", e_phnum);
         } else {
             result = 0;
+            if (e_phnum && seek64(f, e_phoff) != 0) result = elf_refused(why, why_size, "cannot read the program headers: %s", strerror(errno));
+            for (u32 i = 0; result == 0 && i < e_phnum; ++i) {
+                u8 ph[32];
+                if (fread(ph, 1, sizeof ph, f) != sizeof ph) {
+                    result = elf_refused(why, why_size, "cannot read program header %u", i);
+                    break;
+                }
+                ElfSegmentHeader& p = segments[i];
+                memcpy(&p.type, ph + 0, 4);
+                memcpy(&p.offset, ph + 4, 4);
+                memcpy(&p.vaddr, ph + 8, 4);
+                memcpy(&p.filesz, ph + 16, 4);
+                memcpy(&p.memsz, ph + 20, 4);
+            }
+            if (result == 0) result = check_elf_segments(segments, e_phnum, file_bytes, why, why_size);
+            for (u32 i = 0; result == 0 && i < e_phnum; ++i) {
+                const ElfSegmentHeader& p = segments[i];
+                if (p.type != 1) continue;
+                memset(g_ram + p.vaddr, 0, p.memsz);
+                if (p.filesz && (seek64(f, p.offset) != 0 || fread(g_ram + p.vaddr, 1, p.filesz, f) != p.filesz))
+                    result = elf_refused(why, why_size, "cannot read segment %u: %s", i,
+                                         ferror(f) ? strerror(errno ? errno : EIO) : "the file ended early");
+            }
         }
-        for (u32 i = 0; result == 0 && i < e_phnum; ++i) {
-            u8 ph[32];
-            if (seek64(f, (u64)e_phoff + (u64)i * 32) != 0 || fread(ph, 1, sizeof ph, f) != sizeof ph) {
-                result = -1;
-                break;
-            }
-            u32 p_type, p_offset, p_vaddr, p_filesz, p_memsz;
-            memcpy(&p_type, ph + 0, 4);
-            memcpy(&p_offset, ph + 4, 4);
-            memcpy(&p_vaddr, ph + 8, 4);
-            memcpy(&p_filesz, ph + 16, 4);
-            memcpy(&p_memsz, ph + 20, 4);
-            if (p_type != 1) continue;
-            if ((u64)p_vaddr + p_memsz > GUEST_RAM_SIZE || (u64)p_vaddr + p_filesz > GUEST_RAM_SIZE) {
-                result = -1;
-                break;
-            }
-            memset(g_ram + p_vaddr, 0, p_memsz);
-            if (p_filesz && (seek64(f, p_offset) != 0 ||
-                             fread(g_ram + p_vaddr, 1, p_filesz, f) != p_filesz)) {
-                result = -1;
-                break;
-            }
-        }
+        free(segments);
+        if (result == 0) *entry = e_entry;
     }
     fclose(f);
-    if (result == 0) *entry = e_entry;
     return result;
 }

@@ -2,6 +2,8 @@
 // in for the EE and GS hardware registers. The fast-path rule is inlined here; everything
 // else is one call.
 #pragma once
+#include <stddef.h>
+
 #include "runtime/context.h"
 
 inline constexpr u32 GUEST_RAM_SIZE = 0x2000000;
@@ -43,8 +45,10 @@ KV_INLINE u32 mmio_physical(u32 address) { return address & 0x1FFFFFFFu; }
 u64 gs_priv_read(u32 address);
 void gs_priv_write(u32 address, u64 value);
 
-// Loads a 32-bit little-endian ELF into main memory; 0 with the entry address, or -1.
-int load_elf(const char* path, u32* entry);
+// Loads a 32-bit little-endian ELF into main memory; 0 with the entry address, or -1 and, when
+// `why` is given, the reason in it (the system's error, or which header field or segment is
+// wrong). A file refused for what its headers say leaves guest memory as it was.
+int load_elf(const char* path, u32* entry, char* why = nullptr, size_t why_size = 0);
 
 // True when an access at a goes to main memory by its segment and offset (its first byte).
 KV_INLINE bool guest_is_ram(u32 a) {

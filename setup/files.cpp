@@ -104,37 +104,59 @@ int step_fault(const char* step, const QByteArray& name, qint64 offset) {
 
 QByteArray base_name(const QString& path) { return path.mid(path.lastIndexOf('/') + 1).toUtf8(); }
 
-// ---- the temporary file an interrupt removes
+// ---- the files an interrupt removes
 
 #ifndef _WIN32
-// Two buffers taking turns, so that a handler running on another thread never reads a name
+// The temporary files being written, one slot each (an install writes two at once). Each slot
+// has two buffers taking turns, so that a handler running on another thread never reads a name
 // being written.
-char temporary_names[2][4096];
-int last_name = 0;
-std::atomic<const char*> active_temporary{nullptr};
+constexpr int temporary_slots = 4;
+char temporary_names[temporary_slots][2][4096];
+int name_turn[temporary_slots];
+std::atomic<bool> slot_taken[temporary_slots];
+std::atomic<const char*> active_temporary[temporary_slots];
 
-// Called by one writer at a time.
-void set_active(const QString& temporary) {
-    active_temporary.store(nullptr);
-    last_name ^= 1;
-    char* next = temporary_names[last_name];
+// Paths removed for the whole run: files, then the folders that held them.
+constexpr int run_path_slots = 4;
+char run_paths[run_path_slots][4096];
+std::atomic<int> run_path_count{0};
+
+// The slot now naming `temporary`, or -1 when none is free (the next run removes it then).
+int set_active(const QString& temporary) {
     const std::string bytes = native_path(temporary).string();
-    if (bytes.size() >= sizeof temporary_names[0]) return;
-    memcpy(next, bytes.c_str(), bytes.size() + 1);
-    active_temporary.store(next);
+    if (bytes.size() >= sizeof temporary_names[0][0]) return -1;
+    for (int slot = 0; slot < temporary_slots; ++slot) {
+        bool free_slot = false;
+        if (!slot_taken[slot].compare_exchange_strong(free_slot, true)) continue;
+        name_turn[slot] ^= 1;
+        char* next = temporary_names[slot][name_turn[slot]];
+        memcpy(next, bytes.c_str(), bytes.size() + 1);
+        active_temporary[slot].store(next);
+        return slot;
+    }
+    return -1;
 }
 
-void clear_active() { active_temporary.store(nullptr); }
+void clear_active(int* slot) {
+    if (*slot < 0) return;
+    active_temporary[*slot].store(nullptr);
+    slot_taken[*slot].store(false);
+    *slot = -1;
+}
 
 extern "C" void on_interrupt(int signal_number) {
-    if (const char* name = active_temporary.load()) unlink(name);
+    for (std::atomic<const char*>& name : active_temporary)
+        if (const char* path = name.load()) unlink(path);
+    const int count = run_path_count.load();
+    for (int i = 0; i < count && i < run_path_slots; ++i)
+        if (unlink(run_paths[i]) != 0) rmdir(run_paths[i]);
     // The handler was reset to the default on entry: the signal raised again ends the process
     // as it would have without this handler, once the handler returns.
     raise(signal_number);
 }
 #else
-void set_active(const QString&) {}
-void clear_active() {}
+int set_active(const QString&) { return -1; }
+void clear_active(int* slot) { *slot = -1; }
 #endif
 
 // ---- system calls
@@ -275,6 +297,17 @@ QString error_reason(int error) {
     }
 }
 
+QString open_error_reason(int error) {
+    // For a file being read, a missing name is the file itself, not its folder.
+    if (error == ENOENT) return pick_text("there is no file of that name", "não há arquivo com esse nome");
+    return error_reason(error);
+}
+
+QString reason_sentence(const QString& reason) {
+    if (reason.isEmpty()) return QString();
+    return " " + reason.left(1).toUpper() + reason.mid(1) + ".";
+}
+
 QString cannot_write_text(const QString& path, const QString& reason) {
     return pick_text("Can't write %1: %2.", "Não foi possível gravar %1: %2.").arg(path, reason);
 }
@@ -364,8 +397,9 @@ bool begin_write(FileWrite* file, const QString& path, bool executable) {
     file->fd = -1;
     file->written = 0;
     file->error = 0;
+    file->renamed = false;
     const int folder_error = create_dirs(path.left(path.lastIndexOf('/')));
-    set_active(file->temporary);
+    file->slot = set_active(file->temporary);
     if (const int injected = step_fault("open", base_name(path), 0)) return fail(file, injected);
     const std::filesystem::path temporary = native_path(file->temporary);
     // A fresh file: a leftover of that name, or a link there, is never written through.
@@ -414,7 +448,7 @@ bool write_bytes(FileWrite* file, const char* data, qint64 size) {
     return true;
 }
 
-bool finish_write(FileWrite* file) {
+bool complete_write(FileWrite* file) {
     const QByteArray name = base_name(file->path);
     if (const int injected = step_fault("sync", name, file->written)) return fail(file, injected);
 #ifdef _WIN32
@@ -432,16 +466,23 @@ bool finish_write(FileWrite* file) {
     // Some network file systems report a failed write only here.
     if (close(fd) != 0) return fail(file, errno);
 #endif
+    return true;
+}
+
+bool commit_write(FileWrite* file) {
+    const QByteArray name = base_name(file->path);
     if (const int injected = step_fault("rename", name, file->written)) return fail(file, injected);
 #ifdef _WIN32
     if (!MoveFileExW(native_path(file->temporary).c_str(), native_path(file->path).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return fail(file, win32_errno(GetLastError()));
-    clear_active();
+    file->renamed = true;
+    clear_active(&file->slot);
     step_fault("renamed", name, file->written);
 #else
     if (rename(native_path(file->temporary).c_str(), native_path(file->path).c_str()) != 0) return fail(file, errno);
-    clear_active();
+    file->renamed = true;
+    clear_active(&file->slot);
     step_fault("renamed", name, file->written);
     // The rename itself reaches the disk with the folder: until it has, a crash may bring the
     // old file back, so a folder that cannot be synced is a failed write. A file system that
@@ -458,11 +499,13 @@ bool finish_write(FileWrite* file) {
     return true;
 }
 
+bool finish_write(FileWrite* file) { return complete_write(file) && commit_write(file); }
+
 void abandon_write(FileWrite* file) {
     if (file->fd >= 0) close_fd(file->fd);
     file->fd = -1;
-    if (!file->temporary.isEmpty()) remove_path(file->temporary);
-    clear_active();
+    if (!file->temporary.isEmpty() && !file->renamed) remove_path(file->temporary);
+    clear_active(&file->slot);
 }
 
 QString write_whole_file(const QString& path, const QByteArray& bytes, bool executable) {
@@ -479,6 +522,20 @@ bool remove_leftover(const QString& path, const QString& keep) {
     if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(native_path(temporary), error))) return false;
     if (!keep.isEmpty() && same_file(temporary, keep)) return false;
     return remove_path(temporary) == 0;
+}
+
+void remove_on_interrupt(const QString& path) {
+#ifndef _WIN32
+    // One registration at a time (the program's start-up); the handler reads only the slots
+    // already counted.
+    const int slot = run_path_count.load();
+    const std::string bytes = native_path(path).string();
+    if (slot >= run_path_slots || bytes.size() >= sizeof run_paths[0]) return;
+    memcpy(run_paths[slot], bytes.c_str(), bytes.size() + 1);
+    run_path_count.store(slot + 1);
+#else
+    (void)path;
+#endif
 }
 
 void remove_temporary_on_interrupt() {

@@ -30,6 +30,10 @@ QString dangling_link_in(const QString& path);
 
 // Why a file could not be read or written, for the user, from the system's error number.
 QString error_reason(int error);
+// Why a file could not be opened for reading, for the user, from the system's error number.
+QString open_error_reason(int error);
+// A reason as a sentence of its own, after a text that stands as it is.
+QString reason_sentence(const QString& reason);
 // "Can't write <path>: <reason>."
 QString cannot_write_text(const QString& path, int error);
 QString cannot_write_text(const QString& path, const QString& reason);
@@ -59,6 +63,8 @@ struct FileWrite {
     int fd = -1;
     qint64 written = 0;
     int error = 0;      // the system's error number of the step that failed
+    bool renamed = false;  // the file stands under its final name
+    int slot = -1;         // its place among the files an interrupt removes
 };
 
 // Each returns false on failure, with `error` set and the temporary file already removed; the
@@ -66,9 +72,15 @@ struct FileWrite {
 // adds the owner's execute permission.
 bool begin_write(FileWrite* file, const QString& path, bool executable = false);
 bool write_bytes(FileWrite* file, const char* data, qint64 size);
-// Syncs, checks the size, closes and renames over the old file.
+// Syncs, checks the size and closes: the file is whole under its temporary name.
+bool complete_write(FileWrite* file);
+// Renames a completed file over the old one and syncs the folder; `renamed` tells whether a
+// failure came after the rename.
+bool commit_write(FileWrite* file);
+// complete_write, then commit_write.
 bool finish_write(FileWrite* file);
-// Closes and removes the temporary file (a failure elsewhere, such as a read error of the source).
+// Closes and removes the temporary file (a failure elsewhere, such as a read error of the source);
+// a file already renamed stays.
 void abandon_write(FileWrite* file);
 
 // The whole file in one go: empty on success, else the can't-write text.
@@ -78,8 +90,11 @@ QString write_whole_file(const QString& path, const QByteArray& bytes, bool exec
 // (a source the user chose); whether one was removed.
 bool remove_leftover(const QString& path, const QString& keep);
 
-// From here on SIGINT and SIGTERM remove the temporary file being written before the process
-// ends as the signal says.
+// From here on SIGINT and SIGTERM remove the temporary files being written, and the paths given
+// to remove_on_interrupt, before the process ends as the signal says.
 void remove_temporary_on_interrupt();
+// A file, or an empty folder, of the whole run that an interrupt removes too; a folder after the
+// files in it.
+void remove_on_interrupt(const QString& path);
 
 }  // namespace setup

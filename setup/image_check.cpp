@@ -1,12 +1,12 @@
 #include "setup/image_check.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <cstring>
 
 #include "runtime/release_layout.h"
 #include "setup/build_settings.h"
 #include "setup/files.h"
+#include "setup/sha1.h"
 #include "setup/state.h"
 
 namespace setup {
@@ -70,6 +70,11 @@ const Texts kIncomplete = {
     "download was cut short). Make the image again.",
     "Esta imagem está incompleta: o arquivo termina depois de %1 dos %2 setores de que o disco precisa (a cópia "
     "ou o download foi interrompido). Faça a imagem de novo."};
+const Texts kCutInDescriptor = {
+    "This image is incomplete: the file ends inside its volume descriptor (sector 16), so the copy or the download "
+    "was cut short. Make the image again.",
+    "Esta imagem está incompleta: o arquivo termina dentro do descritor de volume (setor 16), então a cópia ou o "
+    "download foi interrompido. Faça a imagem de novo."};
 const Texts kNotImage = {"This is not a disc image (ISO 9660).", "Isto não é uma imagem de disco (ISO 9660)."};
 const Texts kOtherBuild = {
     "This disc's executable is another build (a modified or translated version, like the Brazilian fan "
@@ -86,6 +91,31 @@ const Texts kByLayout = {
     ": recognised by its layout, not verified (this build has no digest to compare it with).",
     ": reconhecido pelo layout, não verificado (esta versão não tem o digest para compará-lo)."};
 
+// What kvoran starts: the name the image's SYSTEM.CNF gives, which must be the executable the
+// install writes beside the image.
+const Texts kBootNotPlain = {
+    "This disc's SYSTEM.CNF starts \"%1\", which is no plain file name (it holds a folder separator, \"..\" or a "
+    "control character): kvoran would not start it.",
+    "O SYSTEM.CNF deste disco inicia \"%1\", que não é um simples nome de arquivo (contém um separador de pastas, "
+    "\"..\" ou um caractere de controle): o kvoran não o iniciaria."};
+const Texts kBootTooLong = {
+    "This disc's SYSTEM.CNF starts a file of %1 characters (\"%2\"), longer than the 31 kvoran reads: kvoran would "
+    "not start it.",
+    "O SYSTEM.CNF deste disco inicia um arquivo de %1 caracteres (\"%2\"), mais longo que os 31 que o kvoran lê: o "
+    "kvoran não o iniciaria."};
+const Texts kBootOther = {
+    "This disc's SYSTEM.CNF starts \"%1\", not its executable %2: kvoran would not find what it starts.",
+    "O SYSTEM.CNF deste disco inicia \"%1\", e não o executável dele, %2: o kvoran não encontraria o que ele "
+    "inicia."};
+const Texts kBootNone = {
+    "This disc's SYSTEM.CNF names no boot executable (or the disc has none): kvoran then starts SLES_908.17, but "
+    "this disc's executable is %1.",
+    "O SYSTEM.CNF deste disco não indica nenhum executável de boot (ou o disco não tem um): o kvoran então inicia "
+    "SLES_908.17, mas o executável deste disco é %1."};
+
+// The longest boot name kvoran reads from SYSTEM.CNF.
+constexpr qsizetype kBootNameLimit = 31;
+
 QString text(const Texts& t) { return pick_text(t.english, t.portuguese); }
 
 // The whole sectors a file of this size holds, in the current layout.
@@ -93,6 +123,47 @@ uint64_t sectors_held(qint64 file_size) { return file_size < 0 ? 0 : (uint64_t)f
 
 QString incomplete_text(uint64_t held, uint64_t needed) {
     return text(kIncomplete).arg(held).arg(needed);
+}
+
+// A name out of the image, for the user: control characters as \xNN, so that none reaches a
+// terminal raw, and no more than a line of it.
+QString shown_name(const QByteArray& name) {
+    QString out;
+    for (qsizetype i = 0; i < name.size() && i < 80; ++i) {
+        const uint8_t c = (uint8_t)name[i];
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) out += QString::asprintf("\\x%02X", c);
+        else out += QChar(char16_t(c));
+    }
+    if (name.size() > 80) out += QChar(0x2026);
+    return out;
+}
+
+// The boot line as kvoran reads it: the first 2047 bytes of SYSTEM.CNF up to any zero, then the
+// text after the first "cdrom0:\" up to ';', a line end or the end. Empty when there is none,
+// and kvoran then starts the European executable.
+QByteArray boot_name(const QByteArray& system_cnf) {
+    QByteArray text = system_cnf.left(2047);
+    const qsizetype zero = text.indexOf('\0');
+    if (zero >= 0) text.truncate(zero);
+    const qsizetype at = text.indexOf("cdrom0:\\");
+    if (at < 0) return QByteArray();
+    const qsizetype start = at + 8;
+    qsizetype end = start;
+    while (end < text.size() && text[end] != ';' && text[end] != '\r' && text[end] != '\n') ++end;
+    return text.mid(start, end - start);
+}
+
+// Why kvoran could not start the executable `installed` from this SYSTEM.CNF, or empty.
+QString boot_name_refusal(const QByteArray& name, const QString& installed) {
+    if (name.isEmpty())
+        return installed == kEuropeanName ? QString() : text(kBootNone).arg(installed);
+    bool plain = !name.contains("..");
+    for (const char c : name)
+        if (c == '/' || c == '\\' || (uint8_t)c < 0x20 || (uint8_t)c == 0x7F) plain = false;
+    if (!plain) return text(kBootNotPlain).arg(shown_name(name));
+    if (name.size() > kBootNameLimit) return text(kBootTooLong).arg(name.size()).arg(shown_name(name));
+    if (QString::fromLatin1(name) != installed) return text(kBootOther).arg(shown_name(name), installed);
+    return QString();
 }
 
 }  // namespace
@@ -125,7 +196,9 @@ Acceptance accept_executable(int row, const QByteArray& executable) {
 }
 
 QByteArray sha1_hex(const QByteArray& data) {
-    return QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex();
+    Sha1 hash;
+    sha1_add(&hash, data.constData(), data.size());
+    return sha1_result_hex(&hash);
 }
 
 QByteArray read_sectors(QFile& image, uint32_t first_sector, uint32_t byte_count) {
@@ -150,13 +223,15 @@ ImageCheck check_image(const QString& path) {
     ReadFile source;
     const OpenOutcome opened = open_for_reading(&source, path);
     if (opened != OpenOutcome::opened) {
-        check.message = text(opened == OpenOutcome::not_regular ? kNotRegular : kCannotOpen);
+        check.message = opened == OpenOutcome::not_regular
+                            ? text(kNotRegular)
+                            : text(kCannotOpen) + reason_sentence(open_error_reason(source.error));
         return check;
     }
     QFile image;
     if (!image.open(source.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         close_reading(&source);
-        check.message = text(kCannotOpen);
+        check.message = text(kCannotOpen) + reason_sentence(image.errorString());
         return check;
     }
     check.image_size = image.size();
@@ -176,7 +251,12 @@ ImageCheck check_image(const QString& path) {
     }
 
     const QByteArray pvd = read_sectors(image, 16, 2048);
-    if (pvd.size() < 2048 || pvd.mid(1, 5) != "CD001") {
+    // The signature was there: a descriptor that is not whole is a file cut short inside it.
+    if (pvd.size() < 2048) {
+        check.message = text(kCutInDescriptor);
+        return check;
+    }
+    if (pvd.mid(1, 5) != "CD001") {
         check.message = text(kOtherGame);
         return check;
     }
@@ -213,8 +293,23 @@ ImageCheck check_image(const QString& path) {
             check.message = text(kOtherBuild);
             return check;
         }
+        const QString installed = QString::fromLatin1(row.executable_name);
+        QByteArray name;
+        const Found cnf = find_in_directory(root, "SYSTEM.CNF");
+        if (cnf.found && cnf.size > 0) {
+            if (held < (uint64_t)cnf.extent + 1) {
+                check.message = incomplete_text(held, (uint64_t)cnf.extent + 1);
+                return check;
+            }
+            name = boot_name(read_sectors(image, cnf.extent, qMin<uint32_t>(cnf.size, 2048)));
+        }
+        const QString refusal = boot_name_refusal(name, installed);
+        if (!refusal.isEmpty()) {
+            check.message = refusal;
+            return check;
+        }
         check.ok = true;
-        check.executable_name = QString::fromLatin1(row.executable_name);
+        check.executable_name = installed;
         check.european = check.executable_name == kEuropeanName;
         check.message = QString::fromUtf8(row.title) + (accepted == Acceptance::verified ? ": OK." : text(kByLayout));
         return check;

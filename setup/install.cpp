@@ -1,20 +1,28 @@
 #include "setup/install.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "setup/build_settings.h"
 #include "setup/files.h"
 #include "setup/image_check.h"
+#include "setup/sha1.h"
 #include "setup/state.h"
 
 namespace setup {
 namespace {
 
-QString image_not_opened() { return pick_text("The image can't be opened.", "A imagem não pode ser aberta."); }
+QString image_not_opened(OpenOutcome outcome, int error) {
+    const QString reason = outcome == OpenOutcome::not_regular
+                               ? pick_text("it is no longer a file but a folder, a device or a pipe",
+                                           "ela não é mais um arquivo, e sim uma pasta, um dispositivo ou um pipe")
+                               : open_error_reason(error);
+    return pick_text("The image can't be opened.", "A imagem não pode ser aberta.") + reason_sentence(reason);
+}
 
 QString unfinished_copy_text(const QString& path) {
     return pick_text("%1 is the unfinished copy an interrupted install left behind, not your disc image: choose the "
@@ -40,7 +48,7 @@ QString disc_folder() { return install_dir + "/disc"; }
 // Reads the whole source in chunks, handing each to `take` (which may refuse it), then checks
 // that the source still has the size the check measured. Empty, or the failure's text.
 template <typename Take>
-QString read_whole_image(ReadFile* source, const ImageCheck& check, QCryptographicHash* hash,
+QString read_whole_image(ReadFile* source, const ImageCheck& check, Sha1* hash,
                          const ProgressCallback& progress, Take take) {
     const std::unique_ptr<char[]> chunk(new char[copy_chunk_bytes]);
     qint64 done = 0;
@@ -50,11 +58,38 @@ QString read_whole_image(ReadFile* source, const ImageCheck& check, QCryptograph
         if (got == 0) break;
         const QString refused = take(chunk.get(), got);
         if (!refused.isEmpty()) return refused;
-        hash->addData(QByteArrayView(chunk.get(), got));
+        sha1_add(hash, chunk.get(), got);
         done += got;
         if (progress) progress(done, check.image_size);
     }
     return done == check.image_size ? QString() : image_changed();
+}
+
+// The executable an install replaces, put back when the image cannot follow the new one into
+// place. One larger than any release's is no part of a working install and is not kept.
+struct OldExecutable {
+    bool existed = false;
+    bool kept = false;
+    QByteArray bytes;
+};
+
+OldExecutable keep_old_executable(const QString& path) {
+    OldExecutable old;
+    std::error_code error;
+    const std::filesystem::path native = native_path(path);
+    old.existed = std::filesystem::exists(std::filesystem::symlink_status(native, error));
+    QFile file(path);
+    if (old.existed && file.open(QIODevice::ReadOnly) && file.size() <= max_executable_bytes) {
+        old.bytes = file.readAll();
+        old.kept = old.bytes.size() == file.size();
+    }
+    return old;
+}
+
+void put_back(const QString& path, const OldExecutable& old) {
+    std::error_code error;
+    if (!old.existed) std::filesystem::remove(native_path(path), error);
+    else if (old.kept) write_whole_file(path, old.bytes);
 }
 
 }  // namespace
@@ -74,7 +109,7 @@ QString unfinished_copy_refusal(const QString& image_path) {
 }
 
 bool space_is_enough(qint64 image_size, bool measured, qint64 available) {
-    return !measured || image_size + free_space_margin < available;
+    return !measured || available <= 0 || image_size + free_space_margin < available;
 }
 
 QString size_text(qint64 bytes) {
@@ -97,7 +132,8 @@ QString install_image(const QString& image_path, const ImageCheck& check, QByteA
     // Nothing is written before the source is known to be readable and not one of the install's
     // own files: copying a file onto itself truncates it.
     ReadFile source;
-    if (open_for_reading(&source, image_path) != OpenOutcome::opened) return image_not_opened();
+    const OpenOutcome opened = open_for_reading(&source, image_path);
+    if (opened != OpenOutcome::opened) return image_not_opened(opened, source.error);
     struct Closer {
         ReadFile* file;
         ~Closer() { close_reading(file); }
@@ -114,29 +150,58 @@ QString install_image(const QString& image_path, const ImageCheck& check, QByteA
             return no_space_text(folder, check.image_size);
     }
 
-    const QString executable_error = write_whole_file(folder + "/" + check.executable_name, check.executable);
-    if (!executable_error.isEmpty()) return executable_error;
+    // Both files are written under their temporary names and go into place only when both are
+    // whole, the executable first: a failure or a kill on the way leaves the old install as it
+    // was, and the next run removes what it left.
+    const QString executable_path = folder + "/" + check.executable_name;
+    FileWrite executable;
+    if (!begin_write(&executable, executable_path) ||
+        !write_bytes(&executable, check.executable.constData(), check.executable.size()) ||
+        !complete_write(&executable))
+        return cannot_write_text(executable_path, executable.error);
 
-    QCryptographicHash hash(QCryptographicHash::Sha1);
+    Sha1 hash;
     if (in_place) {
         const QString error = read_whole_image(&source, check, &hash, progress,
                                                [](const char*, qint64) { return QString(); });
-        if (!error.isEmpty()) return error;
-        *digest = hash.result().toHex();
+        if (!error.isEmpty()) {
+            abandon_write(&executable);
+            return error;
+        }
+        if (!commit_write(&executable)) return cannot_write_text(executable_path, executable.error);
+        *digest = sha1_result_hex(&hash);
         return QString();
     }
 
     FileWrite image;
-    if (!begin_write(&image, destination)) return cannot_write_text(destination, image.error);
+    if (!begin_write(&image, destination)) {
+        abandon_write(&executable);
+        return cannot_write_text(destination, image.error);
+    }
     const QString error = read_whole_image(&source, check, &hash, progress, [&](const char* data, qint64 size) {
         return write_bytes(&image, data, size) ? QString() : cannot_write_text(destination, image.error);
     });
     if (!error.isEmpty()) {
         abandon_write(&image);
+        abandon_write(&executable);
         return error;
     }
-    if (!finish_write(&image)) return cannot_write_text(destination, image.error);
-    *digest = hash.result().toHex();
+    if (!complete_write(&image)) {
+        abandon_write(&executable);
+        return cannot_write_text(destination, image.error);
+    }
+    const OldExecutable old = keep_old_executable(executable_path);
+    if (!commit_write(&executable)) {
+        abandon_write(&image);
+        if (executable.renamed) put_back(executable_path, old);
+        return cannot_write_text(executable_path, executable.error);
+    }
+    if (!commit_write(&image)) {
+        // Past its rename the new image stands, and the executable with it.
+        if (!image.renamed) put_back(executable_path, old);
+        return cannot_write_text(destination, image.error);
+    }
+    *digest = sha1_result_hex(&hash);
     return QString();
 }
 

@@ -17,8 +17,8 @@ constexpr qint64 copy_chunk_bytes = 8 << 20;
 // The copy needs this much room beyond the image itself.
 constexpr qint64 free_space_margin = 0x3FFFFFF;
 
-// Writes disc/<executable_name>, then disc/game.iso, each through a temporary file that replaces
-// the old one only when complete: whatever fails, the old install stays as it was. Returns the
+// Writes disc/<executable_name> and disc/game.iso under their temporary names and puts both in
+// place only when both are complete: whatever fails, the old install stays as it was. Returns the
 // empty text on success, with the image's SHA-1 (40 lower-case hex digits) in *digest; else the
 // user text of the failure. Runs on the caller's thread; progress is called there.
 QString install_image(const QString& image_path, const ImageCheck& check, QByteArray* digest,
@@ -41,7 +41,8 @@ QString redump_verdict(const QByteArray& digest, bool european);
 
 // The free-space rule: the copy goes ahead only when the free space exceeds the image by more
 // than the margin (the old game.iso stays until the new one is complete, so it frees nothing).
-// A storage whose free space cannot be measured is not tested.
+// A storage whose free space cannot be measured, or that reports none (some file systems give no
+// figure), is not tested: the copy to the temporary names keeps the old install if it is full.
 bool space_is_enough(qint64 image_size, bool measured, qint64 available);
 QString no_space_text(const QString& folder, qint64 image_size);
 

@@ -1,10 +1,16 @@
 #include "setup/program.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
+#include <QImageWriter>
 #include <QPixmap>
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -121,6 +127,69 @@ void print_help(const char* program) {
                    .arg(QString::fromLocal8Bit(program)));
 }
 
+// An argument the tool does not take, as kvoran says it: an option it does not know, --install
+// twice, or in the command line a second path. Empty when there is none. The path after
+// --install is the caller's to check.
+QString argument_mistake(const QStringList& args, const char* program) {
+    const QString help = pick_text(" (%1 --help lists the options)", " (%1 --help lista as opções)")
+                             .arg(QString::fromLocal8Bit(program));
+    static const char* const flags[] = {"--no-font", "--no-shortcut", "--4-3", "--help", "-h"};
+    const bool command_line = args.contains("--install");
+    bool install_seen = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == "--install") {
+            if (install_seen) return pick_text("--install is given twice", "--install dado duas vezes") + help;
+            install_seen = true;
+            if (i + 1 < args.size() && !args[i + 1].startsWith('-')) ++i;
+            continue;
+        }
+        if (a == "--screenshot" || a == "--iso") {
+            ++i;  // its value; in the command line both are ignored
+            continue;
+        }
+        bool flag = false;
+        for (const char* f : flags) flag = flag || a == f;
+        if (flag) continue;
+        if (a.size() > 1 && a.startsWith('-'))
+            return pick_text("unknown option %1", "opção desconhecida %1").arg(a) + help;
+        // The window takes no path: one given to it (a file dropped on its icon) changes nothing.
+        if (command_line) return pick_text("unexpected argument %1", "argumento inesperado %1").arg(a) + help;
+    }
+    return QString();
+}
+
+void print_error(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+// Saves the window's picture in the format its name's suffix gives. Empty, or why it could not
+// be saved; a missing folder is not made for it.
+QString save_picture(const QPixmap& picture, const QString& name) {
+    const QString given = QDir::fromNativeSeparators(name);
+    const QString path = QDir::isRelativePath(given) ? QDir::currentPath() + "/" + given : given;
+    std::error_code error;
+    const qsizetype slash = path.lastIndexOf('/');
+    const QString folder = slash <= 0 ? QString("/") : path.left(slash);
+    const std::filesystem::file_status status = std::filesystem::status(native_path(folder), error);
+    if (!std::filesystem::exists(status)) return cannot_write_text(path, ENOENT);
+    if (!std::filesystem::is_directory(status)) return cannot_write_text(path, ENOTDIR);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const qsizetype dot = path.lastIndexOf('.');
+    const QByteArray format = dot > slash ? path.mid(dot + 1).toLower().toLatin1() : QByteArray();
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(picture.toImage())) {
+        if (writer.error() != QImageWriter::UnsupportedFormatError) return cannot_write_text(path, writer.errorString());
+        return cannot_write_text(path, pick_text("its name ends in no picture format this tool writes (such as .png)",
+                                                 "o nome dele não termina em um formato de imagem que esta ferramenta "
+                                                 "grava (como .png)"));
+    }
+    return write_whole_file(path, bytes);
+}
+
 int window_mode(int argc, char** argv, const QStringList& args) {
     QApplication application(argc, argv);
     apply_style(application);
@@ -135,7 +204,11 @@ int window_mode(int argc, char** argv, const QStringList& args) {
             const qsizetype m = args.indexOf("--iso");
             if (m >= 0 && m + 1 < args.size()) window.set_image(args[m + 1]);
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-            window.grab().save(args[s + 1]);
+            const QString failure = save_picture(window.grab(), args[s + 1]);
+            if (!failure.isEmpty()) {
+                print_error(failure);
+                code = 1;
+            }
         } else {
             code = QApplication::exec();
         }
@@ -175,7 +248,14 @@ int setup_main(int argc, char** argv) {
     }
 
     const qsizetype k = args.indexOf("--install");
-    if (k < 0) return window_mode(argc, argv, args);
+    if (k < 0) {
+        const QString mistake = argument_mistake(args, program);
+        if (!mistake.isEmpty()) {
+            print_error(mistake);
+            return 1;
+        }
+        return window_mode(argc, argv, args);
+    }
 
     QCoreApplication application(argc, argv);
     set_folders();
@@ -184,13 +264,15 @@ int setup_main(int argc, char** argv) {
     const bool no_path = k + 1 >= args.size();
     if (no_path || args[k + 1].startsWith('-')) {
         if (!no_path)
-            std::fprintf(stderr, "%s\n",
-                         pick_text("--install takes the path of the disc image, not the option %1.",
-                                   "--install recebe o caminho da imagem do disco, não a opção %1.")
-                             .arg(args[k + 1])
-                             .toUtf8()
-                             .constData());
+            print_error(pick_text("--install takes the path of the disc image, not the option %1.",
+                                  "--install recebe o caminho da imagem do disco, não a opção %1.")
+                            .arg(args[k + 1]));
         std::fprintf(stderr, "usage: %s --install <image.iso> [--no-font] [--no-shortcut] [--4-3]\n", program);
+        return 1;
+    }
+    const QString mistake = argument_mistake(args, program);
+    if (!mistake.isEmpty()) {
+        print_error(mistake);
         return 1;
     }
     Options options;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "setup/drop_zone.h"
+#include "setup/files.h"
 
 namespace setup {
 namespace {
@@ -73,7 +74,8 @@ const PaletteEntry kPalette[] = {
     {QPalette::Disabled, QPalette::WindowText, "#8f8bbd"},
 };
 
-// Lives as long as the process; its destructor at exit removes the folder and the picture.
+// Lives as long as the process; its destructor at exit removes the folder and the picture, and
+// an interrupt, which runs no destructor, removes them too.
 QTemporaryDir& picture_folder() {
     static QTemporaryDir folder;
     return folder;
@@ -102,6 +104,10 @@ void apply_style(QApplication& application) {
     for (const PaletteEntry& e : kPalette) palette.setBrush(e.group, e.role, QColor(e.colour));
     QApplication::setPalette(palette);
     const QString picture = picture_folder().path() + "/check.png";
+    if (picture_folder().isValid()) {
+        remove_on_interrupt(picture);
+        remove_on_interrupt(picture_folder().path());
+    }
     draw_check_mark(picture);
     application.setStyleSheet(style_sheet_template().replace("%CHECK%", picture));
 }

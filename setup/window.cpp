@@ -77,6 +77,8 @@ Window::Window() {
     disc_card->addWidget(drop_zone);
     status_label = new QLabel;
     status_label->setObjectName("status");
+    // It shows names out of the image and paths the user chose: text, never markup.
+    status_label->setTextFormat(Qt::PlainText);
     status_label->setWordWrap(true);
     disc_card->addWidget(status_label);
 

@@ -82,8 +82,9 @@ int main(int argc, char** argv) {
         source = packet_file;
     } else {
         u32 entry;
-        if (alloc_guest_ram() != 0 || load_elf(elf, &entry) != 0) {
-            fprintf(stderr, "cannot load %s\n", elf);
+        char why[200] = "no guest memory";
+        if (alloc_guest_ram() != 0 || load_elf(elf, &entry, why, sizeof why) != 0) {
+            fprintf(stderr, "cannot load %s: %s\n", elf, why);
             return 1;
         }
         u32 at = address >= 0 ? (u32)address : g_release_address_rows[release].vu1_code_packet;

@@ -12,7 +12,7 @@ GUEST_DECLARE_EU(func_0019EBD0);   // object switch
 GUEST_DECLARE_EU(func_0019EC20);   // object vector
 GUEST_DECLARE_EU(func_0019EE90);   // object create
 GUEST_DECLARE_EU(func_0019F130);   // light
-GUEST_DECLARE_EU(func_0019F3C0);   // view turn
+GUEST_DECLARE2(func_0019F3C0, 0x0019F3C0, 0x001A0740);  // view turn
 GUEST_DECLARE2(func_0019F5D0, 0x0019F5D0, 0x001A0940);  // view points timed
 GUEST_DECLARE_EU(func_0019F6A0);   // view points at once
 GUEST_DECLARE_EU(func_0019F960);   // model stop

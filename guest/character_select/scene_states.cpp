@@ -686,7 +686,7 @@ void scene_detach(GuestContext* ctx, const SceneRelease& r, u32 s, u32 self) {
     SceneLoader::ending.set(ctx, SelectScene::loader.get(ctx, s), 1);
     vcall(ctx, scene_owner(ctx, s), 0, 160, self);
     call(ctx, func_0030D170, self, SelectScene::fade_panel.get(ctx, s));
-    if (u32 h = SelectScene::caption.get(ctx, s); !r.jp || h != 0) call(ctx, func_00310EB0, self, h);
+    if (u32 h = SelectScene::caption.get(ctx, s); !r.jp || h != 0) call(ctx, func_00310EB0, self, h, 0u);
     Frame f(ctx, 0x10);
     f.save(S0, 0);  // the wide-select hook finds the side in $s0
     for (u32 i = 0; i < 2; ++i) {
@@ -865,7 +865,7 @@ void scene_tail(GuestContext* ctx, const SceneRelease& r, u32 s, f32 dt, u32 sel
             SelectScene::caption_waiting.set(ctx, s, -1);
         }
         call(ctx, func_00310F90, self, h, dt);
-        call(ctx, func_003108B0, self, h);
+        call(ctx, func_003108B0, self, h, 0u);
     }
     if (SelectScene::voices.get(ctx, s) == 0) return;
     for (u32 i = 0; i < 2; ++i) {

@@ -205,7 +205,7 @@ static void select_caption(GuestContext* ctx, bool jp, u32 self) {
         s32 v = (s32)call(ctx, func_002C5310, self, call(ctx, func_002C5110, self));
         st<u8>(ctx, ld<u32>(ctx, h) + 956, v <= 0 ? 1 : 0);
     }
-    call(ctx, func_003108B0, self, h);
+    call(ctx, func_003108B0, self, h, 0u);
     call(ctx, func_00310F10, self, h, ld<u32>(ctx, system_object(ctx) + 8), 0x00139590u);
     if (!select_caption_coded(ctx, jp, self)) return;
     SelectScene::caption_waiting.set(ctx, s, -1);

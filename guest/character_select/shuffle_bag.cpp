@@ -100,12 +100,18 @@ GUEST_FUNCTION_EU(0x001753B0, 0x10, func_001753B0) {
     ret(ctx, arg<0>(ctx));
 }
 GUEST_FUNCTION_EU(0x00175370, 0x40, func_00175370) { shuffle_bag_create(ctx, arg<0>(ctx), shuffle_bag_characters, self); }
+GUEST_FUNCTION_JP(0x001760C0, 0x40, func_00175370) { shuffle_bag_create(ctx, arg<0>(ctx), shuffle_bag_characters_jp, self); }
 GUEST_FUNCTION_EU(0x00175110, 0x60, func_00175110) {
     ret(ctx, shuffle_bag_draw(ctx, arg<0>(ctx), shuffle_bag_characters, self));
 }
+GUEST_FUNCTION_JP(0x00175E50, 0x60, func_00175110) {
+    ret(ctx, shuffle_bag_draw(ctx, arg<0>(ctx), shuffle_bag_characters_jp, self));
+}
 GUEST_FUNCTION_EU(0x00175340, 0x30, func_00175340) { shuffle_bag_release(ctx, arg<0>(ctx), self); }
 GUEST_FUNCTION_EU(0x00175170, 0x1D0, func_00175170) { shuffle_bag_fill(ctx, arg<0>(ctx), shuffle_bag_characters, self); }
-GUEST_FUNCTION_JP(0x00175EB0, 0x210, func_00175170) { shuffle_bag_fill(ctx, arg<0>(ctx), shuffle_bag_characters_jp, self); }
+// As the ten-entry bag's, the Japanese fill is the European one with the default store, and the
+// bag's release (0x30) lies after it, before the opening at 0x1760C0.
+GUEST_FUNCTION_JP(0x00175EB0, 0x1E0, func_00175170) { shuffle_bag_fill(ctx, arg<0>(ctx), shuffle_bag_characters_jp, self); }
 
 // The ten-entry bag.
 GUEST_FUNCTION2(0x00175100, 0x10, 0x00175E40, 0x10, func_00175100) {

@@ -199,7 +199,7 @@ GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
 GUEST_DECLARE_EU(func_002AC040);  // rotation about the vertical axis
 GUEST_DECLARE_EU(func_002E3D20);  // gauge segments
 GUEST_DECLARE_EU(func_002E3DA0);
-GUEST_DECLARE_EU(func_002F67A0);  // battle frame step
+GUEST_DECLARE_EU(func_002F6B90);  // battle: the effect set's step (the BattleState, the time step)
 GUEST_DECLARE_EU(func_003517C0);  // struggle task: result word
 GUEST_DECLARE_EU(func_003517D0);  // struggle task: progress
 GUEST_DECLARE_EU(func_00351810);  // struggle task: result byte

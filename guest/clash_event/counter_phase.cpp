@@ -180,7 +180,7 @@ void step_line(GuestContext* ctx, u32 e, u32 d, u32 bank, u32 self) {
     u32 random = call(ctx, func_00194460, self);
     u32 v = 310 + (attacker_uses(ctx, e) <= 1 ? (random & 1) : random % 3);
     u32 f = side_fighter(ctx, e, d);
-    u32 voice = call(ctx, func_001BB4B0, self, (u32)Fighter::mode_id.get(ctx, f), v);
+    u32 voice = call(ctx, func_001BB4B0, self, e, (u32)Fighter::mode_id.get(ctx, f), v);
     st<u32>(ctx, e + 1832 + 4 * d, voice);
     if (voice != 0) {
         st<u32>(ctx, e + 1840 + 4 * d, v);

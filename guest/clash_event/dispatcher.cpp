@@ -14,7 +14,6 @@ GUEST_DECLARE_EU(func_001BD040);  // scene 35
 GUEST_DECLARE2(func_001BE9C0, 0x001BE9C0, 0x001C0010);  // scenes 40 to 43
 GUEST_DECLARE_EU(func_001BF270);  // cue step
 GUEST_DECLARE_EU(func_002F6BF0);  // battle: the clash may go on
-GUEST_DECLARE_EU(func_002F6B90);  // battle: clash step
 GUEST_DECLARE_EU(func_002EA0E0);  // fighter follows the contest cut
 GUEST_DECLARE_EU(func_002EA120);  // fighter follows the scene-30 cut
 GUEST_DECLARE2(func_00163DF0, 0x00163DF0, 0x001649F0);  // layout solver of a placed object

@@ -47,7 +47,7 @@ void slots_start_variant(GuestContext* ctx, u32 s, u32 m, s32 index, u32 variant
     u32 channel = slots_channel(ctx, m, index);
     if (variant == 0x170 || variant == 0x1E4) {
         call(ctx, func_001B74B0, self, m, (u32)index, 1.0f);
-        call(ctx, func_001B84F0, self, channel, 0.0f);
+        call(ctx, func_001B84F0, self, channel, 0u, 0.0f);  // no loop, no fade-in
         call(ctx, func_001B74B0, self, m, (u32)index, 1.0f);
     } else if (variant == 0x258) {
         call(ctx, func_001B7630, self, m, (u32)index);

@@ -44,7 +44,7 @@ void struggle_smooth(GuestContext* ctx, u32 e, bool poses, u32 self) {
     st_f(ctx, f.at(0), fmul(0.5f, ld_f(ctx, struggle_anim_step)));
     call(ctx, func_0015C070, self, bar + 784, f.at(0));
     u32 b = ld<u32>(ctx, battle_state_ptr);
-    if (b != 0) call(ctx, func_002F67A0, self, b, struggle_t(ctx));
+    if (b != 0) call(ctx, func_002F6B90, self, b, struggle_t(ctx));  // the battle's effect set, as the dispatcher steps it
     if (poses) call(ctx, func_001C1130, self, m, v);
     call(ctx, func_001C1010, self, m, v);
 }
@@ -289,7 +289,7 @@ GUEST_FUNCTION_EU(0x001C1320, 0x210, func_001C1320) {
         vcall(ctx, part, 276, 140, self, ld<u32>(ctx, m + 28));
         vcall(ctx, part, 276, 148, self, 1u);
         st<u16>(ctx, part + 2084, 0xFFFF);
-        call(ctx, func_00159190, self, part, 2110u, 0u);
+        call(ctx, func_00159190, self, part, 2110u, 0u, 0.0f);
         bool held = false;
         for (u32 off = 4016; off <= 4020; off += 4) {  // no poll: the mode and its companion
             u32 o = ld<u32>(ctx, part + off);

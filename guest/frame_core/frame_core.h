@@ -481,7 +481,7 @@ GUEST_DECLARE_EU(func_001B7D80);  // StreamManager constructor
 GUEST_DECLARE_EU(func_001565B0);  // shared text-sprite globals
 GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // ResourcePackage reset
-GUEST_DECLARE_EU(func_00156E60);  // archive request slots
+GUEST_DECLARE_EU(func_00156E60);  // the reader's archive request slots cleared
 GUEST_DECLARE_EU(func_00156FB0);  // ArchiveReader constructor
 GUEST_DECLARE_EU(func_00157010);  // disc archive close
 GUEST_DECLARE_EU(func_00157040);  // disc archive open

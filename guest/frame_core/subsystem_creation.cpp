@@ -84,7 +84,7 @@ GUEST_FUNCTION_EU(0x001391A0, 0x320, func_001391A0) {
     u32 reader = creation_alloc(ctx, 80, "subsystem creation: the ArchiveReader", self);
     call(ctx, func_00156FB0, self, reader);
     SystemTaskTable::archive_reader.set(ctx, table, reader);
-    call(ctx, func_00156E60, self);
+    call(ctx, func_00156E60, self, reader);
     creation_start(ctx, reader, self);
 
     SystemObject::vblank_last.set(ctx, o, ld<u32>(ctx, vblank_counter));

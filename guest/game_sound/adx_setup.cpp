@@ -84,7 +84,7 @@ GUEST_FUNCTION_EU(0x0029E040, 0x20, func_0029E040) {
 GUEST_FUNCTION_EU(0x0029E340, 0x10, func_0029E340) { gs_thunk(ctx, 4, func_0029E040); }
 
 GUEST_FUNCTION_EU(0x0029E060, 0x40, func_0029E060) {
-    if (call(ctx, File_IsBusy, self) != 0) call(ctx, func_0024E100, self);
+    if (call(ctx, File_IsBusy, self) != 0) call(ctx, func_0024E100, self, 0u);
     ret(ctx, 0);
 }
 

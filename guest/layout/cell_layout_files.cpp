@@ -466,7 +466,7 @@ GUEST_FUNCTION_EU(0x00166760, 0x360, func_00166760) {
             if (el == 0) continue;
             u32 packet = el + 240;
             call(ctx, func_002B1350, self, packet, 1u, 7u, 0u, 0u);
-            call(ctx, func_002B1310, self, packet, 0u);
+            call(ctx, func_002B1310, self, packet, 0u, 0u);  // destination alpha test off; its mode is not given: 0
             call(ctx, func_002B12E0, self, packet, 1u, 2u);
             vcall(ctx, packet, 8, 12, self);
         }

@@ -28,7 +28,7 @@ GUEST_DECLARE_EU(func_0015C070);  // advance a player
 GUEST_DECLARE2(func_0030CCB0, 0x0030CCB0, 0x00311B90);  // the owner's screen fade
 GUEST_DECLARE_EU(func_0022ABA0);
 GUEST_DECLARE_JP(func_001797F0);  // the view's player member
-GUEST_DECLARE_JP(func_001797E0);  // a player's +48 float
+GUEST_DECLARE_JP(func_001797E0);  // a player's +48 word, copied from an address
 
 namespace LoopingSceneTask {
 constexpr Field<u32, 60> flags;  // bit 0: the render record is the task's own
@@ -65,19 +65,7 @@ KV_INLINE u32 looping_scene_records_call(GuestContext* ctx, u32 set, u32 slot, u
     return vcall(ctx, set, 200, slot, ra, args...);
 }
 
-// The full-screen view (a SidePanelView with flags 0x4000 and levels 50, no light set) and its one
-// scene node.
-u32 looping_scene_build_screen(GuestContext* ctx, const char* who, bool player_value, u32 ra) {
-    u32 v = ms_alloc(ctx, who, looping_scene_screen_size, ra);
-    side_panel_view_build(ctx, v, 0x4000, 50, ra);
-    if (player_value) {
-        u32 player = call(ctx, func_001797F0, ra, v);
-        ctx->fpr[12] = ld_f(ctx, looping_scene_player_value_jp);
-        call(ctx, func_001797E0, ra, player);
-    }
-    return v;
-}
-
+// Its one scene node.
 u32 looping_scene_build_node(GuestContext* ctx, const char* who, u32 ra) {
     u32 node = ms_alloc(ctx, who, looping_scene_node_size, ra);
     system_root_node_build(ctx, node, 100u, 100u, 100u, ra);
@@ -221,6 +209,18 @@ void looping_scene_frame(GuestContext* ctx, u32 t, const char* who, bool jp, u32
     }
 }
 }  // namespace
+
+// The full-screen view: a SidePanelView with flags 0x4000 and levels 50, no light set; in the
+// Japanese program its player member's +48 takes the word at 0x506B28.
+u32 looping_scene_build_screen(GuestContext* ctx, const char* who, bool player_value, u32 ra) {
+    u32 v = ms_alloc(ctx, who, looping_scene_screen_size, ra);
+    side_panel_view_build(ctx, v, 0x4000, 50, ra);
+    if (player_value) {
+        u32 player = call(ctx, func_001797F0, ra, v);
+        call(ctx, func_001797E0, ra, player, looping_scene_player_value_jp);
+    }
+    return v;
+}
 
 GUEST_FUNCTION_EU(0x002CDED0, 0x6B0, func_002CDED0) {
     looping_scene_frame(ctx, arg<0>(ctx), "func_002CDED0", false, self);

@@ -24,6 +24,9 @@ u32 ms_alloc(GuestContext* ctx, const char* fn, u32 bytes, u32 ra);
 // A labelled window's label offset pair, made by func_002BAF40, with its two floats written: the
 // screens write through the pair unchecked, so a failed allocation ends through the fatal dump.
 void ms_window_offset(GuestContext* ctx, const char* fn, u32 window, f32 x, f32 y, u32 ra);
+// The looping scene's full-screen view, built in a block of the game heap; `player_value` gives the
+// view's player member the Japanese program's value.
+u32 looping_scene_build_screen(GuestContext* ctx, const char* who, bool player_value, u32 ra);
 
 }  // namespace guest
 

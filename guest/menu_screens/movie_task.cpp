@@ -46,6 +46,7 @@ GUEST_FUNCTION_EU(0x002C3670, 0xD0, func_002C3670) {
 // The Japanese destructor: no player to delete, and the flags tested as they are.
 GUEST_FUNCTION_JP(0x002C66E0, 0xA0, func_002C3670) {
     u32 t = arg<0>(ctx);
+    s32 flags = arg<1, s32>(ctx);  // read before the Task destructor's call takes $a1
     if (t == 0) {
         ret(ctx, 0);
         return;
@@ -53,7 +54,7 @@ GUEST_FUNCTION_JP(0x002C66E0, 0xA0, func_002C3670) {
     task_level_tables(ctx, t, MovieTask::vt_main, MovieTask::vt_items, MovieTask::vt_links);
     stepped_task_tables(ctx, t);
     call(ctx, func_00139F30, self, t, 0u);
-    if ((s32)arg<1>(ctx) > 0) call(ctx, func_001004B0, self, t);
+    if (flags > 0) call(ctx, func_001004B0, self, t);
     ret(ctx, t);
 }
 

@@ -31,10 +31,10 @@ constexpr u32 ladder_mode_code = 2;
 }  // namespace
 
 GUEST_DECLARE_EU(func_001753B0);  // character pile constructor
-GUEST_DECLARE_EU(func_00175370);  // character pile fill
+GUEST_DECLARE2(func_00175370, 0x00175370, 0x001760C0);  // character pile fill
 GUEST_DECLARE2(func_00175100, 0x00175100, 0x00175E40);  // stage pile constructor
 GUEST_DECLARE2(func_001750C0, 0x001750C0, 0x00175E00);  // stage pile fill
-GUEST_DECLARE_EU(func_00175110);  // character draw
+GUEST_DECLARE2(func_00175110, 0x00175110, 0x00175E50);  // character draw
 GUEST_DECLARE2(func_00174E60, 0x00174E60, 0x00175B90);  // stage draw
 GUEST_DECLARE2(func_00175090, 0x00175090, 0x00175DD0);  // stage pile empty
 GUEST_DECLARE_EU(func_00175340);  // character pile empty

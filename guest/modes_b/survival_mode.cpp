@@ -26,8 +26,8 @@ constexpr u32 survival_mode_code = 3;
 }  // namespace
 
 GUEST_DECLARE_EU(func_001753B0);  // character pile constructor
-GUEST_DECLARE_EU(func_00175370);  // character pile fill
-GUEST_DECLARE_EU(func_00175110);  // character draw
+GUEST_DECLARE2(func_00175370, 0x00175370, 0x001760C0);  // character pile fill
+GUEST_DECLARE2(func_00175110, 0x00175110, 0x00175E50);  // character draw
 GUEST_DECLARE_EU(func_00175340);  // character pile empty
 GUEST_DECLARE_EU(func_0035C810);  // resource id of the variant
 GUEST_DECLARE_EU(func_00351070);  // match record time limit

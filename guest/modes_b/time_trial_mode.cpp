@@ -20,7 +20,8 @@ constexpr u32 vt_main = 0x004DE800, vt_items = 0x004DE808, vt_links = 0x004DE814
 }  // namespace TimeTrialMode
 
 namespace {
-constexpr u32 time_trial_table = 0x00413B20, time_trial_rewards = 0x00413B90, time_trial_ranking = 0x00539D9C;
+constexpr u32 time_trial_table = 0x00413B20, time_trial_rewards = 0x00413B90;
+constexpr DataAddr time_trial_ranking{0x00539D9C, 0x00540C28};  // the save image's float ranking
 constexpr u32 time_trial_data = 0x004B86C0;
 constexpr u32 time_trial_mode_code = 4;
 }  // namespace
@@ -180,9 +181,9 @@ GUEST_FUNCTION2(0x00326510, 0xB40, 0x0032B420, 0xB40, func_00326510) {
             u32 rec = f.at(0);
             st_f(ctx, rec, TimeTrialMode::total_time.get(ctx, mode));
             st<s32>(ctx, rec + 4, PlayMode::character.get(ctx, mode));
-            s32 rank = (s32)call(ctx, func_002DA440, self, eu_data(ctx, time_trial_ranking, "the time trial's ranking"), rec);
+            s32 rank = (s32)call(ctx, func_002DA440, self, (u32)time_trial_ranking, rec);
             TimeTrialMode::rank.set(ctx, mode, rank);
-            if (rank < 5) call(ctx, func_002DA2A0, self, time_trial_ranking, (u32)rank, rec);
+            if (rank < 5) call(ctx, func_002DA2A0, self, (u32)time_trial_ranking, (u32)rank, rec);
             play_mode_first_result(ctx, mode, time_trial_mode_code, (u32)rank, (u32)TimeTrialMode::won.get(ctx, mode),
                                    TimeTrialMode::total_time.get(ctx, mode), self);
             again = true;

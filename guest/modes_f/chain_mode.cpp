@@ -38,7 +38,7 @@ GUEST_DECLARE2(func_002ACFD0, 0x002ACFD0, 0x002AFF20);  // scale
 GUEST_DECLARE2(func_002A1E20, 0x002A1E20, 0x002A4D70);  // mark a node dirty
 GUEST_DECLARE2(func_0030B5E0, 0x0030B5E0, 0x003104A0);  // point-table entry
 GUEST_DECLARE_EU(func_0030B390);  // point-table step
-GUEST_DECLARE_EU(func_0030A760);  // collider reset
+GUEST_DECLARE_EU(func_0030A760);  // collider reset: its words and the direction copied from a Vector4
 GUEST_DECLARE_EU(func_0030A700);  // step parameters
 GUEST_DECLARE2(func_00149480, 0x00149480, 0x00149680);  // vector clear
 GUEST_DECLARE2(func_0030B810, 0x0030B810, 0x003106D0);  // point-table constructor
@@ -293,7 +293,7 @@ GUEST_FUNCTION2(0x00349E80, 0x520, 0x0034EF00, 0x520, func_00349E80) {
     u32 n = (u16)((u16)cvt_w_s(fdiv(ld_f(ctx, chain_length(mode, ch)), chain_spacing)) + 1);
     u32 spare = n <= B::link_count ? B::link_count - n : 0;
     Frame f(ctx, 0x140);
-    u32 answer = f.at(0x00), params = f.at(0x40), pos = f.at(0x10), dir = f.at(0x20);
+    u32 answer = f.at(0x00), params = f.at(0x40), pos = f.at(0x10), dir = f.at(0x20), unit = f.at(0x30);
     chain_ceiling(ctx, owner, answer, self);
     u32 anchor = chain_node_position(ctx, owner, ld<u16>(ctx, chain_anchor(mode, ch)), self);
     for (u32 k = 0; anchor != 0 && k < B::link_count; ++k) {
@@ -302,7 +302,8 @@ GUEST_FUNCTION2(0x00349E80, 0x520, 0x0034EF00, 0x520, func_00349E80) {
     }
     call(ctx, func_00149480, self, params);
     call(ctx, func_00149480, self, params + 16);
-    call(ctx, func_0030A760, self, params + 48, 0u, 0u, 0u, 0u);
+    modes_f_vec(ctx, unit, 0.0f, 0.0f, 0.0f, 1.0f);
+    call(ctx, func_0030A760, self, params + 48, 0u, 0u, 0u, 0u, unit);
     call(ctx, func_0030A700, self, params);
     modes_f_vec(ctx, params + 16, 0.0f, 0.3f, 0.0f, 1.0f);
     st_f(ctx, params + 32, 0.1f);

@@ -303,9 +303,16 @@ void emitter_record_step(GuestContext* ctx, u32 r, u32 mode, f32 t, bool face_re
 }  // namespace
 
 GUEST_FUNCTION_EU(0x0034DC00, 0xE40, func_0034DC00) { emitter_record_step(ctx, arg<0>(ctx), arg<1>(ctx), arg_f<0>(ctx), false, self); }
-// The Japanese step (3712 bytes) with the faces of classes 2 and 5 told of the hit point. (Its
-// table's two entries inside the probe's hit handling are reached by no guest code.)
-GUEST_FUNCTION_JP(0x00352C80, 0xE80, func_0034DC00) { emitter_record_step(ctx, arg<0>(ctx), arg<1>(ctx), arg_f<0>(ctx), true, self); }
+// The Japanese step (3712 bytes) with the faces of classes 2 and 5 told of the hit point. Its
+// table's two entries lie inside the probe's hit handling (the random value's scaling, the new
+// length from the loaded 0.1 and 0.9): no guest code enters there, and the registers and frame
+// such an entry would go on with are the step's own, which no body here holds.
+GUEST_FUNCTION_JP(0x00352C80, 0xE80, func_0034DC00) {
+    if (entry != 0) fatal(ctx, "effect record step entered at %08X, inside its probe hit handling", entry);
+    emitter_record_step(ctx, arg<0>(ctx), arg<1>(ctx), arg_f<0>(ctx), true, self);
+}
+GUEST_ENTRY_JP(0x00353030, func_0034DC00);
+GUEST_ENTRY_JP(0x00353074, func_0034DC00);
 
 // ---- Start, events and release ------------------------------------------------------------------
 

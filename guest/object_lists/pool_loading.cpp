@@ -16,7 +16,7 @@ GUEST_DECLARE(func_001022C0);     // array delete
 GUEST_DECLARE2(func_0014F940, 0x0014F940, 0x00150480);  // TextureImage constructor
 GUEST_DECLARE2(func_0014F8D0, 0x0014F8D0, 0x00150410);  // TextureImage destructor
 GUEST_DECLARE2(func_0014F2D0, 0x0014F2D0, 0x0014FC00);  // texture build
-GUEST_DECLARE_JP(func_0014F4A0);  // the Japanese texture build with a flag
+GUEST_DECLARE_JP(func_0014F4A0);  // the Japanese texture build with a quarter and a stride flag
 GUEST_DECLARE_JP(func_0014F220);  // the Japanese texture operation with a flag
 GUEST_DECLARE2(func_0014FE60, 0x0014FE60, 0x001509B0);  // texture support record constructor
 GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // its packets
@@ -272,7 +272,8 @@ GUEST_FUNCTION_JP(0x00172710, 0x180, func_00171A40) {
         if (picture == 0) continue;
         u32 texture = textures + 80 * i;
         u32 f = pool_loading_jp_flag(ctx, pool, ld<u16>(ctx, picture + 36), ld<u16>(ctx, picture + 38), flag);
-        call(ctx, func_0014F4A0, self, texture, picture, CategoryPool::texture_support.get(ctx, pool), texture, f);
+        // The attach gives no stride flag ($t1): 0, as the European attach's build gets.
+        call(ctx, func_0014F4A0, self, texture, picture, CategoryPool::texture_support.get(ctx, pool), texture, f, 0u);
     }
 }
 

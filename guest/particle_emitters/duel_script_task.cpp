@@ -130,7 +130,8 @@ void duel_release_members(GuestContext* ctx, u32 obj, u32 ra) {
         st<u32>(ctx, obj + D::contexts + 4 * i, 0);
     }
     if (u32 list = D::cues.get(ctx, obj)) {
-        if (u32 bank = CueList::bank.get(ctx, list)) call(ctx, func_001B5E20, ra, bank);
+        // The stop parameter the driver is sent is not given for this stop: 0.
+        if (u32 bank = CueList::bank.get(ctx, list)) call(ctx, func_001B5E20, ra, bank, 0u);
         call(ctx, func_001004B0, ra, list);
     }
     D::cues.set(ctx, obj, 0);

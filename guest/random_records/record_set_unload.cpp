@@ -6,6 +6,8 @@
 namespace guest {
 
 namespace {
+// The three request words the element sets are stepped towards (guest data); the unload's is
+// handed on by both releases' bodies, and its Japanese address is not known.
 constexpr u32 unload_request_table = 0x004FF8E0, unload_request_dtor = 0x004FF8D4, unload_request_bound = 0x004FF8E4;
 constexpr u32 unload_vt_bound = 0x004CD1F8;
 
@@ -64,7 +66,7 @@ void unload_set(GuestContext* ctx, const UnloadRelease& r, u32 self) {
     unload_array(ctx, set, RecordSet::placed.offset, RecordSet::count_placed.offset, RecordElement::size_placed, false, r.placed, self);
     u32 bound = RecordSet::bound.get(ctx, set);
     if (bound != 0) {
-        call(ctx, func_001E1220, self, bound, unload_request_bound);
+        call(ctx, func_001E1220, self, bound, eu_data(ctx, unload_request_bound, "the unload's request word"));
         call(ctx, func_001E12F0, self, bound);
         delete_member(ctx, bound + 152, 44, self);
         RecordSet::count_10002.set(ctx, set, 0);

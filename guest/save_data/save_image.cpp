@@ -127,7 +127,9 @@ GUEST_FUNCTION2(0x002DA940, 0x80, 0x002DDFF0, 0x80, func_002DA940) {
     if (entry_in_table(table, e, "unlock")) unlock_entry(ctx, table, e, self);
 }
 
-GUEST_FUNCTION_EU(0x002D9FD0, 0x130, func_002D9FD0) {
+// The Japanese program has the same routine over its own level entries at an address no
+// description gives: there it runs by name, for its unlocks and default table.
+GUEST_LISTED_EU(0x002D9FD0, 0x130, func_002D9FD0) {
     u32 table = arg<0>(ctx), level = UnlockFlags::first_level();
     u32 done = table + UnlockFlags::completions();
     if (ld<u8>(ctx, done) != 0) {

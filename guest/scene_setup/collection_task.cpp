@@ -346,7 +346,7 @@ void collection_enter_menu(const CollectionFrame& c) {
     call(ctx, func_0031F200, ra, t + CollectionTask::cursor, index);
     u32 picture = CollectionTask::picture.get(ctx, t);
     call(ctx, func_00310D10, ra, picture, (u32)sel);
-    call(ctx, func_003108B0, ra, picture);
+    call(ctx, func_003108B0, ra, picture, 0u);
     collection_menu_parts(c, 0);
     Task::step.set(ctx, CollectionTask::backdrop.get(ctx, t), 512);
     collection_timed_mode(c, 256, 1.0f, 1.0f);
@@ -715,7 +715,7 @@ bool collection_state(const CollectionFrame& c, u16 code) {
         if (!collection_faded(c)) return false;
         vcall(ctx, CollectionTask::menu_sprites.get(ctx, t), 0, 160, ra);
         vcall(ctx, CollectionTask::rect.get(ctx, t), 8, 44, ra);
-        call(ctx, func_00310EB0, ra, CollectionTask::picture.get(ctx, t));
+        call(ctx, func_00310EB0, ra, CollectionTask::picture.get(ctx, t), 0u);
         CollectionResources::loading.set(ctx, collection_res(c), 0);
         st<u8>(ctx, CollectionTask::backdrop.get(ctx, t) + 72, 1);
         collection_set(c, 0xFF02);
@@ -800,7 +800,7 @@ void collection_picture_setup(GuestContext* ctx, u32 handle, u32 data, u32 a3, f
     call(ctx, func_00310A20, ra, handle, collection_colours);
     call(ctx, func_003109B0, ra, handle, 100000.0f);
     call(ctx, func_00310900, ra, handle, 1.0f);
-    call(ctx, func_003108B0, ra, handle);
+    call(ctx, func_003108B0, ra, handle, 0u);
     call(ctx, func_00310F10, ra, handle, screen);
     call(ctx, func_00310850, ra, handle, 1u);
 }

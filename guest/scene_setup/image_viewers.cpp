@@ -151,7 +151,7 @@ void image_caption_new(const ImageFrame& c) {
 
 void image_caption_text(const ImageFrame& c) {
     call(c.ctx, func_00310D10, c.self, image_caption(c), (u32)(image_cell(c) + 5));
-    call(c.ctx, func_003108B0, c.self, image_caption(c));
+    call(c.ctx, func_003108B0, c.self, image_caption(c), 0u);
 }
 
 void image_first_picture(const ImageFrame& c) {
@@ -291,7 +291,7 @@ bool image_state(const ImageFrame& c) {
     case 0xFF00:
         ImageViewerTask::left_at.set(ctx, t, image_cell(c));
         image_owner_call(c, 160);
-        if (c.k.picture) call(ctx, func_00310EB0, c.self, image_caption(c));
+        if (c.k.picture) call(ctx, func_00310EB0, c.self, image_caption(c), 0u);
         ImageViewerTask::step.set(ctx, t, 0xFF01);
         return true;
     case 0xFF01:

@@ -216,7 +216,7 @@ void drum_menu_start(GuestContext* ctx, u32 m, u32 ra) {
     call(ctx, func_00310A20, ra, help, drum_menu_text_colour);
     call(ctx, func_003109B0, ra, help, 105000.0f);
     call(ctx, func_00310900, ra, help, 0.0f);
-    call(ctx, func_003108B0, ra, help);
+    call(ctx, func_003108B0, ra, help, 0u);
     call(ctx, func_001B6E20, ra, drum_menu_stream_task(ctx, ra), 116u, 0.0f, 0u);
     M::state.set(ctx, m, 0x0100);
 }
@@ -292,7 +292,7 @@ void drum_menu_opening(GuestContext* ctx, u32 m, f32 dt, u32 ra) {
         owner_slot(ctx, o, 180, ra);
     }
     call(ctx, func_00310900, ra, M::help.get(ctx, m), t);
-    call(ctx, func_003108B0, ra, M::help.get(ctx, m));
+    call(ctx, func_003108B0, ra, M::help.get(ctx, m), 0u);
     u32 scene = M::scene_controller.get(ctx, m);
     if (scene != 0) call(ctx, func_00322300, ra, scene, fsub(1.0f, t));
 }
@@ -317,7 +317,7 @@ void drum_menu_confirm_effect(GuestContext* ctx, u32 m, f32 dt, u32 ra) {
     owner_slot(ctx, o3, 180, ra);
     u32 help = M::help.get(ctx, m);
     call(ctx, func_00310900, ra, help, fmax_(fsub(ld_f(ctx, help + 104), s), 0.0f));
-    call(ctx, func_003108B0, ra, help);
+    call(ctx, func_003108B0, ra, help, 0u);
     drum_menu_arrow_settle(ctx, m, ra);
     call(ctx, func_002330C0, ra, m, scene_frame_time(ctx));
     if (!(M::glow_phase.get(ctx, m) < 3.1415927f)) {
@@ -336,7 +336,7 @@ void drum_menu_close(GuestContext* ctx, u32 m, u32 ra) {
         poll(ctx);
         owner_slot(ctx, scene_owner(ctx, m, (u32)i), 160, ra);
     }
-    call(ctx, func_00310EB0, ra, M::help.get(ctx, m));
+    call(ctx, func_00310EB0, ra, M::help.get(ctx, m), 0u);
     u32 t = ScreenLauncher::screen_task.get(ctx, M::launcher.get(ctx, m));
     vcall(ctx, t, 56, 208, ra);
     st<u8>(ctx, M::view.get(ctx, m) + 228, 0);

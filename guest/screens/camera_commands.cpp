@@ -15,7 +15,8 @@ GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // a view matrix rebuilt
 GUEST_DECLARE_EU(func_00149470);  // a 16-byte copy
 GUEST_DECLARE_EU(func_0019F590);
 GUEST_DECLARE_EU(func_0019F680);
-GUEST_DECLARE_EU(func_0019F5C0);
+GUEST_DECLARE_EU(func_0019F5C0);  // a layer's view transform record
+GUEST_DECLARE_JP(func_001797F0);  // the Japanese program's one (it has no func_0019F5C0)
 GUEST_DECLARE_EU(func_0019F5B0);
 GUEST_DECLARE_EU(func_0019F550);
 GUEST_DECLARE_EU(func_0019F490);
@@ -100,15 +101,21 @@ GUEST_FUNCTION2(0x0019F5D0, 0xB0, 0x001A0940, 0xB0, func_0019F5D0) {
     SidePanelView::flags.set(ctx, v, SidePanelView::camera_move);
 }
 
-GUEST_FUNCTION_EU(0x0019F3C0, 0xD0, func_0019F3C0) {
+u32 screens_view_record(GuestContext* ctx, u32 view, u32 self) {
+    return is_jp() ? call(ctx, func_001797F0, self, view) : call(ctx, func_0019F5C0, self, view);
+}
+
+// The Japanese copy (0x1A0740, the European size) takes the view transform record from the select
+// file's accessor.
+GUEST_FUNCTION2(0x0019F3C0, 0xD0, 0x001A0740, 0xD0, func_0019F3C0) {
     u32 v = camera_screen(ctx, arg<0>(ctx)), target = arg<1>(ctx);
     s32 n = arg<2, s32>(ctx), d = arg<3, s32>(ctx);
-    call(ctx, func_0019F5B0, self, call(ctx, func_0019F5C0, self, v), target);
+    call(ctx, func_0019F5B0, self, screens_view_record(ctx, v, self), target);
     Frame f(ctx, 0x30);
     call(ctx, func_0019F590, self, f.at(0), v + 784);
     call(ctx, func_0019F550, self, f.at(0x10), f.at(0), target);
     call(ctx, func_00149470, self, v + 1440, f.at(0x10));
-    st_f(ctx, f.at(0x20), ld_f(ctx, camera_start_angle));
+    st_f(ctx, f.at(0x20), ld_f(ctx, eu_data(ctx, camera_start_angle, "the camera orbit's start angle")));
     call(ctx, func_0019F490, self, v + SidePanelView::orbit, f.at(0x20));
     st_f(ctx, v + 1520, fmul(cvt_s_w(n), fdiv(6.2831855f, cvt_s_w(d))));
     SidePanelView::flags.set(ctx, v, SidePanelView::camera_orbit);

@@ -90,7 +90,7 @@ GUEST_FUNCTION_EU(0x001A1D80, 0x160, func_001A1D80) {
     SceneStage::flag.set(ctx, stage, 0);
     SceneStage::window_request.set(ctx, stage, 0);
     ScriptedScene::stage.set(ctx, s, stage);
-    call(ctx, func_00314420, self, stage, ld<u32>(ctx, s + stage_screen));
+    call(ctx, func_00314420, self, stage, ld<u32>(ctx, s + stage_screen), 1u, 0u);  // window request 1, camera request 0
 
     u32 icon = call(ctx, func_00100670, self, CornerIcon::size);
     if (icon == 0) fatal(ctx, "scene corner icon (func_001A1D80): no memory for a 448-byte CornerIcon");

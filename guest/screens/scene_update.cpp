@@ -17,8 +17,6 @@ GUEST_DECLARE_EU(func_0015CFD0);  // copy a matrix
 GUEST_DECLARE_EU(func_0015D000);
 GUEST_DECLARE_EU(func_0015D060);
 GUEST_DECLARE2(func_00183610, 0x00183610, 0x00184550);  // identity matrix
-GUEST_DECLARE_EU(func_0019F5C0);  // a layer's view transform record
-GUEST_DECLARE_JP(func_001797F0);  // the Japanese program's one (it has no func_0019F5C0)
 GUEST_DECLARE_EU(func_0019F680);  // its target point
 GUEST_DECLARE_EU(func_0019FFB0);  // the sub-scene pass
 GUEST_DECLARE2(func_002ABB90, 0x002ABB90, 0x002AEAE0);  // matrix product
@@ -59,10 +57,6 @@ void update_assets(GuestContext* ctx, u32 s, u32 self) {
     }
 }
 
-u32 update_view_record(GuestContext* ctx, u32 v, u32 self) {
-    return is_jp() ? call(ctx, func_001797F0, self, v) : call(ctx, func_0019F5C0, self, v);
-}
-
 void update_camera(GuestContext* ctx, u32 s, u32 self) {
     f32 dt = ld_f(ctx, s + 84);
     u32 v = ld<u32>(ctx, s + 860);
@@ -79,9 +73,9 @@ void update_camera(GuestContext* ctx, u32 s, u32 self) {
         call(ctx, func_0015CFD0, self, m, r);
         call(ctx, func_00149470, self, e, v + SidePanelView::camera_points);
         call(ctx, func_001A2C60, self, e, m);
-        call(ctx, func_0019F680, self, target, update_view_record(ctx, v, self));
+        call(ctx, func_0019F680, self, target, screens_view_record(ctx, v, self));
         call(ctx, func_001A2C20, self, e, target);
-        call(ctx, func_0019F680, self, target, update_view_record(ctx, v, self));
+        call(ctx, func_0019F680, self, target, screens_view_record(ctx, v, self));
         call(ctx, func_001A2EB0, self, v, e, target);
     } else if (mode == SidePanelView::camera_move && SidePanelView::move_time.get(ctx, v) > 0.0f) {
         f32 total = SidePanelView::move_time.get(ctx, v);

@@ -39,6 +39,10 @@ constexpr u32 size = 32, node_size = 20, node_count = 66;
 // An angle in radians wrapped into [-pi, pi] through the guest's fmodf; pi and -pi stay.
 f32 screens_angle_wrap(GuestContext* ctx, f32 a, u32 self);
 
+// A layer's view transform record (its +784), through the screen-class accessor of the release:
+// the Japanese program has it in the select file only.
+u32 screens_view_record(GuestContext* ctx, u32 view, u32 self);
+
 // A scene layout (432 bytes) built in line, as its creator builds it; 0 when the heap has no room.
 u32 scene_layout_new(GuestContext* ctx, u32 self);
 

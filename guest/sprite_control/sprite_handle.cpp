@@ -229,6 +229,7 @@ GUEST_FUNCTION2(0x00310850, 0x60, 0x00315690, 0x60, func_00310850) {
     vcall(ctx, SpriteHandle::panel.get(ctx, h), handle_panel_vt, 164, self, word);
 }
 
+// The word its callers hand on to the panel is not given for any of them: they pass 0.
 GUEST_FUNCTION2(0x003108B0, 0x50, 0x003156F0, 0x50, func_003108B0) {
     u32 h = arg<0>(ctx);
     u32 panel = SpriteHandle::panel.get(ctx, h);
@@ -236,6 +237,7 @@ GUEST_FUNCTION2(0x003108B0, 0x50, 0x003156F0, 0x50, func_003108B0) {
     vcall(ctx, SpriteHandle::quad.get(ctx, h), 8, 36, self);
 }
 
+// As above: the word for the panel is not given; its callers pass 0.
 GUEST_FUNCTION2(0x00310EB0, 0x60, 0x00315CF0, 0x60, func_00310EB0) {
     u32 h = arg<0>(ctx);
     u32 word = arg<1>(ctx);

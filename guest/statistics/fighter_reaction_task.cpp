@@ -37,6 +37,7 @@ GUEST_DECLARE2(func_001B84F0, 0x001B84F0, 0x001B97F0);  // stream channel start
 GUEST_DECLARE_EU(func_001E5140);
 GUEST_DECLARE_EU(func_001E7B30);
 GUEST_DECLARE2(func_001E7BF0, 0x001E7BF0, 0x001E9610);
+GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // the release code, the variant gate's own answer
 GUEST_DECLARE2(func_002BD880, 0x002BD880, 0x002C07D0);  // key-track cursor step
 GUEST_DECLARE_EU(func_002BD950);  // key-track cursor reset
 GUEST_DECLARE2(func_002BDD20, 0x002BDD20, 0x002C0C70);  // flag word of a code
@@ -315,8 +316,19 @@ GUEST_FUNCTION_EU(0x00364360, 0x110, func_00364360) {
     ret(ctx, state == 3 || state == 0 ? 1 : 0);
 }
 
-GUEST_FUNCTION_EU(0x00364470, 0x80, func_00364470) {
+namespace {
+// The Japanese program's two view methods first ask the variant gate: with its answer 0 and the
+// default resource variant selected they do nothing.
+bool reaction_view_gated_off(GuestContext* ctx, u32 ra) {
+    if (!is_jp()) return false;
+    return (call(ctx, func_0023FC40, ra) & 0xFFFF) == 0 && ld<u16>(ctx, variant_index) == 0;
+}
+}  // namespace
+
+// The Japanese method (0x36A6F0) is 0xA0 bytes with the gate.
+GUEST_FUNCTION2(0x00364470, 0x80, 0x0036A6F0, 0xA0, func_00364470) {
     u32 t = arg<0>(ctx);
+    if (reaction_view_gated_off(ctx, self)) return;
     if (call(ctx, func_001419B0, self, t + FR::root) == 1) {
         FR::draw_state.set(ctx, t, 2);
         FR::draw_stamp.set(ctx, t, SystemObject::frame_counter.get(ctx, call(ctx, func_00139590, self)));
@@ -325,8 +337,10 @@ GUEST_FUNCTION_EU(0x00364470, 0x80, func_00364470) {
         reaction_text_call(ctx, FR::text.get(ctx, t), k_text_slot_draw, self);
 }
 
-GUEST_FUNCTION_EU(0x003644F0, 0x70, func_003644F0) {
+// The Japanese method (0x36A790) is 0x90 bytes with the gate.
+GUEST_FUNCTION2(0x003644F0, 0x70, 0x0036A790, 0x90, func_003644F0) {
     u32 t = arg<0>(ctx), scene = arg<1>(ctx);
+    if (reaction_view_gated_off(ctx, self)) return;
     FR::draw_hidden.set(ctx, t, 0);
     FR::draw_state.set(ctx, t, 1);
     if (call(ctx, func_002C5310, self, call(ctx, func_002C5110, self)) == 1)

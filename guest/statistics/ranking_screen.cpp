@@ -41,7 +41,8 @@ namespace RS = RankingScreen;
 constexpr u32 k_ranking_appear = 0x00415280;   // AppearEntry records
 constexpr u32 k_ranking_places = 0x004151A0;   // per owner: record table, x, y, depth
 constexpr u32 k_ranking_time_rows = 0x00415210;
-constexpr u32 k_ranking_scores = 0x00539D74, k_ranking_times = 0x00539D9C;  // five {value, character}
+// The save image's two rankings, five {value, character} each.
+constexpr DataAddr k_ranking_scores{0x00539D74, 0x00540C00}, k_ranking_times{0x00539D9C, 0x00540C28};
 constexpr s32 k_ranking_score = 3, k_ranking_time = 4;
 
 u32 ranking_owner(u32 owners, u32 i) { return owners + k_sprite_owner_size * i; }

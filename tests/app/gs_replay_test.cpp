@@ -253,9 +253,11 @@ TEST_F(GsRecTest, BadFilesAreRefused) {
     write_file(path, bytes);
     EXPECT_NE(summary_of(replay(path, 0, &status)).pictures, 0u);
     EXPECT_EQ(status, 0);
+    // A recording that is not there says so.
     remove(path.c_str());
     EXPECT_EQ(replay(path, 0, &status, &errors), "");
-    EXPECT_EQ(errors, path + ": not a GS recording\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors, path + ": cannot open the GS recording: No such file or directory\n");
 }
 
 TEST_F(GsRecTest, RecordsEndingEarlyAndShortPictureRecords) {
@@ -280,20 +282,58 @@ TEST_F(GsRecTest, RecordsEndingEarlyAndShortPictureRecords) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(s.pictures, 3u);
     EXPECT_EQ(s.frames, 3u);
-    // The last record's data runs past the end: the walk stops before it.
+    // The last record's data runs past the end: the walk stops before it, says so and fails, as
+    // the pictures replayed are not the whole recording.
     bytes.resize(bytes.size() - 9);
     write_file(path, bytes);
-    s = summary_of(replay(path, 0, &status));
+    std::string errors;
+    s = summary_of(replay(path, 0, &status, &errors));
+    EXPECT_EQ(status, 1);
     EXPECT_EQ(s.pictures, 2u);
     EXPECT_EQ(gs_priv_read(0x12000070), 0x5678u);
-    // Only a header's worth left over at the end, or less: nothing more happens.
+    EXPECT_NE(errors.find(path + ": record "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("but only "), std::string::npos) << errors;
+    EXPECT_NE(errors.find(" remain: the recording is cut short\n"), std::string::npos) << errors;
+    // A header alone whose length claims more than the three bytes after it: the same.
     fixtures::GsRecording t;
     t.picture();
     std::vector<u8> tail = t.bytes();
     tail.insert(tail.end(), {4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3});
     write_file(path, tail);
-    s = summary_of(replay(path, 0, &status));
+    s = summary_of(replay(path, 0, &status, &errors));
+    EXPECT_EQ(status, 1);
     EXPECT_EQ(s.pictures, 1u);
+    EXPECT_NE(errors.find(path + ": record 1 claims 4294967295 bytes, but only 3 remain: the recording is cut short\n"),
+              std::string::npos)
+        << errors;
+    // Less than a header left over: nothing more happens.
+    tail.resize(tail.size() - 8);
+    write_file(path, tail);
+    s = summary_of(replay(path, 0, &status, &errors));
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_EQ(s.pictures, 1u);
+    remove(path.c_str());
+}
+
+// KVORAN_REPLAY_SHOTS naming a file, or a folder that cannot be made, takes no picture: the replay
+// says so and fails before it starts, rather than replaying without writing anything.
+TEST_F(GsRecTest, APicturesFolderThatIsNoFolderIsRefused) {
+    fixtures::GsRecording r;
+    r.gif(picture_packet(1)).picture();
+    std::string path = scratch("shots.bin");
+    write_file(path, r.bytes());
+    std::string file = scratch("a_file");
+    write_file(file, {1, 2, 3});
+    int status;
+    std::string errors;
+    for (const std::string& shots : {file, file + "/below"}) {
+        setenv("KVORAN_REPLAY_SHOTS", shots.c_str(), 1);
+        EXPECT_EQ(replay(path, 0, &status, &errors), "") << shots;
+        EXPECT_EQ(status, 1) << shots;
+        EXPECT_EQ(errors, "KVORAN_REPLAY_SHOTS: " + shots + " is not a folder and cannot be made one\n");
+    }
+    unsetenv("KVORAN_REPLAY_SHOTS");
+    remove(file.c_str());
     remove(path.c_str());
 }
 

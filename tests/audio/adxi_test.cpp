@@ -60,6 +60,15 @@ TEST_F(Adxi, RegisteringBuffersAndHandles) {
     EXPECT_EQ(client.call(77), 0x180300u);
 }
 
+// The output query answers an output mode, not a handle, and uses none up.
+TEST_F(Adxi, TheOutputQueryAnswersModeZero) {
+    EXPECT_EQ(client.call(77), 0x180000u);
+    EXPECT_EQ(client.call(1036, 48000), 0u);
+    EXPECT_EQ(client.call(1036, 44100), 0u);
+    EXPECT_EQ(client.call(1036, 48000, 0, 0, 0, 0), AdxClient::none);
+    EXPECT_EQ(client.call(77), 0x180100u);
+}
+
 TEST_F(Adxi, RingsAreCountedOutToThirtyTwo) {
     for (u32 i = 0; i < 32; ++i) EXPECT_EQ(client.call(1024, 0, 0x100 + i, 7, 9), 0x190000u + 16 * i);
     EXPECT_EQ(client.call(1024, 0, 0x200, 7, 9), 0u);

@@ -124,7 +124,10 @@ TEST_F(MemcardTest, AFolderThatCannotBeMadeIsReported) {
     EXPECT_NE(log.find("memory card folder " + (root / "plain" / "card").string() + " cannot be made ("), std::string::npos)
         << log;
     EXPECT_NE(log.find("): no memory card\n"), std::string::npos) << log;
-    EXPECT_EQ(op(guest::func_00134230, "/FILE", {0}), NO_ENTRY);
+    std::string after;
+    EXPECT_EQ(op(guest::func_00134230, "/FILE", {0}, &after), NO_ENTRY);
+    // No card is no link leading out of one.
+    EXPECT_EQ(after.find("link leading out"), std::string::npos) << after;
 }
 
 TEST_F(MemcardTest, CardPathsMapInsideTheFolder) {

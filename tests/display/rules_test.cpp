@@ -21,7 +21,9 @@
 #include "gs/prim.h"
 #include "gs/run_stats.h"
 #include "port/port_internal.h"
+#include "runtime/host.h"
 #include "tests/display/frame_builder.h"
+#include "tests/support/fifo.h"
 
 using namespace display_test;
 
@@ -293,6 +295,32 @@ TEST(WindowSetting, ParseAcceptsSizesAndFullScreen) {
         }
     }
     g_window_setting = {1920, 1080};
+}
+
+// The `window` file as the display reads it at start; a FIFO of that name (which a plain open
+// would wait on for ever) is not read: the default holds, and the log says why.
+TEST(WindowSetting, TheFileIsReadButAFifoIsNot) {
+    unsetenv("KVORAN_WINDOW");
+    char path[1100];
+    ASSERT_EQ(data_file_path(path, sizeof path, "window"), 0);
+    FILE* f = fopen(path, "w");
+    ASSERT_NE(f, nullptr);
+    fputs("1700x1000\n", f);
+    fclose(f);
+    g_window_setting = {1920, 1080};
+    load_window_setting();
+    EXPECT_EQ(g_window_setting.width, 1700);
+    EXPECT_EQ(g_window_setting.height, 1000);
+
+    g_window_setting = {1920, 1080};
+    testing_support::HeldFifo fifo(path, "2560x1440\n");
+    ASSERT_TRUE(fifo.ready());
+    ::testing::internal::CaptureStderr();
+    load_window_setting();
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_window_setting.width, 1920);
+    EXPECT_EQ(g_window_setting.height, 1080);
+    EXPECT_NE(log.find(std::string(path) + " is not a regular file: not read, the defaults hold"), std::string::npos) << log;
 }
 
 TEST(WindowSetting, StepsOfF1) {

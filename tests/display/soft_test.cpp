@@ -27,7 +27,7 @@ namespace {
 
 DisplayLoop g_loop;
 int g_start;
-std::string g_stderr;
+std::string g_stderr, g_no_window;
 class SoftEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -39,6 +39,15 @@ public:
         ::testing::internal::CaptureStderr();
         g_start = display_start(&g_loop);
         g_stderr = ::testing::internal::GetCapturedStderr();
+        if (g_start != 0 || !g_loop.window) {
+            g_no_window = "no window: " + g_stderr + SDL_GetError();
+            return;
+        }
+        // The window's own start (shown, exposed, sized, focused) reaches the queue as the window
+        // system gets to it, later on a busy machine: wait for it and read it out here, so that
+        // a test's keys are read by passes that have nothing else to read.
+        SDL_SyncWindow(g_loop.window);
+        display_soft_pass(&g_loop);
     }
 };
 const ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new SoftEnvironment);
@@ -48,7 +57,7 @@ void push_key(SDL_Scancode key, bool repeat = false) { ::push_key(g_loop.window,
 class Soft : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (g_start != 0 || !g_loop.window) SKIP_WITHOUT_GPU("no window");
+        if (!g_no_window.empty()) SKIP_WITHOUT_GPU(g_no_window);
     }
     static void vblank() {
         vblank_tick();

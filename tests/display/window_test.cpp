@@ -37,6 +37,7 @@
 #include "runtime/kernel.h"
 #include "runtime/memory.h"
 #include "tests/fixtures/gif_builder.h"
+#include "tests/support/fifo.h"
 
 namespace {
 
@@ -113,6 +114,20 @@ TEST_F(Window, OpensAtTheSavedSize) {
     EXPECT_EQ(g_window_setting.width, 1700);
     EXPECT_EQ(g_gpu.window, g_loop.window);
     EXPECT_EQ(gpu_scale(), 1);
+}
+
+// A FIFO under the setting's name is not written (a plain open for writing would wait for a
+// reader for ever): F1 still steps, and the log says why.
+TEST_F(Window, F1WithAFifoForTheFileStillSteps) {
+    testing_support::HeldFifo fifo(window_file(), "");
+    ASSERT_TRUE(fifo.ready());
+    g_window_setting = {1700, 1000};
+    push_key(SDL_SCANCODE_F1);
+    ::testing::internal::CaptureStderr();
+    pass_keys();
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_window_setting.width, 1920);
+    EXPECT_NE(log.find(window_file() + " is not a regular file: not written"), std::string::npos) << log;
 }
 
 TEST_F(Window, F1StepsThroughTheSizesAndSavesThem) {

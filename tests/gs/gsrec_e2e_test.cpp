@@ -144,11 +144,14 @@ TEST_F(ReplayTest, TruncatedAndForeignFilesAreRefused) {
     EXPECT_EQ(r.err, "foreign.bin: not a GS recording\n");
     r = run("--gs-replay missing.bin 0");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "missing.bin: not a GS recording\n");
-    // Cut inside the last record: the walk ends before it and the summary still comes.
+    EXPECT_EQ(r.err, "missing.bin: cannot open the GS recording: No such file or directory\n");
+    // Cut inside the last record: the walk ends before it, the summary still comes, and the
+    // replay says the recording is cut short and fails.
     put("end.bin", std::vector<uint8_t>(good.begin(), good.end() - 20));
     r = run("--gs-replay end.bin 0");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("end.bin: record "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" remain: the recording is cut short\n"), std::string::npos) << r.err;
     std::smatch m;
     ASSERT_TRUE(std::regex_match(r.out, m, k_summary)) << r.out << r.err;
     EXPECT_EQ(m[1], "1");

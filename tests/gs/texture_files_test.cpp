@@ -12,6 +12,7 @@
 #include "gs/texture_files.h"
 #include "tests/gs/texture_env.h"
 #include "tests/gs/texture_test_support.h"
+#include "tests/support/fifo.h"
 
 namespace {
 
@@ -197,6 +198,34 @@ TEST_F(TextureFilesTest, OversizedAndMalformedFilesAreRefusedOnce) {
         EXPECT_EQ(texture_replace(hash, &w, &h), nullptr);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
+}
+
+// A FIFO under a replacement's name, or a dump's, is not opened (a plain open would stop the GS
+// for ever): the game's texture is used, the log says why, and no dump is written over it.
+TEST_F(TextureFilesTest, FifosAreNotOpened) {
+    ASSERT_TRUE(write_png(folder_ + "/picture", 1, 1, {0xFF000000}));
+    const std::string png = file_text(folder_ + "/picture");
+    ASSERT_FALSE(png.empty());
+    testing_support::HeldFifo fifo(folder_ + "/" + name_of(0xF1F0), png);
+    ASSERT_TRUE(fifo.ready());
+    u32 w = 7, h = 7;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(texture_replace(0xF1F0, &w, &h), nullptr);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(folder_ + "/" + name_of(0xF1F0) + ": not a regular file, not read"), std::string::npos) << log;
+
+    setenv("KVORAN_TEX_DUMP", "1", 1);
+    texture_files_reset();
+    u32 texel = 0x80123456;
+    u64 hash = texture_hash(&texel, 1, 1);
+    mkdir((folder_ + "/dump").c_str(), 0755);
+    const std::string dump = folder_ + "/dump/" + name_of(hash);
+    ASSERT_EQ(mkfifo(dump.c_str(), 0600), 0);
+    texture_dump(hash, &texel, 1, 1);
+    struct stat st;
+    ASSERT_EQ(stat(dump.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    remove(dump.c_str());
 }
 
 // The upload takes the replacement's size and counts its bytes; the record carries its texels.

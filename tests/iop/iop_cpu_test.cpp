@@ -1,6 +1,7 @@
 #include <cstring>
 #include <functional>
 
+#include "iop/iop_events.h"
 #include "iop/iop_threads.h"
 #include "tests/iop/iop_test_support.h"
 
@@ -379,6 +380,144 @@ TEST_F(IopCpuTest, ArgumentsAboveFourComeFromTheStack) {
     EXPECT_EQ(iop_arg(&c, 3), 4u);
     EXPECT_EQ(iop_arg(&c, 4), 55u);
     EXPECT_EQ(iop_arg(&c, 5), 66u);
+}
+
+// Code runs from blocks decoded once; these hold that to the rules of one instruction at a time
+// wherever a block starts, ends or is entered, and to the words IOP RAM holds now.
+
+u32 run_code(MipsAssembler& a) {
+    place(a);
+    IopContext c{};
+    c.r[IOP_SP] = STACK_TOP;
+    return iop_run(&c, CODE, 0, 0, 0, 0);
+}
+
+constexpr u32 addiu_v0(u32 rs, u32 imm) { return 0x24000000u | rs << 21 | 2u << 16 | imm; }
+
+TEST_F(IopCpuTest, CodeRunsAsIopRamHoldsItNow) {
+    MipsAssembler a;
+    a.addiu(v0, zero, 1);
+    a.jr(ra);
+    a.addiu(v0, v0, 16);
+    EXPECT_EQ(run_code(a), 17u);
+    // Rewritten by word, by a copy of the whole program, and by a write of one byte straight into
+    // IOP RAM, as the SIF's transfers write: each run takes the code as it stands.
+    iop_write32(CODE, addiu_v0(0, 2));
+    IopContext c{};
+    c.r[IOP_SP] = STACK_TOP;
+    EXPECT_EQ(iop_run(&c, CODE, 0, 0, 0, 0), 18u);
+    iop_ram()[CODE + 8] = 32;  // the delay slot's immediate
+    EXPECT_EQ(iop_run(&c, CODE, 0, 0, 0, 0), 34u);
+    MipsAssembler b;
+    b.addiu(v0, zero, 3);
+    b.jr(ra);
+    b.nop();
+    EXPECT_EQ(run_code(b), 3u);
+}
+
+TEST_F(IopCpuTest, BranchesIntoTheMiddleOfAnotherBlock) {
+    // body runs from its start, then from its middle, where no block started before; twice, so
+    // that the second run takes both from the decoded blocks.
+    MipsAssembler a;
+    fixtures::Label body = a.label(), mid = a.label();
+    a.move(s0, ra);
+    a.move(t2, zero);
+    a.jal(body);
+    a.nop();
+    a.jal(mid);
+    a.nop();
+    a.jr(s0);
+    a.move(v0, t2);
+    a.bind(body);
+    a.addiu(t2, t2, 1);
+    a.bind(mid);
+    a.addiu(t2, t2, 16);
+    a.jr(ra);
+    a.addiu(t2, t2, 256);
+    EXPECT_EQ(run_code(a), 1u + 2 * (16 + 256));
+    IopContext c{};
+    c.r[IOP_SP] = STACK_TOP;
+    EXPECT_EQ(iop_run(&c, CODE, 0, 0, 0, 0), 1u + 2 * (16 + 256));
+}
+
+TEST_F(IopCpuTest, ABranchInADelaySlotAndHiLoAcrossBlocks) {
+    // The delay slot's own branch takes effect after one instruction at the first target.
+    MipsAssembler a;
+    fixtures::Label first = a.label(), second = a.label();
+    a.move(t2, zero);
+    a.beq(zero, zero, first);
+    a.beq(zero, zero, second);  // delay slot
+    a.addiu(t2, t2, 1);         // skipped
+    a.bind(first);
+    a.addiu(t2, t2, 16);
+    a.addiu(t2, t2, 2);  // skipped
+    a.bind(second);
+    a.addiu(t2, t2, 256);
+    a.jr(ra);
+    a.move(v0, t2);
+    EXPECT_EQ(run_code(a), 16u + 256);
+
+    // HI and LO set in one block are read in the next.
+    MipsAssembler b;
+    fixtures::Label next = b.label();
+    b.li(t0, 0x10000);
+    b.li(t1, 0x30001);
+    b.multu(t0, t1);
+    b.b(next);
+    b.nop();
+    b.bind(next);
+    b.mfhi(t3);
+    b.mflo(t2);
+    b.jr(ra);
+    b.addu(v0, t2, t3);
+    EXPECT_EQ(run_code(b), 0x10000u + 3);
+}
+
+void host_plus_100(IopContext* c) { c->r[IOP_V0] += 100; }
+
+TEST_F(IopCpuTest, AHostFunctionInstalledInsideADecodedBlock) {
+    // Reached in line, it runs and returns to $ra: here the end of the run.
+    MipsAssembler a;
+    a.addiu(v0, zero, 1);
+    a.addiu(v0, v0, 2);
+    a.jr(ra);
+    a.addiu(v0, v0, 4);
+    EXPECT_EQ(run_code(a), 7u);
+    iop_register_host_function(CODE + 4, host_plus_100);
+    IopContext c{};
+    c.r[IOP_SP] = STACK_TOP;
+    EXPECT_EQ(iop_run(&c, CODE, 0, 0, 0, 0), 101u);
+}
+
+TEST_F(IopCpuTest, TheTickFallsOnThe256thInstructionInsideABlock) {
+    // The tick runs before the instruction that counts the budget down to 0: after the two
+    // instructions that set k1 and 253 of the pairs that count t0 and store it, 126 stored.
+    // The transfer handler it runs copies the stored count aside.
+    MipsAssembler h;
+    h.lw(t0, 0, a1);
+    h.jr(ra);
+    h.sw(t0, 4, a1);
+    place(h, CODE + 0x1000);
+    u32 old = 0;
+    iop_set_transfer_handler(0, CODE + 0x1000, RESULTS, &old);
+    wr32(RESULTS, 0);
+    wr32(RESULTS + 4, 0);
+    iop_set_transfer_done(0);
+    iop_set_event_flag();
+
+    MipsAssembler a;
+    a.li(k1, RESULTS);
+    for (int i = 0; i < 150; ++i) {
+        a.addiu(t0, t0, 1);
+        a.sw(t0, 0, k1);
+    }
+    a.jr(ra);
+    a.nop();
+    run_code(a);
+    EXPECT_EQ(rd32(RESULTS), 150u);
+    EXPECT_EQ(rd32(RESULTS + 4), 126u);
+    EXPECT_EQ(iop_event_pending(), 0u);
+    iop_set_transfer_handler(0, old, 0, &old);
 }
 
 }  // namespace

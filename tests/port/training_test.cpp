@@ -5,6 +5,7 @@
 
 #include "port/training.h"
 #include "tests/port/port_test.h"
+#include "tests/support/fifo.h"
 
 namespace {
 
@@ -60,6 +61,23 @@ TEST_F(TrainingSettingsTest, StepsWrapAndSaveTheFileThatReadsBack) {
     port_state_reset();
     EXPECT_EQ(settings(), "10111011011");
     EXPECT_TRUE(training_active());
+}
+
+// A FIFO under the file's name is neither read nor written (a plain open would wait on it for
+// ever): the defaults hold, a step still changes the setting, and the log says why.
+TEST_F(TrainingSettingsTest, AFifoIsNeitherReadNorWritten) {
+    testing_support::HeldFifo fifo(data_path("training"), "11111111112\n");
+    ASSERT_TRUE(fifo.ready());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(settings(), "01111011010");
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(data_path("training") + " is not a regular file: not read, the defaults hold"), std::string::npos)
+        << log;
+    testing::internal::CaptureStderr();
+    training_setting_step(0, 1);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(settings(), "11111011010");
+    EXPECT_NE(log.find(data_path("training") + " is not a regular file: not written"), std::string::npos) << log;
 }
 
 TEST_F(TrainingSettingsTest, DefaultsWrittenAsElevenDigits) {

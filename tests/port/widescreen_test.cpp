@@ -3,6 +3,7 @@
 #include "port/hooks.h"
 #include "port/widescreen.h"
 #include "tests/port/port_test.h"
+#include "tests/support/fifo.h"
 
 namespace {
 
@@ -38,6 +39,23 @@ TEST_F(WidescreenTest, FileDecidesAndAMissingFileMeansOn) {
         if (c.file) write_data_file("widescreen", c.file);
         EXPECT_EQ(widescreen_enabled(), c.on) << (c.file ? c.file : "no file");
     }
+}
+
+// A FIFO under the file's name is neither read nor written (a plain open would wait on it for
+// ever): the setting keeps its default, F2 still flips it, and the log says why.
+TEST_F(WidescreenTest, AFifoIsNeitherReadNorWritten) {
+    testing_support::HeldFifo fifo(data_path("widescreen"), "0\n");
+    ASSERT_TRUE(fifo.ready());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(widescreen_setting(), 1);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(data_path("widescreen") + " is not a regular file: not read, the defaults hold"), std::string::npos)
+        << log;
+    testing::internal::CaptureStderr();
+    widescreen_toggle();
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(widescreen_setting(), 0);
+    EXPECT_NE(log.find(data_path("widescreen") + " is not a regular file: not written"), std::string::npos) << log;
 }
 
 TEST_F(WidescreenTest, VariableOverridesTheFileAndF2SavesTheFlip) {

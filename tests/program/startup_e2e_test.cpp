@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/fixtures/elf_builder.h"
 #include "tests/fixtures/iso_builder.h"
 #include "tests/fixtures/release_elf.h"
 #include "tests/program/test_program.h"
@@ -63,10 +66,10 @@ protected:
 TEST_F(StartupTest, NoDiscImage) {
     ProcessResult r = run(KVORAN_BIN, "");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.output, "cannot open the disc image disc/game.iso (use --iso <file>)\n");
+    EXPECT_EQ(r.output, "cannot open the disc image disc/game.iso (use --iso <file>): No such file or directory\n");
     r = run(KVORAN_BIN, "--iso missing.iso");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.output, "cannot open the disc image missing.iso (use --iso <file>)\n");
+    EXPECT_EQ(r.output, "cannot open the disc image missing.iso (use --iso <file>): No such file or directory\n");
 }
 
 TEST_F(StartupTest, ForeignExecutableIsRefusedInEveryLayout) {
@@ -157,22 +160,19 @@ TEST_F(StartupTest, BootNameFallsBackToTheEuropeanName) {
 
 TEST_F(StartupTest, CommandLineEdges) {
     put_disc("test.iso", image(2048, 0, "BOOT2 = cdrom0:\\SLES_908.17;1\r\n"));
-    // An option that needs a value but ends the line becomes the ELF path.
-    ProcessResult r = run(KVORAN_TESTGAME_BIN, "--iso test.iso --iso");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("cannot load --iso\n"), std::string::npos) << r.output;
     // A bare path names the ELF to run instead of the boot executable.
+    ProcessResult r;
     ASSERT_TRUE(fixtures::write_file(dir_ + "/other.elf", fixtures::test_program_elf()));
     r = run(KVORAN_TESTGAME_BIN, "-q --iso test.iso other.elf");
     EXPECT_EQ(r.status, 42);
     EXPECT_EQ(r.output, "");  // -q: no log lines
     // --gs-replay followed by a word that is not a count: the word is the ELF path.
     r = run(KVORAN_TESTGAME_BIN, "--iso test.iso --gs-replay rec.bin notanumber");
-    EXPECT_NE(r.output.find("cannot load notanumber"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("cannot load notanumber: No such file or directory\n"), std::string::npos) << r.output;
     // A boot executable that cannot be loaded.
     r = run(KVORAN_TESTGAME_BIN, "--iso test.iso");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("cannot load disc/SLES_908.17\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("cannot load disc/SLES_908.17: No such file or directory\n"), std::string::npos) << r.output;
     // --compile-vu with no VU1 programs found.
     r = run(KVORAN_TESTGAME_BIN, "--compile-vu --iso test.iso other.elf");
     EXPECT_EQ(r.status, 1);
@@ -288,25 +288,22 @@ TEST_F(StartupTest, FifosAndOversizedExecutablesAreRefusedAtOnce) {
     ASSERT_EQ(mkfifo((dir_ + "/fifo.iso").c_str(), 0600), 0);
     ProcessResult r = run(KVORAN_TESTGAME_BIN, "--iso fifo.iso");
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find("fifo.iso is not a regular file\n"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("cannot open the disc image fifo.iso (use --iso <file>)\n"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output, "cannot open the disc image fifo.iso (use --iso <file>): not a regular file\n");
 
     put_disc("test.iso", image(2048, 0, "BOOT2 = cdrom0:\\SLES_908.17;1\r\n"));
     ASSERT_EQ(mkfifo((dir_ + "/fifo.elf").c_str(), 0600), 0);
     r = run(KVORAN_TESTGAME_BIN, "--iso test.iso fifo.elf");
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find("fifo.elf is not a regular file\n"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("cannot load fifo.elf\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("cannot load fifo.elf: not a regular file\n"), std::string::npos) << r.output;
     // The recording of --gs-replay too.
     ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", fixtures::test_program_elf()));
     ASSERT_EQ(mkfifo((dir_ + "/fifo.rec").c_str(), 0600), 0);
     r = run(KVORAN_TESTGAME_BIN, "--iso test.iso --gs-replay fifo.rec");
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find("fifo.rec is not a regular file\n"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("fifo.rec: not a GS recording\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("fifo.rec: cannot open the GS recording: not a regular file\n"), std::string::npos) << r.output;
     r = run(KVORAN_TESTGAME_BIN, "--iso test.iso disc");  // a folder
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find("cannot load disc\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("cannot load disc: not a regular file\n"), std::string::npos) << r.output;
 
     // The synthetic program with 4 GiB of zeros after it (a sparse file): it loads, but it is
     // neither release.
@@ -316,6 +313,129 @@ TEST_F(StartupTest, FifosAndOversizedExecutablesAreRefusedAtOnce) {
     r = run(KVORAN_TESTGAME_BIN, "--iso test.iso big.elf", "bash -c 'ulimit -v 2000000; exec \"$0\" \"$@\"'");
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("big.elf is not an executable this port was made from"), std::string::npos) << r.output;
+}
+
+// The boot name from SYSTEM.CNF is opened in the disc folder: one that climbs out of it or holds
+// a control character is refused with a message naming the image (its bytes escaped), before
+// any executable is looked for, even when the file it names exists.
+TEST_F(StartupTest, BootNamesThatAreNoPlainFileNameAreRefused) {
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/outside.elf", fixtures::test_program_elf()));
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", fixtures::test_program_elf()));
+    struct Case {
+        const char* cnf;
+        const char* shown;
+    } cases[] = {
+        {"BOOT2 = cdrom0:\\..\\outside.elf;1\r\n", "..\\outside.elf"},
+        {"BOOT2 = cdrom0:\\../outside.elf;1\r\n", "../outside.elf"},
+        {"BOOT2 = cdrom0:\\SLES\x1B]0;owned\x07_908.17;1\r\n", "SLES\\x1B]0"},
+        {"BOOT2 = cdrom0:\\SLES\x1B[2J_908.17;1\r\n", "SLES\\x1B[2J_908.17"},
+    };
+    for (const Case& c : cases) {
+        put_disc("test.iso", image(2048, 0, c.cnf));
+        ProcessResult r = run(KVORAN_TESTGAME_BIN, "--iso test.iso");
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(std::string("the disc image test.iso names the boot executable \"") + c.shown +
+                                "\" in SYSTEM.CNF, which is not a plain file name of at most 31 characters: not started\n"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(r.output.find('\x1B'), std::string::npos) << r.output;  // nothing raw reaches the terminal
+        EXPECT_EQ(r.output.find("loaded "), std::string::npos) << r.output;
+    }
+}
+
+// Every refusal of the image, the executable, the command line or the recording says why.
+TEST_F(StartupTest, EveryRefusalNamesItsReason) {
+    put_disc("test.iso", image(2048, 0, "BOOT2 = cdrom0:\\SLES_908.17;1\r\n"));
+    const std::vector<uint8_t> program = fixtures::test_program_elf();
+    auto put = [&](const std::string& name, const std::vector<uint8_t>& data) {
+        ASSERT_TRUE(fixtures::write_file(dir_ + "/" + name, data));
+    };
+    put("empty.elf", {});
+    put("short.elf", std::vector<uint8_t>(program.begin(), program.begin() + 30));
+    std::vector<uint8_t> magic = program;
+    magic[0] = 'M';
+    put("magic.elf", magic);
+    put("outside.elf", fixtures::build_elf(0x100000, {{1, 0x1FFFF00, std::vector<uint8_t>(16, 1), 0x200}}));
+    put("many.elf", fixtures::many_segment_elf(65535, 0x2000000));
+    put("empty.iso", {});
+    put("short.iso", std::vector<uint8_t>(5000, 0));
+    put("foreign.iso", std::vector<uint8_t>(40000, 0));
+    struct Case {
+        std::string args, message;
+    } cases[] = {
+        {"--iso test.iso missing.elf", "cannot load missing.elf: No such file or directory\n"},
+        {"--iso test.iso empty.elf", "cannot load empty.elf: the file is empty\n"},
+        {"--iso test.iso short.elf", "cannot load short.elf: the file is cut short: 30 bytes, less than the 52-byte ELF header\n"},
+        {"--iso test.iso magic.elf", "cannot load magic.elf: no ELF magic (its first bytes are 4D 45 4C 46, not 7F 45 4C 46)\n"},
+        {"--iso test.iso outside.elf", "cannot load outside.elf: segment 0 (at 01FFFF00, 512 bytes in memory, 16 in the file) "
+                                       "runs past the 32 MiB of guest memory\n"},
+        {"--iso test.iso many.elf", "cannot load many.elf: its loadable segments need more than the 32 MiB of guest memory "
+                                    "(2 segments, 67108864 bytes by segment 1)\n"},
+        {"--iso empty.iso", "cannot open the disc image empty.iso (use --iso <file>): the file is empty\n"},
+        {"--iso short.iso", "cannot open the disc image short.iso (use --iso <file>): the file is cut short: its 5000 bytes "
+                            "end before the volume descriptor at sector 16\n"},
+        {"--iso foreign.iso", "cannot open the disc image foreign.iso (use --iso <file>): no ISO 9660 volume in it (no primary "
+                              "volume descriptor at sector 16 in any sector layout)\n"},
+        {"--iso test.iso --gs-replay missing.rec", "missing.rec: cannot open the GS recording: No such file or directory\n"},
+    };
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", program));
+    for (const Case& c : cases) {
+        ProcessResult r = run(KVORAN_TESTGAME_BIN, c.args);
+        EXPECT_EQ(r.status, 1) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+    // An option that needs a value, at the end of the line, says so instead of naming an executable.
+    for (const char* option : {"--press", "--shot", "--iso", "--gen-vu", "--gs-replay"}) {
+        ProcessResult r = run(KVORAN_BIN, std::string("--iso test.iso ") + option);
+        EXPECT_EQ(r.status, 1) << option << "\n" << r.output;
+        EXPECT_EQ(r.output, std::string(option) + " needs a value, and none follows it (" + KVORAN_BIN +
+                                " --help lists the options)\n");
+    }
+    // Files that cannot be read: the system says why (root reads them all the same).
+    chmod((dir_ + "/disc/SLES_908.17").c_str(), 0);
+    chmod((dir_ + "/test.iso").c_str(), 0);
+    if (access((dir_ + "/test.iso").c_str(), R_OK) != 0) {
+        ProcessResult r = run(KVORAN_TESTGAME_BIN, "--iso test.iso");
+        EXPECT_EQ(r.output, "cannot open the disc image test.iso (use --iso <file>): Permission denied\n");
+        chmod((dir_ + "/test.iso").c_str(), 0644);
+        r = run(KVORAN_TESTGAME_BIN, "--iso test.iso");
+        EXPECT_NE(r.output.find("cannot load disc/SLES_908.17: Permission denied\n"), std::string::npos) << r.output;
+    }
+    chmod((dir_ + "/test.iso").c_str(), 0644);
+    chmod((dir_ + "/disc/SLES_908.17").c_str(), 0644);
+}
+
+// An image cut inside its volume descriptor or its root directory opens (its first sector says
+// ISO 9660), but no file can be looked up in it: the log says the image is cut short, not only
+// that SYSTEM.CNF is missing.
+TEST_F(StartupTest, AnImageCutShortBeforeItsFilesSaysSo) {
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", fixtures::test_program_elf()));
+    std::vector<uint8_t> whole = image(2048, 0, "BOOT2 = cdrom0:\\SLPS_603.29;1\r\n");
+    uint32_t root;
+    memcpy(&root, &whole[16 * 2048 + 158], 4);
+    ASSERT_GT(root, 16u);
+    struct Case {
+        size_t bytes;
+        std::string log;
+    } cases[] = {
+        {16 * 2048 + 100, "SYSTEM.CNF cannot be looked up, the image is cut short inside its volume descriptor (sectors "
+                          "16 to 16; the image holds 32868 bytes): falling back to SLES_908.17\n"},
+        {root * 2048 + 10, "SYSTEM.CNF cannot be looked up, the image is cut short inside its root directory (sectors " +
+                               std::to_string(root) + " to " + std::to_string(root) + "; the image holds " +
+                               std::to_string(root * 2048 + 10) + " bytes): falling back to SLES_908.17\n"},
+    };
+    for (const Case& c : cases) {
+        put_disc("cut.iso", std::vector<uint8_t>(whole.begin(), whole.begin() + (long)c.bytes));
+        ProcessResult r = run(KVORAN_TESTGAME_BIN, "--iso cut.iso");
+        EXPECT_NE(r.output.find(c.log), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("no SYSTEM.CNF on the disc"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("loaded disc/SLES_908.17"), std::string::npos) << r.output;
+    }
+    // A whole image without SYSTEM.CNF is just that.
+    fixtures::IsoOptions o;
+    put_disc("plain.iso", fixtures::build_iso({{"DATA/X.BIN", {1, 2, 3}}}, o));
+    ProcessResult r = run(KVORAN_TESTGAME_BIN, "--iso plain.iso");
+    EXPECT_NE(r.output.find("no SYSTEM.CNF on the disc: falling back to SLES_908.17\n"), std::string::npos) << r.output;
 }
 
 }  // namespace

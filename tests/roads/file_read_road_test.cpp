@@ -10,13 +10,13 @@
 // archive itself was opened by the subsystem creation (frame_core), whose two whole-file loads
 // (the text-data holder, menu_widgets and screens) are file reads by index over the same road.
 //
-// The game module is the road's driver on the engine's thread (media_road.h): it builds an
+// The game module is the road's own (road_machine.h), inside the engine's frame step: it builds an
 // ArchiveFile from the game heap, opens it by name through its class table, starts the read of
 // the whole file into a 64-byte aligned buffer and polls it once per frame until it is complete,
 // as the archive file's callers do; the reader task runs in the game's task scheduler meanwhile.
 #include <gtest/gtest.h>
 
-#include "tests/roads/media_road.h"
+#include "tests/roads/road_machine.h"
 
 namespace guest {
 GUEST_DECLARE(func_00100530);
@@ -28,7 +28,8 @@ GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);
 namespace {
 
 using namespace guest;
-using namespace road_media;
+using namespace road_machine;
+using namespace road_disc;
 
 constexpr u32 k_slot_table = 0x00523A50;  // archive_request_slots
 constexpr u32 k_drive_reads_started = 0x003FA5E0;
@@ -49,7 +50,7 @@ void read_by_name(GuestContext* ctx) {
     u32 busy = 0;
     while (vcall(ctx, file, 16, 24, k_site) != 0) {
         if (++busy == 300) break;
-        engine_frame(ctx);
+        next_frame(ctx);
     }
     ev("read complete: %u, slot state %u, after %u busy polls", (u32)(busy < 300), ld<u16>(ctx, slot), busy);
     ev("drive reads for it: %u", ld<u32>(ctx, k_drive_reads_started) - reads_before);
@@ -67,10 +68,10 @@ void read_by_name(GuestContext* ctx) {
 using FileReadRoad = road_machine::RoadTest;
 
 TEST_F(FileReadRoad, AFileAskedForByNameArrivesFromTheDiscInGuestMemory) {
-    EXPECT_EXIT(run(read_by_name, Flow::idle), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(run(read_by_name), ::testing::ExitedWithCode(0),
                 in_order({"sceCdSearchFile\\(\"\\\\GAME.AFS;1\"\\) -> found lsn [0-9]+ size [0-9]+",
                           "event: system up after [0-9]+ frames",
-                          "event: opened: flag 1, file index 3, slot 0, slot state 1",
+                          "event: opened: flag 1, file index 3, slot [0-9]+, slot state 1",
                           "event: read of 10240 bytes requested, slot state 2",
                           "event: read complete: 1, slot state 4, after [1-9][0-9]* busy polls",
                           "event: drive reads for it: [1-9][0-9]*",

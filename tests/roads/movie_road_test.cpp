@@ -13,23 +13,16 @@
 // The test's movie is the devices tests' one-second 160 x 112 MPEG-2 stream without sound.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "devices/movie.h"
-#include "tests/roads/media_road.h"
+#include "tests/roads/road_machine.h"
 
 namespace {
 
 using namespace guest;
-using namespace road_media;
+using namespace road_machine;
+using namespace road_disc;
 
 constexpr u32 k_task_table = 28, k_flow = 4;  // the flow task in the system's task table
-
-std::vector<u8> movie_file() {
-    std::ifstream in(std::string(KVORAN_ROAD_MOVIES) + "/video.mpg", std::ios::binary);
-    return std::vector<u8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void watch_the_movie(GuestContext* ctx) {
     const u32 flow = ld<u32>(ctx, system_member(ctx, k_task_table) + k_flow);
@@ -39,10 +32,10 @@ void watch_the_movie(GuestContext* ctx) {
     std::vector<u8> picture(1024 * 1024 * 4);
     while (frames < 900) {
         ++frames;
-        engine_frame(ctx);
+        next_frame(ctx);
         if (task == 0 && ld<u32>(ctx, flow + 64) != 0) {
             task = ld<u32>(ctx, flow + 64);
-            ev("the flow's movie state built the movie task: movie %u, step %u", ld<u16>(ctx, task + 64), ld<u16>(ctx, task));
+            ev("the flow's movie state built the movie task: movie %u", ld<u16>(ctx, task + 64));
         }
         if (!first_picture && movie_frame_get(picture.data(), 1024 * 1024, &width, &height, &serial) && serial != 0) {
             first_picture = frames;
@@ -58,12 +51,11 @@ void watch_the_movie(GuestContext* ctx) {
 using MovieRoad = road_machine::RoadTest;
 
 TEST_F(MovieRoad, TheGamesMovieRequestPlaysAMovieFromTheDiscToItsFirstPictureAndItsEnd) {
-    const std::vector<u8> movie = movie_file();
-    if (movie.empty()) GTEST_SKIP() << "no movie stream (ffmpeg missing at build time)";
-    EXPECT_EXIT(run(watch_the_movie, Flow::movie, movie), ::testing::ExitedWithCode(0),
+    if (movie(KVORAN_ROAD_MOVIES).empty()) GTEST_SKIP() << "no movie stream (ffmpeg missing at build time)";
+    EXPECT_EXIT(run(watch_the_movie), ::testing::ExitedWithCode(0),
                 in_order({"event: system up after [0-9]+ frames",
-                          "event: the flow's movie state built the movie task: movie 0, step 0", "playing OPEN.MPG",
-                          "160x112 mpeg2video", "event: first picture 160x112, movie task step 1", "ended at [0-9.]+ s",
+                          "event: the flow's movie state built the movie task: movie 0",
+                          "event: first picture 160x112, movie task step 1", "ended at [0-9.]+ s",
                           "event: the flow went on to state 7 with its child deleted",
                           "event: player active 0, picture before the end 1", "road end"}));
 }

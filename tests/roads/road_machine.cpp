@@ -10,6 +10,7 @@
 #include "gs/gs_thread.h"
 #include "guest/guest.h"
 #include "iop/sif.h"
+#include "platform/platform.h"
 #include "runtime/host.h"
 #include "runtime/interrupts.h"
 #include "runtime/kernel.h"
@@ -18,16 +19,101 @@
 #include "tests/support/temp_files.h"
 
 namespace guest {
-GUEST_DECLARE(func_00100310);
-GUEST_DECLARE(func_00100670);
-GUEST_DECLARE(func_001004B0);
-GUEST_DECLARE(func_00102280);
-GUEST_DECLARE(func_00118948);
+GUEST_DECLARE_EU(func_002AA3D0);
 }  // namespace guest
 
 namespace road_machine {
 
 using namespace guest;
+
+namespace {
+
+// The road's module, outside the program's code: its thread (whose code holds k_site), thread 1's
+// start, which creates that thread before it enters `entry`, and its frame client's callback.
+constexpr u32 k_module_thread = 0x01F00800, k_start = 0x01F00810, k_callback = 0x01F00820;
+// The module's data, below the main thread's stack and far above anything the game heap reaches
+// on these roads: a parameter block, the frame client, its table and its registration, the
+// thread's stack.
+constexpr u32 k_params = 0x01F01000, k_client = 0x01F01100, k_client_table = 0x01F01120, k_registration = 0x01F01140;
+constexpr u32 k_stack = 0x01F10000, k_stack_size = 0x20000;
+constexpr u32 k_application_registry = 0x005398E8, k_frame_count = 0x005398E0;
+constexpr u32 k_application_state = k_application + 4;  // 2 once the frame step runs
+constexpr s32 k_engine_priority = 79;                    // the EngineObject's thread's, with main's arguments
+constexpr s32 k_module_level = 32;                       // after the application object (64)
+
+void (*g_body)(GuestContext*);
+u32 g_entry;
+u32 g_go, g_done;  // the two semaphores of the frame hand-over
+
+u32 kernel_call(GuestContext* ctx, s32 number, u32 a0, u32 a1 = 0) {
+    set_reg(ctx, A0, a0);
+    set_reg(ctx, A1, a1);
+    return syscall(ctx, number, k_site);
+}
+
+u32 new_semaphore(GuestContext* ctx) {
+    for (u32 k = 0; k < 24; k += 4) st<u32>(ctx, k_params + k, 0);
+    st<u32>(ctx, k_params + 4, 1);  // at most one frame waits
+    return kernel_call(ctx, 64, k_params);
+}
+
+// The engine thread's side of the hand-over: the module's turn, then the rest of the frame.
+void frame_callback(GuestContext* ctx, u32) {
+    kernel_call(ctx, 66, g_go);
+    kernel_call(ctx, 68, g_done);
+    set_reg(ctx, V0, 0);  // never finished: the client stays registered
+}
+
+// The module's thread: once the game's frame step runs, its frame client joins the application
+// registry; the body then runs inside the client's callbacks.
+void module_thread(GuestContext* ctx, u32) {
+    while (ld<s32>(ctx, k_application_state) != 2) poll(ctx);
+    ev("system up after %u frames", (u32)ld<u64>(ctx, k_frame_count));
+    st<u32>(ctx, k_client, k_client_table);
+    st<u32>(ctx, k_client_table + 12, k_callback);
+    st<u32>(ctx, k_registration, 0x004DACB0);  // a FrameRegistration
+    st<u32>(ctx, k_registration + 4, 0);
+    st<u32>(ctx, k_registration + 8, k_client);
+    st<u32>(ctx, k_registration + 12, (u32)k_module_level);
+    st<u8>(ctx, k_registration + 16, 0);
+    call(ctx, func_002AA3D0, k_site, k_application_registry, k_registration);
+    kernel_call(ctx, 41, kernel_call(ctx, 47, 0), (u32)k_engine_priority);
+    kernel_call(ctx, 68, g_go);
+    g_body(ctx);
+    end();
+}
+
+// Thread 1: the module's thread and semaphores, then the program from its entry, as the kernel
+// would have entered it.
+void start(GuestContext* ctx, u32) {
+    const u32 a0 = reg(ctx, A0), sp = reg(ctx, SP), gp = reg(ctx, GP);
+    g_go = new_semaphore(ctx);
+    g_done = new_semaphore(ctx);
+    for (u32 k = 0; k < 40; k += 4) st<u32>(ctx, k_params + k, 0);
+    st<u32>(ctx, k_params + 4, k_module_thread);
+    st<u32>(ctx, k_params + 8, k_stack);
+    st<u32>(ctx, k_params + 12, k_stack_size);
+    st<u32>(ctx, k_params + 16, 0x00507770);  // the program's $gp
+    st<u32>(ctx, k_params + 20, 127);         // below every thread of the game while it waits
+    kernel_call(ctx, 34, kernel_call(ctx, 32, k_params), 0);
+    set_reg(ctx, A0, a0);
+    set_reg(ctx, SP, sp);
+    set_reg(ctx, GP, gp);
+    set_reg(ctx, RA, 0);
+    guest_call(ctx, g_entry);
+}
+
+void watchdog(void*) {
+    platform::sleep_ns(60'000'000'000);
+    fprintf(stderr, "road timed out\n");
+    fflush(stderr);
+    _Exit(99);
+}
+
+GuestTableSet g_tables;
+std::vector<GuestFunctionRecord> g_records;
+
+}  // namespace
 
 void ev(const char* format, ...) {
     char text[256];
@@ -39,28 +125,22 @@ void ev(const char* format, ...) {
     fflush(stderr);
 }
 
-void wait_vblank(GuestContext* ctx) {
-    const u32 v = vblank_count();
-    while (vblank_count() == v) poll(ctx);
+void next_frame(GuestContext* ctx) {
+    kernel_call(ctx, 66, g_done);
+    kernel_call(ctx, 68, g_go);
 }
 
-void start_program(GuestContext* ctx) {
-    set_reg(ctx, A0, 0x00507770);
-    set_reg(ctx, A1, 0xFFFFFFFF);
-    set_reg(ctx, A2, 0x80000);
-    set_reg(ctx, A3, 0x00500480);
-    set_reg(ctx, T0, 0x00100220);
-    const u32 sp = syscall(ctx, 60, SITE);
-    set_reg(ctx, GP, 0x00507770);
-    set_reg(ctx, SP, sp);
-    set_reg(ctx, A0, road_start::k_bss_end);
-    set_reg(ctx, A1, 0xFFFFFFFF);
-    syscall(ctx, 61, SITE);
-    call(ctx, func_00118948, SITE);
-    ee_enable_interrupts(ctx);
-    call(ctx, func_00100310, SITE);
-    call(ctx, func_001004B0, SITE, call(ctx, func_00100670, SITE, 4u));
-    call(ctx, func_00102280, SITE);
+u32 system_member(GuestContext* ctx, u32 offset) { return ld<u32>(ctx, ld<u32>(ctx, k_system_object_ptr) + offset); }
+
+std::string in_order(const std::vector<std::string>& lines) {
+    std::string pattern;
+    for (const std::string& line : lines) pattern += "(.|\n)*" + line + "\n";
+    return pattern;
+}
+
+std::string stop_from(const char* function) {
+    return std::string("\\*\\*\\* FATAL \\(thread [0-9]+\\): call to 00000000, which is not a known function \\(from ") +
+           function + "\\)";
 }
 
 [[noreturn]] void end() {
@@ -69,27 +149,25 @@ void start_program(GuestContext* ctx) {
     _Exit(0);
 }
 
-std::string stop_at_zero(const char* function) {
-    return std::string("\\*\\*\\* FATAL \\(thread 1\\): call to 00000000, which is not a known function \\(from ") +
-           function + "\\)";
-}
-
 void RoadTest::SetUp() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 void RoadTest::TearDown() { testing_support::remove_temp_files(); }
 
-namespace {
-GuestTableSet g_tables;
-std::vector<GuestFunctionRecord> g_records;
-}  // namespace
-
-u32 prepare(const std::vector<GuestFunctionRecord>& records, const std::vector<uint8_t>& executable,
-            const std::vector<uint8_t>& image, const std::string& folder, u32 gpu_path) {
+void run(void (*body)(GuestContext*), const Options& options) {
+    g_body = body;
+    setenv("KVORAN_AUDIO", "0", 1);  // no sound device: the ADX player and the movie run without output
+    const std::string folder = testing_support::temp_prefix();
     const std::string elf = folder + "SLES_908.17", iso = folder + "game.iso";
-    if (!fixtures::write_file(elf, executable) || !fixtures::write_file(iso, image)) abort();
+    const std::vector<uint8_t> executable = road_disc::executable(options.without);
+    if (!fixtures::write_file(elf, executable) ||
+        !fixtures::write_file(iso, road_disc::image(road_disc::movie(KVORAN_ROAD_MOVIES))))
+        abort();
 
     const GuestTableSet& program = g_kvoran_guest_tables;
     g_records.assign(program.table[0], program.table[0] + program.count[0]);
-    g_records.insert(g_records.end(), records.begin(), records.end());
+    g_records.push_back({k_module_thread, 16, module_thread, "road: module thread"});
+    g_records.push_back({k_start, 4, start, "road: start"});
+    g_records.push_back({k_callback, 4, frame_callback, "road: module frame callback"});
+    g_records.insert(g_records.end(), options.more.begin(), options.more.end());
     std::sort(g_records.begin(), g_records.end(),
               [](const GuestFunctionRecord& a, const GuestFunctionRecord& b) { return a.address < b.address; });
     g_tables = program;
@@ -101,21 +179,15 @@ u32 prepare(const std::vector<GuestFunctionRecord>& records, const std::vector<u
     // As the port executable starts: the units, the image, the executable and its release.
     connect_units();
     if (cdvd_open_image(iso.c_str()) != 0 || alloc_guest_ram() != 0) abort();
-    u32 entry = 0;
-    if (load_elf(elf.c_str(), &entry) != 0) abort();
+    if (load_elf(elf.c_str(), &g_entry) != 0) abort();
     if (release_identify(executable.data(), executable.size()) != 0) abort();
     calibrate_tsc();
     start_hook();
-    g_gpu_path = gpu_path;
+    g_gpu_path = options.gpu_path;
     sif_start();
     start_vblank_thread();
-    return entry;
-}
-
-[[noreturn]] void run(GuestFunction driver, const std::vector<road_start::DataWord>& words, const std::string& folder,
-                      u32 gpu_path) {
-    prepare({{DRIVER, 4, driver, "road driver"}}, road_start::executable(words), road_start::image(), folder, gpu_path);
-    start_main_thread(DRIVER);
+    platform::start_thread(watchdog, nullptr, 0, "watchdog");
+    start_main_thread(k_start);
 }
 
 }  // namespace road_machine

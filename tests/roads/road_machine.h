@@ -1,9 +1,16 @@
-// The machine of the roads that run on the real kernel: the whole guest program's European table
-// selected as start-up selects it, with the road's driver added at an address outside the
-// program's code; the units wired, the image opened and the executable of start_data.cpp loaded
-// and identified as the port executable does it; then EE thread 1 runs the driver. The driver
-// stands in for what cannot run yet (the start-up code up to `main`'s engine call and the
-// engine's threads, whose bodies no description gives) and calls the game's own functions.
+// The machine of the roads: the whole guest program's European table selected as start-up selects
+// it, the units wired, the one disc of road_disc.cpp written and opened and its executable loaded
+// and identified as the port executable does it, in a child process next to the GS,
+// vertical-blank and IOP threads; then the program runs from `entry`, its engine threads in their
+// own run loops and the game's frame step on every frame.
+//
+// A road is a game module: an EE thread of the road's own (created before `entry`, at a host
+// address outside the program's code) waits until the game's frame step runs, then registers a
+// frame client of its own in the engine's application registry, after the application object, and
+// runs its body inside that client's frame callback: each next_frame hands the frame back to the
+// engine thread and waits for the callback of the next one. The body calls the game's own
+// functions as a game module would and reports what reached the far end as "event:" lines on
+// standard error.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,37 +19,40 @@
 
 #include "runtime/functions.h"
 #include "runtime/guest.h"
-#include "tests/roads/start_data.h"
+#include "tests/roads/road_disc.h"
 
 namespace road_machine {
 
-inline constexpr u32 DRIVER = 0x01F00800;  // outside the program's code
-inline constexpr u32 SITE = DRIVER + 4;
+inline constexpr u32 k_site = 0x01F00804;  // the return address the road passes: its module's code
+inline constexpr u32 k_system_object_ptr = 0x005000A0, k_application = 0x00524F90;
 
 // One event line on standard error, written at once, so that a run that ends in the fatal dump
 // still shows the events before it.
 void ev(const char* format, ...);
-// Polls the kernel until the next vertical blank.
-void wait_vblank(GuestContext* ctx);
-// The start-up code's kernel calls and set-up as `entry` makes them before `main`, then `main`'s
-// game heap and the static initialisers' walk.
-void start_program(GuestContext* ctx);
+
+// Hands the frame back and returns inside the next frame's callback.
+void next_frame(GuestContext* ctx);
+// The system object's member at that offset.
+u32 system_member(GuestContext* ctx, u32 offset);
+
+// A pattern of these lines in this order, with any other output between them (the log lines of
+// the program's other threads).
+std::string in_order(const std::vector<std::string>& lines);
+// The pattern of the fatal dump's line for a call from `function` that reaches address 0.
+std::string stop_from(const char* function);
 
 // Ends the road with the line its test looks for last, and the process with 0.
 [[noreturn]] void end();
-// The pattern of the fatal dump's line for a call from `function` that reaches address 0.
-std::string stop_at_zero(const char* function);
 
-// Writes the executable carrying `words` and the image into `folder`, starts the machine and
-// runs `driver` on EE thread 1; the driver ends the process. With `gpu_path` the GS side builds
-// frame records, as the port executable does; without it the software rasterizer draws.
-[[noreturn]] void run(GuestFunction driver, const std::vector<road_start::DataWord>& words, const std::string& folder,
-                      u32 gpu_path);
-// The machine up to its first EE thread: the program's table with `records` added (addresses
-// outside the program's code), the units, the image and the executable, written into `folder`;
-// the SIF link and the vertical-blank clock started. Returns the executable's entry.
-u32 prepare(const std::vector<GuestFunctionRecord>& records, const std::vector<uint8_t>& executable,
-            const std::vector<uint8_t>& image, const std::string& folder, u32 gpu_path);
+struct Options {
+    std::vector<road_disc::Gap> without;    // stretches of the disc's table left out
+    u32 gpu_path = 0;                       // 1: the GS side builds frame records, as the port executable does
+    std::vector<GuestFunctionRecord> more;  // host functions of the road's own module (outside the program's code)
+};
+
+// Runs the program with the road's body as a module once the game's frame step runs; never
+// returns: the child ends with 0 after the road, with 99 when the road hangs.
+[[noreturn]] void run(void (*body)(GuestContext* ctx), const Options& options = {});
 
 // The roads run in a child process each, next to the GS, vertical-blank and IOP threads.
 class RoadTest : public ::testing::Test {

@@ -1,45 +1,29 @@
 // The road of one save started as the options screen's memory-card page starts it: the
 // memory-card task's set-up opens its resource package, archive file 12592, by index through the
 // package's class table and reads it whole through the archive reader (text_archive, over the
-// file-read road of media_road.h: game_sound, cri_adx, cri_fs, sdk_iop_clients, devices/cd and
-// devices/disc); once the read is complete the task's first step takes the caption data out of
-// the package and builds the caption object that carries the flows' status line (save_data,
-// scene_objects' labelled window, menu_widgets' widget and its parts), whose frame picture comes
-// from the system object's variant package (menu_widgets). The card task's own service (its
-// socket open through the request layer and the SDK's memory-card client, bringup and
-// sdk_iop_clients) is set up with it; the card folder (devices/memcard) is the test's own.
+// file-read road: game_sound, cri_adx, cri_fs, sdk_iop_clients, devices/cd and devices/disc);
+// once the read is complete the task's first step takes the caption data out of the package and
+// builds the caption object that carries the flows' status line (save_data, scene_objects'
+// labelled window, menu_widgets' widget and its parts), whose frame picture comes from the system
+// object's variant package (menu_widgets). The card task's own service (its socket open through
+// the request layer and the SDK's memory-card client, bringup and sdk_iop_clients) is set up with
+// it; the card folder (devices/memcard) is the test's own. The game runs from `entry` on the one
+// disc (road_machine.h), the task's step in the game's task scheduler once per frame.
 //
-// The road's driver stands in for the page's row-decided state (the page itself needs the options
-// screen, its text window and its layout data, whose class tables are disc data): it builds the
-// task as the page does (1560 bytes from the game heap and the task's constructor), calls its
-// set-up through slot +100 of the task's class table, stores the row's mode, operation and state
-// and adds the task to the top-level flow, the page's owner here. The game's task scheduler then
-// runs the task's step once per frame.
-//
-// The disc words this needs (save_data.cpp): the task's class table (its step and its deleting
-// destructor, which the descriptions give, and its set-up and clean-up, which they do not but
-// which its subclass's card work area table reaches as this class's functions), the status
-// message table, the retry limit and free-space need, the save-name table and card paths, and the
-// mode words of the flows' exits. The package itself is the test's (save_data.cpp): the icon
-// model as entry 0 and the caption data, a package of a message table per variant, as entry 1.
+// The road's module stands in for the page's row-decided state: the top-level flow never reaches
+// the options screen on this disc, whose flow jump table (0x418950, disc data, chosen) runs the
+// movie state. As the page does, it builds the task (1560 bytes from the game heap and the task's
+// constructor), calls its set-up through slot +100 of the task's class table, stores the row's
+// mode, operation and state and adds the task to the top-level flow, the page's owner here.
 //
 // The caption's frame picture is entry id 0 of the system object's variant package (archive file
-// 2225 for variant 0), whose entries no description gives: the test's variant package holds a
-// small TIM2 picture of eleven square cells there, and the picture becomes a texture through the
-// 2D element library's texture image and the GS texture registers (element2d, render_state).
-// The class tables the caption's parts run through are disc data; the test fills the slots whose
-// functions the descriptions give (save_data.cpp): the frame part's (the widget parts'
-// interface with the frame part's versions), the sprite element's (the base class's named slots
-// with the sprite element's methods, its draw update among them) and the GS texture's. The disc
-// words no description gives are read where their role is clear, each with a companion test that
-// shows the stop without it: the sprite element's slot +20, which owners call right after
-// construction (the class's reset); the nine-slice layout's case table (its case entries in
-// address order); the caption widget's slot +152, which sets its fade level (its opacity
-// forwarder to the active part), and its task slots (the empty method, as the media disc fills
-// the task classes'). The sprite element's RootObject part slot +28 (table 0x4C9144), which the
-// root class states sets the object's hidden flag but which no description gives as a function,
-// is a stand-in of the test outside the program's code that stores the flag in the root's byte +8
-// and does nothing more.
+// 2225 for variant 0): the disc's variant package holds a small TIM2 picture of eleven square
+// cells there, and the picture becomes a texture through the 2D element library's texture image
+// and the GS texture registers (element2d, render_state). The disc words read where their role is
+// clear rather than given (road_disc.cpp) each have a companion test below that shows the stop
+// without it: the task's set-up slot, the sprite element's reset, the nine-slice layout's case
+// table, the caption widget's fade level; so has the sprite element's RootObject part slot +28,
+// the RootObject's own hidden-byte setter.
 //
 // The frame part is then laid out in nine cells over the caption's place and size (guest data
 // 0x4B2790 and 0x4B2770: 16, 256 and 480 by 184), its opacity set, the widget started on the
@@ -60,8 +44,7 @@
 #include <string>
 
 #include "runtime/log.h"
-#include "tests/roads/media_road.h"
-#include "tests/roads/save_data.h"
+#include "tests/roads/road_machine.h"
 #include "tests/support/temp_files.h"
 
 namespace guest {
@@ -77,7 +60,8 @@ GUEST_DECLARE2(func_002DA940, 0x002DA940, 0x002DDFF0);
 namespace {
 
 using namespace guest;
-using namespace road_media;
+using namespace road_machine;
+using namespace road_disc;
 
 constexpr u32 k_task_table = 28, k_flow = 4;  // the system object's task table, its top-level flow
 constexpr u32 k_row_0_mode = 0x004FFCDC;      // the page's mode word for its row 0
@@ -123,7 +107,7 @@ u32 start_card_task(GuestContext* ctx) {
 
 bool package_arrived(GuestContext* ctx, u32 t) {
     const u32 buffer = ld<u32>(ctx, t + 1244);
-    const std::vector<u8> want = road_save::package();
+    const std::vector<u8> want = card_package();
     return buffer != 0 && guest_bytes(ctx, buffer, (u32)want.size()) == want;
 }
 
@@ -136,7 +120,7 @@ bool g_arrival_told = false;
 void tell_arrival() {
     if (g_arrival_told || !g_ctx || !package_arrived(g_ctx, g_task)) return;
     g_arrival_told = true;
-    ev("package in guest memory, %zu bytes as on the disc", road_save::package().size());
+    ev("package in guest memory, %zu bytes as on the disc", card_package().size());
 }
 
 // At the stop the frame part is in $a0: what its set-up and the builder left in it.
@@ -164,34 +148,42 @@ void save(GuestContext* ctx) {
     ev("card task set up: package file %u open %u, socket %d", ld<u32>(ctx, t + k_package + 4),
        (u32)ld<u8>(ctx, t + k_package), ld<s32>(ctx, t + 1180));
     for (u32 frame = 0; frame < 600 && ld<s32>(ctx, t + 48) != 4; ++frame) {
-        engine_frame(ctx);
+        next_frame(ctx);
         tell_arrival();
     }
     road_machine::end();
 }
 
 // The road over a disc with the words, on a card of the test's own.
-[[noreturn]] void run_on_card(void (*road)(GuestContext*), road_save::Words words) {
+[[noreturn]] void run_on_card(void (*road)(GuestContext*), const std::vector<Gap>& without) {
     setenv("KVORAN_MEMCARD", (testing_support::temp_prefix() + "card").c_str(), 1);
-    run(road, Flow::idle, {}, road_save::disc(words));
+    Options o;
+    o.without = without;
+    run(road, o);
 }
 
-[[noreturn]] void run_save(road_save::Words words) { run_on_card(save, words); }
+[[noreturn]] void run_save(const std::vector<Gap>& without = {}) { run_on_card(save, without); }
 
-std::string stop_from(const char* function) {
-    return std::string("\\*\\*\\* FATAL \\(thread [0-9]+\\): call to 00000000, which is not a known function \\(from ") +
-           function + "\\)";
-}
+// The words the runs below leave out of the disc, each to show where the road stops without it.
+const std::vector<Gap> k_without_task_set_up = {{0x004DC980 + 100, 0x004DC980 + 108}};
+const std::vector<Gap> k_without_sprite_reset = {{0x004C90D0 + 20, 0x004C90D0 + 24}};
+const std::vector<Gap> k_without_hidden_flag = {{0x004C9144 + 28, 0x004C9144 + 32}};
+const std::vector<Gap> k_without_nine_slice = {{0x004A9180, 0x004A9180 + 36}};
+const std::vector<Gap> k_without_fade_level = {{0x004DBC40 + 152, 0x004DBC40 + 156}};
+const std::vector<Gap> k_without_caption_text = {
+    {0x004DBB80 + 180, 0x004DBB80 + 184}, {0x004DBB88 + 116, 0x004DBB88 + 120}, {0x004DAE10, 0x004DAE10 + 36}};
+const std::vector<Gap> k_without_request_table = {{0x00418400, 0x00418400 + 4 * 13}};
 
 const std::vector<std::string> k_package_read = {"event: system up after [0-9]+ frames",
                                                  "event: card task set up: package file 12592 open 1, socket [0-9]+",
                                                  "event: package in guest memory, [0-9]+ bytes as on the disc"};
 
-// The package read, then the stop: the arrival is told before the stop or in its dump.
-std::string package_then_stop(const std::string& stop) {
+// The package read, then the stop and what follows it in the dump: the arrival is told before the
+// stop, or in its dump when the package arrived and the road stopped within one frame.
+std::string package_then_stop(const std::string& stop, const std::string& after = "") {
     const std::string arrival = k_package_read[2] + "\n";
-    return in_order({k_package_read[0], k_package_read[1]}) + "((.|\n)*" + arrival + "(.|\n)*" + stop + "|(.|\n)*" +
-           stop + "(.|\n)*" + arrival + ")";
+    return in_order({k_package_read[0], k_package_read[1]}) + "((.|\n)*" + arrival + "(.|\n)*" + stop + after +
+           "|(.|\n)*" + stop + "(.|\n)*" + arrival + after + ")";
 }
 
 using SaveFlowRoad = road_machine::RoadTest;
@@ -200,45 +192,45 @@ using SaveFlowRoad = road_machine::RoadTest;
 // picture's cell 4, one cell side in from each edge), both of its elements are hidden, the builder
 // has given it opacity 1; then its slot +104 is called with 1 and reaches address 0.
 TEST_F(SaveFlowRoad, TheCaptionsFrameIsLaidOutAndTheBuilderStopsAtTheFramePartsSlot104) {
-    EXPECT_EXIT(run_save(road_save::Words::all), ::testing::ExitedWithCode(1),
-                package_then_stop(stop_from("func_002BB420") + "\n(.|\n)*.*a1=0000000000000001.*\n(.|\n)*" +
-                                  "event: frame part at \\(16, 256\\) size 480 x 184, opacity 1, elements hidden 1 1; "
+    EXPECT_EXIT(run_save(), ::testing::ExitedWithCode(1),
+                package_then_stop(stop_from("func_002BB420") + "\n(.|\n)*.*a1=0000000000000001.*\n",
+                                  "(.|\n)*event: frame part at \\(16, 256\\) size 480 x 184, opacity 1, elements hidden 1 1; "
                                   "centre cell at \\(24, 264\\) size 464 x 168, texels 32 to 39\n"));
 }
 
 // Without the reading of the caption widget's fade level, the part set-up's first call of it
 // reaches address 0.
 TEST_F(SaveFlowRoad, WithoutTheWidgetsFadeLevelThePartSetUpStops) {
-    EXPECT_EXIT(run_save(road_save::Words::nine_slice), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(run_save(k_without_fade_level), ::testing::ExitedWithCode(1),
                 package_then_stop(stop_from("func_00228990") + "\n"));
 }
 
 // Without the nine-slice case table, the layout of the first cell finds no case.
 TEST_F(SaveFlowRoad, WithoutTheCaseTableTheNineSliceLayoutStops) {
-    EXPECT_EXIT(run_save(road_save::Words::hidden_flag), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(run_save(k_without_nine_slice), ::testing::ExitedWithCode(1),
                 package_then_stop("\\*\\*\\* FATAL \\(thread [0-9]+\\): nine-slice layout: case table word 00000000 is "
                                   "none of its cases\n"));
 }
 
-// Without the stand-in for the sprite element's hidden flag, the source set-up's call of slot
+// Without the sprite element's RootObject part slot +28 (the hidden-byte setter), the source set-up's call of slot
 // +28 on element A's RootObject part (at +356 of the element) with 1 reaches address 0.
 TEST_F(SaveFlowRoad, WithoutTheHiddenFlagTheSourceSetUpStops) {
-    EXPECT_EXIT(run_save(road_save::Words::reset), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(run_save(k_without_hidden_flag), ::testing::ExitedWithCode(1),
                 package_then_stop(stop_from("func_00229F80") + "\n(.|\n)*.*a1=0000000000000001.*\n"));
 }
 
 // Without the reading of the sprite element's slot +20, the picture set-up's reset of the part's
 // first element reaches address 0.
 TEST_F(SaveFlowRoad, WithoutTheSpriteElementsResetThePictureSetUpStops) {
-    EXPECT_EXIT(run_save(road_save::Words::task), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(run_save(k_without_sprite_reset), ::testing::ExitedWithCode(1),
                 package_then_stop(stop_from("func_0022A280") + "\n"));
 }
 
 // Without the task's own disc words, the page's call of the task's set-up reaches address 0.
 TEST_F(SaveFlowRoad, WithoutTheDiscWordsTheTasksSetUpIsMissing) {
-    EXPECT_EXIT(run_save(road_save::Words::none), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(run_save(k_without_task_set_up), ::testing::ExitedWithCode(1),
                 in_order({"event: system up after [0-9]+ frames", "\\*\\*\\* FATAL \\(thread [0-9]+\\): call to 00000000, .*",
-                          ".*ra=0000000001F00804", "ra is in road: engine thread"}));
+                          ".*ra=0000000001F00804", "ra is in road: module thread"}));
 }
 
 // ---- The card flows ------------------------------------------------------------------------------
@@ -256,22 +248,18 @@ TEST_F(SaveFlowRoad, WithoutTheDiscWordsTheTasksSetUpIsMissing) {
 // options record, progress against the stage table of front_end) and copies it over the live
 // image.
 //
-// The driver stands in for the task's set-up that the first road covers as far as it runs: it
+// The module stands in for the task's begin step less its frame widget, whose builder stops at the
+// frame part's slot +104 (table 0x4D8FE0), which no description gives (the first road above): it
 // builds the task as the page does and waits for its package as the begin step does, then builds
-// the caption as the begin step does less its frame widget, whose builder is where the first road
-// stops: the caption is constructed and its text set up as the builder's label step sets it up, over
-// the caption's place and size and the caption data's message table. It then stands in for the
-// entry and exit flow's hand-overs, whose questions need the yes/no window (a menu widget whose class
-// tables are disc data): to the save flow with op 1 once the player has agreed to create a save (the
-// creation-confirmed byte set, as the entry flow sets it on answer 0 to its question 1), and, on a
-// second task, to the load flow with op 0, as the entry flow hands over to the load once the card's
-// save directory holds the three files. Each flow hands over to the entry and exit flow when it is
-// done (the step constants of the disc), where the driver takes the outcome.
-//
-// The disc words the flows need beyond the first road's (save_data.cpp): the caption's message
-// selection and its text element's canvas clear (the text window's and the text element's own
-// functions for those slots), the client's request jump table (each request code to the case of its
-// operation), the stage table's one record, and the icon descriptor's magic and title.
+// the caption, constructed and its text set up as the builder's label step sets it up, over the
+// caption's place and size and the caption data's message table. It then stands in for the entry
+// and exit flow's hand-overs, whose questions need the yes/no window, whose item creation (slot
+// +180 of its table 0x4DC9F0) no description gives (the third test below): to the save flow with
+// op 1 once the player has agreed to create a save (the creation-confirmed byte set, as the entry
+// flow sets it on answer 0 to its question 1), and, on a second task, to the load flow with op 0,
+// as the entry flow hands over to the load once the card's save directory holds the three files.
+// Each flow hands over to the entry and exit flow when it is done (the step constants of the
+// disc), where the module takes the outcome.
 
 constexpr u32 k_save_image = 0x00539C20, k_image_size = 3496, k_unlock_flags = 0x00539C30;
 constexpr u32 k_variant_index = 0x005000E4;
@@ -285,7 +273,7 @@ u32 ready_card_task(GuestContext* ctx) {
     const u32 package = t + k_package;  // its class table at +16: +24 still reading, +28 finish
     for (u32 frame = 0; vcall(ctx, package, 16, 24, k_site) != 0; ++frame) {
         if (frame == 600) fatal(ctx, "road: the card task's package never arrived");
-        engine_frame(ctx);
+        next_frame(ctx);
     }
     vcall(ctx, package, 16, 28, k_site);
     const u32 cell = allocate(ctx, 4);
@@ -316,7 +304,7 @@ void run_flow(GuestContext* ctx, u32 t, const char* name) {
     u32 frame = 0;
     for (; ld<u16>(ctx, t + 1272) == selector; ++frame) {
         if (frame == 3000) fatal(ctx, "road: the %s flow is still in state %02X", name, (u32)ld<u16>(ctx, t + 1278));
-        engine_frame(ctx);
+        next_frame(ctx);
     }
     ev("%s flow handed over to %u after %u frames: status %u, save data in memory %u", name,
        (u32)ld<u16>(ctx, t + 1272), frame, (u32)ld<u16>(ctx, t + 1284), (u32)ld<u8>(ctx, t + 1293));
@@ -357,7 +345,7 @@ void save_and_load(GuestContext* ctx) {
     const std::vector<u8> data = card_file(k_save_folder), icon = card_file("icon.icn"), sys = card_file("icon.sys");
     ev("card: %s %zu bytes, %s to the save image (magic %08X, checksum %08X)", k_save_folder, data.size(),
        same(data == image), ld<u32>(ctx, k_save_image), ld<u32>(ctx, k_save_image + 4));
-    ev("card: icon.icn %zu bytes, %s to the package's icon model", icon.size(), same(icon == road_save::icon_model()));
+    ev("card: icon.icn %zu bytes, %s to the package's icon model", icon.size(), same(icon == icon_model()));
     const auto text = [&](size_t at) { return sys.size() > at ? std::string((const char*)&sys[at]) : std::string(); };
     ev("card: icon.sys %zu bytes, magic %s, title %s, icons %s %s %s", sys.size(), text(0).substr(0, 4).c_str(),
        text(192).c_str(), text(260).c_str(), text(324).c_str(), text(388).c_str());
@@ -380,9 +368,9 @@ void save_and_load(GuestContext* ctx) {
     road_machine::end();
 }
 
-[[noreturn]] void run_card(road_save::Words words, CardRun how = CardRun::agreed) {
+[[noreturn]] void run_card(const std::vector<Gap>& without, CardRun how = CardRun::agreed) {
     g_card_run = how;
-    run_on_card(save_and_load, words);
+    run_on_card(save_and_load, without);
 }
 
 using SaveRoad = road_machine::RoadTest;
@@ -390,7 +378,7 @@ using SaveRoad = road_machine::RoadTest;
 // The save flow checks the empty card, creates the save directory and its three files and writes
 // them; the load flow finds them, reads the data file back and copies it over the live image.
 TEST_F(SaveRoad, TheSaveFlowWritesASaveAndTheLoadFlowReadsItBackEqual) {
-    EXPECT_EXIT(run_card(road_save::Words::card), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(run_card({}), ::testing::ExitedWithCode(0),
                 in_order({"event: system up after [0-9]+ frames",
                           "event: save flow handed over to 4 after [0-9]+ frames: status 15, save data in memory 1",
                           "event: card: BESLES-90817ASTREON 3496 bytes, equal to the save image \\(magic 47584D43, "
@@ -406,7 +394,7 @@ TEST_F(SaveRoad, TheSaveFlowWritesASaveAndTheLoadFlowReadsItBackEqual) {
 // A data file changed on the card after the save fails the load's verification: the load shows
 // status message 10 and leaves the live image as it was.
 TEST_F(SaveRoad, TheLoadFlowRejectsADamagedDataFileAndKeepsTheImage) {
-    EXPECT_EXIT(run_card(road_save::Words::card, CardRun::damaged), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(run_card({}, CardRun::damaged), ::testing::ExitedWithCode(0),
                 in_order({"event: save flow handed over to 4 after [0-9]+ frames: status 15, save data in memory 1",
                           "event: card: a byte of BESLES-90817ASTREON changed", "event: live image reset: entry 21 flag 00",
                           "event: load flow handed over to 4 after [0-9]+ frames: status 10, save data in memory 0",
@@ -415,19 +403,20 @@ TEST_F(SaveRoad, TheLoadFlowRejectsADamagedDataFileAndKeepsTheImage) {
 }
 
 // Without the player's agreement the save flow, having found no save on the card, asks before
-// creating one: its yes/no window (a menu widget) is set up, and the widget part set-up's call of
-// the window's fade-level slot (+152 of its class table 0x4DC9F0, disc data) reaches address 0.
+// creating one: its yes/no window (a menu widget) is built, started on the scheduler and set up
+// with its item text list; the set-up's call of the window's item creation (slot +180 of its class
+// table 0x4DC9F0, which no description gives a function for) reaches address 0.
 TEST_F(SaveRoad, WithoutTheAgreementTheSaveFlowsQuestionStopsInItsWindowsSetUp) {
-    EXPECT_EXIT(run_card(road_save::Words::card, CardRun::asked), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(run_card({}, CardRun::asked), ::testing::ExitedWithCode(1),
                 in_order({"\\[mc +[0-9]+\\] request 2 \\(\\) .*", "\\[mc +[0-9]+\\] list /BESLES-90817ASTREON: 0",
                           "\\[mc +[0-9]+\\] look up /BESLES-90817ASTREON/BESLES-90817ASTREON: no such file",
-                          "\\[mc +[0-9]+\\] request 2 \\(\\) .*", stop_from("func_00228990")}));
+                          "\\[mc +[0-9]+\\] request 2 \\(\\) .*", stop_from("func_00225F70")}));
 }
 
 // Without the caption's text slots, the label set-up's canvas stops at the CLUT's attach (slot +16
 // of the GS CLUT's table), before any card request.
 TEST_F(SaveRoad, WithoutTheCaptionsTextSlotsTheLabelSetUpStops) {
-    EXPECT_EXIT(run_card(road_save::Words::all), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(run_card(k_without_caption_text), ::testing::ExitedWithCode(1),
                 in_order({"event: system up after [0-9]+ frames", stop_from("func_0014F2F0")}));
 }
 
@@ -435,7 +424,7 @@ TEST_F(SaveRoad, WithoutTheCaptionsTextSlotsTheLabelSetUpStops) {
 // first request (the card information) reaches address 0. (The dump's caller is the wait the
 // thread called last, whose return address the computed jump leaves in $ra.)
 TEST_F(SaveRoad, WithoutTheRequestJumpTableTheCardServiceStops) {
-    EXPECT_EXIT(run_card(road_save::Words::caption), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(run_card(k_without_request_table), ::testing::ExitedWithCode(1),
                 in_order({"event: system up after [0-9]+ frames", "\\[mc +[0-9]+\\] request 2 \\(\\) .*",
                           "\\*\\*\\* FATAL \\(thread [0-9]+\\): call to 00000000, which is not a known function .*"}));
 }

@@ -27,7 +27,7 @@
 
 #include "audio/adxi_internal.h"
 #include "iop/iop_ram.h"
-#include "tests/roads/media_road.h"
+#include "tests/roads/road_machine.h"
 #include "tests/support/temp_files.h"
 
 namespace guest {
@@ -40,7 +40,8 @@ GUEST_DECLARE_EU(func_001B6E20);
 namespace {
 
 using namespace guest;
-using namespace road_media;
+using namespace road_machine;
+using namespace road_disc;
 
 constexpr u32 k_sound_bank = 16, k_stream_task = 24;  // members of the system object
 
@@ -66,7 +67,7 @@ void play_music(GuestContext* ctx) {
     call(ctx, func_001B6E20, k_site, task, k_music_file, 0.0f, 0u);
     std::vector<s16> got;
     for (u32 frames = 0; frames < 900 && got.size() < 4096; ++frames) {
-        engine_frame(ctx);
+        next_frame(ctx);
         got = player_samples();
     }
     ev("stream task state %u, channel %d", ld<u16>(ctx, task), ld<s32>(ctx, task + 60));
@@ -79,16 +80,18 @@ void play_music(GuestContext* ctx) {
 
 void play_sound_effect(GuestContext* ctx) {
     const u32 bank = system_member(ctx, k_sound_bank);
+    // The flow's boot state loads the system's bank at start-up: the module's load waits for it.
+    for (u32 waited = 0; call(ctx, func_001B60C0, k_site, bank) != 0 && waited < 300; ++waited) next_frame(ctx);
     call(ctx, func_001B62D0, k_site, bank, k_bank_file, 0x001E0000u);
     u32 frames = 0;
     while (call(ctx, func_001B60C0, k_site, bank) != 0 && frames < 300) {
         ++frames;
-        engine_frame(ctx);
+        next_frame(ctx);
     }
     ev("bank: load state %u, driver bank id %d", ld<u16>(ctx, bank + 24), ld<s32>(ctx, bank + 4));
     const u32 handle = call(ctx, func_001B5FF0, k_site, bank, 1u, 127u, 64u);
     ev("sound effect handle %08X", handle);
-    for (u32 frame = 0; frame < 10; ++frame) engine_frame(ctx);
+    for (u32 frame = 0; frame < 10; ++frame) next_frame(ctx);
     for (const auto& e : std::filesystem::directory_iterator(getenv("KVORAN_RSSD_DUMP"))) {
         const std::string name = e.path().filename().string();
         if (name.find("_061_") == std::string::npos) continue;  // command 97
@@ -112,7 +115,7 @@ protected:
 };
 
 TEST_F(SoundRoad, MusicFromTheArchiveIsDecodedInGuestCodeAndReachesTheHostAdxPlayer) {
-    EXPECT_EXIT(run(play_music, Flow::idle), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(run(play_music), ::testing::ExitedWithCode(0),
                 in_order({"event: system up after [0-9]+ frames", "event: stream task state 2, channel 0",
                           "event: the ADX player holds 4096 or more samples, all as decoded",
                           "road end"}));
@@ -127,7 +130,7 @@ TEST_F(SoundRoad, ASoundEffectRequestReachesTheSoundDriversRpcServer) {
         {
             mkdir(dump.c_str(), 0755);
             setenv("KVORAN_RSSD_DUMP", dump.c_str(), 1);
-            run(play_sound_effect, Flow::idle);
+            run(play_sound_effect);
         },
         ::testing::ExitedWithCode(0),
         in_order({"event: system up after [0-9]+ frames", "event: bank: load state 7, driver bank id [1-9][0-9]*",

@@ -118,6 +118,21 @@ TEST_F(CallDeathTest, GuestFaultsEndThroughTheFatalDump) {
     EXPECT_EXIT(guest_call(&ctx, 0x00100000), ::testing::ExitedWithCode(1), "not a known function \\(from \\?\\)");
 }
 
+// A $ra that names no call (0 from the host or at a thread's start, or any value below 8) gives
+// no caller, not the function its $ra - 8 wraps to at the top of the table.
+TEST_F(CallDeathTest, AReturnAddressBelowEightNamesNoCaller) {
+    for (u32 ra : {0u, 4u}) {
+        ctx.gpr[RA].lo = ra;
+        EXPECT_EXIT(guest_call(&ctx, 0x00100004), ::testing::ExitedWithCode(1),
+                    "call to 00100004, which is not a known function \\(from \\?\\).*ra is in \\?\n")
+            << ra;
+    }
+    ctx.gpr[RA].lo = 8;  // the call at 0 lies below the table too
+    EXPECT_EXIT(guest_call(&ctx, 0x00100004), ::testing::ExitedWithCode(1), "not a known function \\(from \\?\\)");
+    ctx.gpr[RA].lo = 0x00100008;  // a call in the first function still names it
+    EXPECT_EXIT(guest_call(&ctx, 0x00100004), ::testing::ExitedWithCode(1), "not a known function \\(from func_00100000\\)");
+}
+
 // The same rules whichever way a table is looked up: a table dense over its code range, as the
 // game's are, and one spread over more than the direct table's reach, as tests may build. Each
 // has an address off the word grid, which no production table has.

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <map>
 #include <signal.h>
@@ -200,6 +201,46 @@ TEST_F(CliTest, UsageErrors) {
         QString::fromUtf8("--install recebe o caminho da imagem do disco, não a opção --4-3.\n")));
 }
 
+// What the tool does not know ends it before anything is checked, written or downloaded.
+TEST_F(CliTest, ArgumentsItDoesNotKnowAreRefused) {
+    FontServer server;
+    server.reply(200, to_bytes(setup_fixtures::font_body(150000)));
+    env.insert("KVORAN_SETUP_TEST_FONT_URL", server.url());
+    const QString path = image({});
+    const QString help = " (" + tool + " --help lists the options)\n";
+    struct Case {
+        QStringList args;
+        QString err;
+    } cases[] = {
+        {{"--install", path, "--no-shortcuts"}, "unknown option --no-shortcuts" + help},
+        {{"--nofont", "--install", path}, "unknown option --nofont" + help},
+        {{"--install", path, "--install", path}, "--install is given twice" + help},
+        {{"--install", path, "other.iso"}, "unexpected argument other.iso" + help},
+        {{"--install", path, "-"}, "unexpected argument -" + help},
+        // The window's options.
+        {{"--screenshot", root.path() + "/shot.png", "--isos", path}, "unknown option --isos" + help},
+        {{"-platform", "offscreen"}, "unknown option -platform" + help},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.args.join(' ')));
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(QFileInfo::exists(install));
+    EXPECT_FALSE(QFileInfo::exists(menu_entry()));
+    EXPECT_FALSE(QFileInfo::exists(root.path() + "/shot.png"));
+    EXPECT_EQ(server.requests, 0);
+    env.insert("LANG", "pt_BR.UTF-8");
+    EXPECT_EQ(run({"--install", path, "--no-shortcuts"}).err,
+              QString::fromUtf8("opção desconhecida --no-shortcuts (") + tool + " --help lista as opções)\n");
+    EXPECT_EQ(run({"--install", path, "--install", path}).err,
+              QString::fromUtf8("--install dado duas vezes (") + tool + " --help lista as opções)\n");
+    EXPECT_EQ(run({"--install", path, "x"}).err,
+              QString::fromUtf8("argumento inesperado x (") + tool + " --help lista as opções)\n");
+}
+
 TEST_F(CliTest, ForeignAndModifiedImagesAreRefused) {
     ImageSpec foreign;
     foreign.with_european = false;
@@ -215,6 +256,15 @@ TEST_F(CliTest, ForeignAndModifiedImagesAreRefused) {
     EXPECT_EQ(b.lines(), QStringList{"This disc's executable is another build (a modified or translated version, like "
                                      "the Brazilian fan translation): the port needs the original European or "
                                      "Japanese release."});
+    // A boot line kvoran would not start, with a control character that must not reach the
+    // terminal raw.
+    ImageSpec outside;
+    outside.system_cnf = "BOOT2 = cdrom0:\\..\\out\x1bside.elf;1\r\n";
+    const ToolRun c = run({"--install", image(outside)});
+    EXPECT_EQ(c.code, 2);
+    EXPECT_EQ(c.lines(), QStringList{"This disc's SYSTEM.CNF starts \"..\\out\\x1Bside.elf\", which is no plain file "
+                                     "name (it holds a folder separator, \"..\" or a control character): kvoran "
+                                     "would not start it."});
     EXPECT_FALSE(QFileInfo::exists(install));
 }
 
@@ -344,15 +394,19 @@ TEST_F(CliTest, TheNextRunRemovesWhatAnInterruptedCopyLeft) {
     const QString path = image(spec);
     const ToolRun r = run({"--install", path, "--no-font"});
     EXPECT_TRUE(r.crashed);
+    // Neither file is in place: the executable waits under its temporary name for the image.
     EXPECT_FALSE(QFileInfo::exists(disc("game.iso")));
     EXPECT_TRUE(QFileInfo::exists(disc("game.iso.part")));
-    EXPECT_TRUE(QFileInfo::exists(disc("SLES_908.17")));
+    EXPECT_FALSE(QFileInfo::exists(disc("SLES_908.17")));
+    EXPECT_TRUE(QFileInfo::exists(disc("SLES_908.17.part")));
 
     child_setup = nullptr;
     const ToolRun next = run({"--install", path, "--no-font", "--no-shortcut"});
     EXPECT_EQ(next.code, 0);
-    EXPECT_EQ(next.lines().value(1),
-              "Removed " + disc("game.iso.part") + ", left unfinished by an interrupted install.");
+    EXPECT_EQ(next.lines().mid(1, 2),
+              QStringList({"Removed " + disc("SLES_908.17.part") + ", left unfinished by an interrupted install.",
+                           "Removed " + disc("game.iso.part") + ", left unfinished by an interrupted install."}));
+    EXPECT_FALSE(QFileInfo::exists(disc("SLES_908.17.part")));
     EXPECT_EQ(file_bytes(disc("game.iso")), file_bytes(path));
     EXPECT_FALSE(QFileInfo::exists(disc("game.iso.part")));
 }
@@ -377,7 +431,8 @@ TEST_F(CliTest, SpeaksThePortugueseOfAnyCountry) {
                                           "Pronto: rode " + tool_dir + "/kvoran"}));
     }
     env.insert("LANG", "de_DE.UTF-8");
-    EXPECT_EQ(run({"--install", root.path() + "/none.iso"}).lines(), QStringList{"The file can't be opened."});
+    EXPECT_EQ(run({"--install", root.path() + "/none.iso"}).lines(),
+              QStringList{"The file can't be opened. There is no file of that name."});
 }
 
 TEST_F(CliTest, ScreenshotsOfTheWindowInBothLanguages) {
@@ -404,6 +459,77 @@ TEST_F(CliTest, ScreenshotsOfTheWindowInBothLanguages) {
     const ToolRun cli = run({"--install", path, "--screenshot", root.path() + "/no.png", "--no-font"});
     EXPECT_EQ(cli.code, 0);
     EXPECT_FALSE(QFileInfo::exists(root.path() + "/no.png"));
+}
+
+// The window's check-mark picture lives in a temporary folder of its own, which goes with the
+// window however it ends: closed, or ended by a signal.
+TEST_F(CliTest, TheCheckMarkFolderGoesWithTheWindow) {
+    const QString temporary = root.path() + "/temporary";
+    QDir().mkpath(temporary);
+    env.insert("TMPDIR", temporary);
+    const QString runtime = root.path() + "/runtime";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    const auto left = [&] { return QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); };
+
+    ASSERT_EQ(run({"--screenshot", root.path() + "/shot.png"}).code, 0);
+    EXPECT_EQ(left(), QStringList());
+
+    for (int signal_number : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal_number);
+        QProcess window;
+        window.setProcessEnvironment(env);
+        window.setWorkingDirectory(root.path());
+        window.start(tool, {});
+        ASSERT_TRUE(window.waitForStarted());
+        // The picture is drawn before the window shows.
+        QDeadlineTimer deadline(60000);
+        bool drawn = false;
+        while (!drawn && !deadline.hasExpired() && window.state() == QProcess::Running) {
+            for (const QString& folder : left()) drawn = drawn || QFileInfo::exists(temporary + "/" + folder + "/check.png");
+            if (!drawn) QThread::msleep(20);
+        }
+        ASSERT_TRUE(drawn) << str(left().join(' '));
+        ::kill((pid_t)window.processId(), signal_number);
+        ASSERT_TRUE(window.waitForFinished(60000));
+        EXPECT_EQ(window.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(left(), QStringList());
+    }
+}
+
+// A picture that cannot be saved ends the run with the reason and exit status 1; no folder is
+// made for it.
+TEST_F(CliTest, AScreenshotThatCannotBeSavedSaysWhy) {
+    const QString path = image({});
+    ASSERT_TRUE(put_file(root.path() + "/plain", "x"));
+    struct Case {
+        QString shot;
+        QString err;
+    } cases[] = {
+        {root.path() + "/missing/shot.png", "Can't write " + root.path() + "/missing/shot.png: its folder is missing.\n"},
+        {root.path() + "/plain/shot.png",
+         "Can't write " + root.path() + "/plain/shot.png: a file stands where one of its folders should be.\n"},
+        {root.path() + "/shot.unknown", "Can't write " + root.path() +
+                                            "/shot.unknown: its name ends in no picture format this tool writes "
+                                            "(such as .png).\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.shot));
+        const ToolRun r = run({"--screenshot", c.shot, "--iso", path});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.endsWith(c.err)) << str(r.err);  // after whatever Qt says of its own
+        EXPECT_FALSE(QFileInfo::exists(c.shot));
+    }
+    EXPECT_FALSE(QFileInfo::exists(root.path() + "/missing"));
+    env.insert("LANG", "pt_BR.UTF-8");
+    EXPECT_TRUE(run({"--screenshot", root.path() + "/missing/shot.png"})
+                    .err.endsWith(QString::fromUtf8("Não foi possível gravar ") + root.path() +
+                                  QString::fromUtf8("/missing/shot.png: a pasta dele não existe.\n")));
+    // A relative name lands in the working folder.
+    env.insert("LANG", "C.UTF-8");
+    EXPECT_EQ(run({"--screenshot", "relative.png"}).code, 0);
+    EXPECT_FALSE(QImage(root.path() + "/relative.png").isNull());
 }
 
 // Every file in and under a folder, with its bytes: an install as a reader sees it.
@@ -446,9 +572,47 @@ struct ReplacingTest : CliTest {
             QDirIterator it(folder, {"*.part"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (it.hasNext()) found << it.next();
         }
+        found.sort();
         return found;
     }
+    // The install as it was, once what an interrupted run left is set aside.
+    bool old_install_intact_beside_leftovers() const {
+        auto now = files_under(install);
+        for (const QString& part : leftovers()) now.erase(part.mid(install.size()));
+        return now == old_install;
+    }
 };
+
+// The case: a copy that fails (the file grows past what the system allows) or is
+// killed by it keeps the old install byte for byte, with nothing of the new one in place.
+TEST_F(ReplacingTest, ACopyThatFailsOrIsKilledKeepsTheOldInstallWhole) {
+    ImageSpec spec;
+    spec.padding_bytes = 30 << 20;
+    const QString large = image(spec, "large.iso");
+    for (bool kill : {false, true}) {
+        SCOPED_TRACE(kill ? "killed" : "failed");
+        child_setup = [kill] { limit_file_size(kill); };
+        const ToolRun r = run({"--install", large, "--no-font", "--no-shortcut"});
+        if (kill) {
+            EXPECT_TRUE(r.crashed);
+            EXPECT_EQ(leftovers(), QStringList({disc("SLES_908.17.part"), disc("game.iso.part")}));
+        } else {
+            EXPECT_EQ(r.code, 3);
+            EXPECT_EQ(r.lines().last(),
+                      "Can't write " + disc("game.iso") + ": the file is too large for this disk's file system.");
+            EXPECT_EQ(leftovers(), QStringList());
+        }
+        EXPECT_TRUE(old_install_intact_beside_leftovers());
+        EXPECT_FALSE(QFileInfo::exists(disc("SLES_908.17")));
+    }
+    child_setup = nullptr;
+    const ToolRun next = run({"--install", large, "--no-font", "--no-shortcut"});
+    EXPECT_EQ(next.code, 0) << str(next.out);
+    EXPECT_TRUE(next.lines().contains("Removed " + disc("SLES_908.17.part") + ", left unfinished by an interrupted install."));
+    EXPECT_TRUE(next.lines().contains("Removed " + disc("game.iso.part") + ", left unfinished by an interrupted install."));
+    EXPECT_EQ(file_bytes(disc("game.iso")), file_bytes(large));
+    EXPECT_EQ(leftovers(), QStringList());
+}
 
 TEST_F(ReplacingTest, AFullDiskDuringEachFileKeepsItsOldVersion) {
     FontServer server;
@@ -527,10 +691,15 @@ TEST_F(ReplacingTest, AKillAtEveryStepLeavesTheOldOrTheNewInstall) {
                 // Only once the new image has its name is the new install the one in place.
                 const bool replaced = QString(file) == "game.iso" && QString(step) == "renamed";
                 EXPECT_EQ(new_install_complete(), replaced);
+                // Between the two renames, the one moment no write is going on, the new
+                // executable stands beside the old image, which still starts its own.
+                const bool between = (QString(file) == "SLES_908.17" && QString(step) == "renamed") ||
+                                     (QString(file) == "game.iso" && QString(step) == "rename");
+                EXPECT_EQ(QFileInfo::exists(disc("SLES_908.17")), replaced || between);
                 if (!replaced) {
                     auto now = files_under(install);
                     for (const QString& part : leftovers()) now.erase(part.mid(install.size()));
-                    now.erase("/disc/SLES_908.17");  // the other release's executable, written first
+                    if (between) now.erase("/disc/SLES_908.17");
                     EXPECT_TRUE(now == old_install);
                 }
 
@@ -596,26 +765,41 @@ TEST_F(ReplacingTest, AFullFileSystemKeepsTheOldInstall) {
     if (!namespaces_usable()) GTEST_SKIP() << "no mount namespace here; the injected faults stand for it";
     ASSERT_TRUE(put_file(disc("SLES_908.17"), to_bytes(setup_fixtures::executable(true))));
     old_install = files_under(install);
-    // The install folder on a small file system filled to the last byte.
+    // The install folder on a small file system filled to the last byte, then with a little
+    // room made again.
     const QString staged = root.path() + "/staged";
-    ASSERT_TRUE(QDir().rename(install, staged));
-    ASSERT_TRUE(QDir().mkpath(install));
     env.insert("TOOL", tool);
     env.insert("STAGED", staged);
     env.insert("INSTALL", install);
     const char script[] =
         "set -e; mount -t tmpfs -o size=1m tmpfs \"$INSTALL\"; cp -a \"$STAGED/.\" \"$INSTALL/\";"
-        "dd if=/dev/zero of=\"$INSTALL/filler\" bs=4096 2>/dev/null || true; set +e;"
-        "\"$TOOL\" \"$@\"; code=$?; rm \"$INSTALL/filler\";"
+        "dd if=/dev/zero of=\"$INSTALL/filler\" bs=4096 2>/dev/null || true; truncate -s -$FREE \"$INSTALL/filler\";"
+        "set +e; \"$TOOL\" \"$@\"; code=$?; rm \"$INSTALL/filler\";"
         "rm -rf \"$STAGED\"; mkdir \"$STAGED\"; cp -a \"$INSTALL/.\" \"$STAGED/\"; exit $code";
-    const ToolRun r = run_program("unshare", {"-m", "sh", "-c", script, "sh", "--install", new_image, "--no-font"});
-    ASSERT_TRUE(QDir().rmdir(install));
-    ASSERT_TRUE(QDir().rename(staged, install));
-    EXPECT_EQ(r.code, 3) << str(r.out) << str(r.err);
-    EXPECT_EQ(r.lines(), QStringList({kEuropeOk, "Not enough free space in " + install + "/disc (" +
-                                                     setup::size_text(QFileInfo(new_image).size()) + " needed)."}));
-    EXPECT_TRUE(old_install_intact());
-    EXPECT_EQ(file_bytes(disc("SLES_908.17")), to_bytes(setup_fixtures::executable(true)));
+    for (int free_bytes : {0, 65536}) {
+        SCOPED_TRACE(free_bytes);
+        ASSERT_TRUE(QDir().rename(install, staged));
+        ASSERT_TRUE(QDir().mkpath(install));
+        env.insert("FREE", QString::number(free_bytes));
+        const ToolRun r =
+            run_program("unshare", {"-m", "sh", "-c", script, "sh", "--install", new_image, "--no-font"});
+        ASSERT_TRUE(QDir().rmdir(install));
+        ASSERT_TRUE(QDir().rename(staged, install));
+        EXPECT_EQ(r.code, 3) << str(r.out) << str(r.err);
+        EXPECT_EQ(r.lines().value(0), kEuropeOk);
+        if (free_bytes == 0) {
+            // No free byte is no figure to go by: the copy to the temporary names finds the disk
+            // full.
+            EXPECT_TRUE(r.lines().value(1).startsWith("Can't write " + install + "/disc/")) << str(r.out);
+            EXPECT_TRUE(r.lines().value(1).endsWith(": the disk is full.")) << str(r.out);
+        } else {
+            EXPECT_EQ(r.lines().value(1), "Not enough free space in " + install + "/disc (" +
+                                              setup::size_text(QFileInfo(new_image).size()) + " needed).");
+        }
+        EXPECT_EQ(r.lines().size(), 2);
+        EXPECT_TRUE(old_install_intact());
+        EXPECT_EQ(file_bytes(disc("SLES_908.17")), to_bytes(setup_fixtures::executable(true)));
+    }
 }
 
 TEST_F(CliTest, AReadOnlyHomeIsReported) {

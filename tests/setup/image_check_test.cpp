@@ -63,7 +63,22 @@ TEST_F(CheckTest, RecognisesTheJapaneseImage) {
 }
 
 TEST_F(CheckTest, RefusesWhatIsNoImage) {
-    EXPECT_EQ(str(check_image(folders.path("missing.iso")).message), "The file can't be opened.");
+    // The reason comes after the text, from the system's error.
+    EXPECT_EQ(str(check_image(folders.path("missing.iso")).message),
+              "The file can't be opened. There is no file of that name.");
+    ASSERT_TRUE(put_file(folders.path("file"), "x"));
+    EXPECT_EQ(str(check_image(folders.path("file/image.iso")).message),
+              "The file can't be opened. A file stands where one of its folders should be.");
+    ASSERT_TRUE(setup_fixtures::write_file(str(folders.path("image.iso")), setup_fixtures::build_image()));
+    {
+        ScopedEnv fault("KVORAN_SETUP_TEST_FAULT", "open:image.iso:EACCES");
+        EXPECT_EQ(str(check_image(folders.path("image.iso")).message), "The file can't be opened. Permission denied.");
+    }
+    {
+        ScopedEnv fault("KVORAN_SETUP_TEST_FAULT", "open:image.iso:EIO");
+        EXPECT_EQ(str(check_image(folders.path("image.iso")).message),
+                  "The file can't be opened. An input/output error: the disk may be damaged.");
+    }
     // Ends before sector 16 in every layout.
     const ImageCheck short_file = check(std::vector<uint8_t>(16 * 2048 + 5, 0));
     EXPECT_FALSE(short_file.ok);
@@ -135,6 +150,75 @@ TEST_F(CheckTest, AWrongEuropeanDigestEndsTheCheck) {
     EXPECT_FALSE(c.european);
 }
 
+// kvoran starts the executable the image's SYSTEM.CNF names, out of the folder the install puts
+// it in: an image whose boot line names anything else is refused with what it names.
+TEST_F(CheckTest, TheBootLineMustNameTheExecutableItInstalls) {
+    const std::string padding(2030, ' ');
+    struct Case {
+        const char* what;
+        std::string text;  // SYSTEM.CNF; "-" for none
+        bool european;
+        const char* refusal;  // nullptr: accepted
+    } cases[] = {
+        {"plain", "BOOT2 = cdrom0:\\SLES_908.17;1\r\nVER = 1.00\r\n", true, nullptr},
+        {"no version", "BOOT2 = cdrom0:\\SLES_908.17\r\n", true, nullptr},
+        {"Japanese", "BOOT2 = cdrom0:\\SLPS_603.29;1\r\n", false, nullptr},
+        // kvoran then starts the European executable.
+        {"no boot line", "VMODE = PAL\r\n", true, nullptr},
+        {"no SYSTEM.CNF", "-", true, nullptr},
+        {"traversal", "BOOT2 = cdrom0:\\..\\outside.elf;1\r\n", true,
+         "This disc's SYSTEM.CNF starts \"..\\outside.elf\", which is no plain file name (it holds a folder "
+         "separator, \"..\" or a control character): kvoran would not start it."},
+        {"slash", "BOOT2 = cdrom0:\\DATA/SLES_908.17;1\r\n", true,
+         "This disc's SYSTEM.CNF starts \"DATA/SLES_908.17\", which is no plain file name (it holds a folder "
+         "separator, \"..\" or a control character): kvoran would not start it."},
+        {"control characters", "BOOT2 = cdrom0:\\SLES\x1b[2J\x7f.17;1\r\n", true,
+         "This disc's SYSTEM.CNF starts \"SLES\\x1B[2J\\x7F.17\", which is no plain file name (it holds a folder "
+         "separator, \"..\" or a control character): kvoran would not start it."},
+        {"too long", "BOOT2 = cdrom0:\\SLES_908.17_AND_THEN_SOME_MORE_NAME;1\r\n", true,
+         "This disc's SYSTEM.CNF starts a file of 35 characters (\"SLES_908.17_AND_THEN_SOME_MORE_NAME\"), "
+         "longer than the 31 kvoran reads: kvoran would not start it."},
+        {"another name", "BOOT2 = cdrom0:\\SLES_999.99;1\r\n", true,
+         "This disc's SYSTEM.CNF starts \"SLES_999.99\", not its executable SLES_908.17: kvoran would not find "
+         "what it starts."},
+        // The install writes the name in upper case; a file system that tells cases apart has no other.
+        {"lower case", "BOOT2 = cdrom0:\\sles_908.17;1\r\n", true,
+         "This disc's SYSTEM.CNF starts \"sles_908.17\", not its executable SLES_908.17: kvoran would not find "
+         "what it starts."},
+        {"the other release", "BOOT2 = cdrom0:\\SLES_908.17;1\r\n", false,
+         "This disc's SYSTEM.CNF starts \"SLES_908.17\", not its executable SLPS_603.29: kvoran would not find "
+         "what it starts."},
+        // kvoran reads the first 2047 bytes of SYSTEM.CNF only.
+        {"past the first sector", padding + "BOOT2 = cdrom0:\\SLES_908.17;1\r\n", true,
+         "This disc's SYSTEM.CNF starts \"S\", not its executable SLES_908.17: kvoran would not find what it "
+         "starts."},
+        {"Japanese without SYSTEM.CNF", "-", false,
+         "This disc's SYSTEM.CNF names no boot executable (or the disc has none): kvoran then starts SLES_908.17, "
+         "but this disc's executable is SLPS_603.29."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImageSpec spec;
+        spec.with_european = c.european;
+        spec.with_japanese = !c.european;
+        spec.with_system_cnf = c.text != "-";
+        if (spec.with_system_cnf) spec.system_cnf = c.text;
+        const ImageCheck result = check(setup_fixtures::build_image(spec));
+        EXPECT_EQ(result.ok, c.refusal == nullptr);
+        if (c.refusal) {
+            EXPECT_EQ(str(result.message), c.refusal);
+            EXPECT_TRUE(result.executable_name.isEmpty());
+            EXPECT_FALSE(result.european);
+        }
+    }
+    portuguese = true;
+    ImageSpec spec;
+    spec.system_cnf = "BOOT2 = cdrom0:\\..\\x;1\r\n";
+    EXPECT_EQ(str(check(setup_fixtures::build_image(spec)).message),
+              "O SYSTEM.CNF deste disco inicia \"..\\x\", que não é um simples nome de arquivo (contém um "
+              "separador de pastas, \"..\" ou um caractere de controle): o kvoran não o iniciaria.");
+}
+
 TEST_F(CheckTest, SizesInTheImageNeverReadPastItsData) {
     // A recorded executable size far beyond any boot executable: refused unread.
     std::vector<uint8_t> huge = setup_fixtures::build_image();
@@ -201,6 +285,16 @@ TEST_F(CheckTest, AShortImageIsRefusedInEveryLayout) {
                                           "the image again.");
             EXPECT_TRUE(c.executable.isEmpty());
         }
+        // Cut inside the volume descriptor, which holds the disc's size: it is short, not another
+        // game.
+        for (size_t inside : {(size_t)10, (size_t)1000, (size_t)2040}) {
+            SCOPED_TRACE(inside);
+            const size_t cut = 16 * sector + sector_layouts[layout].data_offset + inside;
+            const ImageCheck c = check(std::vector<uint8_t>(whole.begin(), whole.begin() + (long)cut));
+            EXPECT_FALSE(c.ok);
+            EXPECT_EQ(str(c.message), "This image is incomplete: the file ends inside its volume descriptor (sector "
+                                      "16), so the copy or the download was cut short. Make the image again.");
+        }
         // Whole, or with more after it, the image passes.
         std::vector<uint8_t> longer = whole;
         longer.resize(whole.size() + 5000, 0);
@@ -213,6 +307,9 @@ TEST_F(CheckTest, AShortImageIsRefusedInEveryLayout) {
                                   " dos " + std::to_string(sectors) +
                                   " setores de que o disco precisa (a cópia ou o download foi interrompido). Faça a "
                                   "imagem de novo.");
+    EXPECT_EQ(str(check(std::vector<uint8_t>(plain.begin(), plain.begin() + 16 * 2048 + 500)).message),
+              "Esta imagem está incompleta: o arquivo termina dentro do descritor de volume (setor 16), então a cópia "
+              "ou o download foi interrompido. Faça a imagem de novo.");
 }
 
 TEST_F(CheckTest, OnlyARegularFileIsAnImage) {
@@ -244,7 +341,8 @@ TEST_F(CheckTest, ReadSectorsClipsToTheCountAndTheFile) {
 
 TEST_F(CheckTest, SpeaksPortugueseWhenAsked) {
     portuguese = true;
-    EXPECT_EQ(str(check_image(folders.path("missing.iso")).message), "O arquivo não pode ser aberto.");
+    EXPECT_EQ(str(check_image(folders.path("missing.iso")).message),
+              "O arquivo não pode ser aberto. Não há arquivo com esse nome.");
     ImageSpec spec;
     spec.with_european = false;
     EXPECT_EQ(str(check(setup_fixtures::build_image(spec)).message),

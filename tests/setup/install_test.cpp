@@ -115,7 +115,10 @@ TEST_F(InstallTest, ReportsWhatCouldNotBeWritten) {
     // The image went away after the check: nothing is written.
     install_dir = folders.install;
     ASSERT_TRUE(QFile::remove(image));
-    EXPECT_EQ(str(install_image(image, check, &digest, {})), "The image can't be opened.");
+    EXPECT_EQ(str(install_image(image, check, &digest, {})), "The image can't be opened. There is no file of that name.");
+    ASSERT_TRUE(QDir().mkpath(image));
+    EXPECT_EQ(str(install_image(image, check, &digest, {})),
+              "The image can't be opened. It is no longer a file but a folder, a device or a pipe.");
     EXPECT_FALSE(QFileInfo::exists(disc()));
 }
 
@@ -127,33 +130,92 @@ TEST_F(InstallTest, AFailedRenameLeavesNoTemporaryFile) {
     EXPECT_EQ(str(install_image(image, check_image(image), &digest, {})),
               "Can't write " + str(disc()) + "/game.iso: a folder of that name is in the way.");
     EXPECT_FALSE(QFileInfo::exists(disc() + "/game.iso.part"));
+    // The executable went back out with it.
+    EXPECT_EQ(QDir(disc()).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_TRUE(QFileInfo::exists(disc() + "/game.iso/keep"));
     EXPECT_TRUE(digest.isEmpty());
 }
 
-// The old install, as a reader of the disc folder sees it.
+// The old install, as a reader of the disc folder sees it: the Japanese release, so that the
+// European executable of a new install cannot pass for part of it.
 struct OldInstall {
     QByteArray image = "the old image", executable;
     void put(const QString& disc) {
-        executable = to_bytes(setup_fixtures::executable(true));
+        executable = to_bytes(setup_fixtures::executable(false));
         ASSERT_TRUE(QDir().mkpath(disc));
         ASSERT_TRUE(put_file(disc + "/game.iso", image));
-        ASSERT_TRUE(put_file(disc + "/SLES_908.17", executable));
+        ASSERT_TRUE(put_file(disc + "/SLPS_603.29", executable));
     }
     bool intact(const QString& disc) const {
-        return file_bytes(disc + "/game.iso") == image && file_bytes(disc + "/SLES_908.17") == executable &&
-               QDir(disc).entryList(QDir::Files).size() == 2;
+        const QStringList files = QDir(disc).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        EXPECT_EQ(files, QStringList({"SLPS_603.29", "game.iso"}));
+        return file_bytes(disc + "/game.iso") == image && file_bytes(disc + "/SLPS_603.29") == executable &&
+               files.size() == 2;
     }
 };
 
-TEST_F(InstallTest, ASourceThatFailsOrChangesKeepsTheOldInstall) {
-    setup_fixtures::ImageSpec spec;
-    spec.padding_bytes = 20 << 20;
-    const QString image = write_image(spec);
-    const ImageCheck check = check_image(image);
-    ASSERT_TRUE(check.ok);
+// A checked European image of three chunks, and the old install it is to replace.
+struct ReplacingInstallTest : InstallTest {
+    QString image;
+    ImageCheck check;
     OldInstall old;
-    old.put(disc());
+    void SetUp() override {
+        ImageSpec spec;
+        spec.padding_bytes = 20 << 20;
+        image = write_image(spec);
+        check = check_image(image);
+        ASSERT_TRUE(check.ok);
+        old.put(disc());
+    }
+};
+
+// Neither file goes into place before both are whole: a failure at any step of either leaves
+// the old install as it was, with nothing of the new one beside it.
+TEST_F(ReplacingInstallTest, AFailureAtAnyStepKeepsTheOldInstallWhole) {
+    struct Case {
+        const char* fault;
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"write:SLES_908.17:ENOSPC", "SLES_908.17", "the disk is full"},
+        {"sync:SLES_908.17:EIO", "SLES_908.17", "an input/output error: the disk may be damaged"},
+        {"open:game.iso:EACCES", "game.iso", "permission denied"},
+        {"write@8388608:game.iso:ENOSPC", "game.iso", "the disk is full"},
+        {"write@16777216:game.iso:EFBIG", "game.iso", "the file is too large for this disk's file system"},
+        {"sync:game.iso:EIO", "game.iso", "an input/output error: the disk may be damaged"},
+        {"rename:SLES_908.17:EIO", "SLES_908.17", "an input/output error: the disk may be damaged"},
+        // The executable is in place by then: it goes back to what it was.
+        {"rename:game.iso:EIO", "game.iso", "an input/output error: the disk may be damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ScopedEnv fault("KVORAN_SETUP_TEST_FAULT", c.fault);
+        QByteArray digest;
+        EXPECT_EQ(str(install_image(image, check, &digest, {})),
+                  "Can't write " + str(disc()) + "/" + c.file + ": " + c.reason + ".");
+        EXPECT_TRUE(old.intact(disc()));
+        EXPECT_TRUE(digest.isEmpty());
+    }
+    // An old European executable that the new one replaces comes back too.
+    ASSERT_TRUE(put_file(disc() + "/SLES_908.17", "the old European executable"));
+    {
+        ScopedEnv fault("KVORAN_SETUP_TEST_FAULT", "rename:game.iso:EIO");
+        QByteArray digest;
+        EXPECT_FALSE(install_image(image, check, &digest, {}).isEmpty());
+    }
+    EXPECT_EQ(file_bytes(disc() + "/SLES_908.17"), "the old European executable");
+    EXPECT_EQ(file_bytes(disc() + "/game.iso"), old.image);
+    ASSERT_TRUE(QFile::remove(disc() + "/SLES_908.17"));
+    EXPECT_TRUE(old.intact(disc()));
+
+    // Without a fault both are in place.
+    QByteArray digest;
+    EXPECT_EQ(str(install_image(image, check, &digest, {})), "");
+    EXPECT_EQ(file_bytes(disc() + "/game.iso"), file_bytes(image));
+    EXPECT_EQ(file_bytes(disc() + "/SLES_908.17"), to_bytes(setup_fixtures::executable(true)));
+}
+
+TEST_F(ReplacingInstallTest, ASourceThatFailsOrChangesKeepsTheOldInstall) {
     QByteArray digest;
     {
         // A read error in the second chunk is the source's, not a full disk.
@@ -203,8 +265,12 @@ TEST(FreeSpace, NeedsMoreThanTheImageAndTheMargin) {
     } cases[] = {
         {true, image + free_space_margin, false},
         {true, image + free_space_margin + 1, true},
-        {true, 0, false},  // a full disk
+        // A storage that reports no free byte gives no figure to go by (some file systems do not
+        // tell): the copy to the temporary name finds out, and keeps the old install if it is
+        // really full.
+        {true, 0, true},
         {false, 0, true},  // a storage that cannot tell
+        {true, 1, false},
     };
     for (const Case& c : cases) EXPECT_EQ(space_is_enough(image, c.measured, c.available), c.enough);
 

@@ -33,7 +33,13 @@ std::vector<uint8_t> executable(bool european) {
 
 std::vector<uint8_t> build_image(const ImageSpec& spec) {
     std::vector<fixtures::IsoFile> files;
-    files.push_back({"SYSTEM.CNF", fixtures::bytes("BOOT2 = cdrom0:\\SLES_908.17;1\r\nVER = 1.00\r\nVMODE = PAL\r\n")});
+    if (spec.with_system_cnf) {
+        const std::string boot = spec.with_european || !spec.with_japanese ? "SLES_908.17" : "SLPS_603.29";
+        const std::string text = !spec.system_cnf.empty()
+                                     ? spec.system_cnf
+                                     : "BOOT2 = cdrom0:\\" + boot + ";1\r\nVER = 1.00\r\nVMODE = PAL\r\n";
+        files.push_back({"SYSTEM.CNF", fixtures::bytes(text)});
+    }
     for (int i = 0; i < spec.filler_files; ++i) {
         char name[32];
         snprintf(name, sizeof name, "FILE%04d.BIN", i);

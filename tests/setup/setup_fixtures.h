@@ -20,6 +20,9 @@ struct ImageSpec {
     bool european_in_subfolder = false; // under DATA/ instead of the root
     int filler_files = 0;               // more root entries before it (they sort first)
     uint64_t padding_bytes = 0;         // zero bytes after the last file, in whole sectors
+    bool with_system_cnf = true;
+    // SYSTEM.CNF's text; empty: a boot line naming the release's executable on the image.
+    std::string system_cnf;
     // In place of the synthetic executables when not empty (an executable laid out as a release).
     std::vector<uint8_t> european_bytes, japanese_bytes;
 };

@@ -347,6 +347,20 @@ TEST_F(WindowTest, APipeOrAShortImageIsRefusedAtOnce) {
     EXPECT_EQ(window.note_label->text(), start_note);  // never "Ready to install."
 }
 
+// The image's own boot line in the status is shown as it stands, never read as markup.
+TEST_F(WindowTest, ARefusedBootLineIsShownAsText) {
+    add_game();
+    Window window;
+    setup_fixtures::ImageSpec spec;
+    spec.system_cnf = "BOOT2 = cdrom0:\\<b>BIG</b><img src=x>;1\r\n";
+    window.set_image(image(spec));
+    EXPECT_EQ(str(window.status_label->text()),
+              "\u2715  This disc's SYSTEM.CNF starts \"<b>BIG</b><img src=x>\", which is no plain file name (it holds "
+              "a folder separator, \"..\" or a control character): kvoran would not start it.");
+    EXPECT_EQ(window.status_label->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(window.install_button->isEnabled());
+}
+
 // What an interrupted install left is refused as the install itself refuses it, before Install
 // is offered for a copy the check alone would take.
 TEST_F(WindowTest, TheUnfinishedCopyIsNoSource) {

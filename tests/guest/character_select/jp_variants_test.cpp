@@ -147,6 +147,32 @@ TEST_F(JpVariants, TenBagOpensAndRefillsOverTheJapaneseTable) {
     EXPECT_EQ(count_of(c().random), 0u);
 }
 
+// The character bag's opening and draw at their Japanese addresses (0x1760C0, 0x175E50): the
+// Japanese fill over the character table, defaults first, and a refill when the bag runs out.
+TEST_F(JpVariants, CharacterBagOpensAndDrawsOverTheJapaneseTable) {
+    release(1);
+    std::vector<u8> f(44, 0x02);
+    f[7] = 0x01;
+    records(t().characters, t().character_flags(), t().character_defaults, f, 9);
+    u32 bag = mem(16);
+    call_ptr(ctx(), 0x001760C0, 0x00100008, bag);
+    u32 ids = ld<u32>(ctx(), bag + 4);
+    ASSERT_NE(ids, 0u);
+    EXPECT_EQ(ld<s32>(ctx(), bag + 8), 1);
+    EXPECT_EQ(ld<s32>(ctx(), ids), 107);
+    EXPECT_EQ(ld<s32>(ctx(), ids + 4), -1);
+    EXPECT_EQ(state(t().characters, 0), 2);
+    EXPECT_EQ(state(t().characters, 7), 3);
+    EXPECT_EQ(call_ptr(ctx(), 0x00175E50, 0x00100008, bag), 107u);
+    // Character 7 locked and 30 freed (from its default, a flag byte of 0) since: the draw refills.
+    st<u8>(ctx(), t().character_flags() + 7, 0x02);
+    st<u8>(ctx(), t().character_flags() + 30, 0x00);
+    st<s32>(ctx(), t().character_defaults + 4 * 30, 3);
+    EXPECT_EQ(call_ptr(ctx(), 0x00175E50, 0x00100008, bag), 130u);
+    EXPECT_EQ(state(t().characters, 7), 2);
+    EXPECT_EQ(count_of(c().random), 0u);
+}
+
 TEST_F(JpVariants, PairResolutionAndSetUpUseTheReleasesTables) {
     for (int r = 0; r < 2; ++r) {
         SCOPED_TRACE(r);

@@ -295,4 +295,27 @@ TEST_F(CounterPhaseTest, EachStepEntryRunsItsOwnStep) {
     }
 }
 
+// The defender's line: the voice is looked up by the defender's character id and the line id in
+// the first line table (count at $gp - 32080, table at $gp - 32088).
+TEST_F(CounterPhaseTest, TheDefendersLineIsLookedUpByCharacterAndLine) {
+    GuestContext* c = ctx();
+    constexpr u32 LINES = 0x006A0000, PAIRS = 0x006A1000, DEFENDER = 0x006A2000;
+    st<u32>(c, 0x004FFA18, LINES);
+    st<s32>(c, 0x004FFA20, 8);
+    st<s32>(c, LINES + 8 * 7, 2);
+    st<u32>(c, LINES + 8 * 7 + 4, PAIRS);
+    const u16 pairs[4] = {311, 4141, 310, 4242};
+    for (u32 i = 0; i < 4; ++i) st<u16>(c, PAIRS + 2 * i, pairs[i]);
+    st<u32>(c, E + 280 + 4, DEFENDER);
+    st<u16>(c, DEFENDER + 1046, 7);
+    st<u32>(c, E + 1460, 3);
+    recorder(0x00194460, 0);         // the random draw: line 310 with one use
+    recorder(0x001B76E0, 0xFFFFFFFF);  // no free stream channel for the line's voice
+    h.clobber_arguments_after_calls();
+    frame(0.0f, 0);
+    EXPECT_EQ(ld<u32>(c, E + 1832 + 4), 4242u);
+    EXPECT_EQ(ld<u32>(c, E + 1840 + 4), 310u);
+    EXPECT_FLOAT_EQ(ld_f(c, E + 1848 + 4), 60.0f);
+}
+
 }  // namespace

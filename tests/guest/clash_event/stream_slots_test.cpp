@@ -151,6 +151,35 @@ TEST_F(StreamSlotsTest, CaseEntriesRunTheirOwnVariantOrOutcome) {
     }
 }
 
+// The first start variant starts the channel without looping and without a fade-in: its loop
+// flag is 0, not what the volume setter's call left in $a1.
+f32 g_fade_in;
+void fake_channel_start(GuestContext* ctx, u32 e) {
+    engine_test::record(ctx, e);
+    g_fade_in = arg_f<0>(ctx);
+}
+
+TEST_F(StreamSlotsTest, TheFirstVariantStartsWithoutLoopOrFadeIn) {
+    GuestContext* c = ctx();
+    fake(0x001B84F0, fake_channel_start, "channel start");
+    h.clobber_arguments_after_calls();
+    for (u32 at : {0x170u, 0x1E4u}) {
+        SCOPED_TRACE(at);
+        fake(0x001BC740 + at, func_001BC740, "func_001BC740+case", 0);
+        engine_test::g_calls.clear();
+        g_fade_in = -1.0f;
+        set_reg(c, S0, slot(2));
+        set_reg(c, S1, M);
+        set_reg(c, S2, 1);
+        call_ptr(c, 0x001BC740 + at, 0x00100008u, 0u, 0u, 0u, 0u);
+        auto started = calls_to(0x001B84F0);
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0].a[0], CH1);
+        EXPECT_EQ(started[0].a[1], 0u);
+        EXPECT_EQ(g_fade_in, 0.0f);
+    }
+}
+
 TEST_F(StreamSlotsTest, StoppingAndTheLoadingQuestion) {
     GuestContext* c = ctx();
     st<s32>(c, STATE + 8, 0);

@@ -19,12 +19,25 @@ using engine_test::calls_to;
 
 constexpr u32 MT = 0x00600000, P0 = 0x00610000, P1 = 0x00611000, VT = 0x00612000, E = 0x00620000;
 constexpr u32 SPRITES = 0x00630000, EL = 0x00640000;
+constexpr u32 BATTLE = 0x00650000;
+
+// What the battle's effect-set step and the fighters' key lookup were handed.
+struct Handed {
+    u32 a[3];
+    f32 f12;
+};
+std::vector<Handed> g_effect_steps, g_key_lookups;
+void take(std::vector<Handed>& to, GuestContext* ctx) { to.push_back({{arg<0>(ctx), arg<1>(ctx), arg<2>(ctx)}, arg_f<0>(ctx)}); }
 
 class StruggleTest : public engine_test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        for (u32 a : {0x0015C070u, 0x001582B0u, 0x00194460u, 0x00162CD0u, 0x0016F410u, 0x002F67A0u}) recorder(a);
+        for (u32 a : {0x0015C070u, 0x001582B0u, 0x00194460u, 0x00162CD0u, 0x0016F410u}) recorder(a);
+        g_effect_steps.clear();
+        g_key_lookups.clear();
+        fake(0x002F6B90, [](GuestContext* c, u32) { take(g_effect_steps, c); }, "effect set step");
+        fake(0x00159190, [](GuestContext* c, u32) { take(g_key_lookups, c); }, "key lookup");
         for (u32 n = 0; n < 256; n += 4) {
             st<u32>(ctx(), VT + n, 0x00820000 + n);
             recorder(0x00820000 + n);
@@ -159,6 +172,47 @@ TEST_F(StruggleTest, TheRunOutMovesTowardsTheWinner) {
     st<u32>(c, E + 1480, 10);
     call(c, func_001C03E0, 0, E);
     EXPECT_EQ(reg(c, V0), 0u);
+}
+
+// Every smoothed frame steps the battle's effect set with the BattleState and the frame time,
+// as the clash's dispatcher does; the registers a callee left behind take no part in it.
+TEST_F(StruggleTest, SmoothedFramesStepTheBattlesEffectSet) {
+    GuestContext* c = ctx();
+    st<u32>(c, E + 348, MT);
+    st<u32>(c, 0x0050023C, BATTLE);
+    st_f(c, 0x00523A10, 0.75f);
+    h.clobber_arguments_after_calls();
+    for (u32 state : {7u, 8u}) {
+        SCOPED_TRACE(state);
+        g_effect_steps.clear();
+        st<u32>(c, E + 1480, state);
+        st_f(c, E + 1496, 0.5f);
+        st_f(c, E + 1500, 0.0f);
+        call(c, func_001C03E0, 0, E);
+        ASSERT_EQ(g_effect_steps.size(), 1u);
+        EXPECT_EQ(g_effect_steps[0].a[0], BATTLE);
+        EXPECT_FLOAT_EQ(g_effect_steps[0].f12, 0.75f);
+    }
+}
+
+// The binding looks key 2110 up on each side with the start parameters 0 and 0.0.
+TEST_F(StruggleTest, TheBindingStartsKey2110WithZeroParameters) {
+    GuestContext* c = ctx();
+    for (u32 a : {0x0015D060u, 0x002AC040u, 0x0015D000u, 0x002ABB90u, 0x0015CFD0u, 0x001593F0u}) recorder(a);
+    for (u32 p : {P0, P1}) st<u32>(c, p + 912, p + 0xC00);
+    h.clobber_arguments_after_calls();
+    call(c, func_001C1320, 0, MT, P0, P1, 0x00613100u, 0x00613200u, 0.75f);
+    EXPECT_EQ(ld<u32>(c, MT + 52), 0x00613100u);
+    EXPECT_EQ(ld<u32>(c, MT + 56), 0x00613200u);
+    EXPECT_FLOAT_EQ(ld_f(c, MT + 84), 0.75f);
+    ASSERT_EQ(g_key_lookups.size(), 2u);
+    for (u32 i = 0; i < 2; ++i) {
+        EXPECT_EQ(g_key_lookups[i].a[0], i == 0 ? P0 : P1);
+        EXPECT_EQ(g_key_lookups[i].a[1], 2110u);
+        EXPECT_EQ(g_key_lookups[i].a[2], 0u);
+        EXPECT_EQ(g_key_lookups[i].f12, 0.0f);
+        EXPECT_EQ(ld<u16>(c, (i == 0 ? P0 : P1) + 2084), 0xFFFFu);
+    }
 }
 
 }  // namespace

@@ -7,84 +7,14 @@
 #include "guest/frame_core/frame_core.h"
 #include "runtime/interrupts.h"
 #include "runtime/kernel.h"
-#include "tests/guest/frame_core/fc_fixture.h"
-#include "tests/guest/frame_core/fc_functions.h"
+#include "tests/guest/frame_core/system_fixture.h"
 
 namespace {
 
 using namespace guest;
 using namespace fc_test;
-
-constexpr u32 k_setup_task_table = 6;
-
-// The set-up's 104-byte task of the menu-object area: a Task of priority 1536 started on the
-// scheduler.
-void fake_setup_task(GuestContext* ctx, u32 entry) {
-    g_calls.push_back({entry, {}, {}, reg(ctx, RA)});
-    u32 t = heap_take(104);
-    call(ctx, func_0013A040, 0x00100008, t, 1536u);
-    Task::vtable.set(ctx, t, class_table(k_setup_task_table));
-    st<u32>(ctx, 0x00500238, t);
-    call(ctx, func_0013A4F0, 0x00100008, call(ctx, func_0013AA20, 0x00100008), t);
-}
-// The SoundBank's constructor: its table at +72.
-void fake_sound_bank(GuestContext* ctx, u32 entry) {
-    g_calls.push_back({entry, {arg<0>(ctx)}, {}, reg(ctx, RA)});
-    st<u32>(ctx, arg<0>(ctx) + 72, class_table(7));
-    ret(ctx, arg<0>(ctx));
-}
-// The ArchiveReader's constructor: a Task of priority 1024.
-void fake_archive_reader(GuestContext* ctx, u32 entry) {
-    g_calls.push_back({entry, {arg<0>(ctx)}, {}, reg(ctx, RA)});
-    call(ctx, func_0013A040, 0x00100008, arg<0>(ctx), 1024u);
-    Task::vtable.set(ctx, arg<0>(ctx), class_table(8));
-    ret(ctx, arg<0>(ctx));
-}
-// The LayoutView's constructor: its item array at +560.
-u32 g_view_items;
-void fake_layout_view(GuestContext* ctx, u32 entry) {
-    g_calls.push_back({entry, {arg<0>(ctx), arg<1>(ctx), arg<2>(ctx)}, {}, reg(ctx, RA)});
-    st<u32>(ctx, arg<0>(ctx) + 560, g_view_items);
-    ret(ctx, arg<0>(ctx));
-}
-// The heap statistics: five words.
-void fake_heap_stats(GuestContext* ctx, u32 entry) {
-    g_calls.push_back({entry, {arg<0>(ctx)}, {}, reg(ctx, RA)});
-    for (u32 i = 0; i < 5; ++i) st<u32>(ctx, arg<0>(ctx) + 4 * i, 0x100000 * (i + 1));
-}
-
-class System : public FrameCoreTest {
-protected:
-    void SetUp() override {
-        FrameCoreTest::SetUp();
-        g_result_f[0x002BFA40] = 60.0f;
-        g_result_f[0x002BF970] = 448.0f;
-        g_result_f[0x002BF9A0] = 512.0f;
-        // The class tables of the disc that the started tasks reach.
-        for (u32 table : {0x004CD870u, 0x004C8A30u, 0x004C8960u}) class_slots(table, 9);
-        fake(0x002E1DB0, fake_setup_task);
-        fake(0x001B6630, fake_sound_bank);
-        fake(0x00156FB0, fake_archive_reader);
-        fake(0x001626E0, fake_layout_view);
-        fake(0x00100230, fake_heap_stats);
-        g_view_items = mem(PointerArray::size);
-        st_f(ctx(), tree_root_scale, 1.0f);
-    }
-    // The system set-up and a SystemObject with a pad block whose words the tests write.
-    u32 system_with_pads() {
-        run(ctx(), func_00139680);
-        u32 o = system_object(ctx());
-        SystemObject::request_30fps.set(ctx(), o, 0);  // creation's work: the heap's block is not cleared
-        SystemObject::frame_counter.set(ctx(), o, 0);
-        u32 table = mem(SystemTaskTable::size);
-        SystemObject::task_table.set(ctx(), o, table);
-        pads = mem(PadTask::size);
-        SystemTaskTable::pad_task.set(ctx(), table, pads);
-        g_calls.clear();
-        return o;
-    }
-    u32 pads = 0;
-};
+using system_test::g_view_items;
+using system_test::System;
 
 TEST_F(System, SetUpBuildsTheSchedulerAndAnEmptySystemObject) {
     run(ctx(), func_00139680);
@@ -267,6 +197,19 @@ TEST_F(System, CreationFillsTheSystemObjectAndFixesTheStartUpRunOrder) {
     EXPECT_NE(SystemObject::text_holder.get(ctx(), o), 0u);
     EXPECT_EQ(order_of({0x00157040, 0x0022AE60, 0x0022ACF0}), (std::vector<u32>{0, 1, 2}));
     EXPECT_EQ(calls_to(0x001285D8).size(), 2u);  // the two banners
+}
+
+// The archive's request slots are cleared for the reader just built: it is handed on as $a0,
+// whatever the calls before it left there.
+TEST_F(System, CreationClearsTheArchiveSlotsForItsReader) {
+    run(ctx(), func_00139680);
+    u32 o = system_object(ctx());
+    h.clobber_arguments_after_calls();
+    run(ctx(), func_001391A0, o);
+    u32 reader = SystemTaskTable::archive_reader.get(ctx(), SystemObject::task_table.get(ctx(), o));
+    ASSERT_EQ(count_of(0x00156E60), 1u);
+    EXPECT_EQ(calls_to(0x00156E60)[0].a[0], reader);
+    EXPECT_EQ(order_of({0x00156FB0, 0x00156E60}), (std::vector<u32>{0, 1}));
 }
 
 TEST_F(System, DestructorsReleaseTheirMembers) {

@@ -78,6 +78,16 @@ TEST_F(AdxTest, TheAdxObjectAndItsSemaphore) {
     EXPECT_EQ(calls_to(0x002AA530)[0].a[1], 0u);
 }
 
+// The vertical-blank operation steps the manager with the argument 0, not with what the busy
+// query's call left in $a0.
+TEST_F(AdxTest, TheVerticalBlankOperationStepsTheManagerWithArgument0) {
+    on(k_file_is_busy, [](GuestContext*) { return 1u; });
+    h.clobber_arguments_after_calls();
+    EXPECT_EQ(run(ctx(), func_0029E060, ADX), 0u);
+    ASSERT_EQ(calls_to(0x0024E100).size(), 1u);
+    EXPECT_EQ(calls_to(0x0024E100)[0].a[0], 0u);
+}
+
 TEST_F(AdxTest, TheSystemSetUpRunsOnce) {
     st<u32>(ctx(), interrupt_dispatcher_ptr, 0x00AB0000);
     EXPECT_EQ(run(ctx(), func_0029E0B0), 1u);

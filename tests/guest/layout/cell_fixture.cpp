@@ -326,6 +326,26 @@ void CellTest::put(u32 at, const std::vector<u8>& bytes) {
     for (u32 i = 0; i < bytes.size(); ++i) st<u8>(ctx(), at + i, bytes[i]);  // no poll: host data
 }
 
+namespace {
+constexpr u32 k_model_element_array = 0x00606000;
+void build_two_elements(GuestContext* ctx, u32 entry) {
+    record(ctx, entry);
+    u32 list = StaticModelElement::list.get(ctx, arg<0>(ctx));
+    ElementList::count.set(ctx, list, 2);
+    ElementList::elements.set(ctx, list, k_model_element_array);
+    for (u32 i = 0; i < 2; ++i) st<u32>(ctx, k_model_element_array + 4 * i, k_model_elements[i]);  // no poll: host data
+}
+}  // namespace
+
+void CellTest::model_file_a(u32 l) {
+    g_files[5] = std::vector<u8>(64, 0);
+    h.add(slot(7, StaticModelElement::slot_build), build_two_elements, "build");
+    h.add(0x002B79A0, e2d_test::fake<0x002B79A0>, "func_002B79A0");  // below the model element's constructor
+    for (u32 s = 0; s < 0x100; s += 4) st<u32>(ctx(), LayoutModelElement::vt_list + s, slot(9, s));  // no poll: the vtable
+    for (u32 el : k_model_elements) st<u32>(ctx(), el + 240 + 8, class_vtable(10));
+    ASSERT_EQ(call(ctx(), func_00166670, 0, l, 5u), 1u);
+}
+
 void CellTest::empty_layout(u32 l) {
     clear(l, 416);
     CellLayout::preset_index.set(ctx(), l, 0xFFFF);

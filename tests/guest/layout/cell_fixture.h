@@ -96,6 +96,9 @@ extern u32 g_source_busy;  // busy answers of the PackageSource's poll before it
 
 std::vector<u8> package_file(const std::vector<std::vector<u8>>& entries);
 
+// The elements the model element's build of model_file_a leaves.
+inline constexpr u32 k_model_elements[2] = {0x00607000, 0x00608000};
+
 // Classes of the fixture: 0 the layout's Task vtable, 1 the cells, 5 the element groups (guest
 // vtable 0x4CD2E0), 6 the marker node, 7 the model element, 8 the mesh drawable; the others are
 // the tests' own.
@@ -111,6 +114,10 @@ protected:
     void put(u32 at, const std::vector<u8>& bytes);
     // A constructed-looking CellLayout at `l`: every own field cleared, preset index 0xFFFF.
     void empty_layout(u32 l);
+    // Model file A (archive file 5) read for the layout `l`, whose model element's build leaves
+    // the two elements k_model_elements with their test packets at +240; the next call of
+    // func_00166760 builds it.
+    void model_file_a(u32 l);
 };
 
 // Little-endian builders of the hand-made files.

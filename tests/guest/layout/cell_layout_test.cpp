@@ -411,4 +411,28 @@ TEST_F(FileStepTest, PackedElementFileUnpackedThenBuilt) {
 
 }
 
+// Model file A: every element of the built model gets the alpha test (on, not equal, reference 0,
+// fail 0), the destination alpha test off (DATE and DATM 0) and the depth test (on, greater or
+// equal); what the alpha test's call left in $a2 is not the destination alpha mode.
+TEST_F(FileStepTest, ModelFileAGivesEveryElementItsTests) {
+    archive();
+    model_file_a(k_layout);
+    h.clobber_arguments_after_calls();
+    ASSERT_EQ(call(ctx(), func_00166760, 0, k_layout), 1u);
+    const struct {
+        u32 fn, args;
+        std::vector<u32> want;
+    } tests[] = {{0x002B1350, 5, {1, 7, 0, 0}}, {0x002B1310, 3, {0, 0}}, {0x002B12E0, 3, {1, 2}}};
+    for (const auto& t : tests) {
+        SCOPED_TRACE(t.fn);
+        std::vector<Call> made = calls_to(t.fn);
+        ASSERT_EQ(made.size(), 2u);
+        for (u32 i = 0; i < 2; ++i) {
+            EXPECT_EQ(made[i].a[0], k_model_elements[i] + 240);
+            EXPECT_EQ(std::vector<u32>(made[i].a + 1, made[i].a + t.args), t.want);
+        }
+    }
+    EXPECT_EQ(slot_calls(10, 12).size(), 2u);  // each packet told its render state changed
+}
+
 }  // namespace

@@ -4,19 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "guest/libc/libc.h"
-#include "runtime/functions.h"
-
-extern const GuestTableSet g_kvoran_guest_tables;
+#include "tests/guest/generated_tables.h"
 
 namespace libc_test {
 namespace {
 
-const GuestFunctionRecord* find(int release, u32 address) {
-    const GuestTableSet& t = g_kvoran_guest_tables;
-    for (s32 i = 0; i < t.count[release]; ++i)
-        if (t.table[release][i].address == address) return &t.table[release][i];
-    return nullptr;
-}
+using generated_tables::find;
 
 TEST(LibcTables, SymbolNamesInTheEuropeanTableAddressNamesInTheJapanese) {
     const struct {

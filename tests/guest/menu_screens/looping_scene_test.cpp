@@ -1,5 +1,6 @@
 // The looping scene task: construction and set-up, the build and load, the looping and released
 // playback by the task's own time, closing and teardown, over fake screen, record set and list.
+#include "guest/menu_screens/menu_screens.h"
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
@@ -294,6 +295,22 @@ TEST_F(LoopingSceneTest, TheJapaneseSetUpBuildsItsRecordWithTheJapaneseConstruct
     // The Japanese constructor (0x2D18E0) builds the Task and stops at the class tables.
     EXPECT_DEATH(run(ctx(), func_002CE600, t),
                  testing_support::unknown_japanese_datum("the looping scene task's class tables", 0x004DC600));
+}
+
+// The Japanese screen of the scene gives its view's player member the 32-bit word at 0x506B28:
+// the Japanese copy routine takes the word's address in $a1. The Japanese frame reaches the screen
+// only after the list handle, whose Japanese functions have no address; the screen is built here
+// as the frame builds it.
+TEST_F(LoopingSceneTest, TheJapaneseScreenGivesItsPlayerTheWordAt0x506B28) {
+    fake({0x00162820, 0x00149680, 0x00179800, 0x001630B0, 0x00163090, 0x001797F0, 0x001797E0});
+    select(1);
+    on(0x001797F0, [](GuestContext* c) { return arg<0>(c) + 784; });
+    h.clobber_arguments_after_calls();
+    u32 v = looping_scene_build_screen(ctx(), "func_002D1190", true, 0x002D1190);
+    Call copy = calls_to(0x001797E0).at(0);
+    EXPECT_EQ(copy.a[0], v + 784);
+    EXPECT_EQ(copy.a[1], 0x00506B28u);
+    EXPECT_EQ(calls_to(0x00162820).at(0).a[1], 0x4000u);
 }
 
 }  // namespace

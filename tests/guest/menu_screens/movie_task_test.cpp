@@ -65,6 +65,40 @@ TEST_F(MovieTaskTest, DeleteFlags) {
     EXPECT_TRUE(g_calls.empty());
 }
 
+// The Japanese destructor (0x2C66E0) with flags 1: its own tables, then the base level's, the Task
+// destructor seeing the base's, then the free. Its 72-byte task holds no player: +68 is left as
+// it is. The flags count as a whole word above 0.
+TEST_F(MovieTaskTest, TheJapaneseDestructorRestoresTheTablesAndFrees) {
+    select(1);
+    std::vector<u32> seen;  // +56, +20, +36 when the Task destructor runs
+    u32 t = mem(72);
+    on(k_task_dtor, [&](GuestContext* c) {
+        for (u32 at : {56u, 20u, 36u}) seen.push_back(ld<u32>(c, t + at));
+        return 0u;
+    });
+    st<u32>(ctx(), t + 68, 0xFFFF0000);
+    EXPECT_EQ(run(ctx(), func_002C3670, t, 1u), t);
+    EXPECT_EQ(seen, (std::vector<u32>{0x004D8610, 0x004D8618, 0x004D8624}));
+    ASSERT_EQ(calls_to(k_task_dtor).size(), 1u);
+    EXPECT_EQ(calls_to(k_task_dtor)[0].a[0], t);
+    EXPECT_EQ(calls_to(k_task_dtor)[0].a[1], 0u);
+    EXPECT_EQ(g_freed, std::vector<u32>{t});
+    EXPECT_EQ(ld<u32>(ctx(), t + 68), 0xFFFF0000u);
+    struct Case {
+        u32 flags;
+        bool freed;
+    } cases[] = {{0, false}, {0x10000, true}, {0xFFFFFFFF, false}};
+    for (const Case& c : cases) {
+        g_freed.clear();
+        u32 u = mem(72);
+        EXPECT_EQ(run(ctx(), func_002C3670, u, c.flags), u);
+        EXPECT_EQ(!g_freed.empty(), c.freed) << c.flags;
+    }
+    g_calls.clear();
+    EXPECT_EQ(run(ctx(), func_002C3670, 0u, 1u), 0u);
+    EXPECT_TRUE(g_calls.empty());
+}
+
 }  // namespace
 }  // namespace fe_test
 

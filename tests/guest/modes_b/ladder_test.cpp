@@ -436,6 +436,14 @@ TEST_F(PlayModeJapaneseTest, TheSurvivalRecordUnlocksFromTenWins) {
     EXPECT_DEATH(update(), testing_support::unknown_japanese_datum("the time trial's ladder table", 0x00413B20));
 }
 
+// The time trial's run record goes to the Japanese program's float ranking (0x540C28): the place
+// look-up, which has no Japanese address, is called with it.
+TEST_F(PlayModeJapaneseTest, TheTimeTrialRanksInTheJapaneseFloatRanking) {
+    updater = func_00326510;
+    Task::step.set(ctx(), k_mode, 0x800);
+    EXPECT_DEATH(update(), "call to func_002DA440, which is not built for the Japanese release.*a0=0000000000540C28");
+}
+
 // The end of the ending window: the child and the render item go, and the title scene's last menu
 // result (0x506A64 in the Japanese program) is set to -1; the halfword after it is left alone.
 TEST_F(PlayModeJapaneseTest, TheWindowsEndClearsTheTitleScenesLastMenuResult) {

@@ -1,6 +1,7 @@
 // The Japanese records of game-mode classes F: the same steps over the members 256 bytes further
 // on, the Japanese vtables and data words the descriptions give, the 96-byte landing records, and
 // the stops where a Japanese body reads data or calls a function that no description places.
+#include <cstdio>
 #include <cstring>
 
 #include "guest/modes_f/chain_mode.h"
@@ -131,6 +132,18 @@ TEST_F(JapaneseModeRecordsTest, EmitterModeRecordAtItsJapanesePlace) {
     EXPECT_EQ(ld<u32>(ctx(), r + 104), 0u);
     EXPECT_EQ(of(k_release).size(), 1u);
     EXPECT_EQ(of(k_volley_release).size(), 1u);
+}
+
+// The Japanese record step's table lists two entries inside its probe hit handling, which no guest
+// code enters: entered there, the step ends through the fatal dump naming the entry.
+TEST_F(JapaneseModeRecordsTest, TheRecordStepsInnerEntriesAreListedAndEndTheProgram) {
+    ASSERT_TRUE(testing_support::program_has(1, 0x00352C80));
+    for (u32 at : {0x00353030u, 0x00353074u}) {
+        EXPECT_TRUE(testing_support::program_has(1, at)) << std::hex << at;
+        char want[96];
+        snprintf(want, sizeof want, "effect record step entered at %08X, inside its probe hit handling", at);
+        EXPECT_DEATH(call_ptr(ctx(), at, 0u, k_mode + 3600, k_mode), want) << std::hex << at;
+    }
 }
 
 // The launch group at +156512 with the Japanese data words and its 96-byte landing records.

@@ -6,6 +6,7 @@
 #include "guest/object_lists/object_lists.h"
 #include "guest/root_object/root_object.h"
 #include "tests/guest/frame_core/fc_fixture.h"
+#include "tests/guest/object_lists/jp_pool_fixture.h"
 
 namespace guest {
 GUEST_DECLARE2(func_00171070, 0x00171070, 0x00171C90);
@@ -364,35 +365,19 @@ namespace {
 using namespace guest;
 using namespace fc_test;
 
-class PoolJp : public FrameCoreTest {
+class PoolJp : public jp_pool_test::JpPoolTest {
 protected:
     void SetUp() override {
-        FrameCoreTest::SetUp();
-        use_japanese();
+        JpPoolTest::SetUp();
         for (u32 a : {0x001509B0u, 0x00150830u, 0x0014F4A0u, 0x0014F220u}) fake(a, recording_fake);
     }
 };
 
+// Picture 0 fits (128 x 128), picture 1 is too wide (129), picture 2 was never read. Each build
+// gets the quarter flag in $t0 and no stride flag: $t1 is 0, not what the calls before it left.
 TEST_F(PoolJp, AttachStepsEightyBytesAndKeepsTheFlagOnlyForPicturesThatFitTheCanvas) {
-    u32 pool = mem(CategoryPool::size), support = mem(32), canvas = mem(16), buffers = mem(16);
-    CategoryPool::texture_support.set(ctx(), pool, support);
-    st<u32>(ctx(), support, canvas);
-    st<u32>(ctx(), canvas + 8, 256);
-    st<u32>(ctx(), canvas + 12, 256);
-    CategoryPool::pictures.set(ctx(), pool, 3);
-    CategoryPool::buffers.set(ctx(), pool, buffers);
-    CategoryPool::textures.set(ctx(), pool, 0x00A00000);
-    // Picture 0 fits (128 x 128), picture 1 is too wide (129), picture 2 was never read.
-    u32 p0 = mem(64), p1 = mem(64);
-    st<u16>(ctx(), p0 + 36, 128);
-    st<u16>(ctx(), p0 + 38, 128);
-    st<u16>(ctx(), p1 + 36, 129);
-    st<u16>(ctx(), p1 + 38, 16);
-    st<u32>(ctx(), buffers, p0);
-    st<u32>(ctx(), buffers + 4, p1);
-    u32 owner_vt = 0x00005A00;
-    class_slots(owner_vt, 9);
-    st<u32>(ctx(), 0x0052A878 + 12, owner_vt);
+    u32 pool = pool_of({{128, 128}, {129, 16}, {0, 0}}, 0x00A00000);
+    h.clobber_arguments_after_calls();
     run(ctx(), func_00171A40, pool, 0u, 7u, support, 0u);
     auto built = calls_to(0x0014F4A0);
     ASSERT_EQ(built.size(), 2u);
@@ -400,6 +385,12 @@ TEST_F(PoolJp, AttachStepsEightyBytesAndKeepsTheFlagOnlyForPicturesThatFitTheCan
     EXPECT_EQ(built[0].a[4], 7u);
     EXPECT_EQ(built[1].a[0], 0x00A00050u);
     EXPECT_EQ(built[1].a[4], 0u);
+    for (u32 i = 0; i < 2; ++i) {
+        EXPECT_EQ(built[i].a[1], picture(pool, i));
+        EXPECT_EQ(built[i].a[2], support);
+        EXPECT_EQ(built[i].a[3], built[i].a[0]);
+        EXPECT_EQ(built[i].a[5], 0u);
+    }
     EXPECT_EQ(calls_to(slot_fn(9, 12)).at(0).a[0], 0x0052A878u);
     EXPECT_EQ(CategoryPool::owns_texture_support.get(ctx(), pool), 0);
 

@@ -181,6 +181,19 @@ TEST_F(DuelScriptTaskTest, RoadFromLoadingToTearDown) {
     EXPECT_EQ(ld<u32>(ctx(), task + 60) | ld<u32>(ctx(), task + 108), 0u);
 }
 
+// The release of the cue list stops its bank's sounds with the stop parameter 0, not with the
+// destructor's flags still in $a1 (0x10000: destroyed, not freed).
+TEST_F(DuelScriptTaskTest, TheReleaseStopsTheCueBankWithParameter0) {
+    u32 list = mem(32);
+    st<u32>(ctx(), list + 4, 0x00D50000);
+    st<u32>(ctx(), task + 108, list);
+    run(ctx(), func_001CB660, task, 0x10000u);
+    Call stop = calls_to(0x001B5E20).at(0);
+    EXPECT_EQ(stop.a[0], 0x00D50000u);
+    EXPECT_EQ(stop.a[1], 0u);
+    EXPECT_EQ(ld<u32>(ctx(), task + 108), 0u);
+}
+
 TEST_F(DuelScriptTaskTest, StopWithoutHoldersTearsDownAtOnce) {
     set_state(512);
     step();

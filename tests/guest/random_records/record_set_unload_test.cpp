@@ -124,6 +124,16 @@ TEST_F(UnloadTest, UnloadTakesEverythingDown) {
     EXPECT_EQ(count_of(0x0015AE40), 0u);  // the table is no longer filled
 }
 
+// The Japanese unload hands the bound object the unload's request word, whose Japanese address no
+// description gives: it stops there, naming the word, and never hands on the European address.
+TEST_F(UnloadTest, TheJapaneseUnloadStopsAtTheRequestWord) {
+    u32 bound = mem(240);
+    RecordSet::bound.set(ctx(), set, bound);
+    use_japanese();
+    EXPECT_DEATH(run(ctx(), func_0019A3B0, set),
+                 testing_support::unknown_japanese_datum("the unload's request word", 0x004FF8E4));
+}
+
 // A buffer the owner handed in is only forgotten; byte +194 stays without a table.
 TEST_F(UnloadTest, LentBufferAndMissingTable) {
     RecordSet::read_buffer.set(ctx(), set, 0x00DD0000);

@@ -91,7 +91,8 @@ TEST_F(SaveDataTest, UnlockingSetsTheNewMarkExceptOnLevelEntries) {
 }
 
 // The Japanese unlock: its level entries are 132..136; an ordinary entry goes on to the
-// re-evaluation, which the Japanese program has no record of.
+// re-evaluation of the Japanese live table (the routine has no Japanese record and runs by name),
+// which reads the Japanese image's completion bytes (+348).
 TEST_F(SaveDataTest, TheJapaneseUnlockTakesItsOwnLevelEntries) {
     g_release_index = 1;
     set_flag(kFlagsJp, 134, 0x02);
@@ -100,7 +101,28 @@ TEST_F(SaveDataTest, TheJapaneseUnlockTakesItsOwnLevelEntries) {
     set_flag(kFlagsJp, 30, 0x03);  // already unlocked: unchanged
     call(ctx(), func_002DA940, 0u, kFlagsJp, 30u);
     EXPECT_EQ(flag(kFlagsJp, 30), 0x03);
-    EXPECT_DEATH(call(ctx(), func_002DA940, 0u, kFlagsJp, 31u), "002D9FD0");
+    st<u8>(ctx(), kLiveJp + 348, 1);  // completion 0 of the Japanese image
+    call(ctx(), func_002DA940, 0u, kFlagsJp, 31u);
+    EXPECT_EQ(flag(kFlagsJp, 31), 0x0D);
+    EXPECT_EQ(flag(kFlagsJp, 133), 0x05);
+    EXPECT_EQ(flag(kFlagsJp, 134), 0x05);
+    EXPECT_EQ(flag(kFlagsJp, 119), 0x00);  // the European level entries are ordinary ones here
+    EXPECT_EQ(flag(kFlags, 119), 0x00);    // and the European live table is not touched
+}
+
+// The Japanese default table (0x2DE070): its 228 entries cleared, the defaults 0..4, 49..52 and
+// 132 at 0x01, with the re-evaluations of the Japanese live table between them.
+TEST_F(SaveDataTest, TheJapaneseDefaultTableHoldsItsTenDefaultEntries) {
+    g_release_index = 1;
+    const u32 table = buffer + 16;
+    std::memset(g_ram + table, 0xFF, 240);
+    call(ctx(), func_002DA9C0, 0u, table);
+    for (u32 e = 0; e < 228; ++e) {
+        bool on = e <= 4 || (e >= 49 && e <= 52) || e == 132;
+        EXPECT_EQ(flag(table, e), on ? 0x01 : 0x00) << e;
+    }
+    for (u32 e = 228; e < 240; ++e) EXPECT_EQ(flag(table, e), 0xFF) << e;  // the options record's place
+    for (u32 e = 0; e < 228; ++e) EXPECT_EQ(flag(kFlagsJp, e), 0x00) << e;  // nothing to derive there
 }
 
 TEST_F(SaveDataTest, LevelEntriesFollowTheCompletionsAndProgress) {

@@ -2,7 +2,11 @@
 
 #include "tests/guest/scene_updaters/scene_test.h"
 
-extern const GuestTableSet g_scenes_guest_tables;
+// The generated table of the executable's guest functions: each executable names its own.
+#ifndef SCENES_GUEST_TABLES
+#define SCENES_GUEST_TABLES g_scenes_guest_tables
+#endif
+extern const GuestTableSet SCENES_GUEST_TABLES;
 
 namespace scene_test {
 
@@ -34,7 +38,7 @@ const u32 k_faked[] = {
 
 }  // namespace
 
-const GuestTableSet& SceneTest::tables() { return g_scenes_guest_tables; }
+const GuestTableSet& SceneTest::tables() { return SCENES_GUEST_TABLES; }
 std::vector<u32> SceneTest::faked() { return std::vector<u32>(std::begin(k_faked), std::end(k_faked)); }
 
 }  // namespace scene_test

@@ -1,6 +1,7 @@
 // The light and camera commands over recording fakes: one light entry and its slot by kind and
 // flags, the camera placed, moved and set orbiting, and the angle wrap.
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "guest/character_select/side_panel_view.h"
@@ -11,7 +12,7 @@ namespace guest {
 GUEST_DECLARE_EU(func_0019F130);
 GUEST_DECLARE_EU(func_0019F6A0);
 GUEST_DECLARE2(func_0019F5D0, 0x0019F5D0, 0x001A0940);
-GUEST_DECLARE_EU(func_0019F3C0);
+GUEST_DECLARE2(func_0019F3C0, 0x0019F3C0, 0x001A0740);
 GUEST_DECLARE_EU(func_0019F490);
 }  // namespace guest
 
@@ -149,6 +150,20 @@ TEST_F(CameraCommands, TheJapaneseTimedMoveStopsAtTheEyePoint) {
     use_japanese();
     u32 eye = point(1.0f, 2.0f, 3.0f), target = point(0.0f, 0.0f, 10.0f);
     EXPECT_DEATH(run(ctx(), func_0019F5D0, s, eye, target, 30u), "call to func_0019F590, which is not built for the Japanese release");
+}
+
+// The Japanese orbit (0x1A0740) takes the view transform record from the select file's accessor
+// and stops at the record's target store, whose function has no Japanese address.
+void fake_view_record(GuestContext* ctx, u32) {
+    fprintf(stderr, "view record of %08X\n", arg<0>(ctx));
+    ret(ctx, arg<0>(ctx) + 784);
+}
+TEST_F(CameraCommands, TheJapaneseOrbitStopsAtTheTargetStore) {
+    use_japanese();
+    fake(0x001797F0, fake_view_record);
+    char want[128];
+    snprintf(want, sizeof want, "view record of %08X.*call to func_0019F5B0, which is not built for the Japanese release", v);
+    EXPECT_DEATH(run(ctx(), func_0019F3C0, s, point(1.0f, 0.0f, 0.0f), 1u, 4u), want);
 }
 
 }  // namespace

@@ -406,4 +406,15 @@ TEST_F(SceneWindows, FullScreenTextAreaAndTheAdvanceLatch) {
     }
 }
 
+// The new stage is aimed at the scene's layout screen with the window request raised and the
+// camera request down, not with what the calls before it left in $a2 and $a3.
+TEST_F(SceneWindows, TheNewStageAimsAtTheSceneScreenWithItsRequests) {
+    st<u32>(ctx(), s + 856, 0x00A70000);
+    h.clobber_arguments_after_calls();
+    run(ctx(), func_001A1D80, s);
+    u32 st_ = ScriptedScene::stage.get(ctx(), s);
+    Call aim = calls_to(0x00314420).at(0);
+    EXPECT_EQ((std::vector<u32>{aim.a[0], aim.a[1], aim.a[2], aim.a[3]}), (std::vector<u32>{st_, 0x00A70000, 1, 0}));
+}
+
 }  // namespace

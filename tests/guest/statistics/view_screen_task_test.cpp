@@ -5,9 +5,9 @@
 
 namespace guest {
 GUEST_DECLARE_JP(func_0036B5B0);
-GUEST_DECLARE_JP(func_0036A6F0);
-GUEST_DECLARE_JP(func_0036A790);
-GUEST_DECLARE_JP(func_0036B380);
+GUEST_DECLARE2(func_00364470, 0x00364470, 0x0036A6F0);
+GUEST_DECLARE2(func_003644F0, 0x003644F0, 0x0036A790);
+GUEST_DECLARE2(func_003650C0, 0x003650C0, 0x0036B380);
 }  // namespace guest
 
 namespace {
@@ -76,7 +76,8 @@ TEST_F(ViewScreenTest, TheMembersTheNoticesAndTheRelease) {
     });
 }
 
-// The drawable of the gated view methods: its RootObject part at +64, its view at +92.
+// The drawable of the gated view methods, the Japanese records of the fighter reaction's two view
+// methods and of the entry from its RootObject part: its RootObject part at +64, its view at +92.
 constexpr u32 OBJ = 0x00440000, VIEWOBJ = 0x00441000, VIEW_VT = 0x00442000, SYSTEM = 0x00443000;
 u32 g_gate, g_ready, g_switch;
 void gate(GuestContext* ctx, u32) { ret(ctx, g_gate); }
@@ -121,8 +122,8 @@ protected:
 };
 
 TEST_F(GatedViewTest, TheDefaultVariantLeavesBothMethodsIdle) {
-    call(ctx(), func_0036B380, 0, OBJ + 64);
-    call(ctx(), func_0036A790, 0, OBJ, 0x00450000u);
+    call(ctx(), func_003650C0, 0, OBJ + 64);
+    call(ctx(), func_003644F0, 0, OBJ, 0x00450000u);
     EXPECT_TRUE(g_log.empty());
     EXPECT_EQ(ld<s32>(ctx(), OBJ + 64), 7);
     EXPECT_EQ(ld<u8>(ctx(), OBJ + 72), 9u);
@@ -133,10 +134,10 @@ TEST_F(GatedViewTest, AnotherVariantOrTheGateRunsTheMethods) {
         SetUp();
         if (open == 0) st<u16>(ctx(), 0x00506F64, 2);
         else g_gate = 0x10001;  // only the low half counts
-        call(ctx(), func_0036B380, 0, OBJ + 64);
+        call(ctx(), func_003650C0, 0, OBJ + 64);
         EXPECT_EQ(ld<s32>(ctx(), OBJ + 64), 2);
         EXPECT_EQ(ld<u32>(ctx(), OBJ + 76), 1234u);
-        call(ctx(), func_0036A790, 0, OBJ, 0x00450000u);
+        call(ctx(), func_003644F0, 0, OBJ, 0x00450000u);
         EXPECT_EQ(ld<s32>(ctx(), OBJ + 64), 1);
         EXPECT_EQ(ld<u8>(ctx(), OBJ + 72), 0u);
         const std::vector<std::string> want = {"ready 440040", "view release 441000", "view attach 4502A0"};
@@ -147,8 +148,8 @@ TEST_F(GatedViewTest, AnotherVariantOrTheGateRunsTheMethods) {
     st<u16>(ctx(), 0x00506F64, 1);
     g_ready = 0;
     g_switch = 0;
-    call(ctx(), func_0036A6F0, 0, OBJ);
-    call(ctx(), func_0036A790, 0, OBJ, 0u);
+    call(ctx(), func_00364470, 0, OBJ);
+    call(ctx(), func_003644F0, 0, OBJ, 0u);
     EXPECT_EQ(g_log, std::vector<std::string>{"ready 440040"});
     EXPECT_EQ(ld<u32>(ctx(), OBJ + 76), 0u);
 }

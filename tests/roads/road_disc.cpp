@@ -1,0 +1,667 @@
+#include "tests/roads/road_disc.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "tests/fixtures/iso_builder.h"
+#include "tests/fixtures/release_elf.h"
+#include "tests/guest/cri_adx/adx_reference.h"
+
+namespace road_disc {
+
+// In address order: the constructor list follows the initialisers' addresses, so the VU1
+// program table's initialiser runs before the one that reads four of its words.
+const uint32_t k_initialisers[44] = {
+    0x004BE700, 0x004BE730, 0x004BE780, 0x004BE850, 0x004BE8A0, 0x004BE8E0, 0x004BF5B0, 0x004BF740, 0x004BF7B0,
+    0x004C2140, 0x004C2220, 0x004C22B0, 0x004C2310, 0x004C2370, 0x004C3F60, 0x004C3FD0, 0x004C4040, 0x004C40C0,
+    0x004C4130, 0x004C4170, 0x004C41B0, 0x004C41F0, 0x004C4200, 0x004C42C0, 0x004C4330, 0x004C4370, 0x004C4380,
+    0x004C43C0, 0x004C4450, 0x004C44F0, 0x004C54C0, 0x004C5550, 0x004C5570, 0x004C5640, 0x004C5790, 0x004C7D70,
+    0x004C7F90, 0x004C8010, 0x004C8090, 0x004C8100, 0x004C81F0, 0x004C85C0, 0x004C85E0, 0x004C8680,
+};
+
+namespace {
+
+void le16(std::vector<uint8_t>& b, uint32_t v) {
+    b.push_back((uint8_t)v);
+    b.push_back((uint8_t)(v >> 8));
+}
+void le32(std::vector<uint8_t>& b, uint32_t v) {
+    for (int k = 0; k < 4; ++k) b.push_back((uint8_t)(v >> (8 * k)));
+}
+
+// ---- The archive's files ------------------------------------------------------------------------
+
+constexpr const char k_package_magic[] = "PKG";
+constexpr uint32_t k_boot_bank_file = 5660;  // the sound bank the flow's boot state loads (European)
+
+std::vector<uint8_t> pattern(uint32_t index, uint32_t size) {
+    std::vector<uint8_t> b(size);
+    for (uint32_t k = 0; k < size; ++k) b[k] = (uint8_t)(index * 37 + k * 7 + (k >> 8));
+    return b;
+}
+
+// A sound bank: a package of two entries, the bank's registration record (its word +8 the bytes
+// the driver is sent) and the bank's data block (word +8 its size, half-word +50 its id).
+std::vector<uint8_t> bank() {
+    std::vector<uint8_t> b = {'P', 'K', 'G', 0, 2, 0, 0x00, 0x80, 16, 0, 0, 0, 48, 0, 0, 0};
+    for (uint32_t i = 0; i < 32; ++i) b.push_back((uint8_t)(i == 8 ? 32 : i > 8 && i < 12 ? 0 : 0xA0 + i));
+    std::vector<uint8_t> block(1024);
+    for (uint32_t i = 0; i < block.size(); ++i) block[i] = (uint8_t)(i * 13);
+    block[8] = 0, block[9] = 4, block[10] = 0, block[11] = 0;
+    block[50] = 7, block[51] = 0;
+    b.insert(b.end(), block.begin(), block.end());
+    return b;
+}
+
+// A resource package of these entries: the magic, no type table, a closing offset.
+std::vector<uint8_t> resource_package(const std::vector<std::vector<uint8_t>>& entries) {
+    std::vector<uint8_t> b = {'P', 'K', 'G', 0};
+    le16(b, (uint32_t)entries.size());
+    le16(b, 0xC000);
+    uint32_t at = 8 + 4 * ((uint32_t)entries.size() + 1);
+    at = (at + 15) & ~15u;
+    for (const auto& e : entries) {
+        le32(b, at);
+        at = (at + (uint32_t)e.size() + 15) & ~15u;
+    }
+    le32(b, at);
+    for (const auto& e : entries) {
+        b.resize((b.size() + 15) & ~size_t{15}, 0);
+        b.insert(b.end(), e.begin(), e.end());
+    }
+    b.resize(at, 0);
+    return b;
+}
+
+// The caption's messages: a message table whose every message is empty (the escape and the end
+// code), so that the text window ends each message at once without a glyph.
+constexpr uint32_t k_messages = 64;
+std::vector<uint8_t> message_table() {
+    std::vector<uint8_t> b;
+    le16(b, 0);
+    for (uint32_t m = 0; m < k_messages; ++m) le16(b, k_messages + 1);
+    le16(b, 0);
+    le16(b, 0xFFFF);
+    return b;
+}
+
+// The game's resource variants: the caption data holds a message table for each.
+constexpr uint32_t k_variants = 7;
+
+// The caption's frame picture: a 32-bit TIM2 picture of eleven square cells of side 8 in a row
+// (the nine frame cells and the part's two elements).
+std::vector<uint8_t> frame_picture() {
+    constexpr uint32_t side = 8, width = 11 * side, image = width * side * 4;
+    std::vector<uint8_t> b = {'T', 'I', 'M', '2', 4, 0, 1, 0};
+    b.resize(16, 0);
+    le32(b, 48 + image);  // the picture's total size
+    le32(b, 0);           // no colour table
+    le32(b, image);
+    le16(b, 48);  // header size
+    le16(b, 0);   // colours
+    b.insert(b.end(), {0, 1, 0, 3});  // format, one mipmap level, no colour table, 32-bit pixels
+    le16(b, width);
+    le16(b, side);
+    b.resize(16 + 48, 0);
+    for (uint32_t k = 0; k < image; ++k) b.push_back((uint8_t)(k % 4 == 3 ? 0x80 : k * 5));
+    return b;
+}
+
+// The archive: a package magic and an empty package, the whole-file loads of the subsystem
+// creation (files 1560 and 2225 + the variant's offset, the variant package holding the caption's
+// frame picture as its entry 0), the named file, the bank, the music and the card task's package.
+std::map<uint32_t, std::vector<uint8_t>> archive() {
+    std::map<uint32_t, std::vector<uint8_t>> f;
+    f[1] = pattern(1, 2048);
+    f[2] = pattern(2, 100);
+    f[k_named_file] = pattern(k_named_file, 10000);
+    f[k_bank_file] = bank();
+    f[k_boot_bank_file] = bank();
+    f[k_music_file] = music().bytes();
+    f[1560] = pattern(1560, 3000);
+    f[2225] = resource_package({frame_picture()});
+    f[k_package_file] = card_package();
+    return f;
+}
+
+// The AFS archive of those files, each at a sector boundary.
+std::vector<uint8_t> afs() {
+    const auto files = archive();
+    const uint32_t n = files.rbegin()->first;
+    const uint32_t first = (8 + 8 * n + 2047) / 2048 * 2048;
+    std::vector<uint8_t> b(first, 0);
+    b[0] = 'A', b[1] = 'F', b[2] = 'S';
+    auto put32 = [&](uint32_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k) b[at + (uint32_t)k] = (uint8_t)(v >> (8 * k));
+    };
+    put32(4, n);
+    for (uint32_t i = 1; i <= n; ++i) {
+        auto it = files.find(i);
+        const uint32_t size = it == files.end() ? 0 : (uint32_t)it->second.size();
+        put32(8 * i, (uint32_t)b.size());
+        put32(8 * i + 4, size);
+        if (size) b.insert(b.end(), it->second.begin(), it->second.end());
+        b.resize((b.size() + 2047) / 2048 * 2048, 0);
+    }
+    return b;
+}
+
+// ---- The table ----------------------------------------------------------------------------------
+
+struct Table {
+    std::vector<DiscWord> w;
+    // A word the program's code fixes: a class-table slot with the function the class has there,
+    // or a data word with the value its code reads.
+    void given(uint32_t address, uint32_t value, const char* reading) { w.push_back({address, value, reading, false}); }
+    // A word of disc data that no code fixes, chosen for the roads; the reading says why.
+    void chosen(uint32_t address, uint32_t value, const char* why) { w.push_back({address, value, why, true}); }
+    void text(uint32_t address, const std::string& s, const char* reading, bool is_chosen) {
+        std::vector<uint8_t> b(s.begin(), s.end());
+        b.resize((b.size() + 4) & ~3u, 0);
+        for (size_t i = 0; i < b.size(); i += 4)
+            w.push_back({address + (uint32_t)i, b[i] | b[i + 1] << 8 | b[i + 2] << 16 | (uint32_t)b[i + 3] << 24, reading,
+                         is_chosen});
+    }
+};
+
+// The task classes the scheduler steps on the roads: slot +68 is their step.
+struct TaskStep {
+    uint32_t table, step;
+    const char* reading;
+};
+const TaskStep k_task_steps[] = {
+    {0x004CD870, 0x001B6720, "SoundLayerTask (the stream task) +68: its step"},
+    {0x004C8A30, 0x0013E140, "PadTask +68: its per-frame step"},
+    {0x004C8960, 0x0013D450, "FlowTask +68: the top-level flow's per-frame method"},
+    {0x004C96E0, 0x00156BB0, "ArchiveReader +68: the request pump's step"},
+    {0x004DCD20, 0x002DFD70, "the interlude task +68: its step"},
+    {0x004DC320, 0x002C3740, "the movie task +68: its step, the movie player"},
+    {0x004DC980, 0x002D9C50, "SaveFlow (the memory-card task) +68: its step"},
+    {0x004C8910, 0x0013C2A0, "ItemMenuTask +68: func_0013C2A0, its per-frame method"},
+};
+
+// Where the executable's own texts lie: a stretch of the data no code addresses.
+constexpr uint32_t k_names = 0x00430000, k_texts = 0x00431000;
+
+std::vector<DiscWord> build() {
+    Table t;
+
+    // ---- Start-up: the kernel library, the DMA and GS libraries, the file client, newlib ----
+    t.given(0x003D6F00, 131, "kernel set-up's search pairs: number 131, served by the word search");
+    t.given(0x003D6F04, 0x001187B0, "kernel set-up's search pairs: func_001187B0, the word search");
+    t.given(0x003D6F08, 90, "kernel set-up's search pairs: number 90, served by the word copy");
+    t.given(0x003D6F0C, 0x00118778, "kernel set-up's search pairs: func_00118778, the word copy");
+    t.given(0x003D7E88 + 8, 0xFFFFFFFF, "timer service not yet set up: no handler");
+    t.given(0x003D7E88 + 28, 0xFFFFFFFF, "timer service not yet set up: no running alarm callback");
+    for (uint32_t i = 0; i < 3; ++i) t.given(0x003D6884 + 4 * i, 0xFFFFFFFF, "file client's semaphores: not yet created");
+    t.chosen(0x003D67D4, k_bss_end,
+             "newlib's heap break: the end of the zero-filled area, where the break of a program laid out like this one "
+             "starts (the value is the link's)");
+    t.chosen(0x003D9D68, k_texts + 0x400,
+             "newlib's current reentrancy record: one in the data (its error word 0), which the link puts where the "
+             "library's own static record lies");
+    for (uint32_t k = 0; k < 3; ++k)
+        t.chosen(k_texts + 0x404 + 4 * k, k_texts + 0x440 + 0x60 * k,
+                 "the reentrancy record's stdin, stdout and stderr: three zeroed FILE records in the data, as newlib's "
+                 "static record points at its own");
+    const uint32_t channels[10] = {0x10008000, 0x10009000, 0x1000A000, 0x1000B000, 0x1000B400,
+                                   0x1000C000, 0x1000C400, 0x1000C800, 0x1000D000, 0x1000D400};
+    for (uint32_t c = 0; c < 10; ++c) t.given(0x003D6570 + 4 * c, channels[c], "DMA library's channel table: the channel's register block");
+    for (uint32_t i = 0; i < 32; ++i) t.given(0x003D67F8 + 4 * i, 0xFFFFFFFF, "file client's asynchronous slots: free");
+    // The GS image transfer's format cases, upload and read-back, by the formats' pixel sizes.
+    for (uint32_t f = 0; f <= 58; ++f) {
+        uint32_t upload = 0x0010527C, readback = 0x00105714;  // the empty case
+        if (f == 0 || f == 48) upload = 0x0010523C, readback = 0x001055D4;  // 4 bytes a pixel
+        else if (f == 1 || f == 49) upload = 0x00105248, readback = 0x0010560C;  // 3
+        else if (f == 2 || f == 10 || f == 50 || f == 58) upload = 0x0010525C, readback = 0x0010565C;  // 2
+        else if (f == 19 || f == 27) upload = 0x00105268, readback = 0x00105694;  // 1
+        else if (f == 20 || f == 36 || f == 44) upload = 0x00105274, readback = 0x001056C8;  // half
+        t.given(0x00415B00 + 4 * f, upload, "GS image transfer's upload case for the format's pixel size");
+        t.given(0x00415D10 + 4 * f, readback, "GS image transfer's read-back case for the format's pixel size");
+    }
+    for (uint32_t i = 0; i < 44; ++i) t.given(0x004C86C0 + 4 * i, k_initialisers[i], "constructor list: a static initialiser");
+
+    // ---- The engine's threads ----
+    // Each thread record's table: slot +8 is the thread's body, the entry of the part at +32 that
+    // continues in the thread body loop, which calls the object's slot +48, the class's run method.
+    t.given(0x004DABA0 + 8, 0x00174CD0, "InterruptDispatcher's thread record +8: func_00174CD0, the part at +32's body (the thread body loop)");
+    t.given(0x004DAAC8 + 8, 0x00174CD0, "EngineObject's thread record +8: func_00174CD0, the part at +32's body (the thread body loop)");
+    t.given(0x004DA430 + 8, 0x00174CD0, "movie manager's thread record +8: func_00174CD0, the part at +32's body (the thread body loop)");
+    t.given(0x004DA7C0 + 8, 0x00174CD0, "EnginePadDevice's thread record +8: func_00174CD0, the part at +32's body (the thread body loop)");
+    t.given(0x004DAB90 + 48, 0x002A9280, "InterruptDispatcher +48: func_002A9280, the dispatcher's run loop");
+    t.given(0x004DAAB8 + 48, 0x002A8010, "EngineObject's thread part +48: func_002A8010, the run method (-112, func_002A7900)");
+    t.given(0x004DA420 + 48, 0x0029E4F0, "movie manager +48: func_0029E4F0, the manager thread's loop");
+    t.given(0x004DA7B0 + 48, 0x002A3FE0, "EnginePadDevice +48: func_002A3FE0, the device thread's message loop");
+
+    // ---- The engine's pad objects, and the frame core's button timing ----
+    t.given(0x004DA860 + 8, 0x002A4EE0, "TypeTag +8: deleting destructor");
+    t.given(0x004DA860 + 12, 0x002A4EC0, "TypeTag +12: equality");
+    t.given(0x004DA840 + 8, 0x002A4CA0, "PadChannel +8: deleting destructor");
+    t.given(0x004DA840 + 12, 0x002A46A0, "PadChannel +12: connected test");
+    t.given(0x004DA840 + 16, 0x002A4640, "PadChannel +16: reader-kind test");
+    t.given(0x004DA840 + 20, 0x002A4A10, "PadChannel +20: update");
+    t.given(0x004DA780 + 24, 0x002A3E60, "pad reader base +24 (while constructed): func_002A3E60, its clear");
+    t.given(0x004DA7E8 + 8, 0x002A4550, "EnginePadDevice's poll target +8: func_002A4550, its thread getter");
+    t.given(0x004DA7E8 + 16, 0x002A4560, "EnginePadDevice's poll target +16: func_002A4560, its poll");
+    t.given(0x004DA870 + 8, 0x002A4F90, "PadPollMessage +8: deleting destructor");
+    t.given(0x004DA870 + 12, 0x002A4F60, "PadPollMessage +12: execute");
+    t.given(0x004DA7FC + 8, 0x002A4580, "EnginePadDevice's vertical-blank part +8: func_002A4580, its callback");
+    const uint32_t readers[3][3] = {{0x004DA880, 0x002A5480, 0x002A5530},
+                                    {0x004DA8D0, 0x002A5540, 0x002A55F0},
+                                    {0x004DA900, 0x002A5600, 0x002A56B0}};
+    for (const auto& r : readers) {
+        t.given(r[0] + 8, r[1], "pad reader (analog, none, digital) +8: its destructor");
+        t.given(r[0] + 12, 0x002A53B0, "pad reader +12: func_002A53B0, the frame step");
+        t.given(r[0] + 20, r[2], "pad reader +20: its tag");
+        t.given(r[0] + 24, 0x002A3E60, "pad reader +24: func_002A3E60, the clear");
+        t.given(r[0] + 28, 0x002A3E10, "pad reader +28: func_002A3E10, the read");
+    }
+    t.chosen(0x004DA880 + 32, 0x002A52D0,
+             "analog pad reader +32, the mode-change test: the tolerant form (the two tests exist, which slot holds "
+             "which is not fixed)");
+    t.chosen(0x004DA8D0 + 32, 0x002A3D70,
+             "no-pad reader +32, the mode-change test: the base form, so that a pad that appears is detected");
+    t.chosen(0x004DA900 + 32, 0x002A52D0, "digital pad reader +32, the mode-change test: the tolerant form");
+    for (uint32_t s = 0; s < 8; ++s)
+        t.chosen(0x004B2690 + 4 * s, s == 6 ? 0x002A3C18u : s == 0 ? 0x002A3C60u : 0x002A3CA8u,
+                 "pad state step's case by pad state: a stable pad (6) has its frame read, a port without a pad (0) is "
+                 "cleared as no pad, every other state is unusable for now (the cases exist, their order is not fixed)");
+    const uint32_t hold_cases[12] = {0x70, 0x90, 0xb0, 0xd0, 0xf0, 0x110, 0x130, 0x150, 0x170, 0x190, 0x1b0, 0x1d0};
+    const uint32_t press_cases[12] = {0xa0, 0x110, 0x180, 0x1f0, 0x260, 0x2d0, 0x340, 0x3b0, 0x420, 0x490, 0x500, 0x570};
+    for (uint32_t i = 0; i < 12; ++i) {
+        t.given(0x004189E0 + 4 * i, 0x0013F900 + hold_cases[i], "frame core's button timing: the slot's hold-time case");
+        t.given(0x004189B0 + 4 * i, 0x0013F300 + press_cases[i], "frame core's button timing: the slot's press-timing case");
+    }
+
+    // ---- The engine's initialisation: the CRI IOP server, the ADX task, the stream buffers ----
+    t.given(0x003FAE14, 0x90000200, "the CRI IOP server the ADX set-up binds to");
+    t.given(0x004DA3F0 + 8, 0x0029E060, "AdxTask +8: func_0029E060, its vertical-blank operation");
+    t.given(0x004DA3FC + 12, 0x0029E340, "AdxTask's frame-task interface +12: func_0029E340, the frame operation, which the service registry calls");
+    t.given(0x004DACB0 + 8, 0x002AA490, "FrameRegistration +8: func_002AA490, its deleting destructor");
+    const uint32_t kinds[3][8] = {
+        {0x00406450, 0x00266220, 0x002662D8, 0x00266418, 0x002664F8, 0x00266728, 0x00266638, 0x002664B0},
+        {0x00406938, 0x00266C50, 0x00266D08, 0x00266D20, 0x00266E20, 0x002671F0, 0x00267020, 0x00266DD0},
+        {0x0040A970, 0x00267870, 0x00267928, 0x00267A68, 0x00267C70, 0x00267F98, 0x00267E20, 0x00267B70}};
+    for (const auto& k : kinds)
+        for (uint32_t i = 1; i < 8; ++i)
+            t.given(k[0] + 8 + 4 * i, k[i],
+                    "SjInterface of a stream buffer (memory, ring, chunk list): destroy, identity, reset, get, unget, put, "
+                    "bytes in line at +12 to +36");
+
+    // ---- The frame: messages, the dispatcher, the frame clock, the draw chains, the packets ----
+    t.given(0x004DAB70 + 8, 0x002A81A0, "DisplayRequest +8: deleting destructor");
+    t.given(0x004DAB70 + 12, 0x002A8410, "DisplayRequest +12: execute");
+    t.given(0x004DAB0C + 12, 0x002A8060, "EngineDisplay +12: func_002A8060, the display mode change");
+    t.given(0x004DAB80 + 8, 0x002A84D0, "DisplayModeRecord +8: deleting destructor");
+    t.given(0x004DAB50 + 8, 0x002A7F60, "FrameMessage +8: deleting destructor");
+    t.given(0x004DAB50 + 12, 0x002A7F30, "FrameMessage +12: execute");
+    t.given(0x004DAAFC + 12, 0x002A8040, "EngineObject's FrameMessage target part +12: func_002A8040, the frame step");
+    t.given(0x004DAAF0 + 8, 0x002A8020, "EngineObject's vertical-blank part +8: func_002A8020, the kick");
+    t.given(0x004DABC8 + 12, 0x002A9800, "InterruptDispatcher's vertical-blank-start interface +12: the client dispatch");
+    t.given(0x004DABD8 + 12, 0x002A9820, "InterruptDispatcher's vertical-blank-end interface +12: the client dispatch");
+    t.given(0x004DABE8 + 12, 0x002A9840, "InterruptDispatcher's GS interface +12: the client dispatch");
+    t.given(0x004DABF8 + 12, 0x002A9860, "InterruptDispatcher's SBUS interface +12: the client dispatch");
+    t.given(0x004DACD0 + 8, 0x002AA600, "frame clock's vertical-blank-start interface +8: func_002AA600, the count");
+    t.given(0x004DACDC + 8, 0x002AA8C0, "frame clock's vertical-blank-end interface +8: func_002AA8C0");
+    t.given(0x004DACE8 + 8, 0x002AA8D0, "frame clock's GS interface +8: func_002AA8D0");
+    t.given(0x004DACF4 + 8, 0x002AA8E0, "frame clock's SBUS interface +8: func_002AA8E0");
+    t.given(0x004DAE4C + 8, 0x002ADE90, "DisplayBuffers' GS-interrupt part +8: its callback entry");
+    t.given(0x004DAFD0 + 16, 0x002B12C0, "TestStatePacket +16: its send");
+    t.given(0x004DAFF0 + 16, 0x002B14A0, "ScissorPacket +16: its send");
+    t.given(0x004DAA60 + 16, 0x002A74B0, "the engine's flat sprite +16: its send");
+    // The further GS register packets, over the StatePacket's table layout: +8 the deleting
+    // destructor, +16 the send.
+    const struct { uint32_t table, destructor, send; const char* reading; } packets[] = {
+        {0x004DAF70, 0x002B0E10, 0x002B0DB0, "FramePacket: destructor +8, send +16 (FRAME_1)"},
+        {0x004DB050, 0x002B1AE0, 0x002B1A90, "ZBufferPacket: destructor +8, send +16 (ZBUF_1)"},
+        {0x004DAFF0, 0x002B1500, 0x002B14A0, "ScissorPacket: destructor +8, send +16 (SCISSOR_1)"},
+        {0x004DAF50, 0x002B0CA0, 0x002B0C50, "FogColourPacket: destructor +8, send +16 (FOGCOL)"},
+        {0x004DB010, 0x002B18F0, 0x002B1630, "TexturePacket: destructor +8, send +16 (TEX1_1, TEX0_1, CLAMP_1)"},
+        {0x004DAFB0, 0x002B11E0, 0x002B1110, "LocalCopyPacket: destructor +8, send +16 (the GS-to-GS copy)"},
+        {0x004DAF30, 0x002B0B60, 0x002B0800, "ImageUploadPacket: destructor +8, send +16 (the upload by reference)"},
+        {0x004DB030, 0x002B19F0, 0x002B19D0, "ConstantPacket: destructor +8, send +16 (the constant packet)"},
+    };
+    for (const auto& k : packets) {
+        t.given(k.table + 8, k.destructor, k.reading);
+        if (k.table != 0x004DAFF0) t.given(k.table + 16, k.send, k.reading);
+    }
+    t.given(0x004DA9A0 + 16, 0x002A61A0, "the engine's coloured strip +16: its send");
+    t.given(0x004DAE70 + 12, 0x002AE300, "ScreenDrawChain +12: func_002AE300, the begin");
+    t.given(0x004DAE60 + 12, 0x002AE300, "PlainDrawChain +12: func_002AE300, the draw chains' begin");
+    t.given(0x004DAAA0 + 16, 0x002A05D0, "EngineObject's layer group +16: func_002A05D0, create the frame packet");
+    t.given(0x004DAAA0 + 20, 0x002A0580, "EngineObject's layer group +20: func_002A0580, release it");
+    t.given(0x004DA5F0 + 12, 0x002A0280, "MainLayerGroup +12: func_002A0280, the group issue");
+    t.given(0x004DA5F0 + 16, 0x002A0880, "MainLayerGroup +16: func_002A0880, the draw target's create (a plain chain)");
+    t.given(0x004DA5F0 + 20, 0x002A0830, "MainLayerGroup +20: func_002A0830, its release");
+    t.given(0x004DA5F0 + 8, 0x002A09D0, "MainLayerGroup +8: deleting destructor");
+    t.given(0x004DA6A0 + 16, 0x002A2210, "TransformNode +16: its update");
+    // The BucketNode (0x4DA730) and the classes over it that keep its operations: the scene root
+    // (0x4DA760) and the system's root node, an element-list node (0x4C87B0).
+    for (uint32_t node : {0x004DA730u, 0x004DA760u, 0x004C87B0u}) {
+        t.given(node + 16, 0x002A34A0, "BucketNode +16: func_002A34A0, the update (kept by the classes over it)");
+        t.given(node + 20, 0x002A32D0, "BucketNode +20: func_002A32D0, the draw (kept by the classes over it)");
+    }
+    const uint32_t messages[4][3] = {{0x004DAC20, 0x002A9610, 0x002A9550},
+                                     {0x004DAC30, 0x002A9680, 0x002A9580},
+                                     {0x004DAC40, 0x002A96F0, 0x002A95B0},
+                                     {0x004DAC50, 0x002A9760, 0x002A95E0}};
+    for (const auto& m : messages) {
+        t.given(m[0] + 8, m[1], "InterruptMessage class +8: deleting destructor");
+        t.given(m[0] + 12, m[2], "InterruptMessage class +12: execute");
+    }
+    t.given(0x004D9E90 + 12, 0x00237620, "the application object +12: func_00237620, its frame callback");
+    t.given(0x004DAD68 + 8, 0x002AB360, "AlignedBuffer +8: deleting destructor");
+
+    // ---- The system's layout view and its packets ----
+    t.given(0x004C9DD0 + 44, 0x002A0E50, "LayoutView +44: func_002A0E50, the engine view's camera set-up (the projection)");
+    t.given(0x004C9DD0 + 52, 0x00161FA0, "LayoutView +52, which recomputes the projection: func_00161FA0, the projection update");
+    t.chosen(0x004C9DD0 + 40, 0x00139830,
+             "the system's layout view +40, the camera's draw start (view, target), which the draw step calls before its "
+             "nodes: no function is given for it; the method that returns at once, so the view matrix stays as the "
+             "view's own updates leave it");
+    t.given(0x004C9DE0 + 8, 0x00162880, "LayoutView's view part +8: func_00162880 (-192), the LayoutView destructor");
+    t.given(0x004C9DE0 + 12, 0x00162890, "LayoutView's view part +12, the issue slot: func_00162890 (-192), the engine's draw step of the view");
+    t.given(0x004C9DE0 + 16, 0x002A0880, "LayoutView's view part +16, called before the view is opened: func_002A0880, the draw target's create");
+    t.given(0x004C9DE0 + 20, 0x002A0830, "LayoutView's view part +20: func_002A0830, the draw target's release");
+    t.given(0x004DAFD0 + 8, 0x002B13D0, "TestStatePacket +8: deleting destructor");
+    t.given(0x004DAF90 + 8, 0x002B1020, "BlendStatePacket +8: func_002B1020, its destructor");
+    t.given(0x004DAF90 + 16, 0x002B0F40, "BlendStatePacket +16: func_002B0F40, its send");
+    t.chosen(0x004DAFD0 + 12, 0x00139830,
+             "TestStatePacket +12, which the element layer's reset calls last: the task base's method that returns at "
+             "once (no function is fixed for the slot)");
+
+    // ---- The sound and movie layer ----
+    t.given(0x004DADF0 + 8, 0x002AD5C0, "FileSource +8: func_002AD5C0, its destructor (the name block freed)");
+    t.given(0x004DADF0 + 16, 0x002AD5B0, "FileSource +16: func_002AD5B0, the open-argument query of a plain FileSource (the name)");
+    t.given(0x004DA390 + 8, 0x0029D520, "PartitionFileSource +8: func_0029D520, its deleting destructor");
+    t.given(0x004DA390 + 16, 0x0029D500, "PartitionFileSource +16: func_0029D500, the open argument (the packed partition id)");
+    t.chosen(0x004DA390 + 12, 0x0029E330, "PartitionFileSource +12, the kind query (1, a file of an AFS partition): the layer's function that returns 1 (no function of the class is given for it)");
+    t.given(0x004DA3B0 + 8, 0x0029D8E0, "AdxfAfsFile +8: func_0029D8E0, its destructor");
+    t.given(0x004DA3B0 + 12, 0x0029D860, "AdxfAfsFile +12: func_0029D860, the open of the partition file");
+    t.given(0x004DA3B0 + 20, 0x0029DB00, "AdxfAfsFile +20: func_0029DB00, the file size in bytes");
+    t.given(0x004DA3D0 + 8, 0x0029DD90, "AdxfFile +8: func_0029DD90, its destructor");
+    t.given(0x004DA3D0 + 12, 0x0029DD20, "AdxfFile +12: func_0029DD20, the open by name");
+    t.given(0x004DA3D0 + 20, 0x0029DB00, "AdxfFile +20: func_0029DB00, the file size in bytes (the FileOpener's)");
+    t.given(0x004CD850 + 12, 0x001B6510, "SoundBank +12: func_001B6510, the initialisation with a voice slot count");
+    t.given(0x004CD8D0 + 8, 0x001B7B20, "the stream channel +8: func_001B7B20, its deleting destructor");
+    t.given(0x004DA368 + 8, 0x0029D3A0, "the stream wrapper +8: func_0029D3A0, its deleting destructor");
+    t.chosen(0x003EDBEC, 1,
+             "ADX library's server registration count: the library registers its servers separately (class 2 ADXT, class "
+             "4 ADX); with one registration in class 5 alone, the disc archive's blocking load never ends");
+    t.chosen(0x003FAE1C, 1, "command-buffer exchanges may send (the ADX library's finish clears it)");
+    t.chosen(0x003F91F4, 0, "ADX stream handles: ADXT's range");
+    t.chosen(0x003F91F8, 24, "ADX stream handles: ADXT's range");
+    t.chosen(0x003F91FC, 24, "ADX stream handles: ADXF's range");
+    t.chosen(0x003F9200, 16, "ADX stream handles: ADXF's range");
+    t.chosen(0x003FA148, 0x7FFFFFFF, "the file starts' end position: past any file");
+    t.chosen(0x004FF994, 3, "three stream channels, as the add and remove limits expect");
+    for (uint32_t i = 0; i < 16; ++i) t.chosen(0x004AA458 + 4 * i, i < 8 ? i : i - 16, "ADX low-nibble table: the nibble read as a signed number");
+    const uint32_t end_of_input[5] = {0x002597F8, 0x002597F8, 0x00259820, 0x00259828, 0x002597F8};
+    for (uint32_t i = 0; i < 5; ++i)
+        t.chosen(0x004AB9D0 + 4 * i, end_of_input[i],
+                 "end-of-input check by mode: file modes wait for the file's end, memory has it at once, an Sj start never");
+    for (uint32_t s = 0; s < 10; ++s) {
+        const bool running = s == 1 || s == 2;
+        t.chosen(0x004AC860 + 4 * s, running ? 0x0025C930 : s == 9 ? 0x0025C9A8 : 0x0025C9B0,
+                 "drive layer's stop dispatch by state: abort while requested or reading, reset when failed, done otherwise");
+        t.chosen(0x004AC890 + 4 * s, running ? 0x0025CB18 : s == 9 ? 0x0025CB38 : 0x0025CB40,
+                 "drive layer's second stop dispatch by state: as the first");
+        t.chosen(0x004ACD50 + 4 * s, s == 0 ? 0x0025E6B0 : s == 3 ? 0x0025E688 : s == 9 ? 0x0025E678 : 0x0025E6C4,
+                 "device poll by state: reset when idle, complete when finished, error when failed, running otherwise");
+        t.chosen(0x004AD160 + 4 * s, s == 0 ? 0x00260140 : s == 3 ? 0x00260118 : s == 9 ? 0x00260108 : 0x00260154,
+                 "second device poll by state: as the first");
+    }
+    for (uint32_t s = 0; s < 7; ++s) {
+        const char* why = "stream wrapper's status dispatch by ADXT state: playing while ADXT plays or ends its output; stop "
+                          "unless stopped; loop flag set while stopped, cleared while playing; start while stopped, "
+                          "resume while playing";
+        t.chosen(0x004B2060 + 4 * s, 0x0029CF70 + (s == 3 || s == 4 ? 0x34u : 0x3Cu), why);
+        t.chosen(0x004B2080 + 4 * s, 0x0029CFE0 + (s == 0 ? 0x40u : 0x48u), why);
+        t.chosen(0x004B20A0 + 4 * s, 0x0029D0C0 + (s == 0 ? 0x44u : s <= 4 ? 0x58u : 0x78u), why);
+        t.chosen(0x004B20C0 + 4 * s, 0x0029D150 + (s == 0 ? 0x3Cu : s <= 4 ? 0x78u : 0x94u), why);
+    }
+    // The SDK formatter's conversions, as printf knows them; every other character prints nothing.
+    for (uint32_t k = 0; k < 73; ++k) {
+        const char c = (char)('0' + k);
+        uint32_t e = 0x00111800;
+        if (c == '0') e = 0x001112EC;
+        else if (c == 'l') e = 0x00111370;
+        else if (c == 'h') e = 0x0011137C;
+        else if (c == 'o') e = 0x00111384;
+        else if (c == 'x') e = 0x00111440;
+        else if (c == 'd') e = 0x00111500;
+        else if (c == 'u') e = 0x001115F0;
+        else if (c == 'f') e = 0x001116C0;
+        else if (c == 's') e = 0x00111714;
+        else if (c == 'c') e = 0x001117B8;
+        t.chosen(0x00416480 + 4 * k, e,
+                 "SDK formatter's conversion table, by character from '0': its entries are the conversions, which "
+                 "character goes to which is chosen as printf knows them; every other character prints nothing");
+    }
+
+    // ---- The task classes and the top-level flow ----
+    for (const TaskStep& s : k_task_steps) {
+        t.given(s.table + 68, s.step, s.reading);
+        for (uint32_t slot : {56u, 64u, 72u, 76u})
+            t.chosen(s.table + slot, 0x00139830,
+                     "task scheduler slot (+56 child started, +64 and +76 end, +72 started): the task base's method that "
+                     "returns at once (no function is fixed for these slots)");
+    }
+    t.given(0x004DC320 + 44, 0x002C3670, "the movie task +44: its deletion by the top-level flow");
+    t.given(0x004C8910 + 44, 0x0013BBE0, "ItemMenuTask +44: func_0013BBE0, its destructor (the Task's deleting slot)");
+    t.given(0x004C88E8 + 8, 0x0013C360, "ItemMenu +8: func_0013C360, its destroy (through its table at +24)");
+
+    // The flow's jump table: state 1 (the state the preparation sets) runs the boot state, which
+    // loads the sound bank and ends in state 4 (the European release code); state 4 runs the movie
+    // state, which plays movie 0 and goes on to state 7; state 7 runs the item-menu state, which
+    // CIRCLE closes into state 4; every other state goes on to state 1.
+    for (uint32_t s = 0; s < 18; ++s)
+        t.chosen(0x00418950 + 4 * s, 0x0013D450 + (s == 1 ? 0x3Cu : s == 4 ? 0x130u : s == 7 ? 0x4Cu : 0x5Cu),
+                 "top-level flow's jump table (disc data, the states told by their case entries): state 1 runs the boot "
+                 "state (the sound bank, then state 4), state 4 the movie state (a movie, then state 7), state 7 the "
+                 "item-menu state (CIRCLE closes it into state 4), every other state goes on to state 1");
+    t.chosen(0x004FFCD0, k_names + 0x80, "the movie name table: movie 0 is the disc's OPEN.MPG");
+    t.text(k_names + 0x80, "OPEN.MPG", "the movie name table's movie 0", true);
+
+    // ---- The archive: the file's operations, the resource package, the DVD device, the names ----
+    t.given(0x004C9730 + 8, 0x001575C0, "ArchiveFile +8: deleting destructor");
+    t.given(0x004C9730 + 12, 0x00157460, "ArchiveFile +12: open by name");
+    t.given(0x004C9730 + 20, 0x001572D0, "ArchiveFile +20: start the read");
+    t.given(0x004C9730 + 24, 0x00157250, "ArchiveFile +24: still reading");
+    t.given(0x004C9730 + 28, 0x00157110, "ArchiveFile +28: close");
+    t.given(0x004C9730 + 32, 0x001570E0, "ArchiveFile +32: size");
+    t.given(0x004C96B0 + 12, 0x00157510, "ResourcePackage +12: func_00157510, the open by index (its callers pass file indices)");
+    t.chosen(0x004C96B0 + 8, 0x001575C0,
+             "ResourcePackage +8, its deleting destructor: the archive file's, which closes it and frees it (no "
+             "function of its own is fixed)");
+    t.given(0x004C96B0 + 20, 0x001572D0, "ResourcePackage +20: the archive file's start of the read");
+    t.given(0x004C96B0 + 24, 0x00156B00, "ResourcePackage +24: func_00156B00, its finish-load step (1 while a read is in progress)");
+    t.given(0x004C96B0 + 28, 0x00157110, "ResourcePackage +28: the archive file's close");
+    t.given(0x004C96B0 + 32, 0x001570E0, "ResourcePackage +32: the archive file's size");
+    const uint32_t dvd[][2] = {{0, 0x0025E6E8}, {4, 0x0025E760}, {8, 0x0025E878}, {16, 0x0025E990}, {20, 0x0025EB08},
+                               {24, 0x0025EB60}, {28, 0x0025EBF8}, {32, 0x0025EC30}, {40, 0x0025EDD8}, {44, 0x0025EEC0},
+                               {48, 0x0025EEF8}, {56, 0x0025EF00}, {96, 0x0025F088}};
+    for (const auto& d : dvd) t.given(0x003FBA58 + d[0], d[1], "the DVD device's interface table: its operation");
+    t.given(0x003DA590 + 4 * 1, k_names + 0x00, "file-name table: entry of file 1");
+    t.given(0x003DA590 + 4 * 2, k_names + 0x20, "file-name table: entry of file 2");
+    t.given(0x003DA590 + 4 * k_named_file, k_names + 0x40, "file-name table: entry of the named file");
+    t.text(k_names + 0x00, "SYS\\LOGO.PKG", "file-name table's name of file 1 (disc data)", true);
+    t.text(k_names + 0x20, "SND\\BANK.PKG", "file-name table's name of file 2 (disc data)", true);
+    t.text(k_names + 0x40, "ROAD\\FILE.BIN", "file-name table's name of the named file (disc data)", true);
+    t.text(k_asked_name_address, k_asked_name, "the name the game module asks for", true);
+    t.text(0x004AB010, "MFS", "cvFs device name: MFS", false);
+    t.text(0x004AB018, "DVD", "cvFs device name: DVD", false);
+    t.text(0x004A92C0, "FILES.LST", "the DVD device's list file", true);
+    t.text(0x004ACF60, "\\", "the disc path separator", false);
+    t.text(0x004ACF68, ";1", "the disc file version suffix", false);
+    t.text(0x004ACF70, "host", "the host-file prefix", false);
+    t.text(0x004AD030, "DVDROM", "the whole-disc name", false);
+    t.text(0x0048ED90, "GAME.AFS", "the disc archive's name (disc data)", true);
+    t.text(0x004AA688, "AFS", "the AFS magic", false);
+    t.text(0x0041A8F8, k_package_magic, "the resource package magic", false);
+    // The file-sector table: each archive file's length in sectors.
+    std::map<uint32_t, uint32_t> sectors;
+    for (const auto& [index, bytes] : archive()) {
+        const uint32_t at = 0x00488650 + 2 * index;
+        sectors[at & ~3u] |= ((uint32_t)bytes.size() + 2047) / 2048 << ((at & 2) * 8);
+    }
+    for (const auto& [address, value] : sectors)
+        t.chosen(address, value, "file-sector table: each archive file's length in sectors (follows from the disc's archive)");
+
+    // ---- The memory-card task and its caption ----
+    t.given(0x004DC980 + 44, 0x0013CE60, "SaveFlow +44: func_0013CE60, its deleting destructor");
+    t.chosen(0x004DC980 + 100, 0x002D9D90,
+             "SaveFlow +100, its set-up: the function its subclass's card work area table enters (the slot's function "
+             "is not given for this class)");
+    t.chosen(0x004DC980 + 104, 0x002D9CD0, "SaveFlow +104, its clean-up: as its set-up");
+    // The RootObject's own methods over its state word and its hidden byte (+8): slot +28 sets the
+    // byte (called with 1 when a fade ends), slot +32 is the query made before drawing, which
+    // answers the byte. The holding classes' root parts inherit them.
+    for (uint32_t root : {0x004C8A90u, 0x004C8E44u, 0x004C9144u}) {
+        if (root != 0x004C9144) t.given(root + 28, 0x0013C4E0, "RootObject part +28: func_0013C4E0, the hidden-byte setter (u8 +8)");
+        t.given(root + 32, 0x0013C4F0, "RootObject part +32: func_0013C4F0, the query before drawing (answers u8 +8)");
+    }
+    // The ElementLayer's StatePacket part, over the StatePacket's table layout: its adjusting
+    // entries to the destructor (+8) and to the draw (+16, the send of a packet).
+    t.given(0x004C8E30 + 8, 0x0014ED70, "ElementLayer's StatePacket part +8: func_0014ED70, to the destructor");
+    t.given(0x004C8E30 + 16, 0x0014ED50, "ElementLayer's StatePacket part +16: func_0014ED50, to the draw");
+    t.chosen(0x004C8E30 + 12, 0x0014ED60,
+             "ElementLayer's StatePacket part +12: func_0014ED60, its third adjusting entry (the empty method), in the "
+             "part's one slot left");
+    t.given(0x004C9144 + 28, 0x0013C4E0, "sprite element's RootObject part +28: func_0013C4E0, the root's hidden-flag setter (u8 +8)");
+    t.chosen(0x004C90D0 + 20, 0x0014E1C0,
+             "sprite element +20, which owners call right after construction: the class's reset (the owner resets a "
+             "new element before it shows it)");
+    for (uint32_t i = 0; i < 9; ++i)
+        t.chosen(0x004A9180 + 4 * i, 0x00229CF0 + 0x20 * i,
+                 "nine-slice layout's case table: the case entries in their address order, element i to the i-th entry "
+                 "(the entries and the indexing are fixed, not which element gets which)");
+    t.chosen(0x004DBC40 + 152, 0x002285F0,
+             "the labelled window's widget +152, the fade level (read back through +156 as the opacity): the widget's "
+             "opacity forwarder, which sets the active part's");
+    t.chosen(0x004DC9F0 + 152, 0x002285F0, "the yes/no window's widget +152, the fade level: the same reading as the labelled window's");
+    for (uint32_t slot : {56u, 64u, 72u, 76u}) {
+        t.chosen(0x004DBC40 + slot, 0x00139830, "the labelled window's task slots: the task base's method that returns at once");
+        t.chosen(0x004DC9F0 + slot, 0x00139830, "the yes/no window's task slots: the task base's method that returns at once");
+    }
+    t.chosen(0x004DBB80 + 180, 0x00144AD0,
+             "the caption's text window part +180, the message selection: the text window's message selection");
+    t.chosen(0x004DBB88 + 116, 0x00145E50, "the caption's text element part +116, the canvas clear: the text element's own");
+    const uint32_t gs_clut[][2] = {{8, 0x002ADAF0}, {16, 0x002ADA40}, {20, 0x002AD9B0}, {32, 0x002AD700}};
+    for (const auto& [slot, function] : gs_clut)
+        t.given(0x004DAE10 + slot, function, "GS CLUT: deleting destructor, attach of a shared buffer, release, send");
+    const uint32_t cases[][2] = {{2, 0x00130C14},  {5, 0x00130C2C},  {6, 0x00130C50},  {7, 0x00130C88},
+                                 {10, 0x00130CF4}, {11, 0x00130CBC}, {12, 0x00130CD8}, {14, 0x00130D68}};
+    for (const auto& [code, entry] : cases)
+        t.chosen(0x00418400 + 4 * (code - 2), entry,
+                 "memory-card client's request jump table: the request code to the dispatcher's case of the same operation");
+    t.chosen(0x004109D0, 1, "the stage table the load's progress test counts: one record, so a progress of 0 passes");
+    t.text(0x004B29D8, "PS2D", "the icon descriptor's magic", false);
+    t.text(k_texts + 0xC0, k_save_title, "the save's title (disc data)", true);
+    for (uint32_t v = 0; v < k_variants; ++v) t.chosen(0x00411F20 + 4 * v, k_texts + 0xC0, "the save's title for each variant");
+    const uint32_t frame_part[][2] = {{8, 0x00223C00},  {12, 0x00229770}, {20, 0x00229740}, {36, 0x002296A0},
+                                      {40, 0x00229690}, {80, 0x00229EF0}, {84, 0x00229F80}, {88, 0x00229A30},
+                                      {92, 0x00229970}, {96, 0x00229850}, {100, 0x00229790}};
+    for (const auto& [slot, function] : frame_part)
+        t.given(0x004D8FE0 + slot, function,
+                "the frame part (the caption's window part), from the widget parts' interface and the frame part's "
+                "versions: destructor, position, size, opacity, flag byte, readiness, draw step, reset, source set-up, "
+                "release");
+    const uint32_t sprite[][2] = {{8, 0x0014E280}, {16, 0x0014DCC0}, {24, 0x0014DBD0}, {28, 0x0014DC60}, {36, 0x0014DDB0}};
+    for (const auto& [slot, function] : sprite)
+        t.given(0x004C90D0 + slot, function,
+                "sprite element: deleting destructor, draw, detach, attach to a layer, draw update (the base's named slots)");
+    const uint32_t gs_texture[][2] = {{8, 0x002AF850}, {16, 0x002AF760}, {20, 0x002AF6D0}, {24, 0x002AF560}};
+    for (const auto& [slot, function] : gs_texture)
+        t.given(0x004DAEC0 + slot, function, "GS texture: deleting destructor, attach of a shared image, release, TEX0_1 refresh");
+    for (uint32_t c = 0; c < 32; c += 2) t.chosen(0x004B2930 + 2 * c, c | (c + 1) << 16, "status messages: message c for status code c");
+    t.chosen(0x004B2900, 2, "the card's retry limit");
+    t.chosen(0x004B2928, 500, "the free space a save needs");
+    t.text(k_texts + 0x00, "/BESLES-90816BONUS", "save-name table: the bonus save's path", false);
+    t.text(k_texts + 0x20, "BESLES-90816BONUS", "save-name table: the bonus save's name", false);
+    t.text(k_texts + 0x40, "/BESLES-90817ASTREON", "save-name table: the game's own save's path", false);
+    t.text(k_texts + 0x60, "BESLES-90817ASTREON", "save-name table: the game's own save's name", false);
+    t.given(0x004A9830 + 0, k_texts + 0x00, "save-name table: record 0, the bonus save's path");
+    t.given(0x004A9830 + 12, k_texts + 0x20, "save-name table: record 0, the bonus save's name");
+    t.given(0x004A9830 + 48, k_texts + 0x40, "save-name table: record 1, the game's path");
+    t.given(0x004A9830 + 60, k_texts + 0x60, "save-name table: record 1, the game's name");
+    t.text(0x004B29C0, "/%s/%s", "the card path format", false);
+    t.text(k_texts + 0x80, "icon.icn", "save file 1's name", false);
+    t.text(k_texts + 0xA0, "icon.sys", "save file 2's name", false);
+    t.given(0x004FFD30, k_texts + 0x80, "the name of save file 1");
+    t.given(0x004FFD2C, k_texts + 0xA0, "the name of save file 2");
+    t.chosen(0x004FFCDC, 4, "the options page's row 0: save through the entry flow");
+    t.chosen(0x004FFCD8, 2, "the options page's row 1: load through the load flow");
+    for (uint32_t a = 0x004FFD34; a <= 0x004FFDDC; a += 4) t.chosen(a, 4, "every exit of the card flows goes to the entry and exit flow");
+    return t.w;
+}
+
+}  // namespace
+
+const std::vector<DiscWord>& words() {
+    static const std::vector<DiscWord> table = build();
+    return table;
+}
+
+std::vector<uint8_t> executable(const std::vector<Gap>& without) {
+    std::vector<uint8_t> data(k_bss_start - k_data_base, 0);
+    for (const DiscWord& d : words()) {
+        bool left_out = false;
+        for (const Gap& g : without) left_out |= d.address >= g.from && d.address < g.to;
+        if (!left_out) memcpy(&data[d.address - k_data_base], &d.value, 4);
+    }
+    fixtures::ReleaseElf spec;
+    spec.release = 0;
+    spec.more.push_back({1, k_data_base, data, k_bss_end - k_data_base});
+    return fixtures::release_elf(spec);
+}
+
+std::vector<uint8_t> file_bytes(uint32_t index) { return archive().at(index); }
+
+fixtures::AdxFile music() {
+    fixtures::AdxFile a;
+    a.channels = 1;
+    a.total = 32 * 400;
+    a.blocks = adx_test::random_blocks(400, 40);
+    return a;
+}
+
+// The reference decode from a zero history with the prediction of a 500 Hz cutoff at 44100 Hz.
+std::vector<int16_t> music_samples() {
+    const fixtures::AdxFile a = music();
+    int32_t low[16], p1 = 0, p2 = 0;
+    for (int32_t i = 0; i < 16; ++i) low[i] = i < 8 ? i : i - 16;
+    std::vector<int16_t> out =
+        adx_test::reference_decode(a.blocks.data(), (uint32_t)a.blocks.size() / 18, 18, 7334, -3283, low, &p1, &p2);
+    out.resize(a.total);
+    return out;
+}
+
+std::vector<uint8_t> icon_model() {
+    std::vector<uint8_t> b(1008);  // whole 16-byte rows: the package entry holds nothing else
+    for (uint32_t k = 0; k < b.size(); ++k) b[k] = (uint8_t)(k * 11 + 3);
+    return b;
+}
+
+std::vector<uint8_t> card_package() {
+    return resource_package({icon_model(), resource_package(std::vector<std::vector<uint8_t>>(k_variants, message_table()))});
+}
+
+std::vector<uint8_t> movie(const std::string& folder) {
+    std::ifstream in(folder + "/video.mpg", std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> image(const std::vector<uint8_t>& movie) {
+    std::vector<fixtures::IsoFile> files = {
+        {"SYSTEM.CNF", fixtures::bytes("BOOT2 = cdrom0:\\SLES_908.17;1\r\nVER = 1.00\r\n")},
+        {"FILES.LST", fixtures::bytes("GAME.AFS\n")},
+        {"GAME.AFS", afs()},
+    };
+    if (!movie.empty()) files.push_back({"OPEN.MPG", movie});
+    return fixtures::build_iso(files);
+}
+
+}  // namespace road_disc

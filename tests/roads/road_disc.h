@@ -1,0 +1,76 @@
+// The one disc of the boot and of every road: a small ISO holding SYSTEM.CNF, the disc archive
+// with its list file, a movie, and a European executable laid out as the release (its entry at the
+// start-up code, the call sites the port's hooks know) whose data segment carries the class tables
+// and guest data words that the code along the boot and the roads reads.
+//
+// Every word stands in one table (road_disc.cpp), each with the reading it was taken from: the
+// function a slot holds and what it is, or what a data word is for the code that reads it. The
+// few words that nothing in the program's code fixes and that the roads need to run on are marked
+// there as chosen, with why.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/adx_builder.h"
+
+namespace road_disc {
+
+// The data segment: from the end of the text up to the zero-filled area, which the segment's
+// memory size covers up to its end.
+inline constexpr uint32_t k_data_base = 0x003C0000;
+inline constexpr uint32_t k_bss_start = 0x00500080;
+inline constexpr uint32_t k_bss_end = 0x0053C100;
+
+// The 44 static initialisers in the order of the constructor list at 0x4C86C0.
+extern const uint32_t k_initialisers[44];
+
+struct DiscWord {
+    uint32_t address;
+    uint32_t value;
+    const char* reading;  // where the value comes from
+    bool chosen;          // disc data that no code fixes, chosen for the roads (the reading says why)
+};
+
+// The table: every word of the executable's data segment that is not zero.
+const std::vector<DiscWord>& words();
+
+// A stretch of the table left out (zero), for the roads that show where the program stops without
+// it: [from, to).
+struct Gap {
+    uint32_t from, to;
+};
+
+// The executable: the table's words in its data segment, less the gaps.
+std::vector<uint8_t> executable(const std::vector<Gap>& without = {});
+
+// The archive files the roads read, by file index (the AFS file of the disc archive is index - 1).
+inline constexpr uint32_t k_named_file = 3;        // asked for by name
+inline constexpr uint32_t k_bank_file = 5;         // the sound bank
+inline constexpr uint32_t k_music_file = 40;       // outside the files with a gain of their own
+inline constexpr uint32_t k_package_file = 12592;  // the memory-card task's package (European)
+// The name the game module asks for, and where the executable holds it.
+inline constexpr const char* k_asked_name = "road\\file.bin";
+inline constexpr uint32_t k_asked_name_address = 0x00430100;
+// The save's title, as the icon descriptor carries it.
+inline constexpr const char* k_save_title = "ROAD SAVE";
+
+// The bytes of an archive file of the disc.
+std::vector<uint8_t> file_bytes(uint32_t index);
+// The music file, and its samples as the ADX block decode gives them.
+fixtures::AdxFile music();
+std::vector<int16_t> music_samples();
+// The memory-card task's package: entry 0 the icon model (save file 1), entry 1 the caption data;
+// and the icon model's bytes, as the save writes them to the card.
+std::vector<uint8_t> card_package();
+std::vector<uint8_t> icon_model();
+
+// The movie the flow's first state plays (OPEN.MPG): the devices tests' one-second 160 x 112
+// MPEG-2 stream, from the folder the build makes it in; empty when it is not there.
+std::vector<uint8_t> movie(const std::string& folder);
+
+// The image: SYSTEM.CNF (which names SLES_908.17), the archive with its list file, and the movie
+// when one is given.
+std::vector<uint8_t> image(const std::vector<uint8_t>& movie = {});
+
+}  // namespace road_disc
