@@ -5,10 +5,11 @@
 // engine's threads (the interrupt dispatcher, the EngineObject, the pad device and the movie
 // manager) each in its own run loop, the frame step on every frame message with the draws of the
 // engine's layers, and the top-level flow's first states: the boot state (the sound bank from the
-// disc's archive, the sprite system), the movie state (its movie from the disc, then state 7) and
-// the state that follows it (state 7, the item menu, which waits for the pads). A --press START
-// while a movie plays reaches the movie task's step through the pad device and the frame core's
-// pad block, and the flow goes on at once; CIRCLE closes the item menu into the movie state.
+// disc's archive, the sprite system), then the variant select (its pictures from the disc's
+// archive, a fade from black, a bobbing highlighted row), which waits for the player's choice.
+// With presses: CROSS confirms the variant, the select fades out, releases its objects and ends,
+// and the flow rebuilds its text data and goes on to the movie state (its movie from the disc,
+// which START skips), then to the item menu, which CIRCLE closes into the variant select again.
 //
 // The test prints the count of distinct guest functions the run traced.
 #include <gtest/gtest.h>
@@ -150,23 +151,24 @@ int thread_of(const std::vector<Traced>& trace, const std::string& name) {
     return -1;
 }
 
+// How far the run went: the distinct guest functions it traced and the frame records it closed.
+void print_counts(const std::vector<Traced>& trace, const std::string& frames) {
+    std::set<std::string> distinct;
+    for (const Traced& t : trace) distinct.insert(t.name);
+    size_t records = 0;
+    std::istringstream in(frames);
+    std::string line;
+    while (std::getline(in, line)) records += !line.empty() && isdigit((unsigned char)line[0]);
+    printf("boot: %zu distinct guest functions ran in %u vertical blanks, %zu frame records\n", distinct.size(), k_blanks,
+           records);
+}
+
 TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
     const BootRun r = run(k_blanks, "");
     ASSERT_EQ(r.status, 0) << r.output;  // the shot ended the run: no fatal dump, no hang
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output;
-    // The end of the run completed the sound output's WAV dump: its data size is what follows the
-    // header.
-    {
-        const std::string wav = read(dir_ + "/sound.wav");
-        ASSERT_GT(wav.size(), 44u);
-        uint32_t data = 0;
-        memcpy(&data, wav.data() + 40, 4);
-        EXPECT_EQ(data, wav.size() - 44);
-    }
     const std::vector<Traced> trace = trace_of(r.output);
-    std::set<std::string> distinct;
-    for (const Traced& t : trace) distinct.insert(t.name);
-    printf("boot: %zu distinct guest functions ran in %u vertical blanks\n", distinct.size(), k_blanks);
+    print_counts(trace, r.frames);
 
     for (const char* line : {
              "Astreon: The Nocthar (Europe, SLES-90817): recognised by its layout",
@@ -251,54 +253,77 @@ TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
         successive += closed[i] == closed[i - 1] + 1;
     }
     EXPECT_GE(successive, 10u) << r.frames;
-    unsigned drawn = 0;
+    // The variant select's elements among the draws: its background, its four offered rows, the
+    // highlighted row's caption and the fade.
+    unsigned drawn = 0, most = 0;
     {
         std::istringstream in(r.output);
         std::string line;
         while (std::getline(in, line)) {
             unsigned frame = 0, draws = 0, vertices = 0;
             if (sscanf(line.c_str(), "[gpu] frame %u: %u draws, %u verts", &frame, &draws, &vertices) == 3 && draws > 0 &&
-                vertices > 0)
+                vertices > 0) {
                 ++drawn;
+                most = std::max(most, draws);
+            }
         }
     }
     EXPECT_GE(drawn, 1u) << r.output;
+    EXPECT_GE(most, 6u) << r.output;
 
     // The flow's first states, in this order: the boot state loads the sound bank (its upload to
-    // the sound driver's server) and builds the sprite system; the movie state builds the movie
-    // task, whose step plays the disc's movie to its end and ends the task, which the flow
-    // deletes; state 7 runs the item-menu state, which builds the menu and its task, whose
-    // per-frame method then reads the pads every frame while no button comes.
+    // the sound driver's server) and builds the sprite system; the variant select is built and
+    // added as the flow's child, its step builds its pictures, elements and fade from the disc's
+    // package and lays its rows out, its fade from black runs to its end and is hidden, and the
+    // highlighted row bobs while the step reads the pads every frame and no choice comes.
     want = {"func_0013D450+0x3c", "func_0013D2F0", "func_001B62D0", "func_001B60C0", "func_0030C930",
-            "func_0013D450+0x130", "func_0013CB90", "func_002C3900", "func_002C3740", "func_002C3670",
-            "func_0013D450+0x4c", "func_0013D140", "func_0013BE10", "func_0013BCD0", "func_0013C2A0", "func_0013BE40"};
+            "func_0013D450+0x6c", "func_002C1F90", "func_002C0A60", "func_002C17E0", "func_00173380",
+            "func_00173310", "func_002C1310", "func_00172DE0", "func_001734B0", "sinf"};
     at = 0;
     for (const Traced& t : trace)
         if (at < want.size() && t.thread == engine && t.name == want[at]) ++at;
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
-    const size_t bank = r.output.find("] fn 32 (1056 bytes in, 32 out)");
-    EXPECT_NE(bank, std::string::npos) << r.output;
-    EXPECT_LT(bank, r.output.find("playing OPEN.MPG")) << r.output;
-    std::vector<unsigned> played, ended;
-    for (const auto& [v, text] : tagged(r.output, "movie")) {
-        if (text == "playing OPEN.MPG") played.push_back(v);
-        if (text.rfind("ended at 1.0 s", 0) == 0) ended.push_back(v);
-    }
-    ASSERT_EQ(played.size(), 1u) << r.output;
-    ASSERT_EQ(ended.size(), 1u) << r.output;
-    EXPECT_LT(played[0], ended[0]);
-    EXPECT_EQ(thread_of(trace, "func_0013C360"), -1) << "the menu was closed without a press";
+    EXPECT_NE(r.output.find("] fn 32 (1056 bytes in, 32 out)"), std::string::npos) << r.output;
+    EXPECT_EQ(thread_of(trace, "func_0013DFC0"), engine);
+    for (const char* name : {"func_0023FC00", "func_00173230", "func_002C1E00"})
+        EXPECT_EQ(thread_of(trace, name), -1) << name << ": the variant was chosen without a press";
+    EXPECT_TRUE(tagged(r.output, "movie").empty()) << r.output;
 }
 
-// START and CIRCLE pressed in turn every few vertical blanks: the movie task's step reads START
-// from the frame core's pad block and skips its movie; the item-menu state reads CIRCLE, closes
-// the menu and goes on to state 4, whose movie state plays the movie again.
+// CROSS with CIRCLE, then START, pressed in turn every few vertical blanks: the variant select
+// takes CROSS, plays its confirm sound, stores the variant, fades out, releases its objects and
+// ends; the flow deletes it, rebuilds its text data and runs the movie state, whose movie task's
+// step reads START from the frame core's pad block and skips its movie; the item-menu state then
+// reads CIRCLE (before the menu's own task would see CROSS), closes the menu and goes on to the
+// variant select again.
 TEST_F(Boot, APressReachesTheFlowThroughThePads) {
     std::string script;
     for (unsigned v = 40; v + 20 < k_blanks; v += 12)
-        script += (script.empty() ? "" : ",") + std::to_string(v) + ":START:4," + std::to_string(v + 6) + ":CIRCLE:4";
+        script += (script.empty() ? "" : ",") + std::to_string(v) + ":CROSS:4," + std::to_string(v) + ":CIRCLE:4," +
+                  std::to_string(v + 6) + ":START:4";
     const BootRun r = run(k_blanks, "--press " + script);
     ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output;
+    // The end of the run completed the sound output's WAV dump, which the movie opened: its data
+    // size is what follows the header.
+    {
+        const std::string wav = read(dir_ + "/sound.wav");
+        ASSERT_GT(wav.size(), 44u);
+        uint32_t data = 0;
+        memcpy(&data, wav.data() + 40, 4);
+        EXPECT_EQ(data, wav.size() - 44);
+    }
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames);
+    const int engine = thread_of(trace, "func_002A7900");
+    std::vector<std::string> want = {
+        "func_0013D450+0x6c", "func_002C0A60", "func_001B5FF0", "func_0023FC00", "func_00173230",
+        "func_0013C490", "func_002C1E00", "func_002C1F10", "func_00139140", "func_0013D450+0x130", "func_0013CB90",
+        "func_002C3740", "func_0013D450+0x4c", "func_0013D140", "func_0013C360", "func_0013C320"};
+    size_t at = 0;
+    for (const Traced& t : trace)
+        if (at < want.size() && t.thread == engine && t.name == want[at]) ++at;
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
     unsigned played = 0, skipped = 0;
     bool playing = false;
     for (const auto& [v, text] : tagged(r.output, "movie")) {
@@ -309,11 +334,10 @@ TEST_F(Boot, APressReachesTheFlowThroughThePads) {
         }
         if (text.rfind("ended at", 0) == 0) playing = false;
     }
+    // The movie again after the item menu has gone back to the variant select and that was chosen
+    // once more.
     EXPECT_GE(played, 2u) << r.output;
     EXPECT_GE(skipped, 1u) << r.output;
-    const std::vector<Traced> trace = trace_of(r.output);
-    const int engine = thread_of(trace, "func_002A7900");
-    for (const char* name : {"func_0013E020", "func_0013C360", "func_0013C320"}) EXPECT_EQ(thread_of(trace, name), engine) << name;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The road of one movie: the game's movie request plays a small movie from the ISO to its first
 // picture and its end. The top-level flow (frame_core) runs its movie state, as its jump table
-// sends it there: it builds the movie task (menu_screens), selects movie 0 and adds the task as
+// sends it there once the variant select before it (front_end) has taken the press of CROSS that
+// the road makes: it builds the movie task (menu_screens), selects movie 0 and adds the task as
 // its child; the game's task scheduler (frame_core) steps the task, whose step is the runtime's
 // movie player (devices/movie): it takes the movie's name from the movie name table, finds the
 // file on the disc image (devices/disc) and plays it with FFmpeg on the "movie" thread, while the
@@ -23,6 +24,8 @@ using namespace road_machine;
 using namespace road_disc;
 
 constexpr u32 k_task_table = 28, k_flow = 4;  // the flow task in the system's task table
+constexpr u32 k_movie_task_table = 0x004DC320, k_variant_select_table = 0x004DC130;
+constexpr u16 k_variant_choosing = 20;  // the variant select's state while it takes the pad
 
 void watch_the_movie(GuestContext* ctx) {
     const u32 flow = ld<u32>(ctx, system_member(ctx, k_task_table) + k_flow);
@@ -30,11 +33,20 @@ void watch_the_movie(GuestContext* ctx) {
     s32 width = 0, height = 0;
     u32 serial = 0;
     std::vector<u8> picture(1024 * 1024 * 4);
+    bool pressed = false;
     while (frames < 900) {
         ++frames;
         next_frame(ctx);
-        if (task == 0 && ld<u32>(ctx, flow + 64) != 0) {
-            task = ld<u32>(ctx, flow + 64);
+        const u32 child = ld<u32>(ctx, flow + 64);
+        // CROSS once the variant select takes the pad.
+        if (!pressed && child != 0 && ld<u32>(ctx, child + 56) == k_variant_select_table &&
+            ld<u16>(ctx, child) == k_variant_choosing) {
+            press("CROSS", 2, 10);
+            pressed = true;
+            ev("the variant select takes the pad");
+        }
+        if (task == 0 && child != 0 && ld<u32>(ctx, child + 56) == k_movie_task_table) {
+            task = child;
             ev("the flow's movie state built the movie task: movie %u", ld<u16>(ctx, task + 64));
         }
         if (!first_picture && movie_frame_get(picture.data(), 1024 * 1024, &width, &height, &serial) && serial != 0) {
@@ -53,7 +65,7 @@ using MovieRoad = road_machine::RoadTest;
 TEST_F(MovieRoad, TheGamesMovieRequestPlaysAMovieFromTheDiscToItsFirstPictureAndItsEnd) {
     if (movie(KVORAN_ROAD_MOVIES).empty()) GTEST_SKIP() << "no movie stream (ffmpeg missing at build time)";
     EXPECT_EXIT(run(watch_the_movie), ::testing::ExitedWithCode(0),
-                in_order({"event: system up after [0-9]+ frames",
+                in_order({"event: system up after [0-9]+ frames", "event: the variant select takes the pad",
                           "event: the flow's movie state built the movie task: movie 0",
                           "event: first picture 160x112, movie task step 1", "ended at [0-9.]+ s",
                           "event: the flow went on to state 7 with its child deleted",

@@ -18,11 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "display/display.h"
-#include "display/input.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/guest.h"
-#include "platform/platform.h"
 #include "runtime/guest.h"
 #include "runtime/interrupts.h"
 #include "tests/roads/road_machine.h"
@@ -47,24 +44,12 @@ constexpr u32 CROSS = 0x4000;
 // frame steps can take more than one blank each.
 constexpr s32 PRESS_DELAY = 30, PRESS_LENGTH = 60;
 
-// The display loop's input poll, as often as the window's loop would run it.
-void feed_input(void*) {
-    for (;;) {
-        input_poll();
-        platform::sleep_ns(1000000);
-    }
-}
-
 void pads_module(GuestContext* ctx) {
     ev("ports %u slots %u", ld<u32>(ctx, PAD_PORT_COUNT), ld<u32>(ctx, PAD_SLOT_COUNT));
     const u32 pads = call(ctx, func_00138DE0, k_site);
 
-    // The script, complete before its reader starts: CROSS from a while after now.
-    const u32 start = vblank_count() + PRESS_DELAY;
-    char script[64], bad[64] = "";
-    snprintf(script, sizeof script, "%u:CROSS:%d", start, PRESS_LENGTH);
-    if (parse_press_script(script, bad, sizeof bad) != 0) ev("script refused");
-    platform::start_thread(feed_input, nullptr, 0, "main");
+    // CROSS from a while after now.
+    const u32 start = press("CROSS", PRESS_DELAY, PRESS_LENGTH);
 
     // Frames. The SDK's pad library reads the block the service wrote at the vertical blank, and
     // the game asks for the pad words the PadTask's step took from the engine's pad device.

@@ -1,9 +1,12 @@
 #include "tests/roads/road_disc.h"
 
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "tests/fixtures/iso_builder.h"
 #include "tests/fixtures/release_elf.h"
@@ -90,10 +93,9 @@ std::vector<uint8_t> message_table() {
 // The game's resource variants: the caption data holds a message table for each.
 constexpr uint32_t k_variants = 7;
 
-// The caption's frame picture: a 32-bit TIM2 picture of eleven square cells of side 8 in a row
-// (the nine frame cells and the part's two elements).
-std::vector<uint8_t> frame_picture() {
-    constexpr uint32_t side = 8, width = 11 * side, image = width * side * 4;
+// A 32-bit TIM2 picture of that size, its texels a pattern of the shade.
+std::vector<uint8_t> tim2_picture(uint32_t width, uint32_t height, uint32_t shade) {
+    const uint32_t image = width * height * 4;
     std::vector<uint8_t> b = {'T', 'I', 'M', '2', 4, 0, 1, 0};
     b.resize(16, 0);
     le32(b, 48 + image);  // the picture's total size
@@ -103,15 +105,29 @@ std::vector<uint8_t> frame_picture() {
     le16(b, 0);   // colours
     b.insert(b.end(), {0, 1, 0, 3});  // format, one mipmap level, no colour table, 32-bit pixels
     le16(b, width);
-    le16(b, side);
+    le16(b, height);
     b.resize(16 + 48, 0);
-    for (uint32_t k = 0; k < image; ++k) b.push_back((uint8_t)(k % 4 == 3 ? 0x80 : k * 5));
+    for (uint32_t k = 0; k < image; ++k) b.push_back((uint8_t)(k % 4 == 3 ? 0x80 : k * 5 + shade));
     return b;
+}
+
+// The caption's frame picture: eleven square cells of side 8 in a row (the nine frame cells and
+// the part's two elements).
+std::vector<uint8_t> frame_picture() { return tim2_picture(11 * 8, 8, 0); }
+
+// The variant select's pictures (archive file 12623): the seven rows, the seven captions and
+// fifteen more, each a small picture of its own shade.
+constexpr uint32_t k_variant_select_file = 12623;
+std::vector<uint8_t> variant_select_package() {
+    std::vector<std::vector<uint8_t>> pictures;
+    for (uint32_t i = 0; i < 29; ++i) pictures.push_back(tim2_picture(32, i >= 7 && i < 14 ? 24 : 16, 9 * i));
+    return resource_package(pictures);
 }
 
 // The archive: a package magic and an empty package, the whole-file loads of the subsystem
 // creation (files 1560 and 2225 + the variant's offset, the variant package holding the caption's
-// frame picture as its entry 0), the named file, the bank, the music and the card task's package.
+// frame picture as its entry 0), the named file, the bank, the music, the card task's package and
+// the variant select's pictures.
 std::map<uint32_t, std::vector<uint8_t>> archive() {
     std::map<uint32_t, std::vector<uint8_t>> f;
     f[1] = pattern(1, 2048);
@@ -123,6 +139,7 @@ std::map<uint32_t, std::vector<uint8_t>> archive() {
     f[1560] = pattern(1560, 3000);
     f[2225] = resource_package({frame_picture()});
     f[k_package_file] = card_package();
+    f[k_variant_select_file] = variant_select_package();
     return f;
 }
 
@@ -180,6 +197,7 @@ const TaskStep k_task_steps[] = {
     {0x004DC320, 0x002C3740, "the movie task +68: its step, the movie player"},
     {0x004DC980, 0x002D9C50, "SaveFlow (the memory-card task) +68: its step"},
     {0x004C8910, 0x0013C2A0, "ItemMenuTask +68: func_0013C2A0, its per-frame method"},
+    {0x004DC130, 0x002C0A60, "VariantSelectTask +68: func_002C0A60, its per-frame step"},
 };
 
 // Where the executable's own texts lie: a stretch of the data no code addresses.
@@ -368,16 +386,26 @@ std::vector<DiscWord> build() {
     t.given(0x004DAFD0 + 8, 0x002B13D0, "TestStatePacket +8: deleting destructor");
     t.given(0x004DAF90 + 8, 0x002B1020, "BlendStatePacket +8: func_002B1020, its destructor");
     t.given(0x004DAF90 + 16, 0x002B0F40, "BlendStatePacket +16: func_002B0F40, its send");
+    // The packets' change notification (+12), called after their setters: no function is given
+    // for it in the plain packet classes.
     t.chosen(0x004DAFD0 + 12, 0x00139830,
-             "TestStatePacket +12, which the element layer's reset calls last: the task base's method that returns at "
-             "once (no function is fixed for the slot)");
+             "TestStatePacket +12, the change notification, which the element layer's reset calls last: the task "
+             "base's method that returns at once (no function is fixed for the slot)");
+    t.chosen(0x004DAF90 + 12, 0x00139830,
+             "BlendStatePacket +12, the change notification, which the elements' once-only call makes: the task base's "
+             "method that returns at once, as the TestStatePacket's");
+    t.chosen(0x004DAF30 + 12, 0x00139830,
+             "ImageUploadPacket +12, the change notification, which the texture's transfer reset makes: as the "
+             "TestStatePacket's");
 
     // ---- The sound and movie layer ----
     t.given(0x004DADF0 + 8, 0x002AD5C0, "FileSource +8: func_002AD5C0, its destructor (the name block freed)");
     t.given(0x004DADF0 + 16, 0x002AD5B0, "FileSource +16: func_002AD5B0, the open-argument query of a plain FileSource (the name)");
     t.given(0x004DA390 + 8, 0x0029D520, "PartitionFileSource +8: func_0029D520, its deleting destructor");
     t.given(0x004DA390 + 16, 0x0029D500, "PartitionFileSource +16: func_0029D500, the open argument (the packed partition id)");
-    t.chosen(0x004DA390 + 12, 0x0029E330, "PartitionFileSource +12, the kind query (1, a file of an AFS partition): the layer's function that returns 1 (no function of the class is given for it)");
+    t.given(0x004DA390 + 12, 0x0029E330,
+            "PartitionFileSource +12, the kind query, which answers 1 (a file of an AFS partition): func_0029E330, the "
+            "ADX layer's function that returns 1");
     t.given(0x004DA3B0 + 8, 0x0029D8E0, "AdxfAfsFile +8: func_0029D8E0, its destructor");
     t.given(0x004DA3B0 + 12, 0x0029D860, "AdxfAfsFile +12: func_0029D860, the open of the partition file");
     t.given(0x004DA3B0 + 20, 0x0029DB00, "AdxfAfsFile +20: func_0029DB00, the file size in bytes");
@@ -387,16 +415,19 @@ std::vector<DiscWord> build() {
     t.given(0x004CD850 + 12, 0x001B6510, "SoundBank +12: func_001B6510, the initialisation with a voice slot count");
     t.given(0x004CD8D0 + 8, 0x001B7B20, "the stream channel +8: func_001B7B20, its deleting destructor");
     t.given(0x004DA368 + 8, 0x0029D3A0, "the stream wrapper +8: func_0029D3A0, its deleting destructor");
-    t.chosen(0x003EDBEC, 1,
-             "ADX library's server registration count: the library registers its servers separately (class 2 ADXT, class "
-             "4 ADX); with one registration in class 5 alone, the disc archive's blocking load never ends");
-    t.chosen(0x003FAE1C, 1, "command-buffer exchanges may send (the ADX library's finish clears it)");
+    t.given(0x003EDBEC, 1,
+            "ADX library's split-registration switch: 1, the servers each on the thread of its class (2 ADXT, 4 ADX); "
+            "the partition load waits on the game's thread for the servers that advance it, which one combined "
+            "server in class 5, run only by the frame operation, never would");
+    t.given(0x003FAE1C, 1,
+            "command-buffer exchanges may send: 1 outside the ADX library's finish, which holds it at 0 only while it "
+            "runs");
     t.chosen(0x003F91F4, 0, "ADX stream handles: ADXT's range");
     t.chosen(0x003F91F8, 24, "ADX stream handles: ADXT's range");
     t.chosen(0x003F91FC, 24, "ADX stream handles: ADXF's range");
     t.chosen(0x003F9200, 16, "ADX stream handles: ADXF's range");
     t.chosen(0x003FA148, 0x7FFFFFFF, "the file starts' end position: past any file");
-    t.chosen(0x004FF994, 3, "three stream channels, as the add and remove limits expect");
+    t.given(0x004FF994, 3, "the stream channel count: three, which the add (up to four) and the remove (down to three) keep");
     for (uint32_t i = 0; i < 16; ++i) t.chosen(0x004AA458 + 4 * i, i < 8 ? i : i - 16, "ADX low-nibble table: the nibble read as a signed number");
     const uint32_t end_of_input[5] = {0x002597F8, 0x002597F8, 0x00259820, 0x00259828, 0x002597F8};
     for (uint32_t i = 0; i < 5; ++i)
@@ -450,18 +481,27 @@ std::vector<DiscWord> build() {
                      "returns at once (no function is fixed for these slots)");
     }
     t.given(0x004DC320 + 44, 0x002C3670, "the movie task +44: its deletion by the top-level flow");
+    t.chosen(0x00495040, 0x3D4CCCCD,
+             "the fade rate of the screens' fades: 0.05 a frame factor, the step the fade's own initialisation sets (a "
+             "fade of twenty frames)");
+    t.chosen(0x004FFCCC, 0x43B40000,
+             "the variant select's bobbing wrap angle: 360.0 degrees, a whole turn of the highlighted row's bob");
+    t.given(0x004DC130 + 44, 0x002C1F10, "VariantSelectTask +44: func_002C1F10, its destructor (the Task's deleting slot)");
     t.given(0x004C8910 + 44, 0x0013BBE0, "ItemMenuTask +44: func_0013BBE0, its destructor (the Task's deleting slot)");
     t.given(0x004C88E8 + 8, 0x0013C360, "ItemMenu +8: func_0013C360, its destroy (through its table at +24)");
 
     // The flow's jump table: state 1 (the state the preparation sets) runs the boot state, which
-    // loads the sound bank and ends in state 4 (the European release code); state 4 runs the movie
-    // state, which plays movie 0 and goes on to state 7; state 7 runs the item-menu state, which
-    // CIRCLE closes into state 4; every other state goes on to state 1.
+    // loads the sound bank and ends in state 4 (the European release code); state 4 runs the
+    // variant select, after which the flow rebuilds its text data and goes on to state 5 (the
+    // Japanese boot state, which sets the variant itself, goes to state 5 straight away); state 5
+    // runs the movie state, which plays movie 0 and goes on to state 7; state 7 runs the item-menu
+    // state, which CIRCLE closes into state 4; every other state goes on to state 1.
     for (uint32_t s = 0; s < 18; ++s)
-        t.chosen(0x00418950 + 4 * s, 0x0013D450 + (s == 1 ? 0x3Cu : s == 4 ? 0x130u : s == 7 ? 0x4Cu : 0x5Cu),
+        t.chosen(0x00418950 + 4 * s, 0x0013D450 + (s == 1 ? 0x3Cu : s == 4 ? 0x6Cu : s == 5 ? 0x130u : s == 7 ? 0x4Cu : 0x5Cu),
                  "top-level flow's jump table (disc data, the states told by their case entries): state 1 runs the boot "
-                 "state (the sound bank, then state 4), state 4 the movie state (a movie, then state 7), state 7 the "
-                 "item-menu state (CIRCLE closes it into state 4), every other state goes on to state 1");
+                 "state (the sound bank, then state 4), state 4 the variant select (then the text data again and state "
+                 "5, where the Japanese boot state goes without a choice), state 5 the movie state (a movie, then state "
+                 "7), state 7 the item-menu state (CIRCLE closes it into state 4), every other state goes on to state 1");
     t.chosen(0x004FFCD0, k_names + 0x80, "the movie name table: movie 0 is the disc's OPEN.MPG");
     t.text(k_names + 0x80, "OPEN.MPG", "the movie name table's movie 0", true);
 
@@ -473,9 +513,9 @@ std::vector<DiscWord> build() {
     t.given(0x004C9730 + 28, 0x00157110, "ArchiveFile +28: close");
     t.given(0x004C9730 + 32, 0x001570E0, "ArchiveFile +32: size");
     t.given(0x004C96B0 + 12, 0x00157510, "ResourcePackage +12: func_00157510, the open by index (its callers pass file indices)");
-    t.chosen(0x004C96B0 + 8, 0x001575C0,
-             "ResourcePackage +8, its deleting destructor: the archive file's, which closes it and frees it (no "
-             "function of its own is fixed)");
+    t.given(0x004C96B0 + 8, 0x0013D060,
+            "ResourcePackage +8: func_0013D060, its deleting destructor (the view reset, the archive file's destructor, "
+            "then freed)");
     t.given(0x004C96B0 + 20, 0x001572D0, "ResourcePackage +20: the archive file's start of the read");
     t.given(0x004C96B0 + 24, 0x00156B00, "ResourcePackage +24: func_00156B00, its finish-load step (1 while a read is in progress)");
     t.given(0x004C96B0 + 28, 0x00157110, "ResourcePackage +28: the archive file's close");
@@ -518,22 +558,23 @@ std::vector<DiscWord> build() {
     t.chosen(0x004DC980 + 104, 0x002D9CD0, "SaveFlow +104, its clean-up: as its set-up");
     // The RootObject's own methods over its state word and its hidden byte (+8): slot +28 sets the
     // byte (called with 1 when a fade ends), slot +32 is the query made before drawing, which
-    // answers the byte. The holding classes' root parts inherit them.
-    for (uint32_t root : {0x004C8A90u, 0x004C8E44u, 0x004C9144u}) {
+    // answers the byte, and slot +24 the readiness query over the state word. The holding classes'
+    // root parts (the element layer's, the sprite and rectangle elements') inherit them.
+    for (uint32_t root : {0x004C8A90u, 0x004C8E44u, 0x004C9144u, 0x004C9004u}) {
         if (root != 0x004C9144) t.given(root + 28, 0x0013C4E0, "RootObject part +28: func_0013C4E0, the hidden-byte setter (u8 +8)");
         t.given(root + 32, 0x0013C4F0, "RootObject part +32: func_0013C4F0, the query before drawing (answers u8 +8)");
+        t.given(root + 24, 0x0013C490,
+                "RootObject part +24, the readiness query (non-zero = ready): func_0013C490, 1 when the draw entry is "
+                "idle or retired");
     }
     // The ElementLayer's StatePacket part, over the StatePacket's table layout: its adjusting
     // entries to the destructor (+8) and to the draw (+16, the send of a packet).
     t.given(0x004C8E30 + 8, 0x0014ED70, "ElementLayer's StatePacket part +8: func_0014ED70, to the destructor");
     t.given(0x004C8E30 + 16, 0x0014ED50, "ElementLayer's StatePacket part +16: func_0014ED50, to the draw");
-    t.chosen(0x004C8E30 + 12, 0x0014ED60,
-             "ElementLayer's StatePacket part +12: func_0014ED60, its third adjusting entry (the empty method), in the "
-             "part's one slot left");
+    t.given(0x004C8E30 + 12, 0x0014ED60,
+            "ElementLayer's StatePacket part +12, the packet family's change notification: func_0014ED60, to the "
+            "layer's empty method (the part's third entry)");
     t.given(0x004C9144 + 28, 0x0013C4E0, "sprite element's RootObject part +28: func_0013C4E0, the root's hidden-flag setter (u8 +8)");
-    t.chosen(0x004C90D0 + 20, 0x0014E1C0,
-             "sprite element +20, which owners call right after construction: the class's reset (the owner resets a "
-             "new element before it shows it)");
     for (uint32_t i = 0; i < 9; ++i)
         t.chosen(0x004A9180 + 4 * i, 0x00229CF0 + 0x20 * i,
                  "nine-slice layout's case table: the case entries in their address order, element i to the i-th entry "
@@ -542,21 +583,42 @@ std::vector<DiscWord> build() {
              "the labelled window's widget +152, the fade level (read back through +156 as the opacity): the widget's "
              "opacity forwarder, which sets the active part's");
     t.chosen(0x004DC9F0 + 152, 0x002285F0, "the yes/no window's widget +152, the fade level: the same reading as the labelled window's");
+    t.given(0x004DC9F0 + 180, 0x00227260,
+            "the yes/no window +180, the item creation (widget, item text list, record; returns the item array and "
+            "sets the count): func_00227260, the menu widget's, which the window does not replace");
     for (uint32_t slot : {56u, 64u, 72u, 76u}) {
         t.chosen(0x004DBC40 + slot, 0x00139830, "the labelled window's task slots: the task base's method that returns at once");
         t.chosen(0x004DC9F0 + slot, 0x00139830, "the yes/no window's task slots: the task base's method that returns at once");
     }
-    t.chosen(0x004DBB80 + 180, 0x00144AD0,
-             "the caption's text window part +180, the message selection: the text window's message selection");
-    t.chosen(0x004DBB88 + 116, 0x00145E50, "the caption's text element part +116, the canvas clear: the text element's own");
+    t.given(0x004DBB80 + 180, 0x00144AD0,
+            "the caption's text window part +180, the message selection: func_00144AD0, the text window's, which the "
+            "caption does not replace");
+    t.given(0x004DBB88 + 116, 0x00145E50,
+            "the caption's text element part +116, the canvas clear: func_00145E50, the text element's, which the "
+            "caption does not replace");
+    t.given(0x004DBB80 + 156, 0x002BB6E0,
+            "the caption +156, its disposal (the release calls it with 1): func_002BB6E0, the labelled window's "
+            "destructor");
     const uint32_t gs_clut[][2] = {{8, 0x002ADAF0}, {16, 0x002ADA40}, {20, 0x002AD9B0}, {32, 0x002AD700}};
     for (const auto& [slot, function] : gs_clut)
         t.given(0x004DAE10 + slot, function, "GS CLUT: deleting destructor, attach of a shared buffer, release, send");
-    const uint32_t cases[][2] = {{2, 0x00130C14},  {5, 0x00130C2C},  {6, 0x00130C50},  {7, 0x00130C88},
-                                 {10, 0x00130CF4}, {11, 0x00130CBC}, {12, 0x00130CD8}, {14, 0x00130D68}};
-    for (const auto& [code, entry] : cases)
+    // The memory-card client's request jump table: each request code the game posts to the
+    // dispatcher's case of the same card operation (the request functions name the operation of
+    // their code). Codes 7 and 11 (create a file, create a directory) go to the two create cases,
+    // which make the same call.
+    const struct { uint32_t code, entry; const char* reading; } cases[] = {
+        {2, 0x00130C14, "memory-card request jump table: code 2, the card information, to the get-information case"},
+        {5, 0x00130C2C, "memory-card request jump table: code 5, read a file, to the read case"},
+        {6, 0x00130C50, "memory-card request jump table: code 6, write a file, to the write case"},
+        {10, 0x00130CF4, "memory-card request jump table: code 10, list a directory, to the list case"},
+        {12, 0x00130CD8, "memory-card request jump table: code 12, change the current directory, to the change case"},
+        {14, 0x00130D68, "memory-card request jump table: code 14, look up one entry, to the look-up case"},
+    };
+    for (const auto& c : cases) t.given(0x00418400 + 4 * (c.code - 2), c.entry, c.reading);
+    for (const auto& [code, entry] : {std::pair<uint32_t, uint32_t>{7, 0x00130C88}, {11, 0x00130CBC}})
         t.chosen(0x00418400 + 4 * (code - 2), entry,
-                 "memory-card client's request jump table: the request code to the dispatcher's case of the same operation");
+                 "memory-card request jump table: codes 7 and 11 (create a file, create a directory) to the two create "
+                 "cases, which make the same call (which code takes which is not fixed)");
     t.chosen(0x004109D0, 1, "the stage table the load's progress test counts: one record, so a progress of 0 passes");
     t.text(0x004B29D8, "PS2D", "the icon descriptor's magic", false);
     t.text(k_texts + 0xC0, k_save_title, "the save's title (disc data)", true);
@@ -569,13 +631,70 @@ std::vector<DiscWord> build() {
                 "the frame part (the caption's window part), from the widget parts' interface and the frame part's "
                 "versions: destructor, position, size, opacity, flag byte, readiness, draw step, reset, source set-up, "
                 "release");
-    const uint32_t sprite[][2] = {{8, 0x0014E280}, {16, 0x0014DCC0}, {24, 0x0014DBD0}, {28, 0x0014DC60}, {36, 0x0014DDB0}};
-    for (const auto& [slot, function] : sprite)
-        t.given(0x004C90D0 + slot, function,
-                "sprite element: deleting destructor, draw, detach, attach to a layer, draw update (the base's named slots)");
+    t.chosen(0x004D8FE0 + 16, 0x0022A880,
+             "the frame part +16, the position query (the address of its position vector, the part itself): a header "
+             "accessor that returns its object; the copies of the accessors are alike, which stage's table holds which "
+             "is not fixed");
+    t.chosen(0x004D8FE0 + 24, 0x0022A890,
+             "the frame part +24, the size query (the address of its size pair, +16): a header accessor that returns "
+             "its object + 16, as the position query");
+    t.given(0x004D8FE0 + 104, 0x0022A8C0,
+            "the frame part +104, which the labelled window's builder calls with 1: func_0022A8C0, the frame's "
+            "centred-flag setter (part, flag), which lays its nine cells out again");
+    // The 2D element classes: the slots the element base and its callers name, each holding the
+    // class's own method of that role.
+    const struct { uint32_t slot; const char* role; uint32_t sprite, rect; } element_slots[] = {
+        {8, "deleting destructor", 0x0014E280, 0x0014CEA0},
+        {12, "the once-only call, which the attach makes first", 0x0014DD60, 0x0014CAD0},
+        {16, "draw", 0x0014DCC0, 0x0014CA70},
+        {20, "the reset, which owners call right after construction", 0x0014E1C0, 0x0014CE00},
+        {24, "detach from the layer (the destructors' first call)", 0x0014DBD0, 0x0014C9A0},
+        {28, "attach to a layer", 0x0014DC60, 0x0014CA30},
+        {36, "draw update, after a change of position, size or colour", 0x0014DDB0, 0x0014CB10},
+        {40, "show in the current scene (puts it on the screen)", 0x0014DB30, 0x0014C900},
+        {44, "removal request (takes it off the screen)", 0x0014DAD0, 0x0014C8A0},
+        {112, "show in a given layer", 0x0014DB90, 0x0014C960},
+    };
+    static std::deque<std::string> element_readings;  // stable: the table keeps pointers to them
+    for (const auto& e : element_slots) {
+        element_readings.push_back("sprite element +" + std::to_string(e.slot) + ": " + e.role);
+        t.given(0x004C90D0 + e.slot, e.sprite, element_readings.back().c_str());
+        element_readings.push_back("rectangle element +" + std::to_string(e.slot) + ": " + e.role);
+        t.given(0x004C8F90 + e.slot, e.rect, element_readings.back().c_str());
+    }
+    // The removal request's first call (+32) takes the element out of its layer: the screen fade
+    // takes an element whose draw entry is not shown as not attached and shows it again through the
+    // attach, which inserts it into the layer's list once more.
+    t.given(0x004C90D0 + 32, 0x0014DBD0,
+            "sprite element +32, the removal request's first call: func_0014DBD0, the detach from the layer (a "
+            "removed element counts as not attached)");
+    t.given(0x004C8F90 + 32, 0x0014C9A0,
+            "rectangle element +32, the removal request's first call: func_0014C9A0, the detach from the layer (a "
+            "removed element counts as not attached)");
+    t.chosen(0x004C8A90 + 12, 0x0013C510,
+             "RootObject +12, the release hook every destructor of a root calls: no function is given; func_0013C510, "
+             "the empty method among the root's own functions in its unit");
+    for (uint32_t base : {0x004C91D0u, 0x004C9170u})
+        t.chosen(base + 24, 0x0014E7D0,
+                 "the element base classes' +24 (Element2D, TexturedElement), which their destructor levels call after "
+                 "the class's own detach: no function is given; func_0014E7D0, the base's forget_layer, which leaves an "
+                 "element already out of its layer as it is");
+    t.given(0x004C9228 + 8, 0x0014EDC0, "GsMemoryBlock +8: func_0014EDC0, its deleting destructor (a merged block)");
+    t.given(0x004DAF08 + 8, 0x002AFDB0, "ImageBuffer +8: func_002AFDB0, its deleting destructor (the GS memory given back)");
+    t.given(0x004DAEF8 + 8, 0x002AFC00, "ClutBuffer +8: func_002AFC00, its deleting destructor");
+    t.given(0x004C9258 + 8, 0x0014FDC0, "TextureArea +8: func_0014FDC0, its deleting destructor (both areas destroyed)");
+    t.chosen(0x004C9240 + 12, 0x0014F7E0,
+             "TextureImage +12, which its destructor calls before the memory goes: no function is given; "
+             "func_0014F7E0, the release of the four GS objects the texture owns, which nothing else releases");
+    t.given(0x004C9240 + 16, 0x0014EE90, "TextureImage +16: func_0014EE90, the upload its users call with their packet chain");
+    t.given(0x004CA9B0 + 8, 0x001730B0, "ScreenFade +8: func_001730B0, show");
+    t.given(0x004CA9B0 + 12, 0x001734B0, "ScreenFade +12: func_001734B0, hide");
     const uint32_t gs_texture[][2] = {{8, 0x002AF850}, {16, 0x002AF760}, {20, 0x002AF6D0}, {24, 0x002AF560}};
     for (const auto& [slot, function] : gs_texture)
         t.given(0x004DAEC0 + slot, function, "GS texture: deleting destructor, attach of a shared image, release, TEX0_1 refresh");
+    t.given(0x004DAEC0 + 32, 0x002AF290,
+            "GS texture +32, which the sprite packet's draw calls with its chain: func_002AF290, the texture's send "
+            "(its upload when pending, the CLUT's send, the TEX registers), as the CLUT's +32 is the CLUT's");
     for (uint32_t c = 0; c < 32; c += 2) t.chosen(0x004B2930 + 2 * c, c | (c + 1) << 16, "status messages: message c for status code c");
     t.chosen(0x004B2900, 2, "the card's retry limit");
     t.chosen(0x004B2928, 500, "the free space a save needs");

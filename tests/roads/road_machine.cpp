@@ -7,6 +7,8 @@
 
 #include "app/app.h"
 #include "devices/disc.h"
+#include "display/display.h"
+#include "display/input.h"
 #include "gs/gs_thread.h"
 #include "guest/guest.h"
 #include "iop/sif.h"
@@ -141,6 +143,28 @@ std::string in_order(const std::vector<std::string>& lines) {
 std::string stop_from(const char* function) {
     return std::string("\\*\\*\\* FATAL \\(thread [0-9]+\\): call to 00000000, which is not a known function \\(from ") +
            function + "\\)";
+}
+
+namespace {
+// The display loop's input poll, as often as the window's loop would run it.
+void feed_input(void*) {
+    for (;;) {
+        input_poll();
+        platform::sleep_ns(1000000);
+    }
+}
+}  // namespace
+
+u32 press(const char* button, s32 delay, s32 length) {
+    static bool feeding = false;
+    const u32 start = vblank_count() + (u32)delay;
+    char script[64], bad[64] = "";
+    snprintf(script, sizeof script, "%u:%s:%d", start, button, length);
+    if (parse_press_script(script, bad, sizeof bad) != 0) ev("press script refused: %s", bad);
+    // The script is complete before its reader starts.
+    if (!feeding) platform::start_thread(feed_input, nullptr, 0, "main");
+    feeding = true;
+    return start;
 }
 
 [[noreturn]] void end() {

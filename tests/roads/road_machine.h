@@ -41,6 +41,11 @@ std::string in_order(const std::vector<std::string>& lines);
 // The pattern of the fatal dump's line for a call from `function` that reaches address 0.
 std::string stop_from(const char* function);
 
+// A press of `button` (a press script's name) held for `length` vertical blanks, from `delay`
+// blanks after now, read by the display side's input poll as the window's loop runs it. Returns
+// the blank the press starts at.
+u32 press(const char* button, s32 delay, s32 length);
+
 // Ends the road with the line its test looks for last, and the process with 0.
 [[noreturn]] void end();
 

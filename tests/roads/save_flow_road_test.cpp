@@ -12,29 +12,33 @@
 //
 // The road's module stands in for the page's row-decided state: the top-level flow never reaches
 // the options screen on this disc, whose flow jump table (0x418950, disc data, chosen) runs the
-// movie state. As the page does, it builds the task (1560 bytes from the game heap and the task's
-// constructor), calls its set-up through slot +100 of the task's class table, stores the row's
-// mode, operation and state and adds the task to the top-level flow, the page's owner here.
+// variant select, the movie state and the item menu; nor could its own save-data state, whose
+// task's begin step builds the same caption and stops where this road stops (below). As the page
+// does, it builds the task (1560 bytes from the game heap and the task's constructor), calls its
+// set-up through slot +100 of the task's class table, stores the row's mode, operation and state
+// and adds the task to the top-level flow, the page's owner here.
 //
 // The caption's frame picture is entry id 0 of the system object's variant package (archive file
 // 2225 for variant 0): the disc's variant package holds a small TIM2 picture of eleven square
 // cells there, and the picture becomes a texture through the 2D element library's texture image
 // and the GS texture registers (element2d, render_state). The disc words read where their role is
 // clear rather than given (road_disc.cpp) each have a companion test below that shows the stop
-// without it: the task's set-up slot, the sprite element's reset, the nine-slice layout's case
-// table, the caption widget's fade level; so has the sprite element's RootObject part slot +28,
-// the RootObject's own hidden-byte setter.
+// without it: the task's set-up slot, the nine-slice layout's case table, the caption widget's fade
+// level; so have two words taken from the element classes: the sprite element's reset (its slot
+// +20) and its RootObject part's slot +28, the RootObject's own hidden-byte setter.
 //
 // The frame part is then laid out in nine cells over the caption's place and size (guest data
 // 0x4B2790 and 0x4B2770: 16, 256 and 480 by 184), its opacity set, the widget started on the
-// scheduler and the part placed and sized again by the labelled window's builder. It stops in the
-// builder's next step: the call of the frame part's slot +104 with 1 (table 0x4D8FE0). The
-// labelled window's description has its builder call it, but no description says what the slot
-// does or gives a function for it, so the call reaches address 0 and the program ends in the
-// fatal dump. After it: the widget's slot +144 with the record at 0x4B2760 (set the extent), the
-// label, the corner icon, the caption's slots +188 and +172 (the labelled window's table), then
-// the first step of the entry and exit flow with its card requests, its windows and its pads. The
-// card flows themselves are the second road below, which starts where the flows start.
+// scheduler and the part placed and sized again by the labelled window's builder, which then sets
+// the frame's centred flag through the part's slot +104 (the frame part's centred-flag setter): the
+// part is centred across the screen and its nine cells laid out again over the whole screen width.
+// It stops in the builder's next step: the call of the widget's slot +144 with the record at
+// 0x4B2760 (set the extent, table 0x4DBC40). The widget classes' descriptions name the slot but
+// give no function for it, so the call reaches address 0 and the program ends in the fatal dump.
+// After it: the label, the corner icon, the caption's slots +188 and +172 (the labelled window's
+// table), then the first step of the entry and exit flow with its card requests, its windows and
+// its pads. The card flows themselves are the second road below, which starts where the flows
+// start.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -67,6 +71,7 @@ constexpr u32 k_task_table = 28, k_flow = 4;  // the system object's task table,
 constexpr u32 k_row_0_mode = 0x004FFCDC;      // the page's mode word for its row 0
 constexpr u32 k_package = 1208;               // the task's package member (an ArchiveFile first)
 constexpr u32 k_frame_part_table = 0x004D8FE0;
+constexpr u32 k_caption_widget_table = 0x004DBC40, k_widget_frame_part = 108;
 
 u32 allocate(GuestContext* ctx, u32 bytes) {
     const u32 at = call(ctx, func_00100670, k_site, bytes);
@@ -123,7 +128,7 @@ void tell_arrival() {
     ev("package in guest memory, %zu bytes as on the disc", card_package().size());
 }
 
-// At the stop the frame part is in $a0: what its set-up and the builder left in it.
+// What the frame part's set-up and the builder left in it.
 void tell_frame(u32 part) {
     if (ld<u32>(g_ctx, part + 36) != k_frame_part_table) return;
     const u32 centre = ld<u32>(g_ctx, part + 864) + 384 * 8;
@@ -135,9 +140,12 @@ void tell_frame(u32 part) {
        f(centre + 168), f(centre + 172), f(centre + 180));
 }
 
+// At the stop the caption's widget is in $a0, its frame part at +108.
 void tell_arrival_at_the_stop(const char* name, u32 value) {
     tell_arrival();
-    if (g_ctx && std::string(name) == "a0" && value >= 0x00100000 && value < 0x01F00000) tell_frame(value);
+    if (g_ctx && std::string(name) == "a0" && value >= 0x00100000 && value < 0x01F00000 &&
+        ld<u32>(g_ctx, value + 56) == k_caption_widget_table)
+        tell_frame(ld<u32>(g_ctx, value + k_widget_frame_part));
 }
 
 void save(GuestContext* ctx) {
@@ -188,14 +196,16 @@ std::string package_then_stop(const std::string& stop, const std::string& after 
 
 using SaveFlowRoad = road_machine::RoadTest;
 
-// The frame part's nine cells are laid out over the caption's place (the centre cell is the
-// picture's cell 4, one cell side in from each edge), both of its elements are hidden, the builder
-// has given it opacity 1; then its slot +104 is called with 1 and reaches address 0.
-TEST_F(SaveFlowRoad, TheCaptionsFrameIsLaidOutAndTheBuilderStopsAtTheFramePartsSlot104) {
+// The frame part is centred over the caption's place, its nine cells laid out across the whole
+// screen width (the centre cell is the picture's cell 4, one cell side in from the screen's left
+// edge less a cell and from the part's top), both of its elements are hidden, the builder has given
+// it opacity 1; then the widget's slot +144 is called with the record at 0x4B2760 and reaches
+// address 0.
+TEST_F(SaveFlowRoad, TheCaptionsFrameSpansTheScreenAndTheBuilderStopsAtTheWidgetsExtent) {
     EXPECT_EXIT(run_save(), ::testing::ExitedWithCode(1),
-                package_then_stop(stop_from("func_002BB420") + "\n(.|\n)*.*a1=0000000000000001.*\n",
+                package_then_stop(stop_from("func_002BB420") + "\n(.|\n)*.*a1=00000000004B2760.*\n",
                                   "(.|\n)*event: frame part at \\(16, 256\\) size 480 x 184, opacity 1, elements hidden 1 1; "
-                                  "centre cell at \\(24, 264\\) size 464 x 168, texels 32 to 39\n"));
+                                  "centre cell at \\(0, 264\\) size 512 x 168, texels 32 to 39\n"));
 }
 
 // Without the reading of the caption widget's fade level, the part set-up's first call of it
@@ -249,12 +259,14 @@ TEST_F(SaveFlowRoad, WithoutTheDiscWordsTheTasksSetUpIsMissing) {
 // image.
 //
 // The module stands in for the task's begin step less its frame widget, whose builder stops at the
-// frame part's slot +104 (table 0x4D8FE0), which no description gives (the first road above): it
+// widget's slot +144 (set the extent, table 0x4DBC40), which no description gives (the first road
+// above): it
 // builds the task as the page does and waits for its package as the begin step does, then builds
 // the caption, constructed and its text set up as the builder's label step sets it up, over the
 // caption's place and size and the caption data's message table. It then stands in for the entry
-// and exit flow's hand-overs, whose questions need the yes/no window, whose item creation (slot
-// +180 of its table 0x4DC9F0) no description gives (the third test below): to the save flow with
+// and exit flow's hand-overs, whose questions need the yes/no window, whose layout sets the
+// widget's extent through the same slot +144 (table 0x4DC9F0; the third test below): to the save
+// flow with
 // op 1 once the player has agreed to create a save (the creation-confirmed byte set, as the entry
 // flow sets it on answer 0 to its question 1), and, on a second task, to the load flow with op 0,
 // as the entry flow hands over to the load once the card's save directory holds the three files.
@@ -323,8 +335,9 @@ std::vector<u8> card_file(const char* name) {
 const char* same(bool equal) { return equal ? "equal" : "NOT equal"; }
 
 // How the road runs: as the game runs it once the player has agreed; without that agreement (the
-// save flow then asks); or with the data file damaged on the card between the save and the load.
-enum class CardRun { agreed, asked, damaged };
+// save flow then asks); with the data file damaged on the card between the save and the load; or
+// with the save's task destroyed once it has handed over, as its owner destroys it.
+enum class CardRun { agreed, asked, damaged, destroyed };
 CardRun g_card_run = CardRun::agreed;
 
 void damage_data_file() {
@@ -339,6 +352,11 @@ void save_and_load(GuestContext* ctx) {
     if (g_card_run != CardRun::asked) st<u8>(ctx, saving + 1294, 1);
     hand_over(ctx, saving, 1, 1);
     run_flow(ctx, saving, "save");
+    if (g_card_run == CardRun::destroyed) {
+        ev("the save's task destroyed through its slot +44, caption %s", ld<u32>(ctx, saving + 1252) ? "held" : "missing");
+        vcall(ctx, saving, 56, 44, k_site, 1u);
+        ev("the save's task is gone");
+    }
 
     // The card folder against the image and the package.
     const std::vector<u8> image = guest_bytes(ctx, k_save_image, k_image_size);
@@ -404,13 +422,25 @@ TEST_F(SaveRoad, TheLoadFlowRejectsADamagedDataFileAndKeepsTheImage) {
 
 // Without the player's agreement the save flow, having found no save on the card, asks before
 // creating one: its yes/no window (a menu widget) is built, started on the scheduler and set up
-// with its item text list; the set-up's call of the window's item creation (slot +180 of its class
-// table 0x4DC9F0, which no description gives a function for) reaches address 0.
-TEST_F(SaveRoad, WithoutTheAgreementTheSaveFlowsQuestionStopsInItsWindowsSetUp) {
+// with its item text list, whose items the menu widget's item creation (slot +180) builds; the
+// widget layout then sets the window's extent through its slot +144 (class table 0x4DC9F0, which
+// no description gives a function for), and the call reaches address 0.
+TEST_F(SaveRoad, WithoutTheAgreementTheSaveFlowsQuestionStopsAtItsWindowsExtent) {
     EXPECT_EXIT(run_card({}, CardRun::asked), ::testing::ExitedWithCode(1),
                 in_order({"\\[mc +[0-9]+\\] request 2 \\(\\) .*", "\\[mc +[0-9]+\\] list /BESLES-90817ASTREON: 0",
                           "\\[mc +[0-9]+\\] look up /BESLES-90817ASTREON/BESLES-90817ASTREON: no such file",
-                          "\\[mc +[0-9]+\\] request 2 \\(\\) .*", stop_from("func_00225F70")}));
+                          "\\[mc +[0-9]+\\] request 2 \\(\\) .*", stop_from("func_00227950")}));
+}
+
+// The save's task, destroyed by its owner once the save flow has handed over, releases what it
+// holds (its slot +104, the release) and disposes of the caption through the caption's slot +156,
+// the labelled window's destructor, whose first call, the text window's slot +160 (table 0x4DBB80),
+// no description gives a function for: the call reaches address 0.
+TEST_F(SaveRoad, TheDestroyedTasksReleaseDisposesOfTheCaptionAndStopsAtTheWindowsSlot160) {
+    EXPECT_EXIT(run_card({}, CardRun::destroyed), ::testing::ExitedWithCode(1),
+                in_order({"event: save flow handed over to 4 after [0-9]+ frames: status 15, save data in memory 1",
+                          "event: the save's task destroyed through its slot \\+44, caption held",
+                          stop_from("func_002BB6E0")}));
 }
 
 // Without the caption's text slots, the label set-up's canvas stops at the CLUT's attach (slot +16
