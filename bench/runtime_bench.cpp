@@ -61,21 +61,23 @@ SCALAR void BM_HostArrayCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_HostArrayCopy);
 
-// A copy from segment 0 into a mirror of main memory (kseg0), and one within segment 0, where
-// most guest accesses are made.
-template <u32 Dst>
+// A copy from segment 0 into a mirror of main memory (kseg0), one within segment 0, where most
+// guest accesses are made, and one into the uncached segment, as the game fills the buffers that
+// the DMA controller and the IOP read: through the stores its code makes for an uncached address.
+template <u32 Dst, void (*Store)(GuestContext*, u32, u32) = st<u32>>
 SCALAR void BM_GuestLoadStore(benchmark::State& state) {
     u32 src = 0x00200000, dst = Dst;
     for (auto _ : state) {
         u32 s = src, d = dst;
         benchmark::DoNotOptimize(s);
         benchmark::DoNotOptimize(d);
-        for (u32 i = 0; i < k_words; ++i) st<u32>(&g_ctx, d + 4 * i, ld<u32>(&g_ctx, s + 4 * i) + 1);
+        for (u32 i = 0; i < k_words; ++i) Store(&g_ctx, d + 4 * i, ld<u32>(&g_ctx, s + 4 * i) + 1);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * k_words);
 }
 BENCHMARK(BM_GuestLoadStore<0x80300000>)->Name("BM_GuestLoadStore");
 BENCHMARK(BM_GuestLoadStore<0x00300000>)->Name("BM_GuestLoadStore/segment0");
+BENCHMARK(BM_GuestLoadStore<0x20300000, st_uncached<u32>>)->Name("BM_GuestLoadStore/uncached");
 
 }  // namespace

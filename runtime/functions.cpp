@@ -21,19 +21,13 @@ std::vector<u32>& g_addresses = *new std::vector<u32>;
 std::vector<u32>& g_bucket_first = *new std::vector<u32>;
 u32 g_bucket_base;
 
-// Computed calls go through a direct table over the selected table's code range: the host
-// function of every recorded address at (address - base) / 4, null elsewhere, so that a call
-// is one probe. It is reserved once for the largest range there may be and stays: zero pages
-// until a table writes them, huge where the system has them (a program's slots span about 8 MB,
-// read at scattered places), and a new table clears only the slots of the one before. A table
-// whose range is larger (a sparse test table) leaves it empty and calls search.
+// The direct call table (functions.h) holds the host function of every recorded address at
+// (address - base) / 4. It is reserved once for the largest range there may be and stays: zero
+// pages until a table writes them, huge where the system has them (a program's slots span about
+// 8 MB, read at scattered places), and a new table clears only the slots of the one before. A
+// table whose range is larger (a sparse test table) leaves it empty and calls search.
 constexpr u32 DIRECT_MAX_SPAN = 16u << 20;
-struct DirectTable {
-    GuestFunction* slots;
-    u32 base;
-    u32 count;  // slots in use; 0 when the selected table is searched instead
-};
-DirectTable g_direct;
+GuestFunction* g_direct_slots;
 std::vector<u32>& g_direct_filled = *new std::vector<u32>;
 
 KV_INLINE const GuestFunctionRecord* search(u32 address) {
@@ -73,16 +67,17 @@ void build_index() {
 }
 
 void build_direct_table() {
-    for (u32 slot : g_direct_filled) g_direct.slots[slot] = nullptr;
+    GuestCallTable& t = g_guest_call_table;
+    for (u32 slot : g_direct_filled) g_direct_slots[slot] = nullptr;
     g_direct_filled.clear();
-    g_direct.count = 0;
+    t.count = 0;
     if (g_selected_count <= 0) return;
     u32 base = g_selected[0].address & ~3u;
     u32 span = g_selected[g_selected_count - 1].address - base;
     if (span >= DIRECT_MAX_SPAN) return;
-    if (!g_direct.slots) {
-        g_direct.slots = (GuestFunction*)platform::alloc_zeroed_pages(DIRECT_MAX_SPAN / 4 * sizeof(GuestFunction));
-        if (!g_direct.slots) {
+    if (!g_direct_slots) {
+        g_direct_slots = (GuestFunction*)platform::alloc_zeroed_pages(DIRECT_MAX_SPAN / 4 * sizeof(GuestFunction));
+        if (!g_direct_slots) {
             log_line("main", "no memory for the direct call table: computed calls search the table");
             return;
         }
@@ -90,13 +85,16 @@ void build_direct_table() {
     for (s32 i = 0; i < g_selected_count; ++i) {
         u32 a = g_selected[i].address;
         if (a & 3) continue;  // never reached through the table: such an address is searched
-        g_direct.slots[(a - base) >> 2] = g_selected[i].function;
+        g_direct_slots[(a - base) >> 2] = g_selected[i].function;
         g_direct_filled.push_back((a - base) >> 2);
     }
-    g_direct.base = base;
-    g_direct.count = span / 4 + 1;
+    t.base = base;
+    t.slot_of_zero = (uintptr_t)g_direct_slots - (uintptr_t)(base >> 2) * sizeof(GuestFunction);
+    t.count = span / 4 + 1;
 }
 }  // namespace
+
+GuestCallTable g_guest_call_table;
 
 void select_guest_table(const GuestFunctionRecord* records, s32 count) {
     g_selected = records;
@@ -105,21 +103,11 @@ void select_guest_table(const GuestFunctionRecord* records, s32 count) {
     build_direct_table();
 }
 
-void guest_call(GuestContext* ctx, u32 address) {
-    // One probe: an address off the word grid rotates into the high bits and out of the range.
-    u32 offset = address - g_direct.base;
-    u32 slot = offset >> 2 | offset << 30;
-    if (KV_LIKELY(slot < g_direct.count)) {
-        GuestFunction f = g_direct.slots[slot];
-        if (KV_UNLIKELY(!f)) unknown_call(ctx, address);
-        return f(ctx, address);
-    }
+void guest_call_searched(GuestContext* ctx, u32 address) {
     const GuestFunctionRecord* r = search(address);
     if (KV_UNLIKELY(!r)) unknown_call(ctx, address);
     r->function(ctx, address);
 }
-
-void guest_jump(GuestContext* ctx, u32 address) { guest_call(ctx, address); }
 
 const GuestFunctionRecord* find_guest_function(u32 address) { return search(address); }
 

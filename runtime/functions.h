@@ -31,8 +31,34 @@ u64 fnv1a64(const u8* data, u64 length);
 s32 release_identify(const u8* data, u64 length);
 const char* release_name();
 
-void guest_call(GuestContext* ctx, u32 address);
-void guest_jump(GuestContext* ctx, u32 address);
+// Computed calls go through a direct table over the selected table's code range (functions.cpp):
+// the host function of every recorded word-aligned address, null elsewhere. The look-up is
+// inlined at every computed call, so that a call is a range test, one load and the call itself.
+struct GuestCallTable {
+    uintptr_t slot_of_zero;  // where guest address 0's slot would lie: a word-aligned a's is at + a / 4 slots
+    u32 base;                // the range's first address, word-aligned
+    u32 count;               // slots from base; 0 while the selected table is searched instead
+};
+extern GuestCallTable g_guest_call_table;
+// The calls the direct table does not serve (an address outside its range or off the word grid,
+// a table it does not hold, an unknown address): the selected table searched, then the call or
+// the unknown-call fault.
+KV_NOINLINE KV_COLD void guest_call_searched(GuestContext* ctx, u32 address);
+
+KV_INLINE void guest_call(GuestContext* ctx, u32 address) {
+    const GuestCallTable& t = g_guest_call_table;
+    // An address off the word grid rotates into the high bits and out of the range.
+    u32 offset = address - t.base;
+    if (KV_LIKELY((offset >> 2 | offset << 30) < t.count)) {
+        // The slot straight from the address (a / 4 slots of 8 bytes is a * 2 bytes), so that the
+        // call's target is one load behind the address; the range test is predicted and does not
+        // hold it up.
+        GuestFunction f = *(GuestFunction const*)(t.slot_of_zero + (uintptr_t)address * (sizeof(GuestFunction) / 4));
+        if (KV_LIKELY(f != nullptr)) return f(ctx, address);
+    }
+    guest_call_searched(ctx, address);
+}
+KV_INLINE void guest_jump(GuestContext* ctx, u32 address) { guest_call(ctx, address); }
 const GuestFunctionRecord* find_guest_function(u32 address);
 const char* guest_function_name(u32 address);
 

@@ -387,11 +387,15 @@ KV_INLINE u32 guest_string(GuestContext* ctx, u32 address, char* out, u32 size) 
 // A typed field of a guest record: one offset per record, named once.
 //   namespace HeapBlock { constexpr Field<u32, 0x04> size; }
 //   u32 n = HeapBlock::size.get(ctx, block);
+// A record that guest code reaches through an address it formed in the uncached segment takes
+// get_uncached and set_uncached (ld_uncached, st_uncached).
 template <class T, u32 Offset>
 struct Field {
     static constexpr u32 offset = Offset;
     KV_INLINE T get(GuestContext* ctx, u32 base) const { return ld<T>(ctx, base + Offset); }
     KV_INLINE void set(GuestContext* ctx, u32 base, T v) const { st<T>(ctx, base + Offset, v); }
+    KV_INLINE T get_uncached(GuestContext* ctx, u32 base) const { return ld_uncached<T>(ctx, base + Offset); }
+    KV_INLINE void set_uncached(GuestContext* ctx, u32 base, T v) const { st_uncached<T>(ctx, base + Offset, v); }
     KV_INLINE u32 addr(u32 base) const { return base + Offset; }
 };
 template <u32 Offset>

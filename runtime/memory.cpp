@@ -165,6 +165,28 @@ void guest_write128_other(GuestContext* ctx, u32 a, const u128* in) {
     write128_slow(ctx, a, in);
 }
 
+u64 guest_read_not_uncached(GuestContext* ctx, u32 a, u32 n) {
+    switch (n) {
+    case 1: return ld<u8>(ctx, a);
+    case 2: return ld<u16>(ctx, a);
+    case 4: return ld<u32>(ctx, a);
+    default: return ld<u64>(ctx, a);
+    }
+}
+
+void guest_write_not_uncached(GuestContext* ctx, u32 a, u32 n, u64 value) {
+    switch (n) {
+    case 1: return st<u8>(ctx, a, (u8)value);
+    case 2: return st<u16>(ctx, a, (u16)value);
+    case 4: return st<u32>(ctx, a, (u32)value);
+    default: return st<u64>(ctx, a, value);
+    }
+}
+
+void guest_read128_not_uncached(GuestContext* ctx, u32 a, u128* out) { *out = ld128(ctx, a); }
+
+void guest_write128_not_uncached(GuestContext* ctx, u32 a, const u128* in) { st128(ctx, a, *in); }
+
 static int seek64(FILE* f, u64 offset) {
 #ifdef _WIN32
     return _fseeki64(f, (long long)offset, SEEK_SET);

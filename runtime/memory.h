@@ -88,36 +88,42 @@ KV_NOINLINE KV_COLD void guest_write_other(GuestContext* ctx, u32 a, u32 n, u64 
 KV_NOINLINE KV_COLD void guest_read128_other(GuestContext* ctx, u32 a, u128* out);
 KV_NOINLINE KV_COLD void guest_write128_other(GuestContext* ctx, u32 a, const u128* in);
 
+// The bytes a typed access moves: T at a host address, and T in the low bytes of the 64-bit
+// word that the out-of-line paths take and give.
+template <class T>
+KV_INLINE T host_load(const u8* p) {
+    T v;
+    __builtin_memcpy(&v, p, sizeof(T));
+    return v;
+}
+template <class T>
+KV_INLINE void host_store(u8* p, T v) { __builtin_memcpy(p, &v, sizeof(T)); }
+template <class T>
+KV_INLINE T from_word(u64 w) { return host_load<T>((const u8*)&w); }
+template <class T>
+KV_INLINE u64 to_word(T v) {
+    u64 w = 0;
+    host_store<T>((u8*)&w, v);
+    return w;
+}
+
 // Typed guest loads and stores (T of 1, 2, 4 or 8 bytes), for guest functions and runtime code.
 template <class T>
 KV_INLINE T ld(GuestContext* ctx, u32 a) {
     static_assert(sizeof(T) <= 8, "use ld128 for quadwords");
-    T v;
     u32 offset;
-    if (KV_LIKELY(guest_ram_at(a, sizeof(T), offset))) {
-        __builtin_memcpy(&v, g_ram + offset, sizeof(T));
-    } else if (KV_UNLIKELY(guest_scratchpad_holds(a, sizeof(T)))) {
-        __builtin_memcpy(&v, g_scratchpad + (a ^ SCRATCHPAD_BASE), sizeof(T));
-    } else {
-        u64 w = guest_read_other(ctx, a, sizeof(T));
-        __builtin_memcpy(&v, &w, sizeof(T));
-    }
-    return v;
+    if (KV_LIKELY(guest_ram_at(a, sizeof(T), offset))) return host_load<T>(g_ram + offset);
+    if (KV_UNLIKELY(guest_scratchpad_holds(a, sizeof(T)))) return host_load<T>(g_scratchpad + (a ^ SCRATCHPAD_BASE));
+    return from_word<T>(guest_read_other(ctx, a, sizeof(T)));
 }
 
 template <class T>
 KV_INLINE void st(GuestContext* ctx, u32 a, T v) {
     static_assert(sizeof(T) <= 8, "use st128 for quadwords");
     u32 offset;
-    if (KV_LIKELY(guest_ram_at(a, sizeof(T), offset))) {
-        __builtin_memcpy(g_ram + offset, &v, sizeof(T));
-    } else if (KV_UNLIKELY(guest_scratchpad_holds(a, sizeof(T)))) {
-        __builtin_memcpy(g_scratchpad + (a ^ SCRATCHPAD_BASE), &v, sizeof(T));
-    } else {
-        u64 w = 0;
-        __builtin_memcpy(&w, &v, sizeof(T));
-        guest_write_other(ctx, a, sizeof(T), w);
-    }
+    if (KV_LIKELY(guest_ram_at(a, sizeof(T), offset))) host_store<T>(g_ram + offset, v);
+    else if (KV_UNLIKELY(guest_scratchpad_holds(a, sizeof(T)))) host_store<T>(g_scratchpad + (a ^ SCRATCHPAD_BASE), v);
+    else guest_write_other(ctx, a, sizeof(T), to_word(v));
 }
 
 // Quadword accesses ignore the low four bits of the address, so they never run past an end.
@@ -163,6 +169,55 @@ KV_INLINE void st128x4(GuestContext* ctx, u32 a, const void* in) {
         __builtin_memcpy(&v, (const u8*)in + 16 * i, 16);
         st128(ctx, a + 16 * i, v);
     }
+}
+
+// Main memory through the uncached segment (0x20000000 to 0x21FFFFFF), the view the SDK gives
+// the buffers that the DMA controller and the IOP read and write. The general rule settles
+// segment 0 with its first comparison and reaches every other segment off the straight line;
+// guest code that forms an uncached address itself reaches it through these instead, with one
+// comparison of its own. Any other address takes the general rule, so that what these read and
+// write is always what ld and st would.
+inline constexpr u32 UNCACHED_BASE = 0x20000000;
+KV_INLINE bool guest_uncached_at(u32 a, u32 n, u32& offset) {
+    offset = a - UNCACHED_BASE;
+    return offset <= GUEST_RAM_SIZE - n;
+}
+// The general rule for the accesses that are not the uncached segment's.
+KV_NOINLINE KV_COLD u64 guest_read_not_uncached(GuestContext* ctx, u32 a, u32 n);
+KV_NOINLINE KV_COLD void guest_write_not_uncached(GuestContext* ctx, u32 a, u32 n, u64 value);
+KV_NOINLINE KV_COLD void guest_read128_not_uncached(GuestContext* ctx, u32 a, u128* out);
+KV_NOINLINE KV_COLD void guest_write128_not_uncached(GuestContext* ctx, u32 a, const u128* in);
+
+template <class T>
+KV_INLINE T ld_uncached(GuestContext* ctx, u32 a) {
+    static_assert(sizeof(T) <= 8, "use ld128_uncached for quadwords");
+    u32 offset;
+    if (KV_LIKELY(guest_uncached_at(a, sizeof(T), offset))) return host_load<T>(g_ram + offset);
+    return from_word<T>(guest_read_not_uncached(ctx, a, sizeof(T)));
+}
+
+template <class T>
+KV_INLINE void st_uncached(GuestContext* ctx, u32 a, T v) {
+    static_assert(sizeof(T) <= 8, "use st128_uncached for quadwords");
+    u32 offset;
+    if (KV_LIKELY(guest_uncached_at(a, sizeof(T), offset))) host_store<T>(g_ram + offset, v);
+    else guest_write_not_uncached(ctx, a, sizeof(T), to_word(v));
+}
+
+KV_INLINE u128 ld128_uncached(GuestContext* ctx, u32 a) {
+    u128 v;
+    a &= ~15u;
+    u32 offset;
+    if (KV_LIKELY(guest_uncached_at(a, 16, offset))) __builtin_memcpy(&v, g_ram + offset, 16);
+    else guest_read128_not_uncached(ctx, a, &v);
+    return v;
+}
+
+KV_INLINE void st128_uncached(GuestContext* ctx, u32 a, u128 v) {
+    a &= ~15u;
+    u32 offset;
+    if (KV_LIKELY(guest_uncached_at(a, 16, offset))) __builtin_memcpy(g_ram + offset, &v, 16);
+    else guest_write128_not_uncached(ctx, a, &v);
 }
 
 KV_INLINE f32 ld_f(GuestContext* ctx, u32 a) { return u2f(ld<u32>(ctx, a)); }

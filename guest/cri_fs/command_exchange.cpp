@@ -118,14 +118,16 @@ GUEST_FUNCTION_EU(0x0025E0E8, 0x160, func_0025E0E8) {
     xch_count(ctx, k_xch_steps);
     u32 buffer = CommandExchange::buffer.get(ctx, r);
     if (CommandExchange::in_flight.get(ctx, r) == 1) {
-        s32 ack = ld<s32>(ctx, CommandExchange::status_block.get(ctx, r) + k_xch_status_word);
+        // The status block is the buffer's last 64 bytes through the uncached view, where the IOP writes.
+        s32 ack = ld_uncached<s32>(ctx, CommandExchange::status_block.get(ctx, r) + k_xch_status_word);
         if (CommandExchange::sequence.get(ctx, r) < ack) {
             s32 data = CommandExchange::data_size.get(ctx, r);
             call(ctx, func_00110098, self, buffer, buffer + (u32)data - 1);
             call_ptr(ctx, CommandExchange::done_function.get(ctx, r), self, CommandExchange::done_argument.get(ctx, r),
                      buffer, (u32)data);
             CommandExchange::in_flight.set(ctx, r, 0);
-            CommandExchange::sequence.set(ctx, r, ld<s32>(ctx, CommandExchange::status_block.get(ctx, r) + k_xch_status_word));
+            CommandExchange::sequence.set(
+                ctx, r, ld_uncached<s32>(ctx, CommandExchange::status_block.get(ctx, r) + k_xch_status_word));
         }
     }
     if ((ld<u32>(ctx, r) & 0xFFFF00) == 0x10000 && ld<s32>(ctx, k_exchange_sending) == 1) {
@@ -134,7 +136,7 @@ GUEST_FUNCTION_EU(0x0025E0E8, 0x160, func_0025E0E8) {
                  (u32)data);
         s32 sequence = CommandExchange::sequence.get(ctx, r) + 1;
         CommandExchange::sequence.set(ctx, r, sequence);
-        st<s32>(ctx, CommandExchange::status_block.get(ctx, r) + k_xch_status_word, sequence);
+        st_uncached<s32>(ctx, CommandExchange::status_block.get(ctx, r) + k_xch_status_word, sequence);
         call(ctx, func_0010FF58, self, buffer, buffer + (u32)data - 1);
         call(ctx, func_00110098, self, buffer, buffer + (u32)data + 63);
         u32 d = r + CommandExchange::descriptor;

@@ -74,7 +74,7 @@ constexpr Field<u32, 4> iop_handle;
 constexpr Field<s32, 8> sequence;
 constexpr Field<u32, 12> buffer;
 constexpr Field<s32, 16> data_size;
-constexpr Field<u32, 20> status_block;
+constexpr Field<u32, 20> status_block;  // uncached
 constexpr Field<u32, 24> iop_address;
 constexpr Field<u32, 28> buffer_size;
 constexpr Field<u32, 32> done_function;

@@ -263,7 +263,7 @@ GUEST_FUNCTION(0x00105538, 0x690, sceGsExecStoreImage, "func_00105538") {
     GsStoreImage s{packet, dest, q & ~7, q & 7, r, 0, 0, 0};
     if (r != 0) {
         s.extra = full - s.bulk - s.fifo - 1;
-        st<u64>(ctx, (packet + 64) | 0x20000000u, (trxreg & 0xFFF) | (u64)(u32)hr << 32);
+        st_uncached<u64>(ctx, (packet + 64) | 0x20000000u, (trxreg & 0xFFF) | (u64)(u32)hr << 32);
     }
 
     if (!gs_image_wait_str(ctx, HwReg::d1_chcr, &s.counter)) {

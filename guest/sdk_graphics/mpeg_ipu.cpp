@@ -67,8 +67,8 @@ GUEST_FUNCTION(0x0010CAA0, 0x170, func_0010CAA0) {
         const u64 a = (u64)(ld<u32>(ctx, s + 8 + 4 * i) & 0x0FFFFFFFu) << 32 | 0x30000030u;
         const u64 id = i + 1 < entries ? 3 : 0;
         const u64 b = (u64)(ld<u32>(ctx, s + 24 + 4 * i) & 0x0FFFFFFFu) << 32 | id << 28 | 48;
-        st<u64>(ctx, list + 32 * i, a);
-        st<u64>(ctx, list + 32 * i + 16, b);
+        st_uncached<u64>(ctx, list + 32 * i, a);
+        st_uncached<u64>(ctx, list + 32 * i + 16, b);
     }
     const bool on = gfx_interrupts_off(ctx, self);
     st<u32>(ctx, IpuReg::d9_sadr, ld<u32>(ctx, s));

@@ -165,22 +165,22 @@ GUEST_FUNCTION(0x001224E0, 0x1A0, func_001224E0) {
 // is cut there.
 GUEST_FUNCTION(0x00122680, 0xB8, func_00122680) {
     const u32 p = arg<0>(ctx) | 0x20000000u;
-    s32 first = ld<s32>(ctx, p), second = ld<s32>(ctx, p + 4);
-    const u32 to_first = ld<u32>(ctx, p + 8), to_second = ld<u32>(ctx, p + 12);
+    s32 first = ld_uncached<s32>(ctx, p), second = ld_uncached<s32>(ctx, p + 4);
+    const u32 to_first = ld_uncached<u32>(ctx, p + 8), to_second = ld_uncached<u32>(ctx, p + 12);
     if (first > (s32)cd_packet_room) {
         log_line("cdvd", "IOP packet's first block of %d bytes: only its %u bytes of room copied", first, cd_packet_room);
         first = (s32)cd_packet_room;
     }
     for (s32 i = 0; i < first; ++i) {
         poll(ctx);
-        const u8 b = ld<u8>(ctx, p + 16 + (u32)i);
-        st<u8>(ctx, (to_first + (u32)i) | 0x20000000u, b);
+        const u8 b = ld_uncached<u8>(ctx, p + 16 + (u32)i);
+        st_uncached<u8>(ctx, (to_first + (u32)i) | 0x20000000u, b);
         st<u8>(ctx, to_first + (u32)i, b);
     }
     for (s32 i = 0; i < second; ++i) {
         poll(ctx);
-        const u8 b = ld<u8>(ctx, p + 80 + (u32)i);
-        st<u8>(ctx, (to_second + (u32)i) | 0x20000000u, b);
+        const u8 b = ld_uncached<u8>(ctx, p + 80 + (u32)i);
+        st_uncached<u8>(ctx, (to_second + (u32)i) | 0x20000000u, b);
         st<u8>(ctx, to_second + (u32)i, b);
     }
     call(ctx, func_00122440, self, (u32)cd_completion);
@@ -279,7 +279,7 @@ GUEST_FUNCTION(0x00122E88, 0x98, func_00122E88) {
     }
     const s32 r = sif_call_rpc(ctx, self, cd_n_client, 14, 0, 0, 0, cd_n_receive, 4, 0, 0);
     u32 reply = 0;
-    if (r >= 0) reply = ld<u32>(ctx, cd_n_receive | 0x20000000u);
+    if (r >= 0) reply = ld_uncached<u32>(ctx, cd_n_receive | 0x20000000u);
     call(ctx, func_0010F680, self, ld<u32>(ctx, cd_n_lock));
     ret(ctx, reply);
 }

@@ -122,11 +122,11 @@ GUEST_FUNCTION(0x00110E70, 0xC0, func_00110E70) {
     received.set(ctx, dbgch_state, 0);
     send_buffer.set(ctx, dbgch_state, dbgch_send());
     receive_buffer.set(ctx, dbgch_state, dbgch_receive());
-    st<u16>(ctx, dbgch_send() + 4, dbgch_console_protocol);
-    st<u8>(ctx, dbgch_send() + 6, 0x45);  // "E"
-    st<u8>(ctx, dbgch_send() + 7, 0x48);  // "H"
-    st<u32>(ctx, dbgch_send() + 8, 0);
-    st<u16>(ctx, dbgch_send() + 2, 0);
+    st_uncached<u16>(ctx, dbgch_send() + 4, dbgch_console_protocol);
+    st_uncached<u8>(ctx, dbgch_send() + 6, 0x45);  // "E"
+    st_uncached<u8>(ctx, dbgch_send() + 7, 0x48);  // "H"
+    st_uncached<u32>(ctx, dbgch_send() + 8, 0);
+    st_uncached<u16>(ctx, dbgch_send() + 2, 0);
     ring.set(ctx, dbgch_state, call(ctx, func_001109E8, self, 256u));
     ret(ctx, 1);
 }
@@ -149,11 +149,11 @@ GUEST_FUNCTION(0x00110A90, 0x198, func_00110A90) {
         if (to_send.get(ctx, state)) call(ctx, func_00111850, self, dbgch_unsent_text, to_send.get(ctx, state));
         status.set(ctx, state, 0);
     } else if ((event == 1 || event == 2) && parameter == 0) {  // a packet is complete
-        u32 buffer = receive_buffer.get(ctx, state), ring_at = ring.get(ctx, state);
-        u32 length = ld<u16>(ctx, buffer);
+        u32 buffer = receive_buffer.get(ctx, state), ring_at = ring.get(ctx, state);  // the buffer is uncached
+        u32 length = ld_uncached<u16>(ctx, buffer);
         for (u32 i = dbgch_packet_data; i < length; ++i) {
             poll(ctx);
-            st<u8>(ctx, ConsoleInputRing::write.get(ctx, ring_at), ld<u8>(ctx, buffer + i));
+            st<u8>(ctx, ConsoleInputRing::write.get(ctx, ring_at), ld_uncached<u8>(ctx, buffer + i));
             call(ctx, func_00110A10, self, ring_at);
         }
         received.set(ctx, state, 0);

@@ -103,10 +103,10 @@ GUEST_FUNCTION(0x001137E0, 0x208, func_001137E0) {
     u32 reply = uncached(file_io_accept_word);
     for (u32 i = 0; i < 4; ++i) {
         poll(ctx);
-        st<u8>(ctx, file_io_server_version + i, ld<u8>(ctx, reply + i));
+        st<u8>(ctx, file_io_server_version + i, ld_uncached<u8>(ctx, reply + i));
     }
     st<u32>(ctx, file_io_client_ready, 1);
-    st<u32>(ctx, file_io_dual_records, ld<u32>(ctx, reply + 4) == 2 ? 1 : 0);
+    st<u32>(ctx, file_io_dual_records, ld_uncached<u32>(ctx, reply + 4) == 2 ? 1 : 0);
     ret(ctx, 0);
 }
 

@@ -30,18 +30,18 @@ void file_completion_told(const char* what) {
 }
 
 // Bytes stored through the destination's uncached alias and through the destination itself;
-// the count is read from the record again on every byte.
+// the count is read from the record (uncached) again on every byte.
 void file_completion_read_part(GuestContext* ctx, u32 record, u32 count_at, u32 destination_at, u32 data_at,
                                u32 limit) {
-    for (u32 i = 0; (s32)i < ld<s32>(ctx, record + count_at); ++i) {
+    for (u32 i = 0; (s32)i < ld_uncached<s32>(ctx, record + count_at); ++i) {
         poll(ctx);
         if (i >= limit) {
             file_completion_told("read step count beyond its field");
             return;
         }
-        u32 destination = ld<u32>(ctx, record + destination_at) + i;
-        u8 c = ld<u8>(ctx, record + data_at + i);
-        st<u8>(ctx, uncached(destination), c);
+        u32 destination = ld_uncached<u32>(ctx, record + destination_at) + i;
+        u8 c = ld_uncached<u8>(ctx, record + data_at + i);
+        st_uncached<u8>(ctx, uncached(destination), c);
         st<u8>(ctx, destination, c);
     }
 }
@@ -66,7 +66,7 @@ GUEST_FUNCTION(0x001132A8, 0x3B8, func_001132A8) {
         Frame f(ctx, file_completion_frame);
         st<u32>(ctx, f.at(file_completion_record_at), record);
         for (u32 i = 0; i < 4; ++i)  // no poll: four words, straight-line in the guest
-            st<u32>(ctx, f.at(file_completion_words_at + 4 * i), ld<u32>(ctx, record + 4 * i));
+            st<u32>(ctx, f.at(file_completion_words_at + 4 * i), ld_uncached<u32>(ctx, record + 4 * i));
         s32 semaphore = ld<s32>(ctx, f.at(file_completion_words_at));
         u32 kind = ld<u32>(ctx, f.at(file_completion_words_at + 4));
         u32 result_address = ld<u32>(ctx, f.at(file_completion_words_at + 8));
@@ -85,7 +85,7 @@ GUEST_FUNCTION(0x001132A8, 0x3B8, func_001132A8) {
         return;
     }
 
-    // Reached by the kind dispatch: the frame is the first entry's.
+    // Reached by the kind dispatch: the frame is the first entry's, with the record's uncached address.
     u32 frame = reg(ctx, SP);
     u32 record = ld<u32>(ctx, frame + file_completion_record_at);
     switch (at) {
@@ -100,25 +100,25 @@ GUEST_FUNCTION(0x001132A8, 0x3B8, func_001132A8) {
     case file_completion_step_a:
         // 324 bytes, only for a request that succeeded.
         if (ld<s32>(ctx, ld<u32>(ctx, frame + file_completion_words_at + 8)) >= 1) {
-            u32 destination = FileCompletionRecord::destination.get(ctx, record);
+            u32 destination = FileCompletionRecord::destination.get_uncached(ctx, record);
             for (u32 i = 0; i < 324; ++i) {
                 poll(ctx);
-                st<u8>(ctx, destination + i, ld<u8>(ctx, record + 24 + i));
+                st<u8>(ctx, destination + i, ld_uncached<u8>(ctx, record + 24 + i));
             }
         }
         break;
     case file_completion_step_b: {
-        u32 destination = FileCompletionRecord::destination.get(ctx, record);
+        u32 destination = FileCompletionRecord::destination.get_uncached(ctx, record);
         for (u32 i = 0; i < 64; i += 8) {
             poll(ctx);
-            st<u64>(ctx, destination + i, ld<u64>(ctx, record + 24 + i));
+            st<u64>(ctx, destination + i, ld_uncached<u64>(ctx, record + 24 + i));
         }
         break;
     }
     case file_completion_step_c: {
-        u32 size = FileCompletionRecord::data_size.get(ctx, record);
+        u32 size = FileCompletionRecord::data_size.get_uncached(ctx, record);
         if (size > 1024) size = 1024;
-        call(ctx, memcpy, self, FileCompletionRecord::destination.get(ctx, record), record + 28, size);
+        call(ctx, memcpy, self, FileCompletionRecord::destination.get_uncached(ctx, record), record + 28, size);
         break;
     }
     default:

@@ -157,7 +157,7 @@ s64 file_request_send(GuestContext* ctx, u32 ra, FileRequest& r, u32 number, u32
         return refused;
     }
     if (free_slot) file_request_slot_state(ctx, ra, free_slot, true);
-    u32 accepted = ld<u32>(ctx, uncached(file_io_accept_word));
+    u32 accepted = ld_uncached<u32>(ctx, uncached(file_io_accept_word));
     file_request_unlock(ctx, ra);
     if (accepted == 0) {
         file_request_release_async(ctx, ra, r);
@@ -345,12 +345,12 @@ GUEST_FUNCTION(0x00114610, 0x378, func_00114610) {
         return;
     }
     case 2:
-        st<u32>(ctx, argument, FileCompletionRecord::result.get(ctx, record));
+        st<u32>(ctx, argument, FileCompletionRecord::result.get_uncached(ctx, record));
         file_request_unlock(ctx, self);
         ret(ctx, 0);
         return;
     case 3:
-        st<u64>(ctx, argument, ld<u64>(ctx, FileCompletionRecord::result.addr(record)));
+        st<u64>(ctx, argument, ld_uncached<u64>(ctx, FileCompletionRecord::result.addr(record)));
         file_request_unlock(ctx, self);
         ret(ctx, 0);
         return;

@@ -223,13 +223,13 @@ GUEST_FUNCTION(0x00111E88, 0x40, func_00111E88) {
 // Handlers see a copy on this stack, so the buffer is free for the next packet at once.
 GUEST_FUNCTION(0x00111EC8, 0x148, func_00111EC8) {
     u32 state = sif_command_state;
-    u32 p = SifCommandState::receive_buffer.get(ctx, state);
-    u32 n = SifPacket::size.get(ctx, p);
+    u32 p = SifCommandState::receive_buffer.get(ctx, state);  // uncached
+    u32 n = SifPacket::size.get_uncached(ctx, p);
     if (n == 0) {
         ret(ctx, 0);
         return;
     }
-    SifPacket::size.set(ctx, p, 0);
+    SifPacket::size.set_uncached(ctx, p, 0);
     if (n > sif_command_receive_copy_size) {
         // A size byte above the largest packet would copy past the handler's 112-byte copy.
         static u32 told;
@@ -243,7 +243,7 @@ GUEST_FUNCTION(0x00111EC8, 0x148, func_00111EC8) {
     u32 copy = f.at(0);
     for (u32 q = 0; q < (n + 15) / 16; ++q) {
         poll(ctx);
-        st128(ctx, copy + 16 * q, ld128(ctx, p + 16 * q));
+        st128(ctx, copy + 16 * q, ld128_uncached(ctx, p + 16 * q));
     }
     call(ctx, func_0010FA50, self);
     bool in_table;

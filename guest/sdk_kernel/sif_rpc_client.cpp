@@ -1,6 +1,7 @@
 // The client half of the SIF remote procedure call layer: binding a client record to an IOP
 // server, calling its functions, fetching IOP memory, and completion through a semaphore, an end
-// function or the status check. A request is one 64-byte packet from a pool of 32.
+// function or the status check. A request is one 64-byte packet from a pool of 32, which the
+// library reaches through the uncached view of main memory.
 #include "guest/sdk_kernel/sif.h"
 
 namespace guest {
@@ -67,19 +68,19 @@ GUEST_FUNCTION(0x00112260, 0x28, func_00112260) {
 GUEST_FUNCTION(0x00112288, 0xA8, func_00112288) {
     u32 state = arg<0>(ctx);
     call(ctx, func_001186A0, self);
-    u32 pool = SifRpcState::packets.get(ctx, state);
+    u32 pool = SifRpcState::packets.get(ctx, state);  // uncached
     u32 count = SifRpcState::packet_count.get(ctx, state);
     for (u32 i = 0; i < count; ++i) {
         poll(ctx);
         u32 slot = pool + k_rpc_packet_size * i;
-        if (RpcPacket::tag.get(ctx, slot) & k_rpc_tag_in_use) continue;
-        RpcPacket::tag.set(ctx, slot, (i << 16) + 5);
+        if (RpcPacket::tag.get_uncached(ctx, slot) & k_rpc_tag_in_use) continue;
+        RpcPacket::tag.set_uncached(ctx, slot, (i << 16) + 5);
         // Ids skip 0: when the counter wraps through it, the id is 1 and the counter moves to 2.
         u32 id = SifRpcState::next_id.get(ctx, state) + 1;
         SifRpcState::next_id.set(ctx, state, id);
         if (id == 1) SifRpcState::next_id.set(ctx, state, 2);
-        RpcPacket::packet_address.set(ctx, slot, slot);
-        RpcPacket::request_id.set(ctx, slot, id);
+        RpcPacket::packet_address.set_uncached(ctx, slot, slot);
+        RpcPacket::request_id.set_uncached(ctx, slot, id);
         call(ctx, func_001186F8, self);
         ret(ctx, slot);
         return;
@@ -91,8 +92,8 @@ GUEST_FUNCTION(0x00112288, 0xA8, func_00112288) {
 // Release a packet: the id goes, then the in-use bit (the other tag bits stay).
 GUEST_FUNCTION(0x00112330, 0x20, func_00112330) {
     u32 packet = arg<0>(ctx);
-    RpcPacket::request_id.set(ctx, packet, 0);
-    RpcPacket::tag.set(ctx, packet, RpcPacket::tag.get(ctx, packet) & ~k_rpc_tag_in_use);
+    RpcPacket::request_id.set_uncached(ctx, packet, 0);
+    RpcPacket::tag.set_uncached(ctx, packet, RpcPacket::tag.get_uncached(ctx, packet) & ~k_rpc_tag_in_use);
 }
 
 // ---- Completion ------------------------------------------------------------------------------
@@ -164,10 +165,10 @@ GUEST_FUNCTION(0x00112858, 0x140, func_00112858) {
         return;
     }
     GuestRpcClient::packet.set(ctx, client, packet);
-    GuestRpcClient::request_id.set(ctx, client, RpcPacket::request_id.get(ctx, packet));
-    RpcPacket::server_id.set(ctx, packet, server);
-    RpcPacket::packet_address.set(ctx, packet, packet);
-    RpcPacket::client.set(ctx, packet, client);
+    GuestRpcClient::request_id.set(ctx, client, RpcPacket::request_id.get_uncached(ctx, packet));
+    RpcPacket::server_id.set_uncached(ctx, packet, server);
+    RpcPacket::packet_address.set_uncached(ctx, packet, packet);
+    RpcPacket::client.set_uncached(ctx, packet, client);
     ret(ctx, (u32)sif_rpc_send_plain(ctx, self, client, packet, k_sif_rpc_bind, mode));
 }
 
@@ -188,17 +189,17 @@ GUEST_FUNCTION(0x00112A28, 0x1F8, func_00112A28) {
         return;
     }
     GuestRpcClient::end_argument.set(ctx, client, end_argument);
-    GuestRpcClient::request_id.set(ctx, client, RpcPacket::request_id.get(ctx, packet));
+    GuestRpcClient::request_id.set(ctx, client, RpcPacket::request_id.get_uncached(ctx, packet));
     GuestRpcClient::packet.set(ctx, client, packet);
     GuestRpcClient::end_function.set(ctx, client, end);
     GuestRpcClient::gp.set(ctx, client, reg(ctx, GP));
-    RpcPacket::function.set(ctx, packet, function);
-    RpcPacket::send_size.set(ctx, packet, (u32)send_size);
-    RpcPacket::receive.set(ctx, packet, receive);
-    RpcPacket::receive_size.set(ctx, packet, (u32)receive_size);
-    RpcPacket::packet_address.set(ctx, packet, packet);
-    RpcPacket::client.set(ctx, packet, client);
-    RpcPacket::call_handle.set(ctx, packet, GuestRpcClient::server_handle.get(ctx, client));
+    RpcPacket::function.set_uncached(ctx, packet, function);
+    RpcPacket::send_size.set_uncached(ctx, packet, (u32)send_size);
+    RpcPacket::receive.set_uncached(ctx, packet, receive);
+    RpcPacket::receive_size.set_uncached(ctx, packet, (u32)receive_size);
+    RpcPacket::packet_address.set_uncached(ctx, packet, packet);
+    RpcPacket::client.set_uncached(ctx, packet, client);
+    RpcPacket::call_handle.set_uncached(ctx, packet, GuestRpcClient::server_handle.get(ctx, client));
     if (!(mode & sif_rpc_no_cache)) {
         if (send == receive) {
             call(ctx, func_00112010, self, send, (u32)(send_size > receive_size ? send_size : receive_size));
@@ -216,7 +217,7 @@ GUEST_FUNCTION(0x00112A28, 0x1F8, func_00112A28) {
             ret(ctx, (u32)-3);
             return;
         }
-        RpcPacket::reply_mode.set(ctx, packet, 1);
+        RpcPacket::reply_mode.set_uncached(ctx, packet, 1);
         if (call(ctx, func_00111E48, self, k_sif_rpc_call, packet, k_rpc_packet_size, send, destination,
                  (u32)send_size) == 0) {
             call(ctx, func_0010F670, self, sema);
@@ -230,7 +231,7 @@ GUEST_FUNCTION(0x00112A28, 0x1F8, func_00112A28) {
         return;
     }
     // Without waiting, the IOP answers only when an end function wants to hear of it.
-    RpcPacket::reply_mode.set(ctx, packet, end ? 1 : 0);
+    RpcPacket::reply_mode.set_uncached(ctx, packet, end ? 1 : 0);
     GuestRpcClient::semaphore.set(ctx, client, -1);
     if (call(ctx, func_00111E48, self, k_sif_rpc_call, packet, k_rpc_packet_size, send, destination,
              (u32)send_size) == 0) {
@@ -252,12 +253,12 @@ GUEST_FUNCTION(0x001125A0, 0x158, func_001125A0) {
         return;
     }
     GuestRpcClient::packet.set(ctx, client, packet);
-    GuestRpcClient::request_id.set(ctx, client, RpcPacket::request_id.get(ctx, packet));
-    RpcPacket::source.set(ctx, packet, source);
-    RpcPacket::destination.set(ctx, packet, destination);
-    RpcPacket::data_size.set(ctx, packet, size);
-    RpcPacket::packet_address.set(ctx, packet, packet);
-    RpcPacket::client.set(ctx, packet, client);
+    GuestRpcClient::request_id.set(ctx, client, RpcPacket::request_id.get_uncached(ctx, packet));
+    RpcPacket::source.set_uncached(ctx, packet, source);
+    RpcPacket::destination.set_uncached(ctx, packet, destination);
+    RpcPacket::data_size.set_uncached(ctx, packet, size);
+    RpcPacket::packet_address.set_uncached(ctx, packet, packet);
+    RpcPacket::client.set_uncached(ctx, packet, client);
     ret(ctx, (u32)sif_rpc_send_plain(ctx, self, client, packet, k_sif_rpc_data, mode));
 }
 
@@ -269,8 +270,8 @@ GUEST_FUNCTION(0x00112C20, 0x40, func_00112C20) {
         ret(ctx, 0);
         return;
     }
-    bool pending = RpcPacket::request_id.get(ctx, packet) == GuestRpcClient::request_id.get(ctx, client) &&
-                   (RpcPacket::tag.get(ctx, packet) & k_rpc_tag_in_use);
+    bool pending = RpcPacket::request_id.get_uncached(ctx, packet) == GuestRpcClient::request_id.get(ctx, client) &&
+                   (RpcPacket::tag.get_uncached(ctx, packet) & k_rpc_tag_in_use);
     ret(ctx, pending ? 1 : 0);
 }
 

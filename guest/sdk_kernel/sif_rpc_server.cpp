@@ -146,6 +146,7 @@ GUEST_FUNCTION(0x001126F8, 0x50, func_001126F8) {
 }
 
 // ---- Answer buffers --------------------------------------------------------------------------
+// The answer buffers lie in pools the RPC layer's set-up (func_001120C0) gives as uncached addresses.
 
 // The next buffer of the reply ring, taken in rotation and never reserved.
 GUEST_FUNCTION(0x00112350, 0x30, func_00112350) {
@@ -182,12 +183,12 @@ GUEST_FUNCTION(0x00112748, 0x40, func_00112748) {
 GUEST_FUNCTION(0x00112788, 0xD0, func_00112788) {
     u32 packet = arg<0>(ctx), state = arg<1>(ctx);
     u32 answer = call(ctx, func_00112350, self, state);
-    RpcPacket::client.set(ctx, answer, RpcPacket::client.get(ctx, packet));
-    RpcPacket::packet_address.set(ctx, answer, RpcPacket::packet_address.get(ctx, packet));
-    RpcPacket::ended_command.set(ctx, answer, k_sif_rpc_bind);
+    RpcPacket::client.set_uncached(ctx, answer, RpcPacket::client.get(ctx, packet));
+    RpcPacket::packet_address.set_uncached(ctx, answer, RpcPacket::packet_address.get(ctx, packet));
+    RpcPacket::ended_command.set_uncached(ctx, answer, k_sif_rpc_bind);
     u32 server = call(ctx, func_001126F8, self, RpcPacket::server_id.get(ctx, packet), state);
-    RpcPacket::server_handle.set(ctx, answer, server);
-    RpcPacket::server_buffer.set(ctx, answer, server ? GuestRpcServer::buffer.get(ctx, server) : 0);
+    RpcPacket::server_handle.set_uncached(ctx, answer, server);
+    RpcPacket::server_buffer.set_uncached(ctx, answer, server ? GuestRpcServer::buffer.get(ctx, server) : 0);
     if (call(ctx, func_00111E88, self, k_sif_rpc_end, answer, k_rpc_packet_size, 0u, 0u, 0u) == 0)
         call(ctx, func_0011A448, self, sif_rpc_server_resend_delay, 0x00112748u, answer);
 }
@@ -226,8 +227,8 @@ GUEST_FUNCTION(0x00112998, 0x90, func_00112998) {
 GUEST_FUNCTION(0x00112490, 0x40, func_00112490) {
     u32 answer = arg<3>(ctx);
     u32 r = call(ctx, func_00111E88, self, k_sif_rpc_end, answer, k_rpc_packet_size,
-                 RdataAnswer::source.get(ctx, answer), RdataAnswer::destination.get(ctx, answer),
-                 RdataAnswer::size.get(ctx, answer));
+                 RdataAnswer::source.get_uncached(ctx, answer), RdataAnswer::destination.get_uncached(ctx, answer),
+                 RdataAnswer::size.get_uncached(ctx, answer));
     ret(ctx, r ? 0 : (u32)sif_rpc_server_resend_delay);
 }
 
@@ -240,12 +241,12 @@ GUEST_FUNCTION(0x001124D0, 0xD0, func_001124D0) {
     u32 source = RpcPacket::source.get(ctx, packet);
     u32 destination = RpcPacket::destination.get(ctx, packet);
     u32 size = RpcPacket::data_size.get(ctx, packet);
-    RpcPacket::packet_address.set(ctx, answer, RpcPacket::packet_address.get(ctx, packet));
-    RpcPacket::client.set(ctx, answer, RpcPacket::client.get(ctx, packet));
-    RpcPacket::ended_command.set(ctx, answer, k_sif_rpc_data);
-    RdataAnswer::source.set(ctx, answer, source);
-    RdataAnswer::destination.set(ctx, answer, destination);
-    RdataAnswer::size.set(ctx, answer, size);
+    RpcPacket::packet_address.set_uncached(ctx, answer, RpcPacket::packet_address.get(ctx, packet));
+    RpcPacket::client.set_uncached(ctx, answer, RpcPacket::client.get(ctx, packet));
+    RpcPacket::ended_command.set_uncached(ctx, answer, k_sif_rpc_data);
+    RdataAnswer::source.set_uncached(ctx, answer, source);
+    RdataAnswer::destination.set_uncached(ctx, answer, destination);
+    RdataAnswer::size.set_uncached(ctx, answer, size);
     if (call(ctx, func_00111E88, self, k_sif_rpc_end, answer, k_rpc_packet_size, source, destination,
              size) == 0)
         call(ctx, func_0011A448, self, sif_rpc_server_resend_delay, 0x00112490u, answer);
@@ -285,8 +286,8 @@ GUEST_FUNCTION(0x00112F48, 0x1C8, func_00112F48) {
     u32 answer = (tag & 4) ? call(ctx, func_00112380, self, state, tag >> 16)
                            : call(ctx, func_00112350, self, state);
     call(ctx, func_001186F8, self);
-    RpcPacket::ended_command.set(ctx, answer, k_sif_rpc_call);
-    RpcPacket::client.set(ctx, answer, GuestRpcServer::client.get(ctx, s));
+    RpcPacket::ended_command.set_uncached(ctx, answer, k_sif_rpc_call);
+    RpcPacket::client.set_uncached(ctx, answer, GuestRpcServer::client.get(ctx, s));
 
     u32 destination = GuestRpcServer::answer_address.get(ctx, s);
     if (GuestRpcServer::reply_mode.get(ctx, s) != 0) {
@@ -296,8 +297,8 @@ GUEST_FUNCTION(0x00112F48, 0x1C8, func_00112F48) {
         return;
     }
     // Reply mode 0: no command; the answer lands on the IOP's request packet, tag and id cleared.
-    RpcPacket::request_id.set(ctx, answer, 0);
-    RpcPacket::tag.set(ctx, answer, 0);
+    RpcPacket::request_id.set_uncached(ctx, answer, 0);
+    RpcPacket::tag.set_uncached(ctx, answer, 0);
     Frame f(ctx, 0x20);
     u32 descriptors = f.at(0);
     u32 n = 0;

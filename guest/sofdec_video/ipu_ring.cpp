@@ -72,8 +72,9 @@ GUEST_FUNCTION2(0x0028FB00, 316, 0x00292A50, 316, func_0028FB00) {
     ret(ctx, 1);
 }
 
+// A tag of the ring's list, which its callers reach through the uncached view.
 GUEST_FUNCTION2(0x0028FA60, 36, 0x002929B0, 36, func_0028FA60) {
-    st<u64>(ctx, arg<0>(ctx), (u64)arg<1>(ctx) << 32 | (u64)(arg<2>(ctx) << 28 | arg<3>(ctx)));
+    st_uncached<u64>(ctx, arg<0>(ctx), (u64)arg<1>(ctx) << 32 | (u64)(arg<2>(ctx) << 28 | arg<3>(ctx)));
 }
 
 // A channel control word written with interrupts off and all DMA suspended.

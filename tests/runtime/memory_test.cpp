@@ -103,6 +103,76 @@ TEST_F(MemoryDeathTest, AccessesRunningPastTheEndOfABlockAreUnmapped) {
     EXPECT_EQ(ld<u32>(&h.ctx, 0x12001FFC), 7u);
 }
 
+// The accessors for addresses that guest code forms in the uncached segment read and write what
+// the general rule does at every address: the uncached segment itself, and whatever else a
+// pointer thought uncached may hold (segment 0, the other mirrors, the scratchpad, registers).
+TEST_F(MemoryTest, UncachedAccessorsReachWhatTheGeneralRuleReaches) {
+    const u32 addresses[] = {0x20000000, 0x20100010, 0x21FFFFF0, 0x00100020, 0x30100030, 0x80100040,
+                             0xA0100050, 0x70000060, 0x70003FF0, 0x10002300, 0xB0002310};
+    u64 n = 0x0102030405060708ull;
+    for (u32 a : addresses) {
+        SCOPED_TRACE(::testing::Message() << std::hex << a);
+        auto next = [&] { return n = n * 6364136223846793005ull + 1442695040888963407ull; };
+        // Written one way, read back both ways, at each width.
+        st_uncached<u8>(&h.ctx, a, (u8)next());
+        EXPECT_EQ(ld<u8>(&h.ctx, a), (u8)n);
+        st<u16>(&h.ctx, a + 2, (u16)next());
+        EXPECT_EQ(ld_uncached<u16>(&h.ctx, a + 2), (u16)n);
+        st_uncached<u32>(&h.ctx, a + 4, (u32)next());
+        EXPECT_EQ(ld<u32>(&h.ctx, a + 4), (u32)n);
+        EXPECT_EQ(ld_uncached<s8>(&h.ctx, a + 4), ld<s8>(&h.ctx, a + 4));
+        st<u64>(&h.ctx, a + 8, next());
+        EXPECT_EQ(ld_uncached<u64>(&h.ctx, a + 8), n);
+        st_uncached<u64>(&h.ctx, a + 8, next());
+        EXPECT_EQ(ld<u64>(&h.ctx, a + 8), n);
+        const u128 q{next(), next()};
+        st128_uncached(&h.ctx, a + 5, q);  // quadword accesses ignore the low four bits
+        EXPECT_EQ(ld128(&h.ctx, a).lo, q.lo);
+        EXPECT_EQ(ld128(&h.ctx, a).hi, q.hi);
+        st128(&h.ctx, a, u128{q.hi, q.lo});
+        EXPECT_EQ(ld128_uncached(&h.ctx, a + 15).lo, q.hi);
+        EXPECT_EQ(ld128_uncached(&h.ctx, a).hi, q.lo);
+    }
+    // The uncached segment is main memory.
+    st_uncached<u32>(&h.ctx, 0x21FFFFFC, 0xFEEDF00D);
+    EXPECT_EQ(ld<u32>(&h.ctx, 0x01FFFFFC), 0xFEEDF00Du);
+    EXPECT_EQ(ld_uncached<u32>(&h.ctx, 0x81FFFFFC), 0xFEEDF00Du);
+}
+
+// Where the general rule ends the program, the uncached accessors end it with the same message.
+TEST_F(MemoryDeathTest, UncachedAccessorsFailWhereTheGeneralRuleFails) {
+    struct {
+        u32 address;
+        u32 size;
+        bool write;
+        const char* message;
+    } cases[] = {
+        {0x21FFFFFE, 4, false, "read32 from unmapped address 21FFFFFE"},
+        {0x21FFFFFC, 8, true, "write64 to unmapped address 21FFFFFC"},
+        {0x22000000, 1, false, "read8 from unmapped address 22000000"},
+        {0x22000000, 16, true, "write64 to unmapped address 22000000"},
+        {0x22000000, 16, false, "read32 from unmapped address 22000000"},
+        {0x02100000, 4, true, "write32 to unmapped address 02100000"},
+        {0x70004000, 2, false, "read16 from unmapped address 70004000"},
+    };
+    for (const auto& c : cases) {
+        auto access = [&](bool uncached) {
+            if (c.write) {
+                if (c.size == 8) uncached ? st_uncached<u64>(&h.ctx, c.address, 1) : st<u64>(&h.ctx, c.address, 1);
+                else if (c.size == 16) uncached ? st128_uncached(&h.ctx, c.address, {}) : st128(&h.ctx, c.address, {});
+                else uncached ? st_uncached<u32>(&h.ctx, c.address, 1) : st<u32>(&h.ctx, c.address, 1);
+            } else {
+                if (c.size == 1) uncached ? ld_uncached<u8>(&h.ctx, c.address) : ld<u8>(&h.ctx, c.address);
+                else if (c.size == 2) uncached ? ld_uncached<u16>(&h.ctx, c.address) : ld<u16>(&h.ctx, c.address);
+                else if (c.size == 16) uncached ? ld128_uncached(&h.ctx, c.address) : ld128(&h.ctx, c.address);
+                else uncached ? ld_uncached<u32>(&h.ctx, c.address) : ld<u32>(&h.ctx, c.address);
+            }
+        };
+        EXPECT_EXIT(access(false), ::testing::ExitedWithCode(1), c.message) << std::hex << c.address;
+        EXPECT_EXIT(access(true), ::testing::ExitedWithCode(1), c.message) << std::hex << c.address;
+    }
+}
+
 TEST_F(MemoryTest, GsPrivilegedRegistersAreStored) {
     st<u64>(&h.ctx, 0xB2000070, 0x1234567890ull);
     EXPECT_EQ(gs_priv_read(0x12000070), 0x1234567890ull);
