@@ -13,6 +13,7 @@
 #include "gs/gs_thread.h"
 #include "iop/sif.h"
 #include "platform/platform.h"
+#include "runtime/boot_name.h"
 #include "runtime/functions.h"
 #include "runtime/host.h"
 #include "runtime/interrupts.h"
@@ -27,20 +28,11 @@ char g_boot_name[32];
 static const char* const k_eu_boot_name = "SLES_908.17";
 
 int boot_name_from_system_cnf(const char* text, char name[32], char* shown, size_t shown_size) {
-    const char* p = strstr(text, "cdrom0:\\");
-    if (!p) return -1;
-    p += 8;
-    size_t n = 0;
-    while (p[n] && p[n] != ';' && p[n] != '\r' && p[n] != '\n') ++n;
-    if (n == 0) return -1;
-    // The name is opened in the disc folder and printed: a separator or ".." would reach outside
-    // the folder, a control character the terminal, and a longer name would be cut to another.
-    bool plain = n <= 31;
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char c = (unsigned char)p[i];
-        if (c < 0x20 || c > 0x7E || c == '/' || c == '\\' || (c == '.' && i + 1 < n && p[i + 1] == '.')) plain = false;
-    }
-    if (plain) {
+    const char* p;
+    size_t n;
+    BootName found = system_cnf_boot_name(text, &p, &n);
+    if (found == BootName::none) return -1;
+    if (found == BootName::plain) {
         memcpy(name, p, n);
         name[n] = 0;
         return 0;

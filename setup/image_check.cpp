@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cstring>
 
+#include "runtime/boot_name.h"
 #include "runtime/release_layout.h"
 #include "setup/build_settings.h"
 #include "setup/files.h"
@@ -94,10 +95,10 @@ const Texts kByLayout = {
 // What kvoran starts: the name the image's SYSTEM.CNF gives, which must be the executable the
 // install writes beside the image.
 const Texts kBootNotPlain = {
-    "This disc's SYSTEM.CNF starts \"%1\", which is no plain file name (it holds a folder separator, \"..\" or a "
-    "control character): kvoran would not start it.",
+    "This disc's SYSTEM.CNF starts \"%1\", which is no plain file name (it holds a folder separator, \"..\", a "
+    "control character or a letter outside ASCII): kvoran would not start it.",
     "O SYSTEM.CNF deste disco inicia \"%1\", que não é um simples nome de arquivo (contém um separador de pastas, "
-    "\"..\" ou um caractere de controle): o kvoran não o iniciaria."};
+    "\"..\", um caractere de controle ou uma letra fora do ASCII): o kvoran não o iniciaria."};
 const Texts kBootTooLong = {
     "This disc's SYSTEM.CNF starts a file of %1 characters (\"%2\"), longer than the 31 kvoran reads: kvoran would "
     "not start it.",
@@ -112,9 +113,6 @@ const Texts kBootNone = {
     "this disc's executable is %1.",
     "O SYSTEM.CNF deste disco não indica nenhum executável de boot (ou o disco não tem um): o kvoran então inicia "
     "SLES_908.17, mas o executável deste disco é %1."};
-
-// The longest boot name kvoran reads from SYSTEM.CNF.
-constexpr qsizetype kBootNameLimit = 31;
 
 QString text(const Texts& t) { return pick_text(t.english, t.portuguese); }
 
@@ -138,30 +136,21 @@ QString shown_name(const QByteArray& name) {
     return out;
 }
 
-// The boot line as kvoran reads it: the first 2047 bytes of SYSTEM.CNF up to any zero, then the
-// text after the first "cdrom0:\" up to ';', a line end or the end. Empty when there is none,
-// and kvoran then starts the European executable.
-QByteArray boot_name(const QByteArray& system_cnf) {
-    QByteArray text = system_cnf.left(2047);
-    const qsizetype zero = text.indexOf('\0');
-    if (zero >= 0) text.truncate(zero);
-    const qsizetype at = text.indexOf("cdrom0:\\");
-    if (at < 0) return QByteArray();
-    const qsizetype start = at + 8;
-    qsizetype end = start;
-    while (end < text.size() && text[end] != ';' && text[end] != '\r' && text[end] != '\n') ++end;
-    return text.mid(start, end - start);
-}
-
-// Why kvoran could not start the executable `installed` from this SYSTEM.CNF, or empty.
-QString boot_name_refusal(const QByteArray& name, const QString& installed) {
-    if (name.isEmpty())
-        return installed == kEuropeanName ? QString() : text(kBootNone).arg(installed);
-    bool plain = !name.contains("..");
-    for (const char c : name)
-        if (c == '/' || c == '\\' || (uint8_t)c < 0x20 || (uint8_t)c == 0x7F) plain = false;
-    if (!plain) return text(kBootNotPlain).arg(shown_name(name));
-    if (name.size() > kBootNameLimit) return text(kBootTooLong).arg(name.size()).arg(shown_name(name));
+// Why kvoran could not start the executable `installed` from this SYSTEM.CNF, or empty. kvoran
+// reads the first 2047 bytes up to any zero, then the boot line; without one it starts the
+// European executable.
+QString boot_name_refusal(const QByteArray& system_cnf, const QString& installed) {
+    const QByteArray head = system_cnf.left(2047);  // NUL-terminated, and read up to any zero
+    const char* start;
+    size_t length;
+    const BootName found = system_cnf_boot_name(head.constData(), &start, &length);
+    const QByteArray name(start, (qsizetype)length);
+    switch (found) {
+    case BootName::none: return installed == kEuropeanName ? QString() : text(kBootNone).arg(installed);
+    case BootName::not_plain: return text(kBootNotPlain).arg(shown_name(name));
+    case BootName::too_long: return text(kBootTooLong).arg(name.size()).arg(shown_name(name));
+    case BootName::plain: break;
+    }
     if (QString::fromLatin1(name) != installed) return text(kBootOther).arg(shown_name(name), installed);
     return QString();
 }
@@ -294,16 +283,16 @@ ImageCheck check_image(const QString& path) {
             return check;
         }
         const QString installed = QString::fromLatin1(row.executable_name);
-        QByteArray name;
+        QByteArray system_cnf;
         const Found cnf = find_in_directory(root, "SYSTEM.CNF");
         if (cnf.found && cnf.size > 0) {
             if (held < (uint64_t)cnf.extent + 1) {
                 check.message = incomplete_text(held, (uint64_t)cnf.extent + 1);
                 return check;
             }
-            name = boot_name(read_sectors(image, cnf.extent, qMin<uint32_t>(cnf.size, 2048)));
+            system_cnf = read_sectors(image, cnf.extent, qMin<uint32_t>(cnf.size, 2048));
         }
-        const QString refusal = boot_name_refusal(name, installed);
+        const QString refusal = boot_name_refusal(system_cnf, installed);
         if (!refusal.isEmpty()) {
             check.message = refusal;
             return check;

@@ -263,8 +263,8 @@ TEST_F(CliTest, ForeignAndModifiedImagesAreRefused) {
     const ToolRun c = run({"--install", image(outside)});
     EXPECT_EQ(c.code, 2);
     EXPECT_EQ(c.lines(), QStringList{"This disc's SYSTEM.CNF starts \"..\\out\\x1Bside.elf\", which is no plain file "
-                                     "name (it holds a folder separator, \"..\" or a control character): kvoran "
-                                     "would not start it."});
+                                     "name (it holds a folder separator, \"..\", a control character or a letter "
+                                     "outside ASCII): kvoran would not start it."});
     EXPECT_FALSE(QFileInfo::exists(install));
 }
 

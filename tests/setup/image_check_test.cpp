@@ -168,13 +168,17 @@ TEST_F(CheckTest, TheBootLineMustNameTheExecutableItInstalls) {
         {"no SYSTEM.CNF", "-", true, nullptr},
         {"traversal", "BOOT2 = cdrom0:\\..\\outside.elf;1\r\n", true,
          "This disc's SYSTEM.CNF starts \"..\\outside.elf\", which is no plain file name (it holds a folder "
-         "separator, \"..\" or a control character): kvoran would not start it."},
+         "separator, \"..\", a control character or a letter outside ASCII): kvoran would not start it."},
         {"slash", "BOOT2 = cdrom0:\\DATA/SLES_908.17;1\r\n", true,
          "This disc's SYSTEM.CNF starts \"DATA/SLES_908.17\", which is no plain file name (it holds a folder "
-         "separator, \"..\" or a control character): kvoran would not start it."},
+         "separator, \"..\", a control character or a letter outside ASCII): kvoran would not start it."},
         {"control characters", "BOOT2 = cdrom0:\\SLES\x1b[2J\x7f.17;1\r\n", true,
          "This disc's SYSTEM.CNF starts \"SLES\\x1B[2J\\x7F.17\", which is no plain file name (it holds a folder "
-         "separator, \"..\" or a control character): kvoran would not start it."},
+         "separator, \"..\", a control character or a letter outside ASCII): kvoran would not start it."},
+        // kvoran takes printable ASCII only: what it refuses, the check names as kvoran's refusal.
+        {"a letter outside ASCII", "BOOT2 = cdrom0:\\SLES_908.17\xC3\xA9;1\r\n", true,
+         "This disc's SYSTEM.CNF starts \"SLES_908.17\u00C3\u00A9\", which is no plain file name (it holds a folder "
+         "separator, \"..\", a control character or a letter outside ASCII): kvoran would not start it."},
         {"too long", "BOOT2 = cdrom0:\\SLES_908.17_AND_THEN_SOME_MORE_NAME;1\r\n", true,
          "This disc's SYSTEM.CNF starts a file of 35 characters (\"SLES_908.17_AND_THEN_SOME_MORE_NAME\"), "
          "longer than the 31 kvoran reads: kvoran would not start it."},
@@ -216,7 +220,8 @@ TEST_F(CheckTest, TheBootLineMustNameTheExecutableItInstalls) {
     spec.system_cnf = "BOOT2 = cdrom0:\\..\\x;1\r\n";
     EXPECT_EQ(str(check(setup_fixtures::build_image(spec)).message),
               "O SYSTEM.CNF deste disco inicia \"..\\x\", que não é um simples nome de arquivo (contém um "
-              "separador de pastas, \"..\" ou um caractere de controle): o kvoran não o iniciaria.");
+              "separador de pastas, \"..\", um caractere de controle ou uma letra fora do ASCII): o kvoran não o "
+              "iniciaria.");
 }
 
 TEST_F(CheckTest, SizesInTheImageNeverReadPastItsData) {

@@ -356,7 +356,8 @@ TEST_F(WindowTest, ARefusedBootLineIsShownAsText) {
     window.set_image(image(spec));
     EXPECT_EQ(str(window.status_label->text()),
               "\u2715  This disc's SYSTEM.CNF starts \"<b>BIG</b><img src=x>\", which is no plain file name (it holds "
-              "a folder separator, \"..\" or a control character): kvoran would not start it.");
+              "a folder separator, \"..\", a control character or a letter outside ASCII): kvoran would not start "
+              "it.");
     EXPECT_EQ(window.status_label->textFormat(), Qt::PlainText);
     EXPECT_FALSE(window.install_button->isEnabled());
 }
