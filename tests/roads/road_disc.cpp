@@ -11,6 +11,7 @@
 #include "tests/fixtures/iso_builder.h"
 #include "tests/fixtures/release_elf.h"
 #include "tests/guest/cri_adx/adx_reference.h"
+#include "tests/roads/disc_parts.h"
 
 namespace road_disc {
 
@@ -26,24 +27,10 @@ const uint32_t k_initialisers[44] = {
 
 namespace {
 
-void le16(std::vector<uint8_t>& b, uint32_t v) {
-    b.push_back((uint8_t)v);
-    b.push_back((uint8_t)(v >> 8));
-}
-void le32(std::vector<uint8_t>& b, uint32_t v) {
-    for (int k = 0; k < 4; ++k) b.push_back((uint8_t)(v >> (8 * k)));
-}
-
 // ---- The archive's files ------------------------------------------------------------------------
 
 constexpr const char k_package_magic[] = "PKG";
 constexpr uint32_t k_boot_bank_file = 5660;  // the sound bank the flow's boot state loads (European)
-
-std::vector<uint8_t> pattern(uint32_t index, uint32_t size) {
-    std::vector<uint8_t> b(size);
-    for (uint32_t k = 0; k < size; ++k) b[k] = (uint8_t)(index * 37 + k * 7 + (k >> 8));
-    return b;
-}
 
 // A sound bank: a package of two entries, the bank's registration record (its word +8 the bytes
 // the driver is sent) and the bank's data block (word +8 its size, half-word +50 its id).
@@ -55,26 +42,6 @@ std::vector<uint8_t> bank() {
     block[8] = 0, block[9] = 4, block[10] = 0, block[11] = 0;
     block[50] = 7, block[51] = 0;
     b.insert(b.end(), block.begin(), block.end());
-    return b;
-}
-
-// A resource package of these entries: the magic, no type table, a closing offset.
-std::vector<uint8_t> resource_package(const std::vector<std::vector<uint8_t>>& entries) {
-    std::vector<uint8_t> b = {'P', 'K', 'G', 0};
-    le16(b, (uint32_t)entries.size());
-    le16(b, 0xC000);
-    uint32_t at = 8 + 4 * ((uint32_t)entries.size() + 1);
-    at = (at + 15) & ~15u;
-    for (const auto& e : entries) {
-        le32(b, at);
-        at = (at + (uint32_t)e.size() + 15) & ~15u;
-    }
-    le32(b, at);
-    for (const auto& e : entries) {
-        b.resize((b.size() + 15) & ~size_t{15}, 0);
-        b.insert(b.end(), e.begin(), e.end());
-    }
-    b.resize(at, 0);
     return b;
 }
 
@@ -93,24 +60,6 @@ std::vector<uint8_t> message_table() {
 // The game's resource variants: the caption data holds a message table for each.
 constexpr uint32_t k_variants = 7;
 
-// A 32-bit TIM2 picture of that size, its texels a pattern of the shade.
-std::vector<uint8_t> tim2_picture(uint32_t width, uint32_t height, uint32_t shade) {
-    const uint32_t image = width * height * 4;
-    std::vector<uint8_t> b = {'T', 'I', 'M', '2', 4, 0, 1, 0};
-    b.resize(16, 0);
-    le32(b, 48 + image);  // the picture's total size
-    le32(b, 0);           // no colour table
-    le32(b, image);
-    le16(b, 48);  // header size
-    le16(b, 0);   // colours
-    b.insert(b.end(), {0, 1, 0, 3});  // format, one mipmap level, no colour table, 32-bit pixels
-    le16(b, width);
-    le16(b, height);
-    b.resize(16 + 48, 0);
-    for (uint32_t k = 0; k < image; ++k) b.push_back((uint8_t)(k % 4 == 3 ? 0x80 : k * 5 + shade));
-    return b;
-}
-
 // The caption's frame picture: eleven square cells of side 8 in a row (the nine frame cells and
 // the part's two elements).
 std::vector<uint8_t> frame_picture() { return tim2_picture(11 * 8, 8, 0); }
@@ -128,8 +77,8 @@ std::vector<uint8_t> variant_select_package() {
 // creation (files 1560 and 2225 + the variant's offset, the variant package holding the caption's
 // frame picture as its entry 0), the named file, the bank, the music, the card task's package and
 // the variant select's pictures.
-std::map<uint32_t, std::vector<uint8_t>> archive() {
-    std::map<uint32_t, std::vector<uint8_t>> f;
+Files archive() {
+    Files f;
     f[1] = pattern(1, 2048);
     f[2] = pattern(2, 100);
     f[k_named_file] = pattern(k_named_file, 10000);
@@ -167,22 +116,6 @@ std::vector<uint8_t> afs() {
 
 // ---- The table ----------------------------------------------------------------------------------
 
-struct Table {
-    std::vector<DiscWord> w;
-    // A word the program's code fixes: a class-table slot with the function the class has there,
-    // or a data word with the value its code reads.
-    void given(uint32_t address, uint32_t value, const char* reading) { w.push_back({address, value, reading, false}); }
-    // A word of disc data that no code fixes, chosen for the roads; the reading says why.
-    void chosen(uint32_t address, uint32_t value, const char* why) { w.push_back({address, value, why, true}); }
-    void text(uint32_t address, const std::string& s, const char* reading, bool is_chosen) {
-        std::vector<uint8_t> b(s.begin(), s.end());
-        b.resize((b.size() + 4) & ~3u, 0);
-        for (size_t i = 0; i < b.size(); i += 4)
-            w.push_back({address + (uint32_t)i, b[i] | b[i + 1] << 8 | b[i + 2] << 16 | (uint32_t)b[i + 3] << 24, reading,
-                         is_chosen});
-    }
-};
-
 // The task classes the scheduler steps on the roads: slot +68 is their step.
 struct TaskStep {
     uint32_t table, step;
@@ -199,9 +132,6 @@ const TaskStep k_task_steps[] = {
     {0x004C8910, 0x0013C2A0, "ItemMenuTask +68: func_0013C2A0, its per-frame method"},
     {0x004DC130, 0x002C0A60, "VariantSelectTask +68: func_002C0A60, its per-frame step"},
 };
-
-// Where the executable's own texts lie: a stretch of the data no code addresses.
-constexpr uint32_t k_names = 0x00430000, k_texts = 0x00431000;
 
 std::vector<DiscWord> build() {
     Table t;
