@@ -3,8 +3,10 @@
 // formats (resource packages, TIM2 pictures).
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/roads/road_disc.h"
@@ -79,10 +81,44 @@ struct Table {
     }
 };
 
+// A readings' store: the table keeps pointers to the texts, which stay where they are.
+inline const char* reading(std::string s) {
+    static std::deque<std::string> store;
+    store.push_back(std::move(s));
+    return store.back().c_str();
+}
+
+// The 2D element classes' slots that the element base and its callers name, each holding the
+// class's own method of that role: the sprite element's (0x4C90D0) and the rectangle element's
+// (0x4C8F90).
+struct ElementSlot {
+    uint32_t slot;
+    const char* role;
+    uint32_t sprite, rect;
+};
+inline constexpr ElementSlot k_element_slots[] = {
+    {8, "deleting destructor", 0x0014E280, 0x0014CEA0},
+    {12, "the once-only call, which the attach makes first", 0x0014DD60, 0x0014CAD0},
+    {16, "draw", 0x0014DCC0, 0x0014CA70},
+    {20, "the reset, which owners call right after construction", 0x0014E1C0, 0x0014CE00},
+    {24, "detach from the layer (the destructors' first call)", 0x0014DBD0, 0x0014C9A0},
+    {28, "attach to a layer", 0x0014DC60, 0x0014CA30},
+    {36, "draw update, after a change of position, size or colour", 0x0014DDB0, 0x0014CB10},
+    {40, "show in the current scene (puts it on the screen)", 0x0014DB30, 0x0014C900},
+    {44, "removal request (takes it off the screen)", 0x0014DAD0, 0x0014C8A0},
+    {112, "show in a given layer", 0x0014DB90, 0x0014C960},
+};
+
 // Where the executable's own texts lie: a stretch of the data no code addresses.
 constexpr uint32_t k_names = 0x00430000, k_texts = 0x00431000;
 
 // The archive's files by file index.
 using Files = std::map<uint32_t, std::vector<uint8_t>>;
+
+// The flow's part of the disc (disc_flow.cpp): the top-level flow's tables, the title, its drum
+// menu and the modes' screens up to a battle's start; its texts lie at k_flow_texts.
+constexpr uint32_t k_flow_texts = 0x00432000, k_flow_texts_end = 0x00434000;
+void flow_words(Table& t);
+void flow_files(Files& f);
 
 }  // namespace road_disc

@@ -1,0 +1,381 @@
+// The flow's part of the disc: the top-level flow's jump tables, the save-data load and the movie
+// before the title, the title scene with its drum menu, and the modes' screens up to a battle's
+// start. Each word with its reading, as in road_disc.cpp.
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "tests/roads/disc_parts.h"
+
+namespace road_disc {
+
+namespace {
+
+uint32_t f32_bits(float f) {
+    uint32_t u;
+    memcpy(&u, &f, 4);
+    return u;
+}
+
+// The flow's per-frame method and its case entries, by their offsets in it.
+constexpr uint32_t k_flow = 0x0013D450;
+constexpr uint32_t k_boot_state = 0x3C, k_item_menu_state = 0x4C, k_to_boot = 0x5C, k_variant_select = 0x6C,
+                   k_save_data = 0x110, k_slide_show = 0x120, k_movie = 0x130, k_selection = 0x140, k_random_battle = 0x150,
+                   k_overlay_screen = 0x160, k_stage_flow = 0x170, k_battle_loop = 0x22C, k_ladder = 0x314, k_survival = 0x3E0,
+                   k_time_trial = 0x3F0, k_collection = 0x4B4, k_options = 0x548;
+
+// The title's seven drum entries and the modes they lead to, in the entries' order: each entry's
+// confirmed value v is its index, the selection state turns it into state 11 + v.
+struct Mode {
+    uint32_t entry;
+    const char* name;
+};
+constexpr Mode k_modes[7] = {
+    {k_stage_flow, "the stage flow (story)"}, {k_battle_loop, "the battle loop (versus)"}, {k_ladder, "the ladder"},
+    {k_survival, "the survival"},             {k_time_trial, "the time trial"},            {k_collection, "the collection"},
+    {k_options, "the options"},
+};
+// The three states the title's time-out rotates through, the first being the random battle.
+constexpr uint32_t k_attract_states[3] = {2, 3, 9};
+
+void flow_table(Table& t) {
+    // The flow's jump table 0x418950, one case entry a state.
+    const uint32_t table = 0x00418950;
+    t.given(table + 4 * 1, k_flow + k_boot_state,
+            "top-level flow's state 1 (the state the preparation and the +0x5c entry set): the boot state, which every "
+            "state outside the table also runs; it loads the sound bank and sets state 4 (the European release code)");
+    t.given(table + 4 * 4, k_flow + k_variant_select,
+            "top-level flow's state 4 (set by the European boot state and by the item menu's CIRCLE): the variant "
+            "select, which the Japanese boot state replaces by resetting the variant itself and going to state 5");
+    t.chosen(table + 4 * 5, k_flow + k_save_data,
+             "top-level flow's state 5 (after the variant select, and the Japanese boot state's next): the save-data "
+             "state, a load (the flow stores operation 0), which goes on to state 6: the save data in memory before "
+             "the title reads its unlock flags (the states' order is not fixed)");
+    t.chosen(table + 4 * 6, k_flow + k_movie,
+             "top-level flow's state 6 (after the save-data state, and the selection state's result outside -1 to 6): "
+             "the movie state, the opening movie, which goes on to state 7");
+    t.given(table + 4 * 7, k_flow + k_selection,
+            "top-level flow's state 7 (the next state of every create-and-wait state): the selection state, which "
+            "builds the title scene (class table 0x4D9E20) and picks the next state from its result");
+    for (uint32_t v = 0; v < 7; ++v)
+        t.chosen(table + 4 * (11 + v), k_flow + k_modes[v].entry,
+                 "top-level flow's states 11 to 17 (the selection state's results 0 to 6, the title's drum entries): "
+                 "the seven modes that run one mode task and go back to state 7 (stage flow, battle loop, ladder, "
+                 "survival, time trial, collection, options), in the drum's order (no Part ties an entry to a mode)");
+    const uint32_t attract[3] = {k_random_battle, k_slide_show, k_overlay_screen};
+    for (uint32_t k = 0; k < 3; ++k)
+        t.chosen(table + 4 * k_attract_states[k], k_flow + attract[k],
+                 "top-level flow's states 2, 3 and 9 (the rotation's values, the title's time-out): the random battle, "
+                 "the slide show and the overlay screen, the three states that run without a player's choice and go "
+                 "back to state 7");
+    for (uint32_t s : {0u, 8u, 10u})
+        t.chosen(table + 4 * s, k_flow + k_to_boot,
+                 "top-level flow's states 0, 8 and 10, which no European state sets: the entry that sets state 1");
+    // The selection's result table 0x418920: result -1 (the title's music ended) rotates, results
+    // 0 to 6 (a drum entry confirmed) give states 11 to 17.
+    t.chosen(0x00418920, 0x0013C900 + 0x1A8,
+             "selection state's result table, result -1 (the title closed when its music ended, without a choice): "
+             "the rotation among three states");
+    for (uint32_t v = 0; v < 7; ++v)
+        t.chosen(0x00418920 + 4 * (v + 1), 0x0013C900 + 0x138 + 0x10 * v,
+                 "selection state's result table, results 0 to 6 (the drum entry confirmed): the case that sets state "
+                 "11 + result, the result's mode");
+    for (uint32_t k = 0; k < 3; ++k) {
+        t.chosen(0x003DA570 + 4 * k, k_attract_states[k],
+                 "the selection's rotation with a non-zero release code: the random battle's, the slide show's and the "
+                 "overlay screen's states, in turn");
+        t.chosen(0x003DA560 + 4 * k, k_attract_states[k], "the selection's rotation with release code 0: as the other");
+    }
+}
+
+// The save-data state's task: the flow's own subclass of the SaveFlow, whose tables hold the
+// SaveFlow's operations (the subclass adds no fields, only its tables).
+void save_data_state(Table& t) {
+    const uint32_t v = 0x004C89B0;
+    t.given(v + 100, 0x002D9D90,
+            "the flow's SaveFlow subclass +100, which the save-data state calls right after storing the tables: "
+            "func_002D9D90, the SaveFlow's set-up");
+    t.given(v + 104, 0x002D9CD0,
+            "the flow's SaveFlow subclass +104, called when the object finishes and first in its destructor: "
+            "func_002D9CD0, the SaveFlow's release");
+    t.given(v + 68, 0x002D9C50, "the flow's SaveFlow subclass +68, the task's step: func_002D9C50, the SaveFlow's step");
+    t.given(v + 44, 0x0013DAD0,
+            "the flow's SaveFlow subclass +44, the deletion the flow makes with 1: func_0013DAD0, the derived class's "
+            "destructor");
+    for (uint32_t slot : {56u, 64u, 72u, 76u})
+        t.chosen(v + slot, 0x00139830,
+                 "task scheduler slot (+56 child started, +64 and +76 end, +72 started): the task base's method that "
+                 "returns at once (no function is fixed for these slots)");
+}
+
+// The save-data state's caption, the labelled window whose builder sets its widget's extent: the
+// extent is the frame part's cell size (+24/+28), the square of the picture's cell side that the
+// widget layout sets and that the nine-slice layout writes too.
+void save_data_caption(Table& t) {
+    t.chosen(0x004DBC40 + 144, 0x002286A0,
+             "the labelled window's widget +144, the extent set from a pointer to two floats: func_002286A0, the "
+             "widget's forwarder to the active part's +28 with the pointer (no Part says which forwarder the slot "
+             "holds; the extent is the part's cell size, which the layout makes the picture's cell side)");
+    t.chosen(0x004D8FE0 + 28, 0x0022A860,
+             "the frame part +28, the cell size set from two floats: func_0022A860, the header setter of +24/+28 (the "
+             "accessor copies are alike; which stage's table holds which is not fixed)");
+    t.chosen(0x004D8FE0 + 32, 0x0022A8A0,
+             "the frame part +32, the cell size query: func_0022A8A0, the header accessor that returns object + 24, "
+             "the copy after the frame part's position and size queries");
+    t.chosen(0x004DBC40 + 148, 0x00228640,
+             "the labelled window's widget +148, the margins (x, y) its label is inset by: func_00228640, the "
+             "forwarder to the active part's +32, the cell size: the frame's border is one cell wide");
+    t.given(0x004DBB80 + 188, 0x001450F0,
+            "the caption +188, which the save flow calls with the address of an s16 (its message id, 0xFFFF after "
+            "the set-up): func_001450F0, the text window's pad-port setter from a pointer to an s16 (-1 both ports), "
+            "by elimination the window's one method taking such a pointer");
+    t.given(0x004DBB80 + 172, 0x002BB2D0,
+            "the caption +172, called with a view's element member or 0: func_002BB2D0, the labelled window's attach "
+            "of its label and active part to that scene (its table at +768 takes the window itself)");
+    t.given(0x004DBC40 + 68, 0x002BBB20,
+            "the labelled window's widget +68, the task's step, which the scheduler makes with the widget (window + "
+            "812): func_002BBB20 (-812), the labelled window's frame update");
+    t.chosen(0x004DBC40 + 156, 0x002285A0,
+             "the labelled window's widget +156, the fade level its fade step reads: func_002285A0, the forwarder to the "
+             "active part's opacity query, the level +152 writes as the part's opacity");
+    t.given(0x004DBB80 + 152, 0x00143BF0,
+            "the caption +152, the text-code handler its typing loop calls with the code after an escape: "
+            "func_00143BF0, the text window's, which the caption does not replace");
+    for (uint32_t k = 0; k < 2; ++k)
+        t.chosen(0x004B2760 + 4 * k, f32_bits(8.0f),
+                 "the caption's extent, which its builder gives the widget: the frame picture's cell side, 8 by 8");
+}
+
+// A class over the sprite element that keeps its methods but for those it replaces (slot, function,
+// what it is): every slot of the element's that the callers name.
+struct Replaced {
+    uint32_t slot, function;
+    const char* role;
+};
+void sprite_element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own) {
+    auto replaced = [&](uint32_t slot) {
+        for (const Replaced& r : own)
+            if (r.slot == slot) return true;
+        return false;
+    };
+    for (const Replaced& r : own)
+        t.given(table + r.slot, r.function, reading(std::string(name) + " +" + std::to_string(r.slot) + ": " + r.role));
+    for (const ElementSlot& e : k_element_slots)
+        if (!replaced(e.slot))
+            t.given(table + e.slot, e.sprite,
+                    reading(std::string(name) + " +" + std::to_string(e.slot) + ": the sprite element's " + e.role +
+                            ", which the class does not replace"));
+    if (!replaced(32))
+        t.given(table + 32, 0x0014DBD0,
+                reading(std::string(name) + " +32, the removal request's first call: the sprite element's detach"));
+}
+
+// A class over the TextElement (a TextSprite over the sprite element): the text element replaces the
+// element's draw update, show and draw request with its own, which keep its icon parts in step.
+void text_element_class(Table& t, uint32_t table, const char* name, std::vector<Replaced> own) {
+    const Replaced text[] = {
+        {36, 0x00145880, "the draw update: func_00145880, the text element's, which the class does not replace"},
+        {112, 0x00146410, "show in a given layer: func_00146410, the text element's show, which the class does not replace"},
+        {44, 0x00146360, "the draw request: func_00146360, the text element's, which the class does not replace"},
+    };
+    for (const Replaced& r : text) {
+        bool mine = false;
+        for (const Replaced& o : own) mine |= o.slot == r.slot;
+        if (!mine) own.push_back(r);
+    }
+    sprite_element_class(t, table, name, own);
+}
+
+// The caption's corner icon, an IconSprite: a sprite element (the class its constructor builds)
+// with a destructor of its own; its set-up and step call the element's draw update.
+void icon_sprite(Table& t) {
+    sprite_element_class(t, 0x004C8C70, "IconSprite",
+                         {{8, 0x00145680, "the deleting destructor (flags 1 destroy and free): func_00145680, its destructor"}});
+    const uint32_t root = 0x004C8D00;
+    t.given(root + 20, 0x001474D0, "IconSprite's RootObject +20, the draw step: func_001474D0, the icon's draw request through its entry");
+    t.given(root + 24, 0x001474C0, "IconSprite's RootObject +24, the readiness query: func_001474C0, the icon's readiness through its entry");
+    t.given(root + 28, 0x0013C4E0, "IconSprite's RootObject +28: func_0013C4E0, the RootObject's hidden-byte setter, which the icon does not replace");
+    t.given(root + 32, 0x0013C4F0, "IconSprite's RootObject +32, the query before drawing: func_0013C4F0, the RootObject's (answers u8 +8)");
+}
+
+// The caption's text element part (its table at +24 takes the part at +16).
+void caption_text_element(Table& t) {
+    text_element_class(t, 0x004DBB88, "the caption's text element part",
+                       {{8, 0x002BBA70, "the deleting destructor from the part at +16: func_002BBA70 (-16), the window's destructor"}});
+}
+
+// The message window's items, MenuItemText: text elements with their own destructor; the item
+// list hands the out-of-view flag (+136) and the readiness (+132) to the text element's hide flag
+// and readiness.
+void menu_item_text(Table& t) {
+    text_element_class(t, 0x004D8B50, "MenuItemText",
+                       {{8, 0x00223D10, "the deleting destructor: func_00223D10, the item's destructor"},
+                        {136, 0x00146160,
+                         "the out-of-view flag the layout and the broadcasts pass (1 = outside): func_00146160, the "
+                         "text element's hide flag"},
+                        {132, 0x00146240, "the readiness check the broadcasts make: func_00146240, the text element's readiness"}});
+}
+
+// The message window's cursor highlight, its sprite pool and its sprites (the item list's
+// broadcasts call the highlight's +36 attach, +28 hide flag, +24 readiness, +20 draw step; the
+// highlight hands them to its pool at +12, +24, +20, +16, the pool to its sprites).
+void cursor_highlight(Table& t) {
+    const uint32_t h = 0x004D8D20, pool = 0x004D8D50, sprite = 0x004D8D70;
+    t.given(h + 8, 0x002264A0, "CursorHighlight +8: func_002264A0, its deleting destructor");
+    t.given(h + 36, 0x00226C10,
+            "CursorHighlight +36, which the item list's attach broadcast calls with the scene: func_00226C10, the "
+            "forwarder of its argument to the band's +48 and the pool's +12");
+    t.given(h + 28, 0x00226AC0,
+            "CursorHighlight +28, which the item list's hide-flag broadcast calls with the flag: func_00226AC0, the "
+            "forwarder to the band root's +28 (the hidden byte) and the pool's +24");
+    t.given(h + 24, 0x00226B30,
+            "CursorHighlight +24, the readiness the item list's readiness broadcast asks: func_00226B30, the forwarder "
+            "that answers from the band root's +24 and the pool's +20");
+    t.given(h + 20, 0x00226BB0,
+            "CursorHighlight +20, which the item list's draw broadcast calls: func_00226BB0, the forwarder to the "
+            "band's +44 and the pool's +16");
+    t.given(pool + 8, 0x00225DF0, "HighlightSpritePool +8: func_00225DF0, its deleting destructor");
+    t.given(pool + 20, 0x00226E50,
+            "HighlightSpritePool +20, the readiness the highlight asks: func_00226E50, the pool's forwarder that "
+            "answers from each sprite's +16");
+    t.given(pool + 16, 0x00226ED0,
+            "HighlightSpritePool +16, the draw step the highlight passes on: func_00226ED0, the pool's forwarder to "
+            "each sprite's +12 (the one without an argument or an answer)");
+    t.chosen(pool + 24, 0x00226DD0,
+             "HighlightSpritePool +24, the hide flag the highlight passes on with its argument: func_00226DD0, the "
+             "forwarder to each sprite's +20 with the argument (the pool's two forwarders with an argument are alike; "
+             "each pair of slots shifts by one as the highlight's does)");
+    t.chosen(pool + 12, 0x00226F40,
+             "HighlightSpritePool +12, the attach the highlight passes on with the scene: func_00226F40, the forwarder "
+             "to each sprite's +8 with the argument");
+    t.given(sprite + 16, 0x00227120,
+            "HighlightSprite +16, the readiness the pool asks: func_00227120, the answer of its element root's +24");
+    t.given(sprite + 12, 0x00227150, "HighlightSprite +12, the draw step the pool passes on: func_00227150, its element's +44");
+    t.chosen(sprite + 20, 0x002270F0,
+             "HighlightSprite +20, the hide flag the pool passes on: func_002270F0, its element root's +28 with the "
+             "argument (the hidden byte)");
+    t.chosen(sprite + 8, 0x00227180,
+             "HighlightSprite +8, the attach the pool passes on: func_00227180, its element's +112 with the argument "
+             "(show in a given layer)");
+    // The band: a ColourStripElement, whose methods are the strip class's (the show in a given
+    // layer at +48, which the highlight and the screens' sprites call with a scene's element part).
+    const uint32_t band = 0x004C8ED0;
+    const struct { uint32_t slot, function; const char* role; } strip[] = {
+        {8, 0x0014B980, "ColourStripElement +8: func_0014B980, its destructor"},
+        {12, 0x0014B3D0, "ColourStripElement +12, the once-only call the attach makes first: func_0014B3D0"},
+        {16, 0x0014B360, "ColourStripElement +16, the draw the layer calls: func_0014B360"},
+        {24, 0x0014B280, "ColourStripElement +24, the detach every destructor level calls first: func_0014B280"},
+        {28, 0x0014B310, "ColourStripElement +28, the attach to a layer: func_0014B310"},
+        {32, 0x0014B280, "ColourStripElement +32, the removal request's first call: func_0014B280, the detach (a removed element counts as not attached)"},
+        {36, 0x0014B430, "ColourStripElement +36, the update after a change of its data: func_0014B430, its vertex update"},
+        {40, 0x0014B1E0, "ColourStripElement +40, the show in the current scene: func_0014B1E0"},
+        {44, 0x0014B180, "ColourStripElement +44, the removal request: func_0014B180"},
+        {48, 0x0014B240, "ColourStripElement +48, called with a scene's element part: func_0014B240, the show in a given layer"},
+    };
+    for (const auto& k : strip) t.given(band + k.slot, k.function, k.role);
+    const uint32_t band_root = 0x004C8F04;
+    t.given(band_root + 24, 0x0013C490, "ColourStripElement's RootObject +24, the readiness query: func_0013C490, the RootObject's");
+    t.given(band_root + 28, 0x0013C4E0, "ColourStripElement's RootObject +28: func_0013C4E0, the RootObject's hidden-byte setter");
+    t.given(band_root + 32, 0x0013C4F0, "ColourStripElement's RootObject +32, the draw gate: func_0013C4F0, the RootObject's (answers u8 +8)");
+}
+
+// The strip packets of the strip elements (over the StatePacket's table layout): the destructor,
+// the change notification the element's once-only call makes, the write, and the PRIM bits the
+// elements' vertex updates set (+48) and clear (+52).
+void strip_packets(Table& t) {
+    const struct { uint32_t table, destructor, set, clear; const char* name; } k[] = {
+        {0x004DA9A0, 0x002A6450, 0x002A6420, 0x002A6400, "ColouredStripPacket"},
+        {0x004DA960, 0x002A5ED0, 0x002A5E60, 0x002A5E00, "TexturedStripPacket"},
+    };
+    for (const auto& p : k) {
+        t.given(p.table + 8, p.destructor, reading(std::string(p.name) + " +8: its deleting destructor"));
+        t.given(p.table + 48, p.set,
+                reading(std::string(p.name) + " +48, with which the strip elements' vertex updates set their pending PRIM "
+                                              "bits: the packet's set-bits operation"));
+        t.given(p.table + 52, p.clear,
+                reading(std::string(p.name) + " +52, with which the vertex updates clear their pending PRIM bits: the "
+                                              "packet's clear-bits operation"));
+        t.chosen(p.table + 12, 0x00139830,
+                 reading(std::string(p.name) + " +12, the change notification the element's once-only call makes: the "
+                                               "task base's method that returns at once, as the other packets'"));
+    }
+    t.given(0x004DA960 + 16, 0x002A5B10, "TexturedStripPacket +16: func_002A5B10, its write");
+}
+
+// The caption's RootObject (its virtual base at +948, table 0x4DBD00): the RootObject's slots +20,
+// +24 and +28 (the draw step, the readiness, the hide flag, as the frame part's base reaches its
+// own) go to the window's methods through its thunks; the query before drawing is the RootObject's.
+void caption_root(Table& t) {
+    const uint32_t v = 0x004DBD00;
+    t.given(v + 20, 0x002BB9D0,
+            "the caption's RootObject +20, the draw step: func_002BB9D0 (root, -948), the labelled window's draw request");
+    t.given(v + 24, 0x002BB9C0,
+            "the caption's RootObject +24, the readiness query: func_002BB9C0 (root, -948), the labelled window's ready query");
+    t.given(v + 28, 0x002BB9B0,
+            "the caption's RootObject +28, the hide flag: func_002BB9B0 (root, -948), the labelled window's set-visible");
+    t.given(v + 32, 0x0013C4F0,
+            "the caption's RootObject +32, the query before drawing: func_0013C4F0, the RootObject's (answers u8 +8), "
+            "which the window does not replace");
+}
+
+// The save flow's message window (the yes/no window, a menu widget): its layout's extent and
+// margins, as the labelled window's widget has them.
+void save_message_window(Table& t) {
+    const uint32_t v = 0x004DC9F0;
+    t.chosen(v + 144, 0x002286A0,
+             "the yes/no window +144, the extent set from two floats: func_002286A0, the forwarder to the active part's "
+             "+28, the cell size, as the labelled window's widget");
+    t.chosen(v + 148, 0x00228640,
+             "the yes/no window +148, the margins: func_00228640, the forwarder to the active part's +32, the cell size "
+             "(the frame's border), as the labelled window's widget");
+    t.chosen(v + 140, 0x00227F20,
+             "the yes/no window +140, the extent its item rows are tested against and centred in: func_00227F20, the "
+             "forwarder to the active part's +24, the frame's size (the one pair both uses fit)");
+    t.chosen(v + 136, 0x00228760,
+             "the yes/no window +136, which the sizing step calls with the size it computes: func_00228760, the "
+             "forwarder to the active part's +20, the frame's size set, through which callers size a widget");
+    t.chosen(v + 128, 0x00228800,
+             "the yes/no window +128, with which the save flow places it (a pointer to a position vector): "
+             "func_00228800, the forwarder to the active part's +12, the position set, through which callers place a "
+             "widget");
+    t.chosen(v + 112, 0x00225880,
+             "the yes/no window +112, which its show notifies with the scene the save flow shows it in (the show "
+             "hands that argument on): func_00225880, the item list's broadcast of the attach to a scene to its part, "
+             "its items and its highlight");
+    t.chosen(v + 132, 0x002287B0,
+             "the yes/no window +132, the position vector its update reads: func_002287B0, the forwarder to the active "
+             "part's +16, the position query");
+    t.given(v + 68, 0x00223FD0,
+            "the yes/no window +68, the task's step: func_00223FD0, the item list's frame step (the update, then the "
+            "hide once a choice is made), which no other class of the window replaces");
+    t.chosen(v + 156, 0x002285A0,
+             "the yes/no window +156, the fade level its fade step reads: func_002285A0, the forwarder to the active "
+             "part's opacity query, as the labelled window's widget");
+    t.chosen(v + 116, 0x00225740,
+             "the yes/no window +116, which the fade step notifies when a fade-out has reached 0: func_00225740, the "
+             "item list's draw broadcast, the removal requests of its part, items and highlight");
+    t.chosen(v + 120, 0x00225550,
+             "the yes/no window +120, the finished query its owners poll before reading the choice: func_00225550, the "
+             "item list's readiness broadcast, 1 once its part, items and highlight are off the screen (they are shown "
+             "until the chosen window has faded out)");
+}
+
+}  // namespace
+
+void flow_words(Table& t) {
+    flow_table(t);
+    save_data_state(t);
+    save_data_caption(t);
+    icon_sprite(t);
+    caption_text_element(t);
+    caption_root(t);
+    menu_item_text(t);
+    cursor_highlight(t);
+    strip_packets(t);
+    save_message_window(t);
+}
+
+void flow_files(Files&) {}
+
+}  // namespace road_disc
