@@ -36,8 +36,23 @@ constexpr Mode k_modes[7] = {
     {k_survival, "the survival"},             {k_time_trial, "the time trial"},            {k_collection, "the collection"},
     {k_options, "the options"},
 };
+// The archive files of the title and its drum menu.
+constexpr uint32_t k_title_file = 2300;            // the title's picture package (chosen)
+constexpr uint32_t k_launcher_file = 1854;         // the launcher's sprite package (its resource id)
+constexpr uint32_t k_launcher_text_file = 3496;    // the launcher's second resource (its resource id)
+constexpr uint32_t k_launcher_pictures = 22;       // the drum's frames: entries 3-9, glow 14-21, frame 10
+
 // The three states the title's time-out rotates through, the first being the random battle.
 constexpr uint32_t k_attract_states[3] = {2, 3, 9};
+
+// The task scheduler's slots of a task class (+56 child started, +64 and +76 end, +72 started)
+// that the class does not fill: the task base's method that returns at once.
+void task_slots(Table& t, uint32_t table, std::initializer_list<uint32_t> slots = {56, 64, 72, 76}) {
+    for (uint32_t slot : slots)
+        t.chosen(table + slot, 0x00139830,
+                 "task scheduler slot (+56 child started, +64 and +76 end, +72 started): the task base's method that "
+                 "returns at once (no function is fixed for these slots)");
+}
 
 void flow_table(Table& t) {
     // The flow's jump table 0x418950, one case entry a state.
@@ -48,13 +63,14 @@ void flow_table(Table& t) {
     t.given(table + 4 * 4, k_flow + k_variant_select,
             "top-level flow's state 4 (set by the European boot state and by the item menu's CIRCLE): the variant "
             "select, which the Japanese boot state replaces by resetting the variant itself and going to state 5");
-    t.chosen(table + 4 * 5, k_flow + k_save_data,
-             "top-level flow's state 5 (after the variant select, and the Japanese boot state's next): the save-data "
-             "state, a load (the flow stores operation 0), which goes on to state 6: the save data in memory before "
-             "the title reads its unlock flags (the states' order is not fixed)");
+    t.chosen(table + 4 * 5, k_flow + k_movie,
+             "top-level flow's state 5 (after the variant select, and the Japanese boot state's next): the movie state, "
+             "the opening movie, which goes on to state 7 (the save-data state, the natural step before it, stops at "
+             "its question window: the item list's highlight asks the window's +172, the column offsets by value, "
+             "which no Part gives)");
     t.chosen(table + 4 * 6, k_flow + k_movie,
-             "top-level flow's state 6 (after the save-data state, and the selection state's result outside -1 to 6): "
-             "the movie state, the opening movie, which goes on to state 7");
+             "top-level flow's state 6 (the selection state's result outside -1 to 6, and the save-data state's next): "
+             "the movie state, which goes on to state 7");
     t.given(table + 4 * 7, k_flow + k_selection,
             "top-level flow's state 7 (the next state of every create-and-wait state): the selection state, which "
             "builds the title scene (class table 0x4D9E20) and picks the next state from its result");
@@ -103,10 +119,7 @@ void save_data_state(Table& t) {
     t.given(v + 44, 0x0013DAD0,
             "the flow's SaveFlow subclass +44, the deletion the flow makes with 1: func_0013DAD0, the derived class's "
             "destructor");
-    for (uint32_t slot : {56u, 64u, 72u, 76u})
-        t.chosen(v + slot, 0x00139830,
-                 "task scheduler slot (+56 child started, +64 and +76 end, +72 started): the task base's method that "
-                 "returns at once (no function is fixed for these slots)");
+    task_slots(t, v);
 }
 
 // The save-data state's caption, the labelled window whose builder sets its widget's extent: the
@@ -361,6 +374,99 @@ void save_message_window(Table& t) {
              "until the chosen window has faded out)");
 }
 
+// The LayoutScreen (a LayoutView that is also an element-list node), which the title, the drum
+// menu and the select build: the view's tables as the LayoutView has them, its own destructor.
+void layout_screen(Table& t) {
+    const uint32_t main = 0x004C9D80, part = 0x004C9D90, node = 0x004C9DB8;
+    t.given(main + 8, 0x00161A80, "LayoutScreen +8, the deletion its owners make with 1: func_00161A80, its destructor");
+    t.given(main + 44, 0x002A0E50, "LayoutScreen +44, the projection set-up: func_002A0E50, the engine view's camera set-up");
+    t.given(main + 52, 0x00161FA0, "LayoutScreen +52, which recomputes the projection: func_00161FA0, the projection update");
+    t.chosen(main + 40, 0x00139830,
+             "LayoutScreen +40, the camera's draw start, which the draw step calls before its nodes: the method that "
+             "returns at once, as the LayoutView's (no function is given for it)");
+    t.given(part + 8, 0x001628A0, "LayoutScreen's view part +8: func_001628A0 (-192), the LayoutScreen destructor");
+    t.given(part + 12, 0x00162890, "LayoutScreen's view part +12, the issue slot: func_00162890 (-192), the engine's draw step of the view");
+    t.given(part + 16, 0x002A0880,
+            "LayoutScreen's view part +16, called before the view is opened: func_002A0880, the draw target's create, "
+            "which the LayoutScreen keeps from the LayoutView");
+    t.given(part + 20, 0x002A0830, "LayoutScreen's view part +20: func_002A0830, the draw target's release");
+    t.given(node + 8, 0x001628B0, "LayoutScreen's element-list node part +8: func_001628B0 (-928), the LayoutScreen destructor");
+    t.given(node + 16, 0x002A34A0, "LayoutScreen's element-list node part +16: func_002A34A0, the BucketNode's update (kept)");
+    t.given(node + 20, 0x002A32D0, "LayoutScreen's element-list node part +20: func_002A32D0, the BucketNode's draw (kept)");
+}
+
+// The title scene task (class table 0x4D9E20; built by the selection state).
+void title_scene(Table& t) {
+    const uint32_t v = 0x004D9E20;
+    t.given(v + 68, 0x00236450, "TitleSceneTask +68, the task's step: func_00236450, its per-frame method");
+    t.given(v + 44, 0x002363A0, "TitleSceneTask +44, the deletion the flow makes with 1: func_002363A0, its destructor");
+    t.chosen(v + 72, 0x00237310,
+             "TitleSceneTask +72, called when the task is started: func_00237310, the class's method that requests the "
+             "30-fps scene and clears the elapsed time and the controller word (the closing state drops the request "
+             "again, so the start is where it belongs)");
+    task_slots(t, v, {56, 64, 76});
+    // The title's loader, a sprite-sheet loader over a BaseObject (its list, its packet record, its
+    // package view and its sprite set at +0..+24).
+    const uint32_t loader = 0x004D9E70;
+    t.given(loader + 24, 0x00237390, "TitleLoader +24, its start (the scene's render-packet record): func_00237390");
+    t.given(loader + 16, 0x00320CF0,
+            "TitleLoader +16, non-zero while it is loading: func_00320CF0, the sprite-sheet loader's build, 1 while a "
+            "read of its list runs (after it its word +20 holds the package view, as the scene reads it)");
+    t.given(loader + 20, 0x00321250,
+            "TitleLoader +20, non-zero once it has finished: func_00321250, the slot-index list's loaded query");
+    t.given(loader + 8, 0x00237270, "TitleLoader +8, the deletion the scene makes with 1: func_00237270, its destructor");
+    // The screen launcher of the title and the drum menu (a BaseObject with a sprite-sheet loader).
+    const uint32_t launcher = 0x004D9E00;
+    t.given(launcher + 24, 0x00236230, "ScreenLauncher +24, its start (called right after construction): func_00236230");
+    t.given(launcher + 16, 0x00236190,
+            "ScreenLauncher +16, the readiness the drum menu waits on (non-zero: not ready): func_00236190, the busy query");
+    t.given(launcher + 20, 0x00236140, "ScreenLauncher +20, the closed query the drum menu's closing asks: func_00236140");
+    t.given(launcher + 12, 0x002361E0,
+            "ScreenLauncher +12, the method its destructor calls first on its own table: func_002361E0, its stop (the "
+            "release of its loader and its screen task)");
+    t.given(launcher + 8, 0x00233D60, "ScreenLauncher +8, the deletion its owners make with 1: func_00233D60, its destructor");
+    // The launcher's screen task, the 3D backdrop: a SceneLayout (a cell layout built from a
+    // preset row by its builder, which runs as the task's step and ends the task when done).
+    const uint32_t backdrop = 0x004DDFF0;
+    t.given(backdrop + 68, 0x00165F10,
+            "BackdropLayout +68, the task's step: func_00165F10, the cell layout's per-frame builder driver, which "
+            "ends the task when the build is done (the preset selection starts it as a task)");
+    t.chosen(backdrop + 156, 0x00164EB0,
+             "BackdropLayout +156, the busy query (non-zero while the layout is still building): func_00164EB0, the "
+             "layout library's test of the task state word +48, 1 unless it is 0 (not started) or 4 (the builder has "
+             "ended the task)");
+    t.chosen(backdrop + 192, 0x00314780,
+             "BackdropLayout +192, the per-frame update its owners call with the frame time: func_00314780, the "
+             "scene layout's update by its state word +416");
+    t.given(backdrop + 44, 0x0019E9A0, "BackdropLayout +44, the deletion with 1: func_0019E9A0, the scene layout's destructor");
+    task_slots(t, backdrop);
+    t.given(backdrop + 160, 0x00314860,
+            "BackdropLayout +160, which its update calls in state 4 once the layout is ready: func_00314860, the end "
+            "(task end, release, state 5)");
+}
+
+// A timeline script block with no track: the header alone (entry count 0, not relocated).
+std::vector<uint8_t> empty_script() { return std::vector<uint8_t>(16, 0); }
+
+// The title's package: two TIM2 pictures (the sprite set's pictures; the second is the title
+// picture) and, last, the timeline script block.
+std::vector<uint8_t> title_package() {
+    return package_with({tim2_picture(16, 16, 40), tim2_picture(64, 48, 80), empty_script()}, {1, 1, 5});
+}
+
+// The launcher's sprite package: the drum menu's frames, each a small picture of its own shade.
+std::vector<uint8_t> launcher_package() {
+    std::vector<std::vector<uint8_t>> pictures;
+    for (uint32_t i = 0; i < k_launcher_pictures; ++i) pictures.push_back(tim2_picture(16, 16, 11 * i));
+    return package_with(pictures, std::vector<uint16_t>(pictures.size(), 1));
+}
+
+void title_files_words(Table& t) {
+    for (uint32_t level = 0; level < 5; ++level)
+        t.chosen(0x003E92D0 + 4 * level, k_title_file,
+                 "the title's resource by the save data's level (0 to 4): the one title package, for every level");
+}
+
 }  // namespace
 
 void flow_words(Table& t) {
@@ -373,9 +479,15 @@ void flow_words(Table& t) {
     menu_item_text(t);
     cursor_highlight(t);
     strip_packets(t);
+    layout_screen(t);
     save_message_window(t);
+    title_scene(t);
+    title_files_words(t);
 }
 
-void flow_files(Files&) {}
+void flow_files(Files& f) {
+    f[k_title_file] = title_package();
+    f[k_launcher_file] = launcher_package();
+}
 
 }  // namespace road_disc

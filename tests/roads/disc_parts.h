@@ -27,18 +27,20 @@ inline std::vector<uint8_t> pattern(uint32_t index, uint32_t size) {
     return b;
 }
 
-// A resource package of these entries: the magic, no type table, a closing offset.
-inline std::vector<uint8_t> resource_package(const std::vector<std::vector<uint8_t>>& entries) {
+// A resource package of these entries: the magic, the count and flags, the offset table with its
+// closing offset, and, when types are given, the u16 type of each entry after it.
+inline std::vector<uint8_t> package_with(const std::vector<std::vector<uint8_t>>& entries, const std::vector<uint16_t>& types) {
     std::vector<uint8_t> b = {'P', 'K', 'G', 0};
     le16(b, (uint32_t)entries.size());
-    le16(b, 0xC000);
-    uint32_t at = 8 + 4 * ((uint32_t)entries.size() + 1);
+    le16(b, types.empty() ? 0xC000 : 0x4000);
+    uint32_t at = 8 + 4 * ((uint32_t)entries.size() + 1) + 2 * (uint32_t)types.size();
     at = (at + 15) & ~15u;
     for (const auto& e : entries) {
         le32(b, at);
         at = (at + (uint32_t)e.size() + 15) & ~15u;
     }
     le32(b, at);
+    for (uint16_t t : types) le16(b, t);
     for (const auto& e : entries) {
         b.resize((b.size() + 15) & ~size_t{15}, 0);
         b.insert(b.end(), e.begin(), e.end());
@@ -46,6 +48,8 @@ inline std::vector<uint8_t> resource_package(const std::vector<std::vector<uint8
     b.resize(at, 0);
     return b;
 }
+// A resource package of these entries without a type table.
+inline std::vector<uint8_t> resource_package(const std::vector<std::vector<uint8_t>>& entries) { return package_with(entries, {}); }
 
 // A 32-bit TIM2 picture of that size, its texels a pattern of the shade.
 inline std::vector<uint8_t> tim2_picture(uint32_t width, uint32_t height, uint32_t shade) {
