@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/guest/cri_adx/adx_reference.h"
 #include "tests/roads/disc_parts.h"
 
 namespace road_disc {
@@ -38,9 +39,13 @@ constexpr Mode k_modes[7] = {
 };
 // The archive files of the title and its drum menu.
 constexpr uint32_t k_title_file = 2300;            // the title's picture package (chosen)
+constexpr uint32_t k_title_music = 115;            // the stream the title waits on (its file index)
 constexpr uint32_t k_launcher_file = 1854;         // the launcher's sprite package (its resource id)
 constexpr uint32_t k_launcher_text_file = 3496;    // the launcher's second resource (its resource id)
 constexpr uint32_t k_launcher_pictures = 22;       // the drum's frames: entries 3-9, glow 14-21, frame 10
+// The 3D backdrop's files, named by its layout preset row (chosen indices).
+constexpr uint32_t k_backdrop_preset = 4;          // the preset the launcher selects
+constexpr uint32_t k_backdrop_layout = 2301, k_backdrop_textures = 2302, k_backdrop_resident = 2303, k_backdrop_cells = 2304;
 
 // The three states the title's time-out rotates through, the first being the random battle.
 constexpr uint32_t k_attract_states[3] = {2, 3, 9};
@@ -271,26 +276,33 @@ void cursor_highlight(Table& t) {
     t.chosen(sprite + 8, 0x00227180,
              "HighlightSprite +8, the attach the pool passes on: func_00227180, its element's +112 with the argument "
              "(show in a given layer)");
-    // The band: a ColourStripElement, whose methods are the strip class's (the show in a given
-    // layer at +48, which the highlight and the screens' sprites call with a scene's element part).
-    const uint32_t band = 0x004C8ED0;
-    const struct { uint32_t slot, function; const char* role; } strip[] = {
-        {8, 0x0014B980, "ColourStripElement +8: func_0014B980, its destructor"},
-        {12, 0x0014B3D0, "ColourStripElement +12, the once-only call the attach makes first: func_0014B3D0"},
-        {16, 0x0014B360, "ColourStripElement +16, the draw the layer calls: func_0014B360"},
-        {24, 0x0014B280, "ColourStripElement +24, the detach every destructor level calls first: func_0014B280"},
-        {28, 0x0014B310, "ColourStripElement +28, the attach to a layer: func_0014B310"},
-        {32, 0x0014B280, "ColourStripElement +32, the removal request's first call: func_0014B280, the detach (a removed element counts as not attached)"},
-        {36, 0x0014B430, "ColourStripElement +36, the update after a change of its data: func_0014B430, its vertex update"},
-        {40, 0x0014B1E0, "ColourStripElement +40, the show in the current scene: func_0014B1E0"},
-        {44, 0x0014B180, "ColourStripElement +44, the removal request: func_0014B180"},
-        {48, 0x0014B240, "ColourStripElement +48, called with a scene's element part: func_0014B240, the show in a given layer"},
+}
+
+// The strip element classes (the highlight's band, the title's picture, the screens' sprites):
+// each class's own methods of the roles its callers name; the show in a given layer is at +48,
+// where the highlight, the title and the screens' sprites call it with a scene's element part.
+void strip_elements(Table& t) {
+    const struct { uint32_t table, root; const char* name; uint32_t f[10]; } k[] = {
+        {0x004C8ED0, 0x004C8F04, "ColourStripElement",
+         {0x0014B980, 0x0014B3D0, 0x0014B360, 0x0014B280, 0x0014B310, 0x0014B280, 0x0014B430, 0x0014B1E0, 0x0014B180, 0x0014B240}},
+        {0x004C8F30, 0x004C8F64, "TexturedStripElement",
+         {0x0014C530, 0x0014BE20, 0x0014BD90, 0x0014BCB0, 0x0014BD40, 0x0014BCB0, 0x0014BE80, 0x0014BC10, 0x0014BBB0, 0x0014BC70}},
     };
-    for (const auto& k : strip) t.given(band + k.slot, k.function, k.role);
-    const uint32_t band_root = 0x004C8F04;
-    t.given(band_root + 24, 0x0013C490, "ColourStripElement's RootObject +24, the readiness query: func_0013C490, the RootObject's");
-    t.given(band_root + 28, 0x0013C4E0, "ColourStripElement's RootObject +28: func_0013C4E0, the RootObject's hidden-byte setter");
-    t.given(band_root + 32, 0x0013C4F0, "ColourStripElement's RootObject +32, the draw gate: func_0013C4F0, the RootObject's (answers u8 +8)");
+    const struct { uint32_t slot; const char* role; } slots[10] = {
+        {8, "its destructor"}, {12, "the once-only call the attach makes first"}, {16, "the draw the layer calls"},
+        {24, "the detach every destructor level calls first"}, {28, "the attach to a layer"},
+        {32, "the removal request's first call, the detach (a removed element counts as not attached)"},
+        {36, "the update after a change of its data, its vertex update"}, {40, "the show in the current scene"},
+        {44, "the removal request"}, {48, "called with a scene's element part: the show in a given layer"},
+    };
+    for (const auto& c : k) {
+        for (uint32_t i = 0; i < 10; ++i)
+            t.given(c.table + slots[i].slot, c.f[i],
+                    reading(std::string(c.name) + " +" + std::to_string(slots[i].slot) + ", " + slots[i].role));
+        t.given(c.root + 24, 0x0013C490, reading(std::string(c.name) + "'s RootObject +24, the readiness query: func_0013C490, the RootObject's"));
+        t.given(c.root + 28, 0x0013C4E0, reading(std::string(c.name) + "'s RootObject +28: func_0013C4E0, the RootObject's hidden-byte setter"));
+        t.given(c.root + 32, 0x0013C4F0, reading(std::string(c.name) + "'s RootObject +32, the draw gate: func_0013C4F0, the RootObject's"));
+    }
 }
 
 // The strip packets of the strip elements (over the StatePacket's table layout): the destructor,
@@ -416,6 +428,16 @@ void title_scene(Table& t) {
             "TitleLoader +20, non-zero once it has finished: func_00321250, the slot-index list's loaded query");
     t.given(loader + 8, 0x00237270, "TitleLoader +8, the deletion the scene makes with 1: func_00237270, its destructor");
     // The screen launcher of the title and the drum menu (a BaseObject with a sprite-sheet loader).
+    // The BaseObject's release hooks, which the destructors call level by level: the loader
+    // level's is the sprite-sheet loader's release (the list, the view, the sprite set and the
+    // record a BaseObject of this kind holds); the base part keeps nothing to release.
+    t.chosen(0x004DE5E0 + 12, 0x00321030,
+             "BaseObject +12, the release hook its destructor calls: func_00321030, the sprite-sheet loader's release "
+             "of the slot list, the package view, the sprite set and the record it made (the fields +0 to +24 of a "
+             "BaseObject are that loader's; no Part names the slot's function)");
+    t.chosen(0x004DE600 + 12, 0x00139830,
+             "the BaseObject base part +12, its release hook: the method that returns at once (the part holds only "
+             "its word +0)");
     const uint32_t launcher = 0x004D9E00;
     t.given(launcher + 24, 0x00236230, "ScreenLauncher +24, its start (called right after construction): func_00236230");
     t.given(launcher + 16, 0x00236190,
@@ -440,6 +462,10 @@ void title_scene(Table& t) {
              "scene layout's update by its state word +416");
     t.given(backdrop + 44, 0x0019E9A0, "BackdropLayout +44, the deletion with 1: func_0019E9A0, the scene layout's destructor");
     task_slots(t, backdrop);
+    t.chosen(0x004C9E10 + 160, 0x00168AA0,
+             "LayoutOwner +160, the method the scene layout's destructor calls once the layout owner's tables are "
+             "back: func_00168AA0, the release of the whole layout (the scene layout's own +160 ends with the same "
+             "release)");
     t.given(backdrop + 160, 0x00314860,
             "BackdropLayout +160, which its update calls in state 4 once the layout is ready: func_00314860, the end "
             "(task end, release, state 5)");
@@ -454,6 +480,27 @@ std::vector<uint8_t> title_package() {
     return package_with({tim2_picture(16, 16, 40), tim2_picture(64, 48, 80), empty_script()}, {1, 1, 5});
 }
 
+// The backdrop's layout file: a header of one unused cell of side 100 centred on the origin, no
+// textures and no records, and its cell table.
+std::vector<uint8_t> backdrop_layout() {
+    std::vector<uint8_t> b;
+    le32(b, 0);
+    le32(b, 0);
+    le32(b, 16);  // the header's offset
+    le32(b, 0);   // not yet fixed up
+    for (float f : {100.0f, -50.0f, -50.0f}) le32(b, f32_bits(f));
+    le16(b, 1);  // columns
+    le16(b, 1);  // rows
+    for (int k = 0; k < 6; ++k) le16(b, 0);  // textures and the five record counts
+    for (int k = 0; k < 5; ++k) le32(b, 0);  // no record arrays
+    le32(b, 80);  // the cell table
+    b.resize(80, 0);
+    le16(b, 0);  // the one cell: unused
+    le16(b, 0xFFFF);
+    b.resize(96, 0);
+    return b;
+}
+
 // The launcher's sprite package: the drum menu's frames, each a small picture of its own shade.
 std::vector<uint8_t> launcher_package() {
     std::vector<std::vector<uint8_t>> pictures;
@@ -461,7 +508,103 @@ std::vector<uint8_t> launcher_package() {
     return package_with(pictures, std::vector<uint16_t>(pictures.size(), 1));
 }
 
+// The title's timeline script: its holder and the player, a TimelineTrack (the script has no
+// track of its own).
+void timeline(Table& t) {
+    t.given(0x004D9970 + 20, 0x0022E9D0,
+            "TimelineTrack's own table +20, which the creation calls on the new player right after its construction: "
+            "func_0022E9D0, the TimelineTrack's reset to its defaults (which stores its kind)");
+    // The holder: its own table at +40 and its Task's (the virtual base at +44).
+    t.given(0x004D9190 + 8, 0x0022C560, "TimelineScriptHolder +8, the deletion its owners make with 1: func_0022C560, its destructor");
+    const uint32_t task = 0x004D91A8;
+    t.given(task + 68, 0x00231630,
+            "TimelineScriptHolder's Task +68, the task's step: func_00231630, the entry to the holder's per-frame step "
+            "func_0022BFA0");
+    t.given(task + 44, 0x00231660, "TimelineScriptHolder's Task +44, the deletion with 1: func_00231660, the entry to its destructor");
+    for (uint32_t slot : {56u, 64u, 72u, 76u})
+        t.chosen(task + slot, 0x00231640,
+                 "TimelineScriptHolder's Task slots (+56 child started, +64 and +76 end, +72 started): func_00231640, "
+                 "the entry to the holder's Task method that does nothing");
+}
+
+// The quad sprite element (the sprite spawner's pool of the title and the drum menu): its own
+// copies of the element methods, and the RootObject's over its root part.
+void quad_sprite_element(Table& t) {
+    for (const ElementSlot& e : k_element_slots)
+        t.given(0x004C9030 + e.slot, e.quad, reading(std::string("quad sprite element +") + std::to_string(e.slot) + ": " + e.role));
+    t.given(0x004C9030 + 32, 0x0014D220,
+            "quad sprite element +32, the removal request's first call: func_0014D220, the detach from the layer");
+    const uint32_t root = 0x004C90A4;
+    t.given(root + 24, 0x0013C490, "quad sprite element's RootObject +24, the readiness query: func_0013C490, the RootObject's");
+    t.given(root + 28, 0x0013C4E0, "quad sprite element's RootObject +28: func_0013C4E0, the RootObject's hidden-byte setter");
+    t.given(root + 32, 0x0013C4F0, "quad sprite element's RootObject +32, the draw gate: func_0013C4F0, the RootObject's");
+}
+
+// The 3D backdrop: its preset row, the inert kind object its preset makes, the cell class and the
+// cell data package.
+void backdrop(Table& t) {
+    const uint32_t row = 0x0048FF10 + 76 * k_backdrop_preset;
+    t.chosen(row + 32, k_backdrop_layout, "layout preset 4 (the title's backdrop) +32: its layout file, one unused cell");
+    t.chosen(row + 36, k_backdrop_textures, "layout preset 4 +36: its texture package, empty");
+    t.chosen(row + 40, k_backdrop_resident, "layout preset 4 +40: its resident package and first cell data file, empty");
+    t.chosen(row + 44, k_backdrop_cells, "layout preset 4 +44: its second cell data file, which no used cell reads");
+    t.chosen(0x004945B0 + 4 * k_backdrop_preset, 0x001697B0 + 0x138,
+             "the layout kind factory's jump table, preset 4: the case that makes an inert kind object (0x4DD970), "
+             "which attaches nothing of its own");
+    const uint32_t kind = 0x004DD970;
+    t.given(0x004CA270 + 16, 0x00168FD0,
+            "the kind objects' base (PackageObject 0x4CA270) +16, the release its destructors call last: "
+            "func_00168FD0, which clears the word +0");
+    t.given(kind + 8, 0x00305CC0, "the inert kind object 0x4DD970 +8, the deleting destructor: func_00305CC0");
+    t.given(kind + 12, 0x0016A2C0,
+            "the inert kind object +12, the set-up against the layout right after its construction: func_0016A2C0, "
+            "the kind classes' method that stores the layout in the word +0 (PackageObject's attach, not replaced)");
+    t.given(kind + 16, 0x00168FD0,
+            "the inert kind object +16, the release its destructor calls first: func_00168FD0, the kind base's "
+            "release, which clears the word +0");
+    const uint32_t empty[3] = {0x003054A0, 0x003054B0, 0x003054C0};
+    for (uint32_t k = 0; k < 3; ++k)
+        t.chosen(kind + 20 + 4 * k, empty[k],
+                 "the inert kind object +20, +24 and +28 (its service call, attach and detach): the class's three empty "
+                 "operations, in their address order (an inert kind acts on none of them)");
+    t.given(0x004CA3A0 + 196, 0x0016C420,
+            "LayoutCell +196, the set-source call the grid pass makes with 0, 0, 0 for a cell without an entry: "
+            "func_0016C420");
+    t.given(0x004CA3A0 + 100, 0x0016C280, "LayoutCell +100, the build from an entry: func_0016C280");
+    t.given(0x004CA2A0 + 8, 0x00166270, "CellDataPackage +8, the deletion the grid pass makes with 1: func_00166270, its destructor");
+    t.given(0x004CA2A0 + 40, 0x00166300, "CellDataPackage +40, the release its destructor calls: func_00166300");
+}
+
+// The title music: eight seconds of a mono ADX stream at 8 kHz, which the title's prompt waits
+// on before it gives up on a press.
+std::vector<uint8_t> title_music() {
+    fixtures::AdxFile a;
+    a.channels = 1;
+    a.rate = 8000;
+    a.total = 8 * 8000;
+    a.blocks = adx_test::random_blocks(a.total / 32, 115);
+    return a.bytes();
+}
+
 void title_files_words(Table& t) {
+    // The title's sound cue table: its music starts at once, then the end marker.
+    t.chosen(0x003E90F0, 0, "the title's cue table, cue 0: time 0.0");
+    t.chosen(0x003E90F4, 0x80000000u | k_title_music, "the title's cue table, cue 0: start the stream of file 115, the title music");
+    t.chosen(0x003E90F8, f32_bits(-1.0f), "the title's cue table: the end marker (a negative time)");
+    // The title's dispatch on the last menu result (the halfword + 1): no result yet, or the title
+    // closed by its music's end (-1), shows the prompt; a mode that has just ended (0 to 6)
+    // reopens the menu at that entry.
+    t.chosen(0x004A9290, 0x00236450 + 0x784,
+             "the title's jump table, entry 0 (last menu result -1: none yet, or the title closed when its music "
+             "ended): the continuation that shows the prompt");
+    for (uint32_t i = 1; i < 8; ++i)
+        t.chosen(0x004A9290 + 4 * i, 0x00236450 + 0x76C,
+                 "the title's jump table, entries 1 to 7 (a drum entry confirmed, its mode just ended): the "
+                 "continuation that opens the menu at once at that entry");
+    t.chosen(0x004FFC64, 0,
+             "the last menu result, the halfword the title dispatches on and the drum starts at: 0, the first entry, "
+             "so the first title opens its drum menu at once (its prompt would wait on its script's tracks, and this "
+             "disc's script has none: the prompt's one frame would pass before the title music starts)");
     for (uint32_t level = 0; level < 5; ++level)
         t.chosen(0x003E92D0 + 4 * level, k_title_file,
                  "the title's resource by the save data's level (0 to 4): the one title package, for every level");
@@ -479,15 +622,24 @@ void flow_words(Table& t) {
     menu_item_text(t);
     cursor_highlight(t);
     strip_packets(t);
+    strip_elements(t);
     layout_screen(t);
     save_message_window(t);
     title_scene(t);
     title_files_words(t);
+    timeline(t);
+    quad_sprite_element(t);
+    backdrop(t);
 }
 
 void flow_files(Files& f) {
     f[k_title_file] = title_package();
     f[k_launcher_file] = launcher_package();
+    f[k_title_music] = title_music();
+    f[k_backdrop_layout] = backdrop_layout();
+    f[k_backdrop_textures] = resource_package({});
+    f[k_backdrop_resident] = resource_package({});
+    f[k_backdrop_cells] = std::vector<uint8_t>(16, 0);
 }
 
 }  // namespace road_disc

@@ -94,23 +94,23 @@ inline const char* reading(std::string s) {
 
 // The 2D element classes' slots that the element base and its callers name, each holding the
 // class's own method of that role: the sprite element's (0x4C90D0) and the rectangle element's
-// (0x4C8F90).
+// (0x4C8F90) and the quad sprite element's (0x4C9030).
 struct ElementSlot {
     uint32_t slot;
     const char* role;
-    uint32_t sprite, rect;
+    uint32_t sprite, rect, quad;
 };
 inline constexpr ElementSlot k_element_slots[] = {
-    {8, "deleting destructor", 0x0014E280, 0x0014CEA0},
-    {12, "the once-only call, which the attach makes first", 0x0014DD60, 0x0014CAD0},
-    {16, "draw", 0x0014DCC0, 0x0014CA70},
-    {20, "the reset, which owners call right after construction", 0x0014E1C0, 0x0014CE00},
-    {24, "detach from the layer (the destructors' first call)", 0x0014DBD0, 0x0014C9A0},
-    {28, "attach to a layer", 0x0014DC60, 0x0014CA30},
-    {36, "draw update, after a change of position, size or colour", 0x0014DDB0, 0x0014CB10},
-    {40, "show in the current scene (puts it on the screen)", 0x0014DB30, 0x0014C900},
-    {44, "removal request (takes it off the screen)", 0x0014DAD0, 0x0014C8A0},
-    {112, "show in a given layer", 0x0014DB90, 0x0014C960},
+    {8, "deleting destructor", 0x0014E280, 0x0014CEA0, 0x0014D830},
+    {12, "the once-only call, which the attach makes first", 0x0014DD60, 0x0014CAD0, 0x0014D3A0},
+    {16, "draw", 0x0014DCC0, 0x0014CA70, 0x0014D300},
+    {20, "the reset, which owners call right after construction", 0x0014E1C0, 0x0014CE00, 0x0014D760},
+    {24, "detach from the layer (the destructors' first call)", 0x0014DBD0, 0x0014C9A0, 0x0014D220},
+    {28, "attach to a layer", 0x0014DC60, 0x0014CA30, 0x0014D2B0},
+    {36, "draw update, after a change of position, size or colour", 0x0014DDB0, 0x0014CB10, 0x0014D3E0},
+    {40, "show in the current scene (puts it on the screen)", 0x0014DB30, 0x0014C900, 0x0014D180},
+    {44, "removal request (takes it off the screen)", 0x0014DAD0, 0x0014C8A0, 0x0014D120},
+    {112, "show in a given layer", 0x0014DB90, 0x0014C960, 0x0014D1E0},
 };
 
 // Where the executable's own texts lie: a stretch of the data no code addresses.
