@@ -205,6 +205,41 @@ void text_element_class(Table& t, uint32_t table, const char* name, std::vector<
     sprite_element_class(t, table, name, own);
 }
 
+// A class over the rectangle element that keeps its methods but for those it replaces.
+void rect_element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own) {
+    auto replaced = [&](uint32_t slot) {
+        for (const Replaced& r : own)
+            if (r.slot == slot) return true;
+        return false;
+    };
+    for (const Replaced& r : own)
+        t.given(table + r.slot, r.function, reading(std::string(name) + " +" + std::to_string(r.slot) + ": " + r.role));
+    for (const ElementSlot& e : k_element_slots)
+        if (!replaced(e.slot))
+            t.given(table + e.slot, e.rect,
+                    reading(std::string(name) + " +" + std::to_string(e.slot) + ": the rectangle element's " + e.role +
+                            ", which the class does not replace"));
+    if (!replaced(32))
+        t.given(table + 32, 0x0014C9A0,
+                reading(std::string(name) + " +32, the removal request's first call: the rectangle element's detach"));
+}
+
+// The RootObject's own methods in a part's table that the class does not replace.
+void root_slots(Table& t, uint32_t table, const char* name) {
+    t.given(table + 24, 0x0013C490, reading(std::string(name) + "'s RootObject +24, the readiness query: func_0013C490, the RootObject's"));
+    t.given(table + 28, 0x0013C4E0, reading(std::string(name) + "'s RootObject +28: func_0013C4E0, the RootObject's hidden-byte setter"));
+    t.given(table + 32, 0x0013C4F0, reading(std::string(name) + "'s RootObject +32, the draw gate: func_0013C4F0, the RootObject's"));
+}
+
+// The fade panel of the drum menu and the select: its FadeElement (a rectangle element) and its
+// ScreenFade of the derived class.
+void fade_panel(Table& t) {
+    rect_element_class(t, 0x004CAF40, "FadeElement", {{8, 0x00178600, "the deleting destructor: func_00178600"}});
+    root_slots(t, 0x004CAFB4, "FadeElement");
+    t.given(0x004CAF30 + 8, 0x001730B0, "the fade panel's ScreenFade (0x4CAF30) +8, show: func_001730B0, the ScreenFade's, kept");
+    t.given(0x004CAF30 + 12, 0x001734B0, "the fade panel's ScreenFade +12, hide: func_001734B0, the ScreenFade's, kept");
+}
+
 // The caption's corner icon, an IconSprite: a sprite element (the class its constructor builds)
 // with a destructor of its own; its set-up and step call the element's draw update.
 void icon_sprite(Table& t) {
@@ -407,6 +442,28 @@ void layout_screen(Table& t) {
     t.given(node + 20, 0x002A32D0, "LayoutScreen's element-list node part +20: func_002A32D0, the BucketNode's draw (kept)");
 }
 
+// The CameraScreen (the drum menu's views, the select's side views): a LayoutScreen with its own
+// destructor; the view aim rebuilds its view matrix through +12.
+void camera_screen(Table& t) {
+    const uint32_t main = 0x004CAED0, part = 0x004CAEE0, node = 0x004CAF08;
+    t.given(main + 8, 0x00177DD0, "CameraScreen +8, the deletion its owners make with 1: func_00177DD0, its destructor");
+    t.given(main + 12, 0x002A3820,
+            "CameraScreen +12, which the view aim calls after writing the position, angles and forward direction: "
+            "func_002A3820, the camera's view matrix from its position and angles");
+    t.given(main + 44, 0x002A0E50, "CameraScreen +44, the projection set-up: func_002A0E50, the engine view's camera set-up");
+    t.given(main + 52, 0x00161FA0, "CameraScreen +52, which recomputes the projection: func_00161FA0, the projection update");
+    t.chosen(main + 40, 0x00139830,
+             "CameraScreen +40, the camera's draw start, which the draw step calls before its nodes: the method that "
+             "returns at once, as the LayoutView's");
+    t.given(part + 12, 0x00162890, "CameraScreen's view part +12, the issue slot: func_00162890 (-192), the engine's draw step of the view");
+    t.given(part + 16, 0x002A0880, "CameraScreen's view part +16, called before the view is opened: func_002A0880, the draw target's create");
+    t.given(part + 20, 0x002A0830, "CameraScreen's view part +20: func_002A0830, the draw target's release");
+    t.given(node + 16, 0x002A34A0, "CameraScreen's element-list node part +16: func_002A34A0, the BucketNode's update (kept)");
+    t.given(node + 20, 0x002A32D0, "CameraScreen's element-list node part +20: func_002A32D0, the BucketNode's draw (kept)");
+    t.given(0x004C9D80 + 12, 0x002A3820,
+            "LayoutScreen +12, the view matrix rebuild the view aim calls: func_002A3820, the camera's view matrix");
+}
+
 // The title scene task (class table 0x4D9E20; built by the selection state).
 void title_scene(Table& t) {
     const uint32_t v = 0x004D9E20;
@@ -564,15 +621,28 @@ void backdrop(Table& t) {
             "release, which clears the word +0");
     const uint32_t empty[3] = {0x003054A0, 0x003054B0, 0x003054C0};
     for (uint32_t k = 0; k < 3; ++k)
-        t.chosen(kind + 20 + 4 * k, empty[k],
-                 "the inert kind object +20, +24 and +28 (its service call, attach and detach): the class's three empty "
-                 "operations, in their address order (an inert kind acts on none of them)");
+        t.chosen(kind + 24 + 4 * k, empty[k],
+                 "the inert kind object +24, +28 and +32 (attach, detach and the hold byte, the operations that take "
+                 "the layout owner's arguments): the class's three empty operations, in their address order (an inert "
+                 "kind attaches and holds nothing)");
     t.given(0x004CA3A0 + 196, 0x0016C420,
             "LayoutCell +196, the set-source call the grid pass makes with 0, 0, 0 for a cell without an entry: "
             "func_0016C420");
     t.given(0x004CA3A0 + 100, 0x0016C280, "LayoutCell +100, the build from an entry: func_0016C280");
+    const uint32_t source = 0x004CA4F0;
+    t.given(source + 8, 0x001691F0, "PackageSource +8, the deleting destructor: func_001691F0");
+    t.given(source + 12, 0x00157510, "PackageSource +12, the open by index it keeps from the ResourcePackage: func_00157510");
+    t.given(source + 20, 0x001572D0, "PackageSource +20, the read start it keeps from the ArchiveFile: func_001572D0");
+    t.given(source + 24, 0x0016C500, "PackageSource +24, the poll the cells call: func_0016C500");
+    t.given(source + 28, 0x00157110, "PackageSource +28, the close it keeps from the ArchiveFile: func_00157110");
+    t.given(source + 32, 0x001570E0, "PackageSource +32, the size the read start asks for a whole-file read: func_001570E0, the ArchiveFile's");
     t.given(0x004CA2A0 + 8, 0x00166270, "CellDataPackage +8, the deletion the grid pass makes with 1: func_00166270, its destructor");
     t.given(0x004CA2A0 + 40, 0x00166300, "CellDataPackage +40, the release its destructor calls: func_00166300");
+    const uint32_t kept[][2] = {{12, 0x00157510}, {20, 0x001572D0}, {24, 0x00156B00}, {28, 0x00157110}, {32, 0x001570E0}};
+    for (const auto& k : kept)
+        t.given(0x004CA2A0 + k[0], k[1],
+                "CellDataPackage +12, +20, +24, +28, +32: the ResourcePackage's open by index, read, finish-load step, "
+                "close and size, which the cell data package keeps (its release's package reset closes through +28)");
 }
 
 // The title music: eight seconds of a mono ADX stream at 8 kHz, which the title's prompt waits
@@ -584,6 +654,134 @@ std::vector<uint8_t> title_music() {
     a.total = 8 * 8000;
     a.blocks = adx_test::random_blocks(a.total / 32, 115);
     return a.bytes();
+}
+
+// The drum menu's cursor: its seven cursor records (0x3E8EB0) and their angles (0x3E8F10), and
+// the cursor graph's vertical cursor class.
+void drum_cursor(Table& t) {
+    for (uint32_t i = 0; i < 7; ++i) {
+        const bool lockable = i >= 2 && i <= 4;  // the three entries the save data's unlock flags 59-61 open
+        t.chosen(0x003E8EB0 + 12 * i, lockable ? 2 : 3,
+                 lockable ? "the drum's cursor records 2 to 4: state 2, selectable but not marked (locked until the "
+                            "save data's unlock flags 59 to 61 make them 3)"
+                          : "the drum's cursor records 0, 1, 5 and 6: state 3, selectable and marked (open)");
+        t.chosen(0x003E8EB0 + 12 * i + 8, i,
+                 "the drum's cursor records' values: entry i stands for i, the confirmed value the selection state "
+                 "turns into state 11 + i");
+        t.chosen(0x003E8F10 + 4 * i, f32_bits(360.0f / 7.0f * (float)i),
+                 "the drum's entry angles: the seven entries a seventh of a turn apart, in the entries' order");
+    }
+    const struct { uint32_t slot, function; const char* role; } vertical[] = {
+        {8, 0x0016F220, "the vertical cursor +8, the selectable test: func_0016F220"},
+        {12, 0x0016F130, "the vertical cursor +12, the per-frame input (UP backward, DOWN forward): func_0016F130"},
+        {16, 0x0016EF90, "the vertical cursor +16, set the current entry: func_0016EF90"},
+        {20, 0x0016F000, "the vertical cursor +20, the current entry: func_0016F000"},
+    };
+    for (const auto& v : vertical) t.given(0x004CA710 + v.slot, v.function, v.role);
+}
+
+// The drum menu's display list, an ObjectList: a DrawLayer (the engine's render layer) whose table
+// keeps the layer's methods but for its destructor.
+void object_list(Table& t) {
+    const uint32_t v = 0x004E2060;
+    t.given(v + 8, 0x003B7DD0, "ObjectList +8, the deleting destructor: func_003B7DD0");
+    t.given(v + 16, 0x002A0880,
+            "ObjectList +16, the render layer's packet set-up: func_002A0880, the draw layer's frame packet create, "
+            "which the list keeps");
+    t.given(v + 20, 0x002A0830, "ObjectList +20: func_002A0830, the draw layer's frame packet release, which the list keeps");
+    t.given(v + 12, 0x002A0720,
+            "ObjectList +12, the issue its owner group's walk calls: func_002A0720, the draw layer's issue of its own "
+            "frame packet and packets, which the list keeps");
+    t.given(0x004E2080 + 8, 0x003B8960, "GlowFilter +8, the deleting destructor: func_003B8960");
+    t.given(0x004E2080 + 16, 0x003B7E60,
+            "GlowFilter +16, the draw the render layer makes once a frame with its packet object: func_003B7E60");
+    t.given(0x004DA570 + 8, 0x0029FF40,
+            "ViewAim +8, which its apply calls first: func_0029FF40, the look-at update (reached only through the "
+            "aim's table)");
+}
+
+// A MotionRect class's table (the boxed text's layout box, the sprite owners): the operations the
+// MotionRect functions call, with the class's own per-frame update and change notification.
+void motion_rect(Table& t, uint32_t v, const char* name, uint32_t update, uint32_t changed, const char* changed_role) {
+    const struct { uint32_t slot, function; const char* role; } fixed[] = {
+        {32, 0x0016DC20, "the set-target operation: func_0016DC20"},
+        {64, 0x0016DCB0, "the first installer of the default motion functions: func_0016DCB0 (linear)"},
+        {68, 0x0016DCA0, "the second installer: func_0016DCA0 (ease-in)"},
+        {72, 0x0016DC90, "the third installer: func_0016DC90 (ease-out)"},
+        {76, 0x0016DC80, "the fourth installer: func_0016DC80"},
+        {80, 0x0016DC70, "the fifth installer: func_0016DC70"},
+        {148, 0x0016D830, "the motion step: func_0016D830"},
+    };
+    for (const auto& f : fixed) t.given(v + f.slot, f.function, reading(std::string(name) + " +" + std::to_string(f.slot) + ", " + f.role));
+    t.given(v + 144, update, reading(std::string(name) + " +144, the per-frame update with the time step: the class's own update"));
+    for (uint32_t slot : {96u, 100u, 104u, 108u, 112u})
+        t.chosen(v + slot, changed,
+                 reading(std::string(name) + " +96 to +112, the notifications of a change of x, y, depth, width or "
+                                             "height (no function is given for them): " + changed_role));
+    t.chosen(v + 28, 0x0016D4E0,
+             reading(std::string(name) + " +28, which the box set-ups call with 2: func_0016D4E0, the motion mode "
+                                         "setter, the MotionRect operation that takes one integer"));
+}
+
+// The help text's message panel, a CentredBoxedText (a text window in a layout box).
+void boxed_text(Table& t) {
+    const uint32_t v = 0x004CAC20;
+    t.given(v + 348, 0x00174300,
+            "CentredBoxedText +348, the set-up the sprite library calls with a rectangle and a word: func_00174300");
+    t.chosen(v + 368, 0x001433D0,
+             "CentredBoxedText +368, called first by its set-up (and every frame in state 30): func_001433D0, the text "
+             "window's release of the blocks its set-up allocates anew (no Part names the slot's function)");
+    motion_rect(t, 0x004CACE0, "CentredBoxedText's layout box", 0x00174BC0, 0x00174CB0,
+                "func_00174CB0, the box's entry to the object's +388, which puts the text where the box now is");
+    const uint32_t record_query[3][2] = {{12, 0x00144F70}, {16, 0x00145010}, {20, 0x00145050}};
+    for (const auto& q : record_query)
+        t.chosen(0x004C8B20 + q[0], q[1],
+                 "the window layout record's table (0x4C8B20, also the MotionRect's MotionState part) +12, +16, +20, "
+                 "the x, y and depth the text sprite's build asks for: the record's accessors of +0, +4 and +16 "
+                 "(x0, y0 and the depth of a MotionRect's part)");
+    t.chosen(0x004C8B20 + 8, 0x0016D820,
+             "MotionState +8, which the installation of the motion defaults calls last: func_0016D820, the MotionRect "
+             "operation without effect (no function is given for it)");
+    t.chosen(v + 388, 0x00174230,
+             "CentredBoxedText +388, called after the set-up and every frame: func_00174230, its text position from "
+             "the box (its text part's table reaches the same through its entry)");
+}
+
+// The drum menu task (class table 0x4D9DA0) and its embedded result object (0x4D9DF0).
+void drum_menu(Table& t) {
+    const uint32_t v = 0x004D9DA0;
+    t.given(v + 68, 0x00233E10, "DrumMenuTask +68, the task's step: func_00233E10, its per-frame method");
+    t.given(v + 44, 0x00233010, "DrumMenuTask +44, the deletion the title makes with 1: func_00233010, its destructor");
+    t.chosen(v + 76, 0x00233B60,
+             "DrumMenuTask +76, the end's first call, when the task has left the scheduler's list: func_00233B60, "
+             "its release of everything the set-up built (a virtual method no code calls directly; the destructor "
+             "does not release them)");
+    task_slots(t, v, {56, 64, 72});
+    t.given(0x004D9DF0 + 8, 0x0013DC10,
+            "the drum menu's result object +8, called on confirmation with the address of the result word (+64): "
+            "func_0013DC10, the setter of bit 0 of that word, which the title reads as the confirmation");
+}
+
+// The sprite spawners' kind tables of the title (0x3E9250) and the drum menu (0x3E9070): five
+// kinds each, every kind a two-key path across the screen (the keys in the flow's texts).
+void spawner_kinds(Table& t) {
+    const uint32_t keys = k_flow_texts + 0x000;
+    const float key[2][4] = {{32.0f, 416.0f, 0.0f, 0.0f}, {480.0f, 32.0f, 0.0f, 120.0f}};
+    for (uint32_t k = 0; k < 2; ++k)
+        for (uint32_t c = 0; c < 4; ++c)
+            t.chosen(keys + 16 * k + 4 * c, f32_bits(key[k][c]),
+                     "the spawners' particle path: two keys {x, y, z, time}, from the lower left to the upper right "
+                     "over 120 units of path time");
+    for (uint32_t table : {0x003E9250u, 0x003E9070u})
+        for (uint32_t i = 0; i < 5; ++i) {
+            const uint32_t r = table + 24 * i;
+            t.chosen(r + 0, 2, "a spawner kind (of the title's and the drum menu's tables): the path's two keys");
+            t.chosen(r + 4, keys, "a spawner kind: the path's key array");
+            t.chosen(r + 8, f32_bits(90000.0f + 100.0f * (float)i), "a spawner kind: the particles' depth, behind the menus");
+            t.chosen(r + 12, f32_bits(1.0f), "a spawner kind: the width factor of the cell size");
+            t.chosen(r + 16, f32_bits(1.0f), "a spawner kind: the height factor of the cell size");
+            t.chosen(r + 20, f32_bits(1.0f + 0.25f * (float)i), "a spawner kind: the path rate, a little faster for each kind");
+        }
 }
 
 void title_files_words(Table& t) {
@@ -624,17 +822,25 @@ void flow_words(Table& t) {
     strip_packets(t);
     strip_elements(t);
     layout_screen(t);
+    camera_screen(t);
     save_message_window(t);
     title_scene(t);
     title_files_words(t);
     timeline(t);
     quad_sprite_element(t);
     backdrop(t);
+    drum_cursor(t);
+    object_list(t);
+    fade_panel(t);
+    drum_menu(t);
+    spawner_kinds(t);
+    boxed_text(t);
 }
 
 void flow_files(Files& f) {
     f[k_title_file] = title_package();
     f[k_launcher_file] = launcher_package();
+    f[k_launcher_text_file] = message_table(8);  // the drum menu's help texts: one a drum entry, 7 the locked one
     f[k_title_music] = title_music();
     f[k_backdrop_layout] = backdrop_layout();
     f[k_backdrop_textures] = resource_package({});

@@ -51,6 +51,17 @@ inline std::vector<uint8_t> package_with(const std::vector<std::vector<uint8_t>>
 // A resource package of these entries without a type table.
 inline std::vector<uint8_t> resource_package(const std::vector<std::vector<uint8_t>>& entries) { return package_with(entries, {}); }
 
+// A message table whose every message is empty (the escape and the end code), so that a text
+// window ends each message at once without a glyph.
+inline std::vector<uint8_t> message_table(uint32_t messages = 64) {
+    std::vector<uint8_t> b;
+    le16(b, 0);
+    for (uint32_t m = 0; m < messages; ++m) le16(b, messages + 1);
+    le16(b, 0);
+    le16(b, 0xFFFF);
+    return b;
+}
+
 // A 32-bit TIM2 picture of that size, its texels a pattern of the shade.
 inline std::vector<uint8_t> tim2_picture(uint32_t width, uint32_t height, uint32_t shade) {
     const uint32_t image = width * height * 4;

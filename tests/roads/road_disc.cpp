@@ -45,18 +45,6 @@ std::vector<uint8_t> bank() {
     return b;
 }
 
-// The caption's messages: a message table whose every message is empty (the escape and the end
-// code), so that the text window ends each message at once without a glyph.
-constexpr uint32_t k_messages = 64;
-std::vector<uint8_t> message_table() {
-    std::vector<uint8_t> b;
-    le16(b, 0);
-    for (uint32_t m = 0; m < k_messages; ++m) le16(b, k_messages + 1);
-    le16(b, 0);
-    le16(b, 0xFFFF);
-    return b;
-}
-
 // The game's resource variants: the caption data holds a message table for each.
 constexpr uint32_t k_variants = 7;
 
