@@ -426,6 +426,9 @@ void save_message_window(Table& t) {
 void layout_screen(Table& t) {
     const uint32_t main = 0x004C9D80, part = 0x004C9D90, node = 0x004C9DB8;
     t.given(main + 8, 0x00161A80, "LayoutScreen +8, the deletion its owners make with 1: func_00161A80, its destructor");
+    t.chosen(0x004C8E10 + 12, 0x0014AE30,
+             "ElementLayer +12, which its destructor and the views' teardowns call first on the layer: func_0014AE30, "
+             "the layer's clear, which empties its list (no Part names the slot's function)");
     t.given(main + 44, 0x002A0E50, "LayoutScreen +44, the projection set-up: func_002A0E50, the engine view's camera set-up");
     t.given(main + 52, 0x00161FA0, "LayoutScreen +52, which recomputes the projection: func_00161FA0, the projection update");
     t.chosen(main + 40, 0x00139830,
@@ -519,6 +522,11 @@ void title_scene(Table& t) {
              "scene layout's update by its state word +416");
     t.given(backdrop + 44, 0x0019E9A0, "BackdropLayout +44, the deletion with 1: func_0019E9A0, the scene layout's destructor");
     task_slots(t, backdrop);
+    t.given(0x004DAE60 + 8, 0x002ADEA0,
+            "PlainDrawChain +8, the deletion a draw layer's destructor makes of its frame packet with 1: func_002ADEA0, "
+            "its destructor");
+    task_slots(t, 0x004C9E10);
+    task_slots(t, 0x004C87F0);  // the Task's own table, which its destructor puts back before it ends a live task
     t.chosen(0x004C9E10 + 160, 0x00168AA0,
              "LayoutOwner +160, the method the scene layout's destructor calls once the layout owner's tables are "
              "back: func_00168AA0, the release of the whole layout (the scene layout's own +160 ends with the same "
@@ -747,6 +755,28 @@ void boxed_text(Table& t) {
              "the box (its text part's table reaches the same through its entry)");
 }
 
+// The random battle (the rotation's first state, which the title's time-out reaches): its task
+// class and the pairing table it picks from.
+void random_battle(Table& t) {
+    const uint32_t v = 0x004DC0E0;
+    t.given(v + 68, 0x002BFFC0, "RandomBattleTask +68, the task's step: func_002BFFC0, its per-frame step");
+    t.given(v + 44, 0x002C0910, "RandomBattleTask +44, the deletion the flow makes with 1: func_002C0910, its destructor");
+    task_slots(t, v);
+    // Two pairings on stage 0, each fighter once on each side.
+    const uint16_t pairing[2][3] = {{0, 0, 1}, {0, 1, 0}};
+    for (uint32_t i = 0; i < 2; ++i) {
+        t.chosen(0x00410F10 + 6 * i, pairing[i][0] | (uint32_t)pairing[i][1] << 16,
+                 "the battle pairing table: record i's stage (+0) and side 0's fighter (+2)");
+        t.chosen(0x00410F10 + 6 * i + 4, pairing[i][2] | (i == 0 ? (uint32_t)pairing[1][0] << 16 : 0u),
+                 "the battle pairing table: side 1's fighter (+4), and the next record's stage");
+    }
+    for (uint32_t k = 0; k < 5; ++k)
+        t.chosen(0x00410FC0 + 4 * k, 2,
+                 "the battle pairing counts by the save data's level: the two records for every level (at least 2, so "
+                 "a record other than the last one picked exists)");
+    t.chosen(0x004FFCC8, 1, "the battle pairing picked last: record 1, so the first random battle picks record 0");
+}
+
 // The drum menu task (class table 0x4D9DA0) and its embedded result object (0x4D9DF0).
 void drum_menu(Table& t) {
     const uint32_t v = 0x004D9DA0;
@@ -799,10 +829,9 @@ void title_files_words(Table& t) {
         t.chosen(0x004A9290 + 4 * i, 0x00236450 + 0x76C,
                  "the title's jump table, entries 1 to 7 (a drum entry confirmed, its mode just ended): the "
                  "continuation that opens the menu at once at that entry");
-    t.chosen(0x004FFC64, 0,
-             "the last menu result, the halfword the title dispatches on and the drum starts at: 0, the first entry, "
-             "so the first title opens its drum menu at once (its prompt would wait on its script's tracks, and this "
-             "disc's script has none: the prompt's one frame would pass before the title music starts)");
+    t.chosen(0x004FFC64, 0x0000FFFF,
+             "the last menu result, the halfword the title dispatches on and the drum starts at: -1, no entry confirmed "
+             "yet, so the first title shows its prompt");
     for (uint32_t level = 0; level < 5; ++level)
         t.chosen(0x003E92D0 + 4 * level, k_title_file,
                  "the title's resource by the save data's level (0 to 4): the one title package, for every level");
@@ -835,6 +864,7 @@ void flow_words(Table& t) {
     drum_menu(t);
     spawner_kinds(t);
     boxed_text(t);
+    random_battle(t);
 }
 
 void flow_files(Files& f) {
