@@ -764,12 +764,15 @@ void random_battle(Table& t) {
     task_slots(t, v);
     // Two pairings on stage 0, each fighter once on each side.
     const uint16_t pairing[2][3] = {{0, 0, 1}, {0, 1, 0}};
-    for (uint32_t i = 0; i < 2; ++i) {
-        t.chosen(0x00410F10 + 6 * i, pairing[i][0] | (uint32_t)pairing[i][1] << 16,
-                 "the battle pairing table: record i's stage (+0) and side 0's fighter (+2)");
-        t.chosen(0x00410F10 + 6 * i + 4, pairing[i][2] | (i == 0 ? (uint32_t)pairing[1][0] << 16 : 0u),
-                 "the battle pairing table: side 1's fighter (+4), and the next record's stage");
-    }
+    // Six-byte records: the two records fill three words.
+    const uint16_t* h = &pairing[0][0];
+    const char* part[3] = {"record 0's stage (+0) and side 0's fighter (+2)",
+                           "record 0's side 1's fighter (+4) and record 1's stage (+6)",
+                           "record 1's side 0's fighter (+8) and side 1's fighter (+10)"};
+    for (uint32_t i = 0; i < 3; ++i)
+        t.chosen(0x00410F10 + 4 * i, h[2 * i] | (uint32_t)h[2 * i + 1] << 16,
+                 reading(std::string("the battle pairing table (six-byte records: stage, side 0's fighter, side 1's "
+                                     "fighter): ") + part[i]));
     for (uint32_t k = 0; k < 5; ++k)
         t.chosen(0x00410FC0 + 4 * k, 2,
                  "the battle pairing counts by the save data's level: the two records for every level (at least 2, so "
@@ -866,6 +869,10 @@ void flow_words(Table& t) {
     boxed_text(t);
     random_battle(t);
 }
+
+std::vector<Override> flow_menu_at_once() { return {{0x004FFC64, 0}}; }
+
+std::vector<Override> flow_save_data_first() { return {{0x00418950 + 4 * 5, k_flow + k_save_data}}; }
 
 void flow_files(Files& f) {
     f[k_title_file] = title_package();

@@ -619,13 +619,14 @@ const std::vector<DiscWord>& words() {
     return table;
 }
 
-std::vector<uint8_t> executable(const std::vector<Gap>& without) {
+std::vector<uint8_t> executable(const std::vector<Gap>& without, const std::vector<Override>& with) {
     std::vector<uint8_t> data(k_bss_start - k_data_base, 0);
     for (const DiscWord& d : words()) {
         bool left_out = false;
         for (const Gap& g : without) left_out |= d.address >= g.from && d.address < g.to;
         if (!left_out) memcpy(&data[d.address - k_data_base], &d.value, 4);
     }
+    for (const Override& o : with) memcpy(&data[o.address - k_data_base], &o.value, 4);
     fixtures::ReleaseElf spec;
     spec.release = 0;
     spec.more.push_back({1, k_data_base, data, k_bss_end - k_data_base});
