@@ -7,7 +7,7 @@
 namespace guest {
 GUEST_DECLARE2(func_00337DD0, 0x00337DD0, 0x0033CF40);
 GUEST_DECLARE_EU(func_00337EB0);
-GUEST_DECLARE_EU(func_00337FE0);
+GUEST_DECLARE2(func_00337FE0, 0x00337FE0, 0x0033D150);
 }  // namespace guest
 
 namespace modes_d_test {
