@@ -66,6 +66,11 @@ TEST(JapaneseRecords, CopiesVariantsAndEntriesAtTheJapaneseAddresses) {
         EXPECT_EQ(r->function, body->function) << std::hex << c.jp;
     }
     EXPECT_EQ(find(1, 0x00176090), nullptr);  // the bag's release: no description places it
+    // Inner entries the descriptions give for the European program only: the factory destructor's
+    // entry from its drawable part (European 0x188400), and the clear unlocks' plain return, which
+    // no entry of the Japanese jump table names.
+    EXPECT_EQ(find(1, 0x00189340), nullptr);
+    EXPECT_EQ(find(1, 0x003295B4), nullptr);
     // Nor the arrow selector's seven methods between its two ends, nor entries after the end of the
     // Fighter's table (its European twins run to 0x2EC310, 0xF0 further on).
     const GuestTableSet& t = g_kvoran_guest_tables;
