@@ -1,5 +1,6 @@
 #include "runtime/host.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,14 +22,13 @@ int exe_folder(char* buffer, size_t size) {
 
 namespace {
 
-// A refusal is told once for each place it is about, not at every file of the data folder.
+// A refusal is told once for each place it is about, not at every file of the data folder (the
+// display and the game's thread both ask for it).
 bool first_told(const char* place) {
-    static u64 told;
+    static std::atomic<u64> told;
     u64 h = 0xCBF29CE484222325ull;
     for (const char* p = place; *p; ++p) h = (h ^ (u8)*p) * 0x100000001B3ull;
-    if (h == told) return false;
-    told = h;
-    return true;
+    return told.exchange(h) != h;
 }
 
 }  // namespace
