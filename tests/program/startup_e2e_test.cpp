@@ -156,6 +156,26 @@ TEST_F(StartupTest, BootNameFallsBackToTheEuropeanName) {
                             ") cannot be read from the image, which may be cut short: falling back to SLES_908.17\n"),
               std::string::npos)
         << r.output;
+
+    // A whole image whose root directory records SYSTEM.CNF past its end: the same verdict (the
+    // setup tool's check gives it too).
+    std::vector<uint8_t> damaged = image(2048, 0, "BOOT2 = cdrom0:\\SLPS_603.29;1\r\n");
+    const std::string id = "SYSTEM.CNF;1";
+    auto record = std::search(damaged.begin(), damaged.end(), id.begin(), id.end());
+    ASSERT_NE(record, damaged.end());
+    const uint32_t past = (uint32_t)(damaged.size() / 2048) + 50;
+    uint8_t* extent = &*(record - 33 + 2);
+    for (int i = 0; i < 4; ++i) {
+        extent[i] = (uint8_t)(past >> (8 * i));      // little-endian half
+        extent[7 - i] = (uint8_t)(past >> (8 * i));  // big-endian half
+    }
+    put_disc("damaged.iso", damaged);
+    r = run(KVORAN_TESTGAME_BIN, "--iso damaged.iso");
+    EXPECT_NE(r.output.find(loaded), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("SYSTEM.CNF (sector " + std::to_string(past) +
+                            ") cannot be read from the image, which may be cut short: falling back to SLES_908.17\n"),
+              std::string::npos)
+        << r.output;
 }
 
 TEST_F(StartupTest, CommandLineEdges) {
