@@ -222,9 +222,13 @@ TEST_F(CliTest, ArgumentsItDoesNotKnowAreRefused) {
         {{"--install", path, "--install", path}, "--install is given twice" + help},
         {{"--install", path, "other.iso"}, "unexpected argument other.iso" + help},
         {{"--install", path, "-"}, "unexpected argument -" + help},
-        // The window's options.
+        // The window's options; one that takes a path, given without it, would open the window
+        // and wait, or show no image.
         {{"--screenshot", root.path() + "/shot.png", "--isos", path}, "unknown option --isos" + help},
         {{"-platform", "offscreen"}, "unknown option -platform" + help},
+        {{"--screenshot"}, "--screenshot takes the path of the picture to save after it" + help},
+        {{"--screenshot", root.path() + "/shot.png", "--iso"}, "--iso takes the path of a disc image after it" + help},
+        {{"--install", path, "--screenshot"}, "--screenshot takes the path of the picture to save after it" + help},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(str(c.args.join(' ')));
@@ -244,6 +248,8 @@ TEST_F(CliTest, ArgumentsItDoesNotKnowAreRefused) {
               QString::fromUtf8("--install dado duas vezes (") + tool + " --help lista as opções)\n");
     EXPECT_EQ(run({"--install", path, "x"}).err,
               QString::fromUtf8("argumento inesperado x (") + tool + " --help lista as opções)\n");
+    EXPECT_EQ(run({"--screenshot"}).err,
+              "--screenshot recebe depois dele o caminho da imagem a salvar (" + tool + QString::fromUtf8(" --help lista as opções)\n"));
 }
 
 TEST_F(CliTest, ForeignAndModifiedImagesAreRefused) {
@@ -1021,32 +1027,6 @@ TEST_F(CliTest, AToolFolderNoShortcutCanNameSaysSo) {
     EXPECT_EQ(file_bytes(disc("game.iso")), to_bytes(setup_fixtures::build_image()));
     EXPECT_FALSE(QFileInfo::exists(menu_entry()));
     EXPECT_FALSE(QFileInfo::exists(root.path() + "/HOME/Desktop/Astreon - The Nocthar.desktop"));
-}
-
-// An option that takes a path, given without one, is a mistake in the arguments: the window
-// does not open.
-TEST_F(CliTest, AWindowOptionWithoutItsValueIsRefused) {
-    const QString shot = root.path() + "/shot.png";
-    const QString help = " (" + tool + " --help lists the options)\n";
-    struct Case {
-        QStringList args;
-        QString err;
-    } cases[] = {
-        {{"--screenshot"}, "--screenshot takes the path of the picture to save after it" + help},
-        {{"--screenshot", shot, "--iso"}, "--iso takes the path of a disc image after it" + help},
-        {{"--install", image({}), "--screenshot"}, "--screenshot takes the path of the picture to save after it" + help},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(str(c.args.join(' ')));
-        const ToolRun r = run(c.args);
-        EXPECT_EQ(r.code, 1);
-        EXPECT_EQ(r.err, c.err);
-        EXPECT_EQ(r.out, "");
-        EXPECT_FALSE(QFileInfo::exists(shot));
-    }
-    env.insert("LANG", "pt_BR.UTF-8");
-    EXPECT_EQ(run({"--screenshot"}).err, "--screenshot recebe depois dele o caminho da imagem a salvar (" + tool +
-                                             QString::fromUtf8(" --help lista as opções)\n"));
 }
 
 TEST_F(CliTest, AFileNameIsTakenAsTheSystemSpellsIt) {
