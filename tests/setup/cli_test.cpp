@@ -747,14 +747,18 @@ TEST_F(ReplacingTest, AKillAtEveryStepLeavesTheOldOrTheNewInstall) {
     }
 }
 
+// An interrupt during the copy removes the temporary files and the locks the install held: the
+// folders are free for the next install.
 TEST_F(ReplacingTest, AnInterruptDuringTheCopyRemovesTheTemporaryFile) {
-    for (const char* signal_name : {"TERM", "INT"}) {
+    for (const char* signal_name : {"TERM", "INT", "HUP"}) {
         SCOPED_TRACE(signal_name);
         env.insert("KVORAN_SETUP_TEST_STOP", QString("write@8388608:game.iso:%1").arg(signal_name));
         const ToolRun r = run({"--install", new_image, "--no-font", "--no-shortcut"});
         EXPECT_TRUE(r.crashed);
         EXPECT_EQ(leftovers(), QStringList());
         EXPECT_EQ(file_bytes(disc("game.iso")), japanese_image);
+        for (const QString& folder : {install, root.path() + "/XDG_DATA_HOME/kvoran"})
+            EXPECT_FALSE(QFileInfo::exists(folder + "/" + setup::lock_file_name)) << str(folder);
     }
 }
 
