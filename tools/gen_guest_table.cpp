@@ -643,6 +643,9 @@ struct Function {
 struct Assembly {
     std::map<std::string, Function> functions;
     std::vector<Record> table[2];
+    // The European address and the Japanese address of each record pair that one body serves in
+    // both tables (a head of both releases, or a European body and its Japanese variant), sorted.
+    std::vector<std::pair<unsigned, unsigned>> twins;
 };
 
 void check_name(Scan& s, const Head& h, int r) {
@@ -788,6 +791,11 @@ void assemble(Scan& s, Assembly& out) {
             out.table[r].push_back(x);
         }
     }
+    for (const Head& h : s.heads)
+        if (h.in[0] && h.in[1] && h.kind != UNLISTED && !is_declaration(h.kind)) out.twins.push_back({h.address[0], h.address[1]});
+    for (auto& [name, f] : out.functions)
+        if (f.eu && f.jp && f.eu->kind == FUNCTION_EU) out.twins.push_back({f.eu->address[0], f.jp->address[1]});
+    std::sort(out.twins.begin(), out.twins.end());
     for (int r = 0; r < 2; ++r) {
         auto& v = out.table[r];
         std::stable_sort(v.begin(), v.end(), [](const Record& a, const Record& b) {
@@ -953,6 +961,13 @@ std::string program_index(const Assembly& a) {
     o << "extern const unsigned* const g_program_addresses[2];\nextern const unsigned g_program_address_count[2];\n";
     o << "const unsigned* const g_program_addresses[2] = {program_eu, program_jp};\n";
     o << "const unsigned g_program_address_count[2] = {" << a.table[0].size() << ", " << a.table[1].size() << "};\n";
+    // The twins: a European record's address and the Japanese address of the same body.
+    o << "extern const unsigned g_program_twins[][2];\nextern const unsigned g_program_twin_count;\n";
+    o << "const unsigned g_program_twins[][2] = {";
+    size_t n = 0;
+    for (auto& [eu, jp] : a.twins) o << (n++ % 4 ? " " : "\n    ") << "{" << hex(eu) << ", " << hex(jp) << "},";
+    if (a.twins.empty()) o << "{0, 0}";
+    o << "\n};\nconst unsigned g_program_twin_count = " << a.twins.size() << ";\n";
     return o.str();
 }
 
