@@ -1,18 +1,11 @@
 #include "tests/roads/disc_japanese.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "guest/release_layout.h"
 #include "runtime/release.h"
 #include "tests/roads/disc_parts.h"
-
-// The program's generated index: each release's record addresses (sorted) and the twins, a
-// European record's address beside the Japanese address of the same body.
-extern const unsigned* const g_program_addresses[2];
-extern const unsigned g_program_address_count[2];
-extern const unsigned g_program_twins[][2];
-extern const unsigned g_program_twin_count;
+#include "tests/support/guest_harness.h"
 
 namespace road_disc {
 
@@ -86,12 +79,6 @@ const Place k_places[] = {
 
 const uint32_t k_texts_end = k_names + 0x2000;
 
-bool is_record(int release, uint32_t address) {
-    const unsigned* first = g_program_addresses[release];
-    const unsigned* last = first + g_program_address_count[release];
-    return std::binary_search(first, last, address);
-}
-
 std::string hex(uint32_t v) {
     char b[16];
     snprintf(b, sizeof b, "0x%08X", v);
@@ -109,8 +96,8 @@ JapaneseLayout lay_out() {
         }
         uint32_t value = w.value;
         std::string valued;
-        if (!w.plain && is_record(0, w.value)) {
-            value = japanese_function_address(w.value);
+        if (!w.plain && testing_support::program_has(0, w.value)) {
+            value = testing_support::program_twin(w.value);
             if (!value) {
                 out.left_out.push_back({&w, "the Japanese table has no record of the function at " + hex(w.value)});
                 continue;
@@ -152,13 +139,6 @@ uint32_t japanese_data_address(uint32_t eu, std::string* rule) {
         return eu;
     }
     return 0;
-}
-
-uint32_t japanese_function_address(uint32_t eu) {
-    const auto* first = g_program_twins;
-    const auto* last = g_program_twins + g_program_twin_count;
-    const auto* it = std::lower_bound(first, last, eu, [](const unsigned (&t)[2], uint32_t a) { return t[0] < a; });
-    return it != last && (*it)[0] == eu ? (*it)[1] : 0;
 }
 
 const JapaneseLayout& japanese_layout() {

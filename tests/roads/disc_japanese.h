@@ -45,9 +45,6 @@ const JapaneseLayout& japanese_layout();
 // The Japanese address of a European guest data address, or 0 where no rule gives one; `rule`
 // (when given) names the rule.
 uint32_t japanese_data_address(uint32_t eu, std::string* rule = nullptr);
-// The Japanese address of the body at a European record's address, or 0 where the Japanese table
-// has no record of it.
-uint32_t japanese_function_address(uint32_t eu);
 
 // The Japanese executable: the laid-out words in its data segment.
 std::vector<uint8_t> japanese_executable();

@@ -21,10 +21,14 @@
 #include <vector>
 
 #include "tests/fixtures/iso_builder.h"
+#include "tests/roads/boot_trace.h"
 #include "tests/roads/disc_japanese.h"
 #include "tests/roads/disc_parts.h"
 
 namespace {
+
+using boot_trace::Traced;
+using boot_trace::trace_of;
 
 using road_disc::DiscWord;
 using road_disc::JapaneseWord;
@@ -95,25 +99,6 @@ TEST(JapaneseDisc, TheRulesPlaceWordsAndValues) {
     for (const LeftOut& l : road_disc::japanese_layout().left_out) left[l.word->address] = l.why;
     EXPECT_EQ(left[0x004DABA0 + 8], "no Japanese address is given for the word at 0x004DABA8");
     EXPECT_EQ(left[0x00418950], "the Japanese table has no record of the function at 0x0013D4AC");
-}
-
-struct Traced {
-    unsigned vblank;
-    int thread;
-    std::string name;
-};
-
-std::vector<Traced> trace_of(const std::string& output) {
-    std::vector<Traced> out;
-    std::istringstream in(output);
-    std::string line;
-    while (std::getline(in, line)) {
-        unsigned v = 0;
-        int thread = 0;
-        char address[16], name[128];
-        if (sscanf(line.c_str(), "[trace %u] t%d %15s %127s", &v, &thread, address, name) == 4) out.push_back({v, thread, name});
-    }
-    return out;
 }
 
 std::string read_file(const std::string& path) {
