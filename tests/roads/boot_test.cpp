@@ -12,8 +12,9 @@
 // then to the selection state, whose title scene loads its package, builds its LayoutScreen,
 // script, spawner and 3D backdrop, shows its prompt, finds its music not yet playing, closes and
 // releases everything; the selection's rotation then starts a random battle, which picks a
-// pairing and builds the BattleState. Two other choices of the disc show where their roads stop:
-// a first title that opens its drum menu at once, and the save-data state before the movie.
+// pairing and builds the BattleState. Two other choices of the disc show where their roads go: a
+// first title that opens its drum menu at once, whose drum a DOWN press turns, and the save-data
+// state before the movie, which stops at its question window.
 //
 // The test prints the count of distinct guest functions the run traced.
 #include <gtest/gtest.h>
@@ -143,14 +144,14 @@ int thread_of(const std::vector<Traced>& trace, const std::string& name) {
 }
 
 // How far the run went: the distinct guest functions it traced and the frame records it closed.
-void print_counts(const std::vector<Traced>& trace, const std::string& frames) {
+void print_counts(const std::vector<Traced>& trace, const std::string& frames, unsigned blanks = k_blanks) {
     std::set<std::string> distinct;
     for (const Traced& t : trace) distinct.insert(t.name);
     size_t records = 0;
     std::istringstream in(frames);
     std::string line;
     while (std::getline(in, line)) records += !line.empty() && isdigit((unsigned char)line[0]);
-    printf("boot: %zu distinct guest functions ran in %u vertical blanks, %zu frame records\n", distinct.size(), k_blanks,
+    printf("boot: %zu distinct guest functions ran in %u vertical blanks, %zu frame records\n", distinct.size(), blanks,
            records);
 }
 
@@ -346,19 +347,30 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattle) {
     }
 }
 
+// A DOWN press held long enough for the game's frames to see it (they run behind the vertical
+// blanks on a loaded machine), at the vertical blank `at`, after the CROSS presses of the variant
+// select.
+std::string down_at(unsigned at) { return cross_script() + "," + std::to_string(at) + ":DOWN:12"; }
+
+constexpr unsigned k_menu_blanks = 700, k_down_at = 560;
+
 // The first title opening its drum menu at once (the last menu result 0 on the disc): the title
 // builds its scene, skips its prompt and opens the menu at entry 0 with the scene's launcher,
 // controller and sound set; the title's sprite spawner draws its particles into the title's
 // LayoutScreen. The menu's set-up builds its cursor graph over the seven records, its 2D layer
 // and 3D background views, its display list, background node, controller, sprite owners, help
-// text handle and fade panel; its step waits for the launcher's backdrop, then builds the help
-// text's boxed text, whose text sprite asks the window layout record for its width (+24 of
-// 0x4C8B20), which no Part gives: the run stops there.
-TEST_F(Boot, TheFirstTitleOpensItsDrumMenuAtOnceAndTheMenusHelpTextStops) {
+// text handle and fade panel; its step waits for the launcher's backdrop, builds the help text
+// (a centred boxed text whose text sprite is placed from the window layout record), asks for its
+// stream and waits two seconds; it then sets up its six sprite owners and their records from the
+// owner table, fades the picture behind it, places the drum entries, types the help text and
+// opens to its input state. A DOWN press then moves the cursor to the next entry: the menu plays
+// its cue and turns the drum, cross-fading the two pictures of the full-screen owner.
+TEST_F(Boot, TheFirstTitleOpensItsDrumMenuAtOnceAndAPressTurnsTheDrum) {
     use_executable(road_disc::flow_menu_at_once());
-    const BootRun r = run(k_blanks, "--press " + cross_script());
+    const BootRun r = run(k_menu_blanks, "--press " + down_at(k_down_at));
     const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames);
+    print_counts(trace, r.frames, k_menu_blanks);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output;
     const int engine = thread_of(trace, "func_002A7900");
     const std::vector<std::string> want = {
         "func_0013D450+0x140", "func_00236450", "func_00164EB0", "func_00323140", "func_0022BDB0",
@@ -366,8 +378,18 @@ TEST_F(Boot, TheFirstTitleOpensItsDrumMenuAtOnceAndTheMenusHelpTextStops) {
         "func_0031F2B0", "func_0031F200", "func_003B7C20", "func_003B7B50", "func_003B7C40", "func_003B79C0",
         "func_002335B0", "func_0029FEA0", "func_002A3820", "func_00311150", "func_00311050", "func_00178800",
         "func_00178760", "func_0030D290", "func_00233E10", "func_00236190", "func_00165FD0",
+        // state 0: the help text, its layout and its stream
         "func_00310D60", "func_00174660", "func_00174300", "func_0016DE70", "func_00144B00", "func_00155F20",
-        "func_00145050"};
+        "func_00145050", "func_00145060", "func_00145070", "func_00156000", "func_00145E50", "func_00144AD0",
+        "func_001B6E20", "func_0030FB30", "func_001740C0",
+        // state 0x0100: the sprite owners and their records
+        "func_0030FCB0", "func_0030F8B0", "func_0030FAA0", "func_0030F9E0", "func_0030EC50", "func_0030F550",
+        "func_0030E710", "func_0030E910", "func_0030E810", "func_0030EB90", "func_0031F2F0",
+        // states 0x0101 to 0x0103: the fade, the drum entries, the help text typed
+        "func_0030CCB0", "func_00161EA0", "func_00162560", "func_00310F10", "func_002337F0", "func_00143100",
+        "func_00143BF0",
+        // states 0x0200 and 0x0201: at rest, the glow pulse and the cursor read
+        "func_00233380", "func_0031F4B0", "func_0016F130", "func_0031F3F0"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
     // The backdrop's builder ran its steps to the grid pass over its one cell, which the menu
@@ -378,11 +400,15 @@ TEST_F(Boot, TheFirstTitleOpensItsDrumMenuAtOnceAndTheMenusHelpTextStops) {
     // The title's spawner launched its particles and the title's layer drew them.
     EXPECT_LT(first_line(trace, "func_00322270"), first_line(trace, "func_0014D300")) << r.output;
     EXPECT_EQ(thread_of(trace, "func_0014D300"), engine);
-    const size_t fatal = r.output.find("*** FATAL");
-    ASSERT_NE(fatal, std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_00155F20)", fatal),
-              std::string::npos)
-        << r.output.substr(fatal);
+    // The drum turns only after the press: its cue (the first sound cue of the menu) and the
+    // full-screen owner's size update of the turning state come after it, and after the input
+    // state had read the pads at rest.
+    const size_t cue = first_line(trace, "func_00313770"), turn = first_line(trace, "func_0030F310");
+    ASSERT_LT(turn, trace.size()) << r.output;
+    ASSERT_LT(cue, turn) << r.output;
+    EXPECT_GE(trace[cue].vblank, k_down_at) << r.output;
+    EXPECT_LT(first_line(trace, "func_0031F4B0"), cue) << r.output;
+    EXPECT_EQ(trace[turn].thread, engine);
 }
 
 // The save-data state before the movie (state 5 the save-data state on the disc): the flow's

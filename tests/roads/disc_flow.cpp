@@ -463,6 +463,10 @@ void camera_screen(Table& t) {
     t.given(part + 20, 0x002A0830, "CameraScreen's view part +20: func_002A0830, the draw target's release");
     t.given(node + 16, 0x002A34A0, "CameraScreen's element-list node part +16: func_002A34A0, the BucketNode's update (kept)");
     t.given(node + 20, 0x002A32D0, "CameraScreen's element-list node part +20: func_002A32D0, the BucketNode's draw (kept)");
+    t.chosen(main + 80, 0x00139830,
+             "CameraScreen +80, which the drum menu's fade start asks twice (with 1, then 0) for the two words it hands "
+             "to the 3D scene's +168: no Part gives a function for it; the method that returns at once (the drum "
+             "menu's 3D scene is then not given the background view's two words)");
     t.given(0x004C9D80 + 12, 0x002A3820,
             "LayoutScreen +12, the view matrix rebuild the view aim calls: func_002A3820, the camera's view matrix");
 }
@@ -520,6 +524,10 @@ void title_scene(Table& t) {
     t.chosen(backdrop + 192, 0x00314780,
              "BackdropLayout +192, the per-frame update its owners call with the frame time: func_00314780, the "
              "scene layout's update by its state word +416");
+    t.chosen(backdrop + 168, 0x00139830,
+             "BackdropLayout +168, to which the drum menu's fade start hands the background view's two +80 words: no "
+             "Part gives a function for it (Part 30.162 names the class's +156, +160 and +208); the method that "
+             "returns at once, as the view's +80");
     t.given(backdrop + 44, 0x0019E9A0, "BackdropLayout +44, the deletion with 1: func_0019E9A0, the scene layout's destructor");
     task_slots(t, backdrop);
     t.given(0x004DAE60 + 8, 0x002ADEA0,
@@ -722,10 +730,11 @@ void motion_rect(Table& t, uint32_t v, const char* name, uint32_t update, uint32
     };
     for (const auto& f : fixed) t.given(v + f.slot, f.function, reading(std::string(name) + " +" + std::to_string(f.slot) + ", " + f.role));
     t.given(v + 144, update, reading(std::string(name) + " +144, the per-frame update with the time step: the class's own update"));
-    for (uint32_t slot : {96u, 100u, 104u, 108u, 112u})
-        t.chosen(v + slot, changed,
-                 reading(std::string(name) + " +96 to +112, the notifications of a change of x, y, depth, width or "
-                                             "height (no function is given for them): " + changed_role));
+    if (changed_role)
+        for (uint32_t slot : {96u, 100u, 104u, 108u, 112u})
+            t.chosen(v + slot, changed,
+                     reading(std::string(name) + " +96 to +112, the notifications of a change of x, y, depth, width "
+                                                 "or height (no function is given for them): " + changed_role));
     t.chosen(v + 28, 0x0016D4E0,
              reading(std::string(name) + " +28, which the box set-ups call with 2: func_0016D4E0, the motion mode "
                                          "setter, the MotionRect operation that takes one integer"));
@@ -747,12 +756,48 @@ void boxed_text(Table& t) {
                  "the window layout record's table (0x4C8B20, also the MotionRect's MotionState part) +12, +16, +20, "
                  "the x, y and depth the text sprite's build asks for: the record's accessors of +0, +4 and +16 "
                  "(x0, y0 and the depth of a MotionRect's part)");
+    const uint32_t record_extent[2][2] = {{24, 0x00145060}, {28, 0x00145070}};
+    for (const auto& q : record_extent)
+        t.chosen(0x004C8B20 + q[0], q[1],
+                 "the window layout record's table +24 and +28, the width and the height the text sprite's build asks "
+                 "for last: func_00145060 and func_00145070, the record's two remaining methods, which follow its x, y "
+                 "and depth accessors (+12, +16, +20) in address order as the slots follow each other; Part 19.104 "
+                 "gives their $f0 as rectangle A's left and top (the right and bottom in $f1), so the width and height "
+                 "read are those");
     t.chosen(0x004C8B20 + 8, 0x0016D820,
              "MotionState +8, which the installation of the motion defaults calls last: func_0016D820, the MotionRect "
              "operation without effect (no function is given for it)");
     t.chosen(v + 388, 0x00174230,
              "CentredBoxedText +388, called after the set-up and every frame: func_00174230, its text position from "
              "the box (its text part's table reaches the same through its entry)");
+    t.given(v + 180, 0x00144AD0,
+            "CentredBoxedText +180, the message selection its set-up makes with message 0: func_00144AD0, the text "
+            "window's, which the boxed text does not replace");
+    t.given(v + 152, 0x00143BF0,
+            "CentredBoxedText +152, the text-code handler the typing calls with each code: func_00143BF0, the text "
+            "window's (Part 19.110's slot list), which the boxed text does not replace");
+    t.chosen(v + 372, 0x001744F0,
+             "CentredBoxedText +372, the state hook its per-frame update calls every frame of state 10, after the "
+             "typing start: no Part names the function; func_001744F0, the class's method that returns at once (its "
+             "entries from the text part and the box reach it too)");
+    t.chosen(v + 392, 0x001740C0,
+             "CentredBoxedText +392, which the sprite handle's per-frame step calls with 1.0 in $f12: func_001740C0, "
+             "its per-frame update (the object and a frame factor; the layout box's update entry reaches the same "
+             "body), no Part naming the slot's function");
+    // Its text part (table 0x4CAC28 at +24): a text element whose canvas operations are the text
+    // element's overrides (Part 19.105), which the composite text and the boxed text keep.
+    text_element_class(
+        t, 0x004CAC28, "CentredBoxedText's text part",
+        {{8, 0x00174BB0, "the deleting destructor from the text part: func_00174BB0 (-16), CentredBoxedText's destructor"},
+         {116, 0x00145E50,
+          "the canvas clear, which the text sprite's build makes last (the text window's slot list names +116 the "
+          "canvas clear): func_00145E50, the text element's canvas clear, which frees its icon parts"},
+         {120, 0x00145DB0,
+          "the canvas placement at a float position (the text display's call with the cursor): func_00145DB0, the "
+          "text element's"},
+         {124, 0x00145D10,
+          "the canvas fill rectangle (the placement's and the message end's call): func_00145D10, the text "
+          "element's"}});
 }
 
 // The random battle (the rotation's first state, which the title's time-out reaches): its task
@@ -778,6 +823,149 @@ void random_battle(Table& t) {
                  "the battle pairing counts by the save data's level: the two records for every level (at least 2, so "
                  "a record other than the last one picked exists)");
     t.chosen(0x004FFCC8, 1, "the battle pairing picked last: record 1, so the first random battle picks record 0");
+}
+
+// The sprite owner's class (0x4DDB20), a MotionRect (its base table 0x4CA520) whose position is
+// the group's: the MotionRect operations of the slots the owner's and its users' Parts name, and
+// the owner's own methods of Parts 30.122 and 30.131.
+void sprite_owner_class(Table& t) {
+    const uint32_t v = 0x004DDB20;
+    motion_rect(t, v, "SpriteOwner", 0x0016DBE0, 0, nullptr);
+    const struct { uint32_t slot, function; const char* role; } getters[] = {
+        {96, 0x0016D6A0, "x (+4)"}, {100, 0x0016D740, "y (+8)"}, {104, 0x0016D780, "depth (+20)"},
+        {108, 0x0016D7C0, "width"}, {112, 0x0016D800, "height"}};
+    for (const auto& g : getters)
+        t.chosen(v + g.slot, g.function,
+                 reading(std::string("SpriteOwner +") + std::to_string(g.slot) +
+                         ", which the HUD's Part reads as the group's position query and the set position calls after "
+                         "each change: the MotionRect getter of the " + g.role + " (its result unused as a notification)"));
+    const struct { uint32_t slot, function; const char* role; } own[] = {
+        {40, 0x0016D4F0,
+         "the move to ($f12, $f13) over the time $f14 the menus start: func_0016D4F0, the MotionRect's start of a move"},
+        {116, 0x0016D610, "the first float call of the set-up (0.0): func_0016D610, the MotionRect's set x"},
+        {120, 0x0016D6B0, "the second float call of the set-up (0.0): func_0016D6B0, the MotionRect's set y"},
+        {124, 0x0016D750,
+         "the set-up's call with its float (the owner table's depth): func_0016D750, the MotionRect's set depth"},
+        {136, 0x0016D810, "the busy query the menus wait on: func_0016D810, the MotionRect's moving bit"},
+        {12, 0x0030FBE0, "the release hook its destructor calls: func_0030FBE0, the owner's release"},
+        {156, 0x0030EB90,
+         "the draw target the menus hand over (an element part or 0): func_0030EB90, the owner's word for its records' "
+         "+48"},
+        {176, 0x0030FB30,
+         "the per-frame step with the frame time in $f12: func_0030FB30, the owner's method that calls its +144 first "
+         "(the motion update, with $f12 passed on), hands the group position to its records and commits them (+180)"},
+        {180, 0x0030E6A0, "the commit of the records: func_0030E6A0, every record's +36 (its update)"},
+    };
+    for (const auto& o : own)
+        t.chosen(v + o.slot, o.function, reading(std::string("SpriteOwner +") + std::to_string(o.slot) + ", " + o.role));
+    t.given(v + 168, 0x0030E710, "SpriteOwner +168, the hide operation: func_0030E710, which Part 30.122 names the owner's");
+    t.given(v + 152, 0x00177920,
+            "SpriteOwner +152, the deleting destructor the HUD's Part names: func_00177920, the owner's destructor");
+}
+
+// The sprite record's class (0x4DDA20), a TexturedStripElement with four vertices (Part 30.121):
+// the element's methods of the roles the sprite code names, the record's own where Part 30.121 or
+// 30.132 gives one for the role.
+void sprite_record_class(Table& t) {
+    const uint32_t v = 0x004DDA20;
+    const struct { uint32_t slot, function; const char* role; } kept[] = {
+        {12, 0x0014BE20, "the once-only call the attach makes first"}, {16, 0x0014BD90, "the draw the layer calls"},
+        {24, 0x0014BCB0, "the detach its destructor calls"},         {28, 0x0014BD40, "the attach to a layer"},
+        {32, 0x0014BCB0, "the removal request's first call, the detach"},
+        {36, 0x0014BE80, "the update the owner's commit and the layout's re-apply call, its vertex update"},
+        {40, 0x0014BC10, "the show in the current scene"},          {44, 0x0014BBB0, "the removal request"},
+        {48, 0x0014BC70, "the owner's word +156 (the draw target): the show in a given layer"},
+    };
+    for (const auto& k : kept)
+        t.given(v + k.slot, k.function,
+                reading(std::string("SpriteRecord +") + std::to_string(k.slot) + ", " + k.role +
+                        ": the TexturedStripElement's, which the record keeps"));
+    t.given(v + 8, 0x0030F200, "SpriteRecord +8, the deleting destructor: func_0030F200, the record's destructor");
+    t.given(v + 212, 0x0030E560,
+            "SpriteRecord +212, the mirror bits: func_0030E560, the record's setter of the mirror bits (+268)");
+    t.chosen(v + 20, 0x0030F9E0,
+             "SpriteRecord +20, called once on every record right after the array's construction (the elements' "
+             "reset slot): func_0030F9E0, the record's storage set-up, the virtual method Part 30.132 gives the class");
+    const struct { uint32_t slot, function; const char* role; } own[] = {
+        {52, 0x0030EB10, "the position x: func_0030EB10, the record's setter of its position x (+196)"},
+        {56, 0x0030EB00, "the position y: func_0030EB00, the record's setter of its position y (+200)"},
+        {60, 0x0030EAF0, "the depth: func_0030EAF0, the record's setter of its depth (+204)"},
+        {72, 0x0030DF20, "the colour's red: func_0030DF20, the setter of the first of its four floats of 1.0 (+216)"},
+        {76, 0x0030DF10, "the colour's green: func_0030DF10, the setter of the second (+220)"},
+        {80, 0x0030DF00, "the colour's blue: func_0030DF00, the setter of the third (+224)"},
+        {84, 0x0030DFC0, "the opacity: func_0030DFC0, the setter of the fourth (+228), the colour's alpha"},
+        {148, 0x003103E0,
+         "the alpha the menus fade the drum entries with (1.0 when a layout is applied): func_003103E0, the setter of "
+         "+260, one of the three floats the class has both a setter and a getter of (Part 30.132), as this alpha has "
+         "both (+148 and +176)"},
+        {176, 0x003103D0, "the alpha query the menus read before they set +148: func_003103D0, the getter of +260"},
+        {64, 0x003103A0, "the width in texels: func_003103A0, the setter of +252, another of those floats"},
+        {68, 0x003103C0, "the height in texels: func_003103C0, the setter of +256, the last of them"},
+        {100, 0x00310390, "the width query: func_00310390, the getter of +252, which +64 sets"},
+        {104, 0x003103B0, "the height query: func_003103B0, the getter of +256, which +68 sets"},
+        // Part 39.120's float accessors, "reached only through vtables" of a class the program does
+        // not show: their fields are the record's (+240 to +276, Part 30.132).
+        {184, 0x00233360,
+         "the scale x and y (two floats): func_00233360, the accessor of Part 39.120 that stores two floats at +244 "
+         "and +248, the first two of the six floats of 1.0 the record's storage set-up gives"},
+        {188, 0x00233590, "the scale x query: func_00233590, Part 39.120's getter of +244, which +184 sets first"},
+        {192, 0x00233580, "the scale y query: func_00233580, Part 39.120's getter of +248"},
+        {196, 0x002335A0,
+         "the two-float offset the arrows and the drum entries are given: func_002335A0, Part 39.120's accessor that "
+         "stores two floats at +272 and +276, the pair of floats of 0.0 the record's getters read"},
+        {132, 0x00233370,
+         "the float the layout hands as its depth order and the drum as its cosine: func_00233370, Part 39.120's "
+         "accessor that stores one float at +240, the last of the three floats of 0.0 of the storage set-up"},
+    };
+    for (const auto& o : own)
+        t.chosen(v + o.slot, o.function, reading(std::string("SpriteRecord +") + std::to_string(o.slot) + ", " + o.role));
+    for (uint32_t slot : {124u, 128u, 208u})
+        t.chosen(v + slot, 0x003104C0,
+                 "SpriteRecord +124, +128 (the picture's offsets from the position) and +208 (the drum's second alpha): "
+                 "func_003104C0, the record class's empty method (Part 30.132): the class has no setter of the floats "
+                 "+232 and +236 its storage set-up clears, nor another single-float setter");
+    root_slots(t, 0x004DDAFC, "SpriteRecord");
+}
+
+// The drum menu's sprite owners (Part 39.110's six, from the owner table at 0x3E8E40): each an
+// entry {layout table, x, y, z}, the layouts in the flow's texts, the frames cut by the cell
+// table at 0x3E8990 (cell n the whole of frame n of the launcher's sprite package).
+void drum_owners(Table& t) {
+    struct Owner {
+        std::vector<uint32_t> frames;  // the frame of each record
+        float x, y, z;
+        const char* role;
+    };
+    const Owner owners[6] = {
+        {{10}, 256.0f, 224.0f, 1000.0f, "owner 0, the decoration: one record of frame 10"},
+        {{11, 12}, 256.0f, 224.0f, 990.0f, "owner 1, the arrows: records 0 and 1 of frames 11 and 12"},
+        {{14}, 256.0f, 224.0f, 1010.0f, "owner 2, the glow behind the front entry: one record of frame 14 (entry 0's)"},
+        {{0, 1, 2, 13, 15, 16, 17}, 256.0f, 224.0f, 980.0f,
+         "owner 3, the seven drum entries: record i of a frame of its own (21 when locked)"},
+        {{13}, 256.0f, 224.0f, 970.0f, "owner 4, the confirmation effect: one record of frame 13"},
+        {{3, 3}, 0.0f, 0.0f, 1020.0f,
+         "owner 5, the full-screen picture: records 0 and 1 of frame 3 (entry 0's), which cross-fade in a turn"},
+    };
+    uint32_t layout = k_flow_texts + 0x400;
+    for (uint32_t i = 0; i < 6; ++i) {
+        const Owner& o = owners[i];
+        const uint32_t e = 0x003E8E40 + 16 * i;
+        t.chosen(e + 0, layout, reading(std::string("the drum menu's sprite-owner table: ") + o.role + ", its layout"));
+        t.chosen(e + 4, f32_bits(o.x), "the drum menu's sprite-owner table: the owner's x");
+        t.chosen(e + 8, f32_bits(o.y), "the drum menu's sprite-owner table: the owner's y");
+        t.chosen(e + 12, f32_bits(o.z), "the drum menu's sprite-owner table: the owner's depth, in front of the particles");
+        for (uint32_t r = 0; r < o.frames.size(); ++r, layout += 16)
+            t.chosen(layout, o.frames[r],
+                     reading(std::string("a drum owner's layout entry (frame; offsets 0, normal blending, shown): ") +
+                             o.role));
+        t.chosen(layout, 0xFFFFFFFF, "a drum owner's layout: the end entry (a negative frame)");
+        layout += 16;
+    }
+    t.chosen(0x003E8E40 + 16 * 6, 0, "the drum menu's sprite-owner table: the end record (first word 0), after six owners");
+    for (uint32_t n = 0; n < k_launcher_pictures; ++n)
+        t.chosen(0x003E8990 + 28 * n, n,
+                 "the drum menu's sprite cells: cell n the whole of frame n (offsets 0, width and height 0: the "
+                 "picture's own)");
 }
 
 // The drum menu task (class table 0x4D9DA0) and its embedded result object (0x4D9DF0).
@@ -865,6 +1053,9 @@ void flow_words(Table& t) {
     object_list(t);
     fade_panel(t);
     drum_menu(t);
+    drum_owners(t);
+    sprite_owner_class(t);
+    sprite_record_class(t);
     spawner_kinds(t);
     boxed_text(t);
     random_battle(t);
