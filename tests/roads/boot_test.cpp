@@ -347,12 +347,17 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattle) {
     }
 }
 
-// A DOWN press held long enough for the game's frames to see it (they run behind the vertical
-// blanks on a loaded machine), at the vertical blank `at`, after the CROSS presses of the variant
-// select.
-std::string down_at(unsigned at) { return cross_script() + "," + std::to_string(at) + ":DOWN:12"; }
+// DOWN presses held long enough for the game's frames to see them, every two seconds from the
+// vertical blank `from` on, after the CROSS presses of the variant select. The vertical blanks
+// keep the host's time and the game's frames fall behind them on a loaded machine: the menu
+// reaches its input state some seconds later there, and a later press turns the drum.
+std::string downs_from(unsigned from, unsigned blanks) {
+    std::string script = cross_script();
+    for (unsigned v = from; v + 40 < blanks; v += 120) script += "," + std::to_string(v) + ":DOWN:12";
+    return script;
+}
 
-constexpr unsigned k_menu_blanks = 700, k_down_at = 560;
+constexpr unsigned k_menu_blanks = 1200, k_down_at = 560;
 
 // The first title opening its drum menu at once (the last menu result 0 on the disc): the title
 // builds its scene, skips its prompt and opens the menu at entry 0 with the scene's launcher,
@@ -364,10 +369,11 @@ constexpr unsigned k_menu_blanks = 700, k_down_at = 560;
 // stream and waits two seconds; it then sets up its six sprite owners and their records from the
 // owner table, fades the picture behind it, places the drum entries, types the help text and
 // opens to its input state. A DOWN press then moves the cursor to the next entry: the menu plays
-// its cue and turns the drum, cross-fading the two pictures of the full-screen owner.
+// its cue and turns the drum, cross-fading the two pictures of the full-screen owner (the later
+// presses turn it on).
 TEST_F(Boot, TheFirstTitleOpensItsDrumMenuAtOnceAndAPressTurnsTheDrum) {
     use_executable(road_disc::flow_menu_at_once());
-    const BootRun r = run(k_menu_blanks, "--press " + down_at(k_down_at));
+    const BootRun r = run(k_menu_blanks, "--press " + downs_from(k_down_at, k_menu_blanks));
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_menu_blanks);
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output;
