@@ -10,6 +10,7 @@
 #include "runtime/log.h"
 
 WindowSetting g_window_setting = {1920, 1080};
+WindowSetting g_window_desktop;
 
 int parse_window_size(const char* text) {
     if (!text) return 0;
@@ -69,12 +70,30 @@ WindowSetting next_window_step(WindowSetting c, s32 desktop_w, s32 desktop_h) {
     return next;
 }
 
+bool window_desktop_size(SDL_Window* window, s32* width, s32* height) {
+    *width = *height = 0;
+    if (!window) return false;
+    SDL_DisplayID display = SDL_GetDisplayForWindow(window);
+    if (!display) return false;
+    // For a window that lies on no display SDL names the nearest one: a guess, not the window's.
+    SDL_Rect bounds;
+    int x, y, w, h;
+    if (!SDL_GetDisplayBounds(display, &bounds) || !SDL_GetWindowPosition(window, &x, &y) ||
+        !SDL_GetWindowSize(window, &w, &h))
+        return false;
+    SDL_Point centre = {x + w / 2, y + h / 2};
+    if (!SDL_PointInRect(&centre, &bounds)) return false;
+    const SDL_DisplayMode* m = SDL_GetDesktopDisplayMode(display);
+    if (!m || m->w <= 0 || m->h <= 0) return false;
+    *width = m->w;
+    *height = m->h;
+    return true;
+}
+
 void cycle_window_size(SDL_Window* window) {
-    s32 dw = 0, dh = 0;
-    if (const SDL_DisplayMode* m = SDL_GetDesktopDisplayMode(SDL_GetDisplayForWindow(window))) {
-        dw = m->w;
-        dh = m->h;
-    }
+    s32 dw, dh;
+    window_desktop_size(window, &dw, &dh);
+    g_window_desktop = {dw, dh};
     g_window_setting = next_window_step(g_window_setting, dw, dh);
     if (g_window_setting.width == 0) {
         SDL_SetWindowFullscreen(window, true);

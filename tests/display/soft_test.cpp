@@ -5,6 +5,7 @@
 
 #include "tests/display/key_events.h"
 #include "tests/display/need_gpu.h"
+#include "tests/display/window_steps.h"
 
 #include <SDL3/SDL.h>
 #include <sys/stat.h>
@@ -106,8 +107,42 @@ TEST_F(Soft, OnlyF1AndF3Act) {
     push_key(SDL_SCANCODE_F1);
     push_key(SDL_SCANCODE_F1, true);
     pass_keys();
-    EXPECT_EQ(g_window_setting.width, 1280);
-    EXPECT_EQ(g_window_setting.height, 720);
+    // One step: 1280 x 720, or full screen on a desktop smaller than that.
+    const WindowSetting want = step_on_desktop({1280, 720});
+    EXPECT_EQ(g_window_setting.width, want.width) << "desktop " << g_window_desktop.width << "x" << g_window_desktop.height;
+    EXPECT_EQ(g_window_setting.height, want.height);
+}
+
+// The desktop F1 measures its step against is that of the display the window lies on; a window
+// on no display has none (SDL would name the nearest display), and its step is never full screen.
+TEST_F(Soft, AWindowOnNoDisplayHasNoDesktopToStepAgainst) {
+    s32 w = -1, h = -1;
+    SDL_DisplayID display = SDL_GetDisplayForWindow(g_loop.window);
+    const SDL_DisplayMode* mode = SDL_GetDesktopDisplayMode(display);
+    ASSERT_NE(mode, nullptr) << SDL_GetError();
+    EXPECT_TRUE(window_desktop_size(g_loop.window, &w, &h));
+    EXPECT_EQ(w, mode->w);
+    EXPECT_EQ(h, mode->h);
+    EXPECT_FALSE(window_desktop_size(nullptr, &w, &h));
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+
+    SDL_Rect bounds;
+    ASSERT_TRUE(SDL_GetDisplayBounds(display, &bounds));
+    ASSERT_TRUE(SDL_SetWindowPosition(g_loop.window, bounds.x + bounds.w + 20000, bounds.y + bounds.h + 20000));
+    SDL_SyncWindow(g_loop.window);
+    display_soft_pass(&g_loop);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(g_loop.window, &x, &y);
+    ASSERT_GE(x, bounds.x + bounds.w) << "the window system kept the window on the display";
+    EXPECT_FALSE(window_desktop_size(g_loop.window, &w, &h));
+    g_window_setting = {1920, 1080};
+    push_key(SDL_SCANCODE_F1);
+    pass_keys();
+    EXPECT_EQ(g_window_desktop.width, 0);
+    EXPECT_EQ(g_window_desktop.height, 0);
+    EXPECT_EQ(g_window_setting.width, 2560);  // however large the display the window left
+    EXPECT_EQ(g_window_setting.height, 1440);
 }
 
 }  // namespace
