@@ -2,9 +2,11 @@
 
 #include <SDL3/SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "runtime/host.h"
 #include "runtime/log.h"
@@ -42,10 +44,44 @@ void load_window_setting() {
     fclose(f);
 }
 
+namespace {
+const char k_title[] = "Astreon: The Nocthar";
+
+// The last user notice, from any thread, for the window's title on the main thread.
+struct WindowNotice {
+    std::mutex mutex;
+    char text[512];
+    std::atomic<u32> serial;
+};
+WindowNotice g_notice;
+}  // namespace
+
+void window_notice(const char* text) {
+    std::lock_guard<std::mutex> hold(g_notice.mutex);
+    snprintf(g_notice.text, sizeof g_notice.text, "%s", text);
+    g_notice.serial.fetch_add(1);
+}
+
+void window_show_notice(SDL_Window* window) {
+    static SDL_WindowID shown_on;  // an id, as a new window may take a closed one's address
+    static u32 shown;
+    u32 serial = g_notice.serial.load();
+    SDL_WindowID id = window ? SDL_GetWindowID(window) : 0;
+    if (id == 0 || serial == 0 || (serial == shown && id == shown_on)) return;
+    char title[sizeof k_title + 3 + sizeof g_notice.text];
+    {
+        std::lock_guard<std::mutex> hold(g_notice.mutex);
+        snprintf(title, sizeof title, "%s - %s", k_title, g_notice.text);
+    }
+    SDL_SetWindowTitle(window, title);
+    shown = serial;
+    shown_on = id;
+}
+
 SDL_Window* create_window() {
     load_window_setting();
     bool full = g_window_setting.width == 0;
-    SDL_Window* w = SDL_CreateWindow("Astreon: The Nocthar", full ? 1920 : g_window_setting.width,
+    SDL_Window* w = SDL_CreateWindow(k_title, full ? 1920 : g_window_setting.width,
                                      full ? 1080 : g_window_setting.height, SDL_WINDOW_RESIZABLE);
     if (w && full) SDL_SetWindowFullscreen(w, true);
     return w;

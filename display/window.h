@@ -18,6 +18,11 @@ int parse_window_size(const char* text);
 // From KVORAN_WINDOW, else from the `window` file in the data folder.
 void load_window_setting();
 SDL_Window* create_window();
+// A notice for the user (user_notice's hook, any thread): the window's title carries it from the
+// next display pass on.
+void window_notice(const char* text);
+// Main thread: puts the last notice into the title of `window` when it does not carry it yet.
+void window_show_notice(SDL_Window* window);
 // The F1 action: the next size step, saved to the `window` file.
 void cycle_window_size(SDL_Window* window);
 // The desktop size of the window's display; false, and 0 x 0, when there is no window, its

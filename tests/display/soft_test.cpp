@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "display/display.h"
 #include "display/display_internal.h"
 #include "display/gpu.h"
 #include "display/perf.h"
@@ -22,6 +23,7 @@
 #include "port/options.h"
 #include "runtime/interrupts.h"
 #include "runtime/kernel.h"
+#include "runtime/log.h"
 #include "runtime/memory.h"
 
 namespace {
@@ -111,6 +113,30 @@ TEST_F(Soft, OnlyF1AndF3Act) {
     const WindowSetting want = step_on_desktop({1280, 720});
     EXPECT_EQ(g_window_setting.width, want.width) << "desktop " << g_window_desktop.width << "x" << g_window_desktop.height;
     EXPECT_EQ(g_window_setting.height, want.height);
+}
+
+// What the user must be told (an archive the game cannot read) stands in the window's title from
+// the next pass on, and on standard error whatever the verbosity; a window made afterwards gets it
+// too.
+TEST_F(Soft, AUserNoticeStandsInTheWindowsTitle) {
+    display_connect();
+    EXPECT_STREQ(SDL_GetWindowTitle(g_loop.window), "Astreon: The Nocthar");
+    const s32 verbosity = g_verbosity;
+    g_verbosity = 0;
+    ::testing::internal::CaptureStderr();
+    user_notice("the disc's archive %s holds no file: the game cannot run without its files", "GAME.AFS");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "the disc's archive GAME.AFS holds no file: the game cannot run without its files\n");
+    g_verbosity = verbosity;
+    const char* want = "Astreon: The Nocthar - the disc's archive GAME.AFS holds no file: the game cannot run without its files";
+    EXPECT_STREQ(SDL_GetWindowTitle(g_loop.window), "Astreon: The Nocthar");  // the main thread's pass sets it
+    display_soft_pass(&g_loop);
+    EXPECT_STREQ(SDL_GetWindowTitle(g_loop.window), want);
+    SDL_Window* other = create_window();
+    ASSERT_NE(other, nullptr) << SDL_GetError();
+    window_show_notice(other);
+    EXPECT_STREQ(SDL_GetWindowTitle(other), want);
+    SDL_DestroyWindow(other);
 }
 
 // The desktop F1 measures its step against is that of the display the window lies on; a window
