@@ -52,6 +52,10 @@ struct WindowNotice {
     std::mutex mutex;
     char text[512];
     std::atomic<u32> serial;
+    // The main thread's: the notice the title carries, and the window's id (a new window may
+    // take a closed one's address).
+    u32 shown;
+    SDL_WindowID shown_on;
 };
 WindowNotice g_notice;
 }  // namespace
@@ -63,19 +67,17 @@ void window_notice(const char* text) {
 }
 
 void window_show_notice(SDL_Window* window) {
-    static SDL_WindowID shown_on;  // an id, as a new window may take a closed one's address
-    static u32 shown;
     u32 serial = g_notice.serial.load();
     SDL_WindowID id = window ? SDL_GetWindowID(window) : 0;
-    if (id == 0 || serial == 0 || (serial == shown && id == shown_on)) return;
+    if (id == 0 || serial == 0 || (serial == g_notice.shown && id == g_notice.shown_on)) return;
     char title[sizeof k_title + 3 + sizeof g_notice.text];
     {
         std::lock_guard<std::mutex> hold(g_notice.mutex);
         snprintf(title, sizeof title, "%s - %s", k_title, g_notice.text);
     }
     SDL_SetWindowTitle(window, title);
-    shown = serial;
-    shown_on = id;
+    g_notice.shown = serial;
+    g_notice.shown_on = id;
 }
 
 SDL_Window* create_window() {
