@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/platform.h"
 #include "runtime/host.h"
 #include "runtime/log.h"
 
@@ -35,7 +36,7 @@ int parse_window_size(const char* text) {
 void load_window_setting() {
     const char* env = getenv("KVORAN_WINDOW");
     if (env && parse_window_size(env)) return;
-    char path[1100];
+    char path[platform::PATH_CAPACITY];
     if (data_file_path(path, sizeof path, "window") != 0) return;
     FILE* f = open_data_file(path, "display");
     if (!f) return;
@@ -140,7 +141,7 @@ void cycle_window_size(SDL_Window* window) {
         SDL_SetWindowSize(window, g_window_setting.width, g_window_setting.height);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    char path[1100];
+    char path[platform::PATH_CAPACITY];
     if (data_file_path(path, sizeof path, "window") == 0) {
         if (FILE* f = create_data_file(path, "display")) {
             if (g_window_setting.width == 0) fputs("full\n", f);

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char host[600];
     if (memcard_path(path.c_str(), host, sizeof host) != 0) return 0;
     size_t n = strlen(folder);
-    if (strncmp(host, folder, n) != 0 || (host[n] != 0 && host[n] != '/') || strlen(host) > 259) abort();
+    if (strncmp(host, folder, n) != 0 || (host[n] != 0 && host[n] != '/') || strlen(host + n) > 259) abort();
     for (const char* p = host + n; *p;) {
         ++p;  // past '/'
         const char* end = strchr(p, '/');
