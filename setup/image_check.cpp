@@ -125,6 +125,12 @@ const Texts kBootNone = {
     "O SYSTEM.CNF deste disco não indica nenhum executável de boot (ou o disco não tem um): o kvoran então inicia "
     "SLES_908.17, mas o executável deste disco é %1."};
 
+const Texts kBootUnreadable = {
+    "This disc's SYSTEM.CNF lies past the end of the image, so kvoran reads no boot executable from it and starts "
+    "SLES_908.17, but this disc's executable is %1.",
+    "O SYSTEM.CNF deste disco fica além do fim da imagem, então o kvoran não lê dele nenhum executável de boot e "
+    "inicia SLES_908.17, mas o executável deste disco é %1."};
+
 QString text(const Texts& t) { return pick_text(t.english, t.portuguese); }
 
 // The whole sectors a file of this size holds, in the current layout.
@@ -147,23 +153,31 @@ QString shown_name(const QByteArray& name) {
     return out;
 }
 
-// Why kvoran could not start the executable `installed` from this SYSTEM.CNF, or empty. kvoran
-// reads the first 2047 bytes up to any zero, then the boot line; without one it starts the
-// European executable.
-QString boot_name_refusal(const QByteArray& system_cnf, const QString& installed) {
-    const QByteArray head = system_cnf.left(2047);  // NUL-terminated, and read up to any zero
+// Why kvoran could not start the executable `installed` from this SYSTEM.CNF text (read as
+// kvoran reads it), or empty. Without a boot line kvoran starts the European executable.
+QString boot_name_refusal(const char* system_cnf, SystemCnfText how, const QString& installed) {
     const char* start;
     size_t length;
-    const BootName found = system_cnf_boot_name(head.constData(), &start, &length);
+    const BootName found = system_cnf_boot_name(system_cnf, &start, &length);
     const QByteArray name(start, (qsizetype)length);
     switch (found) {
-    case BootName::none: return installed == kEuropeanName ? QString() : text(kBootNone).arg(installed);
+    case BootName::none:
+        if (installed == kEuropeanName) return QString();
+        return text(how == SystemCnfText::unreadable ? kBootUnreadable : kBootNone).arg(installed);
     case BootName::not_plain: return text(kBootNotPlain).arg(shown_name(name));
     case BootName::too_long: return text(kBootTooLong).arg(name.size()).arg(shown_name(name));
     case BootName::plain: break;
     }
     if (QString::fromLatin1(name) != installed) return text(kBootOther).arg(shown_name(name), installed);
     return QString();
+}
+
+// One 2048-byte sector in the current layout, for the boot name's reading.
+bool read_image_sector(void* context, uint32_t lsn, char* sector) {
+    const QByteArray got = read_sectors(*static_cast<QFile*>(context), lsn, 2048);
+    if (got.size() < 2048) return false;
+    memcpy(sector, got.constData(), 2048);
+    return true;
 }
 
 }  // namespace
@@ -297,16 +311,11 @@ ImageCheck check_image(const QString& path) {
             return check;
         }
         const QString installed = QString::fromLatin1(row.executable_name);
-        QByteArray system_cnf;
+        // Read as kvoran reads it: one whose sector is not in the image names no boot executable.
         const Found cnf = find_in_directory(root, "SYSTEM.CNF");
-        if (cnf.found && cnf.size > 0) {
-            if (held < (uint64_t)cnf.extent + 1) {
-                check.message = incomplete_text(held, (uint64_t)cnf.extent + 1);
-                return check;
-            }
-            system_cnf = read_sectors(image, cnf.extent, qMin<uint32_t>(cnf.size, 2048));
-        }
-        const QString refusal = boot_name_refusal(system_cnf, installed);
+        char system_cnf[2048];
+        const SystemCnfText how = read_system_cnf(cnf.found, cnf.extent, cnf.size, read_image_sector, &image, system_cnf);
+        const QString refusal = boot_name_refusal(system_cnf, how, installed);
         if (!refusal.isEmpty()) {
             check.message = refusal;
             return check;

@@ -30,9 +30,13 @@
 #include <vector>
 
 #include "tests/fixtures/iso_builder.h"
+#include "tests/roads/boot_trace.h"
 #include "tests/roads/road_disc.h"
 
 namespace {
+
+using boot_trace::Traced;
+using boot_trace::trace_of;
 
 // Every word stands once in the disc's table, inside the data segment, with its reading.
 TEST(BootDisc, EveryWordStandsOnceWithItsReading) {
@@ -63,27 +67,6 @@ struct BootRun {
     std::string output;
     std::string frames;  // the frame log: a line per frame record closed
 };
-
-// One line of the trace: the vertical blank, the EE thread and the guest function's name.
-struct Traced {
-    unsigned vblank;
-    int thread;
-    std::string name;
-};
-
-std::vector<Traced> trace_of(const std::string& output) {
-    std::vector<Traced> out;
-    std::istringstream in(output);
-    std::string line;
-    while (std::getline(in, line)) {
-        unsigned v = 0;
-        int thread = 0;
-        char address[16], name[128];
-        if (sscanf(line.c_str(), "[trace %u] t%d %15s %127s", &v, &thread, address, name) == 4)
-            out.push_back({v, thread, name});
-    }
-    return out;
-}
 
 // The lines of one log tag ("[movie 123] text") as (vertical blank, text).
 std::vector<std::pair<unsigned, std::string>> tagged(const std::string& output, const std::string& tag) {
