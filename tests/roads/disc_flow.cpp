@@ -173,7 +173,9 @@ struct Replaced {
     uint32_t slot, function;
     const char* role;
 };
-void sprite_element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own) {
+// The element base of such a class (its column of k_element_slots, its name, its detach).
+void element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own,
+                   uint32_t ElementSlot::*column, const char* base, uint32_t detach) {
     auto replaced = [&](uint32_t slot) {
         for (const Replaced& r : own)
             if (r.slot == slot) return true;
@@ -183,12 +185,15 @@ void sprite_element_class(Table& t, uint32_t table, const char* name, const std:
         t.given(table + r.slot, r.function, reading(std::string(name) + " +" + std::to_string(r.slot) + ": " + r.role));
     for (const ElementSlot& e : k_element_slots)
         if (!replaced(e.slot))
-            t.given(table + e.slot, e.sprite,
-                    reading(std::string(name) + " +" + std::to_string(e.slot) + ": the sprite element's " + e.role +
-                            ", which the class does not replace"));
+            t.given(table + e.slot, e.*column,
+                    reading(std::string(name) + " +" + std::to_string(e.slot) + ": the " + base + " element's " +
+                            e.role + ", which the class does not replace"));
     if (!replaced(32))
-        t.given(table + 32, 0x0014DBD0,
-                reading(std::string(name) + " +32, the removal request's first call: the sprite element's detach"));
+        t.given(table + 32, detach,
+                reading(std::string(name) + " +32, the removal request's first call: the " + base + " element's detach"));
+}
+void sprite_element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own) {
+    element_class(t, table, name, own, &ElementSlot::sprite, "sprite", 0x0014DBD0);
 }
 
 // A class over the TextElement (a TextSprite over the sprite element): the text element replaces the
@@ -209,21 +214,7 @@ void text_element_class(Table& t, uint32_t table, const char* name, std::vector<
 
 // A class over the rectangle element that keeps its methods but for those it replaces.
 void rect_element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own) {
-    auto replaced = [&](uint32_t slot) {
-        for (const Replaced& r : own)
-            if (r.slot == slot) return true;
-        return false;
-    };
-    for (const Replaced& r : own)
-        t.given(table + r.slot, r.function, reading(std::string(name) + " +" + std::to_string(r.slot) + ": " + r.role));
-    for (const ElementSlot& e : k_element_slots)
-        if (!replaced(e.slot))
-            t.given(table + e.slot, e.rect,
-                    reading(std::string(name) + " +" + std::to_string(e.slot) + ": the rectangle element's " + e.role +
-                            ", which the class does not replace"));
-    if (!replaced(32))
-        t.given(table + 32, 0x0014C9A0,
-                reading(std::string(name) + " +32, the removal request's first call: the rectangle element's detach"));
+    element_class(t, table, name, own, &ElementSlot::rect, "rectangle", 0x0014C9A0);
 }
 
 // The RootObject's own methods in a part's table that the class does not replace.
