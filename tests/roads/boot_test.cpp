@@ -152,8 +152,8 @@ void print_counts(const std::vector<Traced>& trace, const std::string& frames, u
     std::istringstream in(frames);
     std::string line;
     while (std::getline(in, line)) records += !line.empty() && isdigit((unsigned char)line[0]);
-    printf("boot: %zu distinct guest functions ran in %u vertical blanks, %zu frame records\n", distinct.size(), blanks,
-           records);
+    printf("boot: %zu distinct guest functions ran in %u vertical blanks (the last new one at %u), %zu frame records\n",
+           distinct.size(), blanks, trace.empty() ? 0u : trace.back().vblank, records);
 }
 
 TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
