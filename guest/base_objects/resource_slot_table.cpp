@@ -128,7 +128,9 @@ GUEST_FUNCTION_EU(0x00321EA0, 0xF0, func_00321EA0) {
     ret(ctx, (u32)free_slot);
 }
 
-// Load one record: a new loader opens the file and reads it whole into a buffer of its size.
+// Load one record: a new loader opens the file and reads it whole into a buffer of its size. The
+// open is the archive file's open by index: the file's table slot +12 is its open by name, which
+// its other callers pass names to, and a file index handed to it would open nothing.
 GUEST_FUNCTION_EU(0x00321D50, 0x150, func_00321D50) {
     u32 r = arg<0>(ctx);
     u32 file = arg<1>(ctx);
@@ -140,7 +142,7 @@ GUEST_FUNCTION_EU(0x00321D50, 0x150, func_00321D50) {
                                    ArchiveFile::size_of);
     call(ctx, func_00157630, self, loader);
     ResourceSlotTable::loader.set(ctx, r, loader);
-    vcall(ctx, loader, ArchiveFile::vtable.offset, ArchiveFile::slot_open_by_name, self, file);
+    call(ctx, func_00157510, self, loader, file);
     u32 size = vcall(ctx, loader, ArchiveFile::vtable.offset, ArchiveFile::slot_size, self);
     u32 data = call(ctx, option == 0 ? func_00100530 : func_00100320, self, size);
     ResourceSlotTable::data.set(ctx, r, base_objects_need(ctx, data, "func_00321D50", size));

@@ -94,4 +94,10 @@ constexpr uint32_t k_names = 0x00430000, k_texts = 0x00431000;
 // The archive's files by file index.
 using Files = std::map<uint32_t, std::vector<uint8_t>>;
 
+// The versus part of the disc (disc_select.cpp): the battle loop task and its character select,
+// with the files the select reads; its texts lie at k_select_texts.
+constexpr uint32_t k_select_texts = 0x00438000, k_select_texts_end = 0x0043C000;
+void select_words(Table& t);
+void select_files(Files& f);
+
 }  // namespace road_disc

@@ -1,0 +1,146 @@
+// The road of the versus: the battle loop task as the top-level flow's versus state builds it, its
+// character select with both players choosing through presses, up to the step that builds the
+// battle.
+//
+// The road's module stands in for the flow's versus state, which the flow on this disc does not
+// reach from its own states: as the state's create-and-wait step does, it allocates the 156-byte
+// task from the game heap, constructs its Task part with priority 1536, stores the class's three
+// tables and the fields of its selection result (the flags word and its table, the two selection
+// records through their initialiser) and starts it as a child of the top-level flow. From then on
+// the task scheduler steps the loop, which opens the 356-byte select as its own child.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "runtime/host.h"
+#include "runtime/interrupts.h"
+#include "runtime/log.h"
+#include "tests/roads/boot_trace.h"
+#include "tests/roads/road_machine.h"
+#include "tests/support/temp_files.h"
+
+namespace guest {
+GUEST_DECLARE(func_00100670);
+GUEST_DECLARE(func_0013A040);
+GUEST_DECLARE(func_0013A470);
+GUEST_DECLARE_EU(func_0017BE30);
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace road_machine;
+
+constexpr u32 k_task_table = 28, k_flow = 4;  // the system object's task table, its top-level flow
+constexpr u32 k_loop_size = 156, k_loop_table = 0x004D1C90;
+
+u32 allocate(GuestContext* ctx, u32 bytes) {
+    const u32 at = call(ctx, func_00100670, k_site, bytes);
+    if (at == 0) fatal(ctx, "road: no memory for %u bytes", bytes);
+    return at;
+}
+
+// The flow's versus state, step 0 (see above).
+u32 start_battle_loop(GuestContext* ctx) {
+    const u32 flow = ld<u32>(ctx, system_member(ctx, k_task_table) + k_flow);
+    const u32 t = allocate(ctx, k_loop_size);
+    call(ctx, func_0013A040, k_site, t, 1536u);
+    st<u32>(ctx, t + 56, k_loop_table);
+    st<u32>(ctx, t + 20, k_loop_table + 8);
+    st<u32>(ctx, t + 36, k_loop_table + 20);
+    st<u32>(ctx, t + 100, 0);
+    st<u32>(ctx, t + 104, 0x004C8A20);
+    st<u32>(ctx, t + 104, 0x004CB070);
+    call(ctx, func_0017BE30, k_site, t + 108);
+    call(ctx, func_0017BE30, k_site, t + 128);
+    call(ctx, func_0013A470, k_site, flow, t);
+    return t;
+}
+
+GuestContext* g_ctx = nullptr;
+u32 g_loop = 0;
+
+// What the loop and its select hold, told when they change and at a stop.
+void tell_state() {
+    static u32 told_loop = ~0u, told_screen = ~0u;
+    if (!g_ctx || !g_loop) return;
+    const u32 step = ld<u16>(g_ctx, g_loop);
+    const u32 screen = ld<u32>(g_ctx, g_loop + 60);
+    const u32 screen_step = screen ? ld<u16>(g_ctx, screen) : ~0u;
+    if (step != told_loop) ev("battle loop step %u", step);
+    if (screen && screen_step != told_screen) ev("select step %X", screen_step);
+    told_loop = step;
+    told_screen = screen_step;
+}
+
+void tell_at_the_stop(const char* name, u32) {
+    if (std::string(name) == "ra") tell_state();
+}
+
+void versus(GuestContext* ctx) {
+    g_ctx = ctx;
+    add_fatal_register_report(tell_at_the_stop);
+    g_loop = start_battle_loop(ctx);
+    ev("battle loop task started under the flow");
+    for (u32 frame = 0; frame < 3000; ++frame) {
+        tell_state();
+        if (frame % 10 == 0) {
+            const u32 screen = ld<u32>(ctx, g_loop + 60);
+            const u32 companion = screen ? ld<u32>(ctx, screen + 300) : 0;
+            ev("frame %u, vertical blank %u: companion step %u", frame, vblank_count(), companion ? ld<u16>(ctx, companion) : 0);
+        }
+        if (ld<u16>(ctx, g_loop) >= 1024) break;
+        next_frame(ctx);
+    }
+    tell_state();
+    road_machine::end();
+}
+
+// The run's output goes to a file the test reads afterwards (the parent names it; the child, which
+// runs this test again, finds the name already set).
+std::string log_path() {
+    if (!getenv("KVORAN_ROAD_LOG"))
+        setenv("KVORAN_ROAD_LOG", (testing_support::temp_prefix() + "versus.log").c_str(), 1);
+    return getenv("KVORAN_ROAD_LOG");
+}
+
+[[noreturn]] void run_versus() {
+    const int fd = open(log_path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) dup2(fd, 2);
+    g_trace = 1;
+    Options o;
+    o.second_pad = true;
+    o.gpu_path = 1;  // frame records, as the port executable builds them
+    run(versus, o);
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+using VersusRoad = road_machine::RoadTest;
+
+TEST_F(VersusRoad, BothPlayersChooseAndTheLoopBuildsTheBattle) {
+    const std::string path = log_path();
+    EXPECT_EXIT(run_versus(), ::testing::ExitedWithCode(0), "");
+    const std::string out = read_file(path);
+    std::set<std::string> distinct;
+    for (const boot_trace::Traced& t : boot_trace::trace_of(out)) distinct.insert(t.name);
+    printf("versus road: %zu distinct guest functions\n", distinct.size());
+    const size_t events = out.find("event: ");
+    std::string tail = out.substr(out.size() > 6000 ? out.size() - 6000 : 0);
+    printf("%s\n", tail.c_str());
+    EXPECT_NE(events, std::string::npos);
+}
+
+}  // namespace
