@@ -69,15 +69,19 @@ u32 g_loop = 0;
 
 // What the loop and its select hold, told when they change and at a stop.
 void tell_state() {
-    static u32 told_loop = ~0u, told_screen = ~0u;
+    static u32 told_loop = ~0u, told_screen = ~0u, told_sides = ~0u;
     if (!g_ctx || !g_loop) return;
     const u32 step = ld<u16>(g_ctx, g_loop);
     const u32 screen = ld<u32>(g_ctx, g_loop + 60);
     const u32 screen_step = screen ? ld<u16>(g_ctx, screen) : ~0u;
     if (step != told_loop) ev("battle loop step %u", step);
     if (screen && screen_step != told_screen) ev("select step %X", screen_step);
+    const u32 sides = screen ? ld<u32>(g_ctx, screen + 304) : 0;
+    const u32 side_steps = sides ? ld<u16>(g_ctx, sides) | (u32)ld<u16>(g_ctx, sides + 80) << 16 : ~0u;
+    if (sides && side_steps != told_sides) ev("sides' steps %u, %u", side_steps & 0xFFFF, side_steps >> 16);
     told_loop = step;
     told_screen = screen_step;
+    told_sides = side_steps;
 }
 
 void tell_at_the_stop(const char* name, u32) {
@@ -89,8 +93,28 @@ void versus(GuestContext* ctx) {
     add_fatal_register_report(tell_at_the_stop);
     g_loop = start_battle_loop(ctx);
     ev("battle loop task started under the flow");
+    bool pressed = false, followed = false;
     for (u32 frame = 0; frame < 3000; ++frame) {
         tell_state();
+        const u32 screen = ld<u32>(ctx, g_loop + 60);
+        if (!pressed && screen && ld<u16>(ctx, screen) == 0x401) {
+            // Both players at once: player 1 moves right and player 2 left, each onto the other's
+            // first character, and both confirm with TRIANGLE (CROSS, on both ports, would also
+            // answer the flow's variant select, which waits beside the loop).
+            pressed = true;
+            ev("presses from vertical blank %u: port 1 RIGHT, port 2 LEFT, then TRIANGLE on each",
+               press("RIGHT", 10, 4, 0));
+            press("LEFT", 10, 4, 1);
+            press("TRIANGLE", 40, 4, 0);
+            press("TRIANGLE", 50, 4, 1);
+        }
+        if (!followed && screen && ld<u16>(ctx, screen) == 0xA01 && ld<u32>(ctx, screen + 256) &&
+            ld<u16>(ctx, ld<u32>(ctx, screen + 256)) == 0x201) {
+            // The follow-up pick, by both ports: player 2 moves right, player 1 accepts with CROSS.
+            followed = true;
+            ev("follow-up presses from vertical blank %u: port 2 RIGHT, then port 1 CROSS", press("RIGHT", 10, 4, 1));
+            press("CROSS", 30, 4, 0);
+        }
         if (frame % 10 == 0) {
             const u32 screen = ld<u32>(ctx, g_loop + 60);
             const u32 companion = screen ? ld<u32>(ctx, screen + 300) : 0;
