@@ -1065,20 +1065,6 @@ void render_node(Table& t) {
             "RenderNode +28, the release of bound items its destructor calls: func_002B7A50");
 }
 
-void default_factory_class(Table& t) {
-    // The pool's root node, the factory's default 352-byte class (0x4CA790, its DrawPart table 0x4CA7A8).
-    t.given(0x004CA790 + 8, 0x001709D0, "the default factory class +8, the deleting destructor: func_001709D0");
-    t.given(0x004CA7A8 + 8, 0x001726A0,
-            "the default factory class's DrawPart table +8, its deleting destructor: func_001726A0, the entry that "
-            "moves back by 160 into func_001709D0");
-    for (uint32_t slot : {48u, 52u})
-        t.chosen(0x004CA790 + slot, 0x00172630,
-                 "the default factory class +48 (initialisation after construction) and +52 (the destructors' first "
-                 "call): no function is given, and the class has no fields of its own; func_00172630, the pool object "
-                 "file's operation that does nothing");
-
-}
-
 // The FactoryObject root class (0x4CD7D0): the hook every destructor level calls, which the root's
 // destructor calls once more with the root's tables in place.
 void factory_root(Table& t) {
@@ -1089,7 +1075,6 @@ void factory_root(Table& t) {
 }
 
 void battle_shared(Table& t) {
-    default_factory_class(t);
     render_node(t);
     category_pool(t);
     clock_node(t);
