@@ -118,6 +118,10 @@ void select_scene(Table& t) {
             "constructor: func_00178330, the scene's set-up of its views and selection state, the only method of the "
             "class that takes those arguments (it hands them on to the selection state's set-up)");
     select_task_slots(t, v);
+    t.chosen(0x004CB080 + 84, 0x0017C000,
+             "SelectSceneBase (0x4CB080) +84, the member release the base's destructor calls with the base's tables "
+             "in place: func_0017C000, the virtual method that releases what the base's selection state set-up built "
+             "(the two cursor graphs, the index list, the sound player), the base part's members");
 }
 
 // The looping scene task (class table 0x4DC600), the select's companion behind it.
@@ -253,14 +257,6 @@ void caption_panel(Table& t) {
              "CentredBoxedText +164, which the sprite handle calls with 1 after its set-up and with 0 before a new "
              "message, as it sets its quad's hidden byte: no Part names the slot's function; func_00143470, the text "
              "window's owner hide flag (a u8: the text hidden while it is set)");
-    t.chosen(v + 404, 0x00174A90,
-             "CentredBoxedText +404, the finished query the sprite handle asks (0 keeps its owner waiting): no Part "
-             "names the slot's function; func_00174A90, the boxed text's readiness of its text part's draw entries, "
-             "which its RootObject and text-part entries (func_00174B00, func_00174B70) also reach");
-    t.chosen(v + 176, 0x00174960,
-             "CentredBoxedText +176, which the sprite handle calls when it takes the bar off the screen, right before "
-             "its quad's removal request (+44): no Part names the slot's function; func_00174960, the boxed text's "
-             "detach request of its text (the text window's, which hides it and asks its element off)");
 }
 
 // The select's strip pieces (0x4DD9B0 at +80, their RootObject part 0x4DD9D0): the four operations
@@ -725,6 +721,12 @@ void fade_panel(Table& t) {
 
 // The drum menu's display list, an ObjectList: a DrawLayer (the engine's render layer) whose table
 // keeps the layer's methods but for its destructor.
+void texture_image_delete(Table& t) {
+    t.given(0x004C9240 + 8, 0x0014F8D0,
+            "TextureImage +8, the deletion with 1 the glow filter's destructor makes of its work image: func_0014F8D0, "
+            "the texture image's destructor");
+}
+
 void object_list(Table& t) {
     const uint32_t v = 0x004E2060;
     t.given(v + 8, 0x003B7DD0, "ObjectList +8, the deleting destructor: func_003B7DD0");
@@ -799,6 +801,36 @@ void boxed_text(Table& t) {
     t.given(v + 180, 0x00144AD0,
             "CentredBoxedText +180, the message selection its set-up makes with message 0: func_00144AD0, the text "
             "window's, which the boxed text does not replace");
+    t.given(v + 152, 0x00143BF0,
+            "CentredBoxedText +152, the text-code handler the typing calls with each code: func_00143BF0, the text "
+            "window's (Part 19.110's slot list), which the boxed text does not replace");
+    t.chosen(v + 372, 0x001744F0,
+             "CentredBoxedText +372, the state hook its per-frame update calls every frame of state 10, after the "
+             "typing start: no Part names the function; func_001744F0, the class's method that returns at once (its "
+             "entries from the text part and the box reach it too)");
+    t.given(v + 156, 0x00174500,
+            "CentredBoxedText +156, the release with 1 the sprite handle's destruction makes: func_00174500, its "
+            "destructor (the composite text's +156 with 1 releases it, as the caption's)");
+    for (uint32_t table : {v, 0x004C8B80u})
+        t.chosen(table + 160, 0x001433D0,
+                 table == v ? "CentredBoxedText +160, the first call of its destructor: func_001433D0, the text "
+                              "window's release of the blocks its set-up allocates, as +368 (no Part names the slot's "
+                              "function)"
+                            : "TextWindow +160 (0x4C8B80), the first call of the text window's destructor: "
+                              "func_001433D0, its release of the blocks its set-up allocates, as the boxed text's");
+    t.given(0x004C8D30 + 24, 0x0014DBD0,
+            "TextElement +24 (0x4C8D30), the detach its destructor level calls: func_0014DBD0, the sprite element's "
+            "detach, which the text element does not replace");
+    t.given(0x004C95B0 + 24, 0x0014DBD0,
+            "TextSprite +24 (0x4C95B0), the detach its destructor calls: func_0014DBD0, the sprite element's detach, "
+            "which the text sprite does not replace");
+    t.chosen(v + 176, 0x00174940,
+             "CentredBoxedText +176, the close request of the sprite handle's teardown: func_00174940, the boxed "
+             "text's state code 30, whose per-frame update releases the text window's blocks (+368) (no Part names "
+             "the slot's function)");
+    t.chosen(v + 404, 0x00174A90,
+             "CentredBoxedText +404, the finished query the sprite handle's teardown waits on: func_00174A90, the "
+             "boxed text's readiness of its text part's draw entries (func_00146240), which its entries also reach");
     t.chosen(v + 392, 0x001740C0,
              "CentredBoxedText +392, which the sprite handle's per-frame step calls with 1.0 in $f12: func_001740C0, "
              "its per-frame update (the object and a frame factor; the layout box's update entry reaches the same "
@@ -994,6 +1026,7 @@ void shared_classes(Table& t) {
     fade_panel(t);
     base_object(t);
     object_list(t);
+    texture_image_delete(t);
     boxed_text(t);
     strip_elements(t);
     strip_packets(t);

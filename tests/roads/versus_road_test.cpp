@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -115,7 +116,7 @@ void versus(GuestContext* ctx) {
             ev("follow-up presses from vertical blank %u: port 2 RIGHT, then port 1 CROSS", press("RIGHT", 10, 4, 1));
             press("CROSS", 30, 4, 0);
         }
-        if (frame % 10 == 0) {
+        if (frame % 100 == 0) {
             const u32 screen = ld<u32>(ctx, g_loop + 60);
             const u32 companion = screen ? ld<u32>(ctx, screen + 300) : 0;
             ev("frame %u, vertical blank %u: companion step %u", frame, vblank_count(), companion ? ld<u16>(ctx, companion) : 0);
@@ -124,14 +125,26 @@ void versus(GuestContext* ctx) {
         next_frame(ctx);
     }
     tell_state();
+    // The selection the loop keeps (+100): the flags and the resolved record B (+128), from which
+    // the step it is in builds the battle.
+    const u32 b = g_loop + 128;
+    ev("selection: flags %u, players' slots %d %d, mode %d, characters %d %d, forms %u %u, follow-up %d",
+       ld<u32>(ctx, g_loop + 100), ld<s16>(ctx, b), ld<s16>(ctx, b + 2), ld<s32>(ctx, b + 4), ld<s16>(ctx, b + 8),
+       ld<s16>(ctx, b + 10), (u32)ld<u8>(ctx, b + 12), (u32)ld<u8>(ctx, b + 13), ld<s32>(ctx, b + 16));
+    ev("battle loop at step %u after %u vertical blanks", (u32)ld<u16>(ctx, g_loop), vblank_count());
     road_machine::end();
 }
 
 // The run's output goes to a file the test reads afterwards (the parent names it; the child, which
-// runs this test again, finds the name already set).
+// runs this test again, finds the name already set). With KVORAN_BOOT_KEEP naming a folder, the
+// file goes there and stays.
 std::string log_path() {
-    if (!getenv("KVORAN_ROAD_LOG"))
-        setenv("KVORAN_ROAD_LOG", (testing_support::temp_prefix() + "versus.log").c_str(), 1);
+    if (!getenv("KVORAN_ROAD_LOG")) {
+        const char* keep = getenv("KVORAN_BOOT_KEEP");
+        const std::string path = keep ? std::string(keep) + "/kvoran_versus_" + std::to_string(getpid()) + ".log"
+                                      : testing_support::temp_prefix() + "versus.log";
+        setenv("KVORAN_ROAD_LOG", path.c_str(), 1);
+    }
     return getenv("KVORAN_ROAD_LOG");
 }
 
@@ -152,19 +165,56 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
+// The first of these patterns that no line after the previous one's matches, or "" when each
+// matches a line of its own in this order.
+std::string first_missing(const std::string& out, const std::vector<std::string>& patterns) {
+    std::istringstream in(out);
+    std::string line;
+    size_t k = 0;
+    while (k < patterns.size() && std::getline(in, line))
+        if (std::regex_search(line, std::regex(patterns[k]))) ++k;
+    return k < patterns.size() ? patterns[k] : "";
+}
+
 using VersusRoad = road_machine::RoadTest;
 
-TEST_F(VersusRoad, BothPlayersChooseAndTheLoopBuildsTheBattle) {
+// The loop opens the select (both ports have a controller: mode 1, both players at once); the
+// select loads, its two sides enter, each player moves onto the other's first character and
+// confirms, the follow-up pick is taken by both ports, the select finishes and tears down, and
+// the loop keeps the resolved selection and goes on to the step that builds the battle.
+TEST_F(VersusRoad, BothPlayersChooseAndTheLoopGoesOnToBuildTheBattle) {
     const std::string path = log_path();
     EXPECT_EXIT(run_versus(), ::testing::ExitedWithCode(0), "");
     const std::string out = read_file(path);
     std::set<std::string> distinct;
     for (const boot_trace::Traced& t : boot_trace::trace_of(out)) distinct.insert(t.name);
-    printf("versus road: %zu distinct guest functions\n", distinct.size());
-    const size_t events = out.find("event: ");
-    std::string tail = out.substr(out.size() > 6000 ? out.size() - 6000 : 0);
-    printf("%s\n", tail.c_str());
-    EXPECT_NE(events, std::string::npos);
+    unsigned blanks = 0;
+    const size_t at = out.find("event: battle loop at step 1024 after ");
+    if (at != std::string::npos) blanks = (unsigned)strtoul(out.c_str() + at + 38, nullptr, 10);
+    printf("versus road: %zu distinct guest functions ran in %u vertical blanks\n", distinct.size(), blanks);
+    EXPECT_EQ(out.find("*** FATAL"), std::string::npos) << out.substr(out.find("*** FATAL") == std::string::npos ? 0 : out.find("*** FATAL"), 2000);
+    EXPECT_EQ(first_missing(out, {
+                         "event: battle loop task started under the flow",
+                         "^event: battle loop step 512$",
+                         "^event: select step 0$",
+                         "^event: select step 3$",
+                         "^event: sides' steps 257, 257$",
+                         "^event: sides' steps 0, 0$",
+                         "^event: select step 401$",
+                         "event: presses from vertical blank [0-9]+: port 1 RIGHT, port 2 LEFT, then TRIANGLE on each",
+                         "^event: select step 800$",
+                         "^event: select step A01$",
+                         "event: follow-up presses from vertical blank [0-9]+: port 2 RIGHT, then port 1 CROSS",
+                         "^event: select step B00$",
+                         "^event: select step FF00$",
+                         "^event: battle loop step 1024$",
+                         "event: selection: flags 1, players' slots 0 1, mode 1, characters 1 0, forms 1 1, follow-up 1",
+                         "^road end",
+                     }),
+              "");
+    // Both sides confirmed, each on its own.
+    EXPECT_EQ(first_missing(out, {"^event: sides' steps 769, "}), "");
+    EXPECT_EQ(first_missing(out, {"^event: sides' steps [0-9]+, 769$"}), "");
 }
 
 }  // namespace
