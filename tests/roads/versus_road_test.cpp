@@ -68,6 +68,12 @@ u32 start_battle_loop(GuestContext* ctx) {
 GuestContext* g_ctx = nullptr;
 u32 g_loop = 0;
 
+// The current cell of a cursor graph (its cell cursor's +4).
+s32 cursor_cell(GuestContext* ctx, u32 graph) {
+    const u32 cursor = ld<u32>(ctx, graph + 4);
+    return cursor ? ld<s16>(ctx, cursor + 4) : -1;
+}
+
 // What the loop and its select hold, told when they change and at a stop.
 void tell_state() {
     static u32 told_loop = ~0u, told_screen = ~0u, told_sides = ~0u;
@@ -94,32 +100,42 @@ void versus(GuestContext* ctx) {
     add_fatal_register_report(tell_at_the_stop);
     g_loop = start_battle_loop(ctx);
     ev("battle loop task started under the flow");
-    bool pressed = false, followed = false;
+    // The presses follow what the game shows, so that a machine whose frames fall behind the
+    // vertical blanks still sees each of them: every press is long enough for several of the
+    // game's pad reads and shorter than the select's repeat delay (15 frames' time).
+    u32 phase = 0, waited = 0;
     for (u32 frame = 0; frame < 3000; ++frame) {
         tell_state();
-        const u32 screen = ld<u32>(ctx, g_loop + 60);
-        if (!pressed && screen && ld<u16>(ctx, screen) == 0x401) {
-            // Both players at once: player 1 moves right and player 2 left, each onto the other's
-            // first character, and both confirm with TRIANGLE (CROSS, on both ports, would also
-            // answer the flow's variant select, which waits beside the loop).
-            pressed = true;
-            ev("presses from vertical blank %u: port 1 RIGHT, port 2 LEFT, then TRIANGLE on each",
-               press("RIGHT", 10, 4, 0));
-            press("LEFT", 10, 4, 1);
-            press("TRIANGLE", 40, 4, 0);
-            press("TRIANGLE", 50, 4, 1);
-        }
-        if (!followed && screen && ld<u16>(ctx, screen) == 0xA01 && ld<u32>(ctx, screen + 256) &&
-            ld<u16>(ctx, ld<u32>(ctx, screen + 256)) == 0x201) {
-            // The follow-up pick, by both ports: player 2 moves right, player 1 accepts with CROSS.
-            followed = true;
-            ev("follow-up presses from vertical blank %u: port 2 RIGHT, then port 1 CROSS", press("RIGHT", 10, 4, 1));
-            press("CROSS", 30, 4, 0);
-        }
         if (frame % 100 == 0) {
             const u32 screen = ld<u32>(ctx, g_loop + 60);
             const u32 companion = screen ? ld<u32>(ctx, screen + 300) : 0;
             ev("frame %u, vertical blank %u: companion step %u", frame, vblank_count(), companion ? ld<u16>(ctx, companion) : 0);
+        }
+        const u32 screen = ld<u32>(ctx, g_loop + 60);
+        const u32 step = screen ? ld<u16>(ctx, screen) : 0;
+        const u32 follow = screen ? ld<u32>(ctx, screen + 256) : 0;
+        ++waited;
+        if (phase == 0 && step == 0x401) {
+            // Both players at once: player 1 moves right and player 2 left, each onto the other's
+            // first character.
+            ev("presses from vertical blank %u: port 1 RIGHT, port 2 LEFT", press("RIGHT", 2, 10, 0));
+            press("LEFT", 2, 10, 1);
+            phase = 1, waited = 0;
+        } else if (phase == 1 && ((cursor_cell(ctx, screen + 160) == 1 && cursor_cell(ctx, screen + 192) == 0) || waited > 120)) {
+            // Both confirm with TRIANGLE (CROSS, read on both ports, would also answer the flow's
+            // variant select, which waits beside the loop).
+            ev("cursors on cells %d and %d; from vertical blank %u: TRIANGLE on each port", cursor_cell(ctx, screen + 160),
+               cursor_cell(ctx, screen + 192), press("TRIANGLE", 2, 20, 0));
+            press("TRIANGLE", 12, 20, 1);
+            phase = 2, waited = 0;
+        } else if (phase == 2 && step == 0xA01 && follow && ld<u16>(ctx, follow) == 0x201) {
+            // The follow-up pick, by both ports: player 2 moves right, player 1 accepts with CROSS.
+            ev("follow-up presses from vertical blank %u: port 2 RIGHT", press("RIGHT", 2, 10, 1));
+            phase = 3, waited = 0;
+        } else if (phase == 3 && follow && (cursor_cell(ctx, follow + 140) == 1 || waited > 120)) {
+            ev("follow-up cursor on cell %d; from vertical blank %u: port 1 CROSS", cursor_cell(ctx, follow + 140),
+               press("CROSS", 2, 20, 0));
+            phase = 4, waited = 0;
         }
         if (ld<u16>(ctx, g_loop) >= 1024) break;
         next_frame(ctx);
@@ -201,10 +217,12 @@ TEST_F(VersusRoad, BothPlayersChooseAndTheLoopGoesOnToBuildTheBattle) {
                          "^event: sides' steps 257, 257$",
                          "^event: sides' steps 0, 0$",
                          "^event: select step 401$",
-                         "event: presses from vertical blank [0-9]+: port 1 RIGHT, port 2 LEFT, then TRIANGLE on each",
+                         "^event: presses from vertical blank [0-9]+: port 1 RIGHT, port 2 LEFT$",
+                         "^event: cursors on cells 1 and 0; from vertical blank [0-9]+: TRIANGLE on each port$",
                          "^event: select step 800$",
                          "^event: select step A01$",
-                         "event: follow-up presses from vertical blank [0-9]+: port 2 RIGHT, then port 1 CROSS",
+                         "^event: follow-up presses from vertical blank [0-9]+: port 2 RIGHT$",
+                         "^event: follow-up cursor on cell 1; from vertical blank [0-9]+: port 1 CROSS$",
                          "^event: select step B00$",
                          "^event: select step FF00$",
                          "^event: battle loop step 1024$",
