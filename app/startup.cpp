@@ -178,7 +178,7 @@ static const char k_usage[] =
     "  --shot <n,n,...>                pictures of those vertical blanks in build/, then exit\n"
     "  --gs-replay <recording> [count] replay a GS recording (30 times unless a count follows)\n"
     "  --compile-vu                    compile the game's VU1 programs, then exit\n"
-    "  --gen-vu <folder>               write the VU1 programs' sources into the folder, then exit\n"
+    "  --gen-vu <folder>               say how the VU1 programs' sources are written into the folder\n"
     "  -h, --help                      this text\n"
     "\n"
     "Keys: F1 window size, F2 widescreen, F3 performance overlay, F4 vertical sync, F5 the training and\n"

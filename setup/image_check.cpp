@@ -82,6 +82,17 @@ const Texts kOtherBuild = {
     "translation): the port needs the original European or Japanese release.",
     "O executável deste disco é outro build (uma versão modificada ou traduzida, como a tradução brasileira "
     "de fãs): o port precisa da versão europeia ou japonesa original."};
+// Sizes no executable of either release can have: the directory record is damaged, whatever
+// the executable is.
+const Texts kExecutableEmpty = {
+    "This disc's directory gives its executable %1 a size of 0 bytes: the image is damaged. Make the image again.",
+    "O diretório deste disco dá ao executável %1 o tamanho de 0 bytes: a imagem está danificada. Faça a imagem "
+    "de novo."};
+const Texts kExecutableTooLarge = {
+    "This disc's directory gives its executable %1 a size of %2 bytes, more than the 32 MiB of the console's "
+    "memory that an executable must fit into: the image is damaged. Make the image again.",
+    "O diretório deste disco dá ao executável %1 o tamanho de %2 bytes, mais que os 32 MiB de memória do console "
+    "em que um executável precisa caber: a imagem está danificada. Faça a imagem de novo."};
 const Texts kOtherGame = {
     "This disc is another game or another region: the European (SLES-90817) or the Japanese (SLPS-60329) "
     "release is needed.",
@@ -279,10 +290,13 @@ ImageCheck check_image(const QString& path) {
         const Found found = find_in_directory(root, row.executable_name);
         if (!found.found) continue;
 
-        // No release's executable is this large, so its digest cannot match: refuse it without
-        // reading it into memory.
+        // Refused unread: no release's executable is empty or this large.
+        if (found.size == 0) {
+            check.message = text(kExecutableEmpty).arg(QString::fromLatin1(row.executable_name));
+            return check;
+        }
         if (found.size > max_executable_bytes) {
-            check.message = text(kOtherBuild);
+            check.message = text(kExecutableTooLarge).arg(QString::fromLatin1(row.executable_name)).arg(found.size);
             return check;
         }
         const uint64_t executable_end = (uint64_t)found.extent + (found.size + 2047u) / 2048u;

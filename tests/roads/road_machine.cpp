@@ -220,7 +220,7 @@ void run(void (*body)(GuestContext*), const Options& options) {
     setenv("KVORAN_AUDIO", "0", 1);  // no sound device: the ADX player and the movie run without output
     const std::string folder = testing_support::temp_prefix();
     const std::string elf = folder + "SLES_908.17", iso = folder + "game.iso";
-    const std::vector<uint8_t> executable = road_disc::executable(options.without);
+    const std::vector<uint8_t> executable = road_disc::executable(options.without, options.with);
     if (!fixtures::write_file(elf, executable) ||
         !fixtures::write_file(iso, road_disc::image(road_disc::movie(KVORAN_ROAD_MOVIES))))
         abort();

@@ -57,6 +57,7 @@ void use_own_card();
 
 struct Options {
     std::vector<road_disc::Gap> without;    // stretches of the disc's table left out
+    std::vector<road_disc::Override> with;  // words of the table with another value
     u32 gpu_path = 0;                       // 1: the GS side builds frame records, as the port executable does
     bool second_pad = false;                // a second gamepad open from the start (port 2 connected)
     std::vector<GuestFunctionRecord> more;  // host functions of the road's own module (outside the program's code)

@@ -1,13 +1,11 @@
-// The road of the versus: the battle loop task as the top-level flow's versus state builds it, its
-// character select with both players choosing through presses, up to the step that builds the
-// battle.
+// The road of the versus: the top-level flow from the variant select through the movie and the
+// title to the versus, whose battle loop task opens the character select, both players choosing
+// through presses (player 1 on the first port, player 2 on the second), up to the loop's step that
+// builds the battle.
 //
-// The road's module stands in for the flow's versus state, which the flow on this disc does not
-// reach from its own states: as the state's create-and-wait step does, it allocates the 156-byte
-// task from the game heap, constructs its Task part with priority 1536, stores the class's three
-// tables and the fields of its selection result (the flags word and its table, the two selection
-// records through their initialiser) and starts it as a child of the top-level flow. From then on
-// the task scheduler steps the loop, which opens the 356-byte select as its own child.
+// The road's module stands in for nothing: it presses CROSS until the flow runs the versus (the
+// variant select takes it, the title's drum menu opens at once at the versus and a CROSS confirms
+// it), then finds the flow's battle loop task and presses for the select as it shows its steps.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -27,43 +25,16 @@
 #include "tests/roads/road_machine.h"
 #include "tests/support/temp_files.h"
 
-namespace guest {
-GUEST_DECLARE(func_00100670);
-GUEST_DECLARE(func_0013A040);
-GUEST_DECLARE(func_0013A470);
-GUEST_DECLARE_EU(func_0017BE30);
-}  // namespace guest
-
 namespace {
 
 using namespace guest;
 using namespace road_machine;
 
 constexpr u32 k_task_table = 28, k_flow = 4;  // the system object's task table, its top-level flow
-constexpr u32 k_loop_size = 156, k_loop_table = 0x004D1C90;
+constexpr u32 k_versus_state = 12;             // the flow's state of the versus (the drum's entry 1)
+constexpr u32 k_loop_table = 0x004D1C90;       // the battle loop task's class
 
-u32 allocate(GuestContext* ctx, u32 bytes) {
-    const u32 at = call(ctx, func_00100670, k_site, bytes);
-    if (at == 0) fatal(ctx, "road: no memory for %u bytes", bytes);
-    return at;
-}
-
-// The flow's versus state, step 0 (see above).
-u32 start_battle_loop(GuestContext* ctx) {
-    const u32 flow = ld<u32>(ctx, system_member(ctx, k_task_table) + k_flow);
-    const u32 t = allocate(ctx, k_loop_size);
-    call(ctx, func_0013A040, k_site, t, 1536u);
-    st<u32>(ctx, t + 56, k_loop_table);
-    st<u32>(ctx, t + 20, k_loop_table + 8);
-    st<u32>(ctx, t + 36, k_loop_table + 20);
-    st<u32>(ctx, t + 100, 0);
-    st<u32>(ctx, t + 104, 0x004C8A20);
-    st<u32>(ctx, t + 104, 0x004CB070);
-    call(ctx, func_0017BE30, k_site, t + 108);
-    call(ctx, func_0017BE30, k_site, t + 128);
-    call(ctx, func_0013A470, k_site, flow, t);
-    return t;
-}
+u32 flow_task(GuestContext* ctx) { return ld<u32>(ctx, system_member(ctx, k_task_table) + k_flow); }
 
 GuestContext* g_ctx = nullptr;
 u32 g_loop = 0;
@@ -79,7 +50,9 @@ void tell_state() {
     static u32 told_loop = ~0u, told_screen = ~0u, told_sides = ~0u;
     if (!g_ctx || !g_loop) return;
     const u32 step = ld<u16>(g_ctx, g_loop);
-    const u32 screen = ld<u32>(g_ctx, g_loop + 60);
+    // The screen word holds the select only while the loop waits for it (the flow leaves it as
+    // the heap gave it before the loop's first step).
+    const u32 screen = step == 513 ? ld<u32>(g_ctx, g_loop + 60) : 0;
     const u32 screen_step = screen ? ld<u16>(g_ctx, screen) : ~0u;
     if (step != told_loop) ev("battle loop step %u", step);
     if (screen && screen_step != told_screen) ev("select step %X", screen_step);
@@ -98,8 +71,20 @@ void tell_at_the_stop(const char* name, u32) {
 void versus(GuestContext* ctx) {
     g_ctx = ctx;
     add_fatal_register_report(tell_at_the_stop);
-    g_loop = start_battle_loop(ctx);
-    ev("battle loop task started under the flow");
+    // CROSS every second until the flow runs the versus and its child is the battle loop.
+    for (u32 frame = 0; frame < 3000 && !g_loop; ++frame) {
+        const u32 flow = flow_task(ctx);
+        const u32 child = ld<u32>(ctx, flow + 64);
+        if (ld<s32>(ctx, flow + 60) == (s32)k_versus_state && child && ld<u32>(ctx, child + 56) == k_loop_table) {
+            g_loop = child;
+            break;
+        }
+        if (frame % 60 == 0) press("CROSS", 2, 8, 0);
+        next_frame(ctx);
+    }
+    if (!g_loop) fatal(ctx, "road: the flow never ran the versus");
+    ev("the flow runs the versus: its battle loop task at step %u after %u vertical blanks", (u32)ld<u16>(ctx, g_loop),
+       vblank_count());
     // The presses follow what the game shows, so that a machine whose frames fall behind the
     // vertical blanks still sees each of them: every press is long enough for several of the
     // game's pad reads and shorter than the select's repeat delay (15 frames' time).
@@ -107,11 +92,11 @@ void versus(GuestContext* ctx) {
     for (u32 frame = 0; frame < 3000; ++frame) {
         tell_state();
         if (frame % 100 == 0) {
-            const u32 screen = ld<u32>(ctx, g_loop + 60);
+            const u32 screen = ld<u16>(ctx, g_loop) == 513 ? ld<u32>(ctx, g_loop + 60) : 0;
             const u32 companion = screen ? ld<u32>(ctx, screen + 300) : 0;
             ev("frame %u, vertical blank %u: companion step %u", frame, vblank_count(), companion ? ld<u16>(ctx, companion) : 0);
         }
-        const u32 screen = ld<u32>(ctx, g_loop + 60);
+        const u32 screen = ld<u16>(ctx, g_loop) == 513 ? ld<u32>(ctx, g_loop + 60) : 0;
         const u32 step = screen ? ld<u16>(ctx, screen) : 0;
         const u32 follow = screen ? ld<u32>(ctx, screen + 256) : 0;
         ++waited;
@@ -170,6 +155,7 @@ std::string log_path() {
     g_trace = 1;
     Options o;
     o.second_pad = true;
+    o.with = road_disc::flow_versus_at_once();
     o.gpu_path = 1;  // frame records, as the port executable builds them
     run(versus, o);
 }
@@ -194,7 +180,8 @@ std::string first_missing(const std::string& out, const std::vector<std::string>
 
 using VersusRoad = road_machine::RoadTest;
 
-// The loop opens the select (both ports have a controller: mode 1, both players at once); the
+// The flow's versus opens the loop, the loop the select (both ports have a controller: mode 1,
+// both players at once); the
 // select loads, its two sides enter, each player moves onto the other's first character and
 // confirms, the follow-up pick is taken by both ports, the select finishes and tears down, and
 // the loop keeps the resolved selection and goes on to the step that builds the battle.
@@ -210,7 +197,7 @@ TEST_F(VersusRoad, BothPlayersChooseAndTheLoopGoesOnToBuildTheBattle) {
     printf("versus road: %zu distinct guest functions ran in %u vertical blanks\n", distinct.size(), blanks);
     EXPECT_EQ(out.find("*** FATAL"), std::string::npos) << out.substr(out.find("*** FATAL") == std::string::npos ? 0 : out.find("*** FATAL"), 2000);
     EXPECT_EQ(first_missing(out, {
-                         "event: battle loop task started under the flow",
+                         "^event: the flow runs the versus: its battle loop task at step [0-9]+ after [0-9]+ vertical blanks$",
                          "^event: battle loop step 512$",
                          "^event: select step 0$",
                          "^event: select step 3$",
