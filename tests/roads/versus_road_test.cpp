@@ -201,7 +201,8 @@ TEST_F(VersusRoad, BothPlayersChooseAndTheLoopGoesOnToBuildTheBattle) {
                          "^event: battle loop step 512$",
                          "^event: select step 0$",
                          "^event: select step 3$",
-                         "^event: sides' steps 257, 257$",
+                         // entering (257 the scroll, which one long frame may finish at once, 258 and 259 the owners' moves)
+                         "^event: sides' steps 25[7-9], 25[7-9]$",
                          "^event: sides' steps 0, 0$",
                          "^event: select step 401$",
                          "^event: presses from vertical blank [0-9]+: port 1 RIGHT, port 2 LEFT$",
