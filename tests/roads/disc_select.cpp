@@ -427,7 +427,8 @@ void side_panel_view(Table& t) {
              "(where the view's class lies) that answers 1, reached only through its classes' tables");
 }
 
-// ---- Shared with the battle's part of the disc (its readings) ----
+// ---- Shared with the battle's part of the disc (disc_battle.cpp on the battle branch, its readings word
+// for word): once both parts stand together, one keeps these and battle_shared goes from the other ----
 
 void clock_node(Table& t) {
     t.given(0x004C8AE0 + 12, 0x001424E0, "ClockNode +12, attach a child (parent, child): func_001424E0, the attach");
