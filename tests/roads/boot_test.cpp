@@ -469,7 +469,7 @@ std::string crosses_from(unsigned from, unsigned blanks) {
     return script;
 }
 
-constexpr unsigned k_versus_blanks = 2700;  // the run ends at its stop, some 900 blanks in on an idle machine
+constexpr unsigned k_versus_blanks = 2700;  // the run ends at its stop, some 1450 blanks in on an idle machine
 
 // The first title opening its drum menu at once at the versus (the last menu result 1): a CROSS
 // press confirms the entry, the menu plays its confirmation (the burst glow, the confirmation
@@ -479,10 +479,11 @@ constexpr unsigned k_versus_blanks = 2700;  // the run ends at its stop, some 90
 // the value into state 12, the battle loop, whose first step asks the mode menu's default mode and
 // opens the character select: the select scene is built (its cursor graphs over the character
 // table, its views, fade panel and sound player) and its step starts the select music, the voice
-// records and its companion, the looping scene behind it. Once the companion's scene has loaded
-// (an empty one) and the music is ready, the select starts its resource holder and its backdrop
-// fade, and the companion starts its scene: the record set's start calls its start hook (+64 of
-// 0x4CD1B0), which no Part gives: the run stops there.
+// records and its companion, the looping scene behind it. The select's slot data loaders read each
+// side's cells, both sides enter, and the presses (the first gamepad's only) choose the mode, each
+// side's character and the follow-up; the select ends through its teardown and the loop's step
+// 1024 builds the BattleState, whose set-up (the battle's area) calls a slot no Part of this road
+// gives: the run stops there.
 TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect) {
     use_executable(road_disc::flow_versus_at_once());
     const BootRun r = run(k_versus_blanks, "--press " + crosses_from(k_down_at, k_versus_blanks));
@@ -501,12 +502,14 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
         // the character select
         "func_00178930", "func_00178330", "func_0017C070", "func_001755E0", "func_002CE600", "func_001B78A0",
         "func_002CDED0", "func_0019B430", "func_0019A0F0", "func_001972A0", "func_0017BAD0", "func_001B84F0",
-        "func_00195060"};
+        "func_00195060",
+        // the sides' cells, the choices, the follow-up and the select's end
+        "func_0017B920", "func_0017B5C0", "func_0017C3D0", "func_0017EB60", "func_002FA470", "func_002F9E50"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
     const size_t fatal = r.output.find("*** FATAL");
     ASSERT_NE(fatal, std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_00195060)", fatal),
+    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_002F9E50)", fatal),
               std::string::npos)
         << r.output.substr(fatal);
 }

@@ -13,12 +13,6 @@ namespace road_disc {
 
 namespace {
 
-uint32_t f32_bits(float f) {
-    uint32_t u;
-    memcpy(&u, &f, 4);
-    return u;
-}
-
 // The flow's per-frame method and its case entries, by their offsets in it.
 constexpr uint32_t k_flow = 0x0013D450;
 constexpr uint32_t k_boot_state = 0x3C, k_item_menu_state = 0x4C, k_to_boot = 0x5C, k_variant_select = 0x6C,
@@ -41,7 +35,6 @@ constexpr Mode k_modes[7] = {
 constexpr uint32_t k_title_file = 2300;            // the title's picture package (chosen)
 constexpr uint32_t k_title_music = 115;            // the stream the title waits on (its file index)
 constexpr uint32_t k_menu_music = 116, k_select_music = 117;  // the drum menu's and the select's streams
-constexpr uint32_t k_select_sprites = 1032;                   // the select screen's shared sprite resource
 constexpr uint32_t k_launcher_file = 1854;         // the launcher's sprite package (its resource id)
 constexpr uint32_t k_launcher_text_file = 3496;    // the launcher's second resource (its resource id)
 constexpr uint32_t k_launcher_pictures = 22;       // the drum's frames: entries 3-9, glow 14-21, frame 10
@@ -51,15 +44,6 @@ constexpr uint32_t k_backdrop_layout = 2301, k_backdrop_textures = 2302, k_backd
 
 // The three states the title's time-out rotates through, the first being the random battle.
 constexpr uint32_t k_attract_states[3] = {2, 3, 9};
-
-// The task scheduler's slots of a task class (+56 child started, +64 and +76 end, +72 started)
-// that the class does not fill: the task base's method that returns at once.
-void task_slots(Table& t, uint32_t table, std::initializer_list<uint32_t> slots = {56, 64, 72, 76}) {
-    for (uint32_t slot : slots)
-        t.chosen(table + slot, 0x00139830,
-                 "task scheduler slot (+56 child started, +64 and +76 end, +72 started): the task base's method that "
-                 "returns at once (no function is fixed for these slots)");
-}
 
 void flow_table(Table& t) {
     // The flow's jump table 0x418950, one case entry a state.
@@ -215,13 +199,6 @@ void text_element_class(Table& t, uint32_t table, const char* name, std::vector<
 // A class over the rectangle element that keeps its methods but for those it replaces.
 void rect_element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own) {
     element_class(t, table, name, own, &ElementSlot::rect, "rectangle", 0x0014C9A0);
-}
-
-// The RootObject's own methods in a part's table that the class does not replace.
-void root_slots(Table& t, uint32_t table, const char* name) {
-    t.given(table + 24, 0x0013C490, reading(std::string(name) + "'s RootObject +24, the readiness query: func_0013C490, the RootObject's"));
-    t.given(table + 28, 0x0013C4E0, reading(std::string(name) + "'s RootObject +28: func_0013C4E0, the RootObject's hidden-byte setter"));
-    t.given(table + 32, 0x0013C4F0, reading(std::string(name) + "'s RootObject +32, the draw gate: func_0013C4F0, the RootObject's"));
 }
 
 // The fade panel of the drum menu and the select: its FadeElement (a rectangle element) and its
@@ -909,9 +886,6 @@ void select_scene(Table& t) {
              "the select's ResourceHolder +16, the query the scene waits on (0: loaded): func_00320CF0, the "
              "sprite-sheet loader's build, 1 while a read of its list runs, as the title's loader's +16");
     t.given(0x004CB050 + 8, 0x00178090, "the select's ResourceHolder +8, the deletion with 1: func_00178090, its destructor");
-    t.chosen(0x004FFD20, 0,
-             "the select's looping scene's package (the word of an archive file index its set reads): 0, no package, "
-             "so the read does nothing and the scene loads empty (no Part gives the scene package's contents)");
 }
 
 // The random battle (the rotation's first state, which the title's time-out reaches): its task
@@ -1196,7 +1170,6 @@ void flow_files(Files& f) {
     f[k_title_music] = title_music();
     f[k_menu_music] = title_music(k_menu_music);      // the drum menu's stream
     f[k_select_music] = title_music(k_select_music);  // the character select's
-    f[k_select_sprites] = launcher_package();         // the character select's shared sprite resource
     f[k_backdrop_layout] = backdrop_layout();
     f[k_backdrop_textures] = resource_package({});
     f[k_backdrop_resident] = resource_package({});

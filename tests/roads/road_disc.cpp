@@ -79,6 +79,7 @@ Files archive() {
     f[k_package_file] = card_package();
     f[k_variant_select_file] = variant_select_package();
     flow_files(f);
+    select_files(f);
     return f;
 }
 
@@ -610,6 +611,7 @@ std::vector<DiscWord> build() {
     t.chosen(0x004FFCD8, 2, "the options page's row 1: load through the load flow");
     for (uint32_t a = 0x004FFD34; a <= 0x004FFDDC; a += 4) t.chosen(a, 4, "every exit of the card flows goes to the entry and exit flow");
     flow_words(t);
+    select_words(t);
     return t.w;
 }
 
