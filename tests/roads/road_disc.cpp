@@ -63,13 +63,14 @@ std::vector<uint8_t> variant_select_package() {
 
 // The archive: a package magic and an empty package, the whole-file loads of the subsystem
 // creation (files 1560 and 2225 + the variant's offset, the variant package holding the caption's
-// frame picture as its entry 0), the named file, the bank, the music, the card task's package and
-// the variant select's pictures.
+// frame picture as its entry 0), the named file, a file of no bytes, the bank, the music, the card
+// task's package and the variant select's pictures.
 Files archive() {
     Files f;
     f[1] = pattern(1, 2048);
     f[2] = pattern(2, 100);
     f[k_named_file] = pattern(k_named_file, 10000);
+    f[k_empty_file] = {};
     f[k_bank_file] = bank();
     f[k_boot_bank_file] = bank();
     f[k_music_file] = music().bytes();
@@ -643,6 +644,7 @@ std::vector<uint8_t> executable(const std::vector<Gap>& without, const std::vect
 }
 
 std::vector<uint8_t> file_bytes(uint32_t index) { return archive().at(index); }
+uint32_t last_file_index() { return archive().rbegin()->first; }
 
 fixtures::AdxFile music() {
     fixtures::AdxFile a;

@@ -63,14 +63,17 @@ inline constexpr uint32_t k_named_file = 3;        // asked for by name
 inline constexpr uint32_t k_bank_file = 5;         // the sound bank
 inline constexpr uint32_t k_music_file = 40;       // outside the files with a gain of their own
 inline constexpr uint32_t k_package_file = 12592;  // the memory-card task's package (European)
+inline constexpr uint32_t k_empty_file = 4;        // a file of no bytes
+inline constexpr uint32_t k_missing_file = 13208;  // an index past the archive's last file
 // The name the game module asks for, and where the executable holds it.
 inline constexpr const char* k_asked_name = "road\\file.bin";
 inline constexpr uint32_t k_asked_name_address = 0x00430100;
 // The save's title, as the icon descriptor carries it.
 inline constexpr const char* k_save_title = "ROAD SAVE";
 
-// The bytes of an archive file of the disc.
+// The bytes of an archive file of the disc, and the index of its last file.
 std::vector<uint8_t> file_bytes(uint32_t index);
+uint32_t last_file_index();
 // The music file, and its samples as the ADX block decode gives them.
 fixtures::AdxFile music();
 std::vector<int16_t> music_samples();
