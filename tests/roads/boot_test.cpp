@@ -111,14 +111,17 @@ protected:
         if (getenv("KVORAN_BOOT_KEEP")) printf("the boot's folder: %s\n", dir_.c_str());
     }
 
-    // The shot at `blanks` ends the run; the kill only bounds a run that hangs.
-    BootRun run(unsigned blanks, const std::string& more) {
+    // The shot at `blanks` ends the run, or the last of `redraws` shots after it, one a vertical
+    // blank; the kill only bounds a run that hangs. `env` adds to the run's settings.
+    BootRun run(unsigned blanks, const std::string& more, unsigned redraws = 0, const std::string& env = "") {
         const std::string out = dir_ + "/output.txt", frames = dir_ + "/frames.csv";
+        std::string shots = std::to_string(blanks);
+        for (unsigned k = 1; k < redraws; ++k) shots += "," + std::to_string(blanks + k);
         const std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ +
                                 "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy KVORAN_GPU_STATS=1 KVORAN_AUDIO_DUMP='" + dir_ +
                                 "/sound.wav' "
-                                "KVORAN_FRAME_LOG='" + frames + "' timeout -s KILL 120 '" KVORAN_PORT_BIN
-                                "' --trace --iso game.iso --shot " + std::to_string(blanks) + " " + more + " >'" + out +
+                                "KVORAN_FRAME_LOG='" + frames + "' " + env + " timeout -s KILL 120 '" KVORAN_PORT_BIN
+                                "' --trace --iso game.iso --shot " + shots + " " + more + " >'" + out +
                                 "' 2>&1";
         const int r = system(cmd.c_str());
         return {WIFEXITED(r) ? WEXITSTATUS(r) : -1, read(out), read(frames)};
@@ -156,8 +159,14 @@ void print_counts(const std::vector<Traced>& trace, const std::string& frames, u
            distinct.size(), blanks, trace.empty() ? 0u : trace.back().vblank, records);
 }
 
+// The GPU renderer's statistics line (the draws of the frame it draws) comes every fifty frames
+// it draws, and a loaded machine may let it draw fewer than that in the run: fifty shots at its
+// end each draw the last frame record once more, so that the line comes at least once, with the
+// frames the run closed last. Their pictures are kept small.
+constexpr unsigned k_redraws = 50;
+
 TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
-    const BootRun r = run(k_blanks, "");
+    const BootRun r = run(k_blanks, "", k_redraws, "KVORAN_SHOT_PRESENT=64x48");
     ASSERT_EQ(r.status, 0) << r.output;  // the shot ended the run: no fatal dump, no hang
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("the disc's archive"), std::string::npos) << r.output;  // nothing to tell the user
