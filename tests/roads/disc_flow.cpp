@@ -1161,6 +1161,13 @@ std::vector<Override> flow_menu_at_once() { return {{0x004FFC64, 0}}; }
 
 std::vector<Override> flow_versus_at_once() { return {{0x004FFC64, 1}}; }
 
+std::vector<Override> flow_battles_in_turn() {
+    std::vector<Override> with;
+    for (uint32_t k = 0; k < 3; ++k)
+        for (uint32_t table : {0x003DA560u, 0x003DA570u}) with.push_back({table + 4 * k, k_attract_states[0]});
+    return with;
+}
+
 std::vector<Override> flow_save_data_first() { return {{0x00418950 + 4 * 5, k_flow + k_save_data}}; }
 
 void flow_files(Files& f) {
