@@ -32,19 +32,6 @@ namespace {
 constexpr const char k_package_magic[] = "PKG";
 constexpr uint32_t k_boot_bank_file = 5660;  // the sound bank the flow's boot state loads (European)
 
-// A sound bank: a package of two entries, the bank's registration record (its word +8 the bytes
-// the driver is sent) and the bank's data block (word +8 its size, half-word +50 its id).
-std::vector<uint8_t> bank() {
-    std::vector<uint8_t> b = {'P', 'K', 'G', 0, 2, 0, 0x00, 0x80, 16, 0, 0, 0, 48, 0, 0, 0};
-    for (uint32_t i = 0; i < 32; ++i) b.push_back((uint8_t)(i == 8 ? 32 : i > 8 && i < 12 ? 0 : 0xA0 + i));
-    std::vector<uint8_t> block(1024);
-    for (uint32_t i = 0; i < block.size(); ++i) block[i] = (uint8_t)(i * 13);
-    block[8] = 0, block[9] = 4, block[10] = 0, block[11] = 0;
-    block[50] = 7, block[51] = 0;
-    b.insert(b.end(), block.begin(), block.end());
-    return b;
-}
-
 // The caption's messages: a message table whose every message is empty (the escape and the end
 // code), so that the text window ends each message at once without a glyph.
 constexpr uint32_t k_messages = 64;
@@ -82,13 +69,14 @@ Files archive() {
     f[1] = pattern(1, 2048);
     f[2] = pattern(2, 100);
     f[k_named_file] = pattern(k_named_file, 10000);
-    f[k_bank_file] = bank();
-    f[k_boot_bank_file] = bank();
+    f[k_bank_file] = sound_bank();
+    f[k_boot_bank_file] = sound_bank();
     f[k_music_file] = music().bytes();
     f[1560] = pattern(1560, 3000);
     f[2225] = resource_package({frame_picture()});
     f[k_package_file] = card_package();
     f[k_variant_select_file] = variant_select_package();
+    battle_files(f);
     return f;
 }
 
@@ -644,6 +632,7 @@ std::vector<DiscWord> build() {
     t.chosen(0x004FFCDC, 4, "the options page's row 0: save through the entry flow");
     t.chosen(0x004FFCD8, 2, "the options page's row 1: load through the load flow");
     for (uint32_t a = 0x004FFD34; a <= 0x004FFDDC; a += 4) t.chosen(a, 4, "every exit of the card flows goes to the entry and exit flow");
+    battle_words(t);
     return t.w;
 }
 

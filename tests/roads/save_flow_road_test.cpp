@@ -32,13 +32,14 @@
 // scheduler and the part placed and sized again by the labelled window's builder, which then sets
 // the frame's centred flag through the part's slot +104 (the frame part's centred-flag setter): the
 // part is centred across the screen and its nine cells laid out again over the whole screen width.
-// It stops in the builder's next step: the call of the widget's slot +144 with the record at
-// 0x4B2760 (set the extent, table 0x4DBC40). The widget classes' descriptions name the slot but
-// give no function for it, so the call reaches address 0 and the program ends in the fatal dump.
-// After it: the label, the corner icon, the caption's slots +188 and +172 (the labelled window's
-// table), then the first step of the entry and exit flow with its card requests, its windows and
-// its pads. The card flows themselves are the second road below, which starts where the flows
-// start.
+// The builder then hands the widget the record at 0x4B2760 through its slot +144 (the frame's
+// border, the part's cell size, as the battle's labelled windows read it: disc_battle.cpp), lays
+// out the label inside the margins and sets up the corner icon. The begin step then calls the
+// caption's slot +188 with the task's message (table 0x4DBB80), which no description gives a
+// function for: the call reaches address 0 and the program ends in the fatal dump. After it: the
+// caption's +172, then the first step of the entry and exit flow with its card requests, its
+// windows and its pads. The card flows themselves are the second road below, which starts where
+// the flows start.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -72,6 +73,7 @@ constexpr u32 k_row_0_mode = 0x004FFCDC;      // the page's mode word for its ro
 constexpr u32 k_package = 1208;               // the task's package member (an ArchiveFile first)
 constexpr u32 k_frame_part_table = 0x004D8FE0;
 constexpr u32 k_caption_widget_table = 0x004DBC40, k_widget_frame_part = 108;
+constexpr u32 k_caption_widget = 812;  // the labelled window's frame widget
 
 u32 allocate(GuestContext* ctx, u32 bytes) {
     const u32 at = call(ctx, func_00100670, k_site, bytes);
@@ -140,12 +142,12 @@ void tell_frame(u32 part) {
        f(centre + 168), f(centre + 172), f(centre + 180));
 }
 
-// At the stop the caption's widget is in $a0, its frame part at +108.
+// At the stop the caption is in $a0, its frame widget at +812 and the widget's frame part at +108.
 void tell_arrival_at_the_stop(const char* name, u32 value) {
     tell_arrival();
     if (g_ctx && std::string(name) == "a0" && value >= 0x00100000 && value < 0x01F00000 &&
-        ld<u32>(g_ctx, value + 56) == k_caption_widget_table)
-        tell_frame(ld<u32>(g_ctx, value + k_widget_frame_part));
+        ld<u32>(g_ctx, value + k_caption_widget + 56) == k_caption_widget_table)
+        tell_frame(ld<u32>(g_ctx, value + k_caption_widget + k_widget_frame_part));
 }
 
 void save(GuestContext* ctx) {
@@ -199,11 +201,10 @@ using SaveFlowRoad = road_machine::RoadTest;
 // The frame part is centred over the caption's place, its nine cells laid out across the whole
 // screen width (the centre cell is the picture's cell 4, one cell side in from the screen's left
 // edge less a cell and from the part's top), both of its elements are hidden, the builder has given
-// it opacity 1; then the widget's slot +144 is called with the record at 0x4B2760 and reaches
-// address 0.
-TEST_F(SaveFlowRoad, TheCaptionsFrameSpansTheScreenAndTheBuilderStopsAtTheWidgetsExtent) {
+// it opacity 1; then the begin step calls the caption's slot +188, which reaches address 0.
+TEST_F(SaveFlowRoad, TheCaptionsFrameSpansTheScreenAndTheBeginStepStopsAtTheCaptionsSlot188) {
     EXPECT_EXIT(run_save(), ::testing::ExitedWithCode(1),
-                package_then_stop(stop_from("func_002BB420") + "\n(.|\n)*.*a1=00000000004B2760.*\n",
+                package_then_stop(stop_from("func_002D99B0") + "\n",
                                   "(.|\n)*event: frame part at \\(16, 256\\) size 480 x 184, opacity 1, elements hidden 1 1; "
                                   "centre cell at \\(0, 264\\) size 512 x 168, texels 32 to 39\n"));
 }

@@ -1,0 +1,748 @@
+// The battle's part of the one disc: the class tables and data words that the battle's
+// construction, its steps and the random battle task read, and the archive files a battle loads.
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "tests/roads/disc_parts.h"
+
+namespace road_disc {
+
+// The stage's files: stage 0's layout file, its texture package and its resident package, at
+// archive indices the disc's preset row names.
+constexpr uint32_t k_stage_layout_file = 4000, k_stage_texture_file = 4001, k_stage_resident_file = 4002;
+
+
+void layout_screen_words(Table& t);
+
+// A holding class's RootObject part keeps the RootObject's own methods over its state word and its
+// hidden byte: +24 the readiness query, +28 the hidden-byte setter, +32 the query before drawing.
+void root_part(Table& t, uint32_t table, const char* holder) {
+    static std::deque<std::string> readings;  // stable: the table keeps pointers to them
+    readings.push_back(std::string(holder) + "'s RootObject part +24, the readiness query: func_0013C490, the RootObject's");
+    t.given(table + 24, 0x0013C490, readings.back().c_str());
+    readings.push_back(std::string(holder) + "'s RootObject part +28, the hidden-byte setter: func_0013C4E0, the RootObject's");
+    t.given(table + 28, 0x0013C4E0, readings.back().c_str());
+    readings.push_back(std::string(holder) + "'s RootObject part +32, the query before drawing: func_0013C4F0, the RootObject's");
+    t.given(table + 32, 0x0013C4F0, readings.back().c_str());
+}
+
+void battle_words(Table& t) {
+    layout_screen_words(t);
+    // ---- The random battle task (class 0x4DC0E0) ----
+    t.given(0x004DC0E0 + 68, 0x002BFFC0, "RandomBattleTask +68: func_002BFFC0, its per-frame step");
+    t.given(0x004DC0E0 + 44, 0x002C0910, "RandomBattleTask +44: func_002C0910, its destructor (the flow's deletion, flags 1)");
+    for (uint32_t slot : {56u, 64u, 72u, 76u})
+        t.chosen(0x004DC0E0 + slot, 0x002C0900,
+                 "RandomBattleTask's task slots (+56 child started, +64 and +76 end, +72 started): func_002C0900, the "
+                 "class's own method that does nothing (which slot holds it is not fixed)");
+
+    // ---- The BattleState (class 0x4DD3A0) ----
+    t.given(0x004DD3A0 + 68, 0x002F6010, "BattleState +68: func_002F6010, its per-frame update");
+    t.given(0x004DD3A0 + 44, 0x001F0A30, "BattleState +44: func_001F0A30, its destructor (its creators' release, flags 1)");
+    t.given(0x004DD3A0 + 80, 0x001F0DD0,
+            "BattleState +80, set the step (the flag bytes +64/+65 cleared, the step stored, phase 0): func_001F0DD0, "
+            "the second intermediate class's set-step");
+    t.given(0x004DD3A0 + 84, 0x001F0D40, "BattleState +84, set the phase (u16 +60): func_001F0D40, the first intermediate class's");
+    for (uint32_t slot : {56u, 64u, 72u, 76u})
+        t.chosen(0x004DD3A0 + slot, 0x002F9BD0,
+                 "BattleState's task slots (+56 child started, +64 and +76 end, +72 started): func_002F9BD0, an empty "
+                 "method of the battle's own (which slot holds it is not fixed)");
+    // The step table: each step's entry of the per-frame update.
+    const uint32_t steps[8] = {0x9C, 0xCC, 0xDC, 0xBC, 0xAC, 0x23C, 0x24C, 0x25C};
+    for (uint32_t s = 0; s < 8; ++s)
+        t.given(0x004B72E0 + 4 * s, 0x002F6010 + steps[s],
+                "the battle's step table: step s to its entry of the per-frame update (0 set-up, 1 teardown, 2 fade to "
+                "black, 3 between fights, 4 fight, 5 requested event, 6 clash event, 7 main update)");
+
+    // ---- The quad sprite element (class 0x4C9030): the slots the element base and its callers name,
+    // each holding the quad's own method of that role, as the sprite element's table holds the
+    // sprite's.
+    const struct { uint32_t slot, function; const char* role; } quad_slots[] = {
+        {8, 0x0014D830, "deleting destructor"},
+        {12, 0x0014D3A0, "the once-only call, which the attach makes first"},
+        {16, 0x0014D300, "draw"},
+        {20, 0x0014D760, "the reset, which owners call right after construction"},
+        {24, 0x0014D220, "detach from the layer (the destructors' first call)"},
+        {28, 0x0014D2B0, "attach to a layer"},
+        {32, 0x0014D220, "the removal request's first call, the detach from the layer"},
+        {36, 0x0014D3E0, "draw update, after a change of position, size or colour"},
+        {40, 0x0014D180, "show in the current scene"},
+        {44, 0x0014D120, "removal request"},
+        {112, 0x0014D1E0, "show in a given layer"},
+    };
+    static std::deque<std::string> quad_readings;
+    for (const auto& q : quad_slots) {
+        quad_readings.push_back("quad sprite element +" + std::to_string(q.slot) + ": " + q.role);
+        t.given(0x004C9030 + q.slot, q.function, quad_readings.back().c_str());
+    }
+
+    // ---- The frame sprite (class 0x4C9AE0, a sprite element), the text overlay's and the fade's picture ----
+    t.chosen(0x004C9AE0 + 144, 0x0015E7F0,
+             "FrameSprite +144, which its creator calls with 1: func_0015E7F0, the frame sprite's screen set-up (sprite, "
+             "pixel format; 1 is PSMCT24), the one method of the class that takes a format (no Part gives the slot)");
+    t.chosen(0x004C9AE0 + 148, 0x0015E790,
+             "FrameSprite +148, which the screen set-up calls with four floats: func_0015E790, the frame sprite's float "
+             "rectangle (no Part gives the slot)");
+    t.given(0x004C9AE0 + 16, 0x0015E690,
+            "FrameSprite +16, the hand-over to a draw list the screen effect makes: func_0015E690, the frame sprite's own "
+            "draw");
+    t.given(0x004C9AE0 + 8, 0x0015DF00, "FrameSprite +8, the deleting destructor: func_0015DF00");
+    t.given(0x004C9AE0 + 24, 0x0014DBD0,
+            "FrameSprite +24, which its destructor calls: func_0014DBD0, the sprite element's detach from the layer, which "
+            "the frame sprite keeps");
+    t.given(0x004C9AE0 + 36, 0x0014DDB0,
+            "FrameSprite +36, the draw update after a change: func_0014DDB0, the sprite element's, which the frame "
+            "sprite keeps");
+
+    t.chosen(0x004C99B0 + 28, 0x0015D680,
+             "ScreenEffect +28, which the sprite's creator and the flash set-up call with the address of a colour: "
+             "func_0015D680, the effect's colour set (effect, colour), the class's one method of those arguments (no "
+             "Part gives the slot)");
+
+    // The battle's fade layer (ScreenFadeHolder, 0x4CA8E0) and text overlay (ScreenEffect,
+    // 0x4C99B0): the display attachment calls +16 with a view (attach), the teardown's detach-all
+    // +24 (the fade) and +20 (the overlay).
+    t.given(0x004CA8E0 + 16, 0x00172B40,
+            "ScreenFadeHolder +16, which the battle's display attachment calls with the scene part: func_00172B40, the "
+            "holder's attach (holder, view)");
+    t.given(0x004CA8E0 + 24, 0x00172A80,
+            "ScreenFadeHolder +24, which the battle's detach of its components calls: func_00172A80, the holder's "
+            "detach (holder, view)");
+    t.given(0x004CA8E0 + 32, 0x00172810,
+            "ScreenFadeHolder +32, the ready test of the battle's components: func_00172810, 1 when the holder's list is "
+            "detached or was never attached");
+    t.given(0x004CA8E0 + 8, 0x00172860, "ScreenFadeHolder +8, the deleting destructor: func_00172860");
+    t.chosen(0x004CA8E0 + 12, 0x00172CA0,
+             "ScreenFadeHolder +12, which its destructor calls first: func_00172CA0, the holder's reset (the element "
+             "detached, the set-up byte cleared; no Part gives the slot)");
+    t.given(0x004C99B0 + 16, 0x0015DD30,
+            "ScreenEffect +16, which the display attachment calls with 0: func_0015DD30, the effect's attach (parent 0 is "
+            "the system's node)");
+    t.given(0x004C99B0 + 20, 0x0015DC60,
+            "ScreenEffect +20, which the battle's detach of its components calls with 0: func_0015DC60, the effect's "
+            "detach");
+    // Their model nodes (render nodes): the update from the parent, the draw the view's draw step
+    // makes, the release of bound items.
+    for (uint32_t node : {0x004C9A40u, 0x004CA98Cu}) {
+        t.given(node + 16, 0x002B7860,
+                "the overlay's and the fade layer's model node +16, the update from the parent: func_002B7860, the render "
+                "node's transform update, which the model node keeps");
+        t.given(node + 28, 0x002B7A50,
+                "the overlay's and the fade layer's model node +28, the release of bound items: func_002B7A50, the render "
+                "node's");
+    }
+    for (uint32_t node : {0x004C9A40u, 0x004CA98Cu})
+        t.given(node + 12, 0x002A1DD0,
+                "the overlay's and the fade layer's model node +12, the preparation before a sorted draw (the draw "
+                "matrix): func_002A1DD0, the node's view depth, the sort key the bucket draw compares");
+    t.given(0x004C9A40 + 20, 0x0015F250,
+            "ScreenEffect's model node +20, the draw the view's draw step makes (list, matrix): func_0015F250, to the "
+            "effect's per-frame step");
+    t.given(0x004CA98C + 20, 0x00172A40,
+            "ScreenFadeHolder's model node +20, the draw: func_00172A40, the holder's (the fade's element drawn while its "
+            "list is shown)");
+    root_part(t, 0x004C99D4, "ScreenEffect (the battle's text overlay)");
+    root_part(t, 0x004C90A4, "quad sprite element");
+    root_part(t, 0x004C8D00, "IconSprite (the labelled window's corner icon)");
+    root_part(t, 0x004C9B7C, "FrameSprite");
+    root_part(t, 0x004DBD00, "LabelledWindow");
+    root_part(t, 0x004CA920, "ScreenFadeHolder (the battle's fade layer)");
+
+    // ---- The battle's and the fighters' sound banks (BattleSoundBank, a TrackedSoundBank) ----
+    t.given(0x004DD0B0 + 12, 0x001EEE30,
+            "BattleSoundBank +12, which the battle and the fighters call with a voice count: func_001EEE30, the tracked "
+            "bank's count initialiser (voice slots, the tracked entries, its task started)");
+    t.given(0x004DD0C4 + 68, 0x001EEF60,
+            "BattleSoundBank's Task part +68, its step: func_001EEF60 (-76), the tracked bank's per-frame step");
+    for (uint32_t slot : {56u, 64u, 72u, 76u})
+        t.chosen(0x004DD0C4 + slot, 0x001EEF70,
+                 "BattleSoundBank's Task part's task slots: func_001EEF70 (-76), the tracked bank's Task method that does "
+                 "nothing (which slot holds it is not fixed)");
+
+    // ---- The battle camera (class 0x4DD5F0) and its framing camera behaviour (class 0x4DD610) ----
+    t.chosen(0x004DD610 + 12, 0x003030C0,
+             "FramingCamera +12, the init the battle camera's initialisation calls before the reset: func_003030C0, the "
+             "tracker's clear (both fighters forgotten), which leaves the tracks empty until the fighters are attached, "
+             "as the reset's test for 0 needs (no Part gives the slot)");
+    t.given(0x004DD610 + 16, 0x00302FE0, "FramingCamera +16, the reset: func_00302FE0");
+    t.given(0x004DD610 + 20, 0x003018B0, "FramingCamera +20, the view (result, behaviour, time step): func_003018B0");
+
+    // ---- The battle message task (class 0x4DFFA0), the fight call ----
+    t.given(0x004DFFA0 + 68, 0x0035B7B0, "BattleMessageTask +68, the task's step: func_0035B7B0, its per-frame method");
+    t.given(0x004DFFA0 + 44, 0x0035C310, "BattleMessageTask +44, the deletion: func_0035C310, its destructor");
+    t.chosen(0x004DFFA0 + 72, 0x0035C270,
+             "BattleMessageTask +72, which the add under the battle calls (the task started): func_0035C270, its set-up, "
+             "which must have run before the first message starts (which slot holds it is not fixed)");
+    t.chosen(0x004DFFA0 + 76, 0x0035C1D0,
+             "BattleMessageTask +76, the end's first call, which its destructor also makes: func_0035C1D0, its release "
+             "(which slot holds it is not fixed)");
+    for (uint32_t slot : {56u, 64u})
+        t.chosen(0x004DFFA0 + slot, 0x00139830,
+                 "BattleMessageTask's +56 (child started) and +64 (end, second call): the task base's method that "
+                 "returns at once");
+
+    // ---- The labelled window's frame widget (0x4DBC40) and its frame part (0x4D8FE0): the extent ----
+    // The builder hands the widget the record at 0x4B2760, (16.0, 16.0), through slot +144, and
+    // reads the margins through slot +148; the frame's nine-slice border is the part's cell size
+    // (+24/+28), which the part's slots +28 (set from two floats) and +32 (the pair's address) hold.
+    t.chosen(0x004DBC40 + 144, 0x002286A0,
+             "the labelled window's widget +144, the extent set from a record (the builder's 0x4B2760, 16 x 16): "
+             "func_002286A0, the forwarder to the active part's +28 that passes the record on (the widget's forwarders "
+             "have no direct callers; no Part gives the slot)");
+    t.chosen(0x004DBC40 + 148, 0x00228640,
+             "the labelled window's widget +148, the address of the margin pair: func_00228640, the forwarder to the "
+             "active part's +32 (the part's cell size, the frame's border; no Part gives the slot)");
+    t.given(0x004DBC40 + 68, 0x002BBB20,
+            "the labelled window's widget +68, the task's per-frame step: func_002BBB20 (-812), the labelled window's "
+            "frame update");
+    t.chosen(0x004DBC40 + 156, 0x002285A0,
+             "the labelled window's widget +156, the fade level read back (the float its +152 set): func_002285A0, the "
+             "forwarder to the active part's +40, the opacity (the copy func_0022A750 is alike; which holds the slot is not "
+             "fixed)");
+    t.chosen(0x004D8FE0 + 28, 0x0022A860,
+             "the frame part +28, the cell size set from two floats (+24/+28): a header accessor of that kind; the copies "
+             "are alike, which stage's table holds which is not fixed (the group of the part's +16 and +24)");
+    t.chosen(0x004D8FE0 + 32, 0x0022A8A0,
+             "the frame part +32, the address of the cell size pair (+24): a header accessor that returns its object + "
+             "24, as the part's +28");
+
+    // The labelled window's own table (at +768 of the window, the text window's slots): the clash
+    // event's panel and the sprite handles call +164 with a hidden flag, +172 with a scene part and
+    // +176 to leave the draw lists; the text window has a method of each kind (its hide flag, its
+    // show, its draw request) and the labelled window its version of each (no Part gives the slots).
+    t.chosen(0x004DBB80 + 164, 0x002BB160,
+             "the labelled window +164, the hide flag its owners pass (1 hides): func_002BB160, the window's version of "
+             "the text window's hide flag (the label, then the active part's +100)");
+    t.chosen(0x004DBB80 + 172, 0x002BB2D0,
+             "the labelled window +172, attach to a scene part: func_002BB2D0, the window's version of the text window's "
+             "show (label and active part to the scene, the icon to the current scene)");
+    t.chosen(0x004DBB80 + 176, 0x002BB220,
+             "the labelled window +176, the request to leave the draw lists: func_002BB220, the window's draw request "
+             "(the text window's func_001434C0, the part's +92, the icon's +44)");
+
+    // ---- The clash event's start: its two variant tables of case entries ----
+    for (uint32_t v = 0; v < 7; ++v) {
+        t.chosen(0x004A8790 + 4 * v, 0x001C4420 + (v < 5 ? 0xF0 + 8 * v : 0x114u),
+                 "the clash event start's first variant table (entry 4's resource): variant v to the v-th of its case "
+                 "entries in address order, the last two variants to none (the entries are fixed, not which variant "
+                 "has which)");
+        t.chosen(0x004A8770 + 4 * v, 0x001C4420 + (v < 5 ? 0x154 + 8 * v : 0x178u),
+                 "the clash event start's second variant table (entry 1's resource): as the first");
+    }
+
+    // ---- The interlude task (class 0x4DCD20, a SteppedTask), which the battle's set-up starts ----
+    t.given(0x004DCD20 + 80, 0x001F0D10, "the interlude task +80, set the step (then +84 with 0): func_001F0D10, the SteppedTask's set-step");
+    t.given(0x004DCD20 + 84, 0x001F0D40, "the interlude task +84, set the sub-step (u16 +60): func_001F0D40, the SteppedTask's");
+
+    // The interlude's two displays (their slots as the displays' class description lists them).
+    const struct { uint32_t slot, picture, gauge; const char* role; } interlude_slots[] = {
+        {8, 0x002E08E0, 0x002E15F0, "deleting destructor"},
+        {12, 0x002E1A80, 0x002E1240, "attach to a scene part"},
+        {16, 0x002E19F0, 0x002E1190, "detach"},
+        {20, 0x002E1920, 0x002E10A0, "idle query"},
+        {28, 0x002E06A0, 0x002E1310, "element count"},
+        {36, 0x002E0690, 0x002E1090, "begin the fade-out"},
+    };
+    static std::deque<std::string> interlude_readings;
+    for (const auto& s : interlude_slots) {
+        interlude_readings.push_back("InterludePicture +" + std::to_string(s.slot) + ", " + s.role);
+        t.given(0x004DCD80 + s.slot, s.picture, interlude_readings.back().c_str());
+        interlude_readings.push_back("InterludeGauge +" + std::to_string(s.slot) + ", " + s.role);
+        t.given(0x004DCDB0 + s.slot, s.gauge, interlude_readings.back().c_str());
+    }
+
+    // ---- The labelled window's corner icon (IconSprite, class 0x4C8C70, a sprite element) ----
+    t.given(0x004C8C70 + 8, 0x00145680, "IconSprite +8, the deleting destructor: func_00145680");
+    t.given(0x004C8C70 + 36, 0x0014DDB0, "IconSprite +36, the draw update: func_0014DDB0, the sprite element's, which the icon keeps");
+    t.given(0x004C8C70 + 44, 0x00145310,
+            "IconSprite +44, which the window's draw request calls: func_00145310, the icon's draw request (the element's "
+            "+44 request, func_0014DAD0)");
+    t.given(0x004C8C70 + 112, 0x00145270,
+            "IconSprite +112, attach to a scene part: func_00145270, the icon's element show (the element's +112, "
+            "func_0014DB90, show in a given layer)");
+    t.given(0x004C8C70 + 140, 0x001452C0, "IconSprite +140, the ready query: func_001452C0, the icon's readiness");
+    t.chosen(0x004C8C70 + 136, 0x00145290,
+             "IconSprite +136, the query before the window's draw request: func_00145290, the icon's other query (1 while "
+             "queued for drawing), by elimination (no Part gives the slot)");
+
+    // ---- The battle's stage (BattleStage, class 0x4DA1D0, over the shadow stage and the cell
+    // layout): the layout's task methods, the stage's own overrides at the slots the battle calls.
+    t.given(0x004DA1D0 + 68, 0x00165F10,
+            "BattleStage +68, the task's per-frame method: func_00165F10, the cell layout's build driver");
+    t.given(0x004DA1D0 + 156, 0x00164EB0,
+            "BattleStage +156, which answers 0 once the package is ready (the starters call it too): func_00164EB0, 0 "
+            "when the layout's task state is 0 or 4");
+    t.given(0x004DA1D0 + 164, 0x0023CA80,
+            "BattleStage +164, the ready query: func_0023CA80, the stage's forward to the shadow stage's ready query");
+    t.given(0x004DA1D0 + 168, 0x0023CA40,
+            "BattleStage +168, the attach to the two draw groups: func_0023CA40, the stage's forward to the shadow "
+            "stage's walk over the layout's attach");
+    t.given(0x004DA1D0 + 176, 0x0023CA60,
+            "BattleStage +176, the detach from the two draw groups: func_0023CA60, the stage's forward to the shadow "
+            "stage's walk over the layout's detach");
+    t.given(0x004DA1D0 + 188, 0x00167980,
+            "BattleStage +188, set the shade (the address of an RGBA vector): func_00167980, the layout's colour and "
+            "opacity to every member");
+    t.given(0x004DA1D0 + 192, 0x0023DF10, "BattleStage +192, the per-frame step ($f12 the frame step): func_0023DF10");
+    t.given(0x004DA1D0 + 204, 0x0023C960,
+            "BattleStage +204, called before the parts' step: func_0023C960, the node reset, the stage's one remaining "
+            "method without arguments (by elimination)");
+    t.given(0x004DA220 + 16, 0x002A1CF0,
+            "BattleStage's Node part +16, the update from the parent: func_002A1CF0, the plain node's update (the "
+            "layout's node is a plain Node)");
+    t.given(0x004CA3C4 + 16, 0x002A1CF0,
+            "LayoutCell's Node part +16, the update from the parent: func_002A1CF0, the plain node's update");
+    // Stage 0's row of the layout preset table: a layout file, a texture package and a resident
+    // package; no element packages, models or collision data.
+    t.chosen(0x0048FF10 + 32, k_stage_layout_file, "layout preset 0 (stage 0) +32, its layout file (disc data)");
+    t.chosen(0x0048FF10 + 36, k_stage_texture_file, "layout preset 0 +36, its texture package");
+    t.chosen(0x0048FF10 + 40, k_stage_resident_file, "layout preset 0 +40, its resident package");
+    // The layout's PackageSource (class 0x4CA4F0, a ResourcePackage): the archive file's slots it
+    // keeps, its own destructor and its own poll.
+    t.given(0x004CA4F0 + 8, 0x001691F0, "PackageSource +8, the deleting destructor: func_001691F0");
+    t.given(0x004CA4F0 + 12, 0x00157510, "PackageSource +12, the open by index: func_00157510, the resource package's, which it keeps");
+    t.given(0x004CA4F0 + 20, 0x001572D0, "PackageSource +20, the read start: func_001572D0, the archive file's");
+    t.given(0x004CA4F0 + 24, 0x0016C500, "PackageSource +24, the poll the cells make: func_0016C500, the source's own poll");
+    t.given(0x004CA4F0 + 32, 0x001570E0, "PackageSource +32, the size in bytes: func_001570E0, the archive file's");
+    // The layout's cells (LayoutCell, class 0x4CA3A0).
+    t.given(0x004CA3A0 + 196, 0x0016C420, "LayoutCell +196, the set-source call (source, entry index, content state): func_0016C420");
+    t.given(0x004CA3A0 + 100, 0x0016C280, "LayoutCell +100, the build from a loaded entry: func_0016C280");
+    t.given(0x004CA3A0 + 200, 0x00161440,
+            "LayoutCell +200, which the layout's attach calls with the two scene parts and the layout's node: "
+            "func_00161440, the cell's attach under a node (its groups given the parts)");
+    t.given(0x004CA3A0 + 204, 0x00161350,
+            "LayoutCell +204, which the layout's detach calls with the two scene parts: func_00161350, the cell's detach");
+    t.given(0x004CA3A0 + 92, 0x00167C10, "LayoutCell +92, which the layout's colour broadcast calls: func_00167C10, the cell's colour");
+    t.chosen(0x004CA3A0 + 96, 0x00160F00,
+             "LayoutCell +96, which the colour broadcast calls with the address of the alpha: func_00160F00, the cell's "
+             "forward of that address to its element groups (no Part gives the slot)");
+    t.chosen(0x004CA3A0 + 28, 0x001612D0,
+             "LayoutCell +28, which the layout's visibility setter calls with the value: func_001612D0, the cell's "
+             "visibility to its groups (no Part gives the slot)");
+    t.given(0x004CA3A0 + 24, 0x00161100,
+            "LayoutCell +24, the layout's ready query of each cell: func_00161100, the cell's readiness (its draw entry "
+            "idle or retired and its groups too), as the RootObject's +24");
+    // The kind objects' case table: every preset makes an inert kind (the roads build stage 0 only;
+    // which preset reaches which case is not fixed), class 0x4DD970.
+    for (uint32_t i = 0; i < 29; ++i)
+        t.chosen(0x004945B0 + 4 * i, 0x001697B0 + 0x138,
+                 "the layout kind factory's case table: every preset to the case of the inert kind 0x4DD970 (which preset "
+                 "reaches which case is not fixed; the roads build stage 0 only)");
+    // The inert kind: its destructor, three empty operations of its own, and PackageObject's for
+    // the other slots (the ready query answers 1).
+    t.given(0x004DD970 + 8, 0x00305CC0, "inert package object 0x4DD970 +8, the deleting destructor: func_00305CC0");
+    t.given(0x004DD970 + 36, 0x00168890,
+            "inert package object 0x4DD970 +36, the ready query: func_00168890, the PackageObject's method that answers 1");
+    const uint32_t kind_empty[3][2] = {{12, 0x003054A0}, {24, 0x003054B0}, {28, 0x003054C0}};
+    for (const auto& e : kind_empty)
+        t.chosen(0x004DD970 + e[0], e[1],
+                 "inert package object 0x4DD970's attach (+12), apply (+24) and detach (+28): its three empty operations "
+                 "in address order (which slots they fill is not fixed)");
+    for (uint32_t slot : {16u, 20u, 32u})
+        t.chosen(0x004DD970 + slot, 0x00167EF0,
+                 "inert package object 0x4DD970's release (+16), service call (+20) and hold (+32): an empty method of "
+                 "the package objects' base (the PackageObject's own are not given)");
+    for (uint32_t slot : {56u, 64u, 72u, 76u})
+        t.chosen(0x004DA1D0 + slot, 0x00167EF0,
+                 "BattleStage's task slots: func_00167EF0, an empty method of the layout's, which the vtables reach (which "
+                 "slot holds it is not fixed)");
+
+    // ---- The shadow projectors' draw passes (CellDrawPass, class 0x4D9EA0, view part 0x4D9EB0) ----
+    t.given(0x004D9EA0 + 44, 0x002A0E50, "CellDrawPass +44, the projection parameters: func_002A0E50, the engine view's camera set-up (the LayoutView's)");
+    t.given(0x004D9EA0 + 52, 0x0023B270,
+            "CellDrawPass +52, the projection recomputed after the field of view or the viewport changes: func_0023B270, "
+            "the draw pass's projection set-up");
+    t.chosen(0x004D9EA0 + 40, 0x00139830,
+             "CellDrawPass +40, the camera's draw start: the same reading as the layout views' (the method that returns at "
+             "once)");
+    t.given(0x004D9EA0 + 56, 0x00239510,
+            "CellDrawPass +56, which the shadow projector calls with a rectangle and its capture record: func_00239510, "
+            "the cell draw pass's set-up (pass, rectangle, capture target)");
+    t.chosen(0x004D9EA0 + 60, 0x002386A0,
+             "CellDrawPass +60, the operation each destructor level calls first: func_002386A0, the cell draw pass's "
+             "reset, which releases what its set-up made (no Part gives the slot)");
+    t.chosen(0x004D9EA0 + 64, 0x0023B250,
+             "CellDrawPass +64, which the stage's attach walk calls on each projector's pass: func_0023B250, the draw "
+             "pass's enable switch (no Part gives the slot)");
+    t.chosen(0x004D9EA0 + 68, 0x00239BC0,
+             "CellDrawPass +68, which the stage's detach walk and the projector's release call: func_00239BC0, the cell "
+             "draw pass's stop (its cells taken off, the view disabled; no Part gives the slot)");
+    t.chosen(0x004D9EA0 + 76, 0x00239120,
+             "CellDrawPass +76, which the attach walk calls with a count: func_00239120, the chain of n levels, the one "
+             "method of the class taking a count (no Part gives the slot)");
+    t.chosen(0x004D9EA0 + 72, 0x00239330,
+             "CellDrawPass +72, which the chain calls first and three forwarders call on: func_00239330, the default "
+             "layout (every cell back over cell 1), the class's other method without arguments (no Part gives the slot)");
+    t.given(0x004D9EB0 + 8, 0x0023BA50, "CellDrawPass's view part +8: func_0023BA50 (-192), the cell draw pass's destructor");
+    t.given(0x004D9EB0 + 12, 0x0023BA40, "CellDrawPass's view part +12, the issue: func_0023BA40 (-192), the cell draw pass's frame draw");
+    t.given(0x004D9EB0 + 16, 0x002A0880, "CellDrawPass's view part +16, called before the view is opened: func_002A0880, the draw target's create");
+    t.given(0x004D9EB0 + 20, 0x002A0830, "CellDrawPass's view part +20: func_002A0830, the draw target's release");
+
+    t.chosen(0x004DAA60 + 12, 0x00139830,
+             "the engine's flat sprite packet +12, the change notification the draw pass's screen item makes after its "
+             "setters: the task base's method that returns at once, as the TestStatePacket's (no function is fixed for "
+             "the slot)");
+
+    // The draw passes' cells' render-target parts: their TEST packets' owner notification, which
+    // the test preset calls while the part is built.
+    t.given(0x004DA0E4 + 12, 0x0023B8A0,
+            "RenderTargetTestState's TEST packet part +12, the owner notification: func_0023B8A0 (-224), the render-target "
+            "part's empty method");
+    t.chosen(0x004C98B0 + 12, 0x00139830,
+             "the RenderTargetTestState's second TEST packet (class 0x4C98B0) +12, the change notification: the method that "
+             "returns at once, as the TestStatePacket's");
+
+    // The cell draw pass's cells: TargetFrameSprite (0x4D9F70, over the keyframed frame sprite and
+    // the textured strip element) and TargetQuad (0x4DA030, over the colour strip element), with
+    // the strip classes' methods at the element slots the draw pass calls.
+    const struct { uint32_t slot, sprite, quad; const char* role; } cell_slots[] = {
+        {8, 0x0023A240, 0x0023AAA0, "deleting destructor"},
+        {12, 0x0014BE20, 0x0014B3D0, "the once-only call, which the attach makes first (the strip element's)"},
+        {16, 0x00239FB0, 0x0023A870, "draw (the cell's own, inside its render-target state)"},
+        {24, 0x0023A1A0, 0x0023AA60, "the release each destructor calls first"},
+        {28, 0x0014BD40, 0x0014B310, "attach to a layer (the strip element's)"},
+        {32, 0x0014BCB0, 0x0014B280, "the removal request's first call, the detach from the layer (the strip element's)"},
+        {40, 0x0014BC10, 0x0014B1E0, "show in the current scene (the strip element's)"},
+        {44, 0x0014BBB0, 0x0014B180, "removal request, which the stop and the default layout make (the strip element's)"},
+        {48, 0x0014BC70, 0x0014B240, "show in a given layer, which the spawn and the chain make with the overlay element"},
+    };
+    static std::deque<std::string> cell_readings;
+    for (const auto& c : cell_slots) {
+        cell_readings.push_back("TargetFrameSprite +" + std::to_string(c.slot) + ": " + c.role);
+        t.given(0x004D9F70 + c.slot, c.sprite, cell_readings.back().c_str());
+        cell_readings.push_back("TargetQuad +" + std::to_string(c.slot) + ": " + c.role);
+        t.given(0x004DA030 + c.slot, c.quad, cell_readings.back().c_str());
+    }
+    t.chosen(0x004D9F70 + 20, 0x0023A1F0,
+             "TargetFrameSprite +20, which the draw pass's set-up calls first: func_0023A1F0, the cell's screen set-up "
+             "(its four vertices, the pair's textures, the flip byte), which the texture rectangle step after it needs "
+             "(no Part gives the slot)");
+    t.chosen(0x004DA030 + 20, 0x0023AA80,
+             "TargetQuad +20, which the draw pass's set-up calls first: func_0023AA80, the quad's storage for its four "
+             "corners, which the placement after it writes (no Part gives the slot)");
+    t.given(0x004D9F70 + 36, 0x0014BE80,
+            "TargetFrameSprite +36, called after its corners or texture coordinates change: func_0014BE80, the textured "
+            "strip element's vertex update");
+    t.given(0x004DA030 + 36, 0x0014B430,
+            "TargetQuad +36, called after its corners change: func_0014B430, the colour strip element's vertex update");
+    t.chosen(0x004D9F70 + 84, 0x0015E4A0,
+             "TargetFrameSprite +84, which the keyframed frame sprite's screen set-up calls with its screen rectangle: "
+             "func_0015E4A0, the float rectangle (two corners; no Part gives the slot)");
+
+    t.chosen(0x004D9FE0 + 12, 0x00139830,
+             "TargetFrameSprite's TEST packet part +12, the change notification its test preset makes: the method that "
+             "returns at once, as the TestStatePacket's");
+    t.chosen(0x004DA078 + 12, 0x00139830,
+             "TargetQuad's TEST packet part +12, the change notification its test preset makes: as the sprite's");
+
+    // The cell draw pass's outline (OutlineBatch, 0x4D9F00, its test part 0x4D9F14).
+    t.given(0x004D9F00 + 8, 0x00238830, "OutlineBatch +8, the deleting destructor: func_00238830");
+    t.given(0x004D9F00 + 16, 0x00238600, "OutlineBatch +16, the send: func_00238600");
+    t.given(0x004D9F00 + 44, 0x00238930, "OutlineBatch +44, the release: func_00238930");
+    t.given(0x004D9F00 + 48, 0x002399C0, "OutlineBatch +48, the build (the rectangle): func_002399C0");
+    t.chosen(0x004D9F00 + 12, 0x00139830,
+             "OutlineBatch +12, which the blend preset calls after it changed the blend part: the method that returns at "
+             "once, as the BlendStatePacket's change notification");
+    t.given(0x004D9F14 + 8, 0x0023BA30, "OutlineBatch's test part +8: func_0023BA30 (-96), the OutlineBatch destructor");
+    t.given(0x004D9F14 + 16, 0x0023BA20, "OutlineBatch's test part +16: func_0023BA20 (-96), the OutlineBatch send");
+    t.chosen(0x004D9F14 + 12, 0x00139830,
+             "OutlineBatch's test part +12, the change notification the test preset makes: as the TestStatePacket's");
+
+    // The cell draw pass's overlay element, an ElementLayer (own table 0x4C8E10): the pass's frame
+    // draw calls +28 with its target list, its stop +20, its reset and the layer's destructor +12.
+    t.chosen(0x004C8E10 + 28, 0x0014AB50,
+             "ElementLayer +28, which the draw pass's frame draw calls with the target list: func_0014AB50, the layer's "
+             "draw (layer, draw argument), the one method of the class of those arguments (no Part gives the slot)");
+    t.chosen(0x004C8E10 + 20, 0x0014AE30,
+             "ElementLayer +20, which the draw pass's stop calls: func_0014AE30, the layer's clear (no Part gives the slot)");
+    t.chosen(0x004C8E10 + 12, 0x0014AD30,
+             "ElementLayer +12, which the layer's destructor and the draw pass's reset call first: func_0014AD30, one of "
+             "the layer's empty methods (no Part fixes what the slot does)");
+
+    // The engine's strip packets (TexturedStripPacket 0x4DA960, ColouredStripPacket 0x4DA9A0): the
+    // slots their owners call, +16 the write, +48 set PRIM bits, +52 clear them, +56 set the
+    // primitive type.
+    const struct { uint32_t slot, textured, coloured; const char* role; } strip_slots[] = {
+        {8, 0x002A5ED0, 0x002A6450, "deleting destructor"},
+        {16, 0x002A5B10, 0x002A61A0, "the packet write with the frame's draw packet"},
+        {48, 0x002A5E60, 0x002A6420, "set PRIM bits (the elements' pending bits, the batches' 64)"},
+        {52, 0x002A5E00, 0x002A6400, "clear PRIM bits"},
+        {56, 0x002A5D80, 0x002A63D0, "set the primitive type"},
+    };
+    static std::deque<std::string> strip_readings;
+    for (const auto& k : strip_slots) {
+        strip_readings.push_back("TexturedStripPacket +" + std::to_string(k.slot) + ": " + k.role);
+        t.given(0x004DA960 + k.slot, k.textured, strip_readings.back().c_str());
+        if (k.slot == 16) continue;  // the coloured strip's send stands with the engine's packets
+        strip_readings.push_back("ColouredStripPacket +" + std::to_string(k.slot) + ": " + k.role);
+        t.given(0x004DA9A0 + k.slot, k.coloured, strip_readings.back().c_str());
+    }
+
+    t.chosen(0x00414600, 0,
+             "the per-variant file offsets of the resources that have one: variant 0 (the roads' variant) adds none "
+             "(disc data)");
+    // ---- The battle's opening scripts (DuelScriptTask, 0x4CDD80) and their package set (0x4CDDD0) ----
+    t.given(0x004CDD80 + 68, 0x001CB8C0, "DuelScriptTask +68, the task's step: func_001CB8C0");
+    t.given(0x004CDD80 + 44, 0x001CB660, "DuelScriptTask +44, the deletion the battle makes once it ended: func_001CB660");
+    for (uint32_t slot : {56u, 64u, 72u, 76u})
+        t.chosen(0x004CDD80 + slot, 0x001CB650,
+                 "DuelScriptTask's task slots: func_001CB650, the empty method of its object file (its place in the "
+                 "tables is not fixed)");
+    t.given(0x004CDDD0 + 8, 0x001CB7A0, "ScriptPackageSet +8, destroy: func_001CB7A0");
+    t.given(0x004CDDD0 + 12, 0x001CC0B0, "ScriptPackageSet +12, release: func_001CC0B0");
+    t.given(0x004CDDD0 + 16, 0x001CBFD0, "ScriptPackageSet +16, poll: func_001CBFD0");
+
+    for (uint32_t view : {0x004C9DD0u, 0x004C9D80u, 0x004D9EA0u})
+        t.given(view + 12, 0x002A3820,
+                "the views' camera +12 (LayoutView, LayoutScreen, CellDrawPass), which the view aim calls after writing "
+                "the position and angles: func_002A3820, the view matrix from position and angles");
+    t.given(0x004DA570 + 8, 0x0029FF40,
+            "ViewAim +8, which its apply calls first: func_0029FF40, the look-at update, reached through the aim's table");
+
+    // ---- The Angle value object (class 0x4C8900), the camera orbit's angle among others ----
+    t.given(0x004C8900 + 8, 0x0013B000, "Angle +8, the value read ($f0): func_0013B000, the Angle's reading method");
+    t.given(0x004C8900 + 12, 0x0013AF50, "Angle +12, the value stored ($f12, wrapped into [-pi, pi]): func_0013AF50, the Angle's storing method");
+
+    // ---- The object tree's clock nodes (class 0x4C8AE0), the battle's time nodes among them ----
+    t.given(0x004C8AE0 + 12, 0x001424E0, "ClockNode +12, attach a child (parent, child): func_001424E0, the attach");
+    t.given(0x004C8AE0 + 16, 0x001425E0, "ClockNode +16, detach from the parent: func_001425E0, the detach");
+    t.given(0x004C8AE0 + 20, 0x001422D0, "ClockNode +20, remove from the tree keeping the children: func_001422D0, the removal");
+
+    // ---- The battle's screen glow (ObjectList, class 0x4E2060, a RenderLayer) ----
+    t.given(0x004E2060 + 8, 0x003B7DD0, "ObjectList +8: func_003B7DD0, its deleting destructor");
+    t.given(0x004E2060 + 12, 0x002A0720,
+            "ObjectList +12, the issue the layer walk calls: func_002A0720, the RenderLayer's layer issue (its frame "
+            "packet queued, its drawables issued), which the glow layer keeps");
+    t.given(0x004E2060 + 16, 0x002A0880,
+            "ObjectList +16, the packet set-up: func_002A0880, the RenderLayer's (a 336-byte frame packet of the layer's "
+            "capacity when +44 is empty)");
+    t.given(0x004E2060 + 20, 0x002A0830, "ObjectList +20: func_002A0830, the RenderLayer's release of its frame packet");
+
+    t.given(0x004E2080 + 8, 0x003B8960, "GlowFilter +8, the deleting destructor: func_003B8960");
+    t.given(0x004E2080 + 16, 0x003B7E60, "GlowFilter +16, the draw the layer calls with its packet object: func_003B7E60");
+
+    t.given(0x004C9240 + 8, 0x0014F8D0,
+            "TextureImage +8, the deleting destructor its owners call with 1: func_0014F8D0, the destructor that "
+            "releases through +12 and frees on a positive flag");
+
+    t.given(0x004DCB00 + 8, 0x002DCB10, "ResourceTable +8: func_002DCB10, its deleting destructor");
+
+    // ---- The timeline tracks' own tables: slot +20 is the reset ----
+    // The player is reset through +20 right after its construction, the holder's start resets every
+    // track through +20 before it tests the kind that the resets store, and the sprite track's
+    // constructor calls +20 while its image-layer table stands (that layer's reset leaves the kind at 1).
+    t.given(0x004D9970 + 20, 0x0022E9D0,
+            "TimelineTrack's own table +20, the reset its creation and the holder's start call: func_0022E9D0, the "
+            "track's reset (kind 1, pivot, opacity, scale, rotation)");
+    t.given(0x004D9450 + 20, 0x0022E740,
+            "TimelineImageTrack's own table +20, which the sprite track's constructor calls at the layer stage: "
+            "func_0022E740, the layer's reset");
+    t.given(0x004D96B0 + 20, 0x0022DF20,
+            "TimelineSpriteTrack's own table +20, the reset the holder's start calls before it tests kind 2: "
+            "func_0022DF20, the sprite reset (kind 2)");
+
+    // ---- The timeline script holder's Task (class 0x4D91A8), reached through its entry thunks ----
+    t.given(0x004D91A8 + 68, 0x00231630,
+            "TimelineScriptHolder's Task +68, the step the scheduler calls: func_00231630, the thunk to the holder's "
+            "step func_0022BFA0");
+    t.given(0x004D91A8 + 44, 0x00231660,
+            "TimelineScriptHolder's Task +44, the destructor its owners' release calls: func_00231660, the thunk to "
+            "the holder's destructor func_0022C560");
+    for (uint32_t slot : {56u, 64u, 72u, 76u})
+        t.chosen(0x004D91A8 + slot, 0x00231640,
+                 "TimelineScriptHolder's Task slots (+56 child started, +64 and +76 end, +72 started): func_00231640, "
+                 "the thunk to the holder's Task method that does nothing (which slot holds it is not fixed)");
+
+    // ---- The object registry's category pools (main table 0x4CA830, the Task at +0) ----
+    const struct { uint32_t slot, function; const char* reading; } pool[] = {
+        {44, 0x0016FBD0, "CategoryPool +44, the owner's release with 1: func_0016FBD0, the pool's deleting destructor"},
+        {68, 0x00171CF0, "CategoryPool +68, the task's step: func_00171CF0, the pool's per-frame step (loading, then the busy groups)"},
+        {120, 0x00171FD0, "CategoryPool +120, the start the registration calls: func_00171FD0"},
+        {124, 0x00171BC0,
+         "CategoryPool +124, the owners' question whether any pool is still busy (non-zero counts): func_00171BC0, "
+         "the loading byte"},
+        {128, 0x00171A40, "CategoryPool +128, the owner's attach (byte, mode, texture record, owner): func_00171A40, the attach"},
+        {136, 0x00171710, "CategoryPool +136, which the destructor calls first: func_00171710, the teardown"},
+        {144, 0x00171070, "CategoryPool +144, the object lists' {type id, count} pairs by range: func_00171070, the group builder"},
+        {148, 0x00171580, "CategoryPool +148, the requests (id, two words, source): func_00171580, the hand-out"},
+        {160, 0x00171390, "CategoryPool +160, the requests' question whether the pool takes an id: func_00171390, the type test"},
+    };
+    for (const auto& e : pool) t.given(0x004CA830 + e.slot, e.function, e.reading);
+    for (uint32_t slot : {56u, 64u, 72u, 76u})
+        t.chosen(0x004CA830 + slot, 0x00172630,
+                 "CategoryPool's task slots (+56 child started, +64 and +76 end, +72 started): func_00172630, the pool "
+                 "object file's operation that does nothing (which slot holds it is not fixed)");
+
+    // The pool's root node, the factory's default 352-byte class (0x4CA790, its DrawPart table 0x4CA7A8).
+    t.given(0x004CA790 + 8, 0x001709D0, "the default factory class +8, the deleting destructor: func_001709D0");
+    t.given(0x004CA7A8 + 8, 0x001726A0,
+            "the default factory class's DrawPart table +8, its deleting destructor: func_001726A0, the entry that "
+            "moves back by 160 into func_001709D0");
+    for (uint32_t slot : {48u, 52u})
+        t.chosen(0x004CA790 + slot, 0x00172630,
+                 "the default factory class +48 (initialisation after construction) and +52 (the destructors' first "
+                 "call): no function is given, and the class has no fields of its own; func_00172630, the pool object "
+                 "file's operation that does nothing");
+
+    // ---- The battle's registry list (class 0x4DA1A0, a PoolOwner) and its two id ranges ----
+    t.given(0x004DA1A0 + 28, 0x0016FF70,
+            "BattleRegistryList +28, which the set-up waits on until it answers 0: func_0016FF70, the owner's question "
+            "whether any of its pools is still loading");
+    // The list and its PoolOwner level keep the DrawPart's tree methods (no Part overrides them).
+    for (uint32_t owner : {0x004DA1A0u, 0x004CA730u}) {
+        t.given(owner + 12, 0x001424E0,
+                "the pool owners' +12 (BattleRegistryList, PoolOwner), add a child DrawPart (the pools' attach "
+                "registers there): func_001424E0, the DrawPart's attach, inherited");
+        t.given(owner + 16, 0x001425E0,
+                "the pool owners' +16, detach from the parent before a new attach: func_001425E0, the DrawPart's, "
+                "inherited");
+        t.given(owner + 20, 0x001422D0,
+                "the pool owners' +20, the DrawPart release hook: func_001422D0, the DrawPart's, inherited");
+    }
+    t.given(0x004CA730 + 24, 0x00170080,
+            "PoolOwner +24, which the mode manager's set-up calls on its request list right after building it: "
+            "func_00170080, the owner's reset (DrawPart fields, no handles)");
+    t.given(0x004CA730 + 36, 0x0016FAC0, "PoolOwner +36, the release its destructors call first: func_0016FAC0");
+    for (uint32_t k = 0; k < 2; ++k)
+        t.chosen(0x004A9748 + 4 * k, 0,
+                 "the battle's two registry ranges: record 0 of the id ranges, empty (no ids, no pictures, no "
+                 "packages), so each pool loads nothing (disc data)");
+    t.chosen(0x004BCA40, 0, "the battle's static list of type codes: empty (its first id, 0, ends it) (disc data)");
+
+    // ---- The static model element (class 0x4C9330, its ElementList part 0x4C9380, its RootObject
+    // part 0x4C935C), the battle effect set's three models ----
+    t.given(0x004C9330 + 12, 0x00150C60,
+            "StaticModelElement +12, called with (model data, 0, 1) once the data is relocated: func_00150C60, the "
+            "build from model data (fog flag, shared request)");
+    t.given(0x004C9330 + 36, 0x0014FF70,
+            "StaticModelElement +36, which the build and the effect fade call with a colour vector: func_0014FF70, "
+            "the model vector's setter (its VertexStream part's +224)");
+    t.given(0x004C9380 + 32, 0x00152C10,
+            "StaticModelElement's ElementList part +32, called with (texture k, k): func_00152C10, the texture link "
+            "of the records of material number k");
+    t.given(0x004C9380 + 52, 0x00152A10,
+            "StaticModelElement's ElementList part +52, called with the render modes 0x8000 and 0x8002: "
+            "func_00152A10, the broadcast of a value to every record's list item (the mode setter's)");
+    t.chosen(0x004C9380 + 48, 0x001511C0,
+             "StaticModelElement's ElementList part +48, called with 0x80 after the build: no function is given; "
+             "func_001511C0, the list's draw-flag setter, which takes a byte (the draw object's flag word)");
+    t.given(0x004C935C + 28, 0x0013C4E0,
+            "StaticModelElement's RootObject part +28, the hide (1) and show (0) of the effect fade: func_0013C4E0, "
+            "the RootObject's hidden-byte setter");
+
+    // ---- The model part loaders (class 0x4C98F0), the tasks that read a model's files ----
+    t.given(0x004C98F0 + 68, 0x0015BA70, "ModelPartLoader +68, the task's step: func_0015BA70, the loader's step");
+    t.given(0x004C98F0 + 44, 0x001578C0, "ModelPartLoader +44, the destructor: func_001578C0");
+    for (uint32_t slot : {56u, 64u, 72u, 76u})
+        t.chosen(0x004C98F0 + slot, 0x001596F0,
+                 "ModelPartLoader's task slots (+56 child started, +64 and +76 end, +72 started): func_001596F0, an "
+                 "empty function of the character model's module (which slot holds it is not fixed)");
+
+    // ---- The fighters' hit volumes (HitVolume 0x4DE4A0, body volume 0x4DE4C0, ModeSlot 0x4DE4E0) ----
+    for (uint32_t volume : {0x004DE4A0u, 0x004DE4C0u, 0x004DE4E0u}) {
+        t.given(volume + 20, 0x00319DC0,
+                "the hit volumes' +20 (HitVolume, body volume, ModeSlot), the deactivate their resets call: "
+                "func_00319DC0 (+528 = 0)");
+        t.given(volume + 24, 0x00319DD0,
+                "the hit volumes' +24, the activate the body set-up and the slot taker call: func_00319DD0 (+528 = 1, "
+                "+529 = 0)");
+    }
+
+    // ---- The computer's controllers ----
+    t.given(0x004DE1A8 + 8, 0x00315880,
+            "CpuAction +8, which the controller's and the decision member's constructors call on every record: "
+            "func_00315880, the record's clear (code and value 0), reached only through this table");
+
+    // ---- The random battle's pairings ----
+    for (uint32_t k = 0; k < 5; ++k)
+        t.chosen(0x00410FC0 + 4 * k, 2,
+                 "the random pairing counts by unlock tier: two usable pairings in each (each count is at least 2)");
+    // Record i: stage, side 0's character, side 1's character.
+    t.chosen(0x00410F10, 0x00000000, "the random pairings: record 0, stage 0, side 0's character 0 (disc data)");
+    t.chosen(0x00410F14, 0x00000001, "the random pairings: record 0's side 1 character 1; record 1's stage 0");
+    t.chosen(0x00410F18, 0x00010000, "the random pairings: record 1, characters 0 and 1");
+}
+
+// The battle's 3D display is a LayoutScreen (tables 0x4C9D80, view part 0x4C9D90, element-list
+// node part 0x4C9DB8), a LayoutView with the list node of the same shape as the system's layout
+// view and its element-list node: the same methods, with the adjusting entries of the
+// LayoutScreen's destructor.
+void layout_screen_words(Table& t) {
+    t.given(0x004C9D80 + 44, 0x002A0E50, "LayoutScreen +44: func_002A0E50, the engine view's camera set-up (the projection), as the LayoutView's");
+    t.given(0x004C9D80 + 52, 0x00161FA0, "LayoutScreen +52, which recomputes the projection: func_00161FA0, the projection update");
+    t.chosen(0x004C9D80 + 40, 0x00139830,
+             "LayoutScreen +40, the camera's draw start: the same reading as the system's layout view's (no function is "
+             "given for it; the method that returns at once)");
+    t.given(0x004C9D90 + 8, 0x001628A0, "LayoutScreen's view part +8: func_001628A0 (-192), the LayoutScreen destructor");
+    t.given(0x004C9D90 + 12, 0x00162890, "LayoutScreen's view part +12, the issue slot: func_00162890 (-192), the engine's draw step of the view");
+    t.given(0x004C9D90 + 16, 0x002A0880,
+            "LayoutScreen's view part +16, called before the view is opened: func_002A0880, the draw target's create (as "
+            "the LayoutView's)");
+    t.given(0x004C9D90 + 20, 0x002A0830, "LayoutScreen's view part +20: func_002A0830, the draw target's release");
+    t.given(0x004C9DB8 + 8, 0x001628B0, "LayoutScreen's element-list node part +8: func_001628B0 (-928), the LayoutScreen destructor");
+    t.given(0x004C9DB8 + 16, 0x002A34A0, "LayoutScreen's element-list node part +16: func_002A34A0, the BucketNode's update (kept)");
+    t.given(0x004C9DB8 + 20, 0x002A32D0, "LayoutScreen's element-list node part +20: func_002A32D0, the BucketNode's draw (kept)");
+}
+
+// Stage 0's layout file: the header at +16 (a single 256-unit cell at the origin, no textures,
+// no records), then its cell table (the one cell unused).
+std::vector<uint8_t> stage_layout_file() {
+    std::vector<uint8_t> b;
+    le32(b, 0);
+    le32(b, 0);
+    le32(b, 16);  // the header's offset
+    le32(b, 0);   // not fixed up yet
+    auto f32 = [&](float v) {
+        uint32_t u;
+        memcpy(&u, &v, 4);
+        le32(b, u);
+    };
+    f32(256.0f);    // cell size
+    f32(-128.0f);   // origin x
+    f32(-128.0f);   // origin z
+    le16(b, 1);     // columns
+    le16(b, 1);     // rows
+    le16(b, 0);     // textures
+    for (int k = 0; k < 5; ++k) le16(b, 0);  // record counts A to E
+    for (int k = 0; k < 5; ++k) le32(b, 0);  // their offsets
+    le32(b, 80);    // the cell table's offset
+    b.resize(80, 0);
+    le16(b, 0);     // the cell: unused
+    le16(b, 0xFFFF);
+    b.resize(96, 0);
+    return b;
+}
+
+// A timeline script block without tracks: the header alone (N = 0, not relocated).
+std::vector<uint8_t> empty_timeline_script() { return std::vector<uint8_t>(16, 0); }
+
+void battle_files(Files& f) {
+    // The battle's opening scripts: their package (file 13208: entries 1 to 5 the five scripts,
+    // each without tracks) and the four files of the two fighters' ids (0 and 1) that the script
+    // contexts carry, empty resource packages.
+    f[13208] = resource_package(std::vector<std::vector<uint8_t>>(6, empty_timeline_script()));
+    for (uint32_t file : {1043u, 1044u, 12990u, 12995u}) f[file] = resource_package({});
+    f[k_stage_layout_file] = stage_layout_file();
+    f[k_stage_texture_file] = resource_package({});
+    f[k_stage_resident_file] = resource_package({});
+    // The battle's own sound bank, which its set-up loads.
+    f[5658] = sound_bank();
+    // The interlude's eight pictures (two files each, the one its random draw picks is loaded) and
+    // the common third: TIM2 pictures, as the texture build reads them.
+    for (uint32_t i = 0; i < 16; ++i) f[2204 + i] = tim2_picture(32, 32, 10 * i);
+    f[2221] = tim2_picture(32, 32, 200);
+    // The battle's effect set: three models (files 7, 9, 11) and their pictures (8, 10, 12). Each
+    // model file is relocated by the model-data walk and built by the static model element into
+    // one record per material: a file whose block (at +16) holds no material, the smallest the
+    // build accepts.
+    for (uint32_t m = 0; m < 3; ++m) {
+        std::vector<uint8_t> model;
+        for (uint32_t word : {0u, 0u, 16u, 0u}) le32(model, word);  // +8 the block's offset, +12 not yet relocated
+        model.resize(32, 0);  // the block: no material, no material table
+        f[7 + 2 * m] = model;
+        f[8 + 2 * m] = tim2_picture(32, 32, 60 + 40 * m);
+    }
+}
+
+}  // namespace road_disc
