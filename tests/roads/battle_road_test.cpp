@@ -85,15 +85,15 @@ using BattleRoad = road_machine::RoadTest;
 // The task picks a pairing (state 0x100), builds and starts the battle (0x101); the battle's
 // set-up step creates its objects (phase 0), waits for its sound bank (phase 1), builds its
 // stage (10, 11), the interlude and its opening scripts (20 to 32), the registry list (50),
-// loads and builds its effect set (80, 81) and starts on the fighters (60), where the first
-// fighter's controller stops.
+// loads and builds its effect set (80, 81), creates and starts both fighters (60 to 62: their
+// models, modes and controllers) and builds its display (40, 41), whose set-up stops.
 TEST_F(BattleRoad, TheRandomBattleBuildsTheBattleAndItsObjects) {
     std::vector<std::string> events = {"event: random battle task started under the flow",
                                        "event: frame [0-9]+: random battle task state 0100",
                                        "event: frame [0-9]+: random battle task state 0101"};
-    for (u32 phase : {0, 1, 10, 11, 20, 30, 31, 32, 50, 80, 81, 60})
+    for (u32 phase : {0, 1, 10, 11, 20, 30, 31, 32, 50, 80, 81, 60, 62, 61, 62, 61, 40, 41})
         events.push_back("event: frame [0-9]+: battle step 0 phase " + std::to_string(phase));
-    events.push_back(stop_from("func_002F5480"));
+    events.push_back(stop_from("func_0031C730"));
     EXPECT_EXIT(run(battle), ::testing::ExitedWithCode(1), in_order(events));
 }
 

@@ -11,6 +11,11 @@ namespace road_disc {
 // The stage's files: stage 0's layout file, its texture package and its resident package, at
 // archive indices the disc's preset row names.
 constexpr uint32_t k_stage_layout_file = 4000, k_stage_texture_file = 4001, k_stage_resident_file = 4002;
+// The fighters' files: the model and the texture package of models 0 and 2, opened by name.
+constexpr uint32_t k_fighter_files = 4010;  // model m: 4010 + 2m; its textures: 4011 + 2m
+constexpr uint32_t k_battle_texts = 0x00434000;
+// The two fighters' characters (the pairings' ids), whose modes have no companion.
+constexpr uint32_t k_fighter_ids[2] = {0, 2};
 
 
 void layout_screen_words(Table& t);
@@ -389,6 +394,9 @@ void battle_words(Table& t) {
     t.given(0x004DA0E4 + 12, 0x0023B8A0,
             "RenderTargetTestState's TEST packet part +12, the owner notification: func_0023B8A0 (-224), the render-target "
             "part's empty method");
+    t.chosen(0x004C98D0 + 12, 0x00139830,
+             "BlendStatePart (class 0x4C98D0) +12, the change notification of the normal blending preset: the method "
+             "that returns at once, as the BlendStatePacket's");
     t.chosen(0x004C98B0 + 12, 0x00139830,
              "the RenderTargetTestState's second TEST packet (class 0x4C98B0) +12, the change notification: the method that "
              "returns at once, as the TestStatePacket's");
@@ -586,9 +594,11 @@ void battle_words(Table& t) {
                  "file's operation that does nothing");
 
     // ---- The battle's registry list (class 0x4DA1A0, a PoolOwner) and its two id ranges ----
-    t.given(0x004DA1A0 + 28, 0x0016FF70,
-            "BattleRegistryList +28, which the set-up waits on until it answers 0: func_0016FF70, the owner's question "
-            "whether any of its pools is still loading");
+    for (uint32_t owner : {0x004DA1A0u, 0x004CA730u})
+        t.given(owner + 28, 0x0016FF70,
+                "the pool owners' +28 (BattleRegistryList, PoolOwner), which the battle's set-up and the mode "
+                "manager's busy query wait on until it answers 0: func_0016FF70, the owner's question whether any of "
+                "its pools is still loading");
     // The list and its PoolOwner level keep the DrawPart's tree methods (no Part overrides them).
     for (uint32_t owner : {0x004DA1A0u, 0x004CA730u}) {
         t.given(owner + 12, 0x001424E0,
@@ -624,9 +634,10 @@ void battle_words(Table& t) {
     t.given(0x004C9380 + 52, 0x00152A10,
             "StaticModelElement's ElementList part +52, called with the render modes 0x8000 and 0x8002: "
             "func_00152A10, the broadcast of a value to every record's list item (the mode setter's)");
-    t.chosen(0x004C9380 + 48, 0x001511C0,
-             "StaticModelElement's ElementList part +48, called with 0x80 after the build: no function is given; "
-             "func_001511C0, the list's draw-flag setter, which takes a byte (the draw object's flag word)");
+    t.given(0x004C9380 + 48, 0x00153990,
+            "StaticModelElement's ElementList part +48, called with 0x80 after the build: func_00153990, the clear of "
+            "a bit on every part of every record (0x80 is the parts' antialiasing bit, which the opacity rule clears "
+            "the same way; the function has no direct caller)");
     t.given(0x004C935C + 28, 0x0013C4E0,
             "StaticModelElement's RootObject part +28, the hide (1) and show (0) of the effect fade: func_0013C4E0, "
             "the RootObject's hidden-byte setter");
@@ -654,14 +665,173 @@ void battle_words(Table& t) {
             "CpuAction +8, which the controller's and the decision member's constructors call on every record: "
             "func_00315880, the record's clear (code and value 0), reached only through this table");
 
+    // The computer's controller (class 0x4DE0D0): the controller interface's slots as the battle,
+    // the attach and the clash event call them, each holding the computer's method of that role.
+    const struct { uint32_t slot, function; const char* reading; } cpu[] = {
+        {156, 0x00314F50, "CpuController +156, the deleting destructor the battle's teardown calls: func_00314F50"},
+        {160, 0x003157B0,
+         "CpuController +160, the set-up the battle calls right after creation (Fighter, port, float): func_003157B0"},
+        {164, 0x00315790, "CpuController +164, the release every destructor level calls: func_00315790, the detach"},
+        {168, 0x00315650, "CpuController +168, the per-frame update with the frame time: func_00315650"},
+        {172, 0x00315620, "CpuController +172, the reset the attach and every fight start call: func_00315620"},
+        {192, 0x00315070, "CpuController +192, the clash counter read: func_00315070, the counter decision"},
+    };
+    for (const auto& e : cpu) t.given(0x004DE0D0 + e.slot, e.function, e.reading);
+    t.given(0x004DD420 + 164, 0x002FF610,
+            "FighterController +164, the release the destructors' last level calls: func_002FF610, the detach");
+    t.given(0x004E2020 + 8, 0x003B65A0,
+            "ComputerDecider +8, the reset the controller's reset and the parameter-set set-up call: func_003B65A0");
+    t.given(0x004E2050 + 8, 0x003B76C0, "the decider's action queue +8, the queue reset: func_003B76C0");
+
+    // ---- The Fighter's primary table (0x4DD1C0, at +12: the Fighter and its FighterBase part) ----
+    t.given(0x004DD1C0 + 12, 0x001424E0,
+            "Fighter +12, add a child DrawPart (the request list of its mode manager attaches there): func_001424E0, "
+            "the DrawPart's attach, which the Fighter's classes (DrawPart, FighterBase) keep");
+    t.given(0x004DD1C0 + 364, 0x002EA6C0,
+            "Fighter +364, which the battle's set-up asks every frame until it answers 0 once the fighter's start is "
+            "done: func_002EA6C0, the start poll (1 while busy)");
+
+    // ---- The fighters' models (ids 0 and 1): their file names and the model tables ----
+    t.given(0x004DD204 + 140, 0x00151180,
+            "the Fighter's ModeManager part +140, which attaches a colour parameter (part, parameter): func_00151180, "
+            "the element list's attach of an object to its parameter array");
+    t.given(0x004DD204 + 144, 0x001511A0,
+            "the Fighter's ModeManager part +144, which detaches it again: func_001511A0, the element list's detach");
+    t.given(0x004DD204 + 44, 0x00153A80,
+            "the Fighter's ModeManager part +44, called with 0x20 when the battle finishes the fighter: func_00153A80, "
+            "the element list's set of a bit on every part of every record (as the pose ghost's +44; no class above "
+            "the element list changes it)");
+
+    t.given(0x004DD204 + 152, 0x00323A00,
+            "the Fighter's ModeManager part +152, the model package's handler the completion pass calls: "
+            "func_00323A00, the model screen loader's (the screen part's set-up, then the data block's hand-over), "
+            "which the classes above it keep");
+    static std::deque<std::string> model_names;
+    for (uint32_t m : k_fighter_ids) {
+        const uint32_t model_name = k_battle_texts + 0x20 * m, texture_name = model_name + 0x20;
+        model_names.push_back("BTL\\CHR" + std::to_string(m) + ".MDL");
+        t.text(model_name, model_names.back(), "the file name of a fighter's model package (disc data)", true);
+        model_names.push_back("BTL\\CHR" + std::to_string(m) + "T.PKG");
+        t.text(texture_name, model_names.back(), "the file name of a fighter's texture package (disc data)", true);
+        t.chosen(0x003DA590 + 4 * (k_fighter_files + 2 * m), model_name,
+                 "file-name table: the entry of a fighter's model package (disc data)");
+        t.chosen(0x003DA590 + 4 * (k_fighter_files + 2 * m + 1), texture_name,
+                 "file-name table: the entry of a fighter's texture package (disc data)");
+        t.chosen(0x0048F8B0 + 4 * m, model_name, "the model name table: models 0 and 2, the fighters' (disc data)");
+        t.chosen(0x0048F0B0 + 8 * m, texture_name,
+                 "the texture rows of variant 0: models 0 and 2, a texture package and no texture set (disc data)");
+    }
+
+    // ---- The character models' attached member (ModelElementList, class 0x4D90C0) ----
+    t.given(0x004D90C0 + 152, 0x0022B6E0,
+            "ModelElementList +152, the set-up from a model package (package, owner; 0 = failure): func_0022B6E0, "
+            "the build from the model data, then owner, parameters and matrix");
+    t.given(0x004D90C0 + 8, 0x0015A2B0,
+            "ModelElementList +8, the deleting destructor the model's set-up calls with 1 on a failed member: "
+            "func_0015A2B0");
+    t.given(0x004D90C0 + 12, 0x0022B2B0,
+            "ModelElementList +12, the release its destructor calls first: func_0022B2B0, the release of its two "
+            "parameters");
+
+    t.given(0x004C93F0 + 12, 0x00151DD0,
+            "ModelElement +12, which its destructor calls before anything else is destroyed: func_00151DD0, the "
+            "release (bones, pose array, material records)");
+    t.given(0x004C94B0 + 12, 0x001536F0,
+            "ElementList +12, which its destructor calls first: func_001536F0, the release of all records");
+
+    // ---- The engine's render node (class 0x4DB750): the slots its own code calls ----
+    t.given(0x004DB750 + 16, 0x002B7860, "RenderNode +16, the transform update of the children: func_002B7860");
+    t.given(0x004DB750 + 24, 0x002B7820, "RenderNode +24, the node's own draw (chain): func_002B7820");
+    t.given(0x004DB750 + 28, 0x002B7A50,
+            "RenderNode +28, the release of bound items its destructor calls: func_002B7A50");
+
+    // ---- The model layer's companion (ModelCopyElementExt, class 0x4D1AF0) ----
+    t.given(0x004D1AF0 + 164, 0x001EF990,
+            "ModelCopyElementExt +164, the companion's finish without a data file (the layer as source): "
+            "func_001EF990, the initialiser that merges the source's records");
+    t.given(0x004D1AF0 + 160, 0x001EF940,
+            "ModelCopyElementExt +160, the companion's finish with its loaded data (model, the layer as source): "
+            "func_001EF940, the initialiser that builds from the model posed by the source");
+
+    // ---- The mode factory's cases of the fighters' mode ids (0 and 1) ----
+    for (uint32_t id : k_fighter_ids)
+        t.chosen(0x004A8F70 + 4 * id, 0x001E8E48,
+                 "the mode factory's case table: mode ids 0 and 2 (the fighters') take the case of the PlainMode, the "
+                 "mode that adds nothing to the GameMode (disc data)");
+
+    // ---- The mode overlays' pose ghosts (PoseGhost, class 0x4DC650) ----
+    t.given(0x004DC650 + 164, 0x002CEA00,
+            "PoseGhost +164, which the overlay's create calls once with the source model: func_002CEA00, the build");
+    t.given(0x004DC650 + 44, 0x00153A80,
+            "PoseGhost +44, which its build calls with 0x40 before making its parts additive: func_00153A80, the set "
+            "of a bit on every part of every record (0x40 is the parts' alpha-blending bit, which the opacity rule "
+            "sets the same way; the function has no direct caller)");
+    t.given(0x004DC650 + 8, 0x002CE680,
+            "PoseGhost +8, the deleting destructor the overlay's release calls with 1: func_002CE680");
+
+    // ---- The fighters' game mode (PlainMode, class 0x4DE970, a GameMode with its own table) ----
+    t.given(0x004DE970 + 8, 0x0032A2A0, "PlainMode +8, the deleting destructor the manager's release calls: func_0032A2A0");
+    t.chosen(0x004DE970 + 12, 0x001E70E0,
+             "PlainMode +12, the construction-time hook the factory calls: no function is given and the mode adds "
+             "nothing; func_001E70E0, one of the game mode unit's empty vtable entries");
+    t.given(0x004DE970 + 20, 0x001E7B10,
+            "PlainMode +20, the start the manager makes once (flag bit 0 is the started bit): func_001E7B10, the game "
+            "mode unit's entry that sets bit 0 of the u16 at +0");
+    t.chosen(0x004DE970 + 24, 0x001E7050,
+             "PlainMode +24, the per-frame step (non-zero = busy): no function is given and the mode has no work of "
+             "its own; func_001E7050, the game mode unit's entry that returns 0");
+    t.given(0x004DE970 + 36, 0x0032A350,
+            "PlainMode +36, the draw and timed passes with the step: func_0032A350, the PlainMode's per-frame update "
+            "(its two overlays stepped)");
+
+    // ---- The mode manager's particle set (QuadParticleSet, a DrawableBase: tables 0x4D05C0 at +8,
+    // 0x4D05D4 at +104) ----
+    for (uint32_t table : {0x004D05C0u, 0x004D05D4u})
+        t.chosen(table + 12, 0x00139830,
+                 "QuadParticleSet's blend and test parts +12, the render state's change notification its presets "
+                 "make: the method that returns at once, as the state packets' own");
+
+    // ---- The engine's sprite meshes: SpriteMesh (0x4DB070) and the particle sets' buffered sprite
+    // mesh (BufferedSpriteMesh, 0x4DB830), the slots their constructors and owners call ----
+    for (uint32_t mesh : {0x004DB070u, 0x004DB830u}) {
+        t.given(mesh + 12, 0x002A2A80,
+                "the sprite meshes' +12, set PRIM attribute bits (the emitters pass 88): func_002A2A80, the engine's "
+                "PRIM bit setter");
+        t.given(mesh + 28, 0x002A2FC0,
+                "the sprite meshes' +28, set the vertex count (their constructors call it): func_002A2FC0, the "
+                "engine's vertex-count operation");
+        t.given(mesh + 32, 0x002B1DD0,
+                "the sprite meshes' +32, the program selection (mode 0x8000 from the constructor): func_002B1DD0, the "
+                "SpriteMesh's");
+    }
+    t.given(0x004DB070 + 36, 0x002B1BF0, "SpriteMesh +36, the draw into the chain: func_002B1BF0, its packet builder");
+    t.given(0x004DB098 + 8, 0x002B1FC0,
+            "SpriteMesh's list-link table +8, the deletion of a list member: func_002B1FC0, the thunk to its destructor");
+    t.given(0x004DB830 + 36, 0x002B8320,
+            "BufferedSpriteMesh +36, the draw: func_002B8320, its refresh (the producer buffers published, then the "
+            "sprite builder)");
+    t.given(0x004DB830 + 24, 0x002B8430,
+            "BufferedSpriteMesh +24, which the emitter release calls with 1 to destroy and free it: func_002B8430, its "
+            "destructor");
+    t.given(0x004DB858 + 8, 0x002B8EC0,
+            "BufferedSpriteMesh's list-link table +8, the deletion of a list member: func_002B8EC0, the thunk to its "
+            "destructor");
+
+    for (uint32_t k = 0; k < 2; ++k)
+        t.chosen(0x004FFB30 + 4 * k, 104,
+                 "the two pool categories whose texture the particle sets' texture selection takes in mode 0: 104, a "
+                 "category no registered pool carries, so the sets keep the texture they have (disc data)");
+
     // ---- The random battle's pairings ----
     for (uint32_t k = 0; k < 5; ++k)
         t.chosen(0x00410FC0 + 4 * k, 2,
                  "the random pairing counts by unlock tier: two usable pairings in each (each count is at least 2)");
     // Record i: stage, side 0's character, side 1's character.
     t.chosen(0x00410F10, 0x00000000, "the random pairings: record 0, stage 0, side 0's character 0 (disc data)");
-    t.chosen(0x00410F14, 0x00000001, "the random pairings: record 0's side 1 character 1; record 1's stage 0");
-    t.chosen(0x00410F18, 0x00010000, "the random pairings: record 1, characters 0 and 1");
+    t.chosen(0x00410F14, 0x00000002,
+             "the random pairings: record 0's side 1 character 2 (two characters whose modes have no companion); "
+             "record 1's stage 0");
+    t.chosen(0x00410F18, 0x00000002, "the random pairings: record 1, characters 2 and 0");
 }
 
 // The battle's 3D display is a LayoutScreen (tables 0x4C9D80, view part 0x4C9D90, element-list
@@ -717,12 +887,24 @@ std::vector<uint8_t> stage_layout_file() {
 // A timeline script block without tracks: the header alone (N = 0, not relocated).
 std::vector<uint8_t> empty_timeline_script() { return std::vector<uint8_t>(16, 0); }
 
+// A model file as the model-data walk relocates it: word +8 the offset of its block (here +16),
+// +12 not yet relocated; the block holds no bone, no material and no tables.
+std::vector<uint8_t> empty_model_file() {
+    std::vector<uint8_t> model;
+    for (uint32_t word : {0u, 0u, 16u, 0u}) le32(model, word);
+    model.resize(32, 0);
+    return model;
+}
+
 void battle_files(Files& f) {
     // The battle's opening scripts: their package (file 13208: entries 1 to 5 the five scripts,
-    // each without tracks) and the four files of the two fighters' ids (0 and 1) that the script
-    // contexts carry, empty resource packages.
+    // each without tracks) and the two files of each fighter's id (1043 + id, 12990 + 5 id) that
+    // the script contexts carry, empty resource packages.
     f[13208] = resource_package(std::vector<std::vector<uint8_t>>(6, empty_timeline_script()));
-    for (uint32_t file : {1043u, 1044u, 12990u, 12995u}) f[file] = resource_package({});
+    for (uint32_t id : k_fighter_ids) {
+        f[1043 + id] = resource_package({});
+        f[12990 + 5 * id] = resource_package({});
+    }
     f[k_stage_layout_file] = stage_layout_file();
     f[k_stage_texture_file] = resource_package({});
     f[k_stage_resident_file] = resource_package({});
@@ -732,15 +914,18 @@ void battle_files(Files& f) {
     // the common third: TIM2 pictures, as the texture build reads them.
     for (uint32_t i = 0; i < 16; ++i) f[2204 + i] = tim2_picture(32, 32, 10 * i);
     f[2221] = tim2_picture(32, 32, 200);
+    // The fighters' models: a model file of no bone and no material, and a texture package of
+    // one TIM2 picture.
+    for (uint32_t m : k_fighter_ids) {
+        f[k_fighter_files + 2 * m] = empty_model_file();
+        f[k_fighter_files + 2 * m + 1] = resource_package({tim2_picture(32, 32, 90 + 60 * m)});
+    }
     // The battle's effect set: three models (files 7, 9, 11) and their pictures (8, 10, 12). Each
     // model file is relocated by the model-data walk and built by the static model element into
     // one record per material: a file whose block (at +16) holds no material, the smallest the
     // build accepts.
     for (uint32_t m = 0; m < 3; ++m) {
-        std::vector<uint8_t> model;
-        for (uint32_t word : {0u, 0u, 16u, 0u}) le32(model, word);  // +8 the block's offset, +12 not yet relocated
-        model.resize(32, 0);  // the block: no material, no material table
-        f[7 + 2 * m] = model;
+        f[7 + 2 * m] = empty_model_file();
         f[8 + 2 * m] = tim2_picture(32, 32, 60 + 40 * m);
     }
 }
