@@ -1,8 +1,8 @@
 // The loaders that open archive files by index, over the real archive file: the plain
 // ArchiveFile each builds, with the archive file's class table as the disc holds it (slot +12 its
 // open by name), opens the file it is given by index and requests the whole file's read in an
-// archive request slot: the resource table's load, the resource slot table's acquire and the
-// battle effect set's six files.
+// archive request slot: the resource table's load, the resource slot table's acquire, the
+// battle effect set's six files and the battle HUD's loader.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "guest/battle_commands/battle_state.h"
 #include "guest/battle_main/battle_main.h"
 #include "guest/menu_objects/menu_objects.h"
+#include "guest/modes_a/battle_hud.h"
 #include "guest/text_archive/text_archive.h"
 #include "runtime/memory.h"
 #include "tests/support/guest_harness.h"
@@ -21,6 +22,8 @@ GUEST_DECLARE_EU(func_00157510);
 GUEST_DECLARE_EU(func_001572D0);
 GUEST_DECLARE_EU(func_001570E0);
 GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);
+GUEST_DECLARE_EU(func_0031D460);
+GUEST_DECLARE_EU(func_0031D270);
 }  // namespace guest
 
 namespace archive_loaders_test {
@@ -28,7 +31,7 @@ namespace {
 
 using namespace guest;
 
-constexpr u32 kTable = 0x00600000, kBattle = 0x00640000, kFlags = 0x00680000, kHeap = 0x00700000;
+constexpr u32 kTable = 0x00600000, kHud = 0x00620000, kBattle = 0x00640000, kFlags = 0x00680000, kHeap = 0x00700000;
 constexpr u32 kArchiveFileTable = 0x004C9730, kSectors = 0x00488650, kRequestSlots = 0x00523A50;
 u32 g_heap;
 
@@ -103,6 +106,17 @@ TEST_F(LoadersByIndex, TheBattleEffectSetOpensItsSixFilesByIndex) {
     for (u32 k = 0; k < 6; ++k)
         expect_read_requested(kBattle + BattleState::effect_files + 20 * k,
                               ld<u32>(ctx(), BattleState::effect_buffer.addr(kBattle) + 4 * k), 7 + k, k, 1 + k);
+}
+
+TEST_F(LoadersByIndex, TheBattleHudsLoaderOpensItsCommonPackageByIndex) {
+    h.add(0x00102580, +[](GuestContext* c, u32) { ret(c, arg<0>(c) + 16); }, "array construction");
+    h.add(0x00100300, +[](GuestContext*, u32) {}, "heap option");
+    std::memset(g_ram + kHud, 0, 0x200);
+    st<u16>(ctx(), kSectors + 2 * 1808, 2);
+    call(ctx(), func_0031D460, 0u, kHud);
+    call(ctx(), func_0031D270, 0u, kHud, 0x00630000u);  // an element object of the caller's
+    EXPECT_EQ(call(ctx(), func_0031CF50, 0u, kHud), 1u);  // slot 0 read, still running
+    expect_read_requested(BattleHud::archive.get(ctx(), kHud), ld<u32>(ctx(), kHud + 144), 1808, 0, 2);
 }
 
 }  // namespace
