@@ -235,6 +235,13 @@ int gs_replay(const char* path, int warm_up) {
         at += 16 + padded;
         ++record;
     }
+    // Bytes after the last whole record are the start of one that was cut off (past the end
+    // stands the last record's missing padding, which is no cut).
+    if (status == 0 && at < length) {
+        fprintf(stderr, "%s: record %u has %llu of its 16 header bytes: the recording is cut short\n", path, record,
+                (unsigned long long)(length - at));
+        status = 1;
+    }
     fclose(f);
     host_aligned_free(data);
     double t_end = now_ms();

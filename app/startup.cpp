@@ -108,24 +108,26 @@ static int parse_count(const char* text, int* out) {
 // Any failure falls back to the European name; the log says so and why, so that a damaged image
 // does not pass for one that named that executable. A name that is no plain file name is
 // refused: 0, or -1 after the message.
+static bool read_disc_sector(void*, uint32_t lsn, char* sector) { return cdvd_read_sectors(lsn, 1, sector) == 0; }
+
 static int boot_name_from_disc(const char* iso) {
     snprintf(g_boot_name, sizeof g_boot_name, "%s", k_eu_boot_name);
-    u32 lsn, size;
-    if (!cdvd_find_file("\\SYSTEM.CNF;1", &lsn, &size)) {
+    u32 lsn = 0, size = 0;
+    const bool found = cdvd_find_file("\\SYSTEM.CNF;1", &lsn, &size) != 0;
+    char sector[2048];
+    const SystemCnfText got = read_system_cnf(found, lsn, size, read_disc_sector, nullptr, sector);
+    if (got == SystemCnfText::missing) {
         char why[160];
         if (cdvd_volume_check(why, sizeof why) != 0)
             log_line("main", "SYSTEM.CNF cannot be looked up, %s: falling back to %s", why, k_eu_boot_name);
         else log_line("main", "no SYSTEM.CNF on the disc: falling back to %s", k_eu_boot_name);
         return 0;
     }
-    char sector[2048];
-    if (cdvd_read_sectors(lsn, 1, sector) != 0) {
+    if (got == SystemCnfText::unreadable) {
         log_line("main", "SYSTEM.CNF (sector %u) cannot be read from the image, which may be cut short: falling back to %s",
                  lsn, k_eu_boot_name);
         return 0;
     }
-    u32 n = size < 2047 ? size : 2047;
-    sector[n] = 0;
     char name[32], shown[160];
     int r = boot_name_from_system_cnf(sector, name, shown, sizeof shown);
     if (r == 0) {
@@ -176,7 +178,7 @@ static const char k_usage[] =
     "  --shot <n,n,...>                pictures of those vertical blanks in build/, then exit\n"
     "  --gs-replay <recording> [count] replay a GS recording (30 times unless a count follows)\n"
     "  --compile-vu                    compile the game's VU1 programs, then exit\n"
-    "  --gen-vu <folder>               write the VU1 programs' sources into the folder, then exit\n"
+    "  --gen-vu <folder>               say how the VU1 programs' sources are written into the folder\n"
     "  -h, --help                      this text\n"
     "\n"
     "Keys: F1 window size, F2 widescreen, F3 performance overlay, F4 vertical sync, F5 the training and\n"

@@ -37,7 +37,8 @@ endfunction()
 # tables as g_<p>_guest_tables. The generator reads the headers the sources include and names
 # them in a depfile; it rewrites its output only when the text changes. PROGRAM (the game's own
 # program) adds its check: a European call into nothing fails the build, the Japanese ones are
-# written to <p>_calls_into_nothing.txt, and <p>_program_index.cpp lists every record's address.
+# written to <p>_calls_into_nothing.txt, and <p>_program_index.cpp lists every record's address
+# and, for each European record whose body the Japanese table records too, its Japanese address.
 function(kvoran_guest_table target)
     cmake_parse_arguments(G "PROGRAM" "PREFIX;DIGEST_EU;DIGEST_JP" "SOURCES;DEPENDS" ${ARGN})
     set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${G_PREFIX}_sources.txt)

@@ -27,7 +27,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t PATH_LIMIT = 259;      // host paths and card paths, without the NUL
+// A card path, from the card's root ("/" and its names), without the NUL. It is the card's own
+// measure: the host folder that holds the card does not count against it, a host path is bounded
+// only by the host.
+constexpr size_t PATH_LIMIT = 259;
+constexpr size_t HOST_PATH_SIZE = platform::PATH_CAPACITY;
 constexpr u32 COMPONENT_LIMIT = 63;     // characters of one name
 constexpr u32 DEPTH_LIMIT = 64;         // levels below the card's root
 constexpr u32 CHUNK = 4096;
@@ -36,19 +40,35 @@ constexpr u32 CHUNK = 4096;
 // file either, and is not copied whole on every save.
 constexpr u64 FILE_LIMIT = 16u << 20;
 constexpr int LINK_HOPS = 40;  // links followed before a chain counts as a loop
-// Where a write is put together before it replaces the file; never shown to the guest.
-constexpr const char* PARTIAL_NAME = ".kvoran-partial";
+// The names of the port's own entries in the card folder: never the guest's, never shown to it.
+constexpr const char* OWN_PREFIX = ".kvoran-";
+// Where a write is put together before it replaces the file, followed by the writer's process
+// and a count, so that no two writers ever share one.
+constexpr const char* PARTIAL_PREFIX = ".kvoran-partial";
+// The card is held by one process at a time: the one that holds this file's lock.
+constexpr const char* LOCK_NAME = ".kvoran-lock";
 
 constexpr u16 ATTR_FOLDER = 0x8427;
 constexpr u16 ATTR_FILE = 0x8497;
 
-char g_folder[PATH_LIMIT + 1];
+char g_folder[HOST_PATH_SIZE];
 bool g_initialised;
+bool g_held_elsewhere;  // another kvoran holds the card: this one answers as a slot with no card
+intptr_t g_lock = -1;
 char g_cwd[PATH_LIMIT + 1] = "/";
 u32 g_socket_uses[16];
 
 void result(GuestContext* ctx, u32 value) { ctx->gpr[V0].lo = (u64)(s64)(s32)value; }
 u32 arg(GuestContext* ctx, Reg r) { return (u32)ctx->gpr[r].lo; }
+
+// While another kvoran holds the card, every operation answers as the card library does for a
+// slot with no card in it, and touches nothing.
+bool no_card(GuestContext* ctx) {
+    memcard_init();
+    if (!g_held_elsewhere) return false;
+    result(ctx, MEMCARD_NO_CARD);
+    return true;
+}
 
 void put_bytes(GuestContext* ctx, u32 address, const void* data, u32 size) {
     const u8* p = (const u8*)data;
@@ -91,8 +111,12 @@ HostStatus host_status(const char* path) {
 
 bool is_dot_name(const char* name) { return !strcmp(name, ".") || !strcmp(name, ".."); }
 
+bool own_name(const char* name, size_t length) {
+    return length >= strlen(OWN_PREFIX) && !memcmp(name, OWN_PREFIX, strlen(OWN_PREFIX));
+}
+
 // The names of the host folder the guest never sees.
-bool hidden_name(const char* name) { return is_dot_name(name) || !strcmp(name, PARTIAL_NAME); }
+bool hidden_name(const char* name) { return is_dot_name(name) || own_name(name, strlen(name)); }
 
 bool within(const fs::path& path, const fs::path& folder) {
     auto p = path.begin();
@@ -157,7 +181,7 @@ bool valid_name(const char* name, size_t length) {
         if (c < 0x20 || c == 0x7F || c == '\\' || c == ':' || c == '/') return false;
     }
     if (name[length - 1] == '.' || name[length - 1] == ' ') return false;
-    if (length == strlen(PARTIAL_NAME) && !memcmp(name, PARTIAL_NAME, length)) return false;
+    if (own_name(name, length)) return false;
     // Device names, with or without an extension.
     char base[8];
     size_t n = 0;
@@ -176,11 +200,14 @@ bool valid_name(const char* name, size_t length) {
 }
 
 struct MappedPath {
-    char host[PATH_LIMIT + 1];
+    char host[HOST_PATH_SIZE];
     char card[PATH_LIMIT + 1];  // absolute and normalised: "/" or "/A/B"
     u32 depth;                  // retained components; 0 is the card's root
     const char* last;           // the last component inside host (the folder's own name at the root)
 };
+
+// Why a card path has no host path.
+enum MapRefusal { NOT_A_CARD_NAME = -1, BEYOND_THE_HOST = -2 };
 
 int map_path(const char* card_path, MappedPath* out) {
     char joined[2 * (PATH_LIMIT + 1) + 2];
@@ -204,7 +231,7 @@ int map_path(const char* card_path, MappedPath* out) {
         } else if (length == 2 && p[0] == '.' && p[1] == '.') {
             if (depth) --depth;  // never above the card's root
         } else {
-            if (depth == DEPTH_LIMIT || !valid_name(p, length)) return -1;
+            if (depth == DEPTH_LIMIT || !valid_name(p, length)) return NOT_A_CARD_NAME;
             starts[depth] = p;
             lengths[depth] = length;
             ++depth;
@@ -216,7 +243,8 @@ int map_path(const char* card_path, MappedPath* out) {
     memcpy(out->host, g_folder, host_length + 1);
     out->last = strrchr(out->host, '/') ? strrchr(out->host, '/') + 1 : out->host;
     for (u32 i = 0; i < depth; ++i) {
-        if (host_length + 1 + lengths[i] > PATH_LIMIT || card_length + 1 + lengths[i] > PATH_LIMIT) return -1;
+        if (card_length + 1 + lengths[i] > PATH_LIMIT) return NOT_A_CARD_NAME;
+        if (host_length + 1 + lengths[i] >= HOST_PATH_SIZE) return BEYOND_THE_HOST;
         out->host[host_length++] = '/';
         out->last = out->host + host_length;
         memcpy(out->host + host_length, starts[i], lengths[i]);
@@ -232,11 +260,21 @@ int map_path(const char* card_path, MappedPath* out) {
     return 0;
 }
 
+// The length of the card path of a name beside the entry `m` names, in the same card folder.
+size_t sibling_card_length(const MappedPath& m, size_t name_length) {
+    return (size_t)(strrchr(m.card, '/') - m.card) + 1 + name_length;
+}
+
 // The card folder is ready, and the guest's path names an entry below its root.
 bool map_entry(const char* card_path, MappedPath* out) {
     memcard_init();
     if (!g_folder[0]) return false;
-    if (map_path(card_path, out) != 0) {
+    int mapped = map_path(card_path, out);
+    if (mapped == BEYOND_THE_HOST) {
+        log_line("mc", "%s: its host path would be longer than %zu characters", card_path, HOST_PATH_SIZE - 1);
+        return false;
+    }
+    if (mapped != 0) {
         log_line("mc", "%s: not a name the card can hold", card_path);
         return false;
     }
@@ -314,20 +352,24 @@ bool write_zeros(FILE* to, u64 count) {
 // The file as it will be after the write, built beside it and then put in its place in one
 // rename, so that a save is either the old one or the new one, never half of each.
 bool replace_file(const MappedPath& m, u64 old_size, u64 offset, const u8* data, u32 count) {
-    char partial[PATH_LIMIT + 32];
-    size_t folder_length = (size_t)(m.last - m.host);
-    snprintf(partial, sizeof partial, "%.*s%s", (int)folder_length, m.host, PARTIAL_NAME);
     FILE* in = fopen(m.host, "rb");
     if (!in) return false;
-    // A fresh file: a leftover of that name, or a link there, is never written through (a
-    // folder of that name is not the port's, and stays).
-    std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(partial, ec))) fs::remove(partial, ec);
-    FILE* out = platform::create_new_file(partial);
+    // A name of this writer's own, made fresh: whatever has that name already, a link included,
+    // is never written through or taken away; the next count is tried instead.
+    char partial[HOST_PATH_SIZE];
+    size_t folder_length = (size_t)(m.last - m.host);
+    FILE* out = nullptr;
+    for (int attempt = 0; !out && attempt < 8; ++attempt) {
+        int n = snprintf(partial, sizeof partial, "%.*s%s-%d-%d", (int)folder_length, m.host, PARTIAL_PREFIX,
+                         platform::process_id(), attempt);
+        if (n < 0 || (size_t)n >= sizeof partial) break;
+        out = platform::create_new_file(partial);
+    }
     if (!out) {
         fclose(in);
         return false;
     }
+    std::error_code ec;
     u64 end = offset + count;
     bool ok = copy_bytes(in, out, offset < old_size ? offset : old_size);
     if (ok && offset > old_size) ok = write_zeros(out, offset - old_size);
@@ -355,6 +397,7 @@ bool replace_file(const MappedPath& m, u64 old_size, u64 offset, const u8* data,
 enum Direction { READ, WRITE };
 
 void file_io(GuestContext* ctx, Direction direction) {
+    if (no_card(ctx)) return;
     const char* word = direction == READ ? "read" : "write";
     char card_path[256];
     guest_read_cstring(ctx, arg(ctx, A1), card_path, sizeof card_path);
@@ -410,23 +453,55 @@ void file_io(GuestContext* ctx, Direction direction) {
     result(ctx, 0);
 }
 
+// The card folder's path: KVORAN_MEMCARD as given, else memcard1 in the data folder; never a cut
+// one. False, with the reason logged, when there is none.
+bool choose_folder() {
+    const char* env = getenv("KVORAN_MEMCARD");
+    if (env && *env) {
+        if (strlen(env) >= HOST_PATH_SIZE) {
+            log_line("mc", "KVORAN_MEMCARD is longer than %zu characters: no memory card", HOST_PATH_SIZE - 1);
+            return false;
+        }
+        memcpy(g_folder, env, strlen(env) + 1);
+        return true;
+    }
+    char data[HOST_PATH_SIZE];
+    if (data_folder(data, sizeof data) != 0) {
+        log_line("mc", "no data folder to hold the memory card: no memory card");
+        return false;
+    }
+    int n = snprintf(g_folder, sizeof g_folder, "%s/memcard1", data);
+    if (n < 0 || (size_t)n >= sizeof g_folder) {
+        g_folder[0] = 0;
+        log_line("mc", "the memory card folder in %s would be longer than %zu characters: no memory card", data,
+                 HOST_PATH_SIZE - 1);
+        return false;
+    }
+    return true;
+}
+
+// Temporaries of a writer that ended mid-write. Only the card's holder removes them, so no
+// temporary of a live writer ever goes. A folder of such a name is not the port's, and stays.
+void remove_leftovers() {
+    u32 removed = 0;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(g_folder, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(PARTIAL_PREFIX, 0) != 0) continue;
+        std::error_code status_error, remove_error;
+        if (fs::is_directory(it->symlink_status(status_error)) || status_error) continue;
+        if (fs::remove(it->path(), remove_error)) ++removed;
+    }
+    if (removed) log_line("mc", "%u unfinished writes of an earlier run removed", removed);
+}
+
 }  // namespace
 
 void memcard_init() {
     if (g_initialised) return;
     g_initialised = true;
-    const char* env = getenv("KVORAN_MEMCARD");
-    if (env && *env) {
-        if (strlen(env) > PATH_LIMIT) {
-            log_line("mc", "KVORAN_MEMCARD is longer than %u characters: no memory card", (u32)PATH_LIMIT);
-            return;
-        }
-        snprintf(g_folder, sizeof g_folder, "%s", env);
-    } else {
-        char data[244];
-        data_folder(data, sizeof data);
-        snprintf(g_folder, sizeof g_folder, "%s/memcard1", data);
-    }
+    if (!choose_folder()) return;
     // An existing folder is no error; one that cannot be made leaves every operation failing.
     std::error_code ec;
     fs::create_directories(g_folder, ec);
@@ -438,6 +513,25 @@ void memcard_init() {
         g_folder[0] = 0;  // no card: its paths must not be read as links leading out of it
         return;
     }
+    // Held for the life of the process: a second kvoran on this folder would mix its saves with
+    // this one's.
+    char lock[HOST_PATH_SIZE], why[256];
+    int n = snprintf(lock, sizeof lock, "%s/%s", g_folder, LOCK_NAME);
+    platform::LockResult held = platform::LockResult::failed;
+    if (n < 0 || (size_t)n >= sizeof lock) snprintf(why, sizeof why, "its path is longer than %zu characters", sizeof lock - 1);
+    else held = platform::lock_file(lock, &g_lock, why, sizeof why);
+    if (held == platform::LockResult::held_elsewhere) {
+        log_line("mc", "memory card %s is in use by another kvoran: running with no memory card inserted", g_folder);
+        g_held_elsewhere = true;
+        g_folder[0] = 0;
+        return;
+    }
+    if (held != platform::LockResult::taken) {
+        log_line("mc", "memory card folder %s cannot be locked (%s): no memory card", g_folder, why);
+        g_folder[0] = 0;
+        return;
+    }
+    remove_leftovers();
     log_line("mc", "memory card in %s", g_folder);
 }
 
@@ -451,6 +545,9 @@ int memcard_path(const char* card_path, char* host, size_t size) {
 }
 
 void memcard_reset() {
+    platform::unlock_file(g_lock);
+    g_lock = -1;
+    g_held_elsewhere = false;
     g_folder[0] = 0;
     g_initialised = false;
     snprintf(g_cwd, sizeof g_cwd, "/");
@@ -458,7 +555,7 @@ void memcard_reset() {
 }
 
 void memcard_get_info(GuestContext* ctx) {
-    memcard_init();
+    if (no_card(ctx)) return;
     u32 socket = arg(ctx, A0), info = arg(ctx, A1);
     if (socket < 16 && g_socket_uses[socket]++ == 0) log_line("mc", "socket %u used", socket);
     if (info) {
@@ -470,19 +567,20 @@ void memcard_get_info(GuestContext* ctx) {
 }
 
 void memcard_ok_a(GuestContext* ctx) {
-    memcard_init();
+    if (no_card(ctx)) return;
     result(ctx, 0);
 }
 void memcard_ok_b(GuestContext* ctx) {
-    memcard_init();
+    if (no_card(ctx)) return;
     result(ctx, 0);
 }
 void memcard_ok_c(GuestContext* ctx) {
-    memcard_init();
+    if (no_card(ctx)) return;
     result(ctx, 0);
 }
 
 void memcard_stat(GuestContext* ctx) {
+    if (no_card(ctx)) return;
     char card_path[256];
     guest_read_cstring(ctx, arg(ctx, A1), card_path, sizeof card_path);
     u32 record = arg(ctx, A2);
@@ -513,6 +611,7 @@ void memcard_read(GuestContext* ctx) { file_io(ctx, READ); }
 void memcard_write(GuestContext* ctx) { file_io(ctx, WRITE); }
 
 void memcard_create(GuestContext* ctx) {
+    if (no_card(ctx)) return;
     char card_path[256];
     guest_read_cstring(ctx, arg(ctx, A1), card_path, sizeof card_path);
     u32 mode = arg(ctx, A2);
@@ -533,6 +632,7 @@ void memcard_create(GuestContext* ctx) {
 }
 
 void memcard_delete(GuestContext* ctx) {
+    if (no_card(ctx)) return;
     char card_path[256];
     guest_read_cstring(ctx, arg(ctx, A1), card_path, sizeof card_path);
     MappedPath m;
@@ -545,6 +645,7 @@ void memcard_delete(GuestContext* ctx) {
 }
 
 void memcard_rename(GuestContext* ctx) {
+    if (no_card(ctx)) return;
     char card_path[256], new_name[256];
     guest_read_cstring(ctx, arg(ctx, A1), card_path, sizeof card_path);
     guest_read_cstring(ctx, arg(ctx, A2), new_name, sizeof new_name);
@@ -555,10 +656,14 @@ void memcard_rename(GuestContext* ctx) {
         log_line("mc", "rename %s: %s is not a name the card can hold", card_path, new_name);
         return result(ctx, MEMCARD_NO_ENTRY);
     }
-    char target[PATH_LIMIT + 1];
+    if (sibling_card_length(m, strlen(new_name)) > PATH_LIMIT) return result(ctx, MEMCARD_NO_ENTRY);
+    char target[HOST_PATH_SIZE];
     size_t folder_length = (size_t)(m.last - m.host);
     int n = snprintf(target, sizeof target, "%.*s%s", (int)folder_length, m.host, new_name);
-    if (n < 0 || (size_t)n > PATH_LIMIT) return result(ctx, MEMCARD_NO_ENTRY);
+    if (n < 0 || (size_t)n >= sizeof target) {
+        log_line("mc", "rename %s: the new host path would be longer than %zu characters", card_path, sizeof target - 1);
+        return result(ctx, MEMCARD_NO_ENTRY);
+    }
     // Hosts differ on renaming over an existing entry: the card never does.
     if (host_status(target).exists || !host_status(m.host).exists) return result(ctx, MEMCARD_NO_ENTRY);
     std::error_code ec;
@@ -567,6 +672,7 @@ void memcard_rename(GuestContext* ctx) {
 }
 
 void memcard_chdir(GuestContext* ctx) {
+    if (no_card(ctx)) return;
     char card_path[256];
     guest_read_cstring(ctx, arg(ctx, A1), card_path, sizeof card_path);
     u32 buffer = arg(ctx, A2);
@@ -579,6 +685,7 @@ void memcard_chdir(GuestContext* ctx) {
 }
 
 void memcard_list(GuestContext* ctx) {
+    if (no_card(ctx)) return;
     char pattern_path[256];
     guest_read_cstring(ctx, arg(ctx, A1), pattern_path, sizeof pattern_path);
     u32 skip = arg(ctx, A2), most = arg(ctx, A3), table = arg(ctx, T0), count_address = arg(ctx, T1);
@@ -587,7 +694,7 @@ void memcard_list(GuestContext* ctx) {
     if (!map_entry(pattern_path, &m)) return result(ctx, MEMCARD_NO_ENTRY);
     // The last component is the name pattern, the rest the folder; at the root the folder is
     // the card folder itself.
-    char folder[PATH_LIMIT + 1], pattern[256];
+    char folder[HOST_PATH_SIZE], pattern[256];
     snprintf(pattern, sizeof pattern, "%s", m.last);
     if (m.depth) snprintf(folder, sizeof folder, "%.*s", (int)(m.last - m.host - 1), m.host);
     else snprintf(folder, sizeof folder, "%s", g_folder);
@@ -604,9 +711,10 @@ void memcard_list(GuestContext* ctx) {
         std::string name = it->path().filename().string();
         if (!wildcard_match(pattern, name.c_str()) || !shown_entry(folder, name.c_str())) continue;
         if (matches++ < skip) continue;
-        char path[PATH_LIMIT + 2];
+        if (sibling_card_length(m, name.size()) > PATH_LIMIT) continue;
+        char path[HOST_PATH_SIZE];
         int n = snprintf(path, sizeof path, "%s/%s", folder, name.c_str());
-        if (n < 0 || (size_t)n > PATH_LIMIT) continue;
+        if (n < 0 || (size_t)n >= sizeof path) continue;
         HostStatus s = host_status(path);
         if (!s.exists) continue;
         if (table) {

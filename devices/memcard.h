@@ -7,6 +7,7 @@
 
 inline constexpr u32 MEMCARD_NO_ENTRY = 0x81010002;  // missing, or the operation failed
 inline constexpr u32 MEMCARD_EXISTS = 0x81010017;    // create found the entry already there
+inline constexpr u32 MEMCARD_NO_CARD = 0x81010013;   // the slot holds no card
 
 void memcard_get_info(GuestContext* ctx);
 void memcard_ok_a(GuestContext* ctx);
@@ -25,10 +26,11 @@ void memcard_rename(GuestContext* ctx);
 // semaphore the client's dispatcher waits on.
 void memcard_request_done(GuestContext* ctx);
 
-// Sets the card folder up once (KVORAN_MEMCARD, else memcard1 in the data folder).
+// Sets the card folder up once (KVORAN_MEMCARD, else memcard1 in the data folder) and takes
+// its lock for the life of the process; when another kvoran holds it, the card is absent.
 void memcard_init();
 // The host path of a card path (absolute, or relative to the current directory): 0, or -1
 // when the path is refused (it would not name an entry inside the card folder).
 int memcard_path(const char* card_path, char* host, size_t size);
-// Forgets the folder, the current directory and the socket counters (tests).
+// Forgets the folder, its lock, the current directory and the socket counters (tests).
 void memcard_reset();

@@ -7,8 +7,8 @@
 
 #include "runtime/types.h"
 
-// Gives the EE kernel SetGsCrt's display mode. Start-up calls it once; tests call it for what
-// they run; a second call changes nothing.
+// Gives the EE kernel SetGsCrt's display mode, and user notices the window's title. Start-up
+// calls it once; tests call it for what they run; a second call changes nothing.
 void display_connect();
 
 int display_loop();

@@ -153,6 +153,7 @@ void display_gpu_pass(DisplayLoop* l) {
         }
         if (!repeat) options_key((int)e.key.scancode);
     }
+    window_show_notice(l->window);
     input_poll();
 
     u32 v = vblank_count();
@@ -226,6 +227,7 @@ void display_soft_pass(DisplayLoop* l) {
         if (e.key.scancode == SDL_SCANCODE_F1 && !e.key.repeat) cycle_window_size(l->window);
         else if (e.key.scancode == SDL_SCANCODE_F3) g_perf_overlay = !g_perf_overlay;
     }
+    window_show_notice(l->window);
     input_poll();
     u32 v = vblank_count();
     if (v == l->last_shown) {

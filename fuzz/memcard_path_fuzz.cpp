@@ -4,8 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include <unistd.h>
-
 #include "devices/memcard.h"
 #include "fuzz/fuzz_support.h"
 #include "runtime/log.h"
@@ -13,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string card = [] {
         g_verbosity = 0;
-        std::string path = fuzz_temp_path(("kvoran-fuzz-card-" + std::to_string(getpid())).c_str());
+        std::string path = fuzz_scratch_path("card-", "");
         setenv("KVORAN_MEMCARD", path.c_str(), 1);
         memcard_init();
         return path;
@@ -24,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char host[600];
     if (memcard_path(path.c_str(), host, sizeof host) != 0) return 0;
     size_t n = strlen(folder);
-    if (strncmp(host, folder, n) != 0 || (host[n] != 0 && host[n] != '/') || strlen(host) > 259) abort();
+    if (strncmp(host, folder, n) != 0 || (host[n] != 0 && host[n] != '/') || strlen(host + n) > 259) abort();
     for (const char* p = host + n; *p;) {
         ++p;  // past '/'
         const char* end = strchr(p, '/');

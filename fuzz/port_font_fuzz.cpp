@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "fuzz/fuzz_support.h"
 #include "port/font.h"
 #include "port/hooks.h"
@@ -33,8 +35,8 @@ void once() {
     alloc_guest_ram();
     g_release_index = 0;
     g_release_addresses = g_release_address_rows[0];
-    std::string folder = fuzz_temp_path("kvoran-font-fuzz-XXXXXX");
-    if (mkdtemp(folder.data())) setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    std::string folder = fuzz_scratch_path("font-", "");
+    if (mkdir(folder.c_str(), 0700) == 0) setenv("XDG_DATA_HOME", folder.c_str(), 1);
     setenv("KVORAN_FONT", font_fixture::DEJAVU, 1);
     font_fixture::install();
 }

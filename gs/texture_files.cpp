@@ -103,6 +103,35 @@ u32* copy_of(const ReplacementTexture& e, u32* width, u32* height) {
     return copy;
 }
 
+// The PNG's chunks as their headers give them: a chunk that claims more bytes than the file holds
+// after its header is refused before the library reads it, as the library would take that much
+// memory and time over it (a 2 GiB text chunk in a file of a hundred bytes). 0, or -1 with the
+// reason; the file is back at its start. A file that is no PNG is left to the library to name.
+int check_png_chunks(FILE* file, char* why, size_t why_size) {
+    const s64 file_bytes = platform::file_size(file);
+    static const u8 k_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    u8 head[8];
+    int result = 0;
+    if (file_bytes >= 8 && fread(head, 1, 8, file) == 8 && memcmp(head, k_signature, 8) == 0) {
+        for (s64 at = 8; at + 8 <= file_bytes;) {
+            if (fread(head, 1, 8, file) != 8) break;
+            const u32 length = (u32)head[0] << 24 | (u32)head[1] << 16 | (u32)head[2] << 8 | head[3];
+            if ((u64)length + 12 > (u64)(file_bytes - at)) {
+                snprintf(why, why_size, "a chunk of %u bytes at byte %lld runs past the end of the file (%lld bytes)", length,
+                         (long long)at, (long long)file_bytes);
+                result = -1;
+                break;
+            }
+            if (memcmp(head + 4, "IEND", 4) == 0) break;
+            // In two steps: a chunk's length fits the host's long, with its CRC it may not.
+            if (fseek(file, (long)length, SEEK_CUR) != 0 || fseek(file, 4, SEEK_CUR) != 0) break;
+            at += 12 + (s64)length;
+        }
+    }
+    rewind(file);
+    return result;
+}
+
 // Loads the PNG into the entry, converted to the GS alpha range.
 void load_replacement(ReplacementTexture* e, const char* name) {
     char path[2048];
@@ -113,6 +142,12 @@ void load_replacement(ReplacementTexture* e, const char* name) {
     FILE* file = platform::open_regular_file(path, &not_regular);
     if (!file) {
         log_line("tex", "%s: %s", path, not_regular ? "not a regular file, not read" : strerror(errno ? errno : ENOENT));
+        return;
+    }
+    char why[160];
+    if (check_png_chunks(file, why, sizeof why) != 0) {
+        log_line("tex", "%s: %s", path, why);
+        fclose(file);
         return;
     }
     png_image image;

@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -59,19 +60,25 @@ int application_data_folder(char* buffer, size_t size) {
 #ifdef _WIN32
     const char* appdata = getenv("APPDATA");
     if (!appdata || !*appdata) return -1;
-    snprintf(buffer, size, "%s", appdata);
+    if (strlen(appdata) >= size) return -2;
+    memcpy(buffer, appdata, strlen(appdata) + 1);
 #else
     const char* xdg = getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) {
-        snprintf(buffer, size, "%s", xdg);
+    if (xdg && xdg[0] == '/') {
+        if (strlen(xdg) >= size) return -2;
+        memcpy(buffer, xdg, strlen(xdg) + 1);
     } else {
         const char* home = getenv("HOME");
         if (!home || !*home) return -1;
-        snprintf(buffer, size, "%s/.local/share", home);
+        int n = snprintf(buffer, size, "%s/.local/share", home);
+        if (n < 0 || (size_t)n >= size) {
+            buffer[0] = 0;
+            return -2;
+        }
         // ~/.local may not exist yet on a fresh account.
-        char local[1100];
-        snprintf(local, sizeof local, "%s/.local", home);
-        make_folder(local);
+        buffer[n - 6] = 0;
+        make_folder(buffer);
+        buffer[n - 6] = '/';
     }
 #endif
     to_forward_slashes(buffer);
@@ -172,6 +179,65 @@ int64_t file_size(FILE* file) {
 #else
     struct stat st;
     return fstat(fileno(file), &st) == 0 ? (int64_t)st.st_size : -1;
+#endif
+}
+
+LockResult lock_file(const char* path, intptr_t* handle, char* why, size_t why_size) {
+    *handle = -1;
+    if (why_size) why[0] = 0;
+#ifdef _WIN32
+    // Opened without sharing: a second open anywhere fails until this handle is closed.
+    HANDLE h = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return LockResult::held_elsewhere;
+        snprintf(why, why_size, "Windows error %lu", (unsigned long)error);
+        return LockResult::failed;
+    }
+    *handle = (intptr_t)h;
+    return LockResult::taken;
+#else
+    // Never through a link, never waiting on a FIFO; a folder that may not be written still
+    // locks through a lock file that is there.
+    int fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        snprintf(why, why_size, "%s", strerror(errno));
+        return LockResult::failed;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        snprintf(why, why_size, "not a regular file");
+        return LockResult::failed;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int error = errno;
+        close(fd);
+        if (error == EWOULDBLOCK) return LockResult::held_elsewhere;
+        snprintf(why, why_size, "%s", strerror(error));
+        return LockResult::failed;
+    }
+    *handle = fd;
+    return LockResult::taken;
+#endif
+}
+
+void unlock_file(intptr_t handle) {
+    if (handle < 0) return;
+#ifdef _WIN32
+    CloseHandle((HANDLE)handle);
+#else
+    close((int)handle);
+#endif
+}
+
+int process_id() {
+#ifdef _WIN32
+    return _getpid();
+#else
+    return (int)getpid();
 #endif
 }
 

@@ -7,11 +7,17 @@
 
 namespace platform {
 
+// The longest host path kept, its terminator included: the most the host's own file calls take.
+// A longer path is refused, never cut.
+inline constexpr size_t PATH_CAPACITY = 4096;
+
 // Full path of the running executable with '/' separators; 0, or -1 when it cannot be had.
 int executable_path(char* buffer, size_t size);
 
-// The user's application-data folder: APPDATA on Windows, XDG_DATA_HOME (or
-// ~/.local/share) elsewhere, with '/' separators. Empty when neither can be had.
+// The user's application-data folder: APPDATA on Windows, XDG_DATA_HOME elsewhere when it is an
+// absolute path (a relative one is ignored, as the XDG convention says), else ~/.local/share;
+// with '/' separators. 0; -1 when none can be had; -2 when it is longer than the buffer holds
+// (the buffer is then left empty).
 int application_data_folder(char* buffer, size_t size);
 
 // Creates one folder; an existing folder is no error. 0 or -1.
@@ -34,6 +40,17 @@ int64_t file_size(FILE* file);
 // a link of that name (dangling or not), is never written through. nullptr when the name is
 // taken or the file cannot be made.
 FILE* create_new_file(const char* path);
+
+// An exclusive lock on a file (made when missing, never through a link), held until it is
+// released or the process ends, whichever way it ends. Another process asking for the same file
+// is told that it is held; a program the process starts does not inherit it.
+enum class LockResult { taken, held_elsewhere, failed };
+// On `failed` the reason is written into `why`.
+LockResult lock_file(const char* path, intptr_t* handle, char* why, size_t why_size);
+void unlock_file(intptr_t handle);
+
+// The calling process's id.
+int process_id();
 
 // Monotonic clock in nanoseconds.
 int64_t monotonic_ns();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/platform.h"
 #include "port/port_internal.h"
 #include "runtime/host.h"
 
@@ -51,7 +52,7 @@ void training_load() {
         for (int i = 0; i < TRAINING_SETTING_COUNT; ++i)
             if (i != TRAINING_AUTOMASH && i != TRAINING_REVIVAL && i != TRAINING_COUNTER) values[i] = all != 0;
     } else {
-        char path[1200];
+        char path[platform::PATH_CAPACITY];
         FILE* f = data_file_path(path, sizeof path, "training") == 0 ? open_data_file(path, "train") : nullptr;
         if (f) {
             char line[16];
@@ -117,7 +118,7 @@ void training_setting_step(int index, int delta) {
 }
 
 void training_file_write() {
-    char path[1200];
+    char path[platform::PATH_CAPACITY];
     if (data_file_path(path, sizeof path, "training") != 0) return;
     FILE* f = create_data_file(path, "train");
     if (!f) return;

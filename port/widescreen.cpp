@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gs/gs_thread.h"
+#include "platform/platform.h"
 #include "port/hooks.h"
 #include "port/port_internal.h"
 #include "runtime/fpu.h"
@@ -17,7 +18,7 @@ s32 read_setting() {
     int v = 0;
     if (port_env_int("KVORAN_WIDESCREEN", &v)) return v != 0;
     char line[8] = "1";
-    char path[1200];
+    char path[platform::PATH_CAPACITY];
     FILE* f = data_file_path(path, sizeof path, "widescreen") == 0 ? open_data_file(path, "display") : nullptr;
     if (f) {
         char read[8];
@@ -42,7 +43,7 @@ int widescreen_enabled() { return widescreen_setting() == 1 && __atomic_load_n(&
 void widescreen_toggle() {
     s32 s = widescreen_setting() ? 0 : 1;
     __atomic_store_n(&g_widescreen, s, __ATOMIC_RELAXED);
-    char path[1200];
+    char path[platform::PATH_CAPACITY];
     FILE* f = data_file_path(path, sizeof path, "widescreen") == 0 ? create_data_file(path, "display") : nullptr;
     if (f) {
         fprintf(f, "%d\n", s);

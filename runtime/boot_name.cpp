@@ -22,3 +22,16 @@ BootName system_cnf_boot_name(const char* text, const char** name, size_t* lengt
     }
     return n <= k_boot_name_limit ? BootName::plain : BootName::too_long;
 }
+
+SystemCnfText read_system_cnf(bool found, uint32_t lsn, uint32_t size, SectorReader read, void* context,
+                              char text[2048]) {
+    text[0] = 0;
+    if (!found) return SystemCnfText::missing;
+    if (size == 0) return SystemCnfText::read;
+    if (!read(context, lsn, text)) {
+        text[0] = 0;
+        return SystemCnfText::unreadable;
+    }
+    text[size < 2047 ? size : 2047] = 0;
+    return SystemCnfText::read;
+}

@@ -1,5 +1,6 @@
 #include "runtime/host.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,11 +20,45 @@ int exe_folder(char* buffer, size_t size) {
     return 0;
 }
 
+namespace {
+
+// A refusal is told once for each place it is about, not at every file of the data folder (the
+// display and the game's thread both ask for it).
+bool first_told(const char* place) {
+    static std::atomic<u64> told;
+    u64 h = 0xCBF29CE484222325ull;
+    for (const char* p = place; *p; ++p) h = (h ^ (u8)*p) * 0x100000001B3ull;
+    return told.exchange(h) != h;
+}
+
+}  // namespace
+
 int data_folder(char* buffer, size_t size) {
-    char base[1024];
-    if (platform::application_data_folder(base, sizeof base) != 0 || !base[0]) snprintf(base, sizeof base, ".");
+    if (size) buffer[0] = 0;
+    char base[platform::PATH_CAPACITY];
+    int found = platform::application_data_folder(base, sizeof base);
+    if (found == -2) {
+#ifdef _WIN32
+        const char* place = getenv("APPDATA");
+#else
+        const char* xdg = getenv("XDG_DATA_HOME");
+        const char* place = xdg && xdg[0] == '/' ? xdg : getenv("HOME");
+#endif
+        if (!place) place = "";
+        if (first_told(place))
+            log_line("main", "no data folder: its place is %zu characters long, more than a path can hold (%zu): %.60s...",
+                     strlen(place), platform::PATH_CAPACITY - 1, place);
+        return -1;
+    }
+    if (found != 0 || !base[0]) snprintf(base, sizeof base, ".");
+    int n = snprintf(buffer, size, "%s/kvoran", base);
+    if (n < 0 || (size_t)n >= size) {
+        if (size) buffer[0] = 0;
+        if (first_told(base))
+            log_line("main", "no data folder: %s/kvoran is longer than %zu characters", base, size ? size - 1 : 0);
+        return -1;
+    }
     platform::make_folder(base);
-    snprintf(buffer, size, "%s/kvoran", base);
     platform::make_folder(buffer);
     return 0;
 }
@@ -40,29 +75,37 @@ int cache_folder(char* buffer, size_t size) {
 }
 
 int data_file_path(char* buffer, size_t size, const char* name) {
-    char folder[1100];
-    data_folder(folder, sizeof folder);
+    if (size) buffer[0] = 0;
+    char folder[platform::PATH_CAPACITY];
+    if (data_folder(folder, sizeof folder) != 0) return -1;
     int n = snprintf(buffer, size, "%s/%s", folder, name);
-    return n > 0 && (size_t)n < size ? 0 : -1;
+    if (n > 0 && (size_t)n < size) return 0;
+    // Never a cut path: a folder made from one would land beside the data folder.
+    if (size) buffer[0] = 0;
+    log_line("main", "%s in the data folder is not used: its path is longer than %zu characters", name, size ? size - 1 : 0);
+    return -1;
 }
 
 const char* find_disc_file(const char* name) {
-    static char buffers[2][1100];
+    static char buffers[2][platform::PATH_CAPACITY];
     static int which;
     char* out = buffers[which];
     which ^= 1;
-    snprintf(out, 1100, "disc/%s", name);
+    snprintf(out, platform::PATH_CAPACITY, "disc/%s", name);
     char exe[1024];
     if (exe_folder(exe, sizeof exe) != 0) return out;
-    char data[1100];
-    data_folder(data, sizeof data);
-    char candidate[1100];
-    const char* formats[3][2] = {{"%s/disc/%s", exe}, {"%s/../disc/%s", exe}, {"%s/disc/%s", data}};
+    char data[platform::PATH_CAPACITY];
+    bool have_data = data_folder(data, sizeof data) == 0;
+    char candidate[platform::PATH_CAPACITY];
+    const char* formats[3][2] = {{"%s/disc/%s", exe}, {"%s/../disc/%s", exe}, {"%s/disc/%s", have_data ? data : nullptr}};
     if (platform::file_readable(out)) return out;
     for (auto& f : formats) {
-        snprintf(candidate, sizeof candidate, f[0], f[1], name);
+        if (!f[1]) continue;
+        // A candidate that does not fit is none: a cut path could name another file.
+        int n = snprintf(candidate, sizeof candidate, f[0], f[1], name);
+        if (n < 0 || (size_t)n >= sizeof candidate) continue;
         if (platform::file_readable(candidate)) {
-            memcpy(out, candidate, sizeof candidate);
+            memcpy(out, candidate, (size_t)n + 1);
             return out;
         }
     }

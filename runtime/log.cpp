@@ -27,6 +27,20 @@ void log_line(const char* category, const char* format, ...) {
     fputc('\n', stderr);
 }
 
+static void (*g_user_notice)(const char* text);
+
+void attach_user_notice(void (*show)(const char* text)) { g_user_notice = show; }
+
+void user_notice(const char* format, ...) {
+    char text[512];
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    fprintf(stderr, "%s\n", text);
+    if (g_user_notice) g_user_notice(text);
+}
+
 static void (*g_register_reports[4])(const char* name, u32 value);
 
 void add_fatal_register_report(void (*report)(const char* name, u32 value)) {

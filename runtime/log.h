@@ -8,6 +8,12 @@ extern u32 g_trace;      // 1 with --trace: every guest function calls trace_ent
 // "[%-6s %5u] " (category, vertical-blank count), the message and a line feed; nothing at verbosity 0.
 void log_line(const char* category, const char* format, ...) KV_PRINTF(2, 3);
 
+// What the user must be told, whatever the verbosity: the message and a line feed on standard
+// error, as start-up's refusals are, and to the hook the display attaches (the window's title).
+void user_notice(const char* format, ...) KV_PRINTF(1, 2);
+// The display's hook for user_notice; any thread may call it.
+void attach_user_notice(void (*show)(const char* text));
+
 // Writes the dump (registers and guest stack when ctx is given) and ends the process with 1.
 [[noreturn]] void fatal(GuestContext* ctx, const char* format, ...) KV_PRINTF(2, 3);
 // A report that the dump asks about each of registers 1 to 31 (its name and low 32 bits), after

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -23,6 +25,7 @@
 namespace setup {
 
 const char* const temporary_suffix = ".part";
+const char* const lock_file_name = ".Brinvale-setup.lock";
 
 namespace {
 
@@ -107,10 +110,10 @@ QByteArray base_name(const QString& path) { return path.mid(path.lastIndexOf('/'
 // ---- the files an interrupt removes
 
 #ifndef _WIN32
-// The temporary files being written, one slot each (an install writes two at once). Each slot
-// has two buffers taking turns, so that a handler running on another thread never reads a name
-// being written.
-constexpr int temporary_slots = 4;
+// The temporary files being written and the locks held, one slot each (an install writes two
+// files at once and holds two locks). Each slot has two buffers taking turns, so that a handler
+// running on another thread never reads a name being written.
+constexpr int temporary_slots = 6;
 char temporary_names[temporary_slots][2][4096];
 int name_turn[temporary_slots];
 std::atomic<bool> slot_taken[temporary_slots];
@@ -204,6 +207,18 @@ qint64 fd_size(int fd) {
 #endif
 }
 
+// A rename that finds no temporary file in a folder that is there: something removed the file
+// while it was written.
+int rename_error(const FileWrite* file, int error) {
+    if (error != ENOENT) return error;
+    std::error_code status_error;
+    const std::filesystem::path folder = native_path(file->path.left(file->path.lastIndexOf('/')));
+    const bool folder_there = std::filesystem::is_directory(std::filesystem::status(folder, status_error));
+    const bool temporary_there =
+        std::filesystem::exists(std::filesystem::symlink_status(native_path(file->temporary), status_error));
+    return folder_there && !temporary_there ? temporary_vanished_error : error;
+}
+
 bool fail(FileWrite* file, int error) {
     file->error = error;
     abandon_write(file);
@@ -235,6 +250,23 @@ QString decode_file_name(const QByteArray& bytes) {
 #endif
 }
 
+QByteArray output_bytes(const QString& text) {
+#ifdef _WIN32
+    return text.toUtf8();
+#else
+    return QByteArray::fromStdString(encode_file_name(text));
+#endif
+}
+
+QString shown_file_name(const QString& name) {
+    QString out;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) out += QString::asprintf("\\x%02X", c.unicode());
+        else out += c;
+    }
+    return out;
+}
+
 std::filesystem::path native_path(const QString& name) {
 #ifdef _WIN32
     return std::filesystem::path(name.toStdWString());
@@ -244,6 +276,10 @@ std::filesystem::path native_path(const QString& name) {
 }
 
 int create_dirs(const QString& folder) {
+#ifndef _WIN32
+    // Refused whole: the system would make the folders of the first PATH_MAX bytes, then stop.
+    if (native_path(folder).native().size() >= PATH_MAX) return ENAMETOOLONG;
+#endif
     std::error_code error;
     std::filesystem::create_directories(native_path(folder), error);
     if (!error) return 0;
@@ -281,6 +317,8 @@ QString error_reason(int error) {
         return pick_text("the file is too large for this disk's file system",
                          "o arquivo é grande demais para o sistema de arquivos deste disco");
     case ENOENT: return pick_text("its folder is missing", "a pasta dele não existe");
+    case ENAMETOOLONG:
+        return pick_text("its path is longer than this system allows", "o caminho dele é mais longo do que este sistema permite");
     case ENOTDIR:
         return pick_text("a file stands where one of its folders should be",
                          "um arquivo está onde deveria estar uma das pastas dele");
@@ -313,6 +351,17 @@ QString cannot_write_text(const QString& path, const QString& reason) {
 }
 
 QString cannot_write_text(const QString& path, int error) {
+    const QString temporary = path + temporary_suffix;
+    if (error == temporary_vanished_error)
+        return cannot_write_text(path, pick_text("%1, the unfinished copy it was being written to, was removed by "
+                                                 "something else before it could be put in place",
+                                                 "%1, a cópia inacabada em que ele era gravado, foi removida por "
+                                                 "outro programa antes de ser posta no lugar")
+                                           .arg(temporary));
+    if (error == temporary_is_folder_error)
+        return cannot_write_text(path, pick_text("a folder %1 is in the way of its unfinished copy",
+                                                 "uma pasta %1 está no caminho da cópia inacabada dele")
+                                           .arg(temporary));
     const QString link = error == dangling_link_error ? dangling_link_in(path) : QString();
     if (link.isEmpty()) return cannot_write_text(path, error_reason(error));
     std::error_code read_error;
@@ -415,6 +464,10 @@ bool begin_write(FileWrite* file, const QString& path, bool executable) {
         int error = errno;
         // The folder could not be made: its own reason says more (a read-only disk, say).
         if ((error == ENOENT || error == ENOTDIR) && folder_error) error = folder_error;
+        // What stands there and could not be removed is a folder of the temporary name.
+        std::error_code status_error;
+        if (error == EEXIST && std::filesystem::is_directory(std::filesystem::symlink_status(temporary, status_error)))
+            error = temporary_is_folder_error;
         return fail(file, error);
     }
 #ifndef _WIN32
@@ -475,12 +528,13 @@ bool commit_write(FileWrite* file) {
 #ifdef _WIN32
     if (!MoveFileExW(native_path(file->temporary).c_str(), native_path(file->path).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return fail(file, win32_errno(GetLastError()));
+        return fail(file, rename_error(file, win32_errno(GetLastError())));
     file->renamed = true;
     clear_active(&file->slot);
     step_fault("renamed", name, file->written);
 #else
-    if (rename(native_path(file->temporary).c_str(), native_path(file->path).c_str()) != 0) return fail(file, errno);
+    if (rename(native_path(file->temporary).c_str(), native_path(file->path).c_str()) != 0)
+        return fail(file, rename_error(file, errno));
     file->renamed = true;
     clear_active(&file->slot);
     step_fault("renamed", name, file->written);
@@ -547,6 +601,62 @@ void remove_temporary_on_interrupt() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal ends the program as a kill does.
+    sigaction(SIGHUP, &action, nullptr);
+#endif
+}
+
+LockOutcome lock_folder(FolderLock* lock, const QString& folder) {
+    lock->path = folder + "/" + QString::fromLatin1(lock_file_name);
+    lock->fd = -1;
+    lock->handle = nullptr;
+    lock->slot = -1;
+    create_dirs(folder);
+    const std::filesystem::path native = native_path(lock->path);
+#ifdef _WIN32
+    // Opened for nobody else and removed with its last handle, so that a killed install leaves
+    // nothing that holds the folder.
+    HANDLE handle = CreateFileW(native.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION ? LockOutcome::busy : LockOutcome::unavailable;
+    lock->handle = handle;
+    return LockOutcome::held;
+#else
+    for (;;) {
+        const int fd = open(native.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) return LockOutcome::unavailable;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            close(fd);
+            return error == EWOULDBLOCK ? LockOutcome::busy : LockOutcome::unavailable;
+        }
+        // The holder removes the file before it lets go: a lock taken on a file that is no
+        // longer under that name holds nothing, and the name is tried again.
+        struct stat held, named;
+        if (fstat(fd, &held) == 0 && stat(native.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            lock->fd = fd;
+            lock->slot = set_active(lock->path);
+            return LockOutcome::held;
+        }
+        close(fd);
+    }
+#endif
+}
+
+void unlock_folder(FolderLock* lock) {
+#ifdef _WIN32
+    if (lock->handle) CloseHandle(lock->handle);
+    lock->handle = nullptr;
+#else
+    if (lock->fd < 0) return;
+    // Removed while still held, so that nobody takes a lock on it in between and then finds it
+    // gone; no longer the interrupt's to remove first, since the name may then be another's.
+    clear_active(&lock->slot);
+    remove_path(lock->path);
+    close(lock->fd);
+    lock->fd = -1;
 #endif
 }
 

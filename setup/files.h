@@ -17,6 +17,11 @@ extern const char* const temporary_suffix;
 // valid UTF-8 travel in the text as U+DC80 to U+DCFF and come back unchanged in native_path.
 QString decode_file_name(const QByteArray& bytes);
 std::filesystem::path native_path(const QString& name);
+// A text for the standard streams: UTF-8, with the bytes of a file name that are no UTF-8 given
+// back as the system spells them, so that a path printed can be used as it is.
+QByteArray output_bytes(const QString& text);
+// A name for a line of text: its control characters (a line break, say) as \xNN.
+QString shown_file_name(const QString& name);
 
 // Makes the folder and its missing parents. 0, or the system's error number (an existing
 // folder is no error), or dangling_link_error.
@@ -25,6 +30,10 @@ int create_dirs(const QString& folder);
 // No system error number: the folder, or one above it, is a link to something that does not
 // exist. cannot_write_text names the link and its target.
 constexpr int dangling_link_error = -1;
+// Nor these: the temporary file a write went to was removed by something else before it could
+// be put in place; a folder stands under the temporary name. cannot_write_text names it.
+constexpr int temporary_vanished_error = -2;
+constexpr int temporary_is_folder_error = -3;
 // The first of `path` and the folders above it that is a link leading nowhere, or empty.
 QString dangling_link_in(const QString& path);
 
@@ -90,11 +99,30 @@ QString write_whole_file(const QString& path, const QByteArray& bytes, bool exec
 // (a source the user chose); whether one was removed.
 bool remove_leftover(const QString& path, const QString& keep);
 
-// From here on SIGINT and SIGTERM remove the temporary files being written, and the paths given
-// to remove_on_interrupt, before the process ends as the signal says.
+// From here on SIGINT, SIGTERM and SIGHUP remove the temporary files being written, the locks
+// held, and the paths given to remove_on_interrupt, before the process ends as the signal says.
 void remove_temporary_on_interrupt();
 // A file, or an empty folder, of the whole run that an interrupt removes too; a folder after the
 // files in it.
 void remove_on_interrupt(const QString& path);
+
+// One install of a folder at a time: a lock file in the folder, held while the install runs and
+// removed when it ends (also when a signal ends it; one left by a kill is taken over).
+extern const char* const lock_file_name;
+struct FolderLock {
+    QString path;  // the lock file
+    int fd = -1;
+    void* handle = nullptr;  // Windows: the lock file, opened for nobody else
+    int slot = -1;
+};
+enum class LockOutcome {
+    held,         // this process holds the folder
+    busy,         // another process holds it
+    unavailable,  // no lock file can be made there: nothing can be written there either
+};
+// Takes the lock of `folder`, made when missing, without waiting.
+LockOutcome lock_folder(FolderLock* lock, const QString& folder);
+// Gives it back and removes the lock file; nothing when it is not held.
+void unlock_folder(FolderLock* lock);
 
 }  // namespace setup

@@ -82,6 +82,17 @@ const Texts kOtherBuild = {
     "translation): the port needs the original European or Japanese release.",
     "O executável deste disco é outro build (uma versão modificada ou traduzida, como a tradução brasileira "
     "de fãs): o port precisa da versão europeia ou japonesa original."};
+// Sizes no executable of either release can have: the directory record is damaged, whatever
+// the executable is.
+const Texts kExecutableEmpty = {
+    "This disc's directory gives its executable %1 a size of 0 bytes: the image is damaged. Make the image again.",
+    "O diretório deste disco dá ao executável %1 o tamanho de 0 bytes: a imagem está danificada. Faça a imagem "
+    "de novo."};
+const Texts kExecutableTooLarge = {
+    "This disc's directory gives its executable %1 a size of %2 bytes, more than the 32 MiB of the console's "
+    "memory that an executable must fit into: the image is damaged. Make the image again.",
+    "O diretório deste disco dá ao executável %1 o tamanho de %2 bytes, mais que os 32 MiB de memória do console "
+    "em que um executável precisa caber: a imagem está danificada. Faça a imagem de novo."};
 const Texts kOtherGame = {
     "This disc is another game or another region: the European (SLES-90817) or the Japanese (SLPS-60329) "
     "release is needed.",
@@ -114,6 +125,12 @@ const Texts kBootNone = {
     "O SYSTEM.CNF deste disco não indica nenhum executável de boot (ou o disco não tem um): o kvoran então inicia "
     "SLES_908.17, mas o executável deste disco é %1."};
 
+const Texts kBootUnreadable = {
+    "This disc's SYSTEM.CNF lies past the end of the image, so kvoran reads no boot executable from it and starts "
+    "SLES_908.17, but this disc's executable is %1.",
+    "O SYSTEM.CNF deste disco fica além do fim da imagem, então o kvoran não lê dele nenhum executável de boot e "
+    "inicia SLES_908.17, mas o executável deste disco é %1."};
+
 QString text(const Texts& t) { return pick_text(t.english, t.portuguese); }
 
 // The whole sectors a file of this size holds, in the current layout.
@@ -136,23 +153,31 @@ QString shown_name(const QByteArray& name) {
     return out;
 }
 
-// Why kvoran could not start the executable `installed` from this SYSTEM.CNF, or empty. kvoran
-// reads the first 2047 bytes up to any zero, then the boot line; without one it starts the
-// European executable.
-QString boot_name_refusal(const QByteArray& system_cnf, const QString& installed) {
-    const QByteArray head = system_cnf.left(2047);  // NUL-terminated, and read up to any zero
+// Why kvoran could not start the executable `installed` from this SYSTEM.CNF text (read as
+// kvoran reads it), or empty. Without a boot line kvoran starts the European executable.
+QString boot_name_refusal(const char* system_cnf, SystemCnfText how, const QString& installed) {
     const char* start;
     size_t length;
-    const BootName found = system_cnf_boot_name(head.constData(), &start, &length);
+    const BootName found = system_cnf_boot_name(system_cnf, &start, &length);
     const QByteArray name(start, (qsizetype)length);
     switch (found) {
-    case BootName::none: return installed == kEuropeanName ? QString() : text(kBootNone).arg(installed);
+    case BootName::none:
+        if (installed == kEuropeanName) return QString();
+        return text(how == SystemCnfText::unreadable ? kBootUnreadable : kBootNone).arg(installed);
     case BootName::not_plain: return text(kBootNotPlain).arg(shown_name(name));
     case BootName::too_long: return text(kBootTooLong).arg(name.size()).arg(shown_name(name));
     case BootName::plain: break;
     }
     if (QString::fromLatin1(name) != installed) return text(kBootOther).arg(shown_name(name), installed);
     return QString();
+}
+
+// One 2048-byte sector in the current layout, for the boot name's reading.
+bool read_image_sector(void* context, uint32_t lsn, char* sector) {
+    const QByteArray got = read_sectors(*static_cast<QFile*>(context), lsn, 2048);
+    if (got.size() < 2048) return false;
+    memcpy(sector, got.constData(), 2048);
+    return true;
 }
 
 }  // namespace
@@ -265,10 +290,13 @@ ImageCheck check_image(const QString& path) {
         const Found found = find_in_directory(root, row.executable_name);
         if (!found.found) continue;
 
-        // No release's executable is this large, so its digest cannot match: refuse it without
-        // reading it into memory.
+        // Refused unread: no release's executable is empty or this large.
+        if (found.size == 0) {
+            check.message = text(kExecutableEmpty).arg(QString::fromLatin1(row.executable_name));
+            return check;
+        }
         if (found.size > max_executable_bytes) {
-            check.message = text(kOtherBuild);
+            check.message = text(kExecutableTooLarge).arg(QString::fromLatin1(row.executable_name)).arg(found.size);
             return check;
         }
         const uint64_t executable_end = (uint64_t)found.extent + (found.size + 2047u) / 2048u;
@@ -283,16 +311,11 @@ ImageCheck check_image(const QString& path) {
             return check;
         }
         const QString installed = QString::fromLatin1(row.executable_name);
-        QByteArray system_cnf;
+        // Read as kvoran reads it: one whose sector is not in the image names no boot executable.
         const Found cnf = find_in_directory(root, "SYSTEM.CNF");
-        if (cnf.found && cnf.size > 0) {
-            if (held < (uint64_t)cnf.extent + 1) {
-                check.message = incomplete_text(held, (uint64_t)cnf.extent + 1);
-                return check;
-            }
-            system_cnf = read_sectors(image, cnf.extent, qMin<uint32_t>(cnf.size, 2048));
-        }
-        const QString refusal = boot_name_refusal(system_cnf, installed);
+        char system_cnf[2048];
+        const SystemCnfText how = read_system_cnf(cnf.found, cnf.extent, cnf.size, read_image_sector, &image, system_cnf);
+        const QString refusal = boot_name_refusal(system_cnf, how, installed);
         if (!refusal.isEmpty()) {
             check.message = refusal;
             return check;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImageWriter>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QStringList>
 #include <cerrno>
@@ -29,7 +30,7 @@
 namespace setup {
 
 void print_line(const QString& text) {
-    std::printf("%s\n", text.toUtf8().constData());
+    std::printf("%s\n", output_bytes(text).constData());
     std::fflush(stdout);
 }
 
@@ -49,8 +50,22 @@ namespace {
 int install_cli(const QString& image_path, const Options& options) {
     const ImageCheck check = check_image(image_path);
     print_line(check.message);
-    for (const QString& line : remove_leftovers(image_path)) print_line(line);
     if (!check.ok) return 2;
+
+    // From here to the end the install holds its folders: a second one is refused and touches
+    // nothing of this one's.
+    InstallLocks locks;
+    struct Release {
+        InstallLocks* locks;
+        ~Release() { end_install(locks); }
+    } release{&locks};
+    QStringList removed;
+    const QString busy = begin_install(&locks, image_path, &removed);
+    if (!busy.isEmpty()) {
+        print_line(busy);
+        return 3;
+    }
+    for (const QString& line : removed) print_line(line);
 
     int last = -1;
     QByteArray digest;
@@ -82,10 +97,11 @@ int install_cli(const QString& image_path, const Options& options) {
     if (!complete) {
         print_line(pick_text("Installed, but what is named above is missing: run %1",
                              "Instalado, mas falta o que foi dito acima: rode %1")
-                       .arg(game_executable_path()));
+                       .arg(shown_file_name(game_executable_path())));
         return 3;
     }
-    print_line(pick_text("Ready: run %1", "Pronto: rode %1").arg(game_executable_path()));
+    // One line, whatever the folder's name holds.
+    print_line(pick_text("Ready: run %1", "Pronto: rode %1").arg(shown_file_name(game_executable_path())));
     return 0;
 }
 
@@ -106,7 +122,7 @@ void print_help(const char* program) {
                          "\n"
                          "The install goes into the folder KVORAN_INSTALL_DIR, else the tool's own folder.\n"
                          "Exit codes of --install: 0 installed, 1 a mistake in the arguments, 2 the image is "
-                         "refused, 3 a file could not be written.",
+                         "refused, 3 a file could not be written or another install is running.",
                          "uso: %1 [--install <imagem.iso> [--no-font] [--no-shortcut] [--4-3]]\n"
                          "Verifica a imagem do seu disco do jogo e a instala onde o kvoran a encontra. Sem "
                          "--install a janela se abre.\n"
@@ -123,7 +139,7 @@ void print_help(const char* program) {
                          "A instalação vai para a pasta KVORAN_INSTALL_DIR, senão para a própria pasta da "
                          "ferramenta.\n"
                          "Códigos de saída de --install: 0 instalado, 1 um erro nos argumentos, 2 a imagem foi "
-                         "recusada, 3 um arquivo não pôde ser gravado.")
+                         "recusada, 3 um arquivo não pôde ser gravado ou outra instalação está em andamento.")
                    .arg(QString::fromLocal8Bit(program)));
 }
 
@@ -145,6 +161,13 @@ QString argument_mistake(const QStringList& args, const char* program) {
             continue;
         }
         if (a == "--screenshot" || a == "--iso") {
+            // Without its value the window would open and wait, or show no image.
+            if (i + 1 >= args.size())
+                return (a == "--iso" ? pick_text("--iso takes the path of a disc image after it",
+                                                 "--iso recebe depois dele o caminho de uma imagem de disco")
+                                     : pick_text("--screenshot takes the path of the picture to save after it",
+                                                 "--screenshot recebe depois dele o caminho da imagem a salvar")) +
+                       help;
             ++i;  // its value; in the command line both are ignored
             continue;
         }
@@ -160,7 +183,7 @@ QString argument_mistake(const QStringList& args, const char* program) {
 }
 
 void print_error(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    std::fprintf(stderr, "%s\n", output_bytes(text).constData());
     std::fflush(stderr);
 }
 
@@ -194,7 +217,12 @@ int window_mode(int argc, char** argv, const QStringList& args) {
     QApplication application(argc, argv);
     apply_style(application);
     QApplication::setWindowIcon(window_icon());
-    set_folders();
+    const QString no_folder = set_folders();
+    if (!no_folder.isEmpty()) {
+        print_error(no_folder);
+        if (!args.contains("--screenshot")) QMessageBox::critical(nullptr, window_title(), no_folder);
+        return 3;
+    }
     int code = 0;
     {
         Window window;
@@ -258,7 +286,7 @@ int setup_main(int argc, char** argv) {
     }
 
     QCoreApplication application(argc, argv);
-    set_folders();
+    const QString no_folder = set_folders();
     // A path is expected after --install: an option there is a mistake, not a file name (a file
     // whose name starts with '-' is given as ./-name).
     const bool no_path = k + 1 >= args.size();
@@ -274,6 +302,10 @@ int setup_main(int argc, char** argv) {
     if (!mistake.isEmpty()) {
         print_error(mistake);
         return 1;
+    }
+    if (!no_folder.isEmpty()) {
+        print_line(no_folder);
+        return 3;
     }
     Options options;
     options.font = !args.contains("--no-font");

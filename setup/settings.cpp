@@ -1,10 +1,8 @@
 #include "setup/settings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 
-#include "platform/platform.h"
 #include "setup/files.h"
 #include "setup/shortcuts.h"
 #include "setup/state.h"
@@ -29,10 +27,20 @@ QString menu_folder() { return QStandardPaths::writableLocation(QStandardPaths::
 }  // namespace
 
 QString port_data_folder() {
-    // The same rule as the port's reader, so that both sides meet in one file.
-    char base[1024];
-    if (platform::application_data_folder(base, sizeof base) != 0 || !base[0]) return "./kvoran";
-    return QFile::decodeName(base) + "/kvoran";
+    // The same rule as the port's reader, so that both sides meet in one file: APPDATA, else an
+    // absolute XDG_DATA_HOME (a relative one is ignored, as the convention says), else
+    // ~/.local/share; "." when there is none. Whole and as the system names it: a path too long
+    // for the system is refused by the write that meets it, with that reason, never cut.
+#ifdef _WIN32
+    const QString base = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+#else
+    QString base = decode_file_name(qgetenv("XDG_DATA_HOME"));
+    if (!base.startsWith('/')) {
+        const QString home = decode_file_name(qgetenv("HOME"));
+        base = home.isEmpty() ? QString() : home + "/.local/share";
+    }
+#endif
+    return (base.isEmpty() ? QString(".") : base) + "/kvoran";
 }
 
 QString widescreen_path() { return port_data_folder() + "/widescreen"; }
@@ -64,6 +72,8 @@ QStringList make_shortcuts() {
     failure.clear();
     if (!menu.isEmpty() && make_shortcut(menu, name, target, tool_dir, &failure).isEmpty() && !failure.isEmpty())
         failures << failure;
+    // A folder no shortcut can name is said once, for both.
+    failures.removeDuplicates();
     return failures;
 }
 

@@ -15,6 +15,33 @@ bool has_control_character(const QString& text) {
     return false;
 }
 
+// A byte of a file name that is no UTF-8 (see decode_file_name): a desktop entry is UTF-8 text.
+bool has_raw_byte(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF) return true;
+    return false;
+}
+
+// Why no desktop entry can start `target` in `working_folder` (the first of the two that it
+// cannot name), or empty.
+QString entry_refusal(const QString& target, const QString& working_folder) {
+    for (const QString& path : {working_folder, target}) {
+        if (has_control_character(path))
+            return pick_text("No shortcut to the game was made: %1 has a line break or another control character in "
+                             "its name, which a shortcut can't hold.",
+                             "Nenhum atalho para o jogo foi criado: %1 tem uma quebra de linha ou outro caractere de "
+                             "controle no nome, que um atalho não comporta.")
+                .arg(shown_file_name(path));
+        if (has_raw_byte(path))
+            return pick_text("No shortcut to the game was made: the name %1 is not UTF-8 text, which a shortcut must "
+                             "be.",
+                             "Nenhum atalho para o jogo foi criado: o nome %1 não é texto UTF-8, como um atalho "
+                             "precisa ser.")
+                .arg(path);
+    }
+    return QString();
+}
+
 // A string value of a desktop entry: backslashes are its escape character.
 QString entry_string(const QString& text) {
     QString out = text;
@@ -37,7 +64,7 @@ QString exec_argument(const QString& path) {
 }  // namespace
 
 QString desktop_entry(const QString& name, const QString& target, const QString& working_folder) {
-    if (has_control_character(name) || has_control_character(target) || has_control_character(working_folder))
+    if (has_control_character(name) || has_raw_byte(name) || !entry_refusal(target, working_folder).isEmpty())
         return QString();
     return "[Desktop Entry]\n"
            "Type=Application\n"
@@ -62,7 +89,10 @@ QString make_shortcut(const QString& folder, const QString& name, const QString&
     return QString();
 #else
     const QString text = desktop_entry(name, target, working_folder);
-    if (text.isEmpty()) return QString();
+    if (text.isEmpty()) {
+        if (failure) *failure = entry_refusal(target, working_folder);
+        return QString();
+    }
     const QString path = folder + "/" + name + ".desktop";
     // An existing shortcut stays as it is.
     if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) return path;

@@ -24,8 +24,10 @@ QString pick_text(const char* english, const char* portuguese_text);
 // Whether the system locale's language is Portuguese, of any country or script.
 bool system_language_is_portuguese();
 
-// tool_dir from the application's own folder, then install_dir (needs the application object).
-void set_folders();
+// tool_dir from the folder of the tool's own executable, then install_dir, each as the system
+// names it (needs the application object). Empty, or why the tool's folder cannot be had: the
+// tool then installs nothing.
+QString set_folders();
 
 // The port executable the shortcuts and the Play button start: its file name, and its path
 // beside the setup tool.

@@ -1,6 +1,8 @@
 #include "setup/style.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -10,6 +12,18 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "setup/drop_zone.h"
 #include "setup/files.h"
@@ -74,11 +88,49 @@ const PaletteEntry kPalette[] = {
     {QPalette::Disabled, QPalette::WindowText, "#8f8bbd"},
 };
 
+const char kPictureFolderPrefix[] = "Brinvale-setup-";
+
 // Lives as long as the process; its destructor at exit removes the folder and the picture, and
-// an interrupt, which runs no destructor, removes them too.
+// an interrupt, which runs no destructor, removes them too. Its name carries the process's id,
+// so that a later window can tell the folder of one that was killed.
 QTemporaryDir& picture_folder() {
-    static QTemporaryDir folder;
+    static QTemporaryDir folder(QDir::tempPath() + "/" + kPictureFolderPrefix +
+                                QString::number(QCoreApplication::applicationPid()) + "-XXXXXX");
     return folder;
+}
+
+bool process_is_running(qint64 pid) {
+#ifdef _WIN32
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, (DWORD)pid);
+    if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+#else
+    // A process of another user answers EPERM: it runs.
+    return pid > 0 && pid <= INT_MAX && (kill((pid_t)pid, 0) == 0 || errno != ESRCH);
+#endif
+}
+
+// The picture folders of windows that ended without removing theirs (a kill, a crash): the
+// picture and the folder go, and only when the folder is this user's and holds nothing else.
+void remove_stale_picture_folders() {
+    const QDir temporary(QDir::tempPath());
+    const QString prefix = QString::fromLatin1(kPictureFolderPrefix);
+    for (const QString& name : temporary.entryList({prefix + "*-??????"}, QDir::Dirs | QDir::Hidden)) {
+        bool number = false;
+        const qint64 pid = name.mid(prefix.size(), name.size() - prefix.size() - 7).toLongLong(&number);
+        if (!number || pid == QCoreApplication::applicationPid() || process_is_running(pid)) continue;
+        const QString folder = temporary.filePath(name);
+#ifndef _WIN32
+        struct stat st;
+        if (lstat(native_path(folder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) continue;
+#endif
+        std::error_code error;
+        std::filesystem::remove(native_path(folder + "/check.png"), error);
+        std::filesystem::remove(native_path(folder), error);  // only when empty
+    }
 }
 
 void draw_check_mark(const QString& path) {
@@ -103,6 +155,7 @@ void apply_style(QApplication& application) {
     QPalette palette;
     for (const PaletteEntry& e : kPalette) palette.setBrush(e.group, e.role, QColor(e.colour));
     QApplication::setPalette(palette);
+    remove_stale_picture_folders();
     const QString picture = picture_folder().path() + "/check.png";
     if (picture_folder().isValid()) {
         remove_on_interrupt(picture);

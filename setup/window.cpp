@@ -54,9 +54,11 @@ QCheckBox* ticked_box(const QString& text) {
 
 }  // namespace
 
+QString window_title() { return QString::fromUtf8(kTitle); }
+
 Window::Window() {
     setObjectName("root");
-    setWindowTitle(QString::fromUtf8(kTitle));
+    setWindowTitle(window_title());
     setWindowIcon(window_icon());
 
     auto* root = new QVBoxLayout(this);
@@ -211,7 +213,7 @@ void Window::play() {
         close();
         return;
     }
-    QMessageBox::warning(this, QString::fromUtf8(kTitle),
+    QMessageBox::warning(this, window_title(),
                          pick_text("The game could not be started (%1).", "O jogo não pôde ser aberto (%1).")
                              .arg(game_executable_path()));
 }

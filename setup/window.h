@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "setup/image_check.h"
+#include "setup/leftovers.h"
 
 class QCheckBox;
 class QLabel;
@@ -17,6 +18,9 @@ namespace setup {
 
 class DropZone;
 struct Options;
+
+// The window's title, the same in both languages.
+QString window_title();
 
 class Window : public QWidget {
 public:
@@ -62,6 +66,7 @@ private:
 
     QTimer* refresh_timer = nullptr;
     bool install_running = false;
+    InstallLocks install_locks;     // held from Install to the install's result
     QStringList removed_leftovers;  // lines of the running install, shown with its result
 };
 

@@ -63,9 +63,15 @@ void Window::run() {
     options.shortcut = shortcut_box->isChecked();
     options.widescreen = widescreen_box->isChecked();
 
+    // Another install (another window, or the command line) holds the folder: this one does not
+    // start, and nothing of the other's is touched.
+    const QString busy = begin_install(&install_locks, image_path, &removed_leftovers);
+    if (!busy.isEmpty()) {
+        set_status(QString::fromUtf8("\u2715  ") + busy, false);
+        return;
+    }
     set_descendants_enabled(false, true);
     install_running = true;
-    removed_leftovers = remove_leftovers(image_path);
     note_label->setText(copying_text());
     progress_bar->setValue(0);
     progress_bar->show();
@@ -94,6 +100,7 @@ void Window::install_finished(const QString& error, const QByteArray& digest, co
         note_label->setText(notes.join(' '));
         set_status(pick_text("\u2713  Installed: press Play.", "\u2713  Instalado: aperte Jogar."), true);
     }
+    end_install(&install_locks);
     install_running = false;
     set_descendants_enabled(true, false);
     install_button->setEnabled(check.ok);

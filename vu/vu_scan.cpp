@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "runtime/functions.h"
 #include "runtime/log.h"
 #include "runtime/memory.h"
 #include "runtime/release.h"
@@ -140,9 +141,16 @@ int vu1_scan_programs(int, int* to_compile) {
     return (int)count;
 }
 
-int vu1_gen_sources(const char*) {
+// The sources come from the build-time tool, not from the port: say which files the folder
+// needs and how to write them from the executable just loaded.
+int vu1_gen_sources(const char* folder) {
     vujit_enabled_cached();
-    fprintf(stderr, "--gen-vu: the sources are needed\n");
+    const bool jp = g_release_index == 1;
+    fprintf(stderr,
+            "--gen-vu: the sources are needed: kvoran itself writes no VU1 program sources; %s needs "
+            "vu1_programs_00.cpp to vu1_programs_15.cpp and vu1_table.cpp, which kvoran-gen-vu writes from the game's "
+            "executable (kvoran-gen-vu --elf <path to %s> --release %s %s), and the next build compiles them\n",
+            folder, jp ? "SLPS_603.29" : "SLES_908.17", jp ? "jp" : "eu", folder);
     return 1;
 }
 

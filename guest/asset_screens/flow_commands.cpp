@@ -164,11 +164,13 @@ GUEST_FUNCTION_EU(0x001AC8E0, 0x50, func_001AC8E0) {
     ret(ctx, k_cmd_done);
 }
 
-GUEST_FUNCTION_EU(0x001AD1D0, 0x10, func_001AD1D0) { ret(ctx, k_cmd_done); }
+// The two list-B gate events: the scene's event runner compares handler addresses with them, in the
+// Japanese program with its own (0x1AE600, 0x1AE610).
+GUEST_FUNCTION2(0x001AD1D0, 0x10, 0x001AE600, 0x10, func_001AD1D0) { ret(ctx, k_cmd_done); }
 
 GUEST_FUNCTION_EU(0x001AD540, 0x10, func_001AD540) { ret(ctx, k_cmd_done); }
 
-GUEST_FUNCTION_EU(0x001AD1E0, 0x20, func_001AD1E0) {
+GUEST_FUNCTION2(0x001AD1E0, 0x20, 0x001AE610, 0x20, func_001AD1E0) {
     call(ctx, func_001A3F10, self, arg<0>(ctx));
     ret(ctx, k_cmd_done);
 }

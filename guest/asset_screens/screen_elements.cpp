@@ -261,7 +261,8 @@ GUEST_ENTRY_EU(0x001B0028, func_001AFE60);
 GUEST_ENTRY_EU(0x001B004C, func_001AFE60);
 GUEST_ENTRY_EU(0x001B0064, func_001AFE60);
 
-GUEST_FUNCTION_EU(0x001AF680, 0x160, func_001AF680) {
+// The finish command; the Japanese program's is at 0x1B0AB0, where its event runner looks for it.
+GUEST_FUNCTION2(0x001AF680, 0x160, 0x001B0AB0, 0x160, func_001AF680) {
     u32 s = arg<0>(ctx);
     ScreenArgs a = screen_args(ctx, arg<1>(ctx), self, "element finish");
     u32 i = sa_int(a);

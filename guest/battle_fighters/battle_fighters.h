@@ -26,7 +26,7 @@ GUEST_DECLARE2(func_00141AA0, 0x00141AA0, 0x00141C80);  // RootObject constructo
 GUEST_DECLARE_EU(func_002EC9A0);  // FighterBase constructor
 GUEST_DECLARE2(func_00177FB0, 0x00177FB0, 0x00178E60);  // kind-1 KindParam destructor
 GUEST_DECLARE_EU(func_0019AB60);  // ModeManager destructor
-GUEST_DECLARE_EU(func_001A1F30);  // kind-1 KindParam constructor
+GUEST_DECLARE2(func_001A1F30, 0x001A1F30, 0x001A32A0);  // kind-1 KindParam constructor
 GUEST_DECLARE_EU(func_001B6550);  // sound-bank base destructor
 GUEST_DECLARE_EU(func_001E6920);  // ModeManager stage release
 GUEST_DECLARE_EU(func_001E7F50);  // ModeManager constructor

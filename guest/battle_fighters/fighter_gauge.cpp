@@ -79,10 +79,10 @@ GUEST_FUNCTION_EU(0x002E3A30, 0x40, func_002E3A30) {
     ret(ctx, d);
 }
 
-GUEST_FUNCTION_EU(0x002E3A70, 0x90, func_002E3A70) {
+GUEST_FUNCTION2(0x002E3A70, 0x90, 0x002E80B0, 0x90, func_002E3A70) {
     u32 r = arg<0>(ctx), flags = arg<1>(ctx);
     if (r == 0) return ret(ctx, 0);
-    call(ctx, func_00102360, self, r + 48, 0x00177FB0u, 64u, 2u);
+    call(ctx, func_00102360, self, r + 48, (u32)KindParam::kind1_dtor, 64u, 2u);
     st<u32>(ctx, r + 32, KindParam::vt_kind0);
     call(ctx, func_002B30A0, self, r, 0u);
     fighter_release_storage(ctx, r, flags, self);

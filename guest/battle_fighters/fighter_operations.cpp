@@ -98,7 +98,10 @@ GUEST_FUNCTION_EU(0x002EBCE0, 0x20, func_002EBCE0) {
     call(ctx, func_001EEA50, self, bank, source);
 }
 
-// This-adjusting entries: $a0 moves from the secondary part to the Fighter (or its part).
+// This-adjusting entries: $a0 moves from the secondary part to the Fighter (or its part). The
+// Japanese table, 0x2F0920 to 0x2F0A40, keeps their order with its own two entries after the
+// second -128 one (fighter_entries.cpp): it ends at func_002EC220's twin, and the entries after
+// that one have no Japanese place.
 static void operations_adjust(GuestContext* ctx, s32 by, GuestFunction fn) {
     set_reg(ctx, A0, arg<0>(ctx) + (u32)by);
     jump(ctx, fn);
@@ -110,11 +113,11 @@ static void operations_adjust_root(GuestContext* ctx, u32 to, GuestFunction fn) 
 }
 GUEST_FUNCTION2(0x002EC1C0, 0x10, 0x002F09C0, 0x10, func_002EC1C0) { operations_adjust(ctx, -128, func_002E3C30); }
 GUEST_FUNCTION2(0x002EC1D0, 0x10, 0x002F09D0, 0x10, func_002EC1D0) { operations_adjust(ctx, -128, func_002EBE40); }
-GUEST_FUNCTION_EU(0x002EC1E0, 0x10, func_002EC1E0) { operations_adjust(ctx, -128, func_002EA6C0); }
-GUEST_FUNCTION_EU(0x002EC1F0, 0x10, func_002EC1F0) { operations_adjust(ctx, -128, func_002EACD0); }
-GUEST_FUNCTION_EU(0x002EC200, 0x10, func_002EC200) { operations_adjust(ctx, -128, func_002EBED0); }
-GUEST_FUNCTION_EU(0x002EC210, 0x10, func_002EC210) { operations_adjust(ctx, -128, func_002E8E40); }
-GUEST_FUNCTION_EU(0x002EC220, 0x10, func_002EC220) { operations_adjust(ctx, -128, func_002E8E50); }
+GUEST_FUNCTION2(0x002EC1E0, 0x10, 0x002F0A00, 0x10, func_002EC1E0) { operations_adjust(ctx, -128, func_002EA6C0); }
+GUEST_FUNCTION2(0x002EC1F0, 0x10, 0x002F0A10, 0x10, func_002EC1F0) { operations_adjust(ctx, -128, func_002EACD0); }
+GUEST_FUNCTION2(0x002EC200, 0x10, 0x002F0A20, 0x10, func_002EC200) { operations_adjust(ctx, -128, func_002EBED0); }
+GUEST_FUNCTION2(0x002EC210, 0x10, 0x002F0A30, 0x10, func_002EC210) { operations_adjust(ctx, -128, func_002E8E40); }
+GUEST_FUNCTION2(0x002EC220, 0x10, 0x002F0A40, 0x10, func_002EC220) { operations_adjust(ctx, -128, func_002E8E50); }
 GUEST_FUNCTION_EU(0x002EC230, 0x10, func_002EC230) { operations_adjust(ctx, -128, func_002EBE60); }
 GUEST_FUNCTION_EU(0x002EC240, 0x10, func_002EC240) { operations_adjust(ctx, -128, func_002EBE80); }
 GUEST_FUNCTION_EU(0x002EC250, 0x10, func_002EC250) { operations_adjust(ctx, -128, func_002EBEA0); }

@@ -77,7 +77,7 @@ GUEST_FUNCTION_EU(0x002EAF30, 0x650, func_002EAF30) {
         call(ctx, func_002B3100, self, f + Fighter::colour_param, frame.at(0));
     }
     Fighter::colour_param_vtable.set(ctx, f, KindParam::vt_kind0);
-    call(ctx, func_001023D0, self, f + Fighter::colour_param2, 0x001A1F30u, 0x00177FB0u, 64u, 1u);
+    call(ctx, func_001023D0, self, f + Fighter::colour_param2, (u32)KindParam::kind1_ctor, (u32)KindParam::kind1_dtor, 64u, 1u);
     fighter_point(ctx, f + Fighter::colour);
     fighter_point(ctx, f + Fighter::target_colour);
     const u32 cleared[] = {34672, 34676, 34700, 34704, 34720, 34724, 34728, 34732};
@@ -105,7 +105,7 @@ GUEST_FUNCTION_EU(0x002EBED0, 0x250, func_002EBED0) {
         work_area_fighter_stage(ctx, f);
         vcall(ctx, f, Fighter::vtable, Fighter::slot_release, self);
         Fighter::stats_vtable.set(ctx, f, Fighter::vt_stats);
-        call(ctx, func_00102360, self, f + Fighter::colour_param2, 0x00177FB0u, 64u, 1u);
+        call(ctx, func_00102360, self, f + Fighter::colour_param2, (u32)KindParam::kind1_dtor, 64u, 1u);
         Fighter::colour_param_vtable.set(ctx, f, KindParam::vt_kind0);
         call(ctx, func_002B30A0, self, f + Fighter::colour_param, 0u);
         Fighter::runner_vtable.set(ctx, f, work_area_vt_runner_base);

@@ -270,7 +270,7 @@ GUEST_DECLARE_EU(func_0031C300);  // display: ready
 GUEST_DECLARE_EU(func_0031C3D0);  // display: attach
 GUEST_DECLARE_EU(func_0031C510);  // display: table release
 GUEST_DECLARE2(func_0031E8C0, 0x0031E8C0, 0x003236A0);  // gauge record: level
-GUEST_DECLARE_EU(func_0031EA10);  // gauge record: parameters
+GUEST_DECLARE2(func_0031EA10, 0x0031EA10, 0x00323800);  // gauge record: parameters
 GUEST_DECLARE_EU(func_0031EAA0);  // gauge record: rate
 GUEST_DECLARE_EU(func_0031EAC0);  // gauge record: gauge cleared
 GUEST_DECLARE2(func_0031EB60, 0x0031EB60, 0x003238B0);  // gauge record: state while alive

@@ -218,7 +218,7 @@ GUEST_FUNCTION_EU(0x001754A0, 0x140, func_001754A0) { select_caption(ctx, false,
 GUEST_FUNCTION_JP(0x001761F0, 0x170, func_001754A0) { select_caption(ctx, true, self); }
 
 // ---- The sides and their arrays -------------------------------------------------------------------
-GUEST_FUNCTION_EU(0x00177990, 0xB0, func_00177990) {
+GUEST_FUNCTION2(0x00177990, 0xB0, 0x00178840, 0xB0, func_00177990) {
     u32 d = arg<0>(ctx), flags = arg<1>(ctx);
     if (d != 0) {
         call(ctx, func_00100430, self, SelectSide::visibility.get(ctx, d));
@@ -250,10 +250,12 @@ GUEST_FUNCTION2(0x00177920, 0x70, 0x001787D0, 0x70, func_00177920) {
     ret(ctx, o);
 }
 
-GUEST_FUNCTION_EU(0x00177A40, 0xF0, func_00177A40) {
+// The strip piece's destructor, the Japanese one at 0x1788F0: its class tables have no Japanese
+// address, so the Japanese destruction of a piece ends at their first store.
+GUEST_FUNCTION2(0x00177A40, 0xF0, 0x001788F0, 0xF0, func_00177A40) {
     u32 p = arg<0>(ctx), flags = arg<1>(ctx);
     if (p != 0) {
-        StripPiece::vtable.set(ctx, p, StripPiece::vt_piece);
+        StripPiece::vtable.set(ctx, p, eu_data(ctx, StripPiece::vt_piece, "the strip piece's class table"));
         u32 root = StripPiece::root.get(ctx, p), stream = StripPiece::stream.get(ctx, p);
         st<u32>(ctx, root + 16, StripPiece::vt_root);
         st<u32>(ctx, stream + 144, StripPiece::vt_stream);

@@ -48,7 +48,7 @@ static void select_side_colours(GuestContext* ctx, u32 owner, u32 self) {
     st<u32>(ctx, record + 268, ld<u32>(ctx, record + 268) | 0x100);
 }
 
-GUEST_FUNCTION_EU(0x0017B580, 0x40, func_0017B580) {
+GUEST_FUNCTION2(0x0017B580, 0x40, 0x0017C470, 0x40, func_0017B580) {
     u32 d = arg<0>(ctx);
     SelectSide::step.set(ctx, d, 0);
     static constexpr u32 cleared[] = {12, 16, 20, 24, 28, 32, 40, 60, 64, 68, 72};

@@ -75,7 +75,7 @@ GUEST_FUNCTION_EU(0x00177EF0, 0xC0, func_00177EF0) {
         call(ctx, func_002B30A0, self, e + LayerLightSet::ambient, 0u);
         st<u32>(ctx, e + LayerLightSet::point + KindParam::table.offset, KindParam::vt_kind2);
         call(ctx, func_002B31D0, self, e + LayerLightSet::point, 0u);
-        call(ctx, func_00102360, self, e + LayerLightSet::directional, 0x00177FB0u, LayerLightSet::directional_size, 3u);
+        call(ctx, func_00102360, self, e + LayerLightSet::directional, (u32)KindParam::kind1_dtor, LayerLightSet::directional_size, 3u);
         if (select_frees(flags)) call(ctx, func_001004B0, self, e);
     }
     ret(ctx, e);

@@ -128,7 +128,7 @@ GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // resource package view reset
 GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
 GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
-GUEST_DECLARE_EU(func_0015AAC0);  // key-track cursor destructor
+GUEST_DECLARE2(func_0015AAC0, 0x0015AAC0, 0x0015B6B0);  // key-track cursor destructor
 GUEST_DECLARE_EU(func_00172D00);  // fade holder initialisation
 GUEST_DECLARE2(func_00172D40, 0x00172D40, 0x00173A70);  // fade done
 GUEST_DECLARE_EU(func_00172DE0);  // fade step

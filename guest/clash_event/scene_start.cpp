@@ -11,7 +11,7 @@ GUEST_DECLARE_EU(func_001BE5E0);  // scene object start
 GUEST_DECLARE_EU(func_001B8F30);  // side refresh
 GUEST_DECLARE_EU(func_001E7B20);  // mode manager: clash elements shown
 GUEST_DECLARE_EU(func_002EA2D0);  // fighter: clash pose
-GUEST_DECLARE_EU(func_001F2640);  // record-table holder constructor
+GUEST_DECLARE2(func_001F2640, 0x001F2640, 0x001F4480);  // record-table holder constructor
 GUEST_DECLARE_EU(func_001F2450);  // record-table holder build
 GUEST_DECLARE_EU(func_001C5BE0);  // counter prompt: start
 GUEST_DECLARE2(func_001568A0, 0x001568A0, 0x001573F0);  // resource package: block of a type

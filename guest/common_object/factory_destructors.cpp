@@ -192,7 +192,7 @@ GUEST_FUNCTION_EU(0x00187A40, 0x760, func_00187A40) {
 }
 GUEST_ENTRY_EU(0x00187C00, func_00187A40);
 
-// Entered at +0xA0 with $a0 = object + 6400, its drawable part.
+// Entered at +0xA0 with $a0 = object + 6400, its drawable part; the Japanese table has no such entry.
 GUEST_FUNCTION2(0x00188360, 0x460, 0x001892A0, 0x460, func_00188360) {
     if (entry == self + 0xA0) {
         u32 o = reg(ctx, S1);
@@ -202,7 +202,7 @@ GUEST_FUNCTION2(0x00188360, 0x460, 0x001892A0, 0x460, func_00188360) {
     }
     factory_destroy(ctx, DataAddr{0x004CC090}, factory_parts_00188360, 5, self);
 }
-GUEST_ENTRY2(0x00188400, 0x00189340, func_00188360);
+GUEST_ENTRY_EU(0x00188400, func_00188360);
 
 // Its second base is the node-drawable class 0x4CFD20 at +352: the class's words for it go first.
 GUEST_FUNCTION2(0x001893A0, 0x1D0, 0x0018A2E0, 0x1D0, func_001893A0) {

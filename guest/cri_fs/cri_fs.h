@@ -3,9 +3,10 @@
 // functions they call across the folder and beyond it.
 //
 // These functions are registered in the European program's table only, and so work on plain
-// European data addresses.
+// European data addresses; cvFsOpen alone has a Japanese record too, over the layout's addresses.
 #pragma once
 #include "guest/libc/libc.h"
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -420,7 +421,7 @@ GUEST_DECLARE(cvFsGetNumTr);
 GUEST_DECLARE(cvFsGetMaxByteRate);
 GUEST_DECLARE(cvFsOptFn1);
 GUEST_DECLARE(cvFsOptFn2);
-GUEST_DECLARE_EU(cvFsOpen, 0x0025A7F0);
+GUEST_DECLARE2(cvFsOpen, 0x0025A7F0, 0x0025D740);
 GUEST_DECLARE(cvFsGetFileSize);
 GUEST_DECLARE(cvFsGetFileSizeEx);
 GUEST_DECLARE(cvFsChangeDir);

@@ -9,6 +9,10 @@ namespace {
 constexpr u32 k_path_volume_format = 0x004AC6C8;
 constexpr u32 k_path_copy_limit = 297;  // characters of a path the split keeps in either part
 constexpr u32 k_path_make_dir_size = 48;
+// cvFsOpen's messages.
+constexpr DataAddr path_open_bad_path = 0x004ABB90, path_open_no_handle = 0x004ABBB0,
+                   path_open_no_device = 0x004ABBF8, path_open_no_function = 0x004ABC18,
+                   path_open_failed = 0x004ABC30;
 
 void path_report(GuestContext* ctx, u32 message, u32 self) { call(ctx, func_0025A0C0, self, message); }
 
@@ -165,23 +169,26 @@ GUEST_FUNCTION_EU(0x0025A748, 0xA8, func_0025A748) {
     ret(ctx, cvfs_resolve(ctx, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), k_cvfs_part_size, self));
 }
 
-GUEST_FUNCTION_EU(0x0025A7F0, 0x128, cvFsOpen) {
+// The one function of this area whose Japanese address is given (the European one plus 0x2F50): its
+// messages are CRI texts, which the layout moves; the functions it calls have no Japanese records,
+// so the Japanese program ends at the first of them.
+GUEST_FUNCTION2(0x0025A7F0, 0x128, 0x0025D740, 0x128, cvFsOpen) {
     u32 path = arg<0>(ctx), a1 = arg<1>(ctx), a2 = arg<2>(ctx);
     if (path == 0) {
-        path_report(ctx, 0x004ABB90, self);
+        path_report(ctx, path_open_bad_path, self);
         ret(ctx, 0);
         return;
     }
     PathParts parts(ctx, k_cvfs_part_size);
     call(ctx, func_0025A990, self, parts.device, parts.file, path);
     if (ld<u8>(ctx, parts.file) == 0) {
-        path_report(ctx, 0x004ABB90, self);
+        path_report(ctx, path_open_bad_path, self);
         ret(ctx, 0);
         return;
     }
     u32 h = call(ctx, func_0025A918, self);
     if (h == 0) {
-        path_report(ctx, 0x004ABBB0, self);
+        path_report(ctx, path_open_no_handle, self);
         ret(ctx, 0);
         return;
     }
@@ -189,14 +196,14 @@ GUEST_FUNCTION_EU(0x0025A7F0, 0x128, cvFsOpen) {
     CvFsHandle::device.set(ctx, h, device);
     if (device == 0) {
         call(ctx, func_0025A980, self, h);
-        path_report(ctx, 0x004ABBF8, self);
+        path_report(ctx, path_open_no_device, self);
         ret(ctx, 0);
         return;
     }
     u32 open = ld<u32>(ctx, device + CvFsDeviceInterface::open);
     if (open == 0) {
         call(ctx, func_0025A980, self, h);
-        path_report(ctx, 0x004ABC18, self);
+        path_report(ctx, path_open_no_function, self);
         ret(ctx, 0);
         return;
     }
@@ -204,7 +211,7 @@ GUEST_FUNCTION_EU(0x0025A7F0, 0x128, cvFsOpen) {
     CvFsHandle::file.set(ctx, h, file);
     if (file == 0) {
         call(ctx, func_0025A980, self, h);
-        path_report(ctx, 0x004ABC30, self);
+        path_report(ctx, path_open_failed, self);
         ret(ctx, 0);
         return;
     }

@@ -26,7 +26,7 @@ void lighting_kind_words(GuestContext* ctx, u32 part, u32 temporary) {
 void lighting_preset_finish(GuestContext* ctx, u32 preset, u32 frame, u32 self) {
     u32 ambient = frame + 0x00, directional = frame + 0x30;
     st<u32>(ctx, preset + 32, KindParam::vt_kind0);
-    call(ctx, func_001023D0, self, preset + 48, 0x001A1F30u, 0x00177FB0u, 64u, 1u);
+    call(ctx, func_001023D0, self, preset + 48, (u32)KindParam::kind1_ctor, (u32)KindParam::kind1_dtor, 64u, 1u);
     drawables_copy_vec(ctx, preset + 48, directional);
     lighting_kind_words(ctx, preset + 48, directional);
     drawables_copy_vec(ctx, preset + 96, directional + 48);
@@ -85,7 +85,7 @@ constexpr u32 ambient_id_greys[55] = {
 GUEST_FUNCTION_EU(0x00307220, 0x90, func_00307220) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
-        call(ctx, func_00102360, self, o + 48, 0x00177FB0u, 64u, 1u);
+        call(ctx, func_00102360, self, o + 48, (u32)KindParam::kind1_dtor, 64u, 1u);
         st<u32>(ctx, o + 32, KindParam::vt_kind0);
         call(ctx, func_002B30A0, self, o, 0u);
         if (drawables_frees(flags)) call(ctx, func_001004B0, self, o);

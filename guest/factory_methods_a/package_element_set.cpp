@@ -205,7 +205,7 @@ GUEST_FUNCTION_EU(0x001F2520, 0x120, func_001F2520) {
     PackageElementSet::records.set(ctx, set, first);
 }
 
-GUEST_FUNCTION_EU(0x001F2640, 0x30, func_001F2640) {
+GUEST_FUNCTION2(0x001F2640, 0x30, 0x001F4480, 0x30, func_001F2640) {
     u32 set = arg<0>(ctx);
     PackageElementSet::vtable.set(ctx, set, PackageElementSet::vt_set);
     for (u32 o = 0; o < 16; o += 4) st<u32>(ctx, set + o, 0);  // no poll: four words

@@ -2,6 +2,7 @@
 // package (the fields the record-built objects and the character model use; the area of the
 // factory-class methods owns the record).
 #pragma once
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -16,7 +17,7 @@ constexpr Field<u16, 18> flags;  // 0x8000 owned copy; bit 0 grey, bit 1 negativ
 constexpr Field<u32, 20> vtable;
 constexpr u32 size = 24;
 constexpr u32 record_size = 64;
-constexpr u32 vt_set = 0x004C9848;
+inline constexpr DataAddr vt_set = 0x004C9848;
 constexpr u16 k_owned_copy = 0x8000;
 }  // namespace PackageElementSet
 
@@ -31,6 +32,6 @@ GUEST_DECLARE2(func_001F2320, 0x001F2320, 0x001F4160);  // give the textures to 
 GUEST_DECLARE_EU(func_001F23C0);  // release
 GUEST_DECLARE_EU(func_001F2450);  // load and set every texture up
 GUEST_DECLARE_EU(func_001F2520);  // load
-GUEST_DECLARE_EU(func_001F2640);  // construct
+GUEST_DECLARE2(func_001F2640, 0x001F2640, 0x001F4480);  // construct
 
 }  // namespace guest

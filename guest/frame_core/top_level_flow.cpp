@@ -6,7 +6,7 @@
 
 namespace guest {
 
-void func_0013C780_jp(GuestContext* ctx, u32 entry);  // the Japanese body of func_0013C780, below
+GUEST_DECLARE_JP(func_0013C780_japanese);  // the Japanese program's own state at 0x13C780, below
 
 namespace {
 constexpr u32 flow_table_eu = 0x00418950;  // 18 case entries
@@ -267,7 +267,7 @@ GUEST_FUNCTION_JP(0x0013D600, 0x600, func_0013D450) {
         return;
     }
     if (entry == self + 0x170) {
-        call(ctx, func_0013C780_jp, self, arg<0>(ctx));  // the Japanese release's function of that name
+        call(ctx, func_0013C780_japanese, self, arg<0>(ctx));
         return;
     }
     fatal(ctx, "top-level flow entered at %08X, none of its known cases", entry);
@@ -333,8 +333,9 @@ GUEST_FUNCTION_JP(0x0013CD10, 0xD0, func_0013CB90) { flow_movie_state(ctx, 72, s
 
 GUEST_FUNCTION_EU(0x0013C780, 0xC0, func_0013C780) { flow_create_and_wait(ctx, arg<0>(ctx), 72, flow_build_front_72, 7, self); }
 
-// The Japanese release's state at this address: a 108-byte task that START ends.
-GUEST_FUNCTION_JP(0x0013C780, 0xC0, func_0013C780) {
+// The Japanese program's own state at the same address, no twin of that one: a 108-byte task that
+// START ends.
+GUEST_FUNCTION_JP(0x0013C780, 0xC0, func_0013C780_japanese) {
     u32 flow = arg<0>(ctx);
     u16 step = Task::step.get(ctx, flow);
     if (step == 0) {

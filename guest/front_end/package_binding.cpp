@@ -10,7 +10,7 @@ GUEST_DECLARE2(func_00156AD0, 0x00156AD0, 0x00157620);  // view close
 GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // view destructor
 GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // view constructor
 GUEST_DECLARE_EU(func_001F2450);  // element set build from a package
-GUEST_DECLARE_EU(func_001F2640);  // element set constructor
+GUEST_DECLARE2(func_001F2640, 0x001F2640, 0x001F4480);  // element set constructor
 
 namespace {
 constexpr u32 binding_builder_word = 0x004FFCAC;

@@ -3,6 +3,12 @@
 // and the file objects that open, seek, read and size files by name or by partition.
 #include "guest/game_sound/game_sound.h"
 
+#include <algorithm>
+
+#include "devices/disc.h"
+#include "guest/cri_adx/cri_adx.h"
+#include "runtime/log.h"
+
 namespace guest {
 
 namespace {
@@ -22,6 +28,22 @@ u32 adx_setup_locked(GuestContext* ctx, GuestFunction fn, u32 self, u32 a1 = 0, 
 // An ADXF wait that ended in the error state: said once, and the semaphore is let go (the
 // caller's section ends here), instead of waiting for a state that never comes.
 void adx_setup_wait_error(const char* what, s32 state) { log_line("adx", "%s ended in ADXF state %d (error)", what, state); }
+// The partition the game loads is the disc's archive, which holds every file it reads: one that
+// did not load, or that holds no file, leaves the game a black screen. The user is told why,
+// whatever the verbosity, as for a disc image that does not open.
+void adx_setup_archive_check(GuestContext* ctx, u32 name, u32 record, bool failed) {
+    char text[64];
+    u32 n = guest_string(ctx, name, text, sizeof text);
+    std::replace_if(text, text + n, [](char c) { return c < 0x20 || c > 0x7E; }, '?');  // no control character reaches a terminal
+    u32 lsn = 0, size = 0;
+    if (failed && !iso_find(text, &lsn, &size, nullptr))
+        user_notice("the disc's archive %s is not on the disc image: the game cannot run without it", text);
+    else if (failed)
+        user_notice("the disc's archive %s cannot be read from the disc image (its %u bytes from sector %u do not all "
+                    "read): the game cannot run without it", text, size, lsn);
+    else if (AdxfPartitionRecord::file_count.get(ctx, record) == 0)
+        user_notice("the disc's archive %s holds no file: the game cannot run without its files", text);
+}
 // The file objects' constructor: FileOpener base, no handle, the source's open argument, the
 // class's table, then its own open.
 void adx_setup_file(GuestContext* ctx, u32 table, u32 self) {
@@ -197,16 +219,19 @@ GUEST_FUNCTION_EU(0x0029D600, 0xB0, func_0029D600) {
     u32 name = gs_source_value(ctx, source, self);
     u32 start = AlignedBuffer::start.get(ctx, buffer);
     u32 result = call(ctx, func_00249570, self, id, name, 0u, start);
+    bool failed = false;
     for (;;) {
         poll(ctx);
         s32 state = (s32)call(ctx, func_00249E30, self, id);
         if (state == (s32)adx_setup_partition_loaded) break;
         if (state == (s32)adx_setup_read_state_error) {
             adx_setup_wait_error("an ADXF partition load", state);
+            failed = true;
             break;
         }
     }
     gs_adx_signal(ctx, self);
+    adx_setup_archive_check(ctx, name, start, failed);
     call(ctx, func_0010FF58, self, start, start + (u32)AlignedBuffer::size.get(ctx, buffer));
     ret(ctx, result);
 }

@@ -1,5 +1,6 @@
 // The value selector base's small methods: set value, the two steps, hide, readiness, release
-// and the trivial entries.
+// and the trivial entries. The Japanese program's copies span 0x2D0B00 to 0x2D0D50: only the two
+// ends have their addresses, the set value first and the empty method last.
 #include "guest/menu_screens/arrow_selector.h"
 #include "guest/menu_screens/menu_screens.h"
 #include "guest/root_object/clock_tree.h"
@@ -22,7 +23,7 @@ KV_INLINE u32 arrow_methods_range(GuestContext* ctx, u32 s) { return ld<u32>(ctx
 KV_INLINE u32 arrow_methods_arrows(GuestContext* ctx, u32 s) { return ld<u32>(ctx, s + ArrowSelector::arrows()); }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x002CD840, 0x40, func_002CD840) {
+GUEST_FUNCTION2(0x002CD840, 0x40, 0x002D0B00, 0x40, func_002CD840) {
     u32 s = arg<0>(ctx);
     SelectorRange::value.set(ctx, arrow_methods_range(ctx, s), cvt_s_w(arg<1, s32>(ctx)));
     vcall(ctx, s, 208, 44, self);
@@ -75,6 +76,6 @@ GUEST_FUNCTION_EU(0x002CDA90, 0x40, func_002CDA90) {
 }
 
 GUEST_FUNCTION_EU(0x002CDAD0, 0x10, func_002CDAD0) { ret(ctx, 0x004B2848); }
-GUEST_FUNCTION_EU(0x002CDAE0, 0x10, func_002CDAE0) {}
+GUEST_FUNCTION2(0x002CDAE0, 0x10, 0x002D0D50, 0x10, func_002CDAE0) {}
 
 }  // namespace guest

@@ -16,7 +16,7 @@ GUEST_DECLARE2(func_00147BD0, 0x00147BD0, 0x00147DD0);  // a matrix's translatio
 GUEST_DECLARE2(func_00147BA0, 0x00147BA0, 0x00147DA0);  // (0, 0, 0, 1) into a quadword
 GUEST_DECLARE2(func_002ACE80, 0x002ACE80, 0x002AFDD0);  // vector times matrix
 GUEST_DECLARE2(func_002AD410, 0x002AD410, 0x002B0360);  // normalise xyz in place
-GUEST_DECLARE_EU(func_001E7E20);  // table entry destructor
+GUEST_DECLARE2(func_001E7E20, 0x001E7E20, 0x001E9840);  // table entry destructor
 
 namespace {
 
@@ -93,7 +93,7 @@ GUEST_FUNCTION_EU(0x001E8760, 0x70, func_001E8760) {
 }
 
 // func_001E7E20(entry, flags): a 128-byte table entry: its part, derived class first.
-GUEST_FUNCTION_EU(0x001E7E20, 0x90, func_001E7E20) {
+GUEST_FUNCTION2(0x001E7E20, 0x90, 0x001E9840, 0x90, func_001E7E20) {
     u32 e = arg<0>(ctx), flags = arg<1>(ctx);
     if (e != 0) {
         companion_destroy_entry_part(ctx, e + SpriteTransformTable::entry_part, self);

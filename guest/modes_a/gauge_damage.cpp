@@ -219,7 +219,7 @@ GUEST_FUNCTION_JP(0x003236B0, 0x150, func_0031E8D0) {
                        gauge_damage_jp);
 }
 
-GUEST_FUNCTION_EU(0x0031EA10, 0x50, func_0031EA10) {
+GUEST_FUNCTION2(0x0031EA10, 0x50, 0x00323800, 0x50, func_0031EA10) {
     for (u32 k = 0; k < 32; k += 4) st<u32>(ctx, arg<0>(ctx) + 28 + k, ld<u32>(ctx, arg<1>(ctx) + k));  // no poll: eight words
 }
 GUEST_FUNCTION_EU(0x0031EA60, 0x10, func_0031EA60) { ret_f(ctx, GaugeRecord::round_decay.get(ctx, arg<0>(ctx))); }

@@ -34,7 +34,7 @@ constexpr ClearUnlockCase clear_unlock_cases_jp[] = {
     {0x0032942C, {118, 119, -1}}, {0x00329454, {120, 121, -1}}, {0x0032947C, {122, 123, -1}}, {0x003294A4, {124, 125, -1}},
     {0x003294CC, {126, 127, -1}}, {0x003294F4, {128, 129, -1}}, {0x0032951C, {130, 131, -1}}, {0x00329544, {21, -1, -1}},
     {0x0032955C, {29, -1, -1}}, {0x00329574, {27, -1, -1}}, {0x0032958C, {28, -1, -1}}, {0x003295A4, {30, -1, -1}},
-    {0x003295B4, {-1, -1, -1}},
+    {0x003295B4, {-1, -1, -1}},  // the plain return: no entry of the Japanese table names it
 };
 constexpr u32 clear_unlock_ids = 44;
 }  // namespace
@@ -151,6 +151,5 @@ GUEST_ENTRY_JP(0x0032955C, func_00324160);
 GUEST_ENTRY_JP(0x00329574, func_00324160);
 GUEST_ENTRY_JP(0x0032958C, func_00324160);
 GUEST_ENTRY_JP(0x003295A4, func_00324160);
-GUEST_ENTRY_JP(0x003295B4, func_00324160);
 
 }  // namespace guest

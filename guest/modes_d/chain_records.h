@@ -2,6 +2,7 @@
 // (a ChainSet), its three groups of composite models (ChainRecord) and its spawned effect
 // (TrailEffectRecord). Only the fields the transition mode reads and writes.
 #pragma once
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -34,7 +35,7 @@ constexpr u32 element_count = 18;
 constexpr u32 entries = 13840;  // EntryTable
 constexpr Field<u32, 13852> vtable;
 constexpr u32 size = 13856;
-constexpr u32 vt_record = 0x004DEF10;
+inline constexpr DataAddr vt_record{0x004DEF10, 0x004E5940};
 }  // namespace ChainRecord
 
 // 112 bytes: an effect flying from well behind an event's point, leaving trail objects, with a

@@ -1,6 +1,8 @@
 // The transition mode's objects: its destructor, which deletes the chain set it owns, the chain
 // set's destructor (three chain records, two model elements, an archive file) and the chain
 // record's, over one clear step that both run; and two empty methods of the same file.
+#include "guest/mode_manager/mode_companion_rig.h"
+#include "guest/modes_d/chain_records.h"
 #include "guest/modes_d/modes_d.h"
 
 namespace guest {
@@ -13,9 +15,9 @@ constexpr u32 chain_set_archive = 4, chain_set_buffer = 24, chain_set_elements =
 constexpr u32 chain_record_size = 13856, chain_record_count = 3;
 constexpr u32 chain_record_links = 16, chain_link_size = 768, chain_link_count = 18, chain_link_vtable = 12,
               chain_link_clear = 20;
-constexpr u32 chain_record_table = 13840, chain_record_table_vtable = 13848, chain_record_vtable_offset = 13852;
-constexpr u32 chain_record_vtable = 0x004DEF10, transform_table_vtable = 0x004D08B8;
-constexpr u32 chain_record_destructor = 0x00337FE0, composite_element_destructor = 0x00150E60;
+constexpr u32 chain_record_table = 13840, chain_record_table_vtable = 13848;
+constexpr u32 chain_record_destructor = 0x00337FE0;
+constexpr DataAddr composite_element_destructor{0x00150E60, 0x001519B0};
 }  // namespace
 
 GUEST_DECLARE(func_00102360);           // array element destroy
@@ -57,22 +59,23 @@ GUEST_FUNCTION_EU(0x00337EB0, 0x130, func_00337EB0) {
     }
     st<u32>(ctx, set + chain_set_buffer, 0);
     call(ctx, func_00102360, self, set + chain_set_records, chain_record_destructor, chain_record_size, chain_record_count);
-    call(ctx, func_00102360, self, set + chain_set_elements, composite_element_destructor, chain_link_size, 2u);
+    call(ctx, func_00102360, self, set + chain_set_elements, (u32)composite_element_destructor, chain_link_size, 2u);
     call(ctx, func_001575C0, self, set + chain_set_archive, -1);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, set);
     ret(ctx, set);
 }
 
 // func_00337FE0(record, flags): the chain record's destructor; inside a chain set its clear step
-// runs a second time.
-GUEST_FUNCTION_EU(0x00337FE0, 0xE0, func_00337FE0) {
+// runs a second time. The Japanese one (0x33D150) keeps the layout; the release of the table's
+// entries has no Japanese record, so the Japanese destruction ends there.
+GUEST_FUNCTION2(0x00337FE0, 0xE0, 0x0033D150, 0xE0, func_00337FE0) {
     u32 r = arg<0>(ctx), flags = arg<1>(ctx);
     if (r == 0) return ret(ctx, 0);
-    st<u32>(ctx, r + chain_record_vtable_offset, chain_record_vtable);
+    modes_d::ChainRecord::vtable.set(ctx, r, modes_d::ChainRecord::vt_record);
     chain_record_clear(ctx, r, self);
-    st<u32>(ctx, r + chain_record_table_vtable, transform_table_vtable);
+    st<u32>(ctx, r + chain_record_table_vtable, ChainNodeList::vt_list);
     call(ctx, func_0030B7D0, self, r + chain_record_table);
-    call(ctx, func_00102360, self, r + chain_record_links, composite_element_destructor, chain_link_size, chain_link_count);
+    call(ctx, func_00102360, self, r + chain_record_links, (u32)composite_element_destructor, chain_link_size, chain_link_count);
     if ((s16)flags > 0) call(ctx, func_001004B0, self, r);
     ret(ctx, r);
 }

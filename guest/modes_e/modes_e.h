@@ -421,7 +421,7 @@ GUEST_DECLARE_EU(func_0033BFA0);  // notification hook
 GUEST_DECLARE_EU(func_0033BEF0);  // release
 GUEST_DECLARE_EU(func_0033BB80);  // tracker start
 GUEST_DECLARE_EU(func_0033B9C0);  // tracker per-frame update
-GUEST_DECLARE_EU(func_00337FE0);  // group destructor (game-mode classes D)
+GUEST_DECLARE2(func_00337FE0, 0x00337FE0, 0x0033D150);  // group destructor (game-mode classes D)
 GUEST_DECLARE2(func_00339040, 0x00339040, 0x0033E1B0);  // group per-frame step (game-mode classes D)
 GUEST_DECLARE2(func_00339420, 0x00339420, 0x0033E590);  // effect per-frame step (game-mode classes D)
 GUEST_DECLARE2(func_003399E0, 0x003399E0, 0x0033EB50);  // effect start (game-mode classes D)

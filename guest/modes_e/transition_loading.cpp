@@ -225,7 +225,7 @@ GUEST_FUNCTION2(0x0033B3C0, 0x540, 0x00340530, 0x540, func_0033B3C0) {
 }
 
 void modes_e_build_statics(GuestContext* ctx, const ModeRenderStatic* set, u32 n, f32 grey, u32 ra) {
-    const u32 kind0_dtor = rel(0x0017EAB0u, 0x0017F9F0u), kind1_dtor = rel(0x00177FB0u, 0x00178E60u);
+    const u32 kind0_dtor = rel(0x0017EAB0u, 0x0017F9F0u), kind1_dtor = KindParam::kind1_dtor;
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
         const ModeRenderStatic& s = set[i];

@@ -31,7 +31,6 @@ GUEST_DECLARE2(func_0030B810, 0x0030B810, 0x003106D0);  // EntryTable constructo
 namespace {
 // The class tables and the code addresses the constructors hand on, in the selected release.
 constexpr DataAddr transition_vt_resources{TransitionResources::vt_set, 0x004E5950};
-constexpr DataAddr transition_vt_group{TransitionGroup::vt_record, 0x004E5940};
 KV_INLINE u32 transition_group_ctor() { return rel(0x0033A620u, 0x0033F790u); }
 KV_INLINE u32 transition_group_dtor() { return rel(0x00337FE0u, 0x0033D150u); }
 }  // namespace
@@ -123,7 +122,7 @@ GUEST_FUNCTION2(0x0033A380, 0x2A0, 0x0033F4F0, 0x2A0, func_0033A380) {
 
 GUEST_FUNCTION2(0x0033A620, 0x60, 0x0033F790, 0x60, func_0033A620) {
     u32 group = arg<0>(ctx);
-    TransitionGroup::vtable.set(ctx, group, transition_vt_group);
+    TransitionGroup::vtable.set(ctx, group, TransitionGroup::vt_record);
     TransitionGroup::enabled.set(ctx, group, 0);
     call(ctx, func_001023D0, self, group + TransitionGroup::elements, StaticModelElement::ctor_address(), StaticModelElement::dtor_address(),
          StaticModelElement::size, TransitionGroup::element_count);

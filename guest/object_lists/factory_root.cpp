@@ -70,7 +70,8 @@ GUEST_FUNCTION2(0x00170C10, 0xC0, 0x00171830, 0xC0, func_00170C10) {
     ret(ctx, o);
 }
 
-GUEST_FUNCTION_EU(0x00170B20, 0xF0, func_00170B20) {
+// The factory's default class: the Japanese factory hands it on at 0x171740 and 0x1715F0.
+GUEST_FUNCTION2(0x00170B20, 0xF0, 0x00171740, 0xF0, func_00170B20) {
     u32 o = arg<0>(ctx);
     factory_root_construct(ctx, o, self);
     st<u32>(ctx, o + PoolObject::vtable, PoolRoot::vt_main);
@@ -78,7 +79,7 @@ GUEST_FUNCTION_EU(0x00170B20, 0xF0, func_00170B20) {
     ret(ctx, o);
 }
 
-GUEST_FUNCTION_EU(0x001709D0, 0xF0, func_001709D0) {
+GUEST_FUNCTION2(0x001709D0, 0xF0, 0x001715F0, 0xF0, func_001709D0) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
         st<u32>(ctx, o + PoolObject::vtable, PoolRoot::vt_main);

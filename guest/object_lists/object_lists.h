@@ -143,8 +143,8 @@ constexpr u32 stream = 16;
 // ---- Calls across the folder --------------------------------------------------------------------------
 GUEST_DECLARE2(func_00170820, 0x00170820, 0x00171430);
 GUEST_DECLARE_EU(func_00170D60);
-GUEST_DECLARE_EU(func_001709D0);
-GUEST_DECLARE_EU(func_00170B20);
+GUEST_DECLARE2(func_001709D0, 0x001709D0, 0x001715F0);
+GUEST_DECLARE2(func_00170B20, 0x00170B20, 0x00171740);
 GUEST_DECLARE_EU(func_00170CD0);
 GUEST_DECLARE_EU(func_0016FBD0);
 GUEST_DECLARE_EU(func_00171BD0);

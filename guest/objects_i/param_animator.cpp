@@ -97,7 +97,7 @@ GUEST_FUNCTION_EU(0x001CA720, 0xD0, func_001CA720) {
     ParamAnimator::time.set(ctx, r, 0.0f);
 }
 
-GUEST_FUNCTION_EU(0x001CA7F0, 0x20, func_001CA7F0) {
+GUEST_FUNCTION2(0x001CA7F0, 0x20, 0x001CC120, 0x20, func_001CA7F0) {
     u32 r = arg<0>(ctx);
     for (u32 off = 0; off <= 16; off += 4) st<u32>(ctx, r + off, 0);  // no poll: five words
     ParamAnimator::flip.set(ctx, r, 0);

@@ -16,7 +16,7 @@ GUEST_DECLARE_EU(func_00156990);  // ResourcePackage count of a type
 GUEST_DECLARE2(func_0013FED0, 0x0013FED0, 0x001400B0);  // relocate a data block
 GUEST_DECLARE2(func_0013FE60, 0x0013FE60, 0x00140040);  // set a model flag value
 GUEST_DECLARE2(func_001F2320, 0x001F2320, 0x001F4160);  // hand a set's textures to an element list
-GUEST_DECLARE_EU(func_001F2640);  // PackageElementSet constructor
+GUEST_DECLARE2(func_001F2640, 0x001F2640, 0x001F4480);  // PackageElementSet constructor
 GUEST_DECLARE_EU(func_001F2450);  // PackageElementSet rebuild
 GUEST_DECLARE_EU(func_001E3CE0);  // part slot set-up
 GUEST_DECLARE_EU(func_001E1E90);  // build

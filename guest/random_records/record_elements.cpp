@@ -110,7 +110,7 @@ GUEST_FUNCTION2(0x001997E0, 0x60, 0x0019A9A0, 0x60, func_001997E0) {
     ret(ctx, e);
 }
 
-GUEST_FUNCTION_EU(0x001994D0, 0x40, func_001994D0) {
+GUEST_FUNCTION2(0x001994D0, 0x40, 0x0019A690, 0x40, func_001994D0) {
     u32 c = arg<0>(ctx);
     KeyTrackCursor::vtable.set(ctx, c, KeyTrackCursor::vt_cursor);
     KeyTrackCursor::track.set(ctx, c, 0);
@@ -155,7 +155,7 @@ GUEST_FUNCTION2(0x00199630, 0xB0, 0x0019A7F0, 0xB0, func_00199630) {
     elements_destroy(ctx, tables, release, 3, self);
 }
 
-GUEST_FUNCTION_EU(0x00199DE0, 0x60, func_00199DE0) {
+GUEST_FUNCTION2(0x00199DE0, 0x60, 0x0019AFA0, 0x60, func_00199DE0) {
     u32 r = arg<0>(ctx), flags = arg<1>(ctx);
     if (r == 0) {
         ret(ctx, 0);

@@ -28,7 +28,8 @@ GUEST_FUNCTION_EU(0x00199E40, 0xA0, func_00199E40) {
     }
 }
 
-GUEST_FUNCTION_EU(0x00199F60, 0x190, func_00199F60) {
+// The Japanese program has a copy of it at 0x19B120, which its passes and state machine call.
+GUEST_FUNCTION2(0x00199F60, 0x190, 0x0019B120, 0x190, func_00199F60) {
     u32 set = arg<0>(ctx), step = arg<1>(ctx);
     u32 result = 0;
     f32 threshold = ld_f(ctx, key_delay_limit);

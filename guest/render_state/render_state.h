@@ -350,6 +350,9 @@ constexpr Field<f32, 0x40> scalar;
 // The derived tables that most callers store over the base's at +32 right after its
 // constructor, by kind (0 a colour, 1 a colour with a direction, 2 a point).
 inline constexpr DataAddr vt_kind0 = 0x004CAEB0, vt_kind1 = 0x004CAE70, vt_kind2 = 0x004CAE90;
+// The kind-1 class's default constructor and its destructor (the elements of the stage sets and
+// the directional lights), as the array calls take them.
+inline constexpr DataAddr kind1_ctor{0x001A1F30, 0x001A32A0}, kind1_dtor{0x00177FB0, 0x00178E60};
 }  // namespace KindParam
 namespace ArrayPairRecord {
 constexpr Field<u32, 0x00> first;

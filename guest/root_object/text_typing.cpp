@@ -35,8 +35,10 @@ GUEST_DECLARE_EU(func_00146BE0);
 GUEST_DECLARE_EU(func_00146BF0);
 
 namespace {
-constexpr u32 vt_glyph_source = 0x004C8B50;
-constexpr u32 vt_glyph_source_base = 0x004C8DE0;
+// A GlyphSource's class table and its base's, in the selected release (the Japanese handler's
+// ruby run builds its sources on the stack too).
+constexpr DataAddr vt_glyph_source = 0x004C8B50;
+constexpr DataAddr vt_glyph_source_base = 0x004C8DE0;
 
 // Window fields of the TextElement part, by the window's offsets.
 constexpr u32 tw_small = 424, tw_cursor_x = 432, tw_cursor_y = 436, tw_left_margin = 464, tw_top_margin = 456;

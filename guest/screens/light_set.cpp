@@ -5,7 +5,7 @@
 namespace guest {
 
 GUEST_DECLARE(func_001023D0);     // construct elements in place
-GUEST_DECLARE_EU(func_001A1F30);  // directional entry constructor
+GUEST_DECLARE2(func_001A1F30, 0x001A1F30, 0x001A32A0);  // directional entry constructor
 GUEST_DECLARE2(func_00177FB0, 0x00177FB0, 0x00178E60);  // directional entry destructor
 GUEST_DECLARE2(func_002B3040, 0x002B3040, 0x002B5F90);  // kind-1 parameter: colour and vector
 GUEST_DECLARE2(func_002B3100, 0x002B3100, 0x002B6050);  // kind-0 parameter: colour
@@ -26,7 +26,7 @@ void lights_slot(GuestContext* ctx, u32 l, u32 i, u32 entry, u32 kind) {
 
 GUEST_FUNCTION_EU(0x001A8000, 0xF0, func_001A8000) {
     u32 l = arg<0>(ctx);
-    call(ctx, func_001023D0, self, l + LayerLightSet::directional, 0x001A1F30u, 0x00177FB0u, LayerLightSet::directional_size, 3u);
+    call(ctx, func_001023D0, self, l + LayerLightSet::directional, (u32)KindParam::kind1_ctor, (u32)KindParam::kind1_dtor, LayerLightSet::directional_size, 3u);
     Frame f(ctx, 0x20);
     u32 colour = f.at(0), vector = f.at(16);
     lights_vec(ctx, colour, 0.0f, 0.0f, 0.0f, 1.0f);

@@ -22,7 +22,7 @@ GUEST_DECLARE_EU(func_003118E0);  // the icon's animation step
 GUEST_DECLARE_EU(func_00313AD0);  // the stage's camera request
 GUEST_DECLARE_EU(func_00313E40);  // the stage's mode object for a sub-scene
 GUEST_DECLARE2(func_0015CEB0, 0x0015CEB0, 0x0015DAB0);  // a view's matrix rebuilt
-GUEST_DECLARE_EU(func_001A1F30);
+GUEST_DECLARE2(func_001A1F30, 0x001A1F30, 0x001A32A0);
 GUEST_DECLARE_EU(func_001A1EE0);
 
 namespace {
@@ -57,7 +57,7 @@ u32 stage_sub_scene(GuestContext* ctx, u32 s, s32 slot) {
 }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x001A1F30, 0x60, func_001A1F30) {
+GUEST_FUNCTION2(0x001A1F30, 0x60, 0x001A32A0, 0x60, func_001A1F30) {
     u32 o = arg<0>(ctx);
     Frame f(ctx, 0x30);
     u32 value = f.at(0x10), vector = f.at(0x20);

@@ -9,7 +9,7 @@ GUEST_DECLARE2(func_0014BBB0, 0x0014BBB0, 0x0014BDB0);
 GUEST_DECLARE2(func_0014BC10, 0x0014BC10, 0x0014BE10);
 GUEST_DECLARE2(func_0014C3D0, 0x0014C3D0, 0x0014C5E0);  // the textured element's per-item storage
 GUEST_DECLARE2(func_0014C680, 0x0014C680, 0x0014C890);  // the textured element's constructor
-GUEST_DECLARE_EU(func_00177A40);  // StripPiece destructor
+GUEST_DECLARE2(func_00177A40, 0x00177A40, 0x001788F0);  // StripPiece destructor
 GUEST_DECLARE2(func_0030D540, 0x0030D540, 0x00312440);  // StripPiece draw pass
 GUEST_DECLARE_EU(func_0030D950);  // StripPiece teardown
 GUEST_DECLARE_EU(func_0030F200);  // SpriteRecord destructor

@@ -51,7 +51,7 @@ GUEST_FUNCTION2(0x004C7D70, 0x220, 0x004CE670, 0x220, func_004C7D70) {
     const u32 set = eu_data(ctx, fp_set, "fighter_param_set");
     set_reg(ctx, S0, set);
     stage_set_from_temporaries(ctx, self, set, f.at(64), f.at(240), f.at(48), f.at(224), f.at(160));
-    call(ctx, func_00102A50, self, set, si_unplaced(0x002E3A70), eu_data(ctx, 0x0053ACD0, "fighter_param_set's destructor record"));
+    call(ctx, func_00102A50, self, set, StageParamSet::dtor, eu_data(ctx, 0x0053ACD0, "fighter_param_set's destructor record"));
 }
 
 // battle_unit_kind_param, and battle_offset_value: the data float at 0x495038 less 100.

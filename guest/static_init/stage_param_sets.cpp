@@ -20,10 +20,6 @@ GUEST_DECLARE2(func_00177FB0, 0x00177FB0, 0x00178E60);  // element destructor
 namespace {
 
 constexpr DataAddr sp_points{0x004B7020, 0x004BD880}, sp_records{0x0053AB00, 0x00541980};
-// The code addresses handed on as data (the array routine's element pair, the set's destructor).
-KV_INLINE u32 sp_element_default_ctor() { return rel(0x001A1F30u, 0x001A32A0u); }
-KV_INLINE u32 sp_element_dtor() { return rel(0x00177FB0u, 0x00178E60u); }
-KV_INLINE u32 sp_set_dtor() { return rel(0x002E3A70u, 0x002E80B0u); }
 constexpr u32 sp_frame = 4896;
 
 struct SpColours {
@@ -68,7 +64,7 @@ void stage_set_from_temporaries(GuestContext* ctx, u32 self, u32 set, u32 part_v
     st<u32>(ctx, set + 32, KindParam::vt_kind0);
 
     u32 e0 = set + StageParamSet::element0;
-    call(ctx, func_001023D0, self, e0, sp_element_default_ctor(), sp_element_dtor(), StageParamSet::element_size, 2u);
+    call(ctx, func_001023D0, self, e0, KindParam::kind1_ctor, KindParam::kind1_dtor, StageParamSet::element_size, 2u);
     sp_copy_words(ctx, e0, element, 32);
     sp_copy_words(ctx, e0 + 48, element + 48, 16);
 
@@ -98,7 +94,7 @@ GUEST_FUNCTION2(0x004C5790, 9684, 0x004CC090, 9684, func_004C5790) {
         si_store_vec4(ctx, vector, 0.0f, 1.0f, 0.0f, 1.0f);
         si_store_vec4(ctx, element_value, c.element[0], c.element[1], c.element[2], 0.0f);
         stage_set_from_temporaries(ctx, self, set, part_value, part, element_value, vector, element);
-        call(ctx, func_00102A50, self, set, sp_set_dtor(), sp_records + 16 * k);
+        call(ctx, func_00102A50, self, set, StageParamSet::dtor, sp_records + 16 * k);
     }
 
     for (u32 k = 11; k < 29; ++k) {
@@ -106,7 +102,7 @@ GUEST_FUNCTION2(0x004C5790, 9684, 0x004CC090, 9684, func_004C5790) {
         u32 j = k - 11, set = stage_presets + StageParamSet::size_of * k;
         u32 value = call(ctx, func_0013E630, self, f.at(0x810 - 0x70 * j), 0.0f, 0.0f, 0.0f, 1.0f);
         call(ctx, func_001A7E80, self, set, value);
-        call(ctx, func_001023D0, self, set + StageParamSet::element0, sp_element_default_ctor(), sp_element_dtor(),
+        call(ctx, func_001023D0, self, set + StageParamSet::element0, KindParam::kind1_ctor, KindParam::kind1_dtor,
              StageParamSet::element_size, 2u);
         for (u16 i = 0; i < 2; i = (u16)(i + 1)) {
             poll(ctx);
@@ -117,7 +113,7 @@ GUEST_FUNCTION2(0x004C5790, 9684, 0x004CC090, 9684, func_004C5790) {
             call(ctx, func_002E3A30, self, set + StageParamSet::element0 + StageParamSet::element_size * i, temporary);
             call(ctx, func_00177FB0, self, temporary, 0xFFFFFFFFu);
         }
-        call(ctx, func_00102A50, self, set, sp_set_dtor(), sp_records + 16 * k);
+        call(ctx, func_00102A50, self, set, StageParamSet::dtor, sp_records + 16 * k);
     }
 
     for (u32 n = 0; n < 11; ++n) {

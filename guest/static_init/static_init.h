@@ -16,6 +16,8 @@ namespace StageParamSet {
 constexpr u32 size_of = 176;
 constexpr u32 part = 0x00, element0 = 0x30, element1 = 0x70;
 constexpr u32 element_size = 64;
+// Its destructor, as the initialisers register it for each set.
+inline constexpr DataAddr dtor{0x002E3A70, 0x002E80B0};
 }  // namespace StageParamSet
 
 // The derived classes' vtables: a stage set's kind-0 part (and every unit kind-0 parameter), and

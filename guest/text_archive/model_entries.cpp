@@ -19,7 +19,7 @@ constexpr u32 holders_class_data = 0x0048FEF0;
 u32 holders_model_of_root(GuestContext* ctx, u32 part) { return ta_from_part(ctx, part, 20, CharacterModel::own_root); }
 }  // namespace
 
-GUEST_FUNCTION_EU(0x0015ADE0, 0x60, func_0015ADE0) {
+GUEST_FUNCTION2(0x0015ADE0, 0x60, 0x0015B9D0, 0x60, func_0015ADE0) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
         PackageElementSet::vtable.set(ctx, o, PackageElementSet::vt_set);
@@ -41,7 +41,7 @@ GUEST_FUNCTION_EU(0x0015AD40, 0xA0, func_0015AD40) {
     ret(ctx, o);
 }
 
-GUEST_FUNCTION_EU(0x0015AAC0, 0x50, func_0015AAC0) {
+GUEST_FUNCTION2(0x0015AAC0, 0x50, 0x0015B6B0, 0x50, func_0015AAC0) {
     u32 o = arg<0>(ctx), flags = arg<1>(ctx);
     if (o != 0) {
         KeyTrackCursor::vtable.set(ctx, o, KeyTrackCursor::vt_cursor);

@@ -622,7 +622,7 @@ GUEST_DECLARE_EU(func_002FAF60);  // sort the 8-byte records of a data block
 GUEST_DECLARE2(func_00232490, 0x00232490, 0x00235250);  // render member advance
 GUEST_DECLARE_EU(func_00231670);  // render member copy
 GUEST_DECLARE_EU(func_001735D0);  // unpack a compressed package
-GUEST_DECLARE_EU(func_001F2640);  // PackageElementSet constructor
+GUEST_DECLARE2(func_001F2640, 0x001F2640, 0x001F4480);  // PackageElementSet constructor
 GUEST_DECLARE_EU(func_001F2520);  // PackageElementSet fill
 GUEST_DECLARE_EU(func_001F1E20);  // mark a set's images
 GUEST_DECLARE_EU(func_001F23C0);  // PackageElementSet base destructor

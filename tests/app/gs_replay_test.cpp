@@ -306,12 +306,42 @@ TEST_F(GsRecTest, RecordsEndingEarlyAndShortPictureRecords) {
     EXPECT_NE(errors.find(path + ": record 1 claims 4294967295 bytes, but only 3 remain: the recording is cut short\n"),
               std::string::npos)
         << errors;
-    // Less than a header left over: nothing more happens.
-    tail.resize(tail.size() - 8);
-    write_file(path, tail);
-    s = summary_of(replay(path, 0, &status, &errors));
+    remove(path.c_str());
+}
+
+// A recording cut 1 to 15 bytes past a record's end holds the start of a header and no more: the
+// pictures before it are replayed, and the replay says it was cut short and fails. The whole
+// recording, and one whose last record only lacks its padding, replay with 0.
+TEST_F(GsRecTest, BytesAfterTheLastWholeRecordAreACut) {
+    std::string path = scratch("cut.bin");
+    fixtures::GsRecording r;
+    r.gif(picture_packet(1)).picture().gif(picture_packet(2)).picture();
+    std::vector<u8> whole = r.bytes();
+    r.gif(picture_packet(3)).picture();
+    std::vector<u8> longer = r.bytes();
+    int status;
+    std::string errors;
+    for (size_t cut = 1; cut <= 15; ++cut) {
+        std::vector<u8> file(longer.begin(), longer.begin() + (std::ptrdiff_t)(whole.size() + cut));
+        write_file(path, file);
+        Summary s = summary_of(replay(path, 0, &status, &errors));
+        EXPECT_EQ(status, 1) << cut;
+        EXPECT_EQ(s.pictures, 2u) << cut;
+        EXPECT_EQ(errors, path + ": record 4 has " + std::to_string(cut) + " of its 16 header bytes: the recording is cut short\n")
+            << cut;
+    }
+    write_file(path, whole);
+    Summary s = summary_of(replay(path, 0, &status, &errors));
     EXPECT_EQ(status, 0) << errors;
-    EXPECT_EQ(s.pictures, 1u);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(s.pictures, 2u);
+    // A picture record's 40 bytes of data stand whole without the 8 bytes of padding after them.
+    for (size_t missing : {8, 3}) {
+        write_file(path, std::vector<u8>(whole.begin(), whole.end() - (std::ptrdiff_t)missing));
+        s = summary_of(replay(path, 0, &status, &errors));
+        EXPECT_EQ(status, 0) << missing << errors;
+        EXPECT_EQ(s.pictures, 2u) << missing;
+    }
     remove(path.c_str());
 }
 

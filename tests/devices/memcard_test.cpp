@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "devices/memcard.h"
+#include "platform/platform.h"
 #include "runtime/release.h"
 #include "tests/support/guest_harness.h"
 
@@ -35,7 +37,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr u32 PATH_A = 0x00100000, PATH_B = 0x00100200, BUFFER = 0x00200000, TABLE = 0x00300000, COUNT = 0x00310000;
-constexpr u32 NO_ENTRY = MEMCARD_NO_ENTRY, EXISTS = MEMCARD_EXISTS;
+constexpr u32 NO_ENTRY = MEMCARD_NO_ENTRY, EXISTS = MEMCARD_EXISTS, NO_CARD = MEMCARD_NO_CARD;
 
 std::string read_host(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -45,6 +47,23 @@ std::string read_host(const fs::path& p) {
 void write_host(const fs::path& p, const std::string& data) {
     std::ofstream out(p, std::ios::binary);
     out << data;
+}
+
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// A folder path of exactly `length` characters below `base`, in names short enough for any host.
+fs::path path_of_length(const fs::path& base, size_t length) {
+    std::string p = base.string();
+    while (p.size() < length) {
+        size_t room = length - p.size() - 1;  // after the '/'
+        size_t n = room > 200 ? (room - 200 < 2 ? 150 : 200) : room;
+        p += "/" + std::string(n, 'd');
+    }
+    return p;
 }
 
 class MemcardTest : public ::testing::Test {
@@ -88,7 +107,7 @@ protected:
         return run(entry, args, log);
     }
     std::string host_of(const std::string& card_path) {
-        char host[600];
+        char host[platform::PATH_CAPACITY];
         if (memcard_path(card_path.c_str(), host, sizeof host) != 0) return "(refused)";
         return host;
     }
@@ -110,6 +129,272 @@ TEST_F(MemcardTest, DefaultFolderIsMadeOnceInTheDataFolder) {
     run(guest::func_00132FA8, {}, &log);
     EXPECT_EQ(log.find("memory card in"), std::string::npos);
     unsetenv("XDG_DATA_HOME");
+}
+
+// The card's 259 characters are its own measure, from its root: a card path of 259 characters
+// maps, one of 260 does not, however long the data folder holding the card. Data folders of 240,
+// 300 and 1,040 characters (XDG_DATA_HOME 1,033) hold the card in kvoran/memcard1, and a save
+// goes through.
+TEST_F(MemcardTest, LongDataFoldersHoldTheCardAndItsSaves) {
+    unsetenv("KVORAN_MEMCARD");
+    // The lengths are the test's own, whatever the length of the temporary folder.
+    char base[] = "/tmp/kvoran-mc-XXXXXX";
+    ASSERT_NE(mkdtemp(base), nullptr);
+    const std::string name = std::string(63, 'N'), card_259 = "/" + name + "/" + name + "/" + name + "/" + name + "/ab";
+    ASSERT_EQ(card_259.size(), 259u);
+    const std::string save = "/BESLES-90817ASTREON", data = save + save;
+    std::string image(3496, 0);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = (char)(i * 7 + 1);
+    for (size_t length : {240, 300, 1040}) {
+        memcard_reset();
+        const fs::path xdg = path_of_length(fs::path(base) / std::to_string(length), length - 7);
+        setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+        const fs::path folder = xdg / "kvoran" / "memcard1";
+        ASSERT_EQ((xdg / "kvoran").string().size(), length);
+        std::string log;
+        EXPECT_EQ(run(guest::func_00132320, {0, 0}, &log), 0u) << length;
+        EXPECT_NE(log.find("memory card in " + folder.string() + "\n"), std::string::npos) << log;
+        EXPECT_EQ(op(guest::func_00134230, save, {0x8427}), 0u) << length;
+        EXPECT_EQ(op(guest::func_00134230, data, {0x8417}), 0u) << length;
+        memcpy(g_ram + BUFFER, image.data(), image.size());
+        EXPECT_EQ(op(guest::func_001347F0, data, {BUFFER, 0, (u32)image.size()}, &log), 0u) << log;
+        EXPECT_EQ(read_host(folder.string() + data), image) << length;
+        memset(g_ram + BUFFER, 0, image.size());
+        EXPECT_EQ(op(guest::func_001337D8, data, {BUFFER, 0, (u32)image.size()}), 0u) << length;
+        EXPECT_EQ(std::string((const char*)g_ram + BUFFER, image.size()), image) << length;
+        EXPECT_EQ(host_of(card_259), folder.string() + card_259) << length;
+        EXPECT_EQ(host_of(card_259 + "c"), "(refused)") << length;
+        // Nothing beside the data folder.
+        EXPECT_EQ(names_in(xdg), std::set<std::string>({"kvoran"})) << length;
+        EXPECT_EQ(names_in(xdg / "kvoran"), std::set<std::string>({"memcard1"})) << length;
+    }
+    unsetenv("XDG_DATA_HOME");
+    memcard_reset();
+    std::error_code ec;
+    fs::remove_all(base, ec);
+}
+
+// A host path longer than the host takes is refused with that reason, never cut: a card folder
+// named that long, a card path whose host path would be, and a write whose temporary's name would
+// be, which then fails and leaves the save as it was.
+TEST_F(MemcardTest, HostPathsLongerThanTheHostTakesAreRefused) {
+    std::string log;
+    setenv("KVORAN_MEMCARD", path_of_length(root, platform::PATH_CAPACITY).c_str(), 1);
+    EXPECT_EQ(op(guest::func_00134230, "/SAVE", {0x8427}, &log), NO_ENTRY);
+    EXPECT_NE(log.find("KVORAN_MEMCARD is longer than 4095 characters: no memory card\n"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(root));
+
+    memcard_reset();
+    const fs::path deep = path_of_length(root, platform::PATH_CAPACITY - 16);
+    setenv("KVORAN_MEMCARD", deep.c_str(), 1);
+    EXPECT_EQ(op(guest::func_00134230, "/SAVE", {0x8427}, &log), 0u);
+    EXPECT_NE(log.find("memory card in " + deep.string() + "\n"), std::string::npos) << log;
+    EXPECT_EQ(op(guest::func_00134230, "/SAVE/FILE", {0}), 0u);
+    EXPECT_EQ(op(guest::func_00134230, "/SAVE/" + std::string(20, 'L'), {0}, &log), NO_ENTRY);
+    EXPECT_NE(log.find("/SAVE/" + std::string(20, 'L') + ": its host path would be longer than 4095 characters\n"),
+              std::string::npos)
+        << log;
+    write_host(deep / "SAVE" / "FILE", "old save data");
+    memcpy(g_ram + BUFFER, "NEW!", 4);
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 4}, &log), NO_ENTRY);
+    EXPECT_NE(log.find("write /SAVE/FILE: cannot be written\n"), std::string::npos) << log;
+    EXPECT_EQ(read_host(deep / "SAVE" / "FILE"), "old save data");
+    EXPECT_EQ(names_in(deep / "SAVE"), std::set<std::string>({"FILE"}));
+}
+
+// While another kvoran holds the card (its lock is taken here, as that process holds it), the
+// card is absent: one line says why, every operation answers as the card library answers for a
+// slot with no card and touches nothing, and what an interrupted write left stays for the holder.
+// Started again once the other has ended, this one holds the card and removes those leftovers
+// (a folder of such a name is not the port's, and a link's target stays).
+TEST_F(MemcardTest, ACardHeldByAnotherKvoranIsAbsent) {
+    fs::create_directories(card / "SAVE" / ".kvoran-partial-folder");
+    write_host(card / "SAVE" / "FILE", "the holder's");
+    for (const char* left : {"SAVE/.kvoran-partial", "SAVE/.kvoran-partial-4242-7", ".kvoran-partial-1-0"})
+        write_host(card / left, "left by a killed writer");
+    write_host(root / "victim", "not the card's");
+    fs::create_symlink(root / "victim", card / "SAVE" / ".kvoran-partial-9-9");
+    const std::set<std::string> save_names = {"FILE", ".kvoran-partial", ".kvoran-partial-4242-7", ".kvoran-partial-9-9",
+                                              ".kvoran-partial-folder"};
+    intptr_t other = -1;
+    char why[128];
+    ASSERT_EQ(platform::lock_file((card / ".kvoran-lock").c_str(), &other, why, sizeof why), platform::LockResult::taken)
+        << why;
+
+    std::string log;
+    memset(g_ram + BUFFER, 0xEE, 64);
+    memset(g_ram + TABLE, 0xEE, 512);
+    memset(g_ram + COUNT, 0xEE, 4);
+    EXPECT_EQ(run(guest::func_00132320, {0, BUFFER}, &log), NO_CARD);
+    EXPECT_NE(log.find("memory card " + card.string() + " is in use by another kvoran: running with no memory card inserted\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("memory card in " + card.string() + "\n"), std::string::npos) << log;
+    put(PATH_A, "/SAVE/FILE");
+    put(PATH_B, "NEW");
+    struct Case {
+        GuestFunction entry;
+        std::vector<u32> args;
+    } cases[] = {
+        {guest::func_001326B0, {0}},
+        {guest::func_00132FA8, {0}},
+        {guest::func_00135578, {0, PATH_A, 0}},
+        {guest::func_00133320, {0, PATH_A, TABLE}},
+        {guest::func_001337D8, {0, PATH_A, BUFFER, 0, 12}},
+        {guest::func_00134230, {0, PATH_A, 0}},
+        {guest::func_001347F0, {0, PATH_A, BUFFER, 0, 12}},
+        {guest::func_00134D10, {0, PATH_A}},
+        {guest::func_00134F80, {0, PATH_A, BUFFER}},
+        {guest::func_00135108, {0, PATH_A, 0, 10, TABLE, COUNT}},
+        {guest::func_00135690, {0, PATH_A, PATH_B}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.entry, c.args, &log), NO_CARD);
+        EXPECT_EQ(log, "");
+    }
+    EXPECT_EQ(std::string((const char*)g_ram + BUFFER, 64), std::string(64, '\xEE'));
+    EXPECT_EQ(std::string((const char*)g_ram + TABLE, 512), std::string(512, '\xEE'));
+    EXPECT_EQ(u32_at(COUNT), 0xEEEEEEEEu);
+    EXPECT_EQ(host_of("/SAVE/FILE"), "(refused)");
+    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "the holder's");
+    EXPECT_EQ(names_in(card / "SAVE"), save_names);
+
+    platform::unlock_file(other);
+    memcard_reset();
+    EXPECT_EQ(run(guest::func_00132320, {0, BUFFER}, &log), 0u);
+    EXPECT_NE(log.find("4 unfinished writes of an earlier run removed\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("memory card in " + card.string() + "\n"), std::string::npos) << log;
+    EXPECT_EQ(names_in(card / "SAVE"), std::set<std::string>({"FILE", ".kvoran-partial-folder"}));
+    EXPECT_EQ(names_in(card), std::set<std::string>({"SAVE", ".kvoran-lock"}));
+    EXPECT_EQ(op(guest::func_00135108, "/*", {0, 10, TABLE, COUNT}), 0u);  // the lock is not the guest's
+    EXPECT_EQ(u32_at(COUNT), 1u);
+    EXPECT_STREQ((const char*)g_ram + TABLE + 24, "SAVE");
+    EXPECT_EQ(read_host(root / "victim"), "not the card's");
+    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "the holder's");
+}
+
+// A writer's temporary is its own, made fresh: another writer's file under the name every writer
+// once shared, and a link at the very name this writer takes first, are neither written through
+// nor taken away.
+TEST_F(MemcardTest, AWritersTemporaryIsItsOwn) {
+    fs::create_directories(card / "SAVE");
+    write_host(card / "SAVE" / "FILE", "old save data");
+    EXPECT_EQ(run(guest::func_00132320, {0, 0}), 0u);  // the card is set up, its leftovers gone
+    write_host(card / "SAVE" / ".kvoran-partial", "another writer's");
+    write_host(root / "victim", "not the card's");
+    const std::string first = ".kvoran-partial-" + std::to_string(getpid()) + "-0";
+    fs::create_symlink(root / "victim", card / "SAVE" / first);
+    memcpy(g_ram + BUFFER, "NEW!", 4);
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 4}), 0u);
+    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "NEW!save data");
+    EXPECT_EQ(read_host(card / "SAVE" / ".kvoran-partial"), "another writer's");
+    EXPECT_EQ(read_host(root / "victim"), "not the card's");
+    EXPECT_TRUE(fs::is_symlink(card / "SAVE" / first));
+    EXPECT_EQ(names_in(card / "SAVE"), std::set<std::string>({"FILE", ".kvoran-partial", first}));
+}
+
+// ---- Two processes on one card -------------------------------------------------------------------
+
+constexpr u32 k_rounds = 200;
+struct CardFile {
+    const char* path;
+    u32 size;
+};
+constexpr CardFile k_save_files[2] = {{"/SAVE/DATA", 3496}, {"/SAVE/icon.sys", 964}};
+
+// What one writer puts in a file in one round: bytes of its own for each file and each round.
+std::string writer_bytes(char writer, int file, u32 round) {
+    std::string b(k_save_files[file].size, (char)(writer + 2 * file));
+    snprintf(&b[0], b.size(), "%c%d round %u", writer, file, round);
+    return b;
+}
+
+u32 call_entry(GuestContext* ctx, GuestFunction entry, std::vector<u32> args) {
+    static const Reg regs[6] = {A0, A1, A2, A3, T0, T1};
+    for (size_t i = 0; i < args.size(); ++i) ctx->gpr[regs[i]].lo = (u64)(s64)(s32)args[i];
+    entry(ctx, 0);
+    return (u32)ctx->gpr[V0].lo;
+}
+
+struct WriterTally {
+    u32 info;  // the card information's answer
+    u32 done, no_card, failed;
+};
+
+// Writes the save's two files in turn, k_rounds times each.
+WriterTally write_rounds(GuestContext* ctx, char writer) {
+    WriterTally t{};
+    t.info = call_entry(ctx, guest::func_00132320, {0, 0});
+    for (u32 round = 0; round < k_rounds; ++round)
+        for (int file = 0; file < 2; ++file) {
+            const std::string bytes = writer_bytes(writer, file, round);
+            memcpy(g_ram + BUFFER, bytes.data(), bytes.size());
+            memcpy(g_ram + PATH_A, k_save_files[file].path, strlen(k_save_files[file].path) + 1);
+            u32 v = call_entry(ctx, guest::func_001347F0, {0, PATH_A, BUFFER, 0, (u32)bytes.size()});
+            ++(v == 0 ? t.done : v == NO_CARD ? t.no_card : t.failed);
+        }
+    return t;
+}
+
+bool read_all(int fd, void* to, size_t size) {
+    for (size_t got = 0; got < size;) {
+        ssize_t n = read(fd, (char*)to + got, size - got);
+        if (n <= 0) return false;
+        got += (size_t)n;
+    }
+    return true;
+}
+
+// This process and a child of it, both set up on the card at once, each write the save's two files
+// with bytes of their own; then the tally of both and what the files hold.
+[[noreturn]] void two_writers(GuestContext* ctx, const fs::path& card) {
+    fs::create_directories(card / "SAVE");
+    for (const CardFile& f : k_save_files) write_host(card.string() + f.path, "");
+    int to_parent[2], to_child[2], report[2];
+    if (pipe(to_parent) != 0 || pipe(to_child) != 0 || pipe(report) != 0) _exit(2);
+    const pid_t pid = fork();
+    if (pid < 0) _exit(2);
+    const bool child = pid == 0;
+    memcard_init();
+    // Each starts writing only once both are set up, so each meets the other alive.
+    char byte = 1;
+    if (write(child ? to_parent[1] : to_child[1], &byte, 1) != 1 || !read_all(child ? to_child[0] : to_parent[0], &byte, 1))
+        _exit(2);
+    const WriterTally mine = write_rounds(ctx, child ? 'C' : 'P');
+    if (child) _exit(write(report[1], &mine, sizeof mine) == (ssize_t)sizeof mine ? 0 : 2);
+    WriterTally theirs{};
+    int status = 0;
+    if (!read_all(report[0], &theirs, sizeof theirs) || waitpid(pid, &status, 0) != pid || status != 0) _exit(2);
+    const bool mine_held = mine.info == 0;
+    const WriterTally& holder = mine_held ? mine : theirs;
+    const WriterTally& other = mine_held ? theirs : mine;
+    const char holder_mark = mine_held ? 'P' : 'C';
+    const char* held[2];
+    for (int file = 0; file < 2; ++file) {
+        const std::string now = read_host(card.string() + k_save_files[file].path);
+        held[file] = now == writer_bytes(holder_mark, file, k_rounds - 1)         ? "the holder's last"
+                     : now == writer_bytes(holder_mark ^ 'P' ^ 'C', file, k_rounds - 1) ? "the other's last"
+                                                                                     : "mixed";
+    }
+    fprintf(stderr,
+            "holder: card information %08X, %u writes done, %u failed, %u no card; other: card information %08X, "
+            "%u writes done, %u failed, %u no card; DATA holds %s bytes, icon.sys %s\n",
+            holder.info, holder.done, holder.failed, holder.no_card, other.info, other.done, other.failed, other.no_card,
+            held[0], held[1]);
+    fflush(stderr);
+    _exit(0);
+}
+
+// Two kvoran processes on one card folder, each writing the save's two files 200 times with bytes
+// of its own: one holds the card and every write of its goes through, the other finds no card
+// from its first request on (it says why), and each file ends with the holder's last bytes for it.
+TEST_F(MemcardTest, TwoProcessesOnOneCardLoseNothing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(two_writers(&h.ctx, card), ::testing::ExitedWithCode(0),
+                "is in use by another kvoran: running with no memory card inserted\n(.|\n)*"
+                "holder: card information 00000000, 400 writes done, 0 failed, 0 no card; other: card information "
+                "81010013, 0 writes done, 0 failed, 400 no card; DATA holds the holder's last bytes, icon.sys the "
+                "holder's last\n");
 }
 
 // A folder that cannot be made is said to be unusable, with the reason, and the card's
@@ -353,13 +638,6 @@ TEST_F(MemcardTest, WritesAreWholeOrNotAtAll) {
     write_host(card / "SAVE" / "FILE", old);
     memcpy(g_ram + BUFFER, "NEW!", 4);
     std::string log;
-    // The file is put together beside itself; when that cannot be done the write fails and
-    // the save stays as it was.
-    fs::create_directories(card / "SAVE" / ".kvoran-partial");
-    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 4}, &log), NO_ENTRY);
-    EXPECT_NE(log.find("write /SAVE/FILE: cannot be written\n"), std::string::npos) << log;
-    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), old);
-    fs::remove(card / "SAVE" / ".kvoran-partial");
     // A buffer outside guest memory, or a write far past what a card holds, fails cleanly.
     EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {0x01FFFFF0, 0, 0x20}, &log), NO_ENTRY);
     EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {0x10000000, 0, 4}), NO_ENTRY);
@@ -369,12 +647,15 @@ TEST_F(MemcardTest, WritesAreWholeOrNotAtAll) {
     // A good write leaves no partial file, and the listing never shows one.
     EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 4}), 0u);
     EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "NEW!" + old.substr(4));
-    EXPECT_FALSE(fs::exists(card / "SAVE" / ".kvoran-partial"));
+    EXPECT_EQ(names_in(card / "SAVE"), std::set<std::string>({"FILE"}));
     write_host(card / "SAVE" / ".kvoran-partial", "left by a crash");
+    write_host(card / "SAVE" / ".kvoran-partial-77-3", "left by a crash");
     EXPECT_EQ(op(guest::func_00135108, "/SAVE/*", {0, 10, 0, COUNT}), 0u);
     EXPECT_EQ(u32_at(COUNT), 1u);
     EXPECT_EQ(op(guest::func_00133320, "/SAVE", {TABLE}), 0u);
     EXPECT_EQ(u32_at(TABLE + 4), 3u);
+    EXPECT_EQ(op(guest::func_00134230, "/SAVE/.kvoran-partial-1-1", {0}), NO_ENTRY);
+    EXPECT_EQ(op(guest::func_00133320, "/.kvoran-lock", {TABLE}), NO_ENTRY);
 }
 
 // Links in the card folder: the port's own temporary file, or an entry of the card, made a link
@@ -450,7 +731,7 @@ TEST_F(MemcardTest, AFileLargerThanACardIsNotRewritten) {
               std::string::npos)
         << log;
     EXPECT_EQ(fs::file_size(card / "SAVE" / "BIG"), big);
-    EXPECT_FALSE(fs::exists(card / "SAVE" / ".kvoran-partial"));
+    EXPECT_EQ(names_in(card / "SAVE"), std::set<std::string>({"BIG"}));
     // Reading it still works: a read copies only what was asked.
     EXPECT_EQ(op(guest::func_001337D8, "/SAVE/BIG", {BUFFER, 0, 5}), 0u);
     EXPECT_EQ(std::string((const char*)g_ram + BUFFER, 5), "start");

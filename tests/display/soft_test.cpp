@@ -5,6 +5,7 @@
 
 #include "tests/display/key_events.h"
 #include "tests/display/need_gpu.h"
+#include "tests/display/window_steps.h"
 
 #include <SDL3/SDL.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "display/display.h"
 #include "display/display_internal.h"
 #include "display/gpu.h"
 #include "display/perf.h"
@@ -21,6 +23,7 @@
 #include "port/options.h"
 #include "runtime/interrupts.h"
 #include "runtime/kernel.h"
+#include "runtime/log.h"
 #include "runtime/memory.h"
 
 namespace {
@@ -106,8 +109,66 @@ TEST_F(Soft, OnlyF1AndF3Act) {
     push_key(SDL_SCANCODE_F1);
     push_key(SDL_SCANCODE_F1, true);
     pass_keys();
-    EXPECT_EQ(g_window_setting.width, 1280);
-    EXPECT_EQ(g_window_setting.height, 720);
+    // One step: 1280 x 720, or full screen on a desktop smaller than that.
+    const WindowSetting want = step_on_desktop({1280, 720});
+    EXPECT_EQ(g_window_setting.width, want.width) << "desktop " << g_window_desktop.width << "x" << g_window_desktop.height;
+    EXPECT_EQ(g_window_setting.height, want.height);
+}
+
+// What the user must be told (an archive the game cannot read) stands in the window's title from
+// the next pass on, and on standard error whatever the verbosity; a window made afterwards gets it
+// too.
+TEST_F(Soft, AUserNoticeStandsInTheWindowsTitle) {
+    display_connect();
+    EXPECT_STREQ(SDL_GetWindowTitle(g_loop.window), "Astreon: The Nocthar");
+    const s32 verbosity = g_verbosity;
+    g_verbosity = 0;
+    ::testing::internal::CaptureStderr();
+    user_notice("the disc's archive %s holds no file: the game cannot run without its files", "GAME.AFS");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "the disc's archive GAME.AFS holds no file: the game cannot run without its files\n");
+    g_verbosity = verbosity;
+    const char* want = "Astreon: The Nocthar - the disc's archive GAME.AFS holds no file: the game cannot run without its files";
+    EXPECT_STREQ(SDL_GetWindowTitle(g_loop.window), "Astreon: The Nocthar");  // the main thread's pass sets it
+    display_soft_pass(&g_loop);
+    EXPECT_STREQ(SDL_GetWindowTitle(g_loop.window), want);
+    SDL_Window* other = create_window();
+    ASSERT_NE(other, nullptr) << SDL_GetError();
+    window_show_notice(other);
+    EXPECT_STREQ(SDL_GetWindowTitle(other), want);
+    SDL_DestroyWindow(other);
+}
+
+// The desktop F1 measures its step against is that of the display the window lies on; a window
+// on no display has none (SDL would name the nearest display), and its step is never full screen.
+TEST_F(Soft, AWindowOnNoDisplayHasNoDesktopToStepAgainst) {
+    s32 w = -1, h = -1;
+    SDL_DisplayID display = SDL_GetDisplayForWindow(g_loop.window);
+    const SDL_DisplayMode* mode = SDL_GetDesktopDisplayMode(display);
+    ASSERT_NE(mode, nullptr) << SDL_GetError();
+    EXPECT_TRUE(window_desktop_size(g_loop.window, &w, &h));
+    EXPECT_EQ(w, mode->w);
+    EXPECT_EQ(h, mode->h);
+    EXPECT_FALSE(window_desktop_size(nullptr, &w, &h));
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+
+    SDL_Rect bounds;
+    ASSERT_TRUE(SDL_GetDisplayBounds(display, &bounds));
+    ASSERT_TRUE(SDL_SetWindowPosition(g_loop.window, bounds.x + bounds.w + 20000, bounds.y + bounds.h + 20000));
+    SDL_SyncWindow(g_loop.window);
+    display_soft_pass(&g_loop);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(g_loop.window, &x, &y);
+    ASSERT_GE(x, bounds.x + bounds.w) << "the window system kept the window on the display";
+    EXPECT_FALSE(window_desktop_size(g_loop.window, &w, &h));
+    g_window_setting = {1920, 1080};
+    push_key(SDL_SCANCODE_F1);
+    pass_keys();
+    EXPECT_EQ(g_window_desktop.width, 0);
+    EXPECT_EQ(g_window_desktop.height, 0);
+    EXPECT_EQ(g_window_setting.width, 2560);  // however large the display the window left
+    EXPECT_EQ(g_window_setting.height, 1440);
 }
 
 }  // namespace

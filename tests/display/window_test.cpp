@@ -6,6 +6,7 @@
 
 #include "tests/display/key_events.h"
 #include "tests/display/need_gpu.h"
+#include "tests/display/window_steps.h"
 
 #include <SDL3/SDL.h>
 #include <sys/stat.h>
@@ -126,37 +127,46 @@ TEST_F(Window, F1WithAFifoForTheFileStillSteps) {
     ::testing::internal::CaptureStderr();
     pass_keys();
     std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(g_window_setting.width, 1920);
+    EXPECT_EQ(g_window_setting.width, step_on_desktop({1920, 1080}).width);
     EXPECT_NE(log.find(window_file() + " is not a regular file: not written"), std::string::npos) << log;
 }
 
+// On the 1920 x 1080 display of scripts/test: 1700 x 1000, then 1920 x 1080, then full screen
+// (2560 x 1440 does not fit), then 1280 x 720. On another desktop a step that does not fit it
+// is full screen, and the step after full screen is 1280 x 720 again.
 TEST_F(Window, F1StepsThroughTheSizesAndSavesThem) {
+    auto check = [](WindowSetting want) {
+        SCOPED_TRACE("desktop " + std::to_string(g_window_desktop.width) + "x" + std::to_string(g_window_desktop.height));
+        EXPECT_EQ(g_window_setting.width, want.width);
+        EXPECT_EQ(g_window_setting.height, want.height);
+        if (want.width == 0) {
+            EXPECT_EQ(read_text(window_file()), "full\n");
+            return;
+        }
+        EXPECT_EQ(read_text(window_file()), std::to_string(want.width) + "x" + std::to_string(want.height) + "\n");
+        SDL_SyncWindow(g_loop.window);
+        EXPECT_FALSE(SDL_GetWindowFlags(g_loop.window) & SDL_WINDOW_FULLSCREEN);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(g_loop.window, &w, &h);
+        EXPECT_EQ(w, want.width);
+        EXPECT_EQ(h, want.height);
+    };
     g_window_setting = {1700, 1000};
     push_key(SDL_SCANCODE_F1);
     pass_keys();
-    SDL_SyncWindow(g_loop.window);
-    int w = 0, h = 0;
-    SDL_GetWindowSize(g_loop.window, &w, &h);
-    EXPECT_EQ(w, 1920);
-    EXPECT_EQ(h, 1080);
-    EXPECT_EQ(read_text(window_file()), "1920x1080\n");
+    const WindowSetting first = step_on_desktop({1920, 1080});
+    check(first);
     // A held key's repeats change nothing.
     push_key(SDL_SCANCODE_F1, true);
     pass_keys();
-    EXPECT_EQ(g_window_setting.width, 1920);
-    // 2560 x 1440 does not fit the 1920 x 1080 screen: full screen instead.
+    EXPECT_EQ(g_window_setting.width, first.width);
     push_key(SDL_SCANCODE_F1);
     pass_keys();
-    EXPECT_EQ(g_window_setting.width, 0);
-    EXPECT_EQ(read_text(window_file()), "full\n");
+    const WindowSetting second = step_on_desktop(first.width ? WindowSetting{2560, 1440} : WindowSetting{1280, 720});
+    check(second);
     push_key(SDL_SCANCODE_F1);
     pass_keys();
-    SDL_SyncWindow(g_loop.window);
-    EXPECT_EQ(read_text(window_file()), "1280x720\n");
-    EXPECT_FALSE(SDL_GetWindowFlags(g_loop.window) & SDL_WINDOW_FULLSCREEN);
-    SDL_GetWindowSize(g_loop.window, &w, &h);
-    EXPECT_EQ(w, 1280);
-    EXPECT_EQ(h, 720);
+    check(step_on_desktop(second.width ? WindowSetting{3840, 2160} : WindowSetting{1280, 720}));
 }
 
 TEST_F(Window, F3FlipsTheOverlayOnEveryRepeat) {

@@ -1,6 +1,8 @@
 // What the fuzz targets share: their scratch files in the temporary folder that TMPDIR names, and
 // the ELF corpus's seeds, among them tables of many segments that each clear all of memory.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +35,69 @@ TEST(FuzzSupport, ScratchFilesGoWhereTmpdirSays) {
     unsetenv("TMPDIR");
     EXPECT_EQ(fuzz_temp_path("card"), "/tmp/card");
     setenv("TMPDIR", tmp.c_str(), 1);
+}
+
+// A process that has ended: forked and waited for.
+pid_t ended_process() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// A fuzz target's scratch file and card folder go when it exits; what a run that crashed left
+// (no exit handlers) goes at the next run's start, and nothing of a process that still runs or
+// of another name is touched.
+TEST(FuzzSupport, ScratchGoesAtExitAndLeftoversAtTheNextStart) {
+    const std::string tmp = getenv("TMPDIR");
+    auto child_run = [&](bool crash) {
+        pid_t child = fork();
+        if (child == 0) {
+            const uint8_t data[] = {1, 2, 3};
+            const char* input = fuzz_input_file(data, sizeof data);
+            std::string card = fuzz_scratch_path("card-", "");
+            bool made = input && std::filesystem::create_directories(card + "/BISLES-90817");
+            std::ofstream(card + "/BISLES-90817/icon.sys") << "x";
+            if (crash) _exit(1);  // as the fuzzer ends after a crash: without the exit handlers
+            exit(made ? 0 : 2);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return std::make_pair(child, status);
+    };
+    auto [ended, status] = child_run(false);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(exists(tmp + "/kvoran-fuzz-" + std::to_string(ended) + ".bin"));
+    EXPECT_FALSE(exists(tmp + "/kvoran-fuzz-card-" + std::to_string(ended)));
+
+    auto [crashed, crash_status] = child_run(true);
+    EXPECT_TRUE(WIFEXITED(crash_status) && WEXITSTATUS(crash_status) == 1);
+    const std::string left_file = tmp + "/kvoran-fuzz-" + std::to_string(crashed) + ".bin";
+    const std::string left_card = tmp + "/kvoran-fuzz-card-" + std::to_string(crashed);
+    ASSERT_TRUE(exists(left_file));
+    ASSERT_TRUE(exists(left_card + "/BISLES-90817/icon.sys"));
+    // Beside them: a font folder of another ended process, and what must stay.
+    const std::string font = tmp + "/kvoran-fuzz-font-" + std::to_string(ended_process());
+    std::filesystem::create_directories(font + "/kvoran");
+    const std::string running = tmp + "/kvoran-fuzz-" + std::to_string(getppid()) + ".bin";
+    std::vector<std::string> kept = {running, tmp + "/kvoran-fuzz-12x.bin", tmp + "/kvoran-fuzz-card.bin",
+                                     tmp + "/kvoran-fuzz-" + std::to_string(ended_process()) + ".png",
+                                     tmp + "/other-" + std::to_string(ended_process()) + ".bin"};
+    for (const std::string& k : kept) std::ofstream(k) << "keep";
+
+    EXPECT_EQ(fuzz_remove_leftovers(), 3);
+    EXPECT_FALSE(exists(left_file));
+    EXPECT_FALSE(exists(left_card));
+    EXPECT_FALSE(exists(font));
+    for (const std::string& k : kept) {
+        EXPECT_TRUE(exists(k)) << k;
+        std::remove(k.c_str());
+    }
 }
 
 // The loader must see tables of 65,535 segments of 32 MiB, and the fuzzer's first inputs are at

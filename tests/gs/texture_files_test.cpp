@@ -200,6 +200,43 @@ TEST_F(TextureFilesTest, OversizedAndMalformedFilesAreRefusedOnce) {
     }
 }
 
+// A chunk whose header claims more bytes than the file holds is refused before the picture is
+// read (the library would allocate and read 2 GiB for this 110-byte file's text chunk); a
+// picture whose chunks all fit, however many, is read.
+TEST_F(TextureFilesTest, AChunkLongerThanTheFileIsRefusedUnread) {
+    ASSERT_TRUE(write_png(folder_ + "/picture", 8, 8, std::vector<u32>(64, 0xFF336699)));
+    const std::string png = file_text(folder_ + "/picture");
+    ASSERT_GT(png.size(), 33u);
+    // The signature and IHDR, a tEXt chunk that claims 0x7FFFFFFF bytes, then the rest.
+    const std::string crafted = png.substr(0, 33) + std::string("\x7F\xFF\xFF\xFFtEXt", 8) + std::string(30, 'a') + png.substr(33);
+    write_text(folder_ + "/" + name_of(0x7E47), crafted);
+    // The picture cut inside its last chunk, and the picture itself.
+    write_text(folder_ + "/" + name_of(0xC07), png.substr(0, png.size() - 2));
+    write_text(folder_ + "/" + name_of(0x600D), png);
+    struct Case {
+        u64 hash;
+        std::string message;
+    } cases[] = {
+        {0x7E47, "a chunk of 2147483647 bytes at byte 33 runs past the end of the file (" + std::to_string(crafted.size()) + " bytes)"},
+        {0xC07, "a chunk of 0 bytes at byte " + std::to_string(png.size() - 12) + " runs past the end of the file (" +
+                    std::to_string(png.size() - 2) + " bytes)"},
+    };
+    for (const Case& c : cases) {
+        u32 w = 7, h = 7;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(texture_replace(c.hash, &w, &h), nullptr);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(folder_ + "/" + name_of(c.hash) + ": " + c.message + "\n"), std::string::npos) << log;
+    }
+    // The picture itself, every chunk whole: read.
+    u32 w = 0, h = 0;
+    u32* texels = texture_replace(0x600D, &w, &h);
+    ASSERT_NE(texels, nullptr);
+    EXPECT_EQ(w, 8u);
+    EXPECT_EQ(texels[63], 0x80336699u);
+    free(texels);
+}
+
 // A FIFO under a replacement's name, or a dump's, is not opened (a plain open would stop the GS
 // for ever): the game's texture is used, the log says why, and no dump is written over it.
 TEST_F(TextureFilesTest, FifosAreNotOpened) {

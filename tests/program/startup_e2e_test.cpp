@@ -142,20 +142,39 @@ TEST_F(StartupTest, BootNameFallsBackToTheEuropeanName) {
               std::string::npos)
         << r.output;
 
-    // An image cut short before SYSTEM.CNF's sector: the same name, and the log says why.
+    // SYSTEM.CNF's sector not in the image: the same name, and the log says why. The image is cut
+    // short before it, or whole with its root directory recording SYSTEM.CNF past its end (the
+    // setup tool's check gives that image the same verdict).
     std::vector<uint8_t> cut = image(2048, 0, "BOOT2 = cdrom0:\\SLPS_603.29;1\r\n");
     const std::string text = "BOOT2 = cdrom0:";
     auto at = std::search(cut.begin(), cut.end(), text.begin(), text.end());
     ASSERT_NE(at, cut.end());
-    const size_t sector = (size_t)(at - cut.begin()) / 2048;
-    cut.resize(sector * 2048);
-    put_disc("cut.iso", cut);
-    r = run(KVORAN_TESTGAME_BIN, "--iso cut.iso");
-    EXPECT_NE(r.output.find(loaded), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("SYSTEM.CNF (sector " + std::to_string(sector) +
-                            ") cannot be read from the image, which may be cut short: falling back to SLES_908.17\n"),
-              std::string::npos)
-        << r.output;
+    const uint32_t cnf_sector = (uint32_t)(at - cut.begin()) / 2048;
+    cut.resize(cnf_sector * 2048);
+    std::vector<uint8_t> damaged = image(2048, 0, "BOOT2 = cdrom0:\\SLPS_603.29;1\r\n");
+    const std::string id = "SYSTEM.CNF;1";
+    auto record = std::search(damaged.begin(), damaged.end(), id.begin(), id.end());
+    ASSERT_NE(record, damaged.end());
+    const uint32_t past = (uint32_t)(damaged.size() / 2048) + 50;
+    uint8_t* extent = &*(record - 33 + 2);
+    for (int i = 0; i < 4; ++i) {
+        extent[i] = (uint8_t)(past >> (8 * i));      // little-endian half
+        extent[7 - i] = (uint8_t)(past >> (8 * i));  // big-endian half
+    }
+    const struct {
+        const std::vector<uint8_t>& image;
+        uint32_t sector;
+    } unreadable[] = {{cut, cnf_sector}, {damaged, past}};
+    for (const auto& u : unreadable) {
+        SCOPED_TRACE(u.sector);
+        put_disc("unreadable.iso", u.image);
+        r = run(KVORAN_TESTGAME_BIN, "--iso unreadable.iso");
+        EXPECT_NE(r.output.find(loaded), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("SYSTEM.CNF (sector " + std::to_string(u.sector) +
+                                ") cannot be read from the image, which may be cut short: falling back to SLES_908.17\n"),
+                  std::string::npos)
+            << r.output;
+    }
 }
 
 TEST_F(StartupTest, CommandLineEdges) {

@@ -30,9 +30,13 @@
 #include <vector>
 
 #include "tests/fixtures/iso_builder.h"
+#include "tests/roads/boot_trace.h"
 #include "tests/roads/road_disc.h"
 
 namespace {
+
+using boot_trace::Traced;
+using boot_trace::trace_of;
 
 // Every word stands once in the disc's table, inside the data segment, with its reading.
 TEST(BootDisc, EveryWordStandsOnceWithItsReading) {
@@ -63,27 +67,6 @@ struct BootRun {
     std::string output;
     std::string frames;  // the frame log: a line per frame record closed
 };
-
-// One line of the trace: the vertical blank, the EE thread and the guest function's name.
-struct Traced {
-    unsigned vblank;
-    int thread;
-    std::string name;
-};
-
-std::vector<Traced> trace_of(const std::string& output) {
-    std::vector<Traced> out;
-    std::istringstream in(output);
-    std::string line;
-    while (std::getline(in, line)) {
-        unsigned v = 0;
-        int thread = 0;
-        char address[16], name[128];
-        if (sscanf(line.c_str(), "[trace %u] t%d %15s %127s", &v, &thread, address, name) == 4)
-            out.push_back({v, thread, name});
-    }
-    return out;
-}
 
 // The lines of one log tag ("[movie 123] text") as (vertical blank, text).
 std::vector<std::pair<unsigned, std::string>> tagged(const std::string& output, const std::string& tag) {
@@ -167,6 +150,7 @@ TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
     const BootRun r = run(k_blanks, "");
     ASSERT_EQ(r.status, 0) << r.output;  // the shot ended the run: no fatal dump, no hang
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("the disc's archive"), std::string::npos) << r.output;  // nothing to tell the user
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames);
 
@@ -288,6 +272,49 @@ TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
     for (const char* name : {"func_0023FC00", "func_00173230", "func_002C1E00"})
         EXPECT_EQ(thread_of(trace, name), -1) << name << ": the variant was chosen without a press";
     EXPECT_TRUE(tagged(r.output, "movie").empty()) << r.output;
+}
+
+// A disc whose archive the game cannot read (its file renamed, its extent past the image's end,
+// its file count 0) leaves the game nothing to show: the user is told why, on standard error and
+// at -q too, and the run goes on to its shot as before.
+TEST_F(Boot, AnArchiveTheGameCannotReadIsToldToTheUser) {
+    const std::vector<uint8_t> whole = road_disc::image();
+    const std::string record_name = "GAME.AFS;1";
+    const auto at = std::search(whole.begin(), whole.end(), record_name.begin(), record_name.end());
+    ASSERT_NE(at, whole.end());
+    const size_t record = (size_t)(at - whole.begin()) - 33;
+    uint32_t extent = 0, size = 0;
+    memcpy(&extent, &whole[record + 2], 4);
+    memcpy(&size, &whole[record + 10], 4);
+    ASSERT_EQ(memcmp(&whole[(size_t)extent * 2048], "AFS", 4), 0);
+
+    std::vector<uint8_t> renamed = whole, past = whole, empty = whole;
+    renamed[(size_t)(at - whole.begin()) + 3] = 'X';  // GAMX.AFS
+    const uint32_t beyond = (uint32_t)(whole.size() / 2048) + 100;
+    for (int i = 0; i < 4; ++i) {
+        past[record + 2 + i] = (uint8_t)(beyond >> (8 * i));
+        past[record + 9 - i] = (uint8_t)(beyond >> (8 * i));
+    }
+    memset(&empty[(size_t)extent * 2048 + 4], 0, 4);
+    struct Case {
+        const char* what;
+        const std::vector<uint8_t>& image;
+        std::string notice;
+    } cases[] = {
+        {"renamed", renamed, "the disc's archive GAME.AFS is not on the disc image: the game cannot run without it\n"},
+        {"past the end", past,
+         "the disc's archive GAME.AFS cannot be read from the disc image (its " + std::to_string(size) + " bytes from sector " +
+             std::to_string(beyond) +
+             " do not all read): the game cannot run without it\n"},
+        {"no file", empty, "the disc's archive GAME.AFS holds no file: the game cannot run without its files\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(fixtures::write_file(dir_ + "/game.iso", c.image));
+        const BootRun r = run(120, "-q");
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(c.notice), std::string::npos) << r.output.substr(0, 4000);
+    }
 }
 
 // CROSS with CIRCLE, then START, pressed in turn every few vertical blanks: the variant select

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/roads/road_disc.h"
@@ -83,14 +84,22 @@ struct Table {
     void given(uint32_t address, uint32_t value, const char* reading) { w.push_back({address, value, reading, false}); }
     // A word of disc data that no code fixes, chosen for the roads; the reading says why.
     void chosen(uint32_t address, uint32_t value, const char* why) { w.push_back({address, value, why, true}); }
+    // A chosen word of small numbers packed together (halves), which are never an address.
+    void chosen_numbers(uint32_t address, uint32_t value, const char* why) { w.push_back({address, value, why, true, true}); }
     void text(uint32_t address, const std::string& s, const char* reading, bool is_chosen) {
         std::vector<uint8_t> b(s.begin(), s.end());
         b.resize((b.size() + 4) & ~3u, 0);
         for (size_t i = 0; i < b.size(); i += 4)
             w.push_back({address + (uint32_t)i, b[i] | b[i + 1] << 8 | b[i + 2] << 16 | (uint32_t)b[i + 3] << 24, reading,
-                         is_chosen});
+                         is_chosen, true});
     }
 };
+
+// An executable laid out as the release (0 European, 1 Japanese) with these words (address,
+// value) in its data segment, from k_data_base up to `bss_start`, and its zero-filled area up to
+// `bss_end`.
+std::vector<uint8_t> laid_out_executable(int release, const std::vector<std::pair<uint32_t, uint32_t>>& words,
+                                         uint32_t bss_start, uint32_t bss_end);
 
 // Where the executable's own texts lie: a stretch of the data no code addresses.
 constexpr uint32_t k_names = 0x00430000, k_texts = 0x00431000;

@@ -466,7 +466,7 @@ std::vector<DiscWord> build() {
         sectors[at & ~3u] |= ((uint32_t)bytes.size() + 2047) / 2048 << ((at & 2) * 8);
     }
     for (const auto& [address, value] : sectors)
-        t.chosen(address, value, "file-sector table: each archive file's length in sectors (follows from the disc's archive)");
+        t.chosen_numbers(address, value, "file-sector table: each archive file's length in sectors (follows from the disc's archive)");
 
     // ---- The memory-card task and its caption ----
     t.given(0x004DC980 + 44, 0x0013CE60, "SaveFlow +44: func_0013CE60, its deleting destructor");
@@ -613,7 +613,7 @@ std::vector<DiscWord> build() {
     t.given(0x004DAEC0 + 32, 0x002AF290,
             "GS texture +32, which the sprite packet's draw calls with its chain: func_002AF290, the texture's send "
             "(its upload when pending, the CLUT's send, the TEX registers), as the CLUT's +32 is the CLUT's");
-    for (uint32_t c = 0; c < 32; c += 2) t.chosen(0x004B2930 + 2 * c, c | (c + 1) << 16, "status messages: message c for status code c");
+    for (uint32_t c = 0; c < 32; c += 2) t.chosen_numbers(0x004B2930 + 2 * c, c | (c + 1) << 16, "status messages: message c for status code c");
     t.chosen(0x004B2900, 2, "the card's retry limit");
     t.chosen(0x004B2928, 500, "the free space a save needs");
     t.text(k_texts + 0x00, "/BESLES-90816BONUS", "save-name table: the bonus save's path", false);
@@ -643,17 +643,24 @@ const std::vector<DiscWord>& words() {
     return table;
 }
 
+std::vector<uint8_t> laid_out_executable(int release, const std::vector<std::pair<uint32_t, uint32_t>>& words,
+                                         uint32_t bss_start, uint32_t bss_end) {
+    std::vector<uint8_t> data(bss_start - k_data_base, 0);
+    for (const auto& [address, value] : words) memcpy(&data[address - k_data_base], &value, 4);
+    fixtures::ReleaseElf spec;
+    spec.release = release;
+    spec.more.push_back({1, k_data_base, data, bss_end - k_data_base});
+    return fixtures::release_elf(spec);
+}
+
 std::vector<uint8_t> executable(const std::vector<Gap>& without) {
-    std::vector<uint8_t> data(k_bss_start - k_data_base, 0);
+    std::vector<std::pair<uint32_t, uint32_t>> kept;
     for (const DiscWord& d : words()) {
         bool left_out = false;
         for (const Gap& g : without) left_out |= d.address >= g.from && d.address < g.to;
-        if (!left_out) memcpy(&data[d.address - k_data_base], &d.value, 4);
+        if (!left_out) kept.push_back({d.address, d.value});
     }
-    fixtures::ReleaseElf spec;
-    spec.release = 0;
-    spec.more.push_back({1, k_data_base, data, k_bss_end - k_data_base});
-    return fixtures::release_elf(spec);
+    return laid_out_executable(0, kept, k_bss_start, k_bss_end);
 }
 
 std::vector<uint8_t> file_bytes(uint32_t index) { return archive().at(index); }
@@ -692,9 +699,9 @@ std::vector<uint8_t> movie(const std::string& folder) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::vector<uint8_t> image(const std::vector<uint8_t>& movie) {
+std::vector<uint8_t> image(const std::vector<uint8_t>& movie, const std::string& boot) {
     std::vector<fixtures::IsoFile> files = {
-        {"SYSTEM.CNF", fixtures::bytes("BOOT2 = cdrom0:\\SLES_908.17;1\r\nVER = 1.00\r\n")},
+        {"SYSTEM.CNF", fixtures::bytes("BOOT2 = cdrom0:\\" + boot + ";1\r\nVER = 1.00\r\n")},
         {"FILES.LST", fixtures::bytes("GAME.AFS\n")},
         {"GAME.AFS", afs()},
     };

@@ -30,6 +30,7 @@ struct DiscWord {
     uint32_t value;
     const char* reading;  // where the value comes from
     bool chosen;          // disc data that no code fixes, chosen for the roads (the reading says why)
+    bool plain = false;   // four bytes of a text or of packed small numbers: never an address
 };
 
 // The table: every word of the executable's data segment that is not zero.
@@ -69,8 +70,8 @@ std::vector<uint8_t> icon_model();
 // MPEG-2 stream, from the folder the build makes it in; empty when it is not there.
 std::vector<uint8_t> movie(const std::string& folder);
 
-// The image: SYSTEM.CNF (which names SLES_908.17), the archive with its list file, and the movie
-// when one is given.
-std::vector<uint8_t> image(const std::vector<uint8_t>& movie = {});
+// The image: SYSTEM.CNF (which names the boot executable, SLES_908.17 unless told), the archive
+// with its list file, and the movie when one is given.
+std::vector<uint8_t> image(const std::vector<uint8_t>& movie = {}, const std::string& boot = "SLES_908.17");
 
 }  // namespace road_disc

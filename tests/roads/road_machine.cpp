@@ -173,6 +173,8 @@ u32 press(const char* button, s32 delay, s32 length) {
     _Exit(0);
 }
 
+void use_own_card() { setenv("KVORAN_MEMCARD", (::testing::TempDir() + "card").c_str(), 1); }
+
 void RoadTest::SetUp() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 void RoadTest::TearDown() { testing_support::remove_temp_files(); }
 

@@ -46,6 +46,10 @@ std::string stop_from(const char* function);
 // the blank the press starts at.
 u32 press(const char* button, s32 delay, s32 length);
 
+// Points KVORAN_MEMCARD at a card folder of the running test's own, "card" in its temporary
+// folder, whose path already names the test.
+void use_own_card();
+
 // Ends the road with the line its test looks for last, and the process with 0.
 [[noreturn]] void end();
 

@@ -42,15 +42,17 @@
 // the flows start.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "runtime/host.h"
 #include "runtime/log.h"
 #include "tests/roads/road_machine.h"
-#include "tests/support/temp_files.h"
 
 namespace guest {
 GUEST_DECLARE(func_00100670);
@@ -166,7 +168,7 @@ void save(GuestContext* ctx) {
 
 // The road over a disc with the words, on a card of the test's own.
 [[noreturn]] void run_on_card(void (*road)(GuestContext*), const std::vector<Gap>& without) {
-    setenv("KVORAN_MEMCARD", (testing_support::temp_prefix() + "card").c_str(), 1);
+    use_own_card();
     Options o;
     o.without = without;
     run(road, o);
@@ -328,9 +330,18 @@ std::string card_path(const char* name) {
     return std::string(getenv("KVORAN_MEMCARD")) + "/" + k_save_folder + "/" + name;
 }
 
+// Read only when it is a regular file, and never waited on: a folder or a FIFO in its place (or
+// nothing) is said on an event line and reads as no bytes, so the road's comparisons fail.
 std::vector<u8> card_file(const char* name) {
-    std::ifstream f(card_path(name), std::ios::binary);
-    return std::vector<u8>(std::istreambuf_iterator<char>(f), {});
+    u64 length = 0;
+    u8* bytes = read_whole_file(card_path(name).c_str(), &length, 16u << 20);
+    if (!bytes) {
+        ev("card: %s is no regular file the road can read", name);
+        return {};
+    }
+    std::vector<u8> v(bytes, bytes + length);
+    free(bytes);
+    return v;
 }
 
 const char* same(bool equal) { return equal ? "equal" : "NOT equal"; }
@@ -460,5 +471,17 @@ TEST_F(SaveRoad, WithoutTheRequestJumpTableTheCardServiceStops) {
                           "\\*\\*\\* FATAL \\(thread [0-9]+\\): call to 00000000, which is not a known function .*"}));
 }
 
-}  // namespace
+// The road reads the card's files only when they are regular files: a folder or a FIFO (with no
+// writer, which a plain open would wait on for ever) in their place reads as no bytes at once.
+TEST(SaveRoadCardFiles, OnlyRegularFilesAreReadAndNoneIsWaitedOn) {
+    use_own_card();
+    const std::string folder = std::string(getenv("KVORAN_MEMCARD")) + "/" + k_save_folder;
+    std::filesystem::create_directories(folder + "/folder");
+    std::ofstream(folder + "/plain", std::ios::binary) << "bytes";
+    ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
+    EXPECT_EQ(card_file("plain"), std::vector<u8>({'b', 'y', 't', 'e', 's'}));
+    for (const char* name : {"missing", "folder", "fifo"}) EXPECT_EQ(card_file(name), std::vector<u8>()) << name;
+    unsetenv("KVORAN_MEMCARD");
+}
 
+}  // namespace

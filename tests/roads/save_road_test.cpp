@@ -22,7 +22,6 @@
 #include "guest/guest.h"
 #include "runtime/guest.h"
 #include "tests/roads/road_machine.h"
-#include "tests/support/temp_files.h"
 
 namespace guest {
 GUEST_DECLARE(func_00100670);
@@ -60,7 +59,7 @@ void save_module(GuestContext* ctx) {
 }
 
 [[noreturn]] void run_road() {
-    setenv("KVORAN_MEMCARD", (testing_support::temp_prefix() + "card").c_str(), 1);
+    use_own_card();
     run(save_module);
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +58,67 @@ TEST_F(FoldersTest, DataFolderIsCreatedUnderTheXdgDataHome) {
     char file[1100];
     ASSERT_EQ(data_file_path(file, sizeof file, "window"), 0);
     EXPECT_EQ(std::string(file), root_ + "/xdg/kvoran/window");
+}
+
+// The data folder is XDG_DATA_HOME's, however long, up to what a host path holds: a
+// 1,033-character one holds it whole, with nothing made at a cut path beside it; one longer than
+// a path can be is refused with the reason, nothing made and nothing left in the buffer. A
+// relative XDG_DATA_HOME is ignored, as the convention says: ~/.local/share holds it.
+TEST_F(FoldersTest, DataFolderPathsAreKeptWholeOrRefused) {
+    // Names of 200 characters: below any host's limit for one name.
+    auto long_path = [](std::string base, size_t length) {
+        while (base.size() < length) base += "/" + std::string(std::min<size_t>(200, length - base.size() - 1), 'd');
+        return base;
+    };
+    // Its last name runs past the 1,024th character, where a cut would fall.
+    const std::string xdg = long_path(root_ + "/long", 1033 - 101) + "/" + std::string(100, 'e');
+    ASSERT_EQ(xdg.size(), 1033u);
+    const std::string parent = xdg.substr(0, xdg.rfind('/'));
+    std::filesystem::create_directories(parent);
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    char folder[platform::PATH_CAPACITY];
+    ASSERT_EQ(data_folder(folder, sizeof folder), 0);
+    EXPECT_EQ(std::string(folder), xdg + "/kvoran");
+    struct stat st;
+    EXPECT_EQ(stat(folder, &st), 0);
+    char file[platform::PATH_CAPACITY];
+    ASSERT_EQ(data_file_path(file, sizeof file, "window"), 0);
+    EXPECT_EQ(std::string(file), xdg + "/kvoran/window");
+    // Only the whole path was made: the folder holding its last name holds nothing else.
+    std::vector<std::string> beside;
+    for (const auto& e : std::filesystem::directory_iterator(parent)) beside.push_back(e.path().string());
+    EXPECT_EQ(beside, std::vector<std::string>({xdg}));
+    // A file path that does not fit the caller's buffer is refused, never cut.
+    char small[40];
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(data_file_path(small, sizeof small, "window"), -1);
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(small, "");
+    EXPECT_NE(log.find("window in the data folder is not used: its path is longer than 39 characters\n"), std::string::npos) << log;
+
+    const std::string too_long = long_path(root_ + "/longer", platform::PATH_CAPACITY + 10);
+    setenv("XDG_DATA_HOME", too_long.c_str(), 1);
+    memset(folder, 'x', sizeof folder);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(data_folder(folder, sizeof folder), -1);
+    EXPECT_EQ(data_file_path(file, sizeof file, "window"), -1);
+    log = ::testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(folder, "");
+    EXPECT_STREQ(file, "");
+    EXPECT_NE(log.find("no data folder: its place is 4106 characters long, more than a path can hold (4095): " + too_long.substr(0, 60) +
+                       "...\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("no data folder", log.find("no data folder") + 1), std::string::npos) << "told once: " << log;
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/longer"));
+
+    for (const char* relative : {"relative/share", "./share", "share"}) {
+        setenv("XDG_DATA_HOME", relative, 1);
+        ASSERT_EQ(data_folder(folder, sizeof folder), 0) << relative;
+        EXPECT_EQ(std::string(folder), std::string(getenv("HOME")) + "/.local/share/kvoran") << relative;
+    }
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/relative"));
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/share"));
 }
 
 TEST_F(FoldersTest, DiscFileSearchOrder) {

@@ -4,16 +4,19 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
+#include <filesystem>
 #include <map>
 #include <signal.h>
 #include <sys/resource.h>
 
+#include "setup/files.h"
 #include "setup/image_check.h"
 #include "setup/install.h"
 #include "setup/program.h"
@@ -39,6 +42,7 @@ struct ToolRun {
     int code = -1;
     bool crashed = false;
     QString out, err;
+    QByteArray raw_out;  // as written, for names that are no UTF-8
     QStringList lines() const { return out.split('\n', Qt::SkipEmptyParts); }
 };
 
@@ -85,7 +89,8 @@ struct CliTest : testing::Test {
         ToolRun r;
         r.crashed = process.exitStatus() == QProcess::CrashExit;
         r.code = process.exitCode();
-        r.out = QString::fromUtf8(process.readAllStandardOutput());
+        r.raw_out = process.readAllStandardOutput();
+        r.out = QString::fromUtf8(r.raw_out);
         r.err = QString::fromUtf8(process.readAllStandardError());
         return r;
     }
@@ -217,9 +222,13 @@ TEST_F(CliTest, ArgumentsItDoesNotKnowAreRefused) {
         {{"--install", path, "--install", path}, "--install is given twice" + help},
         {{"--install", path, "other.iso"}, "unexpected argument other.iso" + help},
         {{"--install", path, "-"}, "unexpected argument -" + help},
-        // The window's options.
+        // The window's options; one that takes a path, given without it, would open the window
+        // and wait, or show no image.
         {{"--screenshot", root.path() + "/shot.png", "--isos", path}, "unknown option --isos" + help},
         {{"-platform", "offscreen"}, "unknown option -platform" + help},
+        {{"--screenshot"}, "--screenshot takes the path of the picture to save after it" + help},
+        {{"--screenshot", root.path() + "/shot.png", "--iso"}, "--iso takes the path of a disc image after it" + help},
+        {{"--install", path, "--screenshot"}, "--screenshot takes the path of the picture to save after it" + help},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(str(c.args.join(' ')));
@@ -239,6 +248,8 @@ TEST_F(CliTest, ArgumentsItDoesNotKnowAreRefused) {
               QString::fromUtf8("--install dado duas vezes (") + tool + " --help lista as opções)\n");
     EXPECT_EQ(run({"--install", path, "x"}).err,
               QString::fromUtf8("argumento inesperado x (") + tool + " --help lista as opções)\n");
+    EXPECT_EQ(run({"--screenshot"}).err,
+              "--screenshot recebe depois dele o caminho da imagem a salvar (" + tool + QString::fromUtf8(" --help lista as opções)\n"));
 }
 
 TEST_F(CliTest, ForeignAndModifiedImagesAreRefused) {
@@ -462,7 +473,8 @@ TEST_F(CliTest, ScreenshotsOfTheWindowInBothLanguages) {
 }
 
 // The window's check-mark picture lives in a temporary folder of its own, which goes with the
-// window however it ends: closed, or ended by a signal.
+// window however it ends: closed, or ended by a signal; one a kill left goes when the next window
+// starts.
 TEST_F(CliTest, TheCheckMarkFolderGoesWithTheWindow) {
     const QString temporary = root.path() + "/temporary";
     QDir().mkpath(temporary);
@@ -476,7 +488,12 @@ TEST_F(CliTest, TheCheckMarkFolderGoesWithTheWindow) {
     ASSERT_EQ(run({"--screenshot", root.path() + "/shot.png"}).code, 0);
     EXPECT_EQ(left(), QStringList());
 
-    for (int signal_number : {SIGTERM, SIGINT}) {
+    // Another window's, which still runs (this test's own process stands for it).
+    const QString running = temporary + "/Brinvale-setup-" + QString::number(getpid()) + "-abcdef";
+    ASSERT_TRUE(QDir().mkpath(running));
+    ASSERT_TRUE(put_file(running + "/check.png", "a picture"));
+    const QStringList others{running.mid(temporary.size() + 1)};
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
         SCOPED_TRACE(signal_number);
         QProcess window;
         window.setProcessEnvironment(env);
@@ -487,14 +504,19 @@ TEST_F(CliTest, TheCheckMarkFolderGoesWithTheWindow) {
         QDeadlineTimer deadline(60000);
         bool drawn = false;
         while (!drawn && !deadline.hasExpired() && window.state() == QProcess::Running) {
-            for (const QString& folder : left()) drawn = drawn || QFileInfo::exists(temporary + "/" + folder + "/check.png");
+            for (const QString& folder : left())
+                drawn = drawn || (!others.contains(folder) && QFileInfo::exists(temporary + "/" + folder + "/check.png"));
             if (!drawn) QThread::msleep(20);
         }
         ASSERT_TRUE(drawn) << str(left().join(' '));
         ::kill((pid_t)window.processId(), signal_number);
         ASSERT_TRUE(window.waitForFinished(60000));
         EXPECT_EQ(window.exitStatus(), QProcess::CrashExit);
-        EXPECT_EQ(left(), QStringList());
+        if (signal_number == SIGKILL) {
+            EXPECT_EQ(left().size(), 2);
+            ASSERT_EQ(run({"--screenshot", root.path() + "/shot.png"}).code, 0);
+        }
+        EXPECT_EQ(left(), others);
     }
 }
 
@@ -532,12 +554,14 @@ TEST_F(CliTest, AScreenshotThatCannotBeSavedSaysWhy) {
     EXPECT_FALSE(QImage(root.path() + "/relative.png").isNull());
 }
 
-// Every file in and under a folder, with its bytes: an install as a reader sees it.
+// Every file in and under a folder, with its bytes: an install as a reader sees it. The lock an
+// install holds (which one killed leaves, empty) is no part of it.
 std::map<QString, QByteArray> files_under(const QString& folder) {
     std::map<QString, QByteArray> files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        if (it.fileName() == setup::lock_file_name) continue;
         files[path.mid(folder.size())] = file_bytes(path);
     }
     return files;
@@ -723,14 +747,18 @@ TEST_F(ReplacingTest, AKillAtEveryStepLeavesTheOldOrTheNewInstall) {
     }
 }
 
+// An interrupt during the copy removes the temporary files and the locks the install held: the
+// folders are free for the next install.
 TEST_F(ReplacingTest, AnInterruptDuringTheCopyRemovesTheTemporaryFile) {
-    for (const char* signal_name : {"TERM", "INT"}) {
+    for (const char* signal_name : {"TERM", "INT", "HUP"}) {
         SCOPED_TRACE(signal_name);
         env.insert("KVORAN_SETUP_TEST_STOP", QString("write@8388608:game.iso:%1").arg(signal_name));
         const ToolRun r = run({"--install", new_image, "--no-font", "--no-shortcut"});
         EXPECT_TRUE(r.crashed);
         EXPECT_EQ(leftovers(), QStringList());
         EXPECT_EQ(file_bytes(disc("game.iso")), japanese_image);
+        for (const QString& folder : {install, root.path() + "/XDG_DATA_HOME/kvoran"})
+            EXPECT_FALSE(QFileInfo::exists(folder + "/" + setup::lock_file_name)) << str(folder);
     }
 }
 
@@ -866,6 +894,143 @@ TEST_F(CliTest, APipeIsRefusedAtOnce) {
     EXPECT_EQ(r.lines(), QStringList{"This is not a file but a folder, a device or a pipe: choose the disc image file "
                                      "itself."});
     EXPECT_FALSE(QFileInfo::exists(install));
+}
+
+// Whether a child process stands stopped (the test build's STOP rule holds it there).
+bool stopped(qint64 pid) {
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype name_end = line.lastIndexOf(')');
+    return name_end > 0 && line.mid(name_end + 2, 1) == "T";
+}
+
+// The case, as two processes: a first install held in the middle of its copy while a
+// second runs on the same folder. The second is refused and touches nothing of the first's,
+// which then completes.
+TEST_F(CliTest, ASecondInstallOfABusyFolderIsRefused) {
+    ImageSpec spec;
+    spec.padding_bytes = 10 << 20;  // two chunks: held after the first
+    const QString path = image(spec);
+    QProcessEnvironment held = env;
+    held.insert("KVORAN_SETUP_TEST_STOP", "write@8388608:game.iso:STOP");
+    QProcess first;
+    first.setProcessEnvironment(held);
+    first.setWorkingDirectory(root.path());
+    first.start(tool, {"--install", path, "--no-font", "--no-shortcut"});
+    ASSERT_TRUE(first.waitForStarted());
+    QDeadlineTimer deadline(60000);
+    while (!stopped(first.processId()) && !deadline.hasExpired() && first.state() == QProcess::Running)
+        QThread::msleep(10);
+    ASSERT_TRUE(stopped(first.processId())) << str(QString::fromUtf8(first.readAllStandardOutput()));
+    const auto during = files_under(install);
+    ASSERT_EQ(during.count("/disc/game.iso.part"), 1u);
+    ASSERT_EQ(during.count("/disc/SLES_908.17.part"), 1u);
+
+    const QString busy = " right now: wait for it to end, then install again.";
+    const ToolRun second = run({"--install", path, "--no-font", "--no-shortcut"});
+    EXPECT_EQ(second.code, 3);
+    EXPECT_EQ(second.lines(), QStringList({kEuropeOk, "Another install is using " + install + busy}));
+    EXPECT_TRUE(files_under(install) == during);
+    // Into another folder: the data folder, which holds the widescreen setting both write, is
+    // the one in use.
+    env.insert("KVORAN_INSTALL_DIR", root.path() + "/other");
+    const ToolRun other = run({"--install", path, "--no-font", "--no-shortcut"});
+    EXPECT_EQ(other.code, 3);
+    EXPECT_EQ(other.lines().value(1), "Another install is using " + root.path() + "/XDG_DATA_HOME/kvoran" + busy);
+    EXPECT_FALSE(QFileInfo::exists(root.path() + "/other/disc"));
+    env.insert("KVORAN_INSTALL_DIR", install);
+    env.insert("LANG", "pt_BR.UTF-8");
+    EXPECT_EQ(run({"--install", path, "--no-font", "--no-shortcut"}).lines().value(1),
+              QString::fromUtf8("Outra instalação está usando ") + install +
+                  QString::fromUtf8(" agora: espere que ela termine e instale de novo."));
+    EXPECT_TRUE(files_under(install) == during);
+
+    ::kill((pid_t)first.processId(), SIGCONT);
+    ASSERT_TRUE(first.waitForFinished(60000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(first.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).last(), ready_line());
+    EXPECT_EQ(file_bytes(disc("game.iso")), file_bytes(path));
+    const auto everything = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    EXPECT_EQ(QDir(install).entryList(everything), QStringList{"disc"});
+    EXPECT_EQ(QDir(install + "/disc").entryList(everything), QStringList({"game.iso", "SLES_908.17"}));
+    EXPECT_EQ(QDir(root.path() + "/XDG_DATA_HOME/kvoran").entryList(everything), QStringList{"widescreen"});
+    // Free again.
+    EXPECT_EQ(run({"--install", path, "--no-font", "--no-shortcut"}).code, 0);
+}
+
+// Folder names as the system gives them: a tool folder and a KVORAN_INSTALL_DIR that are no
+// UTF-8 are used byte for byte, and the line that names the game prints those bytes.
+TEST_F(CliTest, FolderNamesAreTakenAsTheSystemSpellsThem) {
+    const QString path = image({});
+    const std::string base = QFile::encodeName(root.path()).toStdString();
+    const std::string latin1_tool = base + "/t\xe9ol", latin1_install = base + "/inst\xe2ll";
+    ASSERT_TRUE(std::filesystem::create_directory(latin1_tool));
+    std::filesystem::copy_file(SETUP_TEST_TOOL_BIN, latin1_tool + "/Brinvale-setup");
+    env.remove("KVORAN_INSTALL_DIR");
+    env.insert("DIR", root.path());
+    env.insert("IMAGE", path);
+    const ToolRun r = run_program(
+        "sh", {"-c", "exec \"$DIR/$(printf 't\\351ol')/Brinvale-setup\" --install \"$IMAGE\" --no-font --no-shortcut"});
+    EXPECT_EQ(r.code, 0) << r.raw_out.toStdString();
+    EXPECT_EQ(setup_fixtures::read_file(latin1_tool + "/disc/game.iso"), setup_fixtures::build_image());
+    EXPECT_TRUE(r.raw_out.endsWith(QByteArray::fromStdString("Ready: run " + latin1_tool + "/kvoran\n")))
+        << r.raw_out.toStdString();
+
+    env.insert("TOOL", tool);
+    const ToolRun i = run_program("sh", {"-c", "export KVORAN_INSTALL_DIR=\"$DIR/$(printf 'inst\\342ll')\"; exec \"$TOOL\" "
+                                               "--install \"$IMAGE\" --no-font --no-shortcut"});
+    EXPECT_EQ(i.code, 0) << i.raw_out.toStdString();
+    EXPECT_EQ(setup_fixtures::read_file(latin1_install + "/disc/game.iso"), setup_fixtures::build_image());
+    // Nothing under a name decoded into another.
+    QStringList made;
+    for (const auto& entry : std::filesystem::directory_iterator(base))
+        if (entry.path().filename().string().rfind("inst", 0) == 0) made << QString::fromStdString(entry.path().filename().string());
+    EXPECT_EQ(made, QStringList{QString::fromStdString("inst\xe2ll")});
+    // Names Qt's own clean-up cannot spell.
+    std::filesystem::remove_all(latin1_tool);
+    std::filesystem::remove_all(latin1_install);
+}
+
+// A tool whose folder is gone (removed while it starts) cannot say where the game is: it is
+// refused with the reason, and nothing is installed anywhere.
+TEST_F(CliTest, AToolFolderThatIsGoneIsRefused) {
+    const QString gone = root.path() + "/gone";
+    ASSERT_TRUE(QDir().mkpath(gone));
+    ASSERT_TRUE(QFile::copy(SETUP_TEST_TOOL_BIN, gone + "/Brinvale-setup"));
+    env.insert("GONE", gone);
+    const char* script = "exec 3<\"$GONE/Brinvale-setup\"; rm -r \"$GONE\"; exec /proc/self/fd/3 \"$@\"";
+    const QString refusal = "The setup tool's own folder can't be found (" + gone +
+                            " is no longer there), so it can't install anything. Start it from its folder again.";
+    const ToolRun r = run_program("sh", {"-c", script, "sh", "--install", image({}), "--no-font"});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.lines(), QStringList{refusal});
+    EXPECT_FALSE(QFileInfo::exists(install));
+    ASSERT_TRUE(QDir().mkpath(gone));
+    ASSERT_TRUE(QFile::copy(SETUP_TEST_TOOL_BIN, gone + "/Brinvale-setup"));
+    const ToolRun window = run_program("sh", {"-c", script, "sh", "--screenshot", root.path() + "/shot.png"});
+    EXPECT_EQ(window.code, 3);
+    EXPECT_TRUE(window.err.endsWith(refusal + "\n")) << str(window.err);
+    EXPECT_FALSE(QFileInfo::exists(root.path() + "/shot.png"));
+}
+
+// A folder whose name holds a line break can be installed from, but no shortcut can name it:
+// the tool says so, once, and the line naming the game stays one line.
+TEST_F(CliTest, AToolFolderNoShortcutCanNameSaysSo) {
+    tool_dir = root.path() + "/new\nline";
+    tool = tool_dir + "/Brinvale-setup";
+    use_tool(SETUP_TEST_TOOL_BIN);
+    QDir().mkpath(root.path() + "/HOME/Desktop");
+    const ToolRun r = run({"--install", image({}), "--no-font"});
+    EXPECT_EQ(r.code, 3);
+    const QString shown = root.path() + "/new\\x0Aline";
+    EXPECT_EQ(r.lines().mid(3), QStringList({"No shortcut to the game was made: " + shown +
+                                                 " has a line break or another control character in its name, which "
+                                                 "a shortcut can't hold.",
+                                             "Installed, but what is named above is missing: run " + shown + "/kvoran"}));
+    EXPECT_EQ(file_bytes(disc("game.iso")), to_bytes(setup_fixtures::build_image()));
+    EXPECT_FALSE(QFileInfo::exists(menu_entry()));
+    EXPECT_FALSE(QFileInfo::exists(root.path() + "/HOME/Desktop/Astreon - The Nocthar.desktop"));
 }
 
 TEST_F(CliTest, AFileNameIsTakenAsTheSystemSpellsIt) {

@@ -117,6 +117,67 @@ TEST_F(FilesTest, LeftoversGoUnlessTheyAreTheChosenSource) {
     EXPECT_FALSE(remove_leftover(target, QString()));
 }
 
+// What happened is named: the unfinished copy removed under the writer's hands, a folder
+// standing where the unfinished copy goes.
+TEST_F(FilesTest, AVanishedOrBlockedTemporaryFileIsNamed) {
+    ASSERT_TRUE(QDir().mkpath(folders.path("dir")));
+    ASSERT_TRUE(put_file(target, "old"));
+    FileWrite file;
+    ASSERT_TRUE(begin_write(&file, target));
+    ASSERT_TRUE(write_bytes(&file, "new", 3));
+    ASSERT_TRUE(complete_write(&file));
+    ASSERT_TRUE(QFile::remove(target + ".part"));
+    EXPECT_FALSE(commit_write(&file));
+    EXPECT_EQ(str(cannot_write_text(target, file.error)),
+              "Can't write " + str(target) + ": " + str(target) +
+                  ".part, the unfinished copy it was being written to, was removed by something else before it "
+                  "could be put in place.");
+    EXPECT_EQ(file_bytes(target), "old");
+
+    ASSERT_TRUE(QDir().mkpath(target + ".part"));
+    EXPECT_EQ(str(write_whole_file(target, "new")),
+              "Can't write " + str(target) + ": a folder " + str(target) + ".part is in the way of its unfinished copy.");
+    EXPECT_EQ(file_bytes(target), "old");
+    // The final name a folder: that one is in the way.
+    ASSERT_TRUE(QDir().rmdir(target + ".part"));
+    const QString taken = folders.path("dir/taken");
+    ASSERT_TRUE(QDir().mkpath(taken));
+    EXPECT_EQ(str(write_whole_file(taken, "new")), "Can't write " + str(taken) + ": a folder of that name is in the way.");
+    portuguese = true;
+    ASSERT_TRUE(QDir().mkpath(target + ".part"));
+    EXPECT_EQ(str(write_whole_file(target, "new")), "Não foi possível gravar " + str(target) + ": uma pasta " +
+                                                        str(target) + ".part está no caminho da cópia inacabada dele.");
+}
+
+// One holder of a folder at a time, across open files of one process as across processes; the
+// lock file goes with the holder, and one left behind is taken over.
+TEST_F(FilesTest, AFolderLockHasOneHolder) {
+    const QString folder = folders.path("new/install");
+    FolderLock first, second;
+    ASSERT_EQ(lock_folder(&first, folder), LockOutcome::held);  // the folder is made for it
+    const QString lock_file = folder + "/" + lock_file_name;
+    EXPECT_TRUE(QFileInfo::exists(lock_file));
+    EXPECT_EQ(lock_folder(&second, folder), LockOutcome::busy);
+    unlock_folder(&second);  // not held: nothing happens
+    EXPECT_TRUE(QFileInfo::exists(lock_file));
+    unlock_folder(&first);
+    EXPECT_FALSE(QFileInfo::exists(lock_file));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+    // Left by a killed holder: an empty file that holds nothing.
+    ASSERT_TRUE(put_file(lock_file, ""));
+    ASSERT_EQ(lock_folder(&second, folder), LockOutcome::held);
+    unlock_folder(&second);
+    EXPECT_FALSE(QFileInfo::exists(lock_file));
+
+    // A folder nothing can be made in has no lock, and no install either.
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+        EXPECT_EQ(lock_folder(&first, folder), LockOutcome::unavailable);
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 TEST_F(FilesTest, FileNamesComeBackByteForByte) {
     const QByteArray names[] = {"plain.iso", "caf\xc3\xa9 \xf0\x9f\x92\xbf.iso", "im\xff" "age\xc3.iso",
                                 "\xed\xa0\x80 surrogate bytes", "\xc0\xaf overlong"};
@@ -126,6 +187,8 @@ TEST_F(FilesTest, FileNamesComeBackByteForByte) {
         EXPECT_EQ(native_path(decoded).string(), name.toStdString());
     }
     EXPECT_EQ(decode_file_name("caf\xc3\xa9"), QString::fromUtf8("caf\xc3\xa9"));
+    // Printed as the system spells it, so that a path printed can be used.
+    EXPECT_EQ(output_bytes(decode_file_name("/opt/jap\xe3o") + QString::fromUtf8(": \xc3\xa9")), "/opt/jap\xe3o: \xc3\xa9");
 
     // Such a name is a file like any other.
     const QByteArray raw = QFile::encodeName(folders.root.path()) + "/im\xff" "age.iso";

@@ -224,14 +224,80 @@ TEST_F(CheckTest, TheBootLineMustNameTheExecutableItInstalls) {
               "iniciaria.");
 }
 
-TEST_F(CheckTest, SizesInTheImageNeverReadPastItsData) {
-    // A recorded executable size far beyond any boot executable: refused unread.
-    std::vector<uint8_t> huge = setup_fixtures::build_image();
-    ASSERT_TRUE(setup_fixtures::patch_root_entry_size(huge, "SLES_908.17", 0xFFFFFFF0u));
-    const ImageCheck c = check(huge);
-    EXPECT_EQ(str(c.message), kOtherBuild);
-    EXPECT_TRUE(c.executable.isEmpty());
+// An executable record whose size no release's executable can have is a damaged directory, not
+// another build: refused unread, with the size it gives.
+TEST_F(CheckTest, AnExecutableSizeNoReleaseHasIsADamagedDirectory) {
+    struct Case {
+        uint32_t size;
+        const char* message;
+    } cases[] = {
+        {0, "This disc's directory gives its executable SLES_908.17 a size of 0 bytes: the image is damaged. Make the "
+            "image again."},
+        {40u << 20, "This disc's directory gives its executable SLES_908.17 a size of 41943040 bytes, more than the 32 "
+                    "MiB of the console's memory that an executable must fit into: the image is damaged. Make the image "
+                    "again."},
+        {0xFFFFFFFFu, "This disc's directory gives its executable SLES_908.17 a size of 4294967295 bytes, more than the "
+                      "32 MiB of the console's memory that an executable must fit into: the image is damaged. Make the "
+                      "image again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        ImageSpec spec;
+        spec.with_japanese = true;  // correct, but never tried
+        std::vector<uint8_t> image = setup_fixtures::build_image(spec);
+        ASSERT_TRUE(setup_fixtures::patch_root_entry_size(image, "SLES_908.17", c.size));
+        const ImageCheck result = check(image);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(str(result.message), c.message);
+        EXPECT_TRUE(result.executable.isEmpty());
+    }
+    // The largest size an executable may have is read, and judged by its bytes.
+    std::vector<uint8_t> largest = setup_fixtures::build_image();
+    ASSERT_TRUE(setup_fixtures::patch_root_entry_size(largest, "SLES_908.17", max_executable_bytes));
+    EXPECT_TRUE(check(largest).message.startsWith("This image is incomplete: the file ends after"));
+    portuguese = true;
+    std::vector<uint8_t> empty = setup_fixtures::build_image();
+    ASSERT_TRUE(setup_fixtures::patch_root_entry_size(empty, "SLES_908.17", 0));
+    EXPECT_EQ(str(check(empty).message), "O diretório deste disco dá ao executável SLES_908.17 o tamanho de 0 bytes: a "
+                                         "imagem está danificada. Faça a imagem de novo.");
+}
 
+uint32_t volume_sectors(const std::vector<uint8_t>& plain) {
+    const uint8_t* p = &plain[16 * 2048 + 80];
+    return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+// A SYSTEM.CNF recorded past the end of an image that is otherwise whole names no boot
+// executable, as kvoran reads it: kvoran starts the European one, so a European image is taken
+// and a Japanese one is refused for that reason, not called incomplete.
+TEST_F(CheckTest, ASystemCnfPastTheEndNamesNoBootExecutable) {
+    for (bool european : {true, false}) {
+        SCOPED_TRACE(european ? "European" : "Japanese");
+        ImageSpec spec;
+        spec.with_european = european;
+        spec.with_japanese = !european;
+        std::vector<uint8_t> image = setup_fixtures::build_image(spec);
+        ASSERT_TRUE(setup_fixtures::patch_root_entry_extent(image, "SYSTEM.CNF", volume_sectors(image) + 100));
+        const ImageCheck c = check(image);
+        EXPECT_EQ(c.ok, european);
+        if (!european) {
+            EXPECT_EQ(str(c.message), "This disc's SYSTEM.CNF lies past the end of the image, so kvoran reads no boot "
+                                      "executable from it and starts SLES_908.17, but this disc's executable is "
+                                      "SLPS_603.29.");
+        }
+    }
+    portuguese = true;
+    ImageSpec spec;
+    spec.with_european = false;
+    spec.with_japanese = true;
+    std::vector<uint8_t> image = setup_fixtures::build_image(spec);
+    ASSERT_TRUE(setup_fixtures::patch_root_entry_extent(image, "SYSTEM.CNF", 0xFFFFFFF0u));
+    EXPECT_EQ(str(check(image).message), "O SYSTEM.CNF deste disco fica além do fim da imagem, então o kvoran não lê "
+                                         "dele nenhum executável de boot e inicia SLES_908.17, mas o executável deste "
+                                         "disco é SLPS_603.29.");
+}
+
+TEST_F(CheckTest, SizesInTheImageNeverReadPastItsData) {
     // A directory length that cuts a record's fixed part, and one of 0.
     for (uint32_t length : {40u, 0u}) {
         SCOPED_TRACE(length);
@@ -252,11 +318,6 @@ TEST_F(CheckTest, SizesInTheImageNeverReadPastItsData) {
     const ImageCheck b = check(beyond);
     EXPECT_TRUE(b.message.startsWith("This image is incomplete: the file ends after")) << str(b.message);
     EXPECT_TRUE(b.executable.isEmpty());
-}
-
-uint32_t volume_sectors(const std::vector<uint8_t>& plain) {
-    const uint8_t* p = &plain[16 * 2048 + 80];
-    return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
 TEST_F(CheckTest, AShortImageIsRefusedInEveryLayout) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
+#include "setup/files.h"
 #include "setup/settings.h"
 #include "setup/shortcuts.h"
 #include "setup/state.h"
@@ -68,6 +70,33 @@ TEST_F(SettingsTest, ShortcutsPointAtThePortBesideTheTool) {
     EXPECT_EQ(file_bytes(menu_entry()), "mine");
 }
 
+// The data folder as the port takes it: XDG_DATA_HOME whole however long, a relative one
+// ignored, and a path longer than the system allows refused with that reason, never cut.
+TEST_F(SettingsTest, TheDataFolderIsTakenWholeOrRefused) {
+    const QString base = folders.path("long");
+    QString deep = base;
+    while (deep.size() < 1100) deep += "/" + QString(60, 'd');
+    qputenv("XDG_DATA_HOME", QFile::encodeName(deep));
+    EXPECT_EQ(str(port_data_folder()), str(deep + "/kvoran"));
+    EXPECT_EQ(str(write_widescreen(Options{})), "");
+    QStringList written;
+    for (QDirIterator it(base, {"widescreen"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) written << it.next();
+    EXPECT_EQ(written, QStringList{deep + "/kvoran/widescreen"});
+
+    QString too_long = folders.path("longer");
+    while (too_long.size() < 4200) too_long += "/" + QString(60, 'e');
+    qputenv("XDG_DATA_HOME", QFile::encodeName(too_long));
+    EXPECT_EQ(str(write_widescreen(Options{})),
+              "Can't write " + str(too_long) + "/kvoran/widescreen: its path is longer than this system allows.");
+    EXPECT_FALSE(QFileInfo::exists(folders.path("longer")));
+
+    // Relative: not a folder of the user's, whatever the working folder is.
+    qputenv("XDG_DATA_HOME", "relative/share");
+    EXPECT_EQ(str(port_data_folder()), str(folders.path("home/.local/share/kvoran")));
+    qputenv("XDG_DATA_HOME", "");
+    EXPECT_EQ(str(port_data_folder()), str(folders.path("home/.local/share/kvoran")));
+}
+
 TEST_F(SettingsTest, NoDesktopFolderIsMade) {
     make_shortcuts();
     EXPECT_TRUE(QFileInfo::exists(menu_entry()));
@@ -90,12 +119,19 @@ TEST_F(SettingsTest, WhatCannotBeWrittenIsReportedAndTheOldSettingStays) {
     EXPECT_FALSE(QFileInfo::exists(menu_entry()));
     EXPECT_EQ(QDir(folders.path("share/deep/kvoran")).entryList(QDir::Files), QStringList{"widescreen"});
 
-    // A shortcut already there is no failure, nor is a folder that makes no desktop entry.
+    // A shortcut already there is no failure.
     EXPECT_EQ(make_shortcuts(), QStringList());
     EXPECT_EQ(make_shortcuts(), QStringList());
+    // A path no desktop entry can hold makes none, and says why.
     QString failure;
     EXPECT_TRUE(make_shortcut(folders.path("home"), "Game", "/opt/x\ny", "/opt", &failure).isEmpty());
-    EXPECT_EQ(failure, "");
+    EXPECT_EQ(str(failure), "No shortcut to the game was made: /opt/x\\x0Ay has a line break or another control "
+                            "character in its name, which a shortcut can't hold.");
+    const QString latin1 = decode_file_name("/opt/x\xff");
+    EXPECT_TRUE(make_shortcut(folders.path("home"), "Game", latin1 + "/kvoran", latin1, &failure).isEmpty());
+    EXPECT_EQ(failure, "No shortcut to the game was made: the name " + latin1 +
+                           " is not UTF-8 text, which a shortcut must be.");
+    EXPECT_EQ(QDir(folders.path("home")).entryList(QDir::Files), QStringList());
     ASSERT_TRUE(put_file(folders.path("file"), "x"));
     EXPECT_TRUE(make_shortcut(folders.path("file/sub"), "Game", "/opt/x", "/opt", &failure).isEmpty());
     EXPECT_EQ(str(failure), "Can't write " + str(folders.path("file/sub/Game.desktop")) +

@@ -85,6 +85,13 @@ bool patch_root_entry_size(std::vector<uint8_t>& plain, const std::string& name,
     return true;
 }
 
+bool patch_root_entry_extent(std::vector<uint8_t>& plain, const std::string& name, uint32_t extent) {
+    uint8_t* record = find_root_entry(plain, name);
+    if (!record) return false;
+    both32(record + 2, extent);
+    return true;
+}
+
 uint32_t root_entry_extent(std::vector<uint8_t>& plain, const std::string& name) {
     const uint8_t* record = find_root_entry(plain, name);
     return record ? le32(record + 2) : 0;

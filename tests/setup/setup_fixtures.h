@@ -32,6 +32,8 @@ std::vector<uint8_t> build_image(const ImageSpec& spec = {});
 
 // Rewrites the size recorded for a root directory entry of a plain (2048-byte) image.
 bool patch_root_entry_size(std::vector<uint8_t>& plain, const std::string& name, uint32_t size);
+// Rewrites the first sector recorded for a root directory entry of a plain image.
+bool patch_root_entry_extent(std::vector<uint8_t>& plain, const std::string& name, uint32_t extent);
 // The first sector of a root directory entry of a plain image (0 when there is none).
 uint32_t root_entry_extent(std::vector<uint8_t>& plain, const std::string& name);
 // Rewrites the root directory's recorded data length in a plain image.

@@ -6,7 +6,8 @@
 // KVORAN_SETUP_TEST_FAULT and KVORAN_SETUP_TEST_STOP hold rules "step[@bytes]:file:what"
 // separated by ';'. A rule matches the step of that name for the file of that name ("*": any)
 // once at least `bytes` are done. FAULT makes the step fail with the error `what` (ENOSPC,
-// EIO, EACCES, EROFS, EFBIG); STOP raises the signal `what` (KILL, TERM, INT) there.
+// EIO, EACCES, EROFS, EFBIG); STOP raises the signal `what` (KILL, TERM, INT, HUP, or STOP, which
+// holds the process there until it is continued) there.
 #include <QByteArray>
 #include <QList>
 #include <cerrno>
@@ -27,7 +28,7 @@ struct Name {
 };
 
 const Name kErrors[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO}, {"EACCES", EACCES}, {"EROFS", EROFS}, {"EFBIG", EFBIG}};
-const Name kSignals[] = {{"KILL", SIGKILL}, {"TERM", SIGTERM}, {"INT", SIGINT}};
+const Name kSignals[] = {{"KILL", SIGKILL}, {"TERM", SIGTERM}, {"INT", SIGINT}, {"HUP", SIGHUP}, {"STOP", SIGSTOP}};
 
 // The value of the first rule of `variable` that matches, or 0.
 template <size_t N>

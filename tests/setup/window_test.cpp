@@ -15,6 +15,7 @@
 
 #include "setup/banner.h"
 #include "setup/drop_zone.h"
+#include "setup/files.h"
 #include "setup/style.h"
 #include "setup/window.h"
 #include "tests/setup/font_server.h"
@@ -302,6 +303,35 @@ TEST_F(WindowTest, AFailedInstallLeavesTheWindowUsableAndTheOldInstall) {
     EXPECT_TRUE(window.play_button->isEnabled());
     EXPECT_EQ(file_bytes(folders.install + "/disc/game.iso"), "the old image");
     EXPECT_EQ(QDir(folders.install + "/disc").entryList(QDir::Files), QStringList({"game.iso", "SLES_908.17"}));
+}
+
+// Another install (a command line, another window) holding the folder: Install says so and
+// starts nothing; once the folder is free it installs, and lets the folder go at its end.
+TEST_F(WindowTest, AnInstallIntoABusyFolderDoesNotStart) {
+    add_game();
+    ASSERT_TRUE(QDir().mkpath(folders.install + "/disc"));
+    ASSERT_TRUE(put_file(folders.install + "/disc/game.iso.part", "another install's copy"));
+    Window window;
+    window.set_image(image({}));
+    FolderLock other;
+    ASSERT_EQ(lock_folder(&other, folders.install), LockOutcome::held);
+    window.install_button->click();
+    EXPECT_FALSE(window.installing());
+    EXPECT_EQ(str(window.status_label->text()), "\u2715  Another install is using " + str(folders.install) +
+                                                    " right now: wait for it to end, then install again.");
+    EXPECT_TRUE(window.install_button->isEnabled());
+    EXPECT_TRUE(all_enabled(&window));
+    EXPECT_EQ(file_bytes(folders.install + "/disc/game.iso.part"), "another install's copy");
+    EXPECT_FALSE(QFileInfo::exists(folders.install + "/disc/game.iso"));
+
+    unlock_folder(&other);
+    window.install_button->click();
+    ASSERT_TRUE(wait_for([&] { return !window.installing(); }));
+    EXPECT_EQ(str(window.status_label->text()), "\u2713  Installed: press Play.");
+    EXPECT_EQ(file_bytes(folders.install + "/disc/game.iso"), to_bytes(setup_fixtures::build_image()));
+    EXPECT_FALSE(QFileInfo::exists(folders.install + "/" + lock_file_name));
+    EXPECT_EQ(lock_folder(&other, folders.install), LockOutcome::held);
+    unlock_folder(&other);
 }
 
 TEST_F(WindowTest, AnInstallNamesWhatItLeftOutAndWhatItCleanedUp) {

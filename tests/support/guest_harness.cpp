@@ -13,6 +13,8 @@ extern const unsigned* const g_program_addresses[2];
 extern const unsigned g_program_address_count[2];
 extern const unsigned g_program_code[][2];
 extern const unsigned g_program_code_spans;
+extern const unsigned g_program_twins[][2];
+extern const unsigned g_program_twin_count;
 
 namespace testing_support {
 
@@ -24,6 +26,13 @@ bool program_has(int r, u32 address) {
     const unsigned* first = g_program_addresses[r];
     const unsigned* last = first + g_program_address_count[r];
     return std::binary_search(first, last, address);
+}
+
+u32 program_twin(u32 eu) {
+    const auto* first = g_program_twins;
+    const auto* last = first + g_program_twin_count;
+    const auto* it = std::lower_bound(first, last, eu, [](const unsigned (&t)[2], u32 a) { return t[0] < a; });
+    return it != last && (*it)[0] == eu ? (*it)[1] : 0;
 }
 
 std::string calls_into_nothing(int r, std::initializer_list<u32> called) {

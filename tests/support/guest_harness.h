@@ -65,6 +65,10 @@ private:
 
 // Whether the program's table of release r (0 EU, 1 JP) has a record at the address.
 bool program_has(int r, u32 address);
+// The Japanese address of the body that the European table records at `eu` (a function or an
+// entry of one head at each release's address, or a European body's Japanese variant); 0 where
+// the Japanese table has no record of it.
+u32 program_twin(u32 eu);
 // Of the functions a test's run calls, those at addresses the program's table of release r lacks,
 // as a pattern the fatal dump of a call to any of them matches ("call to 001953A0|..."); empty
 // when the program has them all. A test runs its steps where it is empty, and otherwise shows the

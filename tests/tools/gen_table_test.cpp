@@ -298,4 +298,27 @@ TEST_F(GenTableTest, TheProgramsCallsIntoNothing) {
     EXPECT_NE(index.find("const unsigned g_program_code[][2] = {{0x00100000, 0x00100410}, };"), std::string::npos) << index;
 }
 
+// The index pairs each European record with the Japanese record of the same body: a function and
+// an entry of one head at each release's address, a European body and its Japanese variant; a
+// function of one release alone has no twin.
+TEST_F(GenTableTest, TheIndexPairsEachRecordWithItsJapaneseTwin) {
+    std::map<std::string, std::string> files = {
+        {"guest/area/a.cpp", std::string(kHeader) +
+                                 "GUEST_FUNCTION(0x00100000, 0x10, func_00100000) {}\n"
+                                 "GUEST_FUNCTION2(0x00100100, 0x20, 0x00100140, 0x20, func_00100100) {}\n"
+                                 "GUEST_ENTRY2(0x00100108, 0x00100150, func_00100100);\n"
+                                 "GUEST_FUNCTION_EU(0x00100200, 0x10, func_00100200) {}\n"
+                                 "GUEST_FUNCTION_JP(0x00100230, 0x10, func_00100200) {}\n"
+                                 "GUEST_FUNCTION_EU(0x00100300, 0x10, func_00100300) {}\n"
+                                 "GUEST_FUNCTION_JP(0x00100400, 0x10, func_00100400) {}\n}\n"},
+    };
+    Result r = generate(files, true, true);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::string index = read(root + "/index.cpp");
+    EXPECT_NE(index.find("const unsigned g_program_twins[][2] = {\n    {0x00100000, 0x00100000}, {0x00100100, 0x00100140}, "
+                         "{0x00100108, 0x00100150}, {0x00100200, 0x00100230},\n};\nconst unsigned g_program_twin_count = 4;"),
+              std::string::npos)
+        << index;
+}
+
 }  // namespace

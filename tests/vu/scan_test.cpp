@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "runtime/functions.h"
 #include "runtime/host.h"
 #include "runtime/memory.h"
 #include "runtime/release.h"
@@ -151,10 +152,25 @@ TEST_F(VuScanStartUp, SwitchedOffOrNothingBuiltIn) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(vu1_scan_programs(1, &compiled), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    // --gen-vu only reports.
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(vu1_gen_sources("somewhere"), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "--gen-vu: the sources are needed\n");
+    // --gen-vu only reports: what the folder needs, and the tool that writes it from the
+    // release's executable.
+    struct Case {
+        s32 release;
+        const char* executable;
+        const char* flag;
+    } cases[] = {{0, "SLES_908.17", "eu"}, {1, "SLPS_603.29", "jp"}};
+    const s32 release = g_release_index;
+    for (const Case& c : cases) {
+        g_release_index = c.release;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(vu1_gen_sources("vu/programs"), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("--gen-vu: the sources are needed: kvoran itself writes no VU1 program sources; vu/programs "
+                              "needs vu1_programs_00.cpp to vu1_programs_15.cpp and vu1_table.cpp, which kvoran-gen-vu "
+                              "writes from the game's executable (kvoran-gen-vu --elf <path to ") +
+                      c.executable + "> --release " + c.flag + " vu/programs), and the next build compiles them\n");
+    }
+    g_release_index = release;
 }
 
 }  // namespace

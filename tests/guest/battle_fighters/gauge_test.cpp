@@ -1,10 +1,12 @@
 // The fighter's gauge display, the Aurix segment count and the stage preset records' element
 // copy and destructor.
+#include <cstdio>
+
 #include "tests/guest/battle_fighters/fighter_test.h"
 
 namespace guest {
 GUEST_DECLARE_EU(func_002E3A30);
-GUEST_DECLARE_EU(func_002E3A70);
+GUEST_DECLARE2(func_002E3A70, 0x002E3A70, 0x002E80B0);
 GUEST_DECLARE_EU(func_002E3D20);
 GUEST_DECLARE2(func_002E5910, 0x002E5910, 0x002EA010);
 }  // namespace guest
@@ -77,6 +79,19 @@ TEST_F(GaugeTest, PresetElementsAndRecords) {
         EXPECT_EQ(calls_to(0x00102360)[0].a[3], 2u);
         EXPECT_EQ(calls_to(0x001004B0).size(), flags == 1 ? 1u : 0u) << flags;
     }
+}
+
+// The Japanese set destructor (0x2E80B0) hands the Japanese element destructor (0x178E60) to the
+// array destruction; the kind-0 part's destructor has no Japanese record, so it ends there.
+TEST_F(GaugeTest, TheJapaneseSetDestructorHandsOnTheJapaneseElementDestructor) {
+    EXPECT_EXIT(
+        {
+            g_release_index = 1;
+            fake(0x00102360, [](GuestContext* c, u32) { fprintf(stderr, "elements destroyed by %08X\n", arg<1>(c)); },
+                 "array destroy");
+            call(ctx(), func_002E3A70, 0, 0x007E0000u, 0u);
+        },
+        ::testing::ExitedWithCode(1), "elements destroyed by 00178E60.*call to func_002B30A0, which is not built for the Japanese release");
 }
 
 // The Japanese gauge display runs its own body over the Japanese gauge record functions; the

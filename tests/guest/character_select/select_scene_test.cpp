@@ -242,6 +242,16 @@ TEST_F(Scene, StripPieceAndSideDestructors) {
     for (u32 at : {12u, 16u, 28u, 32u, 40u}) EXPECT_EQ(ld<u32>(ctx(), d + at), 0u);
 }
 
+// The Japanese strip piece destructor (0x1788F0) leaves a null piece alone; the piece's class
+// tables have no Japanese address, so a piece's destruction ends at their first store.
+TEST_F(Scene, TheJapaneseStripPieceDestructorStopsAtItsClassTable) {
+    u32 p = piece();
+    use_japanese();
+    EXPECT_EQ(call_ptr(ctx(), 0x001788F0, 0x00100008u, 0u, 1u), 0u);
+    EXPECT_DEATH(call_ptr(ctx(), 0x001788F0, 0x00100008u, p, 0u),
+                 testing_support::unknown_japanese_datum("the strip piece's class table", 0x004DD9B0));
+}
+
 TEST_F(Scene, FadeElementBuildsItsRootOnlyWhenComplete) {
     for (u32 complete : {0u, 1u}) {
         g_calls.clear();

@@ -361,15 +361,19 @@ using namespace cri_test;
 
 class CvFsJapaneseTest : public CriTest {};
 
-// The area has no Japanese records: its functions end the Japanese program rather than work on
-// the European program's data addresses there.
-TEST_F(CvFsJapaneseTest, TheJapaneseProgramReachesNoFunctionOfThisArea) {
+// The area's only Japanese record is cvFsOpen: its other functions end the Japanese program rather
+// than work on the European program's data addresses there, and cvFsOpen, which reports on the
+// Japanese program's texts, ends it at the first of them it calls.
+TEST_F(CvFsJapaneseTest, OnlyTheOpenIsBuiltForTheJapaneseProgram) {
     put_string(0x00570000, "DVD");
     g_release_index = 1;
     EXPECT_EXIT(guest::call(ctx(), cvFsAddDev, 0, 0x00570000u, 0x0025E518u, 0u), ::testing::ExitedWithCode(1),
                 "cvFsAddDev, which is not built for the Japanese release");
     EXPECT_EXIT(guest::call(ctx(), cvFsOpen, 0, 0x00570000u, 0u, 0u), ::testing::ExitedWithCode(1),
-                "cvFsOpen, which is not built for the Japanese release");
+                "call to func_0025A990, which is not built for the Japanese release");
+    // A null path is reported with the Japanese text (0x4ABB90 + 0x6840).
+    EXPECT_EXIT(guest::call(ctx(), cvFsOpen, 0, 0u, 0u, 0u), ::testing::ExitedWithCode(1),
+                "call to func_0025A0C0, which is not built for the Japanese release.*a0=00000000004B23D0");
     EXPECT_EXIT(guest::call(ctx(), PS2RNA, 0), ::testing::ExitedWithCode(1), "PS2RNA, which is not built");
 }
 

@@ -133,6 +133,18 @@ TEST_F(ElementSetTest, TexturesGoToTheListsElementsThatExist) {
 }
 
 // The same two hand-overs in the Japanese release, through their Japanese addresses.
+// The Japanese constructor (0x1F4480) stores the set's Japanese class table.
+TEST_F(ElementSetTest, TheJapaneseSetTakesTheJapaneseClassTable) {
+    use_japanese();
+    u32 s = mem(PackageElementSet::size);
+    for (u32 i = 0; i < PackageElementSet::size; i += 4) st<u32>(ctx(), s + i, 0xCDCDCDCD);
+    EXPECT_EQ(call_ptr(ctx(), 0x001F4480, 0x00100008u, s), s);
+    EXPECT_EQ(PackageElementSet::vtable.get(ctx(), s), 0x004D0178u);
+    for (u32 i = 0; i < 16; i += 4) EXPECT_EQ(ld<u32>(ctx(), s + i), 0u);
+    EXPECT_EQ(PackageElementSet::count.get(ctx(), s), 0u);
+    EXPECT_EQ(PackageElementSet::flags.get(ctx(), s), 0u);
+}
+
 TEST_F(ElementSetTest, TheJapaneseTextureHandOvers) {
     picture(1);
     load(0);

@@ -275,14 +275,18 @@ TEST_F(Flow, JapaneseFlowHas19StatesAndTheMovieSkipState) {
     Task::vtable.set(ctx(), c, class_table(k_child_slots));
     FlowTask::child.set(ctx(), flow, c);
     Task::step.set(ctx(), flow, 1);
-    run(ctx(), func_0013C780_jp, flow);
+    // The European state of that address (the 72-byte front-end task) is no function of the Japanese
+    // program: called by its name there it ends in the fatal dump.
+    EXPECT_EXIT(run(ctx(), func_0013C780, flow), ::testing::ExitedWithCode(1),
+                "call to func_0013C780, which is not built for the Japanese release");
+    run(ctx(), func_0013C780_japanese, flow);
     EXPECT_EQ(Task::step.get(ctx(), flow), 1u);
     press(pad_start);
-    run(ctx(), func_0013C780_jp, flow);
+    run(ctx(), func_0013C780_japanese, flow);
     EXPECT_EQ(ld<u8>(ctx(), c + 100), 1u);
     EXPECT_EQ(Task::step.get(ctx(), flow), 2u);
     Task::state.set(ctx(), c, Task::ended);
-    run(ctx(), func_0013C780_jp, flow);
+    run(ctx(), func_0013C780_japanese, flow);
     EXPECT_EQ(count_of(slot_fn(k_child_slots, Task::slot_delete)), 1u);
     EXPECT_EQ(state(), 7);
 }

@@ -3,6 +3,11 @@
 // ADXF file objects.
 #include "tests/guest/game_sound/gs_test.h"
 
+#include "devices/disc.h"
+#include "guest/cri_adx/cri_adx.h"
+#include "runtime/log.h"
+#include "tests/fixtures/iso_builder.h"
+
 namespace gs_test {
 namespace {
 
@@ -189,6 +194,45 @@ TEST_F(AdxTest, PartitionLoadWaitsForTheTable) {
     on(0x00249E30, [](GuestContext*) { return 4u; });
     run(ctx(), func_0029D600, p, name);
     EXPECT_EQ(calls_to(0x0010F680).size(), 2u);
+}
+
+// The partition is the disc's archive, which every file of the game comes from: one that does not
+// load, or holds no file, is told to the user whatever the verbosity, with why.
+TEST_F(AdxTest, AnArchiveThatDoesNotLoadOrHoldsNoFileIsToldToTheUser) {
+    const std::string dir = ::testing::TempDir();
+    ASSERT_TRUE(fixtures::write_file(dir + "with.iso", fixtures::build_iso({{"GAME.AFS", std::vector<uint8_t>(5000, 1)}})));
+    ASSERT_TRUE(fixtures::write_file(dir + "without.iso", fixtures::build_iso({{"OTHER.AFS", std::vector<uint8_t>(10, 1)}})));
+    u32 name = source(0x0048ED90, 0);
+    for (u32 i = 0; i < 9; ++i) st<u8>(ctx(), 0x0048ED90 + i, (u8)"GAME.AFS"[i]);
+    on(0x00249570, [](GuestContext*) { return 0u; });
+    const u32 record = 0x00D00040;  // the first partition's file table
+    struct Case {
+        const char* image;
+        u32 state;
+        s32 files;
+        std::string notice;
+    } cases[] = {
+        {"with.iso", 3, 13209, ""},
+        {"without.iso", 4, 0, "the disc's archive GAME.AFS is not on the disc image: the game cannot run without it\n"},
+        {"with.iso", 4, 0,
+         "the disc's archive GAME.AFS cannot be read from the disc image (its 5000 bytes from sector 19 do not all "
+         "read): the game cannot run without it\n"},
+        {"with.iso", 3, 0, "the disc's archive GAME.AFS holds no file: the game cannot run without its files\n"},
+    };
+    const s32 verbosity = g_verbosity;
+    g_verbosity = 0;
+    u32 p = new_partition();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.image) + " " + std::to_string(c.state) + " " + std::to_string(c.files));
+        ASSERT_EQ(cdvd_open_image((dir + c.image).c_str()), 0);
+        on(0x00249E30, [state = c.state](GuestContext*) { return state; });
+        AdxfPartitionRecord::file_count.set(ctx(), record, c.files);
+        testing::internal::CaptureStderr();
+        run(ctx(), func_0029D600, p, name);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.notice);
+        cdvd_close_image();
+    }
+    g_verbosity = verbosity;
 }
 
 TEST_F(AdxTest, PartitionFileSource) {

@@ -4,7 +4,7 @@
 #include "tests/guest/front_end/fe_fixture.h"
 
 namespace guest {
-GUEST_DECLARE_EU(func_002CD840);
+GUEST_DECLARE2(func_002CD840, 0x002CD840, 0x002D0B00);
 GUEST_DECLARE_EU(func_002CD880);
 GUEST_DECLARE_EU(func_002CD920);
 GUEST_DECLARE_EU(func_002CD9C0);

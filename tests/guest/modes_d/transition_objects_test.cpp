@@ -1,13 +1,15 @@
 // The transition mode's destructors: the chain set deleted through its class table with every
 // link cleared twice and destroyed once, records before model elements before the archive file,
 // and the free only for a positive low half of the flags.
+#include <cstdio>
+
 #include "guest/modes_d/modes_d.h"
 #include "tests/guest/modes_a/modes_a_fixture.h"
 
 namespace guest {
 GUEST_DECLARE2(func_00337DD0, 0x00337DD0, 0x0033CF40);
 GUEST_DECLARE_EU(func_00337EB0);
-GUEST_DECLARE_EU(func_00337FE0);
+GUEST_DECLARE2(func_00337FE0, 0x00337FE0, 0x0033D150);
 }  // namespace guest
 
 namespace modes_d_test {
@@ -89,6 +91,17 @@ TEST_F(TransitionObjectsTest, FlagsAndMissingChainSet) {
         EXPECT_EQ(calls_to(k_free).size(), flag == 1 ? 1u : 0u) << flag;
     }
     for (GuestFunction fn : {func_00337DD0, func_00337EB0, func_00337FE0}) EXPECT_EQ(call(ctx(), fn, 0u, 0u, 1u), 0u);
+}
+
+// The Japanese group destructor (0x33D150) stores the group's Japanese class table (0x4E5940) and
+// clears its links; the release of its entry table has no Japanese record, so it ends there.
+TEST_F(TransitionObjectsTest, TheJapaneseGroupDestructorEndsAtTheEntryTableRelease) {
+    install(1, {}, {{k_link_clear, 4, [](GuestContext* c, u32) {
+                         fprintf(stderr, "link cleared under %08X\n", ld<u32>(c, record(0) + 13852));
+                     }, "link clear"}});
+    EXPECT_EQ(call_ptr(ctx(), 0x0033D150, 0u, 0u, 1u), 0u);
+    EXPECT_DEATH(call_ptr(ctx(), 0x0033D150, 0u, record(0), 0u),
+                 "link cleared under 004E5940.*call to func_0030B7D0, which is not built for the Japanese release");
 }
 
 }  // namespace

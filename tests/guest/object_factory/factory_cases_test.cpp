@@ -616,9 +616,7 @@ TEST_F(FactoryEntryTest, DefaultClassInBothReleases) {
         int release;
         u32 type, count;
     };
-    // The Japanese program has no record of the default class's constructor yet: its rows build no
-    // element, and show the constructor and destructor the case hands to the array construction.
-    const Row rows[] = {{0, 711, 2}, {0, 0xFFFF, 1}, {0, 46, 3}, {0, 7, 0}, {1, 711, 0}, {1, 46, 0}};
+    const Row rows[] = {{0, 711, 2}, {0, 0xFFFF, 1}, {0, 46, 3}, {0, 7, 0}, {1, 711, 2}, {1, 46, 3}};
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "release " << row.release << " type " << row.type);
         install_release(row.release, {0x00171740});

@@ -7,7 +7,7 @@ namespace guest {
 GUEST_DECLARE_EU(func_001CA510);
 GUEST_DECLARE_EU(func_001CA560);
 GUEST_DECLARE_EU(func_001CA720);
-GUEST_DECLARE_EU(func_001CA7F0);
+GUEST_DECLARE2(func_001CA7F0, 0x001CA7F0, 0x001CC120);
 }  // namespace guest
 
 namespace {

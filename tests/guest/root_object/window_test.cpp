@@ -1,4 +1,6 @@
 // The text window: number text, message selection, the typing loop and the text codes.
+#include <cstdio>
+
 #include "guest/root_object/root_object.h"
 #include "tests/guest/engine/engine_test.h"
 
@@ -135,6 +137,24 @@ TEST_F(WindowTest, SelectorListsChooseTheirMessage) {
     EXPECT_EQ(ld<u32>(ctx(), cursor), table + 2 * 11);
     EXPECT_EQ(TextWindow::depth.get(ctx(), w), 1);
     EXPECT_EQ(ld<s16>(ctx(), w + 584), 6);  // returns after the list
+}
+
+// The Japanese handler (0x143DD0) measures a ruby run through the Japanese program's GlyphSource
+// class table, 0x4CF450 (the European one is 0x4C8B50): its glyph setter and width are reached
+// there. The width's sum then goes through the text element's width rule, which the Japanese
+// program has no record of: the run ends there.
+TEST_F(WindowTest, TheJapaneseRubyRunMeasuresThroughTheJapaneseGlyphSource) {
+    g_release_index = 1;
+    const u32 jp_source = 0x004CF450, glyph = 0x00D00000, width = 0x00D00010;
+    fake(glyph, [](GuestContext*, u32) { fprintf(stderr, "the Japanese glyph setter\n"); }, "glyph");
+    fake(width, [](GuestContext* c, u32) { ret_f(c, 6.0f); }, "width");
+    st<u32>(ctx(), jp_source + 16, glyph);
+    st<u32>(ctx(), jp_source + 20, width);
+    TextWindow::ruby_block.set(ctx(), w, 0x00660000);
+    point_at({0, 27, 1, 0x41, 1, 0x42});
+    st<s16>(ctx(), cursor + 4, 1);
+    EXPECT_EXIT(code(27), ::testing::ExitedWithCode(1),
+                "the Japanese glyph setter.*call to func_00146BE0, which is not built for the Japanese release");
 }
 
 TEST_F(WindowTest, TheStateMachineWaitsAndTypesToTheEnd) {
