@@ -19,6 +19,7 @@ GUEST_DECLARE(func_00100430);  // release an array block
 GUEST_DECLARE(func_00100320);  // allocate in the flagged direction
 GUEST_DECLARE(func_00102580);  // array construction
 GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
+GUEST_DECLARE_EU(func_00157510);                        // ArchiveFile open by index
 
 // An allocation the code uses without a test: its failure ends here, naming the function and size.
 KV_INLINE u32 base_objects_need(GuestContext* ctx, u32 block, const char* function, u32 bytes) {

@@ -130,7 +130,9 @@ GUEST_FUNCTION_EU(0x00321EA0, 0xF0, func_00321EA0) {
     ret(ctx, (u32)free_slot);
 }
 
-// Load one record: a new loader opens the file and reads it whole into a buffer of its size.
+// Load one record: a new loader opens the file and reads it whole into a buffer of its size. The
+// open is the archive file's open by index: the file's table slot +12 is its open by name, which
+// its other callers pass names to, and a file index handed to it would open nothing.
 GUEST_FUNCTION_EU(0x00321D50, 0x150, func_00321D50) {
     u32 r = arg<0>(ctx);
     u32 file = arg<1>(ctx);

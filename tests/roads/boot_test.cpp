@@ -8,8 +8,13 @@
 // disc's archive, the sprite system), then the variant select (its pictures from the disc's
 // archive, a fade from black, a bobbing highlighted row), which waits for the player's choice.
 // With presses: CROSS confirms the variant, the select fades out, releases its objects and ends,
-// and the flow rebuilds its text data and goes on to the movie state (its movie from the disc,
-// which START skips), then to the item menu, which CIRCLE closes into the variant select again.
+// and the flow rebuilds its text data and goes on to the movie state (its movie from the disc),
+// then to the selection state, whose title scene loads its package, builds its LayoutScreen,
+// script, spawner and 3D backdrop, shows its prompt, finds its music not yet playing, closes and
+// releases everything; the selection's rotation then starts a random battle, which picks a
+// pairing and builds the BattleState. Two other choices of the disc show where their roads go: a
+// first title that opens its drum menu at once, whose drum a DOWN press turns, and the save-data
+// state before the movie, which stops at its question window.
 //
 // The test prints the count of distinct guest functions the run traced.
 #include <gtest/gtest.h>
@@ -95,6 +100,10 @@ protected:
         ASSERT_TRUE(fixtures::write_file(dir_ + "/game.iso", road_disc::image(road_disc::movie(KVORAN_ROAD_MOVIES))));
         ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", road_disc::executable()));
     }
+    // The executable with some of the flow's words chosen otherwise.
+    void use_executable(const std::vector<road_disc::Override>& with) {
+        ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", road_disc::executable({}, with)));
+    }
     // With KVORAN_BOOT_KEEP naming a folder, the runs' folders go there and stay: the disc, the
     // output and the frame log, to run again and to read.
     void TearDown() override {
@@ -135,14 +144,14 @@ int thread_of(const std::vector<Traced>& trace, const std::string& name) {
 }
 
 // How far the run went: the distinct guest functions it traced and the frame records it closed.
-void print_counts(const std::vector<Traced>& trace, const std::string& frames) {
+void print_counts(const std::vector<Traced>& trace, const std::string& frames, unsigned blanks = k_blanks) {
     std::set<std::string> distinct;
     for (const Traced& t : trace) distinct.insert(t.name);
     size_t records = 0;
     std::istringstream in(frames);
     std::string line;
     while (std::getline(in, line)) records += !line.empty() && isdigit((unsigned char)line[0]);
-    printf("boot: %zu distinct guest functions ran in %u vertical blanks, %zu frame records\n", distinct.size(), k_blanks,
+    printf("boot: %zu distinct guest functions ran in %u vertical blanks, %zu frame records\n", distinct.size(), blanks,
            records);
 }
 
@@ -317,54 +326,167 @@ TEST_F(Boot, AnArchiveTheGameCannotReadIsToldToTheUser) {
     }
 }
 
-// CROSS with CIRCLE, then START, pressed in turn every few vertical blanks: the variant select
-// takes CROSS, plays its confirm sound, stores the variant, fades out, releases its objects and
-// ends; the flow deletes it, rebuilds its text data and runs the movie state, whose movie task's
-// step reads START from the frame core's pad block and skips its movie; the item-menu state then
-// reads CIRCLE (before the menu's own task would see CROSS), closes the menu and goes on to the
-// variant select again.
-TEST_F(Boot, APressReachesTheFlowThroughThePads) {
+// The position in the trace after which `want` appears in order on `thread`; want.size() is
+// returned as the count of names found.
+size_t in_order(const std::vector<Traced>& trace, int thread, const std::vector<std::string>& want) {
+    size_t at = 0;
+    for (const Traced& t : trace)
+        if (at < want.size() && t.thread == thread && t.name == want[at]) ++at;
+    return at;
+}
+
+// The first trace line of a function, or the trace's end.
+size_t first_line(const std::vector<Traced>& trace, const std::string& name) {
+    for (size_t i = 0; i < trace.size(); ++i)
+        if (trace[i].name == name) return i;
+    return trace.size();
+}
+
+// CROSS pressed every few vertical blanks while the variant select waits; nothing else is pressed.
+std::string cross_script() {
     std::string script;
-    for (unsigned v = 40; v + 20 < k_blanks; v += 12)
-        script += (script.empty() ? "" : ",") + std::to_string(v) + ":CROSS:4," + std::to_string(v) + ":CIRCLE:4," +
-                  std::to_string(v + 6) + ":START:4";
-    const BootRun r = run(k_blanks, "--press " + script);
-    ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output;
-    // The end of the run completed the sound output's WAV dump, which the movie opened: its data
-    // size is what follows the header.
-    {
-        const std::string wav = read(dir_ + "/sound.wav");
-        ASSERT_GT(wav.size(), 44u);
-        uint32_t data = 0;
-        memcpy(&data, wav.data() + 40, 4);
-        EXPECT_EQ(data, wav.size() - 44);
-    }
+    for (unsigned v = 40; v <= 220; v += 12) script += (script.empty() ? "" : ",") + std::to_string(v) + ":CROSS:4";
+    return script;
+}
+
+// The flow from the variant select to the random battle: CROSS picks the variant, the select
+// fades out and ends, the flow rebuilds its text data and plays the opening movie from the disc,
+// then runs the selection state. Its title scene loads its package (the two pictures and the
+// script block), builds its LayoutScreen, sound set and cue list, the screen launcher and its 3D
+// backdrop (a cell layout whose builder reads the preset's layout file, textures, resident
+// package and cell data, then ends its task), the timeline holder and player, the sprite spawner
+// and the picture element; its prompt finds the title music not yet playing, so the title closes
+// and releases its objects. The selection's rotation (result -1) starts the random battle, whose
+// task picks a pairing from the table and builds the BattleState.
+TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattle) {
+    const BootRun r = run(k_blanks, "--press " + cross_script());
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames);
     const int engine = thread_of(trace, "func_002A7900");
-    std::vector<std::string> want = {
-        "func_0013D450+0x6c", "func_002C0A60", "func_001B5FF0", "func_0023FC00", "func_00173230",
-        "func_0013C490", "func_002C1E00", "func_002C1F10", "func_00139140", "func_0013D450+0x130", "func_0013CB90",
-        "func_002C3740", "func_0013D450+0x4c", "func_0013D140", "func_0013C360", "func_0013C320"};
-    size_t at = 0;
-    for (const Traced& t : trace)
-        if (at < want.size() && t.thread == engine && t.name == want[at]) ++at;
+    const std::vector<std::string> want = {
+        "func_0013D450+0x6c", "func_002C0A60", "func_0023FC00", "func_002C1E00", "func_002C1F10",
+        "func_0013D450+0x130", "func_0013CB90", "func_002C3740",
+        "func_0013D450+0x140", "func_0013C900", "func_00237340", "func_00237310",
+        "func_00236450", "func_00161C20", "func_00313AC0", "func_003136A0", "func_00237390", "func_00321EA0",
+        "func_00320CF0", "func_0030FF60", "func_003131C0", "func_00236340", "func_00236230", "func_0016B410",
+        "func_0022C610", "func_0022B8A0", "func_0022C190", "func_0022EDE0", "func_0022E9D0", "func_0022BF30",
+        "func_00323140", "func_00322E00", "func_0014C3D0", "func_0014BC70", "func_0014BD40",
+        "func_0022BB60", "func_00313200", "func_00322290", "func_0022BED0",
+        "func_00322A80", "func_00237270", "func_00321030", "func_00233D60", "func_002361E0", "func_0019E9A0",
+        "func_00161A80", "func_002363A0",
+        "func_0013C900+0x1a8", "func_0013D450+0x150", "func_0013C780", "func_002C0490", "func_002BFFC0",
+        "func_002FA470", "func_002F9E50"};
+    const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
-    unsigned played = 0, skipped = 0;
-    bool playing = false;
-    for (const auto& [v, text] : tagged(r.output, "movie")) {
-        if (text == "playing OPEN.MPG") {
-            ++played;
-            skipped += playing;
-            playing = true;
-        }
-        if (text.rfind("ended at", 0) == 0) playing = false;
+    // The movie played from the disc before the title.
+    EXPECT_NE(r.output.find("] playing OPEN.MPG"), std::string::npos) << r.output;
+    // The flow goes on into the battle's initialisation, where the battle's own classes begin; a
+    // fatal dump, if the run ends in one, comes only there.
+    const size_t fatal = r.output.find("*** FATAL");
+    if (fatal != std::string::npos) {
+        const size_t battle = r.output.find("func_002F9E50");
+        EXPECT_LT(battle, fatal) << r.output;
+    } else {
+        EXPECT_EQ(r.status, 0) << r.output;
     }
-    // The movie again after the item menu has gone back to the variant select and that was chosen
-    // once more.
-    EXPECT_GE(played, 2u) << r.output;
-    EXPECT_GE(skipped, 1u) << r.output;
+}
+
+// DOWN presses held long enough for the game's frames to see them, every two seconds from the
+// vertical blank `from` on, after the CROSS presses of the variant select. The vertical blanks
+// keep the host's time and the game's frames fall behind them on a loaded machine: the menu
+// reaches its input state some seconds later there, and a later press turns the drum.
+std::string downs_from(unsigned from, unsigned blanks) {
+    std::string script = cross_script();
+    for (unsigned v = from; v + 40 < blanks; v += 120) script += "," + std::to_string(v) + ":DOWN:12";
+    return script;
+}
+
+constexpr unsigned k_menu_blanks = 1200, k_down_at = 560;
+
+// The first title opening its drum menu at once (the last menu result 0 on the disc): the title
+// builds its scene, skips its prompt and opens the menu at entry 0 with the scene's launcher,
+// controller and sound set; the title's sprite spawner draws its particles into the title's
+// LayoutScreen. The menu's set-up builds its cursor graph over the seven records, its 2D layer
+// and 3D background views, its display list, background node, controller, sprite owners, help
+// text handle and fade panel; its step waits for the launcher's backdrop, builds the help text
+// (a centred boxed text whose text sprite is placed from the window layout record), asks for its
+// stream and waits two seconds; it then sets up its six sprite owners and their records from the
+// owner table, fades the picture behind it, places the drum entries, types the help text and
+// opens to its input state. A DOWN press then moves the cursor to the next entry: the menu plays
+// its cue and turns the drum, cross-fading the two pictures of the full-screen owner (the later
+// presses turn it on).
+TEST_F(Boot, TheFirstTitleOpensItsDrumMenuAtOnceAndAPressTurnsTheDrum) {
+    use_executable(road_disc::flow_menu_at_once());
+    const BootRun r = run(k_menu_blanks, "--press " + downs_from(k_down_at, k_menu_blanks));
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_menu_blanks);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output;
+    const int engine = thread_of(trace, "func_002A7900");
+    const std::vector<std::string> want = {
+        "func_0013D450+0x140", "func_00236450", "func_00164EB0", "func_00323140", "func_0022BDB0",
+        "func_00322300", "func_00322270", "func_002360A0", "func_00235B80", "func_00236090", "func_0031F810",
+        "func_0031F2B0", "func_0031F200", "func_003B7C20", "func_003B7B50", "func_003B7C40", "func_003B79C0",
+        "func_002335B0", "func_0029FEA0", "func_002A3820", "func_00311150", "func_00311050", "func_00178800",
+        "func_00178760", "func_0030D290", "func_00233E10", "func_00236190", "func_00165FD0",
+        // state 0: the help text, its layout and its stream
+        "func_00310D60", "func_00174660", "func_00174300", "func_0016DE70", "func_00144B00", "func_00155F20",
+        "func_00145050", "func_00145060", "func_00145070", "func_00156000", "func_00145E50", "func_00144AD0",
+        "func_001B6E20", "func_0030FB30", "func_001740C0",
+        // state 0x0100: the sprite owners and their records
+        "func_0030FCB0", "func_0030F8B0", "func_0030FAA0", "func_0030F9E0", "func_0030EC50", "func_0030F550",
+        "func_0030E710", "func_0030E910", "func_0030E810", "func_0030EB90", "func_0031F2F0",
+        // states 0x0101 to 0x0103: the fade, the drum entries, the help text typed
+        "func_0030CCB0", "func_00161EA0", "func_00162560", "func_00310F10", "func_002337F0", "func_00143100",
+        "func_00143BF0",
+        // states 0x0200 and 0x0201: at rest, the glow pulse and the cursor read
+        "func_00233380", "func_0031F4B0", "func_0016F130", "func_0031F3F0"};
+    const size_t at = in_order(trace, engine, want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
+    // The backdrop's builder ran its steps to the grid pass over its one cell, which the menu
+    // waited for through the launcher.
+    for (const char* name : {"func_00165F10", "func_0016A2D0", "func_001697B0", "func_00169290", "func_00163AE0",
+                             "func_00165FD0", "func_00166270"})
+        EXPECT_EQ(thread_of(trace, name), engine) << name;
+    // The title's spawner launched its particles and the title's layer drew them.
+    EXPECT_LT(first_line(trace, "func_00322270"), first_line(trace, "func_0014D300")) << r.output;
+    EXPECT_EQ(thread_of(trace, "func_0014D300"), engine);
+    // The drum turns only after the press: its cue (the first sound cue of the menu) and the
+    // full-screen owner's size update of the turning state come after it, and after the input
+    // state had read the pads at rest.
+    const size_t cue = first_line(trace, "func_00313770"), turn = first_line(trace, "func_0030F310");
+    ASSERT_LT(turn, trace.size()) << r.output;
+    ASSERT_LT(cue, turn) << r.output;
+    EXPECT_GE(trace[cue].vblank, k_down_at) << r.output;
+    EXPECT_LT(first_line(trace, "func_0031F4B0"), cue) << r.output;
+    EXPECT_EQ(trace[turn].thread, engine);
+}
+
+// The save-data state before the movie (state 5 the save-data state on the disc): the flow's
+// SaveFlow subclass is built and set up, its package arrives and its caption (the labelled window
+// with its frame widget, label and corner icon) is built; the load flow hands over to the entry
+// flow, which asks whether to load through the yes/no window. The window's item list is set up
+// with its cursor highlight, and the list's update asks the window's +172 for the column offsets
+// (a pair of floats by value), which no Part gives: the run stops there.
+TEST_F(Boot, TheSaveDataStateBuildsItsCaptionAndItsQuestionWindowStops) {
+    use_executable(road_disc::flow_save_data_first());
+    const BootRun r = run(k_blanks, "--press " + cross_script());
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames);
+    const int engine = thread_of(trace, "func_002A7900");
+    const std::vector<std::string> want = {
+        "func_0013D450+0x110", "func_0013CD40", "func_0013CF80", "func_002D9D90", "func_0013CF50", "func_002D9C50",
+        "func_002D99B0", "func_002BB8B0", "func_002BB420", "func_00228990", "func_002286A0", "func_00228640",
+        "func_001454D0", "func_001450F0", "func_002BB2D0", "func_002D98E0", "func_002D7490", "func_002D5F50",
+        "func_002D9790", "func_002265B0", "func_00223E40", "func_00225F70", "func_00227260", "func_00226C70",
+        "func_002284F0", "func_00225880", "func_00223FD0", "func_00224300"};
+    const size_t at = in_order(trace, engine, want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
+    EXPECT_TRUE(tagged(r.output, "movie").empty()) << r.output;
+    const size_t fatal = r.output.find("*** FATAL");
+    ASSERT_NE(fatal, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_00224300)", fatal),
+              std::string::npos)
+        << r.output.substr(fatal);
 }
 
 }  // namespace

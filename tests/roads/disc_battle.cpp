@@ -18,7 +18,6 @@ constexpr uint32_t k_battle_texts = 0x00434000;
 constexpr uint32_t k_fighter_ids[2] = {0, 2};
 
 
-void layout_screen_words(Table& t);
 
 // A holding class's RootObject part keeps the RootObject's own methods over its state word and its
 // hidden byte: +24 the readiness query, +28 the hidden-byte setter, +32 the query before drawing.
@@ -33,14 +32,6 @@ void root_part(Table& t, uint32_t table, const char* holder) {
 }
 
 void battle_words(Table& t) {
-    layout_screen_words(t);
-    // ---- The random battle task (class 0x4DC0E0) ----
-    t.given(0x004DC0E0 + 68, 0x002BFFC0, "RandomBattleTask +68: func_002BFFC0, its per-frame step");
-    t.given(0x004DC0E0 + 44, 0x002C0910, "RandomBattleTask +44: func_002C0910, its destructor (the flow's deletion, flags 1)");
-    for (uint32_t slot : {56u, 64u, 72u, 76u})
-        t.chosen(0x004DC0E0 + slot, 0x002C0900,
-                 "RandomBattleTask's task slots (+56 child started, +64 and +76 end, +72 started): func_002C0900, the "
-                 "class's own method that does nothing (which slot holds it is not fixed)");
 
     // ---- The BattleState (class 0x4DD3A0) ----
     t.given(0x004DD3A0 + 68, 0x002F6010, "BattleState +68: func_002F6010, its per-frame update");
@@ -60,27 +51,6 @@ void battle_words(Table& t) {
                 "the battle's step table: step s to its entry of the per-frame update (0 set-up, 1 teardown, 2 fade to "
                 "black, 3 between fights, 4 fight, 5 requested event, 6 clash event, 7 main update)");
 
-    // ---- The quad sprite element (class 0x4C9030): the slots the element base and its callers name,
-    // each holding the quad's own method of that role, as the sprite element's table holds the
-    // sprite's.
-    const struct { uint32_t slot, function; const char* role; } quad_slots[] = {
-        {8, 0x0014D830, "deleting destructor"},
-        {12, 0x0014D3A0, "the once-only call, which the attach makes first"},
-        {16, 0x0014D300, "draw"},
-        {20, 0x0014D760, "the reset, which owners call right after construction"},
-        {24, 0x0014D220, "detach from the layer (the destructors' first call)"},
-        {28, 0x0014D2B0, "attach to a layer"},
-        {32, 0x0014D220, "the removal request's first call, the detach from the layer"},
-        {36, 0x0014D3E0, "draw update, after a change of position, size or colour"},
-        {40, 0x0014D180, "show in the current scene"},
-        {44, 0x0014D120, "removal request"},
-        {112, 0x0014D1E0, "show in a given layer"},
-    };
-    static std::deque<std::string> quad_readings;
-    for (const auto& q : quad_slots) {
-        quad_readings.push_back("quad sprite element +" + std::to_string(q.slot) + ": " + q.role);
-        t.given(0x004C9030 + q.slot, q.function, quad_readings.back().c_str());
-    }
 
     // ---- The frame sprite (class 0x4C9AE0, a sprite element), the text overlay's and the fade's picture ----
     t.chosen(0x004C9AE0 + 144, 0x0015E7F0,
@@ -148,10 +118,7 @@ void battle_words(Table& t) {
             "ScreenFadeHolder's model node +20, the draw: func_00172A40, the holder's (the fade's element drawn while its "
             "list is shown)");
     root_part(t, 0x004C99D4, "ScreenEffect (the battle's text overlay)");
-    root_part(t, 0x004C90A4, "quad sprite element");
-    root_part(t, 0x004C8D00, "IconSprite (the labelled window's corner icon)");
     root_part(t, 0x004C9B7C, "FrameSprite");
-    root_part(t, 0x004DBD00, "LabelledWindow");
     root_part(t, 0x004CA920, "ScreenFadeHolder (the battle's fade layer)");
 
     // ---- The battle's and the fighters' sound banks (BattleSoundBank, a TrackedSoundBank) ----
@@ -191,26 +158,6 @@ void battle_words(Table& t) {
     // The builder hands the widget the record at 0x4B2760, (16.0, 16.0), through slot +144, and
     // reads the margins through slot +148; the frame's nine-slice border is the part's cell size
     // (+24/+28), which the part's slots +28 (set from two floats) and +32 (the pair's address) hold.
-    t.chosen(0x004DBC40 + 144, 0x002286A0,
-             "the labelled window's widget +144, the extent set from a record (the builder's 0x4B2760, 16 x 16): "
-             "func_002286A0, the forwarder to the active part's +28 that passes the record on (the widget's forwarders "
-             "have no direct callers; no Part gives the slot)");
-    t.chosen(0x004DBC40 + 148, 0x00228640,
-             "the labelled window's widget +148, the address of the margin pair: func_00228640, the forwarder to the "
-             "active part's +32 (the part's cell size, the frame's border; no Part gives the slot)");
-    t.given(0x004DBC40 + 68, 0x002BBB20,
-            "the labelled window's widget +68, the task's per-frame step: func_002BBB20 (-812), the labelled window's "
-            "frame update");
-    t.chosen(0x004DBC40 + 156, 0x002285A0,
-             "the labelled window's widget +156, the fade level read back (the float its +152 set): func_002285A0, the "
-             "forwarder to the active part's +40, the opacity (the copy func_0022A750 is alike; which holds the slot is not "
-             "fixed)");
-    t.chosen(0x004D8FE0 + 28, 0x0022A860,
-             "the frame part +28, the cell size set from two floats (+24/+28): a header accessor of that kind; the copies "
-             "are alike, which stage's table holds which is not fixed (the group of the part's +16 and +24)");
-    t.chosen(0x004D8FE0 + 32, 0x0022A8A0,
-             "the frame part +32, the address of the cell size pair (+24): a header accessor that returns its object + "
-             "24, as the part's +28");
 
     // The labelled window's own table (at +768 of the window, the text window's slots): the clash
     // event's panel and the sprite handles call +164 with a hidden flag, +172 with a scene part and
@@ -219,9 +166,6 @@ void battle_words(Table& t) {
     t.chosen(0x004DBB80 + 164, 0x002BB160,
              "the labelled window +164, the hide flag its owners pass (1 hides): func_002BB160, the window's version of "
              "the text window's hide flag (the label, then the active part's +100)");
-    t.chosen(0x004DBB80 + 172, 0x002BB2D0,
-             "the labelled window +172, attach to a scene part: func_002BB2D0, the window's version of the text window's "
-             "show (label and active part to the scene, the icon to the current scene)");
     t.chosen(0x004DBB80 + 176, 0x002BB220,
              "the labelled window +176, the request to leave the draw lists: func_002BB220, the window's draw request "
              "(the text window's func_001434C0, the part's +92, the icon's +44)");
@@ -258,14 +202,6 @@ void battle_words(Table& t) {
     }
 
     // ---- The labelled window's corner icon (IconSprite, class 0x4C8C70, a sprite element) ----
-    t.given(0x004C8C70 + 8, 0x00145680, "IconSprite +8, the deleting destructor: func_00145680");
-    t.given(0x004C8C70 + 36, 0x0014DDB0, "IconSprite +36, the draw update: func_0014DDB0, the sprite element's, which the icon keeps");
-    t.given(0x004C8C70 + 44, 0x00145310,
-            "IconSprite +44, which the window's draw request calls: func_00145310, the icon's draw request (the element's "
-            "+44 request, func_0014DAD0)");
-    t.given(0x004C8C70 + 112, 0x00145270,
-            "IconSprite +112, attach to a scene part: func_00145270, the icon's element show (the element's +112, "
-            "func_0014DB90, show in a given layer)");
     t.given(0x004C8C70 + 140, 0x001452C0, "IconSprite +140, the ready query: func_001452C0, the icon's readiness");
     t.chosen(0x004C8C70 + 136, 0x00145290,
              "IconSprite +136, the query before the window's draw request: func_00145290, the icon's other query (1 while "
@@ -305,14 +241,7 @@ void battle_words(Table& t) {
     t.chosen(0x0048FF10 + 40, k_stage_resident_file, "layout preset 0 +40, its resident package");
     // The layout's PackageSource (class 0x4CA4F0, a ResourcePackage): the archive file's slots it
     // keeps, its own destructor and its own poll.
-    t.given(0x004CA4F0 + 8, 0x001691F0, "PackageSource +8, the deleting destructor: func_001691F0");
-    t.given(0x004CA4F0 + 12, 0x00157510, "PackageSource +12, the open by index: func_00157510, the resource package's, which it keeps");
-    t.given(0x004CA4F0 + 20, 0x001572D0, "PackageSource +20, the read start: func_001572D0, the archive file's");
-    t.given(0x004CA4F0 + 24, 0x0016C500, "PackageSource +24, the poll the cells make: func_0016C500, the source's own poll");
-    t.given(0x004CA4F0 + 32, 0x001570E0, "PackageSource +32, the size in bytes: func_001570E0, the archive file's");
     // The layout's cells (LayoutCell, class 0x4CA3A0).
-    t.given(0x004CA3A0 + 196, 0x0016C420, "LayoutCell +196, the set-source call (source, entry index, content state): func_0016C420");
-    t.given(0x004CA3A0 + 100, 0x0016C280, "LayoutCell +100, the build from a loaded entry: func_0016C280");
     t.given(0x004CA3A0 + 200, 0x00161440,
             "LayoutCell +200, which the layout's attach calls with the two scene parts and the layout's node: "
             "func_00161440, the cell's attach under a node (its groups given the parts)");
@@ -331,23 +260,17 @@ void battle_words(Table& t) {
     // The kind objects' case table: every preset makes an inert kind (the roads build stage 0 only;
     // which preset reaches which case is not fixed), class 0x4DD970.
     for (uint32_t i = 0; i < 29; ++i)
+        if (i != 4)  // preset 4 stands with the flow's part
         t.chosen(0x004945B0 + 4 * i, 0x001697B0 + 0x138,
                  "the layout kind factory's case table: every preset to the case of the inert kind 0x4DD970 (which preset "
                  "reaches which case is not fixed; the roads build stage 0 only)");
     // The inert kind: its destructor, three empty operations of its own, and PackageObject's for
     // the other slots (the ready query answers 1).
-    t.given(0x004DD970 + 8, 0x00305CC0, "inert package object 0x4DD970 +8, the deleting destructor: func_00305CC0");
     t.given(0x004DD970 + 36, 0x00168890,
             "inert package object 0x4DD970 +36, the ready query: func_00168890, the PackageObject's method that answers 1");
-    const uint32_t kind_empty[3][2] = {{12, 0x003054A0}, {24, 0x003054B0}, {28, 0x003054C0}};
-    for (const auto& e : kind_empty)
-        t.chosen(0x004DD970 + e[0], e[1],
-                 "inert package object 0x4DD970's attach (+12), apply (+24) and detach (+28): its three empty operations "
-                 "in address order (which slots they fill is not fixed)");
-    for (uint32_t slot : {16u, 20u, 32u})
-        t.chosen(0x004DD970 + slot, 0x00167EF0,
-                 "inert package object 0x4DD970's release (+16), service call (+20) and hold (+32): an empty method of "
-                 "the package objects' base (the PackageObject's own are not given)");
+    t.chosen(0x004DD970 + 20, 0x00167EF0,
+             "inert package object 0x4DD970's service call (+20): an empty method of the package objects' base (the "
+             "PackageObject's own is not given)");
     for (uint32_t slot : {56u, 64u, 72u, 76u})
         t.chosen(0x004DA1D0 + slot, 0x00167EF0,
                  "BattleStage's task slots: func_00167EF0, an empty method of the layout's, which the vtables reach (which "
@@ -464,28 +387,11 @@ void battle_words(Table& t) {
              "draw (layer, draw argument), the one method of the class of those arguments (no Part gives the slot)");
     t.chosen(0x004C8E10 + 20, 0x0014AE30,
              "ElementLayer +20, which the draw pass's stop calls: func_0014AE30, the layer's clear (no Part gives the slot)");
-    t.chosen(0x004C8E10 + 12, 0x0014AD30,
-             "ElementLayer +12, which the layer's destructor and the draw pass's reset call first: func_0014AD30, one of "
-             "the layer's empty methods (no Part fixes what the slot does)");
 
-    // The engine's strip packets (TexturedStripPacket 0x4DA960, ColouredStripPacket 0x4DA9A0): the
-    // slots their owners call, +16 the write, +48 set PRIM bits, +52 clear them, +56 set the
-    // primitive type.
-    const struct { uint32_t slot, textured, coloured; const char* role; } strip_slots[] = {
-        {8, 0x002A5ED0, 0x002A6450, "deleting destructor"},
-        {16, 0x002A5B10, 0x002A61A0, "the packet write with the frame's draw packet"},
-        {48, 0x002A5E60, 0x002A6420, "set PRIM bits (the elements' pending bits, the batches' 64)"},
-        {52, 0x002A5E00, 0x002A6400, "clear PRIM bits"},
-        {56, 0x002A5D80, 0x002A63D0, "set the primitive type"},
-    };
-    static std::deque<std::string> strip_readings;
-    for (const auto& k : strip_slots) {
-        strip_readings.push_back("TexturedStripPacket +" + std::to_string(k.slot) + ": " + k.role);
-        t.given(0x004DA960 + k.slot, k.textured, strip_readings.back().c_str());
-        if (k.slot == 16) continue;  // the coloured strip's send stands with the engine's packets
-        strip_readings.push_back("ColouredStripPacket +" + std::to_string(k.slot) + ": " + k.role);
-        t.given(0x004DA9A0 + k.slot, k.coloured, strip_readings.back().c_str());
-    }
+    // The engine's strip packets (TexturedStripPacket 0x4DA960, ColouredStripPacket 0x4DA9A0): +56
+    // sets the primitive type (the flow's part gives the other slots their owners call).
+    t.given(0x004DA960 + 56, 0x002A5D80, "TexturedStripPacket +56: set the primitive type");
+    t.given(0x004DA9A0 + 56, 0x002A63D0, "ColouredStripPacket +56: set the primitive type");
 
     t.chosen(0x00414600, 0,
              "the per-variant file offsets of the resources that have one: variant 0 (the roads' variant) adds none "
@@ -501,12 +407,10 @@ void battle_words(Table& t) {
     t.given(0x004CDDD0 + 12, 0x001CC0B0, "ScriptPackageSet +12, release: func_001CC0B0");
     t.given(0x004CDDD0 + 16, 0x001CBFD0, "ScriptPackageSet +16, poll: func_001CBFD0");
 
-    for (uint32_t view : {0x004C9DD0u, 0x004C9D80u, 0x004D9EA0u})
+    for (uint32_t view : {0x004C9DD0u, 0x004D9EA0u})
         t.given(view + 12, 0x002A3820,
                 "the views' camera +12 (LayoutView, LayoutScreen, CellDrawPass), which the view aim calls after writing "
                 "the position and angles: func_002A3820, the view matrix from position and angles");
-    t.given(0x004DA570 + 8, 0x0029FF40,
-            "ViewAim +8, which its apply calls first: func_0029FF40, the look-at update, reached through the aim's table");
 
     // ---- The Angle value object (class 0x4C8900), the camera orbit's angle among others ----
     t.given(0x004C8900 + 8, 0x0013B000, "Angle +8, the value read ($f0): func_0013B000, the Angle's reading method");
@@ -518,17 +422,7 @@ void battle_words(Table& t) {
     t.given(0x004C8AE0 + 20, 0x001422D0, "ClockNode +20, remove from the tree keeping the children: func_001422D0, the removal");
 
     // ---- The battle's screen glow (ObjectList, class 0x4E2060, a RenderLayer) ----
-    t.given(0x004E2060 + 8, 0x003B7DD0, "ObjectList +8: func_003B7DD0, its deleting destructor");
-    t.given(0x004E2060 + 12, 0x002A0720,
-            "ObjectList +12, the issue the layer walk calls: func_002A0720, the RenderLayer's layer issue (its frame "
-            "packet queued, its drawables issued), which the glow layer keeps");
-    t.given(0x004E2060 + 16, 0x002A0880,
-            "ObjectList +16, the packet set-up: func_002A0880, the RenderLayer's (a 336-byte frame packet of the layer's "
-            "capacity when +44 is empty)");
-    t.given(0x004E2060 + 20, 0x002A0830, "ObjectList +20: func_002A0830, the RenderLayer's release of its frame packet");
 
-    t.given(0x004E2080 + 8, 0x003B8960, "GlowFilter +8, the deleting destructor: func_003B8960");
-    t.given(0x004E2080 + 16, 0x003B7E60, "GlowFilter +16, the draw the layer calls with its packet object: func_003B7E60");
 
     t.given(0x004C9240 + 8, 0x0014F8D0,
             "TextureImage +8, the deleting destructor its owners call with 1: func_0014F8D0, the destructor that "
@@ -540,9 +434,6 @@ void battle_words(Table& t) {
     // The player is reset through +20 right after its construction, the holder's start resets every
     // track through +20 before it tests the kind that the resets store, and the sprite track's
     // constructor calls +20 while its image-layer table stands (that layer's reset leaves the kind at 1).
-    t.given(0x004D9970 + 20, 0x0022E9D0,
-            "TimelineTrack's own table +20, the reset its creation and the holder's start call: func_0022E9D0, the "
-            "track's reset (kind 1, pivot, opacity, scale, rotation)");
     t.given(0x004D9450 + 20, 0x0022E740,
             "TimelineImageTrack's own table +20, which the sprite track's constructor calls at the layer stage: "
             "func_0022E740, the layer's reset");
@@ -551,16 +442,6 @@ void battle_words(Table& t) {
             "func_0022DF20, the sprite reset (kind 2)");
 
     // ---- The timeline script holder's Task (class 0x4D91A8), reached through its entry thunks ----
-    t.given(0x004D91A8 + 68, 0x00231630,
-            "TimelineScriptHolder's Task +68, the step the scheduler calls: func_00231630, the thunk to the holder's "
-            "step func_0022BFA0");
-    t.given(0x004D91A8 + 44, 0x00231660,
-            "TimelineScriptHolder's Task +44, the destructor its owners' release calls: func_00231660, the thunk to "
-            "the holder's destructor func_0022C560");
-    for (uint32_t slot : {56u, 64u, 72u, 76u})
-        t.chosen(0x004D91A8 + slot, 0x00231640,
-                 "TimelineScriptHolder's Task slots (+56 child started, +64 and +76 end, +72 started): func_00231640, "
-                 "the thunk to the holder's Task method that does nothing (which slot holds it is not fixed)");
 
     // ---- The object registry's category pools (main table 0x4CA830, the Task at +0) ----
     const struct { uint32_t slot, function; const char* reading; } pool[] = {
@@ -821,38 +702,6 @@ void battle_words(Table& t) {
         t.chosen(0x004FFB30 + 4 * k, 104,
                  "the two pool categories whose texture the particle sets' texture selection takes in mode 0: 104, a "
                  "category no registered pool carries, so the sets keep the texture they have (disc data)");
-
-    // ---- The random battle's pairings ----
-    for (uint32_t k = 0; k < 5; ++k)
-        t.chosen(0x00410FC0 + 4 * k, 2,
-                 "the random pairing counts by unlock tier: two usable pairings in each (each count is at least 2)");
-    // Record i: stage, side 0's character, side 1's character.
-    t.chosen(0x00410F10, 0x00000000, "the random pairings: record 0, stage 0, side 0's character 0 (disc data)");
-    t.chosen(0x00410F14, 0x00000002,
-             "the random pairings: record 0's side 1 character 2 (two characters whose modes have no companion); "
-             "record 1's stage 0");
-    t.chosen(0x00410F18, 0x00000002, "the random pairings: record 1, characters 2 and 0");
-}
-
-// The battle's 3D display is a LayoutScreen (tables 0x4C9D80, view part 0x4C9D90, element-list
-// node part 0x4C9DB8), a LayoutView with the list node of the same shape as the system's layout
-// view and its element-list node: the same methods, with the adjusting entries of the
-// LayoutScreen's destructor.
-void layout_screen_words(Table& t) {
-    t.given(0x004C9D80 + 44, 0x002A0E50, "LayoutScreen +44: func_002A0E50, the engine view's camera set-up (the projection), as the LayoutView's");
-    t.given(0x004C9D80 + 52, 0x00161FA0, "LayoutScreen +52, which recomputes the projection: func_00161FA0, the projection update");
-    t.chosen(0x004C9D80 + 40, 0x00139830,
-             "LayoutScreen +40, the camera's draw start: the same reading as the system's layout view's (no function is "
-             "given for it; the method that returns at once)");
-    t.given(0x004C9D90 + 8, 0x001628A0, "LayoutScreen's view part +8: func_001628A0 (-192), the LayoutScreen destructor");
-    t.given(0x004C9D90 + 12, 0x00162890, "LayoutScreen's view part +12, the issue slot: func_00162890 (-192), the engine's draw step of the view");
-    t.given(0x004C9D90 + 16, 0x002A0880,
-            "LayoutScreen's view part +16, called before the view is opened: func_002A0880, the draw target's create (as "
-            "the LayoutView's)");
-    t.given(0x004C9D90 + 20, 0x002A0830, "LayoutScreen's view part +20: func_002A0830, the draw target's release");
-    t.given(0x004C9DB8 + 8, 0x001628B0, "LayoutScreen's element-list node part +8: func_001628B0 (-928), the LayoutScreen destructor");
-    t.given(0x004C9DB8 + 16, 0x002A34A0, "LayoutScreen's element-list node part +16: func_002A34A0, the BucketNode's update (kept)");
-    t.given(0x004C9DB8 + 20, 0x002A32D0, "LayoutScreen's element-list node part +20: func_002A32D0, the BucketNode's draw (kept)");
 }
 
 // Stage 0's layout file: the header at +16 (a single 256-unit cell at the origin, no textures,
@@ -914,6 +763,10 @@ void battle_files(Files& f) {
     // the common third: TIM2 pictures, as the texture build reads them.
     for (uint32_t i = 0; i < 16; ++i) f[2204 + i] = tim2_picture(32, 32, 10 * i);
     f[2221] = tim2_picture(32, 32, 200);
+    // The battle HUD's packages: the common one (1808) and each fighter's portrait (1564 + 5 id),
+    // pictures of type 1, the kind its frame sets take.
+    f[1808] = package_with(std::vector<std::vector<uint8_t>>(4, tim2_picture(32, 32, 120)), {1, 1, 1, 1});
+    for (uint32_t id : k_fighter_ids) f[1564 + 5 * id] = package_with({tim2_picture(32, 32, 30 + 40 * id)}, {1});
     // The fighters' models: a model file of no bone and no material, and a texture package of
     // one TIM2 picture.
     for (uint32_t m : k_fighter_ids) {

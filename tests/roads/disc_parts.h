@@ -3,6 +3,7 @@
 // formats (resource packages, TIM2 pictures).
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -26,23 +27,38 @@ inline std::vector<uint8_t> pattern(uint32_t index, uint32_t size) {
     return b;
 }
 
-// A resource package of these entries: the magic, no type table, a closing offset.
-inline std::vector<uint8_t> resource_package(const std::vector<std::vector<uint8_t>>& entries) {
+// A resource package of these entries: the magic, the count and flags, the offset table with its
+// closing offset, and, when types are given, the u16 type of each entry after it.
+inline std::vector<uint8_t> package_with(const std::vector<std::vector<uint8_t>>& entries, const std::vector<uint16_t>& types) {
     std::vector<uint8_t> b = {'P', 'K', 'G', 0};
     le16(b, (uint32_t)entries.size());
-    le16(b, 0xC000);
-    uint32_t at = 8 + 4 * ((uint32_t)entries.size() + 1);
+    le16(b, types.empty() ? 0xC000 : 0x4000);
+    uint32_t at = 8 + 4 * ((uint32_t)entries.size() + 1) + 2 * (uint32_t)types.size();
     at = (at + 15) & ~15u;
     for (const auto& e : entries) {
         le32(b, at);
         at = (at + (uint32_t)e.size() + 15) & ~15u;
     }
     le32(b, at);
+    for (uint16_t t : types) le16(b, t);
     for (const auto& e : entries) {
         b.resize((b.size() + 15) & ~size_t{15}, 0);
         b.insert(b.end(), e.begin(), e.end());
     }
     b.resize(at, 0);
+    return b;
+}
+// A resource package of these entries without a type table.
+inline std::vector<uint8_t> resource_package(const std::vector<std::vector<uint8_t>>& entries) { return package_with(entries, {}); }
+
+// A message table whose every message is empty (the escape and the end code), so that a text
+// window ends each message at once without a glyph.
+inline std::vector<uint8_t> message_table(uint32_t messages = 64) {
+    std::vector<uint8_t> b;
+    le16(b, 0);
+    for (uint32_t m = 0; m < messages; ++m) le16(b, messages + 1);
+    le16(b, 0);
+    le16(b, 0xFFFF);
     return b;
 }
 
@@ -95,6 +111,34 @@ struct Table {
     }
 };
 
+// A readings' store: the table keeps pointers to the texts, which stay where they are.
+inline const char* reading(std::string s) {
+    static std::deque<std::string> store;
+    store.push_back(std::move(s));
+    return store.back().c_str();
+}
+
+// The 2D element classes' slots that the element base and its callers name, each holding the
+// class's own method of that role: the sprite element's (0x4C90D0) and the rectangle element's
+// (0x4C8F90) and the quad sprite element's (0x4C9030).
+struct ElementSlot {
+    uint32_t slot;
+    const char* role;
+    uint32_t sprite, rect, quad;
+};
+inline constexpr ElementSlot k_element_slots[] = {
+    {8, "deleting destructor", 0x0014E280, 0x0014CEA0, 0x0014D830},
+    {12, "the once-only call, which the attach makes first", 0x0014DD60, 0x0014CAD0, 0x0014D3A0},
+    {16, "draw", 0x0014DCC0, 0x0014CA70, 0x0014D300},
+    {20, "the reset, which owners call right after construction", 0x0014E1C0, 0x0014CE00, 0x0014D760},
+    {24, "detach from the layer (the destructors' first call)", 0x0014DBD0, 0x0014C9A0, 0x0014D220},
+    {28, "attach to a layer", 0x0014DC60, 0x0014CA30, 0x0014D2B0},
+    {36, "draw update, after a change of position, size or colour", 0x0014DDB0, 0x0014CB10, 0x0014D3E0},
+    {40, "show in the current scene (puts it on the screen)", 0x0014DB30, 0x0014C900, 0x0014D180},
+    {44, "removal request (takes it off the screen)", 0x0014DAD0, 0x0014C8A0, 0x0014D120},
+    {112, "show in a given layer", 0x0014DB90, 0x0014C960, 0x0014D1E0},
+};
+
 // An executable laid out as the release (0 European, 1 Japanese) with these words (address,
 // value) in its data segment, from k_data_base up to `bss_start`, and its zero-filled area up to
 // `bss_end`.
@@ -106,6 +150,12 @@ constexpr uint32_t k_names = 0x00430000, k_texts = 0x00431000;
 
 // The archive's files by file index.
 using Files = std::map<uint32_t, std::vector<uint8_t>>;
+
+// The flow's part of the disc (disc_flow.cpp): the top-level flow's tables, the title, its drum
+// menu and the modes' screens up to a battle's start; its texts lie at k_flow_texts.
+constexpr uint32_t k_flow_texts = 0x00432000, k_flow_texts_end = 0x00434000;
+void flow_words(Table& t);
+void flow_files(Files& f);
 
 // The battle's words and files (disc_battle.cpp).
 void battle_words(Table& t);

@@ -32,18 +32,6 @@ namespace {
 constexpr const char k_package_magic[] = "PKG";
 constexpr uint32_t k_boot_bank_file = 5660;  // the sound bank the flow's boot state loads (European)
 
-// The caption's messages: a message table whose every message is empty (the escape and the end
-// code), so that the text window ends each message at once without a glyph.
-constexpr uint32_t k_messages = 64;
-std::vector<uint8_t> message_table() {
-    std::vector<uint8_t> b;
-    le16(b, 0);
-    for (uint32_t m = 0; m < k_messages; ++m) le16(b, k_messages + 1);
-    le16(b, 0);
-    le16(b, 0xFFFF);
-    return b;
-}
-
 // The game's resource variants: the caption data holds a message table for each.
 constexpr uint32_t k_variants = 7;
 
@@ -76,6 +64,7 @@ Files archive() {
     f[2225] = resource_package({frame_picture()});
     f[k_package_file] = card_package();
     f[k_variant_select_file] = variant_select_package();
+    flow_files(f);
     battle_files(f);
     return f;
 }
@@ -408,18 +397,6 @@ std::vector<DiscWord> build() {
     t.given(0x004C8910 + 44, 0x0013BBE0, "ItemMenuTask +44: func_0013BBE0, its destructor (the Task's deleting slot)");
     t.given(0x004C88E8 + 8, 0x0013C360, "ItemMenu +8: func_0013C360, its destroy (through its table at +24)");
 
-    // The flow's jump table: state 1 (the state the preparation sets) runs the boot state, which
-    // loads the sound bank and ends in state 4 (the European release code); state 4 runs the
-    // variant select, after which the flow rebuilds its text data and goes on to state 5 (the
-    // Japanese boot state, which sets the variant itself, goes to state 5 straight away); state 5
-    // runs the movie state, which plays movie 0 and goes on to state 7; state 7 runs the item-menu
-    // state, which CIRCLE closes into state 4; every other state goes on to state 1.
-    for (uint32_t s = 0; s < 18; ++s)
-        t.chosen(0x00418950 + 4 * s, 0x0013D450 + (s == 1 ? 0x3Cu : s == 4 ? 0x6Cu : s == 5 ? 0x130u : s == 7 ? 0x4Cu : 0x5Cu),
-                 "top-level flow's jump table (disc data, the states told by their case entries): state 1 runs the boot "
-                 "state (the sound bank, then state 4), state 4 the variant select (then the text data again and state "
-                 "5, where the Japanese boot state goes without a choice), state 5 the movie state (a movie, then state "
-                 "7), state 7 the item-menu state (CIRCLE closes it into state 4), every other state goes on to state 1");
     t.chosen(0x004FFCD0, k_names + 0x80, "the movie name table: movie 0 is the disc's OPEN.MPG");
     t.text(k_names + 0x80, "OPEN.MPG", "the movie name table's movie 0", true);
 
@@ -470,10 +447,12 @@ std::vector<DiscWord> build() {
 
     // ---- The memory-card task and its caption ----
     t.given(0x004DC980 + 44, 0x0013CE60, "SaveFlow +44: func_0013CE60, its deleting destructor");
-    t.chosen(0x004DC980 + 100, 0x002D9D90,
-             "SaveFlow +100, its set-up: the function its subclass's card work area table enters (the slot's function "
-             "is not given for this class)");
-    t.chosen(0x004DC980 + 104, 0x002D9CD0, "SaveFlow +104, its clean-up: as its set-up");
+    t.given(0x004DC980 + 100, 0x002D9D90,
+            "SaveFlow +100, which its owners call right after storing it, before they set the mode: func_002D9D90, "
+            "the set-up (it leaves the mode at 0xFFFF, so it runs before the mode is set)");
+    t.given(0x004DC980 + 104, 0x002D9CD0,
+            "SaveFlow +104, called when the object finishes and first in its destructor: func_002D9CD0, the release "
+            "of every buffer and object it holds (the card work area's release)");
     // The RootObject's own methods over its state word and its hidden byte (+8): slot +28 sets the
     // byte (called with 1 when a fade ends), slot +32 is the query made before drawing, which
     // answers the byte, and slot +24 the readiness query over the state word. The holding classes'
@@ -561,24 +540,9 @@ std::vector<DiscWord> build() {
             "centred-flag setter (part, flag), which lays its nine cells out again");
     // The 2D element classes: the slots the element base and its callers name, each holding the
     // class's own method of that role.
-    const struct { uint32_t slot; const char* role; uint32_t sprite, rect; } element_slots[] = {
-        {8, "deleting destructor", 0x0014E280, 0x0014CEA0},
-        {12, "the once-only call, which the attach makes first", 0x0014DD60, 0x0014CAD0},
-        {16, "draw", 0x0014DCC0, 0x0014CA70},
-        {20, "the reset, which owners call right after construction", 0x0014E1C0, 0x0014CE00},
-        {24, "detach from the layer (the destructors' first call)", 0x0014DBD0, 0x0014C9A0},
-        {28, "attach to a layer", 0x0014DC60, 0x0014CA30},
-        {36, "draw update, after a change of position, size or colour", 0x0014DDB0, 0x0014CB10},
-        {40, "show in the current scene (puts it on the screen)", 0x0014DB30, 0x0014C900},
-        {44, "removal request (takes it off the screen)", 0x0014DAD0, 0x0014C8A0},
-        {112, "show in a given layer", 0x0014DB90, 0x0014C960},
-    };
-    static std::deque<std::string> element_readings;  // stable: the table keeps pointers to them
-    for (const auto& e : element_slots) {
-        element_readings.push_back("sprite element +" + std::to_string(e.slot) + ": " + e.role);
-        t.given(0x004C90D0 + e.slot, e.sprite, element_readings.back().c_str());
-        element_readings.push_back("rectangle element +" + std::to_string(e.slot) + ": " + e.role);
-        t.given(0x004C8F90 + e.slot, e.rect, element_readings.back().c_str());
+    for (const auto& e : k_element_slots) {
+        t.given(0x004C90D0 + e.slot, e.sprite, reading("sprite element +" + std::to_string(e.slot) + ": " + e.role));
+        t.given(0x004C8F90 + e.slot, e.rect, reading("rectangle element +" + std::to_string(e.slot) + ": " + e.role));
     }
     // The removal request's first call (+32) takes the element out of its layer: the screen fade
     // takes an element whose draw entry is not shown as not attached and shows it again through the
@@ -632,6 +596,7 @@ std::vector<DiscWord> build() {
     t.chosen(0x004FFCDC, 4, "the options page's row 0: save through the entry flow");
     t.chosen(0x004FFCD8, 2, "the options page's row 1: load through the load flow");
     for (uint32_t a = 0x004FFD34; a <= 0x004FFDDC; a += 4) t.chosen(a, 4, "every exit of the card flows goes to the entry and exit flow");
+    flow_words(t);
     battle_words(t);
     return t.w;
 }
@@ -653,13 +618,14 @@ std::vector<uint8_t> laid_out_executable(int release, const std::vector<std::pai
     return fixtures::release_elf(spec);
 }
 
-std::vector<uint8_t> executable(const std::vector<Gap>& without) {
+std::vector<uint8_t> executable(const std::vector<Gap>& without, const std::vector<Override>& with) {
     std::vector<std::pair<uint32_t, uint32_t>> kept;
     for (const DiscWord& d : words()) {
         bool left_out = false;
         for (const Gap& g : without) left_out |= d.address >= g.from && d.address < g.to;
         if (!left_out) kept.push_back({d.address, d.value});
     }
+    for (const Override& o : with) kept.push_back({o.address, o.value});
     return laid_out_executable(0, kept, k_bss_start, k_bss_end);
 }
 

@@ -42,8 +42,19 @@ struct Gap {
     uint32_t from, to;
 };
 
-// The executable: the table's words in its data segment, less the gaps.
-std::vector<uint8_t> executable(const std::vector<Gap>& without = {});
+// A word of the table with another value, for the runs that show where another choice of the
+// flow leads.
+struct Override {
+    uint32_t address, value;
+};
+
+// The executable: the table's words in its data segment, less the gaps, with the overrides.
+std::vector<uint8_t> executable(const std::vector<Gap>& without = {}, const std::vector<Override>& with = {});
+
+// The flow's other roads: the first title opening its drum menu at once (the last menu result 0),
+// and the save-data state before the movie (state 5 the save-data state, which goes on to 6).
+std::vector<Override> flow_menu_at_once();
+std::vector<Override> flow_save_data_first();
 
 // The archive files the roads read, by file index (the AFS file of the disc archive is index - 1).
 inline constexpr uint32_t k_named_file = 3;        // asked for by name

@@ -32,14 +32,15 @@
 // scheduler and the part placed and sized again by the labelled window's builder, which then sets
 // the frame's centred flag through the part's slot +104 (the frame part's centred-flag setter): the
 // part is centred across the screen and its nine cells laid out again over the whole screen width.
-// The builder then hands the widget the record at 0x4B2760 through its slot +144 (the frame's
-// border, the part's cell size, as the battle's labelled windows read it: disc_battle.cpp), lays
-// out the label inside the margins and sets up the corner icon. The begin step then calls the
-// caption's slot +188 with the task's message (table 0x4DBB80), which no description gives a
-// function for: the call reaches address 0 and the program ends in the fatal dump. After it: the
-// caption's +172, then the first step of the entry and exit flow with its card requests, its
-// windows and its pads. The card flows themselves are the second road below, which starts where
-// the flows start.
+// The builder's next step calls the widget's slot +144 with the record at 0x4B2760 (set the
+// extent, table 0x4DBC40). The widget classes' descriptions name the slot but give no function
+// for it; the flow's part of the disc (disc_flow.cpp) chooses the forwarder to the frame part's
+// cell size, and the builder goes on through the label, the corner icon and the caption's slots
+// +188 and +172 (the labelled window's table); the task's step moves to 1 and the entry and exit
+// flow begins, its first state waiting for the caption's opening (Part 53.105), which the page's
+// show would start and the road does not. Without the extent the call reaches address 0 and the
+// program ends in the fatal dump (a companion test). The card flows themselves are the second
+// road below, which starts where the flows start.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -75,7 +76,6 @@ constexpr u32 k_row_0_mode = 0x004FFCDC;      // the page's mode word for its ro
 constexpr u32 k_package = 1208;               // the task's package member (an ArchiveFile first)
 constexpr u32 k_frame_part_table = 0x004D8FE0;
 constexpr u32 k_caption_widget_table = 0x004DBC40, k_widget_frame_part = 108;
-constexpr u32 k_caption_widget = 812;  // the labelled window's frame widget
 
 u32 allocate(GuestContext* ctx, u32 bytes) {
     const u32 at = call(ctx, func_00100670, k_site, bytes);
@@ -144,12 +144,12 @@ void tell_frame(u32 part) {
        f(centre + 168), f(centre + 172), f(centre + 180));
 }
 
-// At the stop the caption is in $a0, its frame widget at +812 and the widget's frame part at +108.
+// At the stop the caption's widget is in $a0, its frame part at +108.
 void tell_arrival_at_the_stop(const char* name, u32 value) {
     tell_arrival();
     if (g_ctx && std::string(name) == "a0" && value >= 0x00100000 && value < 0x01F00000 &&
-        ld<u32>(g_ctx, value + k_caption_widget + 56) == k_caption_widget_table)
-        tell_frame(ld<u32>(g_ctx, value + k_caption_widget + k_widget_frame_part));
+        ld<u32>(g_ctx, value + 56) == k_caption_widget_table)
+        tell_frame(ld<u32>(g_ctx, value + k_widget_frame_part));
 }
 
 void save(GuestContext* ctx) {
@@ -159,9 +159,20 @@ void save(GuestContext* ctx) {
     add_fatal_register_report(tell_arrival_at_the_stop);
     ev("card task set up: package file %u open %u, socket %d", ld<u32>(ctx, t + k_package + 4),
        (u32)ld<u8>(ctx, t + k_package), ld<s32>(ctx, t + 1180));
-    for (u32 frame = 0; frame < 600 && ld<s32>(ctx, t + 48) != 4; ++frame) {
+    // Once the caption is built (the step 1) the entry and exit flow runs; its first state waits
+    // for the caption's opening, which the page's show would start (Part 53.105, state 0x00).
+    u32 waited = 0;
+    for (u32 frame = 0; frame < 600 && ld<s32>(ctx, t + 48) != 4 && waited < 10; ++frame) {
         next_frame(ctx);
         tell_arrival();
+        if (ld<u16>(ctx, t) == 1 && ld<u16>(ctx, t + 1278) == 0) ++waited;
+    }
+    const u32 caption = ld<u32>(ctx, t + 1252);
+    if (caption != 0) {
+        ev("caption built: step %u, flow %u state %u for %u frames, caption state %u, opening bit %u",
+           (u32)ld<u16>(ctx, t), (u32)ld<u16>(ctx, t + 1272), (u32)ld<u16>(ctx, t + 1278), waited,
+           (u32)ld<u16>(ctx, caption + 928), ld<u8>(ctx, caption + 504) & 1u);
+        tell_frame(ld<u32>(ctx, caption + 812 + k_widget_frame_part));
     }
     road_machine::end();
 }
@@ -181,6 +192,7 @@ const std::vector<Gap> k_without_task_set_up = {{0x004DC980 + 100, 0x004DC980 + 
 const std::vector<Gap> k_without_sprite_reset = {{0x004C90D0 + 20, 0x004C90D0 + 24}};
 const std::vector<Gap> k_without_hidden_flag = {{0x004C9144 + 28, 0x004C9144 + 32}};
 const std::vector<Gap> k_without_nine_slice = {{0x004A9180, 0x004A9180 + 36}};
+const std::vector<Gap> k_without_extent = {{0x004DBC40 + 144, 0x004DBC40 + 148}};
 const std::vector<Gap> k_without_fade_level = {{0x004DBC40 + 152, 0x004DBC40 + 156}};
 const std::vector<Gap> k_without_caption_text = {
     {0x004DBB80 + 180, 0x004DBB80 + 184}, {0x004DBB88 + 116, 0x004DBB88 + 120}, {0x004DAE10, 0x004DAE10 + 36}};
@@ -203,11 +215,24 @@ using SaveFlowRoad = road_machine::RoadTest;
 // The frame part is centred over the caption's place, its nine cells laid out across the whole
 // screen width (the centre cell is the picture's cell 4, one cell side in from the screen's left
 // edge less a cell and from the part's top), both of its elements are hidden, the builder has given
-// it opacity 1; then the begin step calls the caption's slot +188, which reaches address 0.
-TEST_F(SaveFlowRoad, TheCaptionsFrameSpansTheScreenAndTheBeginStepStopsAtTheCaptionsSlot188) {
-    EXPECT_EXIT(run_save(), ::testing::ExitedWithCode(1),
-                package_then_stop(stop_from("func_002D99B0") + "\n",
+// it opacity 1; then the widget's slot +144 is called with the record at 0x4B2760 and reaches
+// address 0.
+TEST_F(SaveFlowRoad, WithoutTheWidgetsExtentTheCaptionsFrameSpansTheScreenAndTheBuilderStops) {
+    EXPECT_EXIT(run_save(k_without_extent), ::testing::ExitedWithCode(1),
+                package_then_stop(stop_from("func_002BB420") + "\n(.|\n)*.*a1=00000000004B2760.*\n",
                                   "(.|\n)*event: frame part at \\(16, 256\\) size 480 x 184, opacity 1, elements hidden 1 1; "
+                                  "centre cell at \\(0, 264\\) size 512 x 168, texels 32 to 39\n"));
+}
+
+// With the widget's extent (a chosen word of the flow's part of the disc: the forwarder to the
+// frame part's cell size) the builder goes on through the label, the corner icon and the
+// caption's slots +188 and +172: the task's step moves to 1 and the entry and exit flow (4)
+// begins, its first state waiting for the caption's opening, which the page's show would start.
+TEST_F(SaveFlowRoad, TheCaptionsBuilderEndsAndTheEntryFlowWaitsForItsOpening) {
+    EXPECT_EXIT(run_save(), ::testing::ExitedWithCode(0),
+                package_then_stop("event: caption built: step 1, flow 4 state 0 for 10 frames, caption state 1, "
+                                  "opening bit 0\n",
+                                  "event: frame part at \\(16, 256\\) size 480 x 184, opacity 1, elements hidden 1 1; "
                                   "centre cell at \\(0, 264\\) size 512 x 168, texels 32 to 39\n"));
 }
 
@@ -261,18 +286,16 @@ TEST_F(SaveFlowRoad, WithoutTheDiscWordsTheTasksSetUpIsMissing) {
 // options record, progress against the stage table of front_end) and copies it over the live
 // image.
 //
-// The module stands in for the task's begin step less its frame widget, whose builder stops at the
-// widget's slot +144 (set the extent, table 0x4DBC40), which no description gives (the first road
-// above): it
-// builds the task as the page does and waits for its package as the begin step does, then builds
-// the caption, constructed and its text set up as the builder's label step sets it up, over the
-// caption's place and size and the caption data's message table. It then stands in for the entry
-// and exit flow's hand-overs, whose questions need the yes/no window, whose layout sets the
-// widget's extent through the same slot +144 (table 0x4DC9F0; the third test below): to the save
-// flow with
-// op 1 once the player has agreed to create a save (the creation-confirmed byte set, as the entry
-// flow sets it on answer 0 to its question 1), and, on a second task, to the load flow with op 0,
-// as the entry flow hands over to the load once the card's save directory holds the three files.
+// The module stands in for the task's begin step less its frame widget, whose caption waits for
+// the page's show before the flows go on (the first road above): it builds the task as the page
+// does and waits for its package as the begin step does, then builds the caption, constructed and
+// its text set up as the builder's label step sets it up, over the caption's place and size and
+// the caption data's message table. It then stands in for the entry and exit flow's hand-overs,
+// whose questions need the yes/no window, whose list stops at the window's column offsets (table
+// 0x4DC9F0 +172; the third test below): to the save flow with op 1 once the player has agreed to
+// create a save (the creation-confirmed byte set, as the entry flow sets it on answer 0 to its
+// question 1), and, on a second task, to the load flow with op 0, as the entry flow hands over to
+// the load once the card's save directory holds the three files.
 // Each flow hands over to the entry and exit flow when it is done (the step constants of the
 // disc), where the module takes the outcome.
 
@@ -435,13 +458,15 @@ TEST_F(SaveRoad, TheLoadFlowRejectsADamagedDataFileAndKeepsTheImage) {
 // Without the player's agreement the save flow, having found no save on the card, asks before
 // creating one: its yes/no window (a menu widget) is built, started on the scheduler and set up
 // with its item text list, whose items the menu widget's item creation (slot +180) builds; the
-// widget layout then sets the window's extent through its slot +144 (class table 0x4DC9F0, which
-// no description gives a function for), and the call reaches address 0.
-TEST_F(SaveRoad, WithoutTheAgreementTheSaveFlowsQuestionStopsAtItsWindowsExtent) {
+// widget layout sets the window's extent through its slot +144 (class table 0x4DC9F0, a chosen
+// word of the flow's part of the disc), and the list's update asks the window's slot +172 for the
+// column offsets, a pair of floats returned by value, which no description gives a function for:
+// the call reaches address 0.
+TEST_F(SaveRoad, WithoutTheAgreementTheSaveFlowsQuestionStopsAtItsWindowsColumnOffsets) {
     EXPECT_EXIT(run_card({}, CardRun::asked), ::testing::ExitedWithCode(1),
                 in_order({"\\[mc +[0-9]+\\] request 2 \\(\\) .*", "\\[mc +[0-9]+\\] list /BESLES-90817ASTREON: 0",
                           "\\[mc +[0-9]+\\] look up /BESLES-90817ASTREON/BESLES-90817ASTREON: no such file",
-                          "\\[mc +[0-9]+\\] request 2 \\(\\) .*", stop_from("func_00227950")}));
+                          "\\[mc +[0-9]+\\] request 2 \\(\\) .*", stop_from("func_00224300")}));
 }
 
 // The save's task, destroyed by its owner once the save flow has handed over, releases what it

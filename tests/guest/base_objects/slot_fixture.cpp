@@ -79,6 +79,7 @@ void SlotTest::SetUp() {
                {0x001004B0, 4, fake_free, "free"},
                {0x00102580, 4, fake_array, "array_construction"},
                {0x00157630, 4, fake_file_ctor, "file_ctor"},
+               {0x00157510, 4, file_open, "file_open_by_index"},
                {0x00F00008, 4, file_delete, "file_delete"},
                {0x00157510, 4, file_open, "file_open_by_index"},
                {0x00F00014, 4, file_read, "file_read"},

@@ -1,8 +1,10 @@
 // Archive file access: the name look-up, the request slots, the pump's order and sector
-// arithmetic over host fakes of the ADXF wrappers, and the resource package view.
+// arithmetic over host fakes of the ADXF wrappers, the resource package view, and the
+// resource slot table over the archive file.
 #include <algorithm>
 #include <map>
 
+#include "guest/base_objects/base_objects.h"
 #include "tests/guest/text_archive/ta_test.h"
 
 namespace {
@@ -360,3 +362,31 @@ TEST_F(PackageTest, TheJapaneseEntrySize) {
 
 }  // namespace
 
+
+// The resource slot table (base_objects) over the archive file as it is: a record's load opens
+// its file by index, so the file's size and the whole read are those of that archive file. The
+// file's table slot +12 is its open by name, which would take the index for a name and open
+// nothing.
+TEST_F(ArchiveTest, TheResourceSlotTableOpensItsFileByIndexAndReadsItWhole) {
+    slot(ArchiveFile::vt_file, 8, 0x001575C0);
+    st<u32>(ctx(), resource_slot_table_ptr, 0);
+    st<s32>(ctx(), resource_slot_in_use, 0);
+    st<u16>(ctx(), file_sector_table + 2 * 12, 3);
+    call(ctx(), func_00322000, 0);
+    ASSERT_EQ((s32)call(ctx(), func_00321EA0, 0, 12u, 0u), 0);
+    const u32 r = ld<u32>(ctx(), resource_slot_table_ptr);
+    const u32 f = ResourceSlotTable::loader.get(ctx(), r);
+    ASSERT_NE(f, 0u);
+    EXPECT_EQ(ArchiveFile::index.get(ctx(), f), 12u);
+    const u32 s = ArchiveFile::slot.get(ctx(), f);
+    ASSERT_EQ(s, archive_slot(0));
+    EXPECT_EQ(ArchiveRequestSlot::bytes.get(ctx(), s), 3u * 2048);  // the file's whole length
+    EXPECT_EQ(calls_to(0x00100530).back().a[0], 3u * 2048);         // its buffer, of the file's size
+    // The read runs; once the transfer ends the busy query completes the record.
+    EXPECT_EQ(call(ctx(), func_00321BE0, 0, 0u), 1u);
+    EXPECT_EQ(g_started, (std::vector<u32>{11}));
+    finish_transfer();
+    EXPECT_EQ(call(ctx(), func_00321BE0, 0, 0u), 0u);
+    EXPECT_EQ(ResourceSlotTable::loader.get(ctx(), r), 0u);
+    EXPECT_NE(ResourceSlotTable::data.get(ctx(), r), 0u);
+}

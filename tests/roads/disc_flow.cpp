@@ -1,0 +1,1080 @@
+// The flow's part of the disc: the top-level flow's jump tables, the save-data load and the movie
+// before the title, the title scene with its drum menu, and the modes' screens up to a battle's
+// start. Each word with its reading, as in road_disc.cpp.
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "tests/guest/cri_adx/adx_reference.h"
+#include "tests/roads/disc_parts.h"
+
+namespace road_disc {
+
+namespace {
+
+uint32_t f32_bits(float f) {
+    uint32_t u;
+    memcpy(&u, &f, 4);
+    return u;
+}
+
+// The flow's per-frame method and its case entries, by their offsets in it.
+constexpr uint32_t k_flow = 0x0013D450;
+constexpr uint32_t k_boot_state = 0x3C, k_item_menu_state = 0x4C, k_to_boot = 0x5C, k_variant_select = 0x6C,
+                   k_save_data = 0x110, k_slide_show = 0x120, k_movie = 0x130, k_selection = 0x140, k_random_battle = 0x150,
+                   k_overlay_screen = 0x160, k_stage_flow = 0x170, k_battle_loop = 0x22C, k_ladder = 0x314, k_survival = 0x3E0,
+                   k_time_trial = 0x3F0, k_collection = 0x4B4, k_options = 0x548;
+
+// The title's seven drum entries and the modes they lead to, in the entries' order: each entry's
+// confirmed value v is its index, the selection state turns it into state 11 + v.
+struct Mode {
+    uint32_t entry;
+    const char* name;
+};
+constexpr Mode k_modes[7] = {
+    {k_stage_flow, "the stage flow (story)"}, {k_battle_loop, "the battle loop (versus)"}, {k_ladder, "the ladder"},
+    {k_survival, "the survival"},             {k_time_trial, "the time trial"},            {k_collection, "the collection"},
+    {k_options, "the options"},
+};
+// The archive files of the title and its drum menu.
+constexpr uint32_t k_title_file = 2300;            // the title's picture package (chosen)
+constexpr uint32_t k_title_music = 115;            // the stream the title waits on (its file index)
+constexpr uint32_t k_launcher_file = 1854;         // the launcher's sprite package (its resource id)
+constexpr uint32_t k_launcher_text_file = 3496;    // the launcher's second resource (its resource id)
+constexpr uint32_t k_launcher_pictures = 22;       // the drum's frames: entries 3-9, glow 14-21, frame 10
+// The 3D backdrop's files, named by its layout preset row (chosen indices).
+constexpr uint32_t k_backdrop_preset = 4;          // the preset the launcher selects
+constexpr uint32_t k_backdrop_layout = 2301, k_backdrop_textures = 2302, k_backdrop_resident = 2303, k_backdrop_cells = 2304;
+
+// The three states the title's time-out rotates through, the first being the random battle.
+constexpr uint32_t k_attract_states[3] = {2, 3, 9};
+
+// The task scheduler's slots of a task class (+56 child started, +64 and +76 end, +72 started)
+// that the class does not fill: the task base's method that returns at once.
+void task_slots(Table& t, uint32_t table, std::initializer_list<uint32_t> slots = {56, 64, 72, 76}) {
+    for (uint32_t slot : slots)
+        t.chosen(table + slot, 0x00139830,
+                 "task scheduler slot (+56 child started, +64 and +76 end, +72 started): the task base's method that "
+                 "returns at once (no function is fixed for these slots)");
+}
+
+void flow_table(Table& t) {
+    // The flow's jump table 0x418950, one case entry a state.
+    const uint32_t table = 0x00418950;
+    t.given(table + 4 * 1, k_flow + k_boot_state,
+            "top-level flow's state 1 (the state the preparation and the +0x5c entry set): the boot state, which every "
+            "state outside the table also runs; it loads the sound bank and sets state 4 (the European release code)");
+    t.given(table + 4 * 4, k_flow + k_variant_select,
+            "top-level flow's state 4 (set by the European boot state and by the item menu's CIRCLE): the variant "
+            "select, which the Japanese boot state replaces by resetting the variant itself and going to state 5");
+    t.chosen(table + 4 * 5, k_flow + k_movie,
+             "top-level flow's state 5 (after the variant select, and the Japanese boot state's next): the movie state, "
+             "the opening movie, which goes on to state 7 (the save-data state, the natural step before it, stops at "
+             "its question window: the item list's highlight asks the window's +172, the column offsets by value, "
+             "which no Part gives)");
+    t.chosen(table + 4 * 6, k_flow + k_movie,
+             "top-level flow's state 6 (the selection state's result outside -1 to 6, and the save-data state's next): "
+             "the movie state, which goes on to state 7");
+    t.given(table + 4 * 7, k_flow + k_selection,
+            "top-level flow's state 7 (the next state of every create-and-wait state): the selection state, which "
+            "builds the title scene (class table 0x4D9E20) and picks the next state from its result");
+    for (uint32_t v = 0; v < 7; ++v)
+        t.chosen(table + 4 * (11 + v), k_flow + k_modes[v].entry,
+                 "top-level flow's states 11 to 17 (the selection state's results 0 to 6, the title's drum entries): "
+                 "the seven modes that run one mode task and go back to state 7 (stage flow, battle loop, ladder, "
+                 "survival, time trial, collection, options), in the drum's order (no Part ties an entry to a mode)");
+    const uint32_t attract[3] = {k_random_battle, k_slide_show, k_overlay_screen};
+    for (uint32_t k = 0; k < 3; ++k)
+        t.chosen(table + 4 * k_attract_states[k], k_flow + attract[k],
+                 "top-level flow's states 2, 3 and 9 (the rotation's values, the title's time-out): the random battle, "
+                 "the slide show and the overlay screen, the three states that run without a player's choice and go "
+                 "back to state 7");
+    for (uint32_t s : {0u, 8u, 10u})
+        t.chosen(table + 4 * s, k_flow + k_to_boot,
+                 "top-level flow's states 0, 8 and 10, which no European state sets: the entry that sets state 1");
+    // The selection's result table 0x418920: result -1 (the title's music ended) rotates, results
+    // 0 to 6 (a drum entry confirmed) give states 11 to 17.
+    t.chosen(0x00418920, 0x0013C900 + 0x1A8,
+             "selection state's result table, result -1 (the title closed when its music ended, without a choice): "
+             "the rotation among three states");
+    for (uint32_t v = 0; v < 7; ++v)
+        t.chosen(0x00418920 + 4 * (v + 1), 0x0013C900 + 0x138 + 0x10 * v,
+                 "selection state's result table, results 0 to 6 (the drum entry confirmed): the case that sets state "
+                 "11 + result, the result's mode");
+    for (uint32_t k = 0; k < 3; ++k) {
+        t.chosen(0x003DA570 + 4 * k, k_attract_states[k],
+                 "the selection's rotation with a non-zero release code: the random battle's, the slide show's and the "
+                 "overlay screen's states, in turn");
+        t.chosen(0x003DA560 + 4 * k, k_attract_states[k], "the selection's rotation with release code 0: as the other");
+    }
+}
+
+// The save-data state's task: the flow's own subclass of the SaveFlow, whose tables hold the
+// SaveFlow's operations (the subclass adds no fields, only its tables).
+void save_data_state(Table& t) {
+    const uint32_t v = 0x004C89B0;
+    t.given(v + 100, 0x002D9D90,
+            "the flow's SaveFlow subclass +100, which the save-data state calls right after storing the tables: "
+            "func_002D9D90, the SaveFlow's set-up");
+    t.given(v + 104, 0x002D9CD0,
+            "the flow's SaveFlow subclass +104, called when the object finishes and first in its destructor: "
+            "func_002D9CD0, the SaveFlow's release");
+    t.given(v + 68, 0x002D9C50, "the flow's SaveFlow subclass +68, the task's step: func_002D9C50, the SaveFlow's step");
+    t.given(v + 44, 0x0013DAD0,
+            "the flow's SaveFlow subclass +44, the deletion the flow makes with 1: func_0013DAD0, the derived class's "
+            "destructor");
+    task_slots(t, v);
+}
+
+// The save-data state's caption, the labelled window whose builder sets its widget's extent: the
+// extent is the frame part's cell size (+24/+28), the square of the picture's cell side that the
+// widget layout sets and that the nine-slice layout writes too.
+void save_data_caption(Table& t) {
+    t.chosen(0x004DBC40 + 144, 0x002286A0,
+             "the labelled window's widget +144, the extent set from a pointer to two floats: func_002286A0, the "
+             "widget's forwarder to the active part's +28 with the pointer (no Part says which forwarder the slot "
+             "holds; the extent is the part's cell size, which the layout makes the picture's cell side)");
+    t.chosen(0x004D8FE0 + 28, 0x0022A860,
+             "the frame part +28, the cell size set from two floats: func_0022A860, the header setter of +24/+28 (the "
+             "accessor copies are alike; which stage's table holds which is not fixed)");
+    t.chosen(0x004D8FE0 + 32, 0x0022A8A0,
+             "the frame part +32, the cell size query: func_0022A8A0, the header accessor that returns object + 24, "
+             "the copy after the frame part's position and size queries");
+    t.chosen(0x004DBC40 + 148, 0x00228640,
+             "the labelled window's widget +148, the margins (x, y) its label is inset by: func_00228640, the "
+             "forwarder to the active part's +32, the cell size: the frame's border is one cell wide");
+    t.given(0x004DBB80 + 188, 0x001450F0,
+            "the caption +188, which the save flow calls with the address of an s16 (its message id, 0xFFFF after "
+            "the set-up): func_001450F0, the text window's pad-port setter from a pointer to an s16 (-1 both ports), "
+            "by elimination the window's one method taking such a pointer");
+    t.given(0x004DBB80 + 172, 0x002BB2D0,
+            "the caption +172, called with a view's element member or 0: func_002BB2D0, the labelled window's attach "
+            "of its label and active part to that scene (its table at +768 takes the window itself)");
+    t.given(0x004DBC40 + 68, 0x002BBB20,
+            "the labelled window's widget +68, the task's step, which the scheduler makes with the widget (window + "
+            "812): func_002BBB20 (-812), the labelled window's frame update");
+    t.chosen(0x004DBC40 + 156, 0x002285A0,
+             "the labelled window's widget +156, the fade level its fade step reads: func_002285A0, the forwarder to the "
+             "active part's opacity query, the level +152 writes as the part's opacity");
+    t.given(0x004DBB80 + 152, 0x00143BF0,
+            "the caption +152, the text-code handler its typing loop calls with the code after an escape: "
+            "func_00143BF0, the text window's, which the caption does not replace");
+    for (uint32_t k = 0; k < 2; ++k)
+        t.chosen(0x004B2760 + 4 * k, f32_bits(8.0f),
+                 "the caption's extent, which its builder gives the widget: the frame picture's cell side, 8 by 8");
+}
+
+// A class over the sprite element that keeps its methods but for those it replaces (slot, function,
+// what it is): every slot of the element's that the callers name.
+struct Replaced {
+    uint32_t slot, function;
+    const char* role;
+};
+void sprite_element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own) {
+    auto replaced = [&](uint32_t slot) {
+        for (const Replaced& r : own)
+            if (r.slot == slot) return true;
+        return false;
+    };
+    for (const Replaced& r : own)
+        t.given(table + r.slot, r.function, reading(std::string(name) + " +" + std::to_string(r.slot) + ": " + r.role));
+    for (const ElementSlot& e : k_element_slots)
+        if (!replaced(e.slot))
+            t.given(table + e.slot, e.sprite,
+                    reading(std::string(name) + " +" + std::to_string(e.slot) + ": the sprite element's " + e.role +
+                            ", which the class does not replace"));
+    if (!replaced(32))
+        t.given(table + 32, 0x0014DBD0,
+                reading(std::string(name) + " +32, the removal request's first call: the sprite element's detach"));
+}
+
+// A class over the TextElement (a TextSprite over the sprite element): the text element replaces the
+// element's draw update, show and draw request with its own, which keep its icon parts in step.
+void text_element_class(Table& t, uint32_t table, const char* name, std::vector<Replaced> own) {
+    const Replaced text[] = {
+        {36, 0x00145880, "the draw update: func_00145880, the text element's, which the class does not replace"},
+        {112, 0x00146410, "show in a given layer: func_00146410, the text element's show, which the class does not replace"},
+        {44, 0x00146360, "the draw request: func_00146360, the text element's, which the class does not replace"},
+    };
+    for (const Replaced& r : text) {
+        bool mine = false;
+        for (const Replaced& o : own) mine |= o.slot == r.slot;
+        if (!mine) own.push_back(r);
+    }
+    sprite_element_class(t, table, name, own);
+}
+
+// A class over the rectangle element that keeps its methods but for those it replaces.
+void rect_element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own) {
+    auto replaced = [&](uint32_t slot) {
+        for (const Replaced& r : own)
+            if (r.slot == slot) return true;
+        return false;
+    };
+    for (const Replaced& r : own)
+        t.given(table + r.slot, r.function, reading(std::string(name) + " +" + std::to_string(r.slot) + ": " + r.role));
+    for (const ElementSlot& e : k_element_slots)
+        if (!replaced(e.slot))
+            t.given(table + e.slot, e.rect,
+                    reading(std::string(name) + " +" + std::to_string(e.slot) + ": the rectangle element's " + e.role +
+                            ", which the class does not replace"));
+    if (!replaced(32))
+        t.given(table + 32, 0x0014C9A0,
+                reading(std::string(name) + " +32, the removal request's first call: the rectangle element's detach"));
+}
+
+// The RootObject's own methods in a part's table that the class does not replace.
+void root_slots(Table& t, uint32_t table, const char* name) {
+    t.given(table + 24, 0x0013C490, reading(std::string(name) + "'s RootObject +24, the readiness query: func_0013C490, the RootObject's"));
+    t.given(table + 28, 0x0013C4E0, reading(std::string(name) + "'s RootObject +28: func_0013C4E0, the RootObject's hidden-byte setter"));
+    t.given(table + 32, 0x0013C4F0, reading(std::string(name) + "'s RootObject +32, the draw gate: func_0013C4F0, the RootObject's"));
+}
+
+// The fade panel of the drum menu and the select: its FadeElement (a rectangle element) and its
+// ScreenFade of the derived class.
+void fade_panel(Table& t) {
+    rect_element_class(t, 0x004CAF40, "FadeElement", {{8, 0x00178600, "the deleting destructor: func_00178600"}});
+    root_slots(t, 0x004CAFB4, "FadeElement");
+    t.given(0x004CAF30 + 8, 0x001730B0, "the fade panel's ScreenFade (0x4CAF30) +8, show: func_001730B0, the ScreenFade's, kept");
+    t.given(0x004CAF30 + 12, 0x001734B0, "the fade panel's ScreenFade +12, hide: func_001734B0, the ScreenFade's, kept");
+}
+
+// The caption's corner icon, an IconSprite: a sprite element (the class its constructor builds)
+// with a destructor of its own; its set-up and step call the element's draw update.
+void icon_sprite(Table& t) {
+    sprite_element_class(t, 0x004C8C70, "IconSprite",
+                         {{8, 0x00145680, "the deleting destructor (flags 1 destroy and free): func_00145680, its destructor"}});
+    const uint32_t root = 0x004C8D00;
+    t.given(root + 20, 0x001474D0, "IconSprite's RootObject +20, the draw step: func_001474D0, the icon's draw request through its entry");
+    t.given(root + 24, 0x001474C0, "IconSprite's RootObject +24, the readiness query: func_001474C0, the icon's readiness through its entry");
+    t.given(root + 28, 0x0013C4E0, "IconSprite's RootObject +28: func_0013C4E0, the RootObject's hidden-byte setter, which the icon does not replace");
+    t.given(root + 32, 0x0013C4F0, "IconSprite's RootObject +32, the query before drawing: func_0013C4F0, the RootObject's (answers u8 +8)");
+}
+
+// The caption's text element part (its table at +24 takes the part at +16).
+void caption_text_element(Table& t) {
+    text_element_class(t, 0x004DBB88, "the caption's text element part",
+                       {{8, 0x002BBA70, "the deleting destructor from the part at +16: func_002BBA70 (-16), the window's destructor"}});
+}
+
+// The message window's items, MenuItemText: text elements with their own destructor; the item
+// list hands the out-of-view flag (+136) and the readiness (+132) to the text element's hide flag
+// and readiness.
+void menu_item_text(Table& t) {
+    text_element_class(t, 0x004D8B50, "MenuItemText",
+                       {{8, 0x00223D10, "the deleting destructor: func_00223D10, the item's destructor"},
+                        {136, 0x00146160,
+                         "the out-of-view flag the layout and the broadcasts pass (1 = outside): func_00146160, the "
+                         "text element's hide flag"},
+                        {132, 0x00146240, "the readiness check the broadcasts make: func_00146240, the text element's readiness"}});
+}
+
+// The message window's cursor highlight, its sprite pool and its sprites (the item list's
+// broadcasts call the highlight's +36 attach, +28 hide flag, +24 readiness, +20 draw step; the
+// highlight hands them to its pool at +12, +24, +20, +16, the pool to its sprites).
+void cursor_highlight(Table& t) {
+    const uint32_t h = 0x004D8D20, pool = 0x004D8D50, sprite = 0x004D8D70;
+    t.given(h + 8, 0x002264A0, "CursorHighlight +8: func_002264A0, its deleting destructor");
+    t.given(h + 36, 0x00226C10,
+            "CursorHighlight +36, which the item list's attach broadcast calls with the scene: func_00226C10, the "
+            "forwarder of its argument to the band's +48 and the pool's +12");
+    t.given(h + 28, 0x00226AC0,
+            "CursorHighlight +28, which the item list's hide-flag broadcast calls with the flag: func_00226AC0, the "
+            "forwarder to the band root's +28 (the hidden byte) and the pool's +24");
+    t.given(h + 24, 0x00226B30,
+            "CursorHighlight +24, the readiness the item list's readiness broadcast asks: func_00226B30, the forwarder "
+            "that answers from the band root's +24 and the pool's +20");
+    t.given(h + 20, 0x00226BB0,
+            "CursorHighlight +20, which the item list's draw broadcast calls: func_00226BB0, the forwarder to the "
+            "band's +44 and the pool's +16");
+    t.given(pool + 8, 0x00225DF0, "HighlightSpritePool +8: func_00225DF0, its deleting destructor");
+    t.given(pool + 20, 0x00226E50,
+            "HighlightSpritePool +20, the readiness the highlight asks: func_00226E50, the pool's forwarder that "
+            "answers from each sprite's +16");
+    t.given(pool + 16, 0x00226ED0,
+            "HighlightSpritePool +16, the draw step the highlight passes on: func_00226ED0, the pool's forwarder to "
+            "each sprite's +12 (the one without an argument or an answer)");
+    t.chosen(pool + 24, 0x00226DD0,
+             "HighlightSpritePool +24, the hide flag the highlight passes on with its argument: func_00226DD0, the "
+             "forwarder to each sprite's +20 with the argument (the pool's two forwarders with an argument are alike; "
+             "each pair of slots shifts by one as the highlight's does)");
+    t.chosen(pool + 12, 0x00226F40,
+             "HighlightSpritePool +12, the attach the highlight passes on with the scene: func_00226F40, the forwarder "
+             "to each sprite's +8 with the argument");
+    t.given(sprite + 16, 0x00227120,
+            "HighlightSprite +16, the readiness the pool asks: func_00227120, the answer of its element root's +24");
+    t.given(sprite + 12, 0x00227150, "HighlightSprite +12, the draw step the pool passes on: func_00227150, its element's +44");
+    t.chosen(sprite + 20, 0x002270F0,
+             "HighlightSprite +20, the hide flag the pool passes on: func_002270F0, its element root's +28 with the "
+             "argument (the hidden byte)");
+    t.chosen(sprite + 8, 0x00227180,
+             "HighlightSprite +8, the attach the pool passes on: func_00227180, its element's +112 with the argument "
+             "(show in a given layer)");
+}
+
+// The strip element classes (the highlight's band, the title's picture, the screens' sprites):
+// each class's own methods of the roles its callers name; the show in a given layer is at +48,
+// where the highlight, the title and the screens' sprites call it with a scene's element part.
+void strip_elements(Table& t) {
+    const struct { uint32_t table, root; const char* name; uint32_t f[10]; } k[] = {
+        {0x004C8ED0, 0x004C8F04, "ColourStripElement",
+         {0x0014B980, 0x0014B3D0, 0x0014B360, 0x0014B280, 0x0014B310, 0x0014B280, 0x0014B430, 0x0014B1E0, 0x0014B180, 0x0014B240}},
+        {0x004C8F30, 0x004C8F64, "TexturedStripElement",
+         {0x0014C530, 0x0014BE20, 0x0014BD90, 0x0014BCB0, 0x0014BD40, 0x0014BCB0, 0x0014BE80, 0x0014BC10, 0x0014BBB0, 0x0014BC70}},
+    };
+    const struct { uint32_t slot; const char* role; } slots[10] = {
+        {8, "its destructor"}, {12, "the once-only call the attach makes first"}, {16, "the draw the layer calls"},
+        {24, "the detach every destructor level calls first"}, {28, "the attach to a layer"},
+        {32, "the removal request's first call, the detach (a removed element counts as not attached)"},
+        {36, "the update after a change of its data, its vertex update"}, {40, "the show in the current scene"},
+        {44, "the removal request"}, {48, "called with a scene's element part: the show in a given layer"},
+    };
+    for (const auto& c : k) {
+        for (uint32_t i = 0; i < 10; ++i)
+            t.given(c.table + slots[i].slot, c.f[i],
+                    reading(std::string(c.name) + " +" + std::to_string(slots[i].slot) + ", " + slots[i].role));
+        t.given(c.root + 24, 0x0013C490, reading(std::string(c.name) + "'s RootObject +24, the readiness query: func_0013C490, the RootObject's"));
+        t.given(c.root + 28, 0x0013C4E0, reading(std::string(c.name) + "'s RootObject +28: func_0013C4E0, the RootObject's hidden-byte setter"));
+        t.given(c.root + 32, 0x0013C4F0, reading(std::string(c.name) + "'s RootObject +32, the draw gate: func_0013C4F0, the RootObject's"));
+    }
+}
+
+// The strip packets of the strip elements (over the StatePacket's table layout): the destructor,
+// the change notification the element's once-only call makes, the write, and the PRIM bits the
+// elements' vertex updates set (+48) and clear (+52).
+void strip_packets(Table& t) {
+    const struct { uint32_t table, destructor, set, clear; const char* name; } k[] = {
+        {0x004DA9A0, 0x002A6450, 0x002A6420, 0x002A6400, "ColouredStripPacket"},
+        {0x004DA960, 0x002A5ED0, 0x002A5E60, 0x002A5E00, "TexturedStripPacket"},
+    };
+    for (const auto& p : k) {
+        t.given(p.table + 8, p.destructor, reading(std::string(p.name) + " +8: its deleting destructor"));
+        t.given(p.table + 48, p.set,
+                reading(std::string(p.name) + " +48, with which the strip elements' vertex updates set their pending PRIM "
+                                              "bits: the packet's set-bits operation"));
+        t.given(p.table + 52, p.clear,
+                reading(std::string(p.name) + " +52, with which the vertex updates clear their pending PRIM bits: the "
+                                              "packet's clear-bits operation"));
+        t.chosen(p.table + 12, 0x00139830,
+                 reading(std::string(p.name) + " +12, the change notification the element's once-only call makes: the "
+                                               "task base's method that returns at once, as the other packets'"));
+    }
+    t.given(0x004DA960 + 16, 0x002A5B10, "TexturedStripPacket +16: func_002A5B10, its write");
+}
+
+// The caption's RootObject (its virtual base at +948, table 0x4DBD00): the RootObject's slots +20,
+// +24 and +28 (the draw step, the readiness, the hide flag, as the frame part's base reaches its
+// own) go to the window's methods through its thunks; the query before drawing is the RootObject's.
+void caption_root(Table& t) {
+    const uint32_t v = 0x004DBD00;
+    t.given(v + 20, 0x002BB9D0,
+            "the caption's RootObject +20, the draw step: func_002BB9D0 (root, -948), the labelled window's draw request");
+    t.given(v + 24, 0x002BB9C0,
+            "the caption's RootObject +24, the readiness query: func_002BB9C0 (root, -948), the labelled window's ready query");
+    t.given(v + 28, 0x002BB9B0,
+            "the caption's RootObject +28, the hide flag: func_002BB9B0 (root, -948), the labelled window's set-visible");
+    t.given(v + 32, 0x0013C4F0,
+            "the caption's RootObject +32, the query before drawing: func_0013C4F0, the RootObject's (answers u8 +8), "
+            "which the window does not replace");
+}
+
+// The save flow's message window (the yes/no window, a menu widget): its layout's extent and
+// margins, as the labelled window's widget has them.
+void save_message_window(Table& t) {
+    const uint32_t v = 0x004DC9F0;
+    t.chosen(v + 144, 0x002286A0,
+             "the yes/no window +144, the extent set from two floats: func_002286A0, the forwarder to the active part's "
+             "+28, the cell size, as the labelled window's widget");
+    t.chosen(v + 148, 0x00228640,
+             "the yes/no window +148, the margins: func_00228640, the forwarder to the active part's +32, the cell size "
+             "(the frame's border), as the labelled window's widget");
+    t.chosen(v + 140, 0x00227F20,
+             "the yes/no window +140, the extent its item rows are tested against and centred in: func_00227F20, the "
+             "forwarder to the active part's +24, the frame's size (the one pair both uses fit)");
+    t.chosen(v + 136, 0x00228760,
+             "the yes/no window +136, which the sizing step calls with the size it computes: func_00228760, the "
+             "forwarder to the active part's +20, the frame's size set, through which callers size a widget");
+    t.chosen(v + 128, 0x00228800,
+             "the yes/no window +128, with which the save flow places it (a pointer to a position vector): "
+             "func_00228800, the forwarder to the active part's +12, the position set, through which callers place a "
+             "widget");
+    t.chosen(v + 112, 0x00225880,
+             "the yes/no window +112, which its show notifies with the scene the save flow shows it in (the show "
+             "hands that argument on): func_00225880, the item list's broadcast of the attach to a scene to its part, "
+             "its items and its highlight");
+    t.chosen(v + 132, 0x002287B0,
+             "the yes/no window +132, the position vector its update reads: func_002287B0, the forwarder to the active "
+             "part's +16, the position query");
+    t.given(v + 68, 0x00223FD0,
+            "the yes/no window +68, the task's step: func_00223FD0, the item list's frame step (the update, then the "
+            "hide once a choice is made), which no other class of the window replaces");
+    t.chosen(v + 156, 0x002285A0,
+             "the yes/no window +156, the fade level its fade step reads: func_002285A0, the forwarder to the active "
+             "part's opacity query, as the labelled window's widget");
+    t.chosen(v + 116, 0x00225740,
+             "the yes/no window +116, which the fade step notifies when a fade-out has reached 0: func_00225740, the "
+             "item list's draw broadcast, the removal requests of its part, items and highlight");
+    t.chosen(v + 120, 0x00225550,
+             "the yes/no window +120, the finished query its owners poll before reading the choice: func_00225550, the "
+             "item list's readiness broadcast, 1 once its part, items and highlight are off the screen (they are shown "
+             "until the chosen window has faded out)");
+}
+
+// The LayoutScreen (a LayoutView that is also an element-list node), which the title, the drum
+// menu and the select build: the view's tables as the LayoutView has them, its own destructor.
+void layout_screen(Table& t) {
+    const uint32_t main = 0x004C9D80, part = 0x004C9D90, node = 0x004C9DB8;
+    t.given(main + 8, 0x00161A80, "LayoutScreen +8, the deletion its owners make with 1: func_00161A80, its destructor");
+    t.chosen(0x004C8E10 + 12, 0x0014AE30,
+             "ElementLayer +12, which its destructor and the views' teardowns call first on the layer: func_0014AE30, "
+             "the layer's clear, which empties its list (no Part names the slot's function)");
+    t.given(main + 44, 0x002A0E50, "LayoutScreen +44, the projection set-up: func_002A0E50, the engine view's camera set-up");
+    t.given(main + 52, 0x00161FA0, "LayoutScreen +52, which recomputes the projection: func_00161FA0, the projection update");
+    t.chosen(main + 40, 0x00139830,
+             "LayoutScreen +40, the camera's draw start, which the draw step calls before its nodes: the method that "
+             "returns at once, as the LayoutView's (no function is given for it)");
+    t.given(part + 8, 0x001628A0, "LayoutScreen's view part +8: func_001628A0 (-192), the LayoutScreen destructor");
+    t.given(part + 12, 0x00162890, "LayoutScreen's view part +12, the issue slot: func_00162890 (-192), the engine's draw step of the view");
+    t.given(part + 16, 0x002A0880,
+            "LayoutScreen's view part +16, called before the view is opened: func_002A0880, the draw target's create, "
+            "which the LayoutScreen keeps from the LayoutView");
+    t.given(part + 20, 0x002A0830, "LayoutScreen's view part +20: func_002A0830, the draw target's release");
+    t.given(node + 8, 0x001628B0, "LayoutScreen's element-list node part +8: func_001628B0 (-928), the LayoutScreen destructor");
+    t.given(node + 16, 0x002A34A0, "LayoutScreen's element-list node part +16: func_002A34A0, the BucketNode's update (kept)");
+    t.given(node + 20, 0x002A32D0, "LayoutScreen's element-list node part +20: func_002A32D0, the BucketNode's draw (kept)");
+}
+
+// The CameraScreen (the drum menu's views, the select's side views): a LayoutScreen with its own
+// destructor; the view aim rebuilds its view matrix through +12.
+void camera_screen(Table& t) {
+    const uint32_t main = 0x004CAED0, part = 0x004CAEE0, node = 0x004CAF08;
+    t.given(main + 8, 0x00177DD0, "CameraScreen +8, the deletion its owners make with 1: func_00177DD0, its destructor");
+    t.given(main + 12, 0x002A3820,
+            "CameraScreen +12, which the view aim calls after writing the position, angles and forward direction: "
+            "func_002A3820, the camera's view matrix from its position and angles");
+    t.given(main + 44, 0x002A0E50, "CameraScreen +44, the projection set-up: func_002A0E50, the engine view's camera set-up");
+    t.given(main + 52, 0x00161FA0, "CameraScreen +52, which recomputes the projection: func_00161FA0, the projection update");
+    t.chosen(main + 40, 0x00139830,
+             "CameraScreen +40, the camera's draw start, which the draw step calls before its nodes: the method that "
+             "returns at once, as the LayoutView's");
+    t.given(part + 12, 0x00162890, "CameraScreen's view part +12, the issue slot: func_00162890 (-192), the engine's draw step of the view");
+    t.given(part + 16, 0x002A0880, "CameraScreen's view part +16, called before the view is opened: func_002A0880, the draw target's create");
+    t.given(part + 20, 0x002A0830, "CameraScreen's view part +20: func_002A0830, the draw target's release");
+    t.given(node + 16, 0x002A34A0, "CameraScreen's element-list node part +16: func_002A34A0, the BucketNode's update (kept)");
+    t.given(node + 20, 0x002A32D0, "CameraScreen's element-list node part +20: func_002A32D0, the BucketNode's draw (kept)");
+    t.chosen(main + 80, 0x00139830,
+             "CameraScreen +80, which the drum menu's fade start asks twice (with 1, then 0) for the two words it hands "
+             "to the 3D scene's +168: no Part gives a function for it; the method that returns at once (the drum "
+             "menu's 3D scene is then not given the background view's two words)");
+    t.given(0x004C9D80 + 12, 0x002A3820,
+            "LayoutScreen +12, the view matrix rebuild the view aim calls: func_002A3820, the camera's view matrix");
+}
+
+// The title scene task (class table 0x4D9E20; built by the selection state).
+void title_scene(Table& t) {
+    const uint32_t v = 0x004D9E20;
+    t.given(v + 68, 0x00236450, "TitleSceneTask +68, the task's step: func_00236450, its per-frame method");
+    t.given(v + 44, 0x002363A0, "TitleSceneTask +44, the deletion the flow makes with 1: func_002363A0, its destructor");
+    t.chosen(v + 72, 0x00237310,
+             "TitleSceneTask +72, called when the task is started: func_00237310, the class's method that requests the "
+             "30-fps scene and clears the elapsed time and the controller word (the closing state drops the request "
+             "again, so the start is where it belongs)");
+    task_slots(t, v, {56, 64, 76});
+    // The title's loader, a sprite-sheet loader over a BaseObject (its list, its packet record, its
+    // package view and its sprite set at +0..+24).
+    const uint32_t loader = 0x004D9E70;
+    t.given(loader + 24, 0x00237390, "TitleLoader +24, its start (the scene's render-packet record): func_00237390");
+    t.given(loader + 16, 0x00320CF0,
+            "TitleLoader +16, non-zero while it is loading: func_00320CF0, the sprite-sheet loader's build, 1 while a "
+            "read of its list runs (after it its word +20 holds the package view, as the scene reads it)");
+    t.given(loader + 20, 0x00321250,
+            "TitleLoader +20, non-zero once it has finished: func_00321250, the slot-index list's loaded query");
+    t.given(loader + 8, 0x00237270, "TitleLoader +8, the deletion the scene makes with 1: func_00237270, its destructor");
+    // The screen launcher of the title and the drum menu (a BaseObject with a sprite-sheet loader).
+    // The BaseObject's release hooks, which the destructors call level by level: the loader
+    // level's is the sprite-sheet loader's release (the list, the view, the sprite set and the
+    // record a BaseObject of this kind holds); the base part keeps nothing to release.
+    t.chosen(0x004DE5E0 + 12, 0x00321030,
+             "BaseObject +12, the release hook its destructor calls: func_00321030, the sprite-sheet loader's release "
+             "of the slot list, the package view, the sprite set and the record it made (the fields +0 to +24 of a "
+             "BaseObject are that loader's; no Part names the slot's function)");
+    t.chosen(0x004DE600 + 12, 0x00139830,
+             "the BaseObject base part +12, its release hook: the method that returns at once (the part holds only "
+             "its word +0)");
+    const uint32_t launcher = 0x004D9E00;
+    t.given(launcher + 24, 0x00236230, "ScreenLauncher +24, its start (called right after construction): func_00236230");
+    t.given(launcher + 16, 0x00236190,
+            "ScreenLauncher +16, the readiness the drum menu waits on (non-zero: not ready): func_00236190, the busy query");
+    t.given(launcher + 20, 0x00236140, "ScreenLauncher +20, the closed query the drum menu's closing asks: func_00236140");
+    t.given(launcher + 12, 0x002361E0,
+            "ScreenLauncher +12, the method its destructor calls first on its own table: func_002361E0, its stop (the "
+            "release of its loader and its screen task)");
+    t.given(launcher + 8, 0x00233D60, "ScreenLauncher +8, the deletion its owners make with 1: func_00233D60, its destructor");
+    // The launcher's screen task, the 3D backdrop: a SceneLayout (a cell layout built from a
+    // preset row by its builder, which runs as the task's step and ends the task when done).
+    const uint32_t backdrop = 0x004DDFF0;
+    t.given(backdrop + 68, 0x00165F10,
+            "BackdropLayout +68, the task's step: func_00165F10, the cell layout's per-frame builder driver, which "
+            "ends the task when the build is done (the preset selection starts it as a task)");
+    t.chosen(backdrop + 156, 0x00164EB0,
+             "BackdropLayout +156, the busy query (non-zero while the layout is still building): func_00164EB0, the "
+             "layout library's test of the task state word +48, 1 unless it is 0 (not started) or 4 (the builder has "
+             "ended the task)");
+    t.chosen(backdrop + 192, 0x00314780,
+             "BackdropLayout +192, the per-frame update its owners call with the frame time: func_00314780, the "
+             "scene layout's update by its state word +416");
+    t.chosen(backdrop + 168, 0x00139830,
+             "BackdropLayout +168, to which the drum menu's fade start hands the background view's two +80 words: no "
+             "Part gives a function for it (Part 30.162 names the class's +156, +160 and +208); the method that "
+             "returns at once, as the view's +80");
+    t.given(backdrop + 44, 0x0019E9A0, "BackdropLayout +44, the deletion with 1: func_0019E9A0, the scene layout's destructor");
+    task_slots(t, backdrop);
+    t.given(0x004DAE60 + 8, 0x002ADEA0,
+            "PlainDrawChain +8, the deletion a draw layer's destructor makes of its frame packet with 1: func_002ADEA0, "
+            "its destructor");
+    task_slots(t, 0x004C9E10);
+    task_slots(t, 0x004C87F0);  // the Task's own table, which its destructor puts back before it ends a live task
+    t.chosen(0x004C9E10 + 160, 0x00168AA0,
+             "LayoutOwner +160, the method the scene layout's destructor calls once the layout owner's tables are "
+             "back: func_00168AA0, the release of the whole layout (the scene layout's own +160 ends with the same "
+             "release)");
+    t.given(backdrop + 160, 0x00314860,
+            "BackdropLayout +160, which its update calls in state 4 once the layout is ready: func_00314860, the end "
+            "(task end, release, state 5)");
+}
+
+// A timeline script block with no track: the header alone (entry count 0, not relocated).
+std::vector<uint8_t> empty_script() { return std::vector<uint8_t>(16, 0); }
+
+// The title's package: two TIM2 pictures (the sprite set's pictures; the second is the title
+// picture) and, last, the timeline script block.
+std::vector<uint8_t> title_package() {
+    return package_with({tim2_picture(16, 16, 40), tim2_picture(64, 48, 80), empty_script()}, {1, 1, 5});
+}
+
+// The backdrop's layout file: a header of one unused cell of side 100 centred on the origin, no
+// textures and no records, and its cell table.
+std::vector<uint8_t> backdrop_layout() {
+    std::vector<uint8_t> b;
+    le32(b, 0);
+    le32(b, 0);
+    le32(b, 16);  // the header's offset
+    le32(b, 0);   // not yet fixed up
+    for (float f : {100.0f, -50.0f, -50.0f}) le32(b, f32_bits(f));
+    le16(b, 1);  // columns
+    le16(b, 1);  // rows
+    for (int k = 0; k < 6; ++k) le16(b, 0);  // textures and the five record counts
+    for (int k = 0; k < 5; ++k) le32(b, 0);  // no record arrays
+    le32(b, 80);  // the cell table
+    b.resize(80, 0);
+    le16(b, 0);  // the one cell: unused
+    le16(b, 0xFFFF);
+    b.resize(96, 0);
+    return b;
+}
+
+// The launcher's sprite package: the drum menu's frames, each a small picture of its own shade.
+std::vector<uint8_t> launcher_package() {
+    std::vector<std::vector<uint8_t>> pictures;
+    for (uint32_t i = 0; i < k_launcher_pictures; ++i) pictures.push_back(tim2_picture(16, 16, 11 * i));
+    return package_with(pictures, std::vector<uint16_t>(pictures.size(), 1));
+}
+
+// The title's timeline script: its holder and the player, a TimelineTrack (the script has no
+// track of its own).
+void timeline(Table& t) {
+    t.given(0x004D9970 + 20, 0x0022E9D0,
+            "TimelineTrack's own table +20, which the creation calls on the new player right after its construction: "
+            "func_0022E9D0, the TimelineTrack's reset to its defaults (which stores its kind)");
+    // The holder: its own table at +40 and its Task's (the virtual base at +44).
+    t.given(0x004D9190 + 8, 0x0022C560, "TimelineScriptHolder +8, the deletion its owners make with 1: func_0022C560, its destructor");
+    const uint32_t task = 0x004D91A8;
+    t.given(task + 68, 0x00231630,
+            "TimelineScriptHolder's Task +68, the task's step: func_00231630, the entry to the holder's per-frame step "
+            "func_0022BFA0");
+    t.given(task + 44, 0x00231660, "TimelineScriptHolder's Task +44, the deletion with 1: func_00231660, the entry to its destructor");
+    for (uint32_t slot : {56u, 64u, 72u, 76u})
+        t.chosen(task + slot, 0x00231640,
+                 "TimelineScriptHolder's Task slots (+56 child started, +64 and +76 end, +72 started): func_00231640, "
+                 "the entry to the holder's Task method that does nothing");
+}
+
+// The quad sprite element (the sprite spawner's pool of the title and the drum menu): its own
+// copies of the element methods, and the RootObject's over its root part.
+void quad_sprite_element(Table& t) {
+    for (const ElementSlot& e : k_element_slots)
+        t.given(0x004C9030 + e.slot, e.quad, reading(std::string("quad sprite element +") + std::to_string(e.slot) + ": " + e.role));
+    t.given(0x004C9030 + 32, 0x0014D220,
+            "quad sprite element +32, the removal request's first call: func_0014D220, the detach from the layer");
+    const uint32_t root = 0x004C90A4;
+    t.given(root + 24, 0x0013C490, "quad sprite element's RootObject +24, the readiness query: func_0013C490, the RootObject's");
+    t.given(root + 28, 0x0013C4E0, "quad sprite element's RootObject +28: func_0013C4E0, the RootObject's hidden-byte setter");
+    t.given(root + 32, 0x0013C4F0, "quad sprite element's RootObject +32, the draw gate: func_0013C4F0, the RootObject's");
+}
+
+// The 3D backdrop: its preset row, the inert kind object its preset makes, the cell class and the
+// cell data package.
+void backdrop(Table& t) {
+    const uint32_t row = 0x0048FF10 + 76 * k_backdrop_preset;
+    t.chosen(row + 32, k_backdrop_layout, "layout preset 4 (the title's backdrop) +32: its layout file, one unused cell");
+    t.chosen(row + 36, k_backdrop_textures, "layout preset 4 +36: its texture package, empty");
+    t.chosen(row + 40, k_backdrop_resident, "layout preset 4 +40: its resident package and first cell data file, empty");
+    t.chosen(row + 44, k_backdrop_cells, "layout preset 4 +44: its second cell data file, which no used cell reads");
+    t.chosen(0x004945B0 + 4 * k_backdrop_preset, 0x001697B0 + 0x138,
+             "the layout kind factory's jump table, preset 4: the case that makes an inert kind object (0x4DD970), "
+             "which attaches nothing of its own");
+    const uint32_t kind = 0x004DD970;
+    t.given(0x004CA270 + 16, 0x00168FD0,
+            "the kind objects' base (PackageObject 0x4CA270) +16, the release its destructors call last: "
+            "func_00168FD0, which clears the word +0");
+    t.given(kind + 8, 0x00305CC0, "the inert kind object 0x4DD970 +8, the deleting destructor: func_00305CC0");
+    t.given(kind + 12, 0x0016A2C0,
+            "the inert kind object +12, the set-up against the layout right after its construction: func_0016A2C0, "
+            "the kind classes' method that stores the layout in the word +0 (PackageObject's attach, not replaced)");
+    t.given(kind + 16, 0x00168FD0,
+            "the inert kind object +16, the release its destructor calls first: func_00168FD0, the kind base's "
+            "release, which clears the word +0");
+    const uint32_t empty[3] = {0x003054A0, 0x003054B0, 0x003054C0};
+    for (uint32_t k = 0; k < 3; ++k)
+        t.chosen(kind + 24 + 4 * k, empty[k],
+                 "the inert kind object +24, +28 and +32 (attach, detach and the hold byte, the operations that take "
+                 "the layout owner's arguments): the class's three empty operations, in their address order (an inert "
+                 "kind attaches and holds nothing)");
+    t.given(0x004CA3A0 + 196, 0x0016C420,
+            "LayoutCell +196, the set-source call the grid pass makes with 0, 0, 0 for a cell without an entry: "
+            "func_0016C420");
+    t.given(0x004CA3A0 + 100, 0x0016C280, "LayoutCell +100, the build from an entry: func_0016C280");
+    const uint32_t source = 0x004CA4F0;
+    t.given(source + 8, 0x001691F0, "PackageSource +8, the deleting destructor: func_001691F0");
+    t.given(source + 12, 0x00157510, "PackageSource +12, the open by index it keeps from the ResourcePackage: func_00157510");
+    t.given(source + 20, 0x001572D0, "PackageSource +20, the read start it keeps from the ArchiveFile: func_001572D0");
+    t.given(source + 24, 0x0016C500, "PackageSource +24, the poll the cells call: func_0016C500");
+    t.given(source + 28, 0x00157110, "PackageSource +28, the close it keeps from the ArchiveFile: func_00157110");
+    t.given(source + 32, 0x001570E0, "PackageSource +32, the size the read start asks for a whole-file read: func_001570E0, the ArchiveFile's");
+    t.given(0x004CA2A0 + 8, 0x00166270, "CellDataPackage +8, the deletion the grid pass makes with 1: func_00166270, its destructor");
+    t.given(0x004CA2A0 + 40, 0x00166300, "CellDataPackage +40, the release its destructor calls: func_00166300");
+    const uint32_t kept[][2] = {{12, 0x00157510}, {20, 0x001572D0}, {24, 0x00156B00}, {28, 0x00157110}, {32, 0x001570E0}};
+    for (const auto& k : kept)
+        t.given(0x004CA2A0 + k[0], k[1],
+                "CellDataPackage +12, +20, +24, +28, +32: the ResourcePackage's open by index, read, finish-load step, "
+                "close and size, which the cell data package keeps (its release's package reset closes through +28)");
+}
+
+// The title music: eight seconds of a mono ADX stream at 8 kHz, which the title's prompt waits
+// on before it gives up on a press.
+std::vector<uint8_t> title_music() {
+    fixtures::AdxFile a;
+    a.channels = 1;
+    a.rate = 8000;
+    a.total = 8 * 8000;
+    a.blocks = adx_test::random_blocks(a.total / 32, 115);
+    return a.bytes();
+}
+
+// The drum menu's cursor: its seven cursor records (0x3E8EB0) and their angles (0x3E8F10), and
+// the cursor graph's vertical cursor class.
+void drum_cursor(Table& t) {
+    for (uint32_t i = 0; i < 7; ++i) {
+        const bool lockable = i >= 2 && i <= 4;  // the three entries the save data's unlock flags 59-61 open
+        t.chosen(0x003E8EB0 + 12 * i, lockable ? 2 : 3,
+                 lockable ? "the drum's cursor records 2 to 4: state 2, selectable but not marked (locked until the "
+                            "save data's unlock flags 59 to 61 make them 3)"
+                          : "the drum's cursor records 0, 1, 5 and 6: state 3, selectable and marked (open)");
+        t.chosen(0x003E8EB0 + 12 * i + 8, i,
+                 "the drum's cursor records' values: entry i stands for i, the confirmed value the selection state "
+                 "turns into state 11 + i");
+        t.chosen(0x003E8F10 + 4 * i, f32_bits(360.0f / 7.0f * (float)i),
+                 "the drum's entry angles: the seven entries a seventh of a turn apart, in the entries' order");
+    }
+    const struct { uint32_t slot, function; const char* role; } vertical[] = {
+        {8, 0x0016F220, "the vertical cursor +8, the selectable test: func_0016F220"},
+        {12, 0x0016F130, "the vertical cursor +12, the per-frame input (UP backward, DOWN forward): func_0016F130"},
+        {16, 0x0016EF90, "the vertical cursor +16, set the current entry: func_0016EF90"},
+        {20, 0x0016F000, "the vertical cursor +20, the current entry: func_0016F000"},
+    };
+    for (const auto& v : vertical) t.given(0x004CA710 + v.slot, v.function, v.role);
+}
+
+// The drum menu's display list, an ObjectList: a DrawLayer (the engine's render layer) whose table
+// keeps the layer's methods but for its destructor.
+void object_list(Table& t) {
+    const uint32_t v = 0x004E2060;
+    t.given(v + 8, 0x003B7DD0, "ObjectList +8, the deleting destructor: func_003B7DD0");
+    t.given(v + 16, 0x002A0880,
+            "ObjectList +16, the render layer's packet set-up: func_002A0880, the draw layer's frame packet create, "
+            "which the list keeps");
+    t.given(v + 20, 0x002A0830, "ObjectList +20: func_002A0830, the draw layer's frame packet release, which the list keeps");
+    t.given(v + 12, 0x002A0720,
+            "ObjectList +12, the issue its owner group's walk calls: func_002A0720, the draw layer's issue of its own "
+            "frame packet and packets, which the list keeps");
+    t.given(0x004E2080 + 8, 0x003B8960, "GlowFilter +8, the deleting destructor: func_003B8960");
+    t.given(0x004E2080 + 16, 0x003B7E60,
+            "GlowFilter +16, the draw the render layer makes once a frame with its packet object: func_003B7E60");
+    t.given(0x004DA570 + 8, 0x0029FF40,
+            "ViewAim +8, which its apply calls first: func_0029FF40, the look-at update (reached only through the "
+            "aim's table)");
+}
+
+// A MotionRect class's table (the boxed text's layout box, the sprite owners): the operations the
+// MotionRect functions call, with the class's own per-frame update and change notification.
+void motion_rect(Table& t, uint32_t v, const char* name, uint32_t update, uint32_t changed, const char* changed_role) {
+    const struct { uint32_t slot, function; const char* role; } fixed[] = {
+        {32, 0x0016DC20, "the set-target operation: func_0016DC20"},
+        {64, 0x0016DCB0, "the first installer of the default motion functions: func_0016DCB0 (linear)"},
+        {68, 0x0016DCA0, "the second installer: func_0016DCA0 (ease-in)"},
+        {72, 0x0016DC90, "the third installer: func_0016DC90 (ease-out)"},
+        {76, 0x0016DC80, "the fourth installer: func_0016DC80"},
+        {80, 0x0016DC70, "the fifth installer: func_0016DC70"},
+        {148, 0x0016D830, "the motion step: func_0016D830"},
+    };
+    for (const auto& f : fixed) t.given(v + f.slot, f.function, reading(std::string(name) + " +" + std::to_string(f.slot) + ", " + f.role));
+    t.given(v + 144, update, reading(std::string(name) + " +144, the per-frame update with the time step: the class's own update"));
+    if (changed_role)
+        for (uint32_t slot : {96u, 100u, 104u, 108u, 112u})
+            t.chosen(v + slot, changed,
+                     reading(std::string(name) + " +96 to +112, the notifications of a change of x, y, depth, width "
+                                                 "or height (no function is given for them): " + changed_role));
+    t.chosen(v + 28, 0x0016D4E0,
+             reading(std::string(name) + " +28, which the box set-ups call with 2: func_0016D4E0, the motion mode "
+                                         "setter, the MotionRect operation that takes one integer"));
+}
+
+// The help text's message panel, a CentredBoxedText (a text window in a layout box).
+void boxed_text(Table& t) {
+    const uint32_t v = 0x004CAC20;
+    t.given(v + 348, 0x00174300,
+            "CentredBoxedText +348, the set-up the sprite library calls with a rectangle and a word: func_00174300");
+    t.chosen(v + 368, 0x001433D0,
+             "CentredBoxedText +368, called first by its set-up (and every frame in state 30): func_001433D0, the text "
+             "window's release of the blocks its set-up allocates anew (no Part names the slot's function)");
+    motion_rect(t, 0x004CACE0, "CentredBoxedText's layout box", 0x00174BC0, 0x00174CB0,
+                "func_00174CB0, the box's entry to the object's +388, which puts the text where the box now is");
+    const uint32_t record_query[3][2] = {{12, 0x00144F70}, {16, 0x00145010}, {20, 0x00145050}};
+    for (const auto& q : record_query)
+        t.chosen(0x004C8B20 + q[0], q[1],
+                 "the window layout record's table (0x4C8B20, also the MotionRect's MotionState part) +12, +16, +20, "
+                 "the x, y and depth the text sprite's build asks for: the record's accessors of +0, +4 and +16 "
+                 "(x0, y0 and the depth of a MotionRect's part)");
+    const uint32_t record_extent[2][2] = {{24, 0x00145060}, {28, 0x00145070}};
+    for (const auto& q : record_extent)
+        t.chosen(0x004C8B20 + q[0], q[1],
+                 "the window layout record's table +24 and +28, the width and the height the text sprite's build asks "
+                 "for last: func_00145060 and func_00145070, the record's two remaining methods, which follow its x, y "
+                 "and depth accessors (+12, +16, +20) in address order as the slots follow each other; Part 19.104 "
+                 "gives their $f0 as rectangle A's left and top (the right and bottom in $f1), so the width and height "
+                 "read are those");
+    t.chosen(0x004C8B20 + 8, 0x0016D820,
+             "MotionState +8, which the installation of the motion defaults calls last: func_0016D820, the MotionRect "
+             "operation without effect (no function is given for it)");
+    t.chosen(v + 388, 0x00174230,
+             "CentredBoxedText +388, called after the set-up and every frame: func_00174230, its text position from "
+             "the box (its text part's table reaches the same through its entry)");
+    t.given(v + 180, 0x00144AD0,
+            "CentredBoxedText +180, the message selection its set-up makes with message 0: func_00144AD0, the text "
+            "window's, which the boxed text does not replace");
+    t.given(v + 152, 0x00143BF0,
+            "CentredBoxedText +152, the text-code handler the typing calls with each code: func_00143BF0, the text "
+            "window's (Part 19.110's slot list), which the boxed text does not replace");
+    t.chosen(v + 372, 0x001744F0,
+             "CentredBoxedText +372, the state hook its per-frame update calls every frame of state 10, after the "
+             "typing start: no Part names the function; func_001744F0, the class's method that returns at once (its "
+             "entries from the text part and the box reach it too)");
+    t.chosen(v + 392, 0x001740C0,
+             "CentredBoxedText +392, which the sprite handle's per-frame step calls with 1.0 in $f12: func_001740C0, "
+             "its per-frame update (the object and a frame factor; the layout box's update entry reaches the same "
+             "body), no Part naming the slot's function");
+    // Its text part (table 0x4CAC28 at +24): a text element whose canvas operations are the text
+    // element's overrides (Part 19.105), which the composite text and the boxed text keep.
+    text_element_class(
+        t, 0x004CAC28, "CentredBoxedText's text part",
+        {{8, 0x00174BB0, "the deleting destructor from the text part: func_00174BB0 (-16), CentredBoxedText's destructor"},
+         {116, 0x00145E50,
+          "the canvas clear, which the text sprite's build makes last (the text window's slot list names +116 the "
+          "canvas clear): func_00145E50, the text element's canvas clear, which frees its icon parts"},
+         {120, 0x00145DB0,
+          "the canvas placement at a float position (the text display's call with the cursor): func_00145DB0, the "
+          "text element's"},
+         {124, 0x00145D10,
+          "the canvas fill rectangle (the placement's and the message end's call): func_00145D10, the text "
+          "element's"}});
+}
+
+// The random battle (the rotation's first state, which the title's time-out reaches): its task
+// class and the pairing table it picks from.
+void random_battle(Table& t) {
+    const uint32_t v = 0x004DC0E0;
+    t.given(v + 68, 0x002BFFC0, "RandomBattleTask +68, the task's step: func_002BFFC0, its per-frame step");
+    t.given(v + 44, 0x002C0910, "RandomBattleTask +44, the deletion the flow makes with 1: func_002C0910, its destructor");
+    task_slots(t, v);
+    // Two pairings on stage 0, each fighter once on each side: fighters 0 and 2, whose modes have no
+    // companion (the battle's part of the disc gives their models and modes).
+    const uint16_t pairing[2][3] = {{0, 0, 2}, {0, 2, 0}};
+    // Six-byte records: the two records fill three words.
+    const uint16_t* h = &pairing[0][0];
+    const char* part[3] = {"record 0's stage (+0) and side 0's fighter (+2)",
+                           "record 0's side 1's fighter (+4) and record 1's stage (+6)",
+                           "record 1's side 0's fighter (+8) and side 1's fighter (+10)"};
+    for (uint32_t i = 0; i < 3; ++i)
+        t.chosen(0x00410F10 + 4 * i, h[2 * i] | (uint32_t)h[2 * i + 1] << 16,
+                 reading(std::string("the battle pairing table (six-byte records: stage, side 0's fighter, side 1's "
+                                     "fighter): ") + part[i]));
+    for (uint32_t k = 0; k < 5; ++k)
+        t.chosen(0x00410FC0 + 4 * k, 2,
+                 "the battle pairing counts by the save data's level: the two records for every level (at least 2, so "
+                 "a record other than the last one picked exists)");
+    t.chosen(0x004FFCC8, 1, "the battle pairing picked last: record 1, so the first random battle picks record 0");
+}
+
+// The sprite owner's class (0x4DDB20), a MotionRect (its base table 0x4CA520) whose position is
+// the group's: the MotionRect operations of the slots the owner's and its users' Parts name, and
+// the owner's own methods of Parts 30.122 and 30.131.
+void sprite_owner_class(Table& t) {
+    const uint32_t v = 0x004DDB20;
+    motion_rect(t, v, "SpriteOwner", 0x0016DBE0, 0, nullptr);
+    const struct { uint32_t slot, function; const char* role; } getters[] = {
+        {96, 0x0016D6A0, "x (+4)"}, {100, 0x0016D740, "y (+8)"}, {104, 0x0016D780, "depth (+20)"},
+        {108, 0x0016D7C0, "width"}, {112, 0x0016D800, "height"}};
+    for (const auto& g : getters)
+        t.chosen(v + g.slot, g.function,
+                 reading(std::string("SpriteOwner +") + std::to_string(g.slot) +
+                         ", which the HUD's Part reads as the group's position query and the set position calls after "
+                         "each change: the MotionRect getter of the " + g.role + " (its result unused as a notification)"));
+    const struct { uint32_t slot, function; const char* role; } own[] = {
+        {40, 0x0016D4F0,
+         "the move to ($f12, $f13) over the time $f14 the menus start: func_0016D4F0, the MotionRect's start of a move"},
+        {116, 0x0016D610, "the first float call of the set-up (0.0): func_0016D610, the MotionRect's set x"},
+        {120, 0x0016D6B0, "the second float call of the set-up (0.0): func_0016D6B0, the MotionRect's set y"},
+        {124, 0x0016D750,
+         "the set-up's call with its float (the owner table's depth): func_0016D750, the MotionRect's set depth"},
+        {136, 0x0016D810, "the busy query the menus wait on: func_0016D810, the MotionRect's moving bit"},
+        {12, 0x0030FBE0, "the release hook its destructor calls: func_0030FBE0, the owner's release"},
+        {156, 0x0030EB90,
+         "the draw target the menus hand over (an element part or 0): func_0030EB90, the owner's word for its records' "
+         "+48"},
+        {176, 0x0030FB30,
+         "the per-frame step with the frame time in $f12: func_0030FB30, the owner's method that calls its +144 first "
+         "(the motion update, with $f12 passed on), hands the group position to its records and commits them (+180)"},
+        {180, 0x0030E6A0, "the commit of the records: func_0030E6A0, every record's +36 (its update)"},
+    };
+    for (const auto& o : own)
+        t.chosen(v + o.slot, o.function, reading(std::string("SpriteOwner +") + std::to_string(o.slot) + ", " + o.role));
+    t.given(v + 168, 0x0030E710, "SpriteOwner +168, the hide operation: func_0030E710, which Part 30.122 names the owner's");
+    t.given(v + 152, 0x00177920,
+            "SpriteOwner +152, the deleting destructor the HUD's Part names: func_00177920, the owner's destructor");
+}
+
+// The sprite record's class (0x4DDA20), a TexturedStripElement with four vertices (Part 30.121):
+// the element's methods of the roles the sprite code names, the record's own where Part 30.121 or
+// 30.132 gives one for the role.
+void sprite_record_class(Table& t) {
+    const uint32_t v = 0x004DDA20;
+    const struct { uint32_t slot, function; const char* role; } kept[] = {
+        {12, 0x0014BE20, "the once-only call the attach makes first"}, {16, 0x0014BD90, "the draw the layer calls"},
+        {24, 0x0014BCB0, "the detach its destructor calls"},         {28, 0x0014BD40, "the attach to a layer"},
+        {32, 0x0014BCB0, "the removal request's first call, the detach"},
+        {36, 0x0014BE80, "the update the owner's commit and the layout's re-apply call, its vertex update"},
+        {40, 0x0014BC10, "the show in the current scene"},          {44, 0x0014BBB0, "the removal request"},
+        {48, 0x0014BC70, "the owner's word +156 (the draw target): the show in a given layer"},
+    };
+    for (const auto& k : kept)
+        t.given(v + k.slot, k.function,
+                reading(std::string("SpriteRecord +") + std::to_string(k.slot) + ", " + k.role +
+                        ": the TexturedStripElement's, which the record keeps"));
+    t.given(v + 8, 0x0030F200, "SpriteRecord +8, the deleting destructor: func_0030F200, the record's destructor");
+    t.given(v + 212, 0x0030E560,
+            "SpriteRecord +212, the mirror bits: func_0030E560, the record's setter of the mirror bits (+268)");
+    t.chosen(v + 20, 0x0030F9E0,
+             "SpriteRecord +20, called once on every record right after the array's construction (the elements' "
+             "reset slot): func_0030F9E0, the record's storage set-up, the virtual method Part 30.132 gives the class");
+    const struct { uint32_t slot, function; const char* role; } own[] = {
+        {52, 0x0030EB10, "the position x: func_0030EB10, the record's setter of its position x (+196)"},
+        {56, 0x0030EB00, "the position y: func_0030EB00, the record's setter of its position y (+200)"},
+        {60, 0x0030EAF0, "the depth: func_0030EAF0, the record's setter of its depth (+204)"},
+        {72, 0x0030DF20, "the colour's red: func_0030DF20, the setter of the first of its four floats of 1.0 (+216)"},
+        {76, 0x0030DF10, "the colour's green: func_0030DF10, the setter of the second (+220)"},
+        {80, 0x0030DF00, "the colour's blue: func_0030DF00, the setter of the third (+224)"},
+        {84, 0x0030DFC0, "the opacity: func_0030DFC0, the setter of the fourth (+228), the colour's alpha"},
+        {148, 0x003103E0,
+         "the alpha the menus fade the drum entries with (1.0 when a layout is applied): func_003103E0, the setter of "
+         "+260, one of the three floats the class has both a setter and a getter of (Part 30.132), as this alpha has "
+         "both (+148 and +176)"},
+        {176, 0x003103D0, "the alpha query the menus read before they set +148: func_003103D0, the getter of +260"},
+        {64, 0x003103A0, "the width in texels: func_003103A0, the setter of +252, another of those floats"},
+        {68, 0x003103C0, "the height in texels: func_003103C0, the setter of +256, the last of them"},
+        {100, 0x00310390, "the width query: func_00310390, the getter of +252, which +64 sets"},
+        {104, 0x003103B0, "the height query: func_003103B0, the getter of +256, which +68 sets"},
+        // Part 39.120's float accessors, "reached only through vtables" of a class the program does
+        // not show: their fields are the record's (+240 to +276, Part 30.132).
+        {184, 0x00233360,
+         "the scale x and y (two floats): func_00233360, the accessor of Part 39.120 that stores two floats at +244 "
+         "and +248, the first two of the six floats of 1.0 the record's storage set-up gives"},
+        {188, 0x00233590, "the scale x query: func_00233590, Part 39.120's getter of +244, which +184 sets first"},
+        {192, 0x00233580, "the scale y query: func_00233580, Part 39.120's getter of +248"},
+        {196, 0x002335A0,
+         "the two-float offset the arrows and the drum entries are given: func_002335A0, Part 39.120's accessor that "
+         "stores two floats at +272 and +276, the pair of floats of 0.0 the record's getters read"},
+        {132, 0x00233370,
+         "the float the layout hands as its depth order and the drum as its cosine: func_00233370, Part 39.120's "
+         "accessor that stores one float at +240, the last of the three floats of 0.0 of the storage set-up"},
+    };
+    for (const auto& o : own)
+        t.chosen(v + o.slot, o.function, reading(std::string("SpriteRecord +") + std::to_string(o.slot) + ", " + o.role));
+    for (uint32_t slot : {124u, 128u, 208u})
+        t.chosen(v + slot, 0x003104C0,
+                 "SpriteRecord +124, +128 (the picture's offsets from the position) and +208 (the drum's second alpha): "
+                 "func_003104C0, the record class's empty method (Part 30.132): the class has no setter of the floats "
+                 "+232 and +236 its storage set-up clears, nor another single-float setter");
+    root_slots(t, 0x004DDAFC, "SpriteRecord");
+}
+
+// The drum menu's sprite owners (Part 39.110's six, from the owner table at 0x3E8E40): each an
+// entry {layout table, x, y, z}, the layouts in the flow's texts, the frames cut by the cell
+// table at 0x3E8990 (cell n the whole of frame n of the launcher's sprite package).
+void drum_owners(Table& t) {
+    struct Owner {
+        std::vector<uint32_t> frames;  // the frame of each record
+        float x, y, z;
+        const char* role;
+    };
+    const Owner owners[6] = {
+        {{10}, 256.0f, 224.0f, 1000.0f, "owner 0, the decoration: one record of frame 10"},
+        {{11, 12}, 256.0f, 224.0f, 990.0f, "owner 1, the arrows: records 0 and 1 of frames 11 and 12"},
+        {{14}, 256.0f, 224.0f, 1010.0f, "owner 2, the glow behind the front entry: one record of frame 14 (entry 0's)"},
+        {{0, 1, 2, 13, 15, 16, 17}, 256.0f, 224.0f, 980.0f,
+         "owner 3, the seven drum entries: record i of a frame of its own (21 when locked)"},
+        {{13}, 256.0f, 224.0f, 970.0f, "owner 4, the confirmation effect: one record of frame 13"},
+        {{3, 3}, 0.0f, 0.0f, 1020.0f,
+         "owner 5, the full-screen picture: records 0 and 1 of frame 3 (entry 0's), which cross-fade in a turn"},
+    };
+    uint32_t layout = k_flow_texts + 0x400;
+    for (uint32_t i = 0; i < 6; ++i) {
+        const Owner& o = owners[i];
+        const uint32_t e = 0x003E8E40 + 16 * i;
+        t.chosen(e + 0, layout, reading(std::string("the drum menu's sprite-owner table: ") + o.role + ", its layout"));
+        t.chosen(e + 4, f32_bits(o.x), "the drum menu's sprite-owner table: the owner's x");
+        t.chosen(e + 8, f32_bits(o.y), "the drum menu's sprite-owner table: the owner's y");
+        t.chosen(e + 12, f32_bits(o.z), "the drum menu's sprite-owner table: the owner's depth, in front of the particles");
+        for (uint32_t r = 0; r < o.frames.size(); ++r, layout += 16)
+            t.chosen(layout, o.frames[r],
+                     reading(std::string("a drum owner's layout entry (frame; offsets 0, normal blending, shown): ") +
+                             o.role));
+        t.chosen(layout, 0xFFFFFFFF, "a drum owner's layout: the end entry (a negative frame)");
+        layout += 16;
+    }
+    t.chosen(0x003E8E40 + 16 * 6, 0, "the drum menu's sprite-owner table: the end record (first word 0), after six owners");
+    for (uint32_t n = 0; n < k_launcher_pictures; ++n)
+        t.chosen(0x003E8990 + 28 * n, n,
+                 "the drum menu's sprite cells: cell n the whole of frame n (offsets 0, width and height 0: the "
+                 "picture's own)");
+}
+
+// The drum menu task (class table 0x4D9DA0) and its embedded result object (0x4D9DF0).
+void drum_menu(Table& t) {
+    const uint32_t v = 0x004D9DA0;
+    t.given(v + 68, 0x00233E10, "DrumMenuTask +68, the task's step: func_00233E10, its per-frame method");
+    t.given(v + 44, 0x00233010, "DrumMenuTask +44, the deletion the title makes with 1: func_00233010, its destructor");
+    t.chosen(v + 76, 0x00233B60,
+             "DrumMenuTask +76, the end's first call, when the task has left the scheduler's list: func_00233B60, "
+             "its release of everything the set-up built (a virtual method no code calls directly; the destructor "
+             "does not release them)");
+    task_slots(t, v, {56, 64, 72});
+    t.given(0x004D9DF0 + 8, 0x0013DC10,
+            "the drum menu's result object +8, called on confirmation with the address of the result word (+64): "
+            "func_0013DC10, the setter of bit 0 of that word, which the title reads as the confirmation");
+}
+
+// The sprite spawners' kind tables of the title (0x3E9250) and the drum menu (0x3E9070): five
+// kinds each, every kind a two-key path across the screen (the keys in the flow's texts).
+void spawner_kinds(Table& t) {
+    const uint32_t keys = k_flow_texts + 0x000;
+    const float key[2][4] = {{32.0f, 416.0f, 0.0f, 0.0f}, {480.0f, 32.0f, 0.0f, 120.0f}};
+    for (uint32_t k = 0; k < 2; ++k)
+        for (uint32_t c = 0; c < 4; ++c)
+            t.chosen(keys + 16 * k + 4 * c, f32_bits(key[k][c]),
+                     "the spawners' particle path: two keys {x, y, z, time}, from the lower left to the upper right "
+                     "over 120 units of path time");
+    for (uint32_t table : {0x003E9250u, 0x003E9070u})
+        for (uint32_t i = 0; i < 5; ++i) {
+            const uint32_t r = table + 24 * i;
+            t.chosen(r + 0, 2, "a spawner kind (of the title's and the drum menu's tables): the path's two keys");
+            t.chosen(r + 4, keys, "a spawner kind: the path's key array");
+            t.chosen(r + 8, f32_bits(90000.0f + 100.0f * (float)i), "a spawner kind: the particles' depth, behind the menus");
+            t.chosen(r + 12, f32_bits(1.0f), "a spawner kind: the width factor of the cell size");
+            t.chosen(r + 16, f32_bits(1.0f), "a spawner kind: the height factor of the cell size");
+            t.chosen(r + 20, f32_bits(1.0f + 0.25f * (float)i), "a spawner kind: the path rate, a little faster for each kind");
+        }
+}
+
+void title_files_words(Table& t) {
+    // The title's sound cue table: its music starts at once, then the end marker.
+    t.chosen(0x003E90F0, 0, "the title's cue table, cue 0: time 0.0");
+    t.chosen(0x003E90F4, 0x80000000u | k_title_music, "the title's cue table, cue 0: start the stream of file 115, the title music");
+    t.chosen(0x003E90F8, f32_bits(-1.0f), "the title's cue table: the end marker (a negative time)");
+    // The title's dispatch on the last menu result (the halfword + 1): no result yet, or the title
+    // closed by its music's end (-1), shows the prompt; a mode that has just ended (0 to 6)
+    // reopens the menu at that entry.
+    t.chosen(0x004A9290, 0x00236450 + 0x784,
+             "the title's jump table, entry 0 (last menu result -1: none yet, or the title closed when its music "
+             "ended): the continuation that shows the prompt");
+    for (uint32_t i = 1; i < 8; ++i)
+        t.chosen(0x004A9290 + 4 * i, 0x00236450 + 0x76C,
+                 "the title's jump table, entries 1 to 7 (a drum entry confirmed, its mode just ended): the "
+                 "continuation that opens the menu at once at that entry");
+    t.chosen(0x004FFC64, 0x0000FFFF,
+             "the last menu result, the halfword the title dispatches on and the drum starts at: -1, no entry confirmed "
+             "yet, so the first title shows its prompt");
+    for (uint32_t level = 0; level < 5; ++level)
+        t.chosen(0x003E92D0 + 4 * level, k_title_file,
+                 "the title's resource by the save data's level (0 to 4): the one title package, for every level");
+}
+
+}  // namespace
+
+void flow_words(Table& t) {
+    flow_table(t);
+    save_data_state(t);
+    save_data_caption(t);
+    icon_sprite(t);
+    caption_text_element(t);
+    caption_root(t);
+    menu_item_text(t);
+    cursor_highlight(t);
+    strip_packets(t);
+    strip_elements(t);
+    layout_screen(t);
+    camera_screen(t);
+    save_message_window(t);
+    title_scene(t);
+    title_files_words(t);
+    timeline(t);
+    quad_sprite_element(t);
+    backdrop(t);
+    drum_cursor(t);
+    object_list(t);
+    fade_panel(t);
+    drum_menu(t);
+    drum_owners(t);
+    sprite_owner_class(t);
+    sprite_record_class(t);
+    spawner_kinds(t);
+    boxed_text(t);
+    random_battle(t);
+}
+
+std::vector<Override> flow_menu_at_once() { return {{0x004FFC64, 0}}; }
+
+std::vector<Override> flow_save_data_first() { return {{0x00418950 + 4 * 5, k_flow + k_save_data}}; }
+
+void flow_files(Files& f) {
+    f[k_title_file] = title_package();
+    f[k_launcher_file] = launcher_package();
+    f[k_launcher_text_file] = message_table(8);  // the drum menu's help texts: one a drum entry, 7 the locked one
+    f[k_title_music] = title_music();
+    f[k_backdrop_layout] = backdrop_layout();
+    f[k_backdrop_textures] = resource_package({});
+    f[k_backdrop_resident] = resource_package({});
+    f[k_backdrop_cells] = std::vector<uint8_t>(16, 0);
+}
+
+}  // namespace road_disc
