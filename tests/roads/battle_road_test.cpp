@@ -86,14 +86,18 @@ using BattleRoad = road_machine::RoadTest;
 // set-up step creates its objects (phase 0), waits for its sound bank (phase 1), builds its
 // stage (10, 11), the interlude and its opening scripts (20 to 32), the registry list (50),
 // loads and builds its effect set (80, 81), creates and starts both fighters (60 to 62: their
-// models, modes and controllers) and builds its display (40, 41), whose set-up stops.
-TEST_F(BattleRoad, TheRandomBattleBuildsTheBattleAndItsObjects) {
+// models, modes and controllers), builds its HUD (40, 41), arms the clash event and loads its
+// files (70, 72), fades in and places the stage's shadows (90 to 94); the step between fights
+// (3) then starts the fight (step 4), whose first draws stop.
+TEST_F(BattleRoad, TheRandomBattleSetsUpAndStartsTheFight) {
     std::vector<std::string> events = {"event: random battle task started under the flow",
                                        "event: frame [0-9]+: random battle task state 0100",
                                        "event: frame [0-9]+: random battle task state 0101"};
-    for (u32 phase : {0, 1, 10, 11, 20, 30, 31, 32, 50, 80, 81, 60, 62, 61, 62, 61, 40, 41})
+    for (u32 phase : {0, 1, 10, 11, 20, 30, 31, 32, 50, 80, 81, 60, 62, 61, 62, 61, 40, 41, 70, 72, 90, 91, 92, 93, 94})
         events.push_back("event: frame [0-9]+: battle step 0 phase " + std::to_string(phase));
-    events.push_back(stop_from("func_0031C730"));
+    for (u32 phase : {0, 1, 10}) events.push_back("event: frame [0-9]+: battle step 3 phase " + std::to_string(phase));
+    events.push_back("event: frame [0-9]+: battle step 4 phase 0");
+    events.push_back(stop_from("func_0029FC10"));
     EXPECT_EXIT(run(battle), ::testing::ExitedWithCode(1), in_order(events));
 }
 

@@ -8,6 +8,14 @@
 
 namespace road_disc {
 
+namespace {
+uint32_t float_word(float f) {
+    uint32_t u;
+    memcpy(&u, &f, 4);
+    return u;
+}
+}  // namespace
+
 // The stage's files: stage 0's layout file, its texture package and its resident package, at
 // archive indices the disc's preset row names.
 constexpr uint32_t k_stage_layout_file = 4000, k_stage_texture_file = 4001, k_stage_resident_file = 4002;
@@ -443,6 +451,81 @@ void battle_words(Table& t) {
 
     // ---- The timeline script holder's Task (class 0x4D91A8), reached through its entry thunks ----
 
+    // ---- The battle HUD's layout (Part of the HUD's guest data) ----
+    // Every element takes one layout table of nine records (the most any element's bars, marks and
+    // digits address), each record of cell 0 at offset 0, normal blending and shown: the records'
+    // words are 0, the table's end its tenth word +0, -1. The cell tables (0x412670, 0x4137D0) are
+    // all zero: every cell is the whole of picture 0 of its package.
+    const uint32_t hud_layout = k_battle_texts + 0x100;
+    t.chosen(hud_layout + 16 * 9, 0xFFFFFFFF,
+             "the battle HUD's one sprite layout table: its end after nine records of cell 0 (disc data)");
+    const float hud_place[19][3] = {
+        {256.0f, 24.0f, 100.0f},                                                   // the match timer
+        {24.0f, 80.0f, 100.0f},   {24.0f, 56.0f, 100.0f},   {24.0f, 24.0f, 100.0f},  // side 0
+        {24.0f, 24.0f, 101.0f},   {8.0f, 8.0f, 102.0f},     {24.0f, 400.0f, 100.0f},
+        {24.0f, 416.0f, 100.0f},  {24.0f, 416.0f, 101.0f},  {24.0f, 432.0f, 100.0f},
+        {488.0f, 80.0f, 100.0f},  {488.0f, 56.0f, 100.0f},  {352.0f, 24.0f, 100.0f},  // side 1
+        {352.0f, 24.0f, 101.0f},  {504.0f, 8.0f, 102.0f},   {488.0f, 400.0f, 100.0f},
+        {392.0f, 416.0f, 100.0f}, {392.0f, 416.0f, 101.0f}, {488.0f, 432.0f, 100.0f},
+    };
+    for (uint32_t i = 0; i < 19; ++i) {
+        const uint32_t e = 0x00413890 + 16 * i;
+        t.chosen(e, hud_layout,
+                 "the battle HUD's layout table: element i's sprite records, the one table of nine (disc data)");
+        t.chosen(e + 4, float_word(hud_place[i][0]), "the battle HUD's layout table: element i's x (disc data)");
+        t.chosen(e + 8, float_word(hud_place[i][1]), "the battle HUD's layout table: element i's y (disc data)");
+        t.chosen(e + 12, float_word(hud_place[i][2]), "the battle HUD's layout table: element i's depth (disc data)");
+    }
+    for (uint32_t k = 0; k < 15; ++k)
+        t.chosen(0x00413A30 + 4 * k + (k >= 10 ? 8 : 0), hud_layout,
+                 "the battle HUD's gauge level tables (A: 2 x 5 for the level display, B: 5 for the gauge bars): each "
+                 "level's records, the one table of nine (disc data)");
+    for (uint32_t list : {0x004139D0u, 0x00413A00u, 0x00413A10u, 0x00413A20u})
+        t.chosen(list, 0xFFFFFFFF, "the battle HUD's slide groups: each list empty, its first id negative (disc data)");
+    t.given(0x004DDA20 + 96, 0x00310330,
+            "SpriteRecord +96, the depth query the HUD's build adds to before it sets the depth (+60): "
+            "func_00310330, the record's getter of its depth (+204)");
+    t.chosen(0x004DDA20 + 152, 0x003103F0,
+             "SpriteRecord +152, the x offset query the HUD's build reads for side 1's portrait: no function is "
+             "given; func_003103F0, the getter of +272, the first of the record's offset pair (+196's)");
+
+    // ---- The clash event's clip set by the stage's set number (u16 +294 of the stage, 0 here) ----
+    t.chosen(0x004A8740, 0x001C4104,
+             "the clash event's clip-set table, set 0 (stage 0's): its first case entry, the clip files from 12563 "
+             "(disc data)");
+
+    // ---- The clash event's file tables: their start-read case tables by an entry's kind ----
+    // Kinds 2 to 7 (the requests) reach the six entries that set the raw block's ownership, in
+    // order (ownership 3, the kept block, for kind 3, the keep-flag request); kinds 0 and 1 the tail.
+    const uint32_t kind_case[8] = {0x100, 0x100, 0xBC, 0xC8, 0xD4, 0xE0, 0xEC, 0xF8};
+    const uint32_t side_case[8] = {0x140, 0x140, 0xFC, 0x108, 0x114, 0x120, 0x12C, 0x138};
+    for (uint32_t k = 0; k < 8; ++k) {
+        t.chosen(0x004A87B0 + 4 * k, 0x001C67D0 + kind_case[k],
+                 "the shared file table's start-read cases by kind: kinds 2 to 7 to its six ownership entries in "
+                 "order (3, the kept block, for the keep-flag kind 3), kinds 0 and 1 to the tail (disc data)");
+        t.chosen(0x004A87D0 + 4 * k, 0x001C75C0 + side_case[k],
+                 "the side file table's start-read cases by kind: as the shared table's (disc data)");
+    }
+
+    // ---- The fade layer's own fade (the ScreenFadeHolder's ScreenFade part, table 0x4CA910) ----
+    t.given(0x004CA910 + 8, 0x00173510,
+            "the fade layer's fade +8, its show: func_00173510, the entry to the holder's show func_001726B0");
+    t.given(0x004CA910 + 12, 0x00173500,
+            "the fade layer's fade +12, its hide: func_00173500, the entry to the holder's hide func_00172750");
+
+    // ---- The engine's render parameters (KindParam: base 0x4DB190, kinds 0 to 2 0x4DB170, 0x4DB150,
+    // 0x4DB1B0) and their colour-parameter subclasses (0x4CAEB0 over kind 0, 0x4CAE70 over kind 1,
+    // 0x4CAE90 over kind 2): +12 is the apply the block rebuild calls ----
+    const uint32_t kind_tables[3][2] = {{0x004DB170, 0x004CAEB0}, {0x004DB150, 0x004CAE70}, {0x004DB1B0, 0x004CAE90}};
+    const uint32_t kind_apply[3] = {0x002B3090, 0x002B2FD0, 0x002B31C0};
+    for (uint32_t k = 0; k < 3; ++k)
+        for (uint32_t table : kind_tables[k])
+            t.given(table + 12, kind_apply[k],
+                    "KindParam +12 (kinds 0, 1, 2 and the colour parameters over them), the apply the VU constant "
+                    "block's rebuild calls with the block: the apply operation defined with that kind");
+    t.given(0x004CAEB0 + 8, 0x0017EAB0, "the first colour parameter +8, its destructor: func_0017EAB0");
+    t.given(0x004CAE70 + 8, 0x00177FB0, "the second colour parameter +8, its destructor: func_00177FB0");
+
     // ---- The object registry's category pools (main table 0x4CA830, the Task at +0) ----
     const struct { uint32_t slot, function; const char* reading; } pool[] = {
         {44, 0x0016FBD0, "CategoryPool +44, the owner's release with 1: func_0016FBD0, the pool's deleting destructor"},
@@ -506,6 +589,9 @@ void battle_words(Table& t) {
     t.given(0x004C9330 + 12, 0x00150C60,
             "StaticModelElement +12, called with (model data, 0, 1) once the data is relocated: func_00150C60, the "
             "build from model data (fog flag, shared request)");
+    t.given(0x004C9330 + 24, 0x00150AA0,
+            "StaticModelElement +24, which the battle's attach of its effect models calls with a draw group and 0 "
+            "while a model is not in a scene: func_00150AA0, the static model's add to a scene (scene, parent node)");
     t.given(0x004C9330 + 36, 0x0014FF70,
             "StaticModelElement +36, which the build and the effect fade call with a colour vector: func_0014FF70, "
             "the model vector's setter (its VertexStream part's +224)");
@@ -519,6 +605,21 @@ void battle_words(Table& t) {
             "StaticModelElement's ElementList part +48, called with 0x80 after the build: func_00153990, the clear of "
             "a bit on every part of every record (0x80 is the parts' antialiasing bit, which the opacity rule clears "
             "the same way; the function has no direct caller)");
+    t.given(0x004C93C8 + 16, 0x002B7860,
+            "StaticModelElement's VertexStream part +16, the transform update the node walk makes: func_002B7860, "
+            "the render node's, which the node part keeps");
+    t.given(0x004C93C8 + 12, 0x002A1DD0,
+            "StaticModelElement's VertexStream part +12, the preparation before a sorted draw: func_002A1DD0, the "
+            "node's view depth, kept");
+    t.given(0x004C93C8 + 20, 0x00151070,
+            "StaticModelElement's VertexStream part +20, the draw the bucket draw makes: func_00151070, the entry "
+            "(-336) to the static model's draw update func_00150870");
+    t.given(0x004C93C8 + 24, 0x002B7820,
+            "StaticModelElement's VertexStream part +24, which the draw update calls first with the chain: "
+            "func_002B7820, the render node's own draw, kept");
+    t.given(0x004C93C8 + 8, 0x00151080,
+            "StaticModelElement's VertexStream part +8, the deletion of a list member: func_00151080, the entry to "
+            "the static model's destructor");
     t.given(0x004C935C + 28, 0x0013C4E0,
             "StaticModelElement's RootObject part +28, the hide (1) and show (0) of the effect fade: func_0013C4E0, "
             "the RootObject's hidden-byte setter");
@@ -565,6 +666,32 @@ void battle_words(Table& t) {
     t.given(0x004E2050 + 8, 0x003B76C0, "the decider's action queue +8, the queue reset: func_003B76C0");
 
     // ---- The Fighter's primary table (0x4DD1C0, at +12: the Fighter and its FighterBase part) ----
+    // The sides' and the Fighter's draw-group attach: the side forwards to its fighter's.
+    t.given(0x004DD370 + 24, 0x002EC4A0,
+            "BattleSide +24, the attach to a draw group: func_002EC4A0, the side's forwarder (the fighter's +32, then "
+            "its +24 with the group when it answers 0)");
+    t.given(0x004DD370 + 28, 0x002EC440,
+            "BattleSide +28, the detach from a draw group: func_002EC440, the side's forwarder (the fighter's +32, "
+            "then its +28 when it answers non-zero)");
+    t.given(0x004DD370 + 32, 0x002EC3F0,
+            "BattleSide +32, the ready query: func_002EC3F0, the side's (1 without a fighter, else the fighter's +36)");
+    t.given(0x004DD1C0 + 24, 0x002EBEA0,
+            "Fighter +24, the attach to a draw group the side forwards: func_002EBEA0, the entry to its ModeManager "
+            "part's add to a scene (func_00318910, func_001E78C0)");
+    t.given(0x004DD1C0 + 28, 0x002EBE80,
+            "Fighter +28, the detach the side forwards: func_002EBE80, the entry to its ModeManager part's removal "
+            "from a scene (func_003188F0, func_001E7840)");
+    t.given(0x004DD1C0 + 32, 0x002EBD00,
+            "Fighter +32, the attached query the side asks first: func_002EBD00, 1 when its RootObject's draw entry "
+            "is attached (state 1)");
+    t.given(0x004DD1C0 + 36, 0x002EBE60,
+            "Fighter +36, the ready query the side forwards: func_002EBE60, the entry to its ModeManager part's ready "
+            "query (func_003188D0, func_001E6290)");
+    t.given(0x004DD348 + 32, 0x0013C4F0,
+            "the Fighter's RootObject part +32, the query before drawing (the model layers ask it before they copy "
+            "the pose): func_0013C4F0, the RootObject's (answers u8 +8), which no class of the Fighter replaces");
+    t.given(0x004DD348 + 28, 0x0013C4E0,
+            "the Fighter's RootObject part +28, the hidden-byte setter: func_0013C4E0, the RootObject's");
     t.given(0x004DD1C0 + 12, 0x001424E0,
             "Fighter +12, add a child DrawPart (the request list of its mode manager attaches there): func_001424E0, "
             "the DrawPart's attach, which the Fighter's classes (DrawPart, FighterBase) keep");
@@ -573,6 +700,23 @@ void battle_words(Table& t) {
             "done: func_002EA6C0, the start poll (1 while busy)");
 
     // ---- The fighters' models (ids 0 and 1): their file names and the model tables ----
+    // Its node part (table 0x4DD24C at +432): the slots the node walks and the draws call.
+    t.given(0x004DD24C + 16, 0x001E9360,
+            "the Fighter's ModeManager node part +16, the transform update the node walk makes (parent matrix, "
+            "word): func_001E9360, the ModeManager's entry (-288) to its update hook func_001E7940");
+    t.given(0x004DD24C + 20, 0x001E6F80,
+            "the Fighter's ModeManager node part +20, the draw the bucket draw makes: func_001E6F80, the entry "
+            "(-288) to the model layer's draw-time update func_002BA9F0");
+    t.given(0x004DD24C + 12, 0x002A1DD0,
+            "the Fighter's ModeManager node part +12, the preparation before a sorted draw: func_002A1DD0, the "
+            "node's view depth, kept");
+    t.given(0x004DD24C + 24, 0x002B7820,
+            "the Fighter's ModeManager node part +24, the node's own draw with the chain: func_002B7820, the render "
+            "node's, kept");
+    t.given(0x004DD204 + 176, 0x001E7940,
+            "the Fighter's ModeManager part +176, the transform update with a parent matrix (the fighter's draw "
+            "transform refresh): func_001E7940, the ModeManager's hook around it (its mode's +16, the loader layer's "
+            "update func_002BAA10, its companion's +12)");
     t.given(0x004DD204 + 140, 0x00151180,
             "the Fighter's ModeManager part +140, which attaches a colour parameter (part, parameter): func_00151180, "
             "the element list's attach of an object to its parameter array");
@@ -627,6 +771,36 @@ void battle_words(Table& t) {
             "RenderNode +28, the release of bound items its destructor calls: func_002B7A50");
 
     // ---- The model layer's companion (ModelCopyElementExt, class 0x4D1AF0) ----
+    t.given(0x004C9520 + 24, 0x002A25F0,
+            "MaterialRecord +24, the draw of the record the model's draw update makes (record, chain): func_002A25F0, "
+            "its list item record's (MeshGroup's) packet of the group, which the record keeps");
+    t.given(0x004C9520 + 8, 0x00153850,
+            "MaterialRecord +8, the deleting destructor the record release calls with 1: func_00153850");
+    t.given(0x004D1B38 + 16, 0x002B7860,
+            "ModelCopyElementExt's VertexStream part +16, the transform update the node walk makes: func_002B7860, "
+            "the render node's, which the model element's node part keeps");
+    t.given(0x004D1B38 + 20, 0x001F03C0,
+            "ModelCopyElementExt's VertexStream part +20, the draw the view's bucket draw makes (target, matrix): "
+            "func_001F03C0, the entry (-288) to the copy's update func_001EF9E0 (the source's world matrix taken, "
+            "then the model drawn), as the model elements' node parts hold their draw updates");
+    t.given(0x004D1B38 + 24, 0x002B7820,
+            "ModelCopyElementExt's VertexStream part +24, which the model's draw update calls first with the chain: "
+            "func_002B7820, the render node's own draw, which the node part keeps");
+    t.given(0x004D1B38 + 12, 0x002A1DD0,
+            "ModelCopyElementExt's VertexStream part +12, the preparation before a sorted draw: func_002A1DD0, the "
+            "node's view depth, which the node part keeps");
+    t.given(0x004D1B38 + 8, 0x001F03D0,
+            "ModelCopyElementExt's VertexStream part +8, the deletion of a list member: func_001F03D0, the entry to "
+            "its destructor");
+    t.given(0x004D1AF0 + 20, 0x00151C80,
+            "ModelCopyElementExt +20, which the shadow stage's pass walk calls with the projector's shadow node and 0: "
+            "func_00151C80, the ModelElement's add to a scene, which the copy classes keep");
+    t.given(0x004D1AF0 + 24, 0x00151BD0,
+            "ModelCopyElementExt +24, which the other pass walk calls with the shadow node: func_00151BD0, the "
+            "ModelElement's remove from a scene, kept");
+    t.given(0x004D1AF0 + 28, 0x001511E0,
+            "ModelCopyElementExt +28, the ready query the shadow stage asks of its subjects: func_001511E0, the "
+            "element list's may-be-released answer the ModelElement gives its RootObject part");
     t.given(0x004D1AF0 + 164, 0x001EF990,
             "ModelCopyElementExt +164, the companion's finish without a data file (the layer as source): "
             "func_001EF990, the initialiser that merges the source's records");
@@ -661,10 +835,57 @@ void battle_words(Table& t) {
     t.chosen(0x004DE970 + 24, 0x001E7050,
              "PlainMode +24, the per-frame step (non-zero = busy): no function is given and the mode has no work of "
              "its own; func_001E7050, the game mode unit's entry that returns 0");
+    t.chosen(0x004DE970 + 16, 0x001E70E0,
+             "PlainMode +16, which the manager's transform update hook calls (mode, matrix, word): no function is "
+             "given and the mode adds nothing; func_001E70E0, one of the game mode unit's empty vtable entries");
+    for (uint32_t slot : {28u, 32u})
+        t.chosen(0x004DE970 + slot, 0x001E70E0,
+                 "PlainMode +28 and +32, which the manager's scene add and removal hooks call (mode, scene): no "
+                 "function is given and the mode adds nothing; func_001E70E0, the game mode unit's empty entry");
     t.given(0x004DE970 + 36, 0x0032A350,
             "PlainMode +36, the draw and timed passes with the step: func_0032A350, the PlainMode's per-frame update "
             "(its two overlays stepped)");
 
+    // The particle set's own table (0x4D05C0): the DrawableBase's attach and detach the mode manager
+    // base calls (func_001EBD20 and func_001EBCF0 forward to these slots), its update, texture and
+    // hide-all operations.
+    t.given(0x004D0628 + 16, 0x001E7010,
+            "QuadParticleSet's RenderNode part +16, the transform update: func_001E7010, the entry (-176) to the "
+            "set's node transform update func_001E3F30");
+    t.given(0x004D0628 + 20, 0x001E7000,
+            "QuadParticleSet's RenderNode part +20, the draw the bucket draw makes (target, matrix): func_001E7000, "
+            "the entry (-176) to the set's draw pass func_001E3F10 (the DrawableBase's draw pass is reached through "
+            "its render node), as the model elements' node parts hold their draw updates");
+    t.given(0x004D0628 + 24, 0x002B7820,
+            "QuadParticleSet's RenderNode part +24, the node's own draw with the chain: func_002B7820, the render "
+            "node's, kept");
+    t.given(0x004D0628 + 12, 0x002A1DD0,
+            "QuadParticleSet's RenderNode part +12, the preparation before a sorted draw: func_002A1DD0, kept");
+    t.given(0x004D0628 + 8, 0x001E7020,
+            "QuadParticleSet's RenderNode part +8: func_001E7020, the entry (-176) to the set's destructor");
+    t.given(0x004D05E8 + 32, 0x0013C4F0,
+            "QuadParticleSet's RootObject part +32, the draw gate its draw pass asks first: func_0013C4F0, the "
+            "RootObject's (answers the hidden byte), kept");
+    t.given(0x004D05E8 + 28, 0x0013C4E0,
+            "QuadParticleSet's RootObject part +28, the hidden-byte setter: func_0013C4E0, the RootObject's, kept");
+    t.given(0x004DB0F0 + 12, 0x002B2700,
+            "ColourMember +12, the draw the group packet makes of its material: func_002B2700, the colour member's "
+            "draw (its colour and matrix block into the chain)");
+    t.given(0x004D0648 + 24, 0x002A25F0,
+            "QuadParticleSet's list record +24, the draw its draw pass makes of every bound render member: "
+            "func_002A25F0, the list item record's (MeshGroup's) packet of the group, kept");
+    t.given(0x004D05C0 + 164, 0x001EBDF0,
+            "QuadParticleSet +164, the attach (draw owner, parent node): func_001EBDF0, the DrawableBase's attach, "
+            "the slot its forwarder func_001EBD20 names");
+    t.given(0x004D05C0 + 168, 0x001EBD60,
+            "QuadParticleSet +168, the detach: func_001EBD60, the DrawableBase's, the slot its forwarder "
+            "func_001EBCF0 names");
+    t.given(0x004D05C0 + 96, 0x001E4310,
+            "QuadParticleSet +96, which the emission step calls with the frame step: func_001E4310, the set's update");
+    t.given(0x004D05C0 + 84, 0x001EBD50,
+            "QuadParticleSet +84, the texture the selection binds: func_001EBD50, the DrawableBase's texture binding");
+    t.given(0x004D05C0 + 92, 0x001E4270,
+            "QuadParticleSet +92, which the emission stop calls: func_001E4270, the set's hide all");
     // ---- The mode manager's particle set (QuadParticleSet, a DrawableBase: tables 0x4D05C0 at +8,
     // 0x4D05D4 at +104) ----
     for (uint32_t table : {0x004D05C0u, 0x004D05D4u})
@@ -763,6 +984,9 @@ void battle_files(Files& f) {
     // the common third: TIM2 pictures, as the texture build reads them.
     for (uint32_t i = 0; i < 16; ++i) f[2204 + i] = tim2_picture(32, 32, 10 * i);
     f[2221] = tim2_picture(32, 32, 200);
+    // The clash event's own slots 1 and 2, which the battle's set-up has it load (files 111, its
+    // variant 0's, and 109): empty resource packages.
+    for (uint32_t file : {109u, 111u}) f[file] = resource_package({});
     // The battle HUD's packages: the common one (1808) and each fighter's portrait (1564 + 5 id),
     // pictures of type 1, the kind its frame sets take.
     f[1808] = package_with(std::vector<std::vector<uint8_t>>(4, tim2_picture(32, 32, 120)), {1, 1, 1, 1});

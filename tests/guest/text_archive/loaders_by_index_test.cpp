@@ -2,7 +2,7 @@
 // ArchiveFile each builds, with the archive file's class table as the disc holds it (slot +12 its
 // open by name), opens the file it is given by index and requests the whole file's read in an
 // archive request slot: the resource table's load, the resource slot table's acquire, the
-// battle effect set's six files and the battle HUD's loader.
+// battle effect set's six files, the battle HUD's loader and the clash event's file tables.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -24,6 +24,12 @@ GUEST_DECLARE_EU(func_001570E0);
 GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);
 GUEST_DECLARE_EU(func_0031D460);
 GUEST_DECLARE_EU(func_0031D270);
+GUEST_DECLARE_EU(func_001C67B0);
+GUEST_DECLARE_EU(func_001C7E60);
+GUEST_DECLARE_EU(func_001C6710);
+GUEST_DECLARE_EU(func_001C63B0);
+GUEST_DECLARE_EU(func_001C6590);
+GUEST_DECLARE_EU(func_001C67D0);
 }  // namespace guest
 
 namespace archive_loaders_test {
@@ -31,7 +37,7 @@ namespace {
 
 using namespace guest;
 
-constexpr u32 kTable = 0x00600000, kHud = 0x00620000, kBattle = 0x00640000, kFlags = 0x00680000, kHeap = 0x00700000;
+constexpr u32 kTable = 0x00600000, kFileTable = 0x00610000, kHud = 0x00620000, kBattle = 0x00640000, kFlags = 0x00680000, kHeap = 0x00700000;
 constexpr u32 kArchiveFileTable = 0x004C9730, kSectors = 0x00488650, kRequestSlots = 0x00523A50;
 u32 g_heap;
 
@@ -117,6 +123,23 @@ TEST_F(LoadersByIndex, TheBattleHudsLoaderOpensItsCommonPackageByIndex) {
     call(ctx(), func_0031D270, 0u, kHud, 0x00630000u);  // an element object of the caller's
     EXPECT_EQ(call(ctx(), func_0031CF50, 0u, kHud), 1u);  // slot 0 read, still running
     expect_read_requested(BattleHud::archive.get(ctx(), kHud), ld<u32>(ctx(), kHud + 144), 1808, 0, 2);
+}
+
+// The clash event's shared file table: a requested entry's read starts with the file its pair
+// names, opened by index (kind 3, a keep-flag request, through the disc's start-read case).
+TEST_F(LoadersByIndex, TheClashFileTablesStepOpensARequestedEntrysFileByIndex) {
+    h.add(0x00102580, +[](GuestContext* c, u32) { ret(c, arg<0>(c) + 16); }, "array construction");
+    std::memset(g_ram + kFileTable, 0, 48);
+    call(ctx(), func_00157630, 0u, kFileTable + 20);
+    call(ctx(), func_001C67B0, 0u, kFileTable);
+    call(ctx(), func_001C7E60, 0u, kFileTable, 4u, 4u);
+    call(ctx(), func_001C6710, 0u, kFileTable, 1u, 2204u);
+    call(ctx(), func_001C63B0, 0u, kFileTable, 1u, 1u);
+    st<u32>(ctx(), 0x004A87B0 + 4 * 3, 0x001C67D0 + 0xC8);  // kind 3's case: the kept block
+    h.add(0x001C67D0 + 0xC8, func_001C67D0, "the start-read case of the kept block");
+    EXPECT_EQ(call(ctx(), func_001C6590, 0u, kFileTable), 0u);  // a read is in flight
+    const u32 entry = ld<u32>(ctx(), kFileTable) + 32;     // entry 1
+    expect_read_requested(kFileTable + 20, ld<u32>(ctx(), entry + 20));
 }
 
 }  // namespace
