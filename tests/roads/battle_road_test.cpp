@@ -97,7 +97,7 @@ TEST_F(BattleRoad, TheRandomBattleSetsUpAndStartsTheFight) {
         events.push_back("event: frame [0-9]+: battle step 0 phase " + std::to_string(phase));
     for (u32 phase : {0, 1, 10}) events.push_back("event: frame [0-9]+: battle step 3 phase " + std::to_string(phase));
     events.push_back("event: frame [0-9]+: battle step 4 phase 0");
-    events.push_back(stop_from("func_0029FC10"));
+    events.push_back(stop_from("func_002EC370"));
     EXPECT_EXIT(run(battle), ::testing::ExitedWithCode(1), in_order(events));
 }
 

@@ -526,6 +526,11 @@ void battle_words(Table& t) {
     t.given(0x004CAEB0 + 8, 0x0017EAB0, "the first colour parameter +8, its destructor: func_0017EAB0");
     t.given(0x004CAE70 + 8, 0x00177FB0, "the second colour parameter +8, its destructor: func_00177FB0");
 
+    // ---- The battle camera (BattleCamera, table 0x4DD5F0) ----
+    t.given(0x004DD5F0 + 24, 0x00301690,
+            "BattleCamera +24, the view the battle's camera step asks for (result record, camera): func_00301690, its "
+            "view method");
+
     // ---- The object registry's category pools (main table 0x4CA830, the Task at +0) ----
     const struct { uint32_t slot, function; const char* reading; } pool[] = {
         {44, 0x0016FBD0, "CategoryPool +44, the owner's release with 1: func_0016FBD0, the pool's deleting destructor"},
@@ -713,6 +718,16 @@ void battle_words(Table& t) {
     t.given(0x004DD24C + 24, 0x002B7820,
             "the Fighter's ModeManager node part +24, the node's own draw with the chain: func_002B7820, the render "
             "node's, kept");
+    t.given(0x004DD204 + 212, 0x002EC260,
+            "the Fighter's ModeManager part (its FighterCombat) +212, the owning Fighter the hit passes ask for: "
+            "func_002EC260, the entry (-128) to func_002EBEC0, which answers the Fighter");
+    t.given(0x004DD204 + 260, 0x002EC220,
+            "the FighterCombat +260, the attacker's notice after one of its slots hit a body (the slot in $a1): "
+            "func_002EC220, the entry (-128) to func_002E8E50, which marks the slot as having hit (+529) and the "
+            "fighter (+34800)");
+    t.given(0x004DD204 + 264, 0x002EC210,
+            "the FighterCombat +264, the defender's notice after a body volume was hit: func_002EC210, the entry "
+            "(-128) to func_002E8E40, the Fighter's method that does nothing");
     t.given(0x004DD204 + 176, 0x001E7940,
             "the Fighter's ModeManager part +176, the transform update with a parent matrix (the fighter's draw "
             "transform refresh): func_001E7940, the ModeManager's hook around it (its mode's +16, the loader layer's "
@@ -906,6 +921,11 @@ void battle_words(Table& t) {
                 "the sprite meshes' +32, the program selection (mode 0x8000 from the constructor): func_002B1DD0, the "
                 "SpriteMesh's");
     }
+    for (uint32_t mesh : {0x004DB070u, 0x004DB830u})
+        t.chosen(mesh + 52, 0x00139830,
+                 "the sprite meshes' +52, the pre-draw the draw-list walk calls before the draw: only the palette "
+                 "strips have one (their palette upload); the method that returns at once, as the road's other empty "
+                 "slots");
     t.given(0x004DB070 + 36, 0x002B1BF0, "SpriteMesh +36, the draw into the chain: func_002B1BF0, its packet builder");
     t.given(0x004DB098 + 8, 0x002B1FC0,
             "SpriteMesh's list-link table +8, the deletion of a list member: func_002B1FC0, the thunk to its destructor");
