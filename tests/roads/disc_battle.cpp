@@ -39,8 +39,48 @@ void root_part(Table& t, uint32_t table, const char* holder) {
     t.given(table + 32, 0x0013C4F0, readings.back().c_str());
 }
 
-void battle_words(Table& t) {
+// The VU1 microprograms stand-in. The game's microcode (the VU1 code packet at 0x3C6F80, Parts
+// 6.110 and 74.105) is the game's own code, which no Part gives; on this disc every program the
+// packet code starts ends at once: at each resident start point (the micro-memory addresses of the
+// program table, entries 66 to 89 and 99 to 104) and at the head of each overlay image (the code
+// pointers 1 to 8 and 15 to 62, each uploaded at its program's address) stand a NOP pair with the
+// E bit and its delay-slot NOP pair. Without them the interpreter runs empty micro memory to its
+// pair limit on every start. The programs draw nothing.
+void vu1_stand_in(Table& t) {
+    constexpr uint32_t resident = 0x003C6F90;  // vu1_code_pointers entry 0, uploaded at address 0
+    const uint32_t starts[] = {0,     2,     0x1E,  0x56,  0x63,  0x65,  0x77,  0x8C,  0x9E,  0xB1,
+                               0xC6,  0xDA,  0xF2,  0x104, 0x106, 0x117, 0x12B, 0x13F, 0x151, 0x168,
+                               0x17E, 0x198, 0x1AB, 0x1BF, 0x431, 0x471, 0x56F, 0x5BA, 0x628, 0x4DF};
+    const uint32_t overlays[] = {
+        0x3CA390, 0x3CA490, 0x3CA590, 0x3CA690, 0x3CA790, 0x3CA910, 0x3CAA90, 0x3CAB90, 0x3CAD10, 0x3CAF10,
+        0x3CB110, 0x3CB490, 0x3CB890, 0x3CBC90, 0x3CBE90, 0x3CC290, 0x3CD090, 0x3CC510, 0x3CE410, 0x3CC910,
+        0x3CCD90, 0x3CD490, 0x3CD910, 0x3CDE90, 0x3CE890, 0x3CEB90, 0x3CEE10, 0x3CF110, 0x3CF510, 0x3CF910,
+        0x3CFD90, 0x3D0090, 0x3D0490, 0x3D0890, 0x3D0D10, 0x3D1190, 0x3D1590, 0x3D1890, 0x3D1B90, 0x3D1F10,
+        0x3D2290, 0x3D2610, 0x3D2990, 0x3D2E10, 0x3D3290, 0x3D3810, 0x3D3B90, 0x3D4010, 0x3D4490, 0x3D4990,
+        0x3D4E90, 0x3D5310, 0x3D5690, 0x3D5A90, 0x3D5E90, 0x3D6190};
+    const char* why =
+        "VU1 microcode stand-in (the game's microprograms, which no Part gives): at a program's start a NOP pair "
+        "with the E bit and its delay-slot NOP pair, so that every program the packet code starts ends at once";
+    auto end_pair = [&](uint32_t at) {
+        t.chosen_numbers(at, 0x8000033C, why);       // lower NOP
+        t.chosen_numbers(at + 4, 0x400002FF, why);   // upper NOP with the E bit
+        t.chosen_numbers(at + 8, 0x8000033C, why);   // the delay slot: lower NOP
+        t.chosen_numbers(at + 12, 0x000002FF, why);  // upper NOP
+    };
+    for (uint32_t s : starts) end_pair(resident + 8 * s);
+    for (uint32_t o : overlays) end_pair(o);
+}
 
+void battle_words(Table& t) {
+    vu1_stand_in(t);
+
+    // ---- The battle's guest constants ----
+    t.chosen_numbers(0x004B8490, 0x42C80000,
+                     "the full life (f32 at 0x4B8490: the life of a side entry whose starting life is 0, the life "
+                     "bar's scale, Parts 33.103, 33.114): 100.0, the full life the training hook gives (Part 0.8)");
+    t.chosen_numbers(0x004B8498, 0x447A0000,
+                     "the gauge scale (f32 at 0x4B8498, Part 33.114: the gauge bar shows 3.0 x gauge / G): 1000.0, the "
+                     "full Aurix gauge (the level thresholds 333.33, 666.67 and 1000.0 of Part 0.55)");
     // ---- The BattleState (class 0x4DD3A0) ----
     t.given(0x004DD3A0 + 68, 0x002F6010, "BattleState +68: func_002F6010, its per-frame update");
     t.given(0x004DD3A0 + 44, 0x001F0A30, "BattleState +44: func_001F0A30, its destructor (its creators' release, flags 1)");
@@ -59,6 +99,22 @@ void battle_words(Table& t) {
                 "the battle's step table: step s to its entry of the per-frame update (0 set-up, 1 teardown, 2 fade to "
                 "black, 3 between fights, 4 fight, 5 requested event, 6 clash event, 7 main update)");
 
+
+    // The ending sequence's phase table: phase p to its case (Part 33.110: seven phases, each case
+    // advances to the next one, the cases in the order of the sequence).
+    const uint32_t ending_cases[7] = {0x40, 0x88, 0xC4, 0x464, 0x4A8, 0x528, 0x574};
+    for (uint32_t p = 0; p < 7; ++p)
+        t.given(0x004B72C0 + 4 * p, 0x002F1EE0 + ending_cases[p],
+                "the ending sequence's phase table: phase p to the p-th case of func_002F1EE0 (sound off, the wait, "
+                "the teardown, the stage, the fighters, the registry object and the effect set, the end)");
+
+    // The HUD's sprite groups (SpriteOwner, class 0x4DDB20; the flow's part gives the slots its
+    // screens use): +160, which the HUD's detach from the layout screen calls on every group with
+    // the word its attach (+156) handed over (Parts 33.221, 33.110).
+    t.chosen(0x004DDB20 + 160, 0x0030EB20,
+             "SpriteOwner +160, the HUD's detach of its groups from the layout screen (func_0031C3D0, the counterpart "
+             "of the attach through +156, func_0030EB90): func_0030EB20, the owner's removal request of every record "
+             "(their +44, which takes an element off the screen; Part 30.122), the word unused; no Part gives the slot");
 
     // ---- The frame sprite (class 0x4C9AE0, a sprite element), the text overlay's and the fade's picture ----
     t.chosen(0x004C9AE0 + 144, 0x0015E7F0,
@@ -233,6 +289,11 @@ void battle_words(Table& t) {
     t.given(0x004DA1D0 + 188, 0x00167980,
             "BattleStage +188, set the shade (the address of an RGBA vector): func_00167980, the layout's colour and "
             "opacity to every member");
+    t.chosen(0x004DA1D0 + 184, 0x002B9410,
+             "BattleStage +184, which the cell visibility pass asks for each cell in the view (the layout, the cell "
+             "index) and hands on to the cell's +28 as its hidden value (Part 32.204, which leaves the answer to the "
+             "derived layouts): no Part gives the slot; func_002B9410, the shadow stage unit's function without "
+             "callers that answers 0 (Part 48.101): every cell in the view is shown");
     t.given(0x004DA1D0 + 192, 0x0023DF10, "BattleStage +192, the per-frame step ($f12 the frame step): func_0023DF10");
     t.given(0x004DA1D0 + 204, 0x0023C960,
             "BattleStage +204, called before the parts' step: func_0023C960, the node reset, the stage's one remaining "
@@ -250,21 +311,32 @@ void battle_words(Table& t) {
     // The layout's PackageSource (class 0x4CA4F0, a ResourcePackage): the archive file's slots it
     // keeps, its own destructor and its own poll.
     // The layout's cells (LayoutCell, class 0x4CA3A0).
-    t.given(0x004CA3A0 + 200, 0x00161440,
-            "LayoutCell +200, which the layout's attach calls with the two scene parts and the layout's node: "
-            "func_00161440, the cell's attach under a node (its groups given the parts)");
-    t.given(0x004CA3A0 + 204, 0x00161350,
-            "LayoutCell +204, which the layout's detach calls with the two scene parts: func_00161350, the cell's detach");
+    // The cell's own slots hold its class's forwarders (Part 32.231), which gate the base set's
+    // operations (Part 0.32) by the content state and pass them on to the mesh drawable.
+    t.given(0x004CA3A0 + 200, 0x0016BF70,
+            "LayoutCell +200, which the layout's attach calls with the two scene parts and the layout's node (Part "
+            "32.223: $a1 A, $a2 B, $a3 the node): func_0016BF70, the cell's forwarder that shows the built cell under "
+            "the node with A (element 0) and attaches its mesh drawable with A (Part 32.231)");
+    t.given(0x004CA3A0 + 204, 0x0016BF10,
+            "LayoutCell +204, which the layout's detach calls with the two scene parts (A in $a1): func_0016BF10, the "
+            "cell's forwarder that stops the built cell and detaches its mesh drawable with A (Part 32.231)");
     t.given(0x004CA3A0 + 92, 0x00167C10, "LayoutCell +92, which the layout's colour broadcast calls: func_00167C10, the cell's colour");
-    t.chosen(0x004CA3A0 + 96, 0x00160F00,
-             "LayoutCell +96, which the colour broadcast calls with the address of the alpha: func_00160F00, the cell's "
-             "forward of that address to its element groups (no Part gives the slot)");
-    t.chosen(0x004CA3A0 + 28, 0x001612D0,
-             "LayoutCell +28, which the layout's visibility setter calls with the value: func_001612D0, the cell's "
-             "visibility to its groups (no Part gives the slot)");
-    t.given(0x004CA3A0 + 24, 0x00161100,
-            "LayoutCell +24, the layout's ready query of each cell: func_00161100, the cell's readiness (its draw entry "
-            "idle or retired and its groups too), as the RootObject's +24");
+    t.chosen(0x004CA3A0 + 96, 0x00160BF0,
+             "LayoutCell +96, which the colour broadcast calls with the address of the alpha (where the groups get "
+             "their +112 with the alpha in $f12, Part 32.224): func_00160BF0, the cell set's broadcast that hands its "
+             "element groups +112 with the float at that address (Part 0.32; no Part gives the slot)");
+    t.chosen(0x004CA3A0 + 28, 0x0016BEC0,
+             "LayoutCell +28, which the layout's visibility setter and the visibility pass call with the hidden value: "
+             "func_0016BEC0, the cell's forwarder of the value to its groups' +108 and its hidden byte, then to its "
+             "mesh drawable's +28 (Part 32.231; no Part gives the slot)");
+    t.chosen(0x004CA3A0 + 88, 0x0016BE60,
+             "LayoutCell +88, which the visibility pass calls with the near/far flags it gives the cell's mesh "
+             "drawable's draw entries through their lists' broadcast (Part 32.204): func_0016BE60, the cell's forwarder "
+             "that, once built, hands the value to its element groups' broadcast +52 (func_00160F00; Part 32.231; no "
+             "Part gives the slot)");
+    t.given(0x004CA3A0 + 24, 0x0016BFE0,
+            "LayoutCell +24, the layout's ready query of each cell (0 = not ready): func_0016BFE0, the cell's query "
+            "(Part 32.231: the set's readiness, and not while its load is pending)");
     // The kind objects' case table: every preset makes an inert kind (the roads build stage 0 only;
     // which preset reaches which case is not fixed), class 0x4DD970.
     for (uint32_t i = 0; i < 29; ++i)
@@ -523,6 +595,12 @@ void battle_words(Table& t) {
             t.given(table + 12, kind_apply[k],
                     "KindParam +12 (kinds 0, 1, 2 and the colour parameters over them), the apply the VU constant "
                     "block's rebuild calls with the block: the apply operation defined with that kind");
+    t.given(0x004CAEB0 + 16, 0x0017EA70,
+            "the first colour parameter +16, the new value (Part 34.134's presets and the frame step's colour): "
+            "func_0017EA70, the value setter of KindParamW1, the kind-0 subclass with this table (Part 44.210)");
+    t.given(0x004CAE70 + 16, 0x0017E9B0,
+            "the second colour parameter +16, the new value (Part 34.134's presets): func_0017E9B0, the value "
+            "setter of the kind-1 subclass with this table (Part 0.44)");
     t.given(0x004CAEB0 + 8, 0x0017EAB0, "the first colour parameter +8, its destructor: func_0017EAB0");
     t.given(0x004CAE70 + 8, 0x00177FB0, "the second colour parameter +8, its destructor: func_00177FB0");
 
@@ -664,6 +742,40 @@ void battle_words(Table& t) {
         {192, 0x00315070, "CpuController +192, the clash counter read: func_00315070, the counter decision"},
     };
     for (const auto& e : cpu) t.given(0x004DE0D0 + e.slot, e.function, e.reading);
+    // The controller decision's state cases (the table at 0x4B7520, Part 35.107) and the behaviour
+    // slots: no Part names which state runs which behaviour or which slot holds which.
+    t.chosen(0x004B7520 + 4 * 0, 0x002FF190 + 0x1B4,
+             "the controller decision's case for state 0 (the neutral state): func_002FF190+0x1b4, the case that "
+             "calls behaviour slot +12 (the slot the behaviours of Part 35.108 fall back on)");
+    // The computer's answers to the decision's queries (Part 35.107's list; Part 30.171 leaves every
+    // slot but +192 to the disc): each query asked of the action the decision member chose this
+    // frame (W its code, L latched, F forced, V variant), paired by what a yes leads to.
+    const struct { uint32_t slot, function; const char* why; } cpu_queries[] = {
+        {104, 0x00315370, "+104, request state 1 (the guard: code 1 is the guard, Part 30.171): func_00315370, W = 1"},
+        {108, 0x00315360, "+108, in state 1 back to state 0: func_00315360, W is not 1"},
+        {116, 0x00315350, "+116, request state 24 (code 7's own pair of queries): func_00315350, W = 7"},
+        {120, 0x00315340, "+120, in state 24 back to state 0: func_00315340, W is not 7"},
+        {64, 0x00315610, "+64, request state 0 (no action chosen): func_00315610, W = 0"},
+        {148, 0x00315160,
+         "+148, the input of a command entry given ($a1 the entry, its u16 code first): func_00315160, the "
+         "kind-weighted decision over a u16 id (code 5)"},
+        {68, 0x003154F0, "+68, request state 4: func_003154F0, W = 4 taken up, not forced, variant 0"},
+        {72, 0x00315540, "+72, request state 5: func_00315540, W = 4 taken up, not forced, variant 1"},
+        {76, 0x00315590, "+76, request state 6: func_00315590, W = 3 taken up, not forced"},
+        {80, 0x003155D0, "+80, request state 7: func_003155D0, W = 2 taken up, not forced"},
+        {84, 0x003153D0, "+84, enter group 8: func_003153D0, W = 4 taken up, forced, variant 0"},
+        {88, 0x00315420, "+88, enter group 11: func_00315420, W = 4 taken up, forced, variant 1"},
+        {92, 0x00315470, "+92, enter group 14: func_00315470, W = 3 taken up, forced"},
+        {96, 0x003154B0, "+96, enter group 17: func_003154B0, W = 2 taken up, forced"},
+    };
+    for (const auto& q : cpu_queries)
+        t.chosen(0x004DE0D0 + q.slot, q.function,
+                 reading(std::string("CpuController ") + q.why +
+                         " (no Part places the computer's queries; each yes pairs with the action code that leads to it)"));
+    t.chosen(0x004DE0D0 + 12, 0x002FEB00,
+             "CpuController +12, the behaviour of the neutral state: func_002FEB00, the fullest behaviour (the state-1 "
+             "step, commands, groups, state 24, states 4 to 7, state 0; Part 35.108), which the behaviours that fall "
+             "back on slot +12 extend");
     t.given(0x004DD420 + 164, 0x002FF610,
             "FighterController +164, the release the destructors' last level calls: func_002FF610, the detach");
     t.given(0x004E2020 + 8, 0x003B65A0,
@@ -700,6 +812,20 @@ void battle_words(Table& t) {
     t.given(0x004DD1C0 + 12, 0x001424E0,
             "Fighter +12, add a child DrawPart (the request list of its mode manager attaches there): func_001424E0, "
             "the DrawPart's attach, which the Fighter's classes (DrawPart, FighterBase) keep");
+    // The three per-frame slots the battle's sub-step calls through the sides (Part 33.120 step 11.6:
+    // +52 on both, +56 on both, the arena step, +60 on both; Part 33.230 step 10: +52 delivers the
+    // registered hit before the fighters are moved, +60 after): Part 34.112's pre-update (it
+    // delivers the incoming hit and samples the position before the fighter moves), Part 34.111's
+    // frame step, Part 34.112's post-update (it settles the moved position).
+    t.given(0x004DD1C0 + 52, 0x002E5830,
+            "Fighter +52, the first per-frame slot, before the fighters move: func_002E5830, the pre-update (Parts "
+            "33.120, 33.230, 34.112)");
+    t.given(0x004DD1C0 + 56, 0x002E4AC0,
+            "Fighter +56, the second per-frame slot, between the pre-update and the arena step: func_002E4AC0, the "
+            "frame step (Parts 33.120, 34.111)");
+    t.given(0x004DD1C0 + 60, 0x002E4980,
+            "Fighter +60, the last per-frame slot, after the fighters moved: func_002E4980, the post-update (Parts "
+            "33.120, 33.230, 34.112)");
     t.given(0x004DD1C0 + 364, 0x002EA6C0,
             "Fighter +364, which the battle's set-up asks every frame until it answers 0 once the fighter's start is "
             "done: func_002EA6C0, the start poll (1 while busy)");
@@ -718,6 +844,22 @@ void battle_words(Table& t) {
     t.given(0x004DD24C + 24, 0x002B7820,
             "the Fighter's ModeManager node part +24, the node's own draw with the chain: func_002B7820, the render "
             "node's, kept");
+    t.chosen(0x004DD204 + 232, 0x001E77B0,
+             "the Fighter's ModeManager part +232, which every state start calls with $f12 = 1.0 (Part 34.110 step "
+             "5; the clash event gives the hidden opponent 0.0): no Part names the slot's function; func_001E77B0, "
+             "the ModeManager's one method that takes a float in $f12 (Part 28.101: its mode's +108, its "
+             "companion's +64, then the base's opacity set-up func_001E61F0, which hides the particle set below "
+             "1.0), which no class of the Fighter replaces");
+    // The colour the model's opacity (func_00158400, Part 22.123) reads through +68 and writes back
+    // through +64 (Part 22.120's slot list: +64 set colour, +68 get colour).
+    t.given(0x004DD204 + 64, 0x00194FD0,
+            "the Fighter's ModeManager part +64, the colour set (an actor's colour slot, Part 25.102): "
+            "func_00194FD0, the ModeManager's override of it (Part 25.106: the element list's colour, then its "
+            "mode's +104 and its companion's +60), which no class of the Fighter replaces");
+    t.given(0x004DD204 + 68, 0x00151160,
+            "the Fighter's ModeManager part +68, the colour get (result in $a0, the object in $a1; Part 22.120): "
+            "func_00151160, the ModelElement's get of its model vector +512 (Part 31.123), which no class above it "
+            "replaces");
     t.given(0x004DD204 + 212, 0x002EC260,
             "the Fighter's ModeManager part (its FighterCombat) +212, the owning Fighter the hit passes ask for: "
             "func_002EC260, the entry (-128) to func_002EBEC0, which answers the Fighter");
@@ -840,6 +982,11 @@ void battle_words(Table& t) {
             "PoseGhost +8, the deleting destructor the overlay's release calls with 1: func_002CE680");
 
     // ---- The fighters' game mode (PlainMode, class 0x4DE970, a GameMode with its own table) ----
+    // The fighters' companion (a CompanionElement: a ModelCopy, its RootObject's table 0x4D1B98),
+    // which the model layer's opacity set-up shows or hides through its root (Part 48.110).
+    t.given(0x004D1B98 + 28, 0x0013C4E0,
+            "the ModelCopy's RootObject part +28, the hidden-byte setter the companion layer's opacity calls: "
+            "func_0013C4E0, the RootObject's (the ModelCopy's root thunks replace only +12 and the draw-state query)");
     t.given(0x004DE970 + 8, 0x0032A2A0, "PlainMode +8, the deleting destructor the manager's release calls: func_0032A2A0");
     t.chosen(0x004DE970 + 12, 0x001E70E0,
              "PlainMode +12, the construction-time hook the factory calls: no function is given and the mode adds "
@@ -857,6 +1004,17 @@ void battle_words(Table& t) {
         t.chosen(0x004DE970 + slot, 0x001E70E0,
                  "PlainMode +28 and +32, which the manager's scene add and removal hooks call (mode, scene): no "
                  "function is given and the mode adds nothing; func_001E70E0, the game mode unit's empty entry");
+    t.chosen(0x004DE970 + 60, 0x001E70E0,
+             "PlainMode +60, which a fighter's state start calls through func_001E76F0 (Part 34.110 step 4, the "
+             "mode in $a0 and nothing else): no function is given and the mode adds nothing; func_001E70E0, the "
+             "game mode unit's empty entry");
+    t.chosen(0x004DE970 + 108, 0x001E70E0,
+             "PlainMode +108, which the manager's float hook func_001E77B0 calls with the value (Part 28.103's slot "
+             "list): no function is given and the mode adds nothing; func_001E70E0, the game mode unit's empty entry");
+    t.chosen(0x004DE970 + 104, 0x001E70E0,
+             "PlainMode +104, which the manager's colour override func_00194FD0 calls with the colour's address "
+             "(Part 25.106): no function is given and the mode adds nothing; func_001E70E0, the game mode unit's "
+             "empty entry");
     t.given(0x004DE970 + 36, 0x0032A350,
             "PlainMode +36, the draw and timed passes with the step: func_0032A350, the PlainMode's per-frame update "
             "(its two overlays stepped)");
