@@ -222,9 +222,22 @@ GUEST_FUNCTION_EU(0x00323160, 0x2C0, func_00323160) {
     t = fadd(t, advance);
     SP::time.set(ctx, p, t);
     u32 path = SP::path.get(ctx, p), pool = SP::pool.get(ctx, p);
-    u32 last = KeyPath::keys.get(ctx, path) + KeyPath::key_size * (u32)(KeyPath::count.get(ctx, path) - 1);
     u32 e = spawner_element(ctx, pool, index);
-    if (ld_f(ctx, last + KeyPath::key_time) > t) {
+    // The end time is the last key's: a path of no keys has none and no time to run, so its
+    // particle ends here, with no read before its key array.
+    s32 count = KeyPath::count.get(ctx, path);
+    bool moving = false;
+    if (count >= 1) {
+        u32 last = KeyPath::keys.get(ctx, path) + KeyPath::key_size * (u32)(count - 1);
+        moving = ld_f(ctx, last + KeyPath::key_time) > t;
+    } else {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            log_line("guest", "sprite particle on a key path of %d keys: no path to follow, it ends", count);
+        }
+    }
+    if (moving) {
         call(ctx, func_0031F9C0, self, path, t);
         st128(ctx, p + SP::movement, ld128(ctx, path + KeyPath::output));
         call(ctx, func_0031F9C0, self, path, SP::previous.get(ctx, p));

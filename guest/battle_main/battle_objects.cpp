@@ -70,9 +70,11 @@ static void objects_register(GuestContext* ctx, u32 owner, u32 record, u32 self)
 // object, with their final class tables.
 static void objects_list_parts(GuestContext* ctx, u32 base, u32 root, u32 list, u32 stream, const u32 (&tables)[3],
                                u32 self) {
+    // The list is built without a RootObject of its own and writes its table through the pointer
+    // at its +256: it points at the object's own RootObject first, not at what the block held.
+    st<u32>(ctx, base + list + 256, base + root);
     call(ctx, func_00141AA0, self, base + root);
     call(ctx, func_001538E0, self, base + list, 0u);
-    st<u32>(ctx, base + list + 256, base + root);
     call(ctx, func_002A25B0, self, base + stream, 1u);
     st<u32>(ctx, base + root + 16, tables[0]);
     st<u32>(ctx, base + root + 20, 0);

@@ -14,6 +14,7 @@ GUEST_DECLARE_EU(func_00178250);
 GUEST_DECLARE_EU(func_003217E0);  // resource slots
 GUEST_DECLARE_EU(func_00321630);  // a file into a slot
 GUEST_DECLARE_EU(func_0035C810);  // resource id with the variant offset
+GUEST_DECLARE_EU(func_00157510);  // ArchiveFile open by index
 
 namespace SlotLoader {
 constexpr u32 files = 60;   // an ArchiveFile (20 bytes, vptr at +16) per player
@@ -32,7 +33,7 @@ constexpr u32 first_file = 1043;
 }  // namespace SlotLoader
 
 namespace {
-constexpr u32 slot_loader_file_slot_open = 12, slot_loader_file_slot_read = 20, slot_loader_file_slot_busy = 24,
+constexpr u32 slot_loader_file_slot_read = 20, slot_loader_file_slot_busy = 24,
               slot_loader_file_slot_release = 28, slot_loader_file_slot_size = 32;
 
 u32 slot_loader_array(GuestContext* ctx, u32 bytes, u32 self) {
@@ -59,7 +60,9 @@ void slot_loader_load(GuestContext* ctx, u32 l, u32 p, s32 c, u32 self) {
     st<u8>(ctx, SlotLoader::ready.get(ctx, l) + (u32)c, 1);
     u32 f = slot_loader_file(l, p);
     s32 id = SlotRecord::id.get(ctx, SlotTables::characters + SlotRecord::size * (u32)c);
-    vcall(ctx, f, 16, slot_loader_file_slot_open, self, SlotLoader::first_file + (u32)(id < 0 ? 44 : id));
+    // The open is the archive file's open by index: the file's table slot +12 is its open by name,
+    // and a file index handed to it would open nothing.
+    call(ctx, func_00157510, self, f, SlotLoader::first_file + (u32)(id < 0 ? 44 : id));
     u32 size = slot_loader_file_call(ctx, f, slot_loader_file_slot_size, self);
     u32 buffer = call(ctx, func_00100530, self, size);
     if (buffer == 0) fatal(ctx, "slot data loader (func_0017B5C0): no memory for a %u-byte file of cell %d", size, c);

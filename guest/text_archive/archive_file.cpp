@@ -268,8 +268,8 @@ GUEST_FUNCTION_EU(0x00156BB0, 0x40, func_00156BB0) {
 }
 
 // The request pump: selection, transfer start, completion, and a new selection in the same call
-// after each completion. A read that ends in an ADXF error is marked failed, so the requests
-// behind it are served.
+// after each completion, or after a transfer start whose read ADXF refused. A read that ends in
+// an ADXF error is marked failed, so the requests behind it are served.
 GUEST_FUNCTION_EU(0x00156BF0, 0x190, func_00156BF0) {
     u32 reader = arg<0>(ctx);
     for (;;) {
@@ -284,6 +284,8 @@ GUEST_FUNCTION_EU(0x00156BF0, 0x190, func_00156BF0) {
         }
         if (state == 1) {
             call(ctx, func_00156D80, self, reader);
+            // A read that ADXF refused has ended its request at once: the pump is idle again.
+            if (ArchiveReader::pump_state.get(ctx, reader) == 0) continue;
             state = 2;
             ArchiveReader::pump_state.set(ctx, reader, state);
         }
@@ -303,7 +305,8 @@ GUEST_FUNCTION_EU(0x00156BF0, 0x190, func_00156BF0) {
 }
 
 // Transfer start for the served slot: descriptor, ADXF file object, a borrowed aligned buffer
-// over the request's storage, the seek to the offset's sector and the read of whole sectors.
+// over the request's storage, the seek to the offset's sector and the read of whole sectors; a
+// read that ADXF refuses ends the request here.
 GUEST_FUNCTION_EU(0x00156D80, 0xE0, func_00156D80) {
     u32 reader = arg<0>(ctx);
     u32 s = archive_served_slot(ctx, reader);
@@ -318,8 +321,25 @@ GUEST_FUNCTION_EU(0x00156D80, 0xE0, func_00156D80) {
     call(ctx, func_002AB3D0, self, record, ArchiveRequestSlot::buffer.get(ctx, s), ArchiveRequestSlot::bytes.get(ctx, s), 64u, 0u);
     ArchiveReader::buffer_record.set(ctx, reader, record);
     call(ctx, func_0029D9F0, self, object, (u32)((s32)ArchiveRequestSlot::offset.get(ctx, s) >> 11), 0u);
-    call(ctx, func_0029DB50, self, object, record);
+    s32 started = (s32)call(ctx, func_0029DB50, self, object, record);
     ArchiveRequestSlot::state.set(ctx, s, ArchiveRequestSlot::k_running);
+    if (started >= 0) return;
+    // ADXF refused the read: an empty file (a read of no bytes gets no buffer) or one the archive
+    // lacks (no handle). No read runs, so no read end would ever come: the request ends now,
+    // complete when it asked for nothing, else failed, and the pump is idle.
+    archive_drop_transfer(ctx, reader, self);
+    const u32 index = ArchiveRequestSlot::index.get(ctx, s);
+    const s32 bytes = (s32)ArchiveRequestSlot::bytes.get(ctx, s);
+    if (bytes <= 0) {
+        log_line("archive", "read of file %u has nothing to read (ADXF refused it: %d): complete with no bytes", index,
+                 started);
+        ArchiveRequestSlot::state.set(ctx, s, ArchiveRequestSlot::k_complete);
+    } else {
+        log_line("archive", "read of %d bytes of file %u refused by ADXF (%d); its request is marked failed", bytes,
+                 index, started);
+        ArchiveRequestSlot::state.set(ctx, s, ArchiveRequestSlot::k_failed);
+    }
+    ArchiveReader::pump_state.set(ctx, reader, 0);
 }
 
 GUEST_FUNCTION_EU(0x00156ED0, 0xE0, func_00156ED0) {

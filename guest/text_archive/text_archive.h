@@ -97,8 +97,8 @@ constexpr Field<u32, 0x0C> bytes;
 constexpr Field<u32, 0x10> offset;
 constexpr u32 size_of = 20;
 // States: free, held by an open file, read requested, transfer running, read complete, and the
-// read that ended in an ADXF error, which this port adds so that a failed read does not hold
-// every request behind it.
+// read that ended in an ADXF error or that ADXF refused, which this port adds so that a failed
+// read does not hold every request behind it.
 constexpr u16 k_free = 0, k_held = 1, k_requested = 2, k_running = 3, k_complete = 4, k_failed = 5;
 }  // namespace ArchiveRequestSlot
 KV_INLINE u32 archive_slot(u32 i) { return archive_request_slots + ArchiveRequestSlot::size_of * i; }

@@ -12,8 +12,9 @@
 // then to the selection state, whose title scene loads its package, builds its LayoutScreen,
 // script, spawner and 3D backdrop, shows its prompt, finds its music not yet playing, closes and
 // releases everything; the selection's rotation then starts a random battle, which picks a
-// pairing and builds the BattleState. Two other choices of the disc show where their roads go: a
-// first title that opens its drum menu at once, whose drum a DOWN press turns, and the save-data
+// pairing and builds the BattleState. Other choices of the disc show where their roads go: a first
+// title that opens its drum menu at once, whose drum a DOWN press turns; the same at the versus,
+// which a CROSS press confirms into the battle loop and its character select; and the save-data
 // state before the movie, which stops at its question window.
 //
 // The test prints the count of distinct guest functions the run traced.
@@ -151,8 +152,8 @@ void print_counts(const std::vector<Traced>& trace, const std::string& frames, u
     std::istringstream in(frames);
     std::string line;
     while (std::getline(in, line)) records += !line.empty() && isdigit((unsigned char)line[0]);
-    printf("boot: %zu distinct guest functions ran in %u vertical blanks, %zu frame records\n", distinct.size(), blanks,
-           records);
+    printf("boot: %zu distinct guest functions ran in %u vertical blanks (the last new one at %u), %zu frame records\n",
+           distinct.size(), blanks, trace.empty() ? 0u : trace.back().vblank, records);
 }
 
 TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
@@ -459,6 +460,58 @@ TEST_F(Boot, TheFirstTitleOpensItsDrumMenuAtOnceAndAPressTurnsTheDrum) {
     EXPECT_GE(trace[cue].vblank, k_down_at) << r.output;
     EXPECT_LT(first_line(trace, "func_0031F4B0"), cue) << r.output;
     EXPECT_EQ(trace[turn].thread, engine);
+}
+
+// CROSS presses every second from the vertical blank `from` on, after those of the variant select.
+std::string crosses_from(unsigned from, unsigned blanks) {
+    std::string script = cross_script();
+    for (unsigned v = from; v + 20 < blanks; v += 60) script += "," + std::to_string(v) + ":CROSS:8";
+    return script;
+}
+
+constexpr unsigned k_versus_blanks = 2700;  // the run ends at its stop, some 1450 blanks in on an idle machine
+
+// The first title opening its drum menu at once at the versus (the last menu result 1): a CROSS
+// press confirms the entry, the menu plays its confirmation (the burst glow, the confirmation
+// owner's move, the white flash) and closes: its owners, help text, 3D scene and fade panel are
+// asked to close and report closed, and its release destroys them. The title reads the confirmed
+// value and ends, releasing its loader, launcher and backdrop; the flow's selection state turns
+// the value into state 12, the battle loop, whose first step asks the mode menu's default mode and
+// opens the character select: the select scene is built (its cursor graphs over the character
+// table, its views, fade panel and sound player) and its step starts the select music, the voice
+// records and its companion, the looping scene behind it. The select's slot data loaders read each
+// side's cells, both sides enter, and the presses (the first gamepad's only) choose the mode, each
+// side's character and the follow-up; the select ends through its teardown and the loop's step
+// 1024 builds the BattleState, whose set-up builds the battle's objects and, creating the first
+// fighter, calls a slot the disc does not give yet: the run stops there.
+TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect) {
+    use_executable(road_disc::flow_versus_at_once());
+    const BootRun r = run(k_versus_blanks, "--press " + crosses_from(k_down_at, k_versus_blanks));
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_versus_blanks);
+    const int engine = thread_of(trace, "func_002A7900");
+    const std::vector<std::string> want = {
+        "func_0013D450+0x140", "func_00233E10", "func_0031F4B0",
+        // the confirmation and the closing of the menu
+        "func_0013DC10", "func_002330C0", "func_0016D4F0", "func_0030EB20", "func_00310EB0", "func_00174940",
+        "func_0030E880", "func_00310FD0", "func_00236140", "func_001685F0", "func_00233B60", "func_003110C0",
+        "func_00174500", "func_00143130", "func_00177DD0", "func_00139790", "func_0016E850", "func_003B8960",
+        // the title's end and the flow's battle loop
+        "func_00237270", "func_00233D60", "func_0019E9A0", "func_001638B0", "func_002363A0",
+        "func_0013C900+0x148", "func_0013D450+0x22c", "func_0017BE30", "func_001F04B0", "func_0017E130",
+        // the character select
+        "func_00178930", "func_00178330", "func_0017C070", "func_001755E0", "func_002CE600", "func_001B78A0",
+        "func_002CDED0", "func_0019B430", "func_0019A0F0", "func_001972A0", "func_0017BAD0", "func_001B84F0",
+        "func_00195060",
+        // the sides' cells, the choices, the follow-up and the select's end
+        "func_0017B920", "func_0017B5C0", "func_0017C3D0", "func_0017EB60", "func_002FA470", "func_002F9E50"};
+    const size_t at = in_order(trace, engine, want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
+    const size_t fatal = r.output.find("*** FATAL");
+    ASSERT_NE(fatal, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_002F5480)", fatal),
+              std::string::npos)
+        << r.output.substr(fatal);
 }
 
 // The save-data state before the movie (state 5 the save-data state on the disc): the flow's

@@ -108,14 +108,6 @@ void battle_words(Table& t) {
                 "the ending sequence's phase table: phase p to the p-th case of func_002F1EE0 (sound off, the wait, "
                 "the teardown, the stage, the fighters, the registry object and the effect set, the end)");
 
-    // The HUD's sprite groups (SpriteOwner, class 0x4DDB20; the flow's part gives the slots its
-    // screens use): +160, which the HUD's detach from the layout screen calls on every group with
-    // the word its attach (+156) handed over (Parts 33.221, 33.110).
-    t.chosen(0x004DDB20 + 160, 0x0030EB20,
-             "SpriteOwner +160, the HUD's detach of its groups from the layout screen (func_0031C3D0, the counterpart "
-             "of the attach through +156, func_0030EB90): func_0030EB20, the owner's removal request of every record "
-             "(their +44, which takes an element off the screen; Part 30.122), the word unused; no Part gives the slot");
-
     // ---- The frame sprite (class 0x4C9AE0, a sprite element), the text overlay's and the fade's picture ----
     t.chosen(0x004C9AE0 + 144, 0x0015E7F0,
              "FrameSprite +144, which its creator calls with 1: func_0015E7F0, the frame sprite's screen set-up (sprite, "
@@ -334,9 +326,6 @@ void battle_words(Table& t) {
              "drawable's draw entries through their lists' broadcast (Part 32.204): func_0016BE60, the cell's forwarder "
              "that, once built, hands the value to its element groups' broadcast +52 (func_00160F00; Part 32.231; no "
              "Part gives the slot)");
-    t.given(0x004CA3A0 + 24, 0x0016BFE0,
-            "LayoutCell +24, the layout's ready query of each cell (0 = not ready): func_0016BFE0, the cell's query "
-            "(Part 32.231: the set's readiness, and not while its load is pending)");
     // The kind objects' case table: every preset makes an inert kind (the roads build stage 0 only;
     // which preset reaches which case is not fixed), class 0x4DD970.
     for (uint32_t i = 0; i < 29; ++i)
@@ -346,8 +335,6 @@ void battle_words(Table& t) {
                  "reaches which case is not fixed; the roads build stage 0 only)");
     // The inert kind: its destructor, three empty operations of its own, and PackageObject's for
     // the other slots (the ready query answers 1).
-    t.given(0x004DD970 + 36, 0x00168890,
-            "inert package object 0x4DD970 +36, the ready query: func_00168890, the PackageObject's method that answers 1");
     t.chosen(0x004DD970 + 20, 0x00167EF0,
              "inert package object 0x4DD970's service call (+20): an empty method of the package objects' base (the "
              "PackageObject's own is not given)");
@@ -504,9 +491,6 @@ void battle_words(Table& t) {
     // ---- The battle's screen glow (ObjectList, class 0x4E2060, a RenderLayer) ----
 
 
-    t.given(0x004C9240 + 8, 0x0014F8D0,
-            "TextureImage +8, the deleting destructor its owners call with 1: func_0014F8D0, the destructor that "
-            "releases through +12 and frees on a positive flag");
 
     t.given(0x004DCB00 + 8, 0x002DCB10, "ResourceTable +8: func_002DCB10, its deleting destructor");
 
@@ -557,9 +541,6 @@ void battle_words(Table& t) {
     t.given(0x004DDA20 + 96, 0x00310330,
             "SpriteRecord +96, the depth query the HUD's build adds to before it sets the depth (+60): "
             "func_00310330, the record's getter of its depth (+204)");
-    t.chosen(0x004DDA20 + 152, 0x003103F0,
-             "SpriteRecord +152, the x offset query the HUD's build reads for side 1's portrait: no function is "
-             "given; func_003103F0, the getter of +272, the first of the record's offset pair (+196's)");
 
     // ---- The clash event's clip set by the stage's set number (u16 +294 of the stage, 0 here) ----
     t.chosen(0x004A8740, 0x001C4104,
@@ -1041,9 +1022,6 @@ void battle_words(Table& t) {
             "RootObject's (answers the hidden byte), kept");
     t.given(0x004D05E8 + 28, 0x0013C4E0,
             "QuadParticleSet's RootObject part +28, the hidden-byte setter: func_0013C4E0, the RootObject's, kept");
-    t.given(0x004DB0F0 + 12, 0x002B2700,
-            "ColourMember +12, the draw the group packet makes of its material: func_002B2700, the colour member's "
-            "draw (its colour and matrix block into the chain)");
     t.given(0x004D0648 + 24, 0x002A25F0,
             "QuadParticleSet's list record +24, the draw its draw pass makes of every bound render member: "
             "func_002A25F0, the list item record's (MeshGroup's) packet of the group, kept");

@@ -13,12 +13,6 @@ namespace road_disc {
 
 namespace {
 
-uint32_t f32_bits(float f) {
-    uint32_t u;
-    memcpy(&u, &f, 4);
-    return u;
-}
-
 // The flow's per-frame method and its case entries, by their offsets in it.
 constexpr uint32_t k_flow = 0x0013D450;
 constexpr uint32_t k_boot_state = 0x3C, k_item_menu_state = 0x4C, k_to_boot = 0x5C, k_variant_select = 0x6C,
@@ -40,6 +34,7 @@ constexpr Mode k_modes[7] = {
 // The archive files of the title and its drum menu.
 constexpr uint32_t k_title_file = 2300;            // the title's picture package (chosen)
 constexpr uint32_t k_title_music = 115;            // the stream the title waits on (its file index)
+constexpr uint32_t k_menu_music = 116, k_select_music = 117;  // the drum menu's and the select's streams
 constexpr uint32_t k_launcher_file = 1854;         // the launcher's sprite package (its resource id)
 constexpr uint32_t k_launcher_text_file = 3496;    // the launcher's second resource (its resource id)
 constexpr uint32_t k_launcher_pictures = 22;       // the drum's frames: entries 3-9, glow 14-21, frame 10
@@ -49,15 +44,6 @@ constexpr uint32_t k_backdrop_layout = 2301, k_backdrop_textures = 2302, k_backd
 
 // The three states the title's time-out rotates through, the first being the random battle.
 constexpr uint32_t k_attract_states[3] = {2, 3, 9};
-
-// The task scheduler's slots of a task class (+56 child started, +64 and +76 end, +72 started)
-// that the class does not fill: the task base's method that returns at once.
-void task_slots(Table& t, uint32_t table, std::initializer_list<uint32_t> slots = {56, 64, 72, 76}) {
-    for (uint32_t slot : slots)
-        t.chosen(table + slot, 0x00139830,
-                 "task scheduler slot (+56 child started, +64 and +76 end, +72 started): the task base's method that "
-                 "returns at once (no function is fixed for these slots)");
-}
 
 void flow_table(Table& t) {
     // The flow's jump table 0x418950, one case entry a state.
@@ -171,7 +157,9 @@ struct Replaced {
     uint32_t slot, function;
     const char* role;
 };
-void sprite_element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own) {
+// The element base of such a class (its column of k_element_slots, its name, its detach).
+void element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own,
+                   uint32_t ElementSlot::*column, const char* base, uint32_t detach) {
     auto replaced = [&](uint32_t slot) {
         for (const Replaced& r : own)
             if (r.slot == slot) return true;
@@ -181,12 +169,15 @@ void sprite_element_class(Table& t, uint32_t table, const char* name, const std:
         t.given(table + r.slot, r.function, reading(std::string(name) + " +" + std::to_string(r.slot) + ": " + r.role));
     for (const ElementSlot& e : k_element_slots)
         if (!replaced(e.slot))
-            t.given(table + e.slot, e.sprite,
-                    reading(std::string(name) + " +" + std::to_string(e.slot) + ": the sprite element's " + e.role +
-                            ", which the class does not replace"));
+            t.given(table + e.slot, e.*column,
+                    reading(std::string(name) + " +" + std::to_string(e.slot) + ": the " + base + " element's " +
+                            e.role + ", which the class does not replace"));
     if (!replaced(32))
-        t.given(table + 32, 0x0014DBD0,
-                reading(std::string(name) + " +32, the removal request's first call: the sprite element's detach"));
+        t.given(table + 32, detach,
+                reading(std::string(name) + " +32, the removal request's first call: the " + base + " element's detach"));
+}
+void sprite_element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own) {
+    element_class(t, table, name, own, &ElementSlot::sprite, "sprite", 0x0014DBD0);
 }
 
 // A class over the TextElement (a TextSprite over the sprite element): the text element replaces the
@@ -207,28 +198,7 @@ void text_element_class(Table& t, uint32_t table, const char* name, std::vector<
 
 // A class over the rectangle element that keeps its methods but for those it replaces.
 void rect_element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own) {
-    auto replaced = [&](uint32_t slot) {
-        for (const Replaced& r : own)
-            if (r.slot == slot) return true;
-        return false;
-    };
-    for (const Replaced& r : own)
-        t.given(table + r.slot, r.function, reading(std::string(name) + " +" + std::to_string(r.slot) + ": " + r.role));
-    for (const ElementSlot& e : k_element_slots)
-        if (!replaced(e.slot))
-            t.given(table + e.slot, e.rect,
-                    reading(std::string(name) + " +" + std::to_string(e.slot) + ": the rectangle element's " + e.role +
-                            ", which the class does not replace"));
-    if (!replaced(32))
-        t.given(table + 32, 0x0014C9A0,
-                reading(std::string(name) + " +32, the removal request's first call: the rectangle element's detach"));
-}
-
-// The RootObject's own methods in a part's table that the class does not replace.
-void root_slots(Table& t, uint32_t table, const char* name) {
-    t.given(table + 24, 0x0013C490, reading(std::string(name) + "'s RootObject +24, the readiness query: func_0013C490, the RootObject's"));
-    t.given(table + 28, 0x0013C4E0, reading(std::string(name) + "'s RootObject +28: func_0013C4E0, the RootObject's hidden-byte setter"));
-    t.given(table + 32, 0x0013C4F0, reading(std::string(name) + "'s RootObject +32, the draw gate: func_0013C4F0, the RootObject's"));
+    element_class(t, table, name, own, &ElementSlot::rect, "rectangle", 0x0014C9A0);
 }
 
 // The fade panel of the drum menu and the select: its FadeElement (a rectangle element) and its
@@ -463,10 +433,20 @@ void camera_screen(Table& t) {
     t.given(part + 20, 0x002A0830, "CameraScreen's view part +20: func_002A0830, the draw target's release");
     t.given(node + 16, 0x002A34A0, "CameraScreen's element-list node part +16: func_002A34A0, the BucketNode's update (kept)");
     t.given(node + 20, 0x002A32D0, "CameraScreen's element-list node part +20: func_002A32D0, the BucketNode's draw (kept)");
-    t.chosen(main + 80, 0x00139830,
-             "CameraScreen +80, which the drum menu's fade start asks twice (with 1, then 0) for the two words it hands "
-             "to the 3D scene's +168: no Part gives a function for it; the method that returns at once (the drum "
-             "menu's 3D scene is then not given the background view's two words)");
+    t.chosen(main + 80, 0x001778C0,
+             "CameraScreen +80, which the drum menu's fade start asks with 1 and 0 for the two words it hands to the 3D "
+             "scene's +168 (the LayoutScreen's +80: a1 = 1 or 0, returns a word) and the select's looping scene with "
+             "1: func_001778C0, the view's node by part number (entry a1 - 1 of its node array, its own node member "
+             "for 0), which Part 44.106 gives the class as reached through its virtual slots only");
+    t.given(0x004C9240 + 8, 0x0014F8D0,
+            "TextureImage +8, the deletion with 1 the glow filter's destructor makes of its work image: func_0014F8D0, "
+            "the texture image's destructor");
+    t.given(0x004CA6D8 + 8, 0x0016E850,
+            "ObjectListHandle +8 (0x4CA6D8), the deletion with 1 the drum menu's release makes: func_0016E850, the "
+            "handle's destructor");
+    t.given(0x004C87B0 + 8, 0x00139790,
+            "ElementListNode +8 (0x4C87B0), the deletion with 1 the camera screen's destructor makes of the drum "
+            "menu's background node: func_00139790, the element-list node's destructor");
     t.given(0x004C9D80 + 12, 0x002A3820,
             "LayoutScreen +12, the view matrix rebuild the view aim calls: func_002A3820, the camera's view matrix");
 }
@@ -525,9 +505,21 @@ void title_scene(Table& t) {
              "BackdropLayout +192, the per-frame update its owners call with the frame time: func_00314780, the "
              "scene layout's update by its state word +416");
     t.chosen(backdrop + 168, 0x00139830,
-             "BackdropLayout +168, to which the drum menu's fade start hands the background view's two +80 words: no "
-             "Part gives a function for it (Part 30.162 names the class's +156, +160 and +208); the method that "
-             "returns at once, as the view's +80");
+             "BackdropLayout +168, to which the drum menu's fade start hands the background view's two nodes (its +80 "
+             "of part 1, then of its own node member): no Part names the slot's function (Part 30.162 names the "
+             "class's +156, +160 and +208); the method that returns at once. Its likely reading, the layout's attach "
+             "func_00168280 (which hangs the layout under the scene and hands its members the two parts), makes the "
+             "scene root's update walk the backdrop's node, whose tables (0x4DE040 and the cell's +200/+204) are "
+             "another road: the backdrop is not attached on this disc");
+    t.chosen(backdrop + 208, 0x00139830,
+             "BackdropLayout +208, which the drum menu's closing calls on its 3D scene (and the screen's loading "
+             "step with its start latch, Part 30.162): no Part gives its function; the method that returns at once "
+             "(the backdrop, long built, has nothing left to start)");
+    t.chosen(backdrop + 164, 0x001685F0,
+             "BackdropLayout +164, the closed query the launcher passes on to the drum menu's closing: no Part gives "
+             "its function; func_001685F0, the layout's ready query (1 when every member answers ready, or when the "
+             "layout holds no member object, as the built backdrop does), the layout's one query of the layout alone "
+             "that answers non-zero at rest");
     t.given(backdrop + 44, 0x0019E9A0, "BackdropLayout +44, the deletion with 1: func_0019E9A0, the scene layout's destructor");
     task_slots(t, backdrop);
     t.given(0x004DAE60 + 8, 0x002ADEA0,
@@ -641,6 +633,25 @@ void backdrop(Table& t) {
                  "the inert kind object +24, +28 and +32 (attach, detach and the hold byte, the operations that take "
                  "the layout owner's arguments): the class's three empty operations, in their address order (an inert "
                  "kind attaches and holds nothing)");
+    t.chosen(kind + 36, 0x00168890,
+             "the inert kind object +36, the ready query the layout's ready query asks (PackageObject's, which the "
+             "inert classes keep; no Part gives it): an inert object holds nothing to wait for; func_00168890, the "
+             "layout library's method that answers 1, reached only through class tables (Part 32.224)");
+    t.chosen(0x004CA270 + 36, 0x00168890,
+             "PackageObject +36, its own ready query, which the kind objects keep: the same reading as the inert "
+             "kind's (no Part gives it)");
+    t.given(0x004CA3A0 + 24, 0x0016BFE0,
+            "LayoutCell +24, the ready query the layout's ready query asks of every cell (0 = not ready; the cell's "
+            "own table, vptr +16 = 0x4CA3A0, Part 32.230): func_0016BFE0, the cell's forwarder that answers the "
+            "element groups' readiness, and 0 while its load is pending (Part 32.231)");
+    t.chosen(0x004CA3A0 + 12, 0x0016C200,
+             "LayoutCell +12, the release hook its destructor calls first: no Part names it; func_0016C200, the cell's "
+             "unload, which frees what its build made (its buffer, drawable and element groups)");
+    for (uint32_t base : {0x004CA480u, 0x004C9D10u})
+        t.chosen(base + 12, 0x00161590,
+                 "the cell base classes' +12 (0x4CA480 and 0x4C9D10), the release hook their destructor levels call: "
+                 "no Part names it; func_00161590, the deletion of the element groups, the fields (+192 to +204) "
+                 "that these base levels construct");
     t.given(0x004CA3A0 + 196, 0x0016C420,
             "LayoutCell +196, the set-source call the grid pass makes with 0, 0, 0 for a cell without an entry: "
             "func_0016C420");
@@ -663,12 +674,12 @@ void backdrop(Table& t) {
 
 // The title music: eight seconds of a mono ADX stream at 8 kHz, which the title's prompt waits
 // on before it gives up on a press.
-std::vector<uint8_t> title_music() {
+std::vector<uint8_t> title_music(uint32_t seed = 115) {
     fixtures::AdxFile a;
     a.channels = 1;
     a.rate = 8000;
     a.total = 8 * 8000;
-    a.blocks = adx_test::random_blocks(a.total / 32, 115);
+    a.blocks = adx_test::random_blocks(a.total / 32, seed);
     return a.bytes();
 }
 
@@ -780,6 +791,29 @@ void boxed_text(Table& t) {
              "CentredBoxedText +372, the state hook its per-frame update calls every frame of state 10, after the "
              "typing start: no Part names the function; func_001744F0, the class's method that returns at once (its "
              "entries from the text part and the box reach it too)");
+    t.given(v + 156, 0x00174500,
+            "CentredBoxedText +156, the release with 1 the sprite handle's destruction makes: func_00174500, its "
+            "destructor (the composite text's +156 with 1 releases it, as the caption's)");
+    for (uint32_t table : {v, 0x004C8B80u})
+        t.chosen(table + 160, 0x001433D0,
+                 table == v ? "CentredBoxedText +160, the first call of its destructor: func_001433D0, the text "
+                              "window's release of the blocks its set-up allocates, as +368 (no Part names the slot's "
+                              "function)"
+                            : "TextWindow +160 (0x4C8B80), the first call of the text window's destructor: "
+                              "func_001433D0, its release of the blocks its set-up allocates, as the boxed text's");
+    t.given(0x004C8D30 + 24, 0x0014DBD0,
+            "TextElement +24 (0x4C8D30), the detach its destructor level calls: func_0014DBD0, the sprite element's "
+            "detach, which the text element does not replace");
+    t.given(0x004C95B0 + 24, 0x0014DBD0,
+            "TextSprite +24 (0x4C95B0), the detach its destructor calls: func_0014DBD0, the sprite element's detach, "
+            "which the text sprite does not replace");
+    t.chosen(v + 176, 0x00174940,
+             "CentredBoxedText +176, the close request of the sprite handle's teardown: func_00174940, the boxed "
+             "text's state code 30, whose per-frame update releases the text window's blocks (+368) (no Part names "
+             "the slot's function)");
+    t.chosen(v + 404, 0x00174A90,
+             "CentredBoxedText +404, the finished query the sprite handle's teardown waits on: func_00174A90, the "
+             "boxed text's readiness of its text part's draw entries (func_00146240), which its entries also reach");
     t.chosen(v + 392, 0x001740C0,
              "CentredBoxedText +392, which the sprite handle's per-frame step calls with 1.0 in $f12: func_001740C0, "
              "its per-frame update (the object and a frame factor; the layout box's update entry reaches the same "
@@ -798,6 +832,61 @@ void boxed_text(Table& t) {
          {124, 0x00145D10,
           "the canvas fill rectangle (the placement's and the message end's call): func_00145D10, the text "
           "element's"}});
+}
+
+// The versus's battle loop task (class table 0x4D1C90, Part 58.104): its step, its destructor,
+// and the task scheduler's slots, which hold the class's own method that does nothing.
+void battle_loop(Table& t) {
+    const uint32_t v = 0x004D1C90;
+    t.given(v + 68, 0x001F04B0, "BattleLoopTask +68, the task's step: func_001F04B0, its per-frame step");
+    t.given(v + 44, 0x001F0410, "BattleLoopTask +44, the deletion the flow makes with 1: func_001F0410, its destructor");
+    for (uint32_t slot : {56u, 64u, 72u, 76u})
+        t.chosen(v + slot, 0x001F04A0,
+                 "BattleLoopTask's task scheduler slots (+56 child started, +64 and +76 end, +72 started): "
+                 "func_001F04A0, the class's Task method that does nothing (Part 58.104), whose slot no Part fixes");
+}
+
+// The character select's scene (class table 0x4CAE10 at +56, Parts 44.101, 44.112 and 44.116).
+void select_scene(Table& t) {
+    const uint32_t v = 0x004CAE10;
+    t.given(v + 68, 0x001755E0,
+            "SelectScene +68, the task's step: func_001755E0, the scene's per-frame method, which Part 44.116 says is "
+            "reached through the scene's vtable only");
+    t.given(v + 44, 0x00174D00, "SelectScene +44, the deletion its mode makes with 1: func_00174D00, its destructor");
+    t.given(v + 84, 0x00177B30, "SelectScene +84, the member release: func_00177B30 (Part 44.101)");
+    t.chosen(v + 80, 0x00178330,
+             "SelectScene +80, which the battle loop calls with the mode word, the two initial values and the extra "
+             "word: func_00178330, the scene's builder, the only virtual method of the class taking those arguments "
+             "(Part 44.112; the issue's reading)");
+    task_slots(t, v);
+    // Its companion, the looping scene task behind the select (class table 0x4DC600, Part 51).
+    const uint32_t c = 0x004DC600;
+    t.given(c + 68, 0x002CDED0, "LoopingSceneTask +68, the task's step: func_002CDED0, its per-frame method (slot +68)");
+    t.given(c + 44, 0x001782B0, "LoopingSceneTask +44, the deletion the select makes with 1: func_001782B0, its destructor");
+    task_slots(t, c);
+    // The looping scene's RecordObjectSet (its second table 0x4CD1B0 at +200), whose slots Part
+    // 25.101 gives with their functions.
+    const struct { uint32_t slot, function; const char* role; } set[] = {
+        {8, 0x00195B00, "the attach pass"}, {12, 0x001957E0, "the detach pass"},
+        {16, 0x00195610, "the elements-released query"}, {20, 0x0016E6B0, "the deleting destructor"},
+        {40, 0x0019A0F0, "the package file read"}, {44, 0x00197410, "the package load"},
+        {48, 0x001972A0, "the loading query"}, {52, 0x00195FE0, "the play step"}, {56, 0x00195060, "the start"},
+        {60, 0x00194CA0, "the stop"}, {68, 0x00194B20, "the release query"},
+    };
+    for (const auto& r : set)
+        t.given(0x004CD1B0 + r.slot, r.function,
+                reading(std::string("RecordObjectSet +") + std::to_string(r.slot) + " (0x4CD1B0), " + r.role +
+                        ": the function Part 25.101 names for the slot"));
+    // The screen's resource holder (0x4CB050 at +8, a BaseObject): its start, its loading query and
+    // its deleting destructor.
+    t.chosen(0x004CB050 + 24, 0x0017BAD0,
+             "the select's ResourceHolder +24, the start the scene makes with its packet record: func_0017BAD0, which "
+             "Part 44.114 names the ResourceHolder start for the select screen (file 1032); the other start of that "
+             "form, func_0017E0C0 (file 1096), is then the follow-up selection's holder's");
+    t.chosen(0x004CB050 + 16, 0x00320CF0,
+             "the select's ResourceHolder +16, the query the scene waits on (0: loaded): func_00320CF0, the "
+             "sprite-sheet loader's build, 1 while a read of its list runs, as the title's loader's +16");
+    t.given(0x004CB050 + 8, 0x00178090, "the select's ResourceHolder +8, the deletion with 1: func_00178090, its destructor");
 }
 
 // The random battle (the rotation's first state, which the title's time-out reaches): its task
@@ -856,6 +945,13 @@ void sprite_owner_class(Table& t) {
          "the per-frame step with the frame time in $f12: func_0030FB30, the owner's method that calls its +144 first "
          "(the motion update, with $f12 passed on), hands the group position to its records and commits them (+180)"},
         {180, 0x0030E6A0, "the commit of the records: func_0030E6A0, every record's +36 (its update)"},
+        {160, 0x0030EB20,
+         "the begin-closing call of the menus' closing states and of the HUD's detach of its groups from the layout "
+         "screen: func_0030EB20, the owner's method that makes every record's +44, the removal request that takes it "
+         "off the screen"},
+        {164, 0x0030E880,
+         "the closed query the menus wait on (non-zero when closed): func_0030E880, the owner's query that answers 1 "
+         "once every record's RootObject readiness (+24) answers non-zero"},
     };
     for (const auto& o : own)
         t.chosen(v + o.slot, o.function, reading(std::string("SpriteOwner +") + std::to_string(o.slot) + ", " + o.role));
@@ -1060,9 +1156,13 @@ void flow_words(Table& t) {
     spawner_kinds(t);
     boxed_text(t);
     random_battle(t);
+    battle_loop(t);
+    select_scene(t);
 }
 
 std::vector<Override> flow_menu_at_once() { return {{0x004FFC64, 0}}; }
+
+std::vector<Override> flow_versus_at_once() { return {{0x004FFC64, 1}}; }
 
 std::vector<Override> flow_save_data_first() { return {{0x00418950 + 4 * 5, k_flow + k_save_data}}; }
 
@@ -1071,6 +1171,8 @@ void flow_files(Files& f) {
     f[k_launcher_file] = launcher_package();
     f[k_launcher_text_file] = message_table(8);  // the drum menu's help texts: one a drum entry, 7 the locked one
     f[k_title_music] = title_music();
+    f[k_menu_music] = title_music(k_menu_music);      // the drum menu's stream
+    f[k_select_music] = title_music(k_select_music);  // the character select's
     f[k_backdrop_layout] = backdrop_layout();
     f[k_backdrop_textures] = resource_package({});
     f[k_backdrop_resident] = resource_package({});

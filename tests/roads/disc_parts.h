@@ -3,6 +3,8 @@
 // formats (resource packages, TIM2 pictures).
 #pragma once
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <deque>
 #include <map>
 #include <string>
@@ -145,6 +147,29 @@ inline constexpr ElementSlot k_element_slots[] = {
 std::vector<uint8_t> laid_out_executable(int release, const std::vector<std::pair<uint32_t, uint32_t>>& words,
                                          uint32_t bss_start, uint32_t bss_end);
 
+// A float's bits, as a word of the table.
+inline uint32_t f32_bits(float f) {
+    uint32_t u;
+    memcpy(&u, &f, 4);
+    return u;
+}
+
+// The task scheduler's slots of a task class (+56 child started, +64 and +76 end, +72 started)
+// that the class does not fill: the task base's method that returns at once.
+inline void task_slots(Table& t, uint32_t table, std::initializer_list<uint32_t> slots = {56, 64, 72, 76}) {
+    for (uint32_t slot : slots)
+        t.chosen(table + slot, 0x00139830,
+                 "task scheduler slot (+56 child started, +64 and +76 end, +72 started): the task base's method that "
+                 "returns at once (no function is fixed for these slots)");
+}
+
+// The RootObject's own methods in a part's table that the class does not replace.
+inline void root_slots(Table& t, uint32_t table, const char* name) {
+    t.given(table + 24, 0x0013C490, reading(std::string(name) + "'s RootObject +24, the readiness query: func_0013C490, the RootObject's"));
+    t.given(table + 28, 0x0013C4E0, reading(std::string(name) + "'s RootObject +28: func_0013C4E0, the RootObject's hidden-byte setter"));
+    t.given(table + 32, 0x0013C4F0, reading(std::string(name) + "'s RootObject +32, the draw gate: func_0013C4F0, the RootObject's"));
+}
+
 // Where the executable's own texts lie: a stretch of the data no code addresses.
 constexpr uint32_t k_names = 0x00430000, k_texts = 0x00431000;
 
@@ -160,5 +185,11 @@ void flow_files(Files& f);
 // The battle's words and files (disc_battle.cpp).
 void battle_words(Table& t);
 void battle_files(Files& f);
+
+// The versus part of the disc (disc_select.cpp): the battle loop task and its character select,
+// with the files the select reads; its texts lie at k_select_texts.
+constexpr uint32_t k_select_texts = 0x00438000, k_select_texts_end = 0x0043C000;
+void select_words(Table& t);
+void select_files(Files& f);
 
 }  // namespace road_disc

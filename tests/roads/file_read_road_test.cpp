@@ -23,6 +23,7 @@ GUEST_DECLARE(func_00100530);
 GUEST_DECLARE(func_00100670);
 GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);
 GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);
+GUEST_DECLARE_EU(func_00157510);
 }  // namespace guest
 
 namespace {
@@ -77,6 +78,79 @@ TEST_F(FileReadRoad, AFileAskedForByNameArrivesFromTheDiscInGuestMemory) {
                           "event: drive reads for it: [1-9][0-9]*",
                           "event: bytes as on the disc: 10000 of 10000, then 240 of 240 zero",
                           "event: closed: slot state 0, file index 0", "road end"}));
+}
+
+// Reads of nothing: an archive file of no bytes, a file of data and a file the disc's archive
+// lacks (its last, which this road's disc leaves out while the executable's sector table still
+// gives its length), each opened by index and read to its end in one frame, so that the reader
+// serves them in that order. ADXF refuses the two reads that cannot run (a read of no bytes gets
+// no buffer; a file the partition lacks gets no handle), so no read end comes: each request ends
+// at once, the empty file's complete and the lacking one's failed, nothing written, and the
+// reader goes on to the next.
+constexpr u32 k_behind_file = 1560;
+constexpr u8 k_untouched = 0xA5;
+
+void read_nothing(GuestContext* ctx) {
+    struct Asked {
+        u32 index, file, slot, size, buffer, busy;
+        bool done;
+    };
+    std::vector<Asked> asked;
+    for (u32 index : {k_empty_file, k_missing_file, k_behind_file}) {
+        Asked a{index, call(ctx, func_00100670, k_site, 20u), 0, 0, 0, 0, false};
+        call(ctx, func_00157630, k_site, a.file);
+        call(ctx, func_00157510, k_site, a.file, index);
+        a.slot = ld<u32>(ctx, a.file + 12);
+        a.size = vcall(ctx, a.file, 16, 32, k_site);
+        a.buffer = (call(ctx, func_00100530, k_site, a.size + 128) + 63) & ~63u;
+        for (u32 i = 0; i < a.size + 64; ++i) st<u8>(ctx, a.buffer + i, k_untouched);
+        vcall(ctx, a.file, 16, 20, k_site, a.buffer, 0u, 0u);  // to the end
+        ev("file %u: %u bytes, slot state %u", index, a.size, ld<u16>(ctx, a.slot));
+        asked.push_back(a);
+    }
+    // A bounded wait: a reader that never ends a request leaves its file busy to the end of it.
+    for (u32 frame = 0; frame < 300; ++frame) {
+        bool all = true;
+        for (Asked& a : asked) {
+            if (a.done) continue;
+            a.done = vcall(ctx, a.file, 16, 24, k_site) == 0;
+            a.busy += a.done ? 0 : 1;
+            all = all && a.done;
+        }
+        if (all) break;
+        next_frame(ctx);
+    }
+    for (Asked& a : asked) {
+        ev("file %u: read complete %u after %u busy polls, slot state %u", a.index, (u32)a.done, a.busy,
+           ld<u16>(ctx, a.slot));
+        const std::vector<u8> want = a.index == k_behind_file ? file_bytes(a.index) : std::vector<u8>{};
+        u32 equal = 0, untouched = 0;
+        for (u32 i = 0; i < want.size(); ++i) equal += ld<u8>(ctx, a.buffer + i) == want[i];
+        for (u32 i = a.size; i < a.size + 64; ++i) untouched += ld<u8>(ctx, a.buffer + i) == k_untouched;
+        ev("file %u: bytes as on the disc: %u of %u, the 64 bytes past its end untouched: %u", a.index, equal,
+           (u32)want.size(), untouched);
+        vcall(ctx, a.file, 16, 28, k_site);
+        call(ctx, func_001575C0, k_site, a.file, 1u);
+    }
+    end();
+}
+
+TEST_F(FileReadRoad, ReadsOfAnEmptyOrMissingFileEndAtOnceAndTheReaderGoesOn) {
+    ASSERT_EQ(file_bytes(k_empty_file).size(), 0u);
+    road_machine::Options o;
+    o.files_before = k_missing_file;  // the archive on this road's disc ends before it
+    EXPECT_EXIT(run(read_nothing, o), ::testing::ExitedWithCode(0),
+                in_order({"event: file 4: 0 bytes, slot state 2", "event: file 13208: 2048 bytes, slot state 2",
+                          "event: file 1560: 4096 bytes, slot state 2",
+                          "read of file 4 has nothing to read \\(ADXF refused it: -3\\): complete with no bytes",
+                          "read of 2048 bytes of file 13208 refused by ADXF \\(-3\\); its request is marked failed",
+                          "event: file 4: read complete 1 after 0 busy polls, slot state 4",
+                          "event: file 4: bytes as on the disc: 0 of 0, the 64 bytes past its end untouched: 64",
+                          "event: file 13208: read complete 1 after [0-9]+ busy polls, slot state 5",
+                          "event: file 13208: bytes as on the disc: 0 of 0, the 64 bytes past its end untouched: 64",
+                          "event: file 1560: read complete 1 after [1-9][0-9]* busy polls, slot state 4",
+                          "event: file 1560: bytes as on the disc: 3000 of 3000, the 64 bytes past its end untouched: 64",
+                          "road end"}));
 }
 
 }  // namespace

@@ -50,13 +50,14 @@ std::vector<uint8_t> variant_select_package() {
 
 // The archive: a package magic and an empty package, the whole-file loads of the subsystem
 // creation (files 1560 and 2225 + the variant's offset, the variant package holding the caption's
-// frame picture as its entry 0), the named file, the bank, the music, the card task's package and
-// the variant select's pictures.
+// frame picture as its entry 0), the named file, a file of no bytes, the bank, the music, the card
+// task's package and the variant select's pictures.
 Files archive() {
     Files f;
     f[1] = pattern(1, 2048);
     f[2] = pattern(2, 100);
     f[k_named_file] = pattern(k_named_file, 10000);
+    f[k_empty_file] = {};
     f[k_bank_file] = sound_bank();
     f[k_boot_bank_file] = sound_bank();
     f[k_music_file] = music().bytes();
@@ -66,12 +67,14 @@ Files archive() {
     f[k_variant_select_file] = variant_select_package();
     flow_files(f);
     battle_files(f);
+    select_files(f);
     return f;
 }
 
-// The AFS archive of those files, each at a sector boundary.
-std::vector<uint8_t> afs() {
-    const auto files = archive();
+// The AFS archive of those files before `files_before`, each at a sector boundary.
+std::vector<uint8_t> afs(uint32_t files_before) {
+    auto files = archive();
+    files.erase(files.lower_bound(files_before), files.end());
     const uint32_t n = files.rbegin()->first;
     const uint32_t first = (8 + 8 * n + 2047) / 2048 * 2048;
     std::vector<uint8_t> b(first, 0);
@@ -598,6 +601,7 @@ std::vector<DiscWord> build() {
     for (uint32_t a = 0x004FFD34; a <= 0x004FFDDC; a += 4) t.chosen(a, 4, "every exit of the card flows goes to the entry and exit flow");
     flow_words(t);
     battle_words(t);
+    select_words(t);
     return t.w;
 }
 
@@ -630,6 +634,7 @@ std::vector<uint8_t> executable(const std::vector<Gap>& without, const std::vect
 }
 
 std::vector<uint8_t> file_bytes(uint32_t index) { return archive().at(index); }
+uint32_t last_file_index() { return archive().rbegin()->first; }
 
 fixtures::AdxFile music() {
     fixtures::AdxFile a;
@@ -665,11 +670,11 @@ std::vector<uint8_t> movie(const std::string& folder) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::vector<uint8_t> image(const std::vector<uint8_t>& movie, const std::string& boot) {
+std::vector<uint8_t> image(const std::vector<uint8_t>& movie, const std::string& boot, uint32_t files_before) {
     std::vector<fixtures::IsoFile> files = {
         {"SYSTEM.CNF", fixtures::bytes("BOOT2 = cdrom0:\\" + boot + ";1\r\nVER = 1.00\r\n")},
         {"FILES.LST", fixtures::bytes("GAME.AFS\n")},
-        {"GAME.AFS", afs()},
+        {"GAME.AFS", afs(files_before)},
     };
     if (!movie.empty()) files.push_back({"OPEN.MPG", movie});
     return fixtures::build_iso(files);

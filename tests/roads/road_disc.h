@@ -54,6 +54,8 @@ std::vector<uint8_t> executable(const std::vector<Gap>& without = {}, const std:
 // The flow's other roads: the first title opening its drum menu at once (the last menu result 0),
 // and the save-data state before the movie (state 5 the save-data state, which goes on to 6).
 std::vector<Override> flow_menu_at_once();
+// The first title opening its drum menu at once at entry 1, the versus (the last menu result 1).
+std::vector<Override> flow_versus_at_once();
 std::vector<Override> flow_save_data_first();
 
 // The archive files the roads read, by file index (the AFS file of the disc archive is index - 1).
@@ -61,14 +63,17 @@ inline constexpr uint32_t k_named_file = 3;        // asked for by name
 inline constexpr uint32_t k_bank_file = 5;         // the sound bank
 inline constexpr uint32_t k_music_file = 40;       // outside the files with a gain of their own
 inline constexpr uint32_t k_package_file = 12592;  // the memory-card task's package (European)
+inline constexpr uint32_t k_empty_file = 4;        // a file of no bytes
+inline constexpr uint32_t k_missing_file = 13208;  // the last index, left out of the archive where a road asks
 // The name the game module asks for, and where the executable holds it.
 inline constexpr const char* k_asked_name = "road\\file.bin";
 inline constexpr uint32_t k_asked_name_address = 0x00430100;
 // The save's title, as the icon descriptor carries it.
 inline constexpr const char* k_save_title = "ROAD SAVE";
 
-// The bytes of an archive file of the disc.
+// The bytes of an archive file of the disc, and the index of its last file.
 std::vector<uint8_t> file_bytes(uint32_t index);
+uint32_t last_file_index();
 // The music file, and its samples as the ADX block decode gives them.
 fixtures::AdxFile music();
 std::vector<int16_t> music_samples();
@@ -82,7 +87,9 @@ std::vector<uint8_t> icon_model();
 std::vector<uint8_t> movie(const std::string& folder);
 
 // The image: SYSTEM.CNF (which names the boot executable, SLES_908.17 unless told), the archive
-// with its list file, and the movie when one is given.
-std::vector<uint8_t> image(const std::vector<uint8_t>& movie = {}, const std::string& boot = "SLES_908.17");
+// with its list file (its files from `files_before` on left out, for a road that reads a file the
+// archive lacks), and the movie when one is given.
+std::vector<uint8_t> image(const std::vector<uint8_t>& movie = {}, const std::string& boot = "SLES_908.17",
+                           uint32_t files_before = ~0u);
 
 }  // namespace road_disc

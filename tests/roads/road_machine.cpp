@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/app.h"
 #include "devices/disc.h"
@@ -11,6 +12,7 @@
 #include "display/input.h"
 #include "gs/gs_thread.h"
 #include "guest/guest.h"
+#include "iop/pad.h"
 #include "iop/sif.h"
 #include "platform/platform.h"
 #include "runtime/host.h"
@@ -146,21 +148,56 @@ std::string stop_from(const char* function) {
 }
 
 namespace {
+// The second gamepad's presses: written by the road's thread, each entry complete before the
+// count that shows it.
+PressEntry g_second[256];
+u32 g_second_count;
+
+u16 second_bits(u32 v) {
+    u16 bits = 0;
+    const u32 n = __atomic_load_n(&g_second_count, __ATOMIC_ACQUIRE);
+    for (u32 i = 0; i < n; ++i)
+        if (g_second[i].first <= (s64)v && (s64)v < (s64)g_second[i].first + g_second[i].length) bits |= g_second[i].bits;
+    return bits;
+}
+
 // The display loop's input poll, as often as the window's loop would run it.
 void feed_input(void*) {
     for (;;) {
         input_poll();
+        if (__atomic_load_n(&g_second_count, __ATOMIC_ACQUIRE) != 0) pad_input_set_word(1, second_bits(vblank_count()));
         platform::sleep_ns(1000000);
     }
 }
+
+u16 button_bit(const char* name) {
+    static const struct { const char* name; u16 bit; } names[] = {
+        {"SELECT", 0x0001}, {"START", 0x0008}, {"UP", 0x0010},       {"RIGHT", 0x0020},  {"DOWN", 0x0040},
+        {"LEFT", 0x0080},   {"L2", 0x0100},    {"R2", 0x0200},       {"L1", 0x0400},     {"R1", 0x0800},
+        {"TRIANGLE", 0x1000}, {"CIRCLE", 0x2000}, {"CROSS", 0x4000}, {"SQUARE", 0x8000},
+    };
+    for (const auto& n : names)
+        if (strcmp(n.name, name) == 0) return n.bit;
+    return 0;
+}
 }  // namespace
 
-u32 press(const char* button, s32 delay, s32 length) {
+u32 press(const char* button, s32 delay, s32 length, u32 port) {
     static bool feeding = false;
     const u32 start = vblank_count() + (u32)delay;
-    char script[64], bad[64] = "";
-    snprintf(script, sizeof script, "%u:%s:%d", start, button, length);
-    if (parse_press_script(script, bad, sizeof bad) != 0) ev("press script refused: %s", bad);
+    if (port == 1) {
+        const u32 n = g_second_count;
+        if (n < 256 && button_bit(button) != 0) {
+            g_second[n] = {(s32)start, length, button_bit(button)};
+            __atomic_store_n(&g_second_count, n + 1, __ATOMIC_RELEASE);
+        } else {
+            ev("second-port press refused: %s", button);
+        }
+    } else {
+        char script[64], bad[64] = "";
+        snprintf(script, sizeof script, "%u:%s:%d", start, button, length);
+        if (parse_press_script(script, bad, sizeof bad) != 0) ev("press script refused: %s", bad);
+    }
     // The script is complete before its reader starts.
     if (!feeding) platform::start_thread(feed_input, nullptr, 0, "main");
     feeding = true;
@@ -183,9 +220,9 @@ void run(void (*body)(GuestContext*), const Options& options) {
     setenv("KVORAN_AUDIO", "0", 1);  // no sound device: the ADX player and the movie run without output
     const std::string folder = testing_support::temp_prefix();
     const std::string elf = folder + "SLES_908.17", iso = folder + "game.iso";
-    const std::vector<uint8_t> executable = road_disc::executable(options.without);
+    const std::vector<uint8_t> executable = road_disc::executable(options.without, options.with);
     if (!fixtures::write_file(elf, executable) ||
-        !fixtures::write_file(iso, road_disc::image(road_disc::movie(KVORAN_ROAD_MOVIES))))
+        !fixtures::write_file(iso, road_disc::image(road_disc::movie(KVORAN_ROAD_MOVIES), "SLES_908.17", options.files_before)))
         abort();
 
     const GuestTableSet& program = g_kvoran_guest_tables;
@@ -210,6 +247,7 @@ void run(void (*body)(GuestContext*), const Options& options) {
     calibrate_tsc();
     start_hook();
     g_gpu_path = options.gpu_path;
+    if (options.second_pad) pad_input_set_port2(1);
     sif_start();
     start_vblank_thread();
     platform::start_thread(watchdog, nullptr, 0, "watchdog");

@@ -43,8 +43,10 @@ std::string stop_from(const char* function);
 
 // A press of `button` (a press script's name) held for `length` vertical blanks, from `delay`
 // blanks after now, read by the display side's input poll as the window's loop runs it. Returns
-// the blank the press starts at.
-u32 press(const char* button, s32 delay, s32 length);
+// the blank the press starts at. On the second port (`port` 1) the press stands in for the
+// second gamepad, whose buttons the input poll takes for that port: the road's own buttons then
+// replace the gamepad's after each poll (a road with second-port presses sets `second_pad`).
+u32 press(const char* button, s32 delay, s32 length, u32 port = 0);
 
 // Points KVORAN_MEMCARD at a card folder of the running test's own, "card" in its temporary
 // folder, whose path already names the test.
@@ -55,8 +57,11 @@ void use_own_card();
 
 struct Options {
     std::vector<road_disc::Gap> without;    // stretches of the disc's table left out
+    std::vector<road_disc::Override> with;  // words of the table with another value
     u32 gpu_path = 0;                       // 1: the GS side builds frame records, as the port executable does
+    bool second_pad = false;                // a second gamepad open from the start (port 2 connected)
     std::vector<GuestFunctionRecord> more;  // host functions of the road's own module (outside the program's code)
+    uint32_t files_before = ~0u;            // the disc's archive leaves out the files from this index on
 };
 
 // Runs the program with the road's body as a module once the game's frame step runs; never

@@ -305,6 +305,27 @@ TEST_F(Spawner, StepMovesTurnsAndEndsOnThePath) {
     EXPECT_TRUE(g_calls.empty());
 }
 
+// A kind whose path has no keys: the path has no time to run, so its particle ends at its first
+// step and its element goes back to the pool. Nothing before the key array is read: the word
+// there is a key time that would keep the particle moving; a key array at 0 is a kind table of
+// zeros.
+TEST_F(Spawner, APathOfNoKeysEndsAtTheFirstStep) {
+    const u32 before = mem(32);
+    st_f(ctx(), before + 12, 1000.0f);
+    for (u32 at : {before + 16, 0u}) {
+        kind(0, 0, at, 5.0f, 1.0f, 1.0f, 0.5f);
+        u32 p = launch_one();
+        ASSERT_EQ(index(0), 0) << at;
+        SpriteSpawner::interval.set(ctx(), s, 0);
+        g_calls.clear();
+        update(1.0f);
+        EXPECT_EQ(index(0), -1) << at;
+        EXPECT_EQ(SpriteParticle::pool.get(ctx(), p), 0u) << at;
+        EXPECT_EQ(parks(), (std::vector<std::pair<u32, u32>>{{element(0) + k_root_at, 1}})) << at;
+        expect_lists_whole(1);
+    }
+}
+
 // The step's entry after its prologue, through the table: the particle in $s0, not $a0.
 TEST_F(Spawner, TheStepEntryTakesTheParticleFromS0) {
     u32 p = launch_one();

@@ -23,7 +23,8 @@ class SlotLoaderTest : public FrameCoreTest {
 protected:
     void SetUp() override {
         FrameCoreTest::SetUp();
-        for (u32 a : {0x00139AB0u, 0x00310300u, 0x00310210u, 0x003217E0u, 0x00321630u, 0x0035C810u}) fake(a, recording_fake);
+        for (u32 a : {0x00139AB0u, 0x00310300u, 0x00310210u, 0x003217E0u, 0x00321630u, 0x0035C810u, 0x00157510u})
+            fake(a, recording_fake);
         // Cell c holds character c, the last cell the random one.
         for (u32 c = 0; c < 45; ++c) SlotRecord::id.set(ctx(), SlotTables::characters + 12 * c, c == 44 ? -1 : (s32)c);
         l = mem(136);
@@ -38,7 +39,7 @@ protected:
     u8 ready(u32 c) { return ld<u8>(ctx(), ld<u32>(ctx(), l + 116) + c); }
     std::vector<u32> opened() {
         std::vector<u32> out;
-        for (const Call& c : calls_to(slot_fn(k_file_table, 12))) out.push_back(c.a[1]);
+        for (const Call& c : calls_to(0x00157510)) out.push_back(c.a[1]);
         return out;
     }
     u32 l = 0;

@@ -19,6 +19,7 @@ constexpr u32 k_desc_table = 0x00682000, k_obj_table = 0x00682100;
 std::map<u32, u32> g_status;     // ADXF status of each file object
 std::vector<u32> g_started;      // file numbers whose read started, in order
 std::map<u32, u32> g_object_file;  // file number of each ADXF file object
+std::map<u32, s32> g_refused;      // file numbers whose read ADXF refuses, with its result
 
 void fake_reader(GuestContext* ctx, u32) { ret(ctx, k_reader); }
 void fake_descriptor(GuestContext* ctx, u32) {
@@ -33,10 +34,19 @@ void fake_file_object(GuestContext* ctx, u32) {
     st<u32>(ctx, arg<0>(ctx), k_obj_table);
     g_object_file[arg<0>(ctx)] = ld<u32>(ctx, arg<1>(ctx) + 16);
 }
+// The read start answers the sectors asked, or ADXF's refusal, which leaves the handle stopped.
 void fake_read(GuestContext* ctx, u32) {
     record(ctx, 0x0029DB50);
-    g_started.push_back(g_object_file[arg<0>(ctx)]);
+    u32 file = g_object_file[arg<0>(ctx)];
+    auto refused = g_refused.find(file);
+    if (refused != g_refused.end()) {
+        g_status[arg<0>(ctx)] = 1;
+        ret(ctx, (u32)refused->second);
+        return;
+    }
+    g_started.push_back(file);
     g_status[arg<0>(ctx)] = 2;
+    ret(ctx, (u32)AlignedBuffer::size.get(ctx, arg<1>(ctx)) / 2048);
 }
 void fake_status(GuestContext* ctx, u32) { ret(ctx, g_status[arg<0>(ctx)]); }
 
@@ -47,6 +57,7 @@ protected:
         g_status.clear();
         g_started.clear();
         g_object_file.clear();
+        g_refused.clear();
         fake(0x00138DD0, fake_reader);
         fake(0x0029D580, fake_descriptor);
         fake(0x0029D980, fake_file_object);
@@ -204,6 +215,34 @@ TEST_F(ArchiveTest, AReadThatEndsInAnErrorIsMarkedFailedAndTheRequestsBehindItAr
     EXPECT_EQ(g_started, (std::vector<u32>{4, 5}));
     finish_transfer(1);  // any other status keeps waiting
     EXPECT_EQ(poll_file(b), 1u);
+}
+
+// A read that ADXF refuses never reaches a read end: its request ends in the transfer start,
+// complete when it asked for nothing (an empty file), else failed, and the next request starts
+// in the same pump call.
+TEST_F(ArchiveTest, AReadThatAdxfRefusesEndsAtOnceAndTheNextRequestStarts) {
+    struct Case {
+        u16 sectors;
+        s32 result;
+        u16 state;
+    };
+    const Case cases[] = {{0, -3, ArchiveRequestSlot::k_complete}, {4, -2, ArchiveRequestSlot::k_failed}};
+    for (const Case& c : cases) {
+        g_started.clear();
+        u32 a = open(5, c.sectors), b = open(6);
+        g_refused[4] = c.result;
+        for (u32 f : {a, b}) call(ctx(), func_001572D0, 0, f, 0x00700000u, 0u, 0u);  // to the end
+        u32 deleted = count_of(OBJ_DELETE) + count_of(RECORD_DELETE) + count_of(DESC_DELETE);
+        EXPECT_EQ(poll_file(a), 0u) << c.sectors;
+        EXPECT_EQ(ArchiveRequestSlot::state.get(ctx(), ArchiveFile::slot.get(ctx(), a)), c.state) << c.sectors;
+        EXPECT_EQ(count_of(OBJ_DELETE) + count_of(RECORD_DELETE) + count_of(DESC_DELETE), deleted + 3) << c.sectors;
+        EXPECT_EQ(g_started, (std::vector<u32>{5})) << c.sectors;
+        EXPECT_EQ(ArchiveReader::pump_state.get(ctx(), k_reader), 2);
+        EXPECT_EQ(poll_file(b), 1u);
+        finish_transfer();
+        EXPECT_EQ(poll_file(b), 0u);
+        for (u32 f : {a, b}) call(ctx(), func_00157110, 0, f);
+    }
 }
 
 TEST_F(ArchiveTest, WithEverySlotTakenAnOpenHasNoSlotAndItsReadIsRefused) {
