@@ -112,15 +112,17 @@ protected:
     }
 
     // The shot at `blanks` ends the run, or the last of `redraws` shots after it, one a vertical
-    // blank; the kill only bounds a run that hangs. `env` adds to the run's settings.
+    // blank; the kill only bounds a run that hangs, some seconds past the shot's time. `env` adds
+    // to the run's settings.
     BootRun run(unsigned blanks, const std::string& more, unsigned redraws = 0, const std::string& env = "") {
+        const std::string kill = std::to_string(std::max(120u, (blanks + redraws) / 60 + 90));
         const std::string out = dir_ + "/output.txt", frames = dir_ + "/frames.csv";
         std::string shots = std::to_string(blanks);
         for (unsigned k = 1; k < redraws; ++k) shots += "," + std::to_string(blanks + k);
         const std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ +
                                 "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy KVORAN_GPU_STATS=1 KVORAN_AUDIO_DUMP='" + dir_ +
                                 "/sound.wav' "
-                                "KVORAN_FRAME_LOG='" + frames + "' " + env + " timeout -s KILL 120 '" KVORAN_PORT_BIN
+                                "KVORAN_FRAME_LOG='" + frames + "' " + env + " timeout -s KILL " + kill + " '" KVORAN_PORT_BIN
                                 "' --trace --iso game.iso --shot " + shots + " " + more + " >'" + out +
                                 "' 2>&1";
         const int r = system(cmd.c_str());
@@ -359,6 +361,40 @@ std::string cross_script() {
     return script;
 }
 
+// The entries each guest function had in the window of KVORAN_TRACE_COUNT, by name.
+std::map<std::string, unsigned> entry_counts(const std::string& output) {
+    std::map<std::string, unsigned> counts;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        unsigned address = 0, count = 0;
+        char name[128];
+        if (sscanf(line.c_str(), "[count] %x %u %127s", &address, &count, name) == 3) counts[name] = count;
+    }
+    return counts;
+}
+
+// The draws of the GPU renderer's statistics lines, in the output's order, with where each stands.
+std::vector<std::pair<size_t, unsigned>> gpu_draws(const std::string& output) {
+    std::vector<std::pair<size_t, unsigned>> out;
+    for (size_t at = output.find("[gpu] frame "); at != std::string::npos; at = output.find("[gpu] frame ", at + 1)) {
+        unsigned frame = 0, draws = 0, vertices = 0;
+        if (sscanf(output.c_str() + at, "[gpu] frame %u: %u draws, %u verts", &frame, &draws, &vertices) == 3 && vertices > 0)
+            out.push_back({at, draws});
+    }
+    return out;
+}
+
+// Where the trace line of a function's first run stands in the output, or npos.
+size_t trace_line_at(const std::string& output, const std::string& name) {
+    const size_t at = output.find(" " + name + "\n");
+    return at == std::string::npos ? at : output.rfind("[trace", at);
+}
+
+// The random battle's run: its match, which nobody attends, ends after 6000 frame steps (100
+// seconds of the battle's time) of fighting; the run goes on to there.
+constexpr unsigned k_demo_blanks = 8000;
+
 // The flow from the variant select to the random battle: CROSS picks the variant, the select
 // fades out and ends, the flow rebuilds its text data and plays the opening movie from the disc,
 // then runs the selection state. Its title scene loads its package (the two pictures and the
@@ -367,11 +403,16 @@ std::string cross_script() {
 // package and cell data, then ends its task), the timeline holder and player, the sprite spawner
 // and the picture element; its prompt finds the title music not yet playing, so the title closes
 // and releases its objects. The selection's rotation (result -1) starts the random battle, whose
-// task picks a pairing from the table and builds the BattleState.
-TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattle) {
-    const BootRun r = run(k_blanks, "--press " + cross_script());
+// task picks a pairing from the table and builds the BattleState. The battle sets itself up
+// (its per-frame update, both fighters with the computer's controllers) and starts the fight,
+// over which the task shows its pictures; each battle frame steps the battle and draws both
+// fighters. Nobody attends the match: after its time of fighting it ends into the battle's
+// teardown, whose detach of the battle's components calls a slot the disc does not give yet: the
+// run stops there.
+TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndItsMatchToItsEnd) {
+    const BootRun r = run(k_demo_blanks, "--press " + cross_script(), 0, "KVORAN_TRACE_COUNT=1000,1060 KVORAN_HEAP_LOG=13CAA8");
     const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames);
+    print_counts(trace, r.frames, k_demo_blanks);
     const int engine = thread_of(trace, "func_002A7900");
     const std::vector<std::string> want = {
         "func_0013D450+0x6c", "func_002C0A60", "func_0023FC00", "func_002C1E00", "func_002C1F10",
@@ -385,20 +426,45 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattle) {
         "func_00322A80", "func_00237270", "func_00321030", "func_00233D60", "func_002361E0", "func_0019E9A0",
         "func_00161A80", "func_002363A0",
         "func_0013C900+0x1a8", "func_0013D450+0x150", "func_0013C780", "func_002C0490", "func_002BFFC0",
-        "func_002FA470", "func_002F9E50"};
+        "func_002FA470", "func_002F9E50",
+        // the battle's set-up: its per-frame update, both fighters and the computer's controllers
+        "func_002F6010", "func_002F5480", "func_002EAF30", "func_002FF580", "func_00315820", "func_003157B0",
+        // the fighters' draws, then the fight: the task's pictures over it, the battle frame
+        "func_001E6F80", "func_002C04F0", "func_002F9140",
+        // the match's end and the teardown
+        "func_002F1EE0", "func_002F9A80"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
     // The movie played from the disc before the title.
     EXPECT_NE(r.output.find("] playing OPEN.MPG"), std::string::npos) << r.output;
-    // The flow goes on into the battle's initialisation, where the battle's own classes begin; a
-    // fatal dump, if the run ends in one, comes only there.
+    // The title closed once, with the game heap built, before the battle.
+    const auto heap = tagged(r.output, "heap");
+    ASSERT_EQ(heap.size(), 1u) << r.output;
+    EXPECT_NE(heap[0].second.find(" bytes free in "), std::string::npos) << heap[0].second;
+
+    // Every battle frame of the fight draws both fighters: in a second of it, the fighters' draw
+    // ran twice for each battle frame.
+    const std::map<std::string, unsigned> counts = entry_counts(r.output);
+    const auto count = [&](const char* name) { return counts.count(name) ? counts.at(name) : 0u; };
+    EXPECT_GE(count("func_002F9140"), 30u) << r.output;
+    EXPECT_EQ(count("func_001E6F80"), 2 * count("func_002F9140")) << r.output;
+    // The fight's frames carry more draws than any frame before the battle.
+    const size_t fight = trace_line_at(r.output, "func_001E6F80");
+    ASSERT_NE(fight, std::string::npos);
+    unsigned before = 0, during = 0;
+    for (const auto& [where, draws] : gpu_draws(r.output)) (where < fight ? before : during) = std::max(where < fight ? before : during, draws);
+    EXPECT_GT(during, before) << r.output;
+
+    // The match ran its unattended time: its end came 6000 frame steps (each a vertical blank at
+    // most) after the first battle frame.
+    const size_t first = first_line(trace, "func_002F9140"), ending = first_line(trace, "func_002F1EE0");
+    ASSERT_LT(ending, trace.size()) << r.output;
+    EXPECT_GE(trace[ending].vblank, trace[first].vblank + 5990) << r.output;
+
     const size_t fatal = r.output.find("*** FATAL");
-    if (fatal != std::string::npos) {
-        const size_t battle = r.output.find("func_002F9E50");
-        EXPECT_LT(battle, fatal) << r.output;
-    } else {
-        EXPECT_EQ(r.status, 0) << r.output;
-    }
+    ASSERT_NE(fatal, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_002F9A80)", fatal), std::string::npos)
+        << r.output.substr(fatal);
 }
 
 // DOWN presses held long enough for the game's frames to see them, every two seconds from the
