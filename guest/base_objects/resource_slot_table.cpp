@@ -4,6 +4,8 @@
 
 namespace guest {
 
+GUEST_DECLARE_EU(func_00157510);  // ArchiveFile: open by index
+
 u32 slot_table_record(GuestContext* ctx, s32 slot) {
     u32 table = ld<u32>(ctx, resource_slot_table_ptr);
     if (table == 0 || slot < 0) return 0;
@@ -142,6 +144,8 @@ GUEST_FUNCTION_EU(0x00321D50, 0x150, func_00321D50) {
                                    ArchiveFile::size_of);
     call(ctx, func_00157630, self, loader);
     ResourceSlotTable::loader.set(ctx, r, loader);
+    // The loader is a plain ArchiveFile, whose slot +12 is its open by name: a file index given
+    // there would name no file and nothing would load. The archive file's open by index takes it.
     call(ctx, func_00157510, self, loader, file);
     u32 size = vcall(ctx, loader, ArchiveFile::vtable.offset, ArchiveFile::slot_size, self);
     u32 data = call(ctx, option == 0 ? func_00100530 : func_00100320, self, size);

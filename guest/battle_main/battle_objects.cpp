@@ -53,6 +53,8 @@ GUEST_DECLARE2(func_002AB090, 0x002AB090, 0x002ADFE0);  // PointerArray insert
 GUEST_DECLARE_EU(func_002F8A30);  // display preset
 GUEST_DECLARE2(func_002FA110, 0x002FA110, 0x002FEED0);
 
+constexpr u32 projected_view_packet_size = 6144;
+
 // Everything these objects need must come from the heap: later steps use them unchecked.
 static u32 objects_alloc(GuestContext* ctx, u32 size, const char* what, u32 self) {
     u32 block = call(ctx, func_00100670, self, size);
@@ -68,9 +70,11 @@ static void objects_register(GuestContext* ctx, u32 owner, u32 record, u32 self)
 // object, with their final class tables.
 static void objects_list_parts(GuestContext* ctx, u32 base, u32 root, u32 list, u32 stream, const u32 (&tables)[3],
                                u32 self) {
+    // The list is built without a RootObject of its own and writes its table through the pointer
+    // at its +256: it points at the object's own RootObject first, not at what the block held.
+    st<u32>(ctx, base + list + 256, base + root);
     call(ctx, func_00141AA0, self, base + root);
     call(ctx, func_001538E0, self, base + list, 0u);
-    st<u32>(ctx, base + list + 256, base + root);
     call(ctx, func_002A25B0, self, base + stream, 1u);
     st<u32>(ctx, base + root + 16, tables[0]);
     st<u32>(ctx, base + root + 20, 0);
@@ -226,7 +230,10 @@ GUEST_FUNCTION2(0x002FA110, 0x360, 0x002FEED0, 0x360, func_002FA110) {
     call(ctx, func_003B7B50, self, handle);
     call(ctx, func_002F8A30, self, b, 0u);
     u32 view = objects_alloc(ctx, 928, "layout view", self);
-    call(ctx, func_001626E0, self, view, ld<u32>(ctx, engine_object_ptr), 192u);
+    // The view draws the whole scene (both draw groups) into its frame packet: a packet of 192
+    // quadwords is overflowed by two fighters' draws; it takes the size the battle's LayoutScreen
+    // and the system's layout view take.
+    call(ctx, func_001626E0, self, view, ld<u32>(ctx, engine_object_ptr), projected_view_packet_size);
     BattleState::camera.set(ctx, b, view);
     {
         Frame frame(ctx, 0x10);

@@ -51,7 +51,9 @@ GUEST_FUNCTION_EU(0x002F9A80, 0x150, func_002F9A80) {
     // The second camera may be absent (the camera update tests it too): nothing to clear then.
     if (second != 0) st<u8>(ctx, second + 228, 0);
     st<u8>(ctx, BattleState::camera.get(ctx, b) + 228, 0);
-    vcall(ctx, BattleState::fade_holder.get(ctx, b), 12, 24, self);
+    // The fade holder's detach is given no view of its own: 0, with which the holder takes the
+    // system object's view (the one its attach took), not what the display's detach left in $a1.
+    vcall(ctx, BattleState::fade_holder.get(ctx, b), 12, 24, self, 0u);
     vcall(ctx, BattleState::camera_holder.get(ctx, b), ScreenEffect::vtable.offset, 20, self, 0u);
     for (u32 k = 0; k < 3; ++k) {
         poll(ctx);

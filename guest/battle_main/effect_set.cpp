@@ -5,6 +5,8 @@
 
 namespace guest {
 
+GUEST_DECLARE_EU(func_00157510);  // ArchiveFile: open by index
+
 namespace EffectSetConst {
 constexpr u32 turn_speed = 0x004B78C8;  // three floats
 constexpr u32 tilt = 0x004B78D8;
@@ -132,9 +134,12 @@ bool battle_any_fighter_down(GuestContext* ctx, u32 b, u32 self) {
 GUEST_FUNCTION_EU(0x002F6BF0, 0xC0, func_002F6BF0) { ret(ctx, battle_any_fighter_down(ctx, arg<0>(ctx), self) ? 1 : 0); }
 
 static void effect_load_files(GuestContext* ctx, u32 b, u32 self) {
+    // The records are plain ArchiveFiles, whose slot +12 is their open by name: the file ids
+    // given there would name no file and nothing would load. The archive file's open by index
+    // takes them.
     for (u32 k = 0; k < 6; ++k) {
         poll(ctx);
-        vcall(ctx, effect_file(b, k), 16, 12, self, EffectSetConst::first_file + k);
+        call(ctx, func_00157510, self, effect_file(b, k), EffectSetConst::first_file + k);
     }
     for (u32 k = 0; k < 6; ++k) {
         poll(ctx);

@@ -94,6 +94,8 @@ GUEST_FUNCTION_EU(0x00237F20, 0x1A0, func_00237F20) {
     ret(ctx, o);
 }
 
+constexpr u32 cells_quad_corners = 4;
+
 // Set-up: the screen item and capture target, the grid from frame buffer 0 and the capture
 // picture, the 32 sprites and 32 quads in their cells, the view's registrations, the outline.
 GUEST_FUNCTION_EU(0x00239510, 0x3E0, func_00239510) {
@@ -127,7 +129,8 @@ GUEST_FUNCTION_EU(0x00239510, 0x3E0, func_00239510) {
     for (u32 i = 0; i < cells_quads; ++i) {
         poll(ctx);
         u32 q = cell_quad(ctx, o, i);
-        vcall(ctx, q, 8, 20, self);
+        // The quad's slot +20 is its storage, for the four corners the placement below writes.
+        vcall(ctx, q, 8, 20, self, cells_quad_corners);
         call(ctx, func_0014E870, self, q);
         call(ctx, func_001EA380, self, q + k_quad_cell.test_packet);
         TargetCell::byte25.set(ctx, q, 0);

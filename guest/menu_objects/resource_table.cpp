@@ -5,11 +5,12 @@
 
 namespace guest {
 
+GUEST_DECLARE_EU(func_00157510);  // ArchiveFile: open by index
+
 namespace {
 
 constexpr u32 resource_loader_vptr = 16;  // the ArchiveFile's table pointer
-constexpr u32 resource_slot_delete = 8, resource_slot_open = 12, resource_slot_read = 20, resource_slot_poll = 24,
-              resource_slot_size = 32;
+constexpr u32 resource_slot_delete = 8, resource_slot_read = 20, resource_slot_poll = 24, resource_slot_size = 32;
 constexpr u32 resource_archive_file_size = 20;
 constexpr u32 resource_cmps_magic = 0x53504D43;  // "CMPS"
 
@@ -98,7 +99,9 @@ GUEST_FUNCTION_EU(0x002DC950, 0x160, func_002DC950) {
         s16 shift = ld<s16>(ctx, variant_file_offsets + 2 * ld<u16>(ctx, variant_index));
         file = (u32)((s32)(s16)file + (s32)shift);
     }
-    vcall(ctx, loader, resource_loader_vptr, resource_slot_open, self, file);
+    // The loader is a plain ArchiveFile, whose slot +12 is its open by name: a file index given
+    // there would name no file and nothing would load. The archive file's open by index takes it.
+    call(ctx, func_00157510, self, loader, file);
     u32 bytes = vcall(ctx, loader, resource_loader_vptr, resource_slot_size, self);
     u32 buffer = menu_objects_alloc(ctx, func_00100530, bytes, "resource table file buffer", self);
     ResourceEntry::data.set(ctx, e, buffer);

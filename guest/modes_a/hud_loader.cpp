@@ -7,9 +7,9 @@ namespace guest {
 namespace {
 constexpr u32 hud_loader_life_start = 0x004FFEF0, hud_loader_gauge_start = 0x004FFEF4;  // gp-30848, gp-30844
 constexpr u32 hud_loader_common_file = 1808, hud_loader_first_character_file = 1564;
-// ArchiveFile: class table at +16; +8 delete, +12 open by index, +20 read, +24 busy, +28 done, +32 size.
+// ArchiveFile: class table at +16; +8 delete, +20 read, +24 busy, +28 done, +32 size.
 constexpr u32 hud_loader_archive_vtable = 16, hud_loader_archive_size = 20;
-constexpr u32 hud_loader_delete = 8, hud_loader_open = 12, hud_loader_read = 20, hud_loader_busy = 24,
+constexpr u32 hud_loader_delete = 8, hud_loader_read = 20, hud_loader_busy = 24,
               hud_loader_done = 28, hud_loader_file_size = 32;
 constexpr u32 hud_loader_package_size = 8;
 }  // namespace
@@ -19,6 +19,7 @@ GUEST_DECLARE2(func_0014FCE0, 0x0014FCE0, 0x00150830);  // render record packets
 GUEST_DECLARE_EU(func_00310300);  // package record constructor
 GUEST_DECLARE_EU(func_00178250);  // package record destructor
 GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
+GUEST_DECLARE_EU(func_00157510);  // ArchiveFile: open by index
 GUEST_DECLARE_EU(func_00310210);  // package record from a loaded file
 GUEST_DECLARE_EU(func_0035C810);  // resource id of the current variant
 GUEST_DECLARE2(func_0017BFE0, 0x0017BFE0, 0x0017CEE0);  // fold a character id
@@ -117,7 +118,9 @@ GUEST_FUNCTION_EU(0x0031CF50, 0x280, func_0031CF50) {
             log_line("guest", "battle HUD: no memory for the archive file of package %u; not loaded", i);
             return ret(ctx, 1);
         }
-        vcall(ctx, archive, hud_loader_archive_vtable, hud_loader_open, self, hud_loader_file(ctx, hud, i, self));
+        // The archive is a plain ArchiveFile, whose slot +12 is its open by name: the file index
+        // given there would name no file and nothing would load. The open by index takes it.
+        call(ctx, func_00157510, self, archive, hud_loader_file(ctx, hud, i, self));
         u32 size = vcall(ctx, archive, hud_loader_archive_vtable, hud_loader_file_size, self);
         // A reload for a new character releases the buffer of the previous one first.
         u32 old = BattleHud::buffer0.get(ctx, hud + 4 * i);

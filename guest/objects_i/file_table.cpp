@@ -12,6 +12,7 @@ namespace guest {
 GUEST_DECLARE(func_00102580);     // array construction
 GUEST_DECLARE(func_00100320);     // game heap flagged allocation
 GUEST_DECLARE_EU(func_00157590);  // ArchiveFile close
+GUEST_DECLARE_EU(func_00157510);  // ArchiveFile: open by index
 GUEST_DECLARE_EU(func_002A44B0);  // the pad device object
 GUEST_DECLARE_EU(func_002AADE0);  // is an entry of a pointer array
 GUEST_DECLARE_EU(func_002A8FB0);  // remove a vertical-blank callback
@@ -364,7 +365,9 @@ void load_start(GuestContext* ctx, u32 entry, u32 self, const LoadEntry (&entrie
     u32 e = table_entry(ctx, t, i);
     if (e == 0) return ret(ctx, 0);
     u32 a = t + FileTable::archive;
-    vcall(ctx, a, load_archive_vtable, 12, self, value);
+    // The table's ArchiveFile is a plain one, whose slot +12 is its open by name: the file index
+    // given there would name no file and nothing would load. The open by index takes it.
+    call(ctx, func_00157510, self, a, value);
     u32 size = vcall(ctx, a, load_archive_vtable, 32, self);
     u32 buffer = call(ctx, size < load_big_file ? func_00100530 : func_00100320, self, size);
     // The read goes into the buffer untested.

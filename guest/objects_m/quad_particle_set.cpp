@@ -89,7 +89,7 @@ void quad_flag(GuestContext* ctx, u32 block_at, u32 i, u32 global, u32 ra) { cal
 u32 quad_block(GuestContext* ctx, GuestFunction alloc, u32 bytes, const char* what, u32 ra) {
     u32 block = call(ctx, alloc, ra, bytes);
     if (block == 0) fatal(ctx, "quad particle set: no %s of %u bytes", what, bytes);
-    return QuadParticleSet::block;
+    return block;
 }
 
 f32 quad_random(GuestContext* ctx, u32 ra) { return fmul((f32)call(ctx, func_00194460, ra), 2.3283064e-10f); }

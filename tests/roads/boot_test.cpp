@@ -482,8 +482,8 @@ constexpr unsigned k_versus_blanks = 2700;  // the run ends at its stop, some 14
 // records and its companion, the looping scene behind it. The select's slot data loaders read each
 // side's cells, both sides enter, and the presses (the first gamepad's only) choose the mode, each
 // side's character and the follow-up; the select ends through its teardown and the loop's step
-// 1024 builds the BattleState, whose set-up (the battle's area) calls a slot no Part of this road
-// gives: the run stops there.
+// 1024 builds the BattleState, whose set-up builds the battle's objects and, creating the first
+// fighter, calls a slot the disc does not give yet: the run stops there.
 TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect) {
     use_executable(road_disc::flow_versus_at_once());
     const BootRun r = run(k_versus_blanks, "--press " + crosses_from(k_down_at, k_versus_blanks));
@@ -509,7 +509,7 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
     const size_t fatal = r.output.find("*** FATAL");
     ASSERT_NE(fatal, std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_002F9E50)", fatal),
+    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_002F5480)", fatal),
               std::string::npos)
         << r.output.substr(fatal);
 }

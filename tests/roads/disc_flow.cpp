@@ -633,16 +633,17 @@ void backdrop(Table& t) {
                  "the inert kind object +24, +28 and +32 (attach, detach and the hold byte, the operations that take "
                  "the layout owner's arguments): the class's three empty operations, in their address order (an inert "
                  "kind attaches and holds nothing)");
-    t.chosen(kind + 36, 0x0010FE30,
+    t.chosen(kind + 36, 0x00168890,
              "the inert kind object +36, the ready query the layout's ready query asks (PackageObject's, which the "
-             "inert classes keep; no Part gives it): an inert object holds nothing to wait for, so a function that "
-             "answers 1 whatever it is given: func_0010FE30, the C library's constant 1");
-    t.chosen(0x004CA270 + 36, 0x0010FE30,
+             "inert classes keep; no Part gives it): an inert object holds nothing to wait for; func_00168890, the "
+             "layout library's method that answers 1, reached only through class tables (Part 32.224)");
+    t.chosen(0x004CA270 + 36, 0x00168890,
              "PackageObject +36, its own ready query, which the kind objects keep: the same reading as the inert "
              "kind's (no Part gives it)");
-    t.given(0x004CA3A0 + 24, 0x0013C490,
-            "LayoutCell +24, the ready query the layout's ready query asks of every cell: func_0013C490, the "
-            "readiness query of the RootObject the cell is built on (its table sits at the RootObject's +16)");
+    t.given(0x004CA3A0 + 24, 0x0016BFE0,
+            "LayoutCell +24, the ready query the layout's ready query asks of every cell (0 = not ready; the cell's "
+            "own table, vptr +16 = 0x4CA3A0, Part 32.230): func_0016BFE0, the cell's forwarder that answers the "
+            "element groups' readiness, and 0 while its load is pending (Part 32.231)");
     t.chosen(0x004CA3A0 + 12, 0x0016C200,
              "LayoutCell +12, the release hook its destructor calls first: no Part names it; func_0016C200, the cell's "
              "unload, which frees what its build made (its buffer, drawable and element groups)");
@@ -895,8 +896,9 @@ void random_battle(Table& t) {
     t.given(v + 68, 0x002BFFC0, "RandomBattleTask +68, the task's step: func_002BFFC0, its per-frame step");
     t.given(v + 44, 0x002C0910, "RandomBattleTask +44, the deletion the flow makes with 1: func_002C0910, its destructor");
     task_slots(t, v);
-    // Two pairings on stage 0, each fighter once on each side.
-    const uint16_t pairing[2][3] = {{0, 0, 1}, {0, 1, 0}};
+    // Two pairings on stage 0, each fighter once on each side: fighters 0 and 2, whose modes have no
+    // companion (the battle's part of the disc gives their models and modes).
+    const uint16_t pairing[2][3] = {{0, 0, 2}, {0, 2, 0}};
     // Six-byte records: the two records fill three words.
     const uint16_t* h = &pairing[0][0];
     const char* part[3] = {"record 0's stage (+0) and side 0's fighter (+2)",
@@ -944,8 +946,9 @@ void sprite_owner_class(Table& t) {
          "(the motion update, with $f12 passed on), hands the group position to its records and commits them (+180)"},
         {180, 0x0030E6A0, "the commit of the records: func_0030E6A0, every record's +36 (its update)"},
         {160, 0x0030EB20,
-         "the begin-closing call of the menus' closing states: func_0030EB20, the owner's method that makes every "
-         "record's +44, the removal request that takes it off the screen"},
+         "the begin-closing call of the menus' closing states and of the HUD's detach of its groups from the layout "
+         "screen: func_0030EB20, the owner's method that makes every record's +44, the removal request that takes it "
+         "off the screen"},
         {164, 0x0030E880,
          "the closed query the menus wait on (non-zero when closed): func_0030E880, the owner's query that answers 1 "
          "once every record's RootObject readiness (+24) answers non-zero"},

@@ -82,6 +82,19 @@ inline std::vector<uint8_t> tim2_picture(uint32_t width, uint32_t height, uint32
     return b;
 }
 
+// A sound bank: a package of two entries, the bank's registration record (its word +8 the bytes
+// the driver is sent) and the bank's data block (word +8 its size, half-word +50 its id).
+inline std::vector<uint8_t> sound_bank() {
+    std::vector<uint8_t> b = {'P', 'K', 'G', 0, 2, 0, 0x00, 0x80, 16, 0, 0, 0, 48, 0, 0, 0};
+    for (uint32_t i = 0; i < 32; ++i) b.push_back((uint8_t)(i == 8 ? 32 : i > 8 && i < 12 ? 0 : 0xA0 + i));
+    std::vector<uint8_t> block(1024);
+    for (uint32_t i = 0; i < block.size(); ++i) block[i] = (uint8_t)(i * 13);
+    block[8] = 0, block[9] = 4, block[10] = 0, block[11] = 0;
+    block[50] = 7, block[51] = 0;
+    b.insert(b.end(), block.begin(), block.end());
+    return b;
+}
+
 struct Table {
     std::vector<DiscWord> w;
     // A word the program's code fixes: a class-table slot with the function the class has there,
@@ -168,6 +181,10 @@ using Files = std::map<uint32_t, std::vector<uint8_t>>;
 constexpr uint32_t k_flow_texts = 0x00432000, k_flow_texts_end = 0x00434000;
 void flow_words(Table& t);
 void flow_files(Files& f);
+
+// The battle's words and files (disc_battle.cpp).
+void battle_words(Table& t);
+void battle_files(Files& f);
 
 // The versus part of the disc (disc_select.cpp): the battle loop task and its character select,
 // with the files the select reads; its texts lie at k_select_texts.

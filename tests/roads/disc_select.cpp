@@ -121,9 +121,6 @@ void record_set_registry_list(Table& t) {
              "CategoryPool +152, the broadcast with one value the registry sends to every pool of an owner (the "
              "record set's stop with its draw owner): no Part names the slot's function; func_001712C0, the pool's "
              "hand-on of a value to every object (their +92), its one broadcast of a value");
-    t.given(0x004CA730 + 28, 0x0016FF70,
-            "PoolOwner +28, which the record set's loading query asks of its first registry list (non-zero while "
-            "something loads): func_0016FF70, the owner's question whether any of its pools is still loading");
 }
 
 // The slot data loader task (0x4CB000), the select's background reader of the cells' files.
@@ -236,11 +233,13 @@ void mesh_group(Table& t) {
 // The sprite record's offset queries, which the select's panel refresh scales its pictures by.
 void sprite_record_size(Table& t) {
     const uint32_t v = 0x004DDA20;
-    for (uint32_t slot : {152u, 156u})
-        t.chosen(v + slot, 0x00310380,
-                 "SpriteRecord +152 and +156, the x and y offset queries ($f0) the panel refresh scales the picture's "
-                 "offsets by: no getter of the offsets is given; func_00310380, the getter of +240, the only one of "
-                 "the three floats the storage set-up clears after the colour (+232 to +240) that has a getter");
+    const char* why =
+        "SpriteRecord +152 and +156, the x and y offset queries ($f0) the select's panel refresh scales the picture's "
+        "offsets by and the HUD's build reads for side 1's portrait: no getter of the offsets is given; "
+        "func_003103F0 and func_00310400, the getters of the pair +272 and +276, the two adjacent record floats "
+        "(0.0 after the storage set-up) that have getters side by side";
+    t.chosen(v + 152, 0x003103F0, why);
+    t.chosen(v + 156, 0x00310400, why);
 }
 
 // The select's four mode tables (six case entries of its per-frame method each, by the mode index)
@@ -277,25 +276,6 @@ void select_modes(Table& t) {
         t.chosen(0x003E74E0 + 4 * i, by_ports[i],
                  reading(std::string("the versus select's mode by the ports with a controller (port 1 ? 2 : 0 | "
                                          "port 0): ") + why[i]));
-}
-
-// The VU1 resident microcode the engine uploads at start (from 0x3C6F90, to micro-memory address 0):
-// at each start the select's meshes call, a program that ends at once, a NOP with the E bit and the
-// NOP of its delay slot. The disc's executable carries no other microcode, and a program run over
-// empty micro memory never ends.
-void vu1_programs(Table& t) {
-    const struct { uint32_t pair; const char* role; } starts[] = {
-        {0x000, "the common program (the program table's entry 66, 0)"},
-        {0x077, "the textured strip mesh's first program (entry 72, 0x77)"},
-        {0x431, "the textured strip mesh's class program (entry 99, 0x431, below the overlay limit 0x676: resident)"},
-    };
-    for (const auto& p : starts) {
-        const uint32_t at = 0x003C6F90 + 8 * p.pair;
-        t.chosen(at + 0, 0x8000033C, reading(std::string("VU1 resident microcode, ") + p.role + ": lower NOP"));
-        t.chosen(at + 4, 0x400002FF, reading(std::string("VU1 resident microcode, ") + p.role + ": upper NOP with the E bit (the program ends)"));
-        t.chosen(at + 8, 0x8000033C, reading(std::string("VU1 resident microcode, ") + p.role + ": the delay slot's lower NOP"));
-        t.chosen(at + 12, 0x000002FF, reading(std::string("VU1 resident microcode, ") + p.role + ": the delay slot's upper NOP"));
-    }
 }
 
 // The follow-up selection (FollowUpSelect, 0x4CB0E0), its resource holder (0x4CB130), and the
@@ -427,71 +407,6 @@ void side_panel_view(Table& t) {
              "(where the view's class lies) that answers 1, reached only through its classes' tables");
 }
 
-// ---- Shared with the battle's part of the disc (disc_battle.cpp on the battle branch, its readings word
-// for word): once both parts stand together, one keeps these and battle_shared goes from the other ----
-
-void clock_node(Table& t) {
-    t.given(0x004C8AE0 + 12, 0x001424E0, "ClockNode +12, attach a child (parent, child): func_001424E0, the attach");
-    t.given(0x004C8AE0 + 16, 0x001425E0, "ClockNode +16, detach from the parent: func_001425E0, the detach");
-    t.given(0x004C8AE0 + 20, 0x001422D0, "ClockNode +20, remove from the tree keeping the children: func_001422D0, the removal");
-}
-
-void pool_owner(Table& t) {
-    const uint32_t owner = 0x004CA730;
-    t.given(owner + 12, 0x001424E0,
-            "the pool owners' +12 (BattleRegistryList, PoolOwner), add a child DrawPart (the pools' attach "
-            "registers there): func_001424E0, the DrawPart's attach, inherited");
-    t.given(owner + 16, 0x001425E0,
-            "the pool owners' +16, detach from the parent before a new attach: func_001425E0, the DrawPart's, "
-            "inherited");
-    t.given(owner + 20, 0x001422D0, "the pool owners' +20, the DrawPart release hook: func_001422D0, the DrawPart's, inherited");
-    t.given(0x004CA730 + 24, 0x00170080,
-            "PoolOwner +24, which the mode manager's set-up calls on its request list right after building it: "
-            "func_00170080, the owner's reset (DrawPart fields, no handles)");
-    t.given(0x004CA730 + 36, 0x0016FAC0, "PoolOwner +36, the release its destructors call first: func_0016FAC0");
-}
-
-void category_pool(Table& t) {
-    // ---- The object registry's category pools (main table 0x4CA830, the Task at +0) ----
-    const struct { uint32_t slot, function; const char* reading; } pool[] = {
-        {44, 0x0016FBD0, "CategoryPool +44, the owner's release with 1: func_0016FBD0, the pool's deleting destructor"},
-        {68, 0x00171CF0, "CategoryPool +68, the task's step: func_00171CF0, the pool's per-frame step (loading, then the busy groups)"},
-        {120, 0x00171FD0, "CategoryPool +120, the start the registration calls: func_00171FD0"},
-        {124, 0x00171BC0,
-         "CategoryPool +124, the owners' question whether any pool is still busy (non-zero counts): func_00171BC0, "
-         "the loading byte"},
-        {128, 0x00171A40, "CategoryPool +128, the owner's attach (byte, mode, texture record, owner): func_00171A40, the attach"},
-        {136, 0x00171710, "CategoryPool +136, which the destructor calls first: func_00171710, the teardown"},
-        {144, 0x00171070, "CategoryPool +144, the object lists' {type id, count} pairs by range: func_00171070, the group builder"},
-        {148, 0x00171580, "CategoryPool +148, the requests (id, two words, source): func_00171580, the hand-out"},
-        {160, 0x00171390, "CategoryPool +160, the requests' question whether the pool takes an id: func_00171390, the type test"},
-    };
-    for (const auto& e : pool) t.given(0x004CA830 + e.slot, e.function, e.reading);
-    for (uint32_t slot : {56u, 64u, 72u, 76u})
-        t.chosen(0x004CA830 + slot, 0x00172630,
-                 "CategoryPool's task slots (+56 child started, +64 and +76 end, +72 started): func_00172630, the pool "
-                 "object file's operation that does nothing (which slot holds it is not fixed)");
-
-    // The pool's root node, the factory's default 352-byte class (0x4CA790, its DrawPart table 0x4CA7A8).
-    t.given(0x004CA790 + 8, 0x001709D0, "the default factory class +8, the deleting destructor: func_001709D0");
-    t.given(0x004CA7A8 + 8, 0x001726A0,
-            "the default factory class's DrawPart table +8, its deleting destructor: func_001726A0, the entry that "
-            "moves back by 160 into func_001709D0");
-    for (uint32_t slot : {48u, 52u})
-        t.chosen(0x004CA790 + slot, 0x00172630,
-                 "the default factory class +48 (initialisation after construction) and +52 (the destructors' first "
-                 "call): no function is given, and the class has no fields of its own; func_00172630, the pool object "
-                 "file's operation that does nothing");
-
-}
-
-void render_node(Table& t) {
-    t.given(0x004DB750 + 16, 0x002B7860, "RenderNode +16, the transform update of the children: func_002B7860");
-    t.given(0x004DB750 + 24, 0x002B7820, "RenderNode +24, the node's own draw (chain): func_002B7820");
-    t.given(0x004DB750 + 28, 0x002B7A50,
-            "RenderNode +28, the release of bound items its destructor calls: func_002B7A50");
-}
-
 // The FactoryObject root class (0x4CD7D0): the hook every destructor level calls, which the root's
 // destructor calls once more with the root's tables in place.
 void factory_root(Table& t) {
@@ -499,13 +414,6 @@ void factory_root(Table& t) {
              "FactoryObject +52, the destructors' first call, which the root destructor makes once more with the "
              "root's tables: no function is given for the root class, which has no fields to release; func_00172630, "
              "the pool object file's operation that does nothing, as the default factory class's");
-}
-
-void battle_shared(Table& t) {
-    render_node(t);
-    category_pool(t);
-    clock_node(t);
-    pool_owner(t);
 }
 
 }  // namespace
@@ -523,14 +431,12 @@ void select_words(Table& t) {
     mesh_group(t);
     sprite_record_size(t);
     select_modes(t);
-    vu1_programs(t);
     follow_up(t);
     follow_up_tables(t);
     horizontal_cursor(t);
     factory_root(t);
     slot_data_loader(t);
     side_panel_view(t);
-    battle_shared(t);
 }
 
 // The select screen's sprite resource: small TIM2 pictures of type 1 (the sprite set takes the

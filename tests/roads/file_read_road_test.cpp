@@ -80,11 +80,13 @@ TEST_F(FileReadRoad, AFileAskedForByNameArrivesFromTheDiscInGuestMemory) {
                           "event: closed: slot state 0, file index 0", "road end"}));
 }
 
-// Reads of nothing: an archive file of no bytes, a file of data and an index past the archive's
-// last file, each opened by index and read to its end in one frame, so that the reader serves
-// them in that order. ADXF refuses the two reads of nothing (a read of no bytes gets no buffer; a
-// file the partition lacks gets no handle), so no read end comes: each request ends at once,
-// complete with nothing written, and the reader goes on to the next.
+// Reads of nothing: an archive file of no bytes, a file of data and a file the disc's archive
+// lacks (its last, which this road's disc leaves out while the executable's sector table still
+// gives its length), each opened by index and read to its end in one frame, so that the reader
+// serves them in that order. ADXF refuses the two reads that cannot run (a read of no bytes gets
+// no buffer; a file the partition lacks gets no handle), so no read end comes: each request ends
+// at once, the empty file's complete and the lacking one's failed, nothing written, and the
+// reader goes on to the next.
 constexpr u32 k_behind_file = 1560;
 constexpr u8 k_untouched = 0xA5;
 
@@ -135,15 +137,16 @@ void read_nothing(GuestContext* ctx) {
 
 TEST_F(FileReadRoad, ReadsOfAnEmptyOrMissingFileEndAtOnceAndTheReaderGoesOn) {
     ASSERT_EQ(file_bytes(k_empty_file).size(), 0u);
-    ASSERT_GT(k_missing_file, last_file_index());
-    EXPECT_EXIT(run(read_nothing), ::testing::ExitedWithCode(0),
-                in_order({"event: file 4: 0 bytes, slot state 2", "event: file 13208: 0 bytes, slot state 2",
+    road_machine::Options o;
+    o.files_before = k_missing_file;  // the archive on this road's disc ends before it
+    EXPECT_EXIT(run(read_nothing, o), ::testing::ExitedWithCode(0),
+                in_order({"event: file 4: 0 bytes, slot state 2", "event: file 13208: 2048 bytes, slot state 2",
                           "event: file 1560: 4096 bytes, slot state 2",
                           "read of file 4 has nothing to read \\(ADXF refused it: -3\\): complete with no bytes",
-                          "read of file 13208 has nothing to read \\(ADXF refused it: -3\\): complete with no bytes",
+                          "read of 2048 bytes of file 13208 refused by ADXF \\(-3\\); its request is marked failed",
                           "event: file 4: read complete 1 after 0 busy polls, slot state 4",
                           "event: file 4: bytes as on the disc: 0 of 0, the 64 bytes past its end untouched: 64",
-                          "event: file 13208: read complete 1 after [0-9]+ busy polls, slot state 4",
+                          "event: file 13208: read complete 1 after [0-9]+ busy polls, slot state 5",
                           "event: file 13208: bytes as on the disc: 0 of 0, the 64 bytes past its end untouched: 64",
                           "event: file 1560: read complete 1 after [1-9][0-9]* busy polls, slot state 4",
                           "event: file 1560: bytes as on the disc: 3000 of 3000, the 64 bytes past its end untouched: 64",

@@ -32,19 +32,6 @@ namespace {
 constexpr const char k_package_magic[] = "PKG";
 constexpr uint32_t k_boot_bank_file = 5660;  // the sound bank the flow's boot state loads (European)
 
-// A sound bank: a package of two entries, the bank's registration record (its word +8 the bytes
-// the driver is sent) and the bank's data block (word +8 its size, half-word +50 its id).
-std::vector<uint8_t> bank() {
-    std::vector<uint8_t> b = {'P', 'K', 'G', 0, 2, 0, 0x00, 0x80, 16, 0, 0, 0, 48, 0, 0, 0};
-    for (uint32_t i = 0; i < 32; ++i) b.push_back((uint8_t)(i == 8 ? 32 : i > 8 && i < 12 ? 0 : 0xA0 + i));
-    std::vector<uint8_t> block(1024);
-    for (uint32_t i = 0; i < block.size(); ++i) block[i] = (uint8_t)(i * 13);
-    block[8] = 0, block[9] = 4, block[10] = 0, block[11] = 0;
-    block[50] = 7, block[51] = 0;
-    b.insert(b.end(), block.begin(), block.end());
-    return b;
-}
-
 // The game's resource variants: the caption data holds a message table for each.
 constexpr uint32_t k_variants = 7;
 
@@ -71,21 +58,23 @@ Files archive() {
     f[2] = pattern(2, 100);
     f[k_named_file] = pattern(k_named_file, 10000);
     f[k_empty_file] = {};
-    f[k_bank_file] = bank();
-    f[k_boot_bank_file] = bank();
+    f[k_bank_file] = sound_bank();
+    f[k_boot_bank_file] = sound_bank();
     f[k_music_file] = music().bytes();
     f[1560] = pattern(1560, 3000);
     f[2225] = resource_package({frame_picture()});
     f[k_package_file] = card_package();
     f[k_variant_select_file] = variant_select_package();
     flow_files(f);
+    battle_files(f);
     select_files(f);
     return f;
 }
 
-// The AFS archive of those files, each at a sector boundary.
-std::vector<uint8_t> afs() {
-    const auto files = archive();
+// The AFS archive of those files before `files_before`, each at a sector boundary.
+std::vector<uint8_t> afs(uint32_t files_before) {
+    auto files = archive();
+    files.erase(files.lower_bound(files_before), files.end());
     const uint32_t n = files.rbegin()->first;
     const uint32_t first = (8 + 8 * n + 2047) / 2048 * 2048;
     std::vector<uint8_t> b(first, 0);
@@ -611,6 +600,7 @@ std::vector<DiscWord> build() {
     t.chosen(0x004FFCD8, 2, "the options page's row 1: load through the load flow");
     for (uint32_t a = 0x004FFD34; a <= 0x004FFDDC; a += 4) t.chosen(a, 4, "every exit of the card flows goes to the entry and exit flow");
     flow_words(t);
+    battle_words(t);
     select_words(t);
     return t.w;
 }
@@ -680,11 +670,11 @@ std::vector<uint8_t> movie(const std::string& folder) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::vector<uint8_t> image(const std::vector<uint8_t>& movie, const std::string& boot) {
+std::vector<uint8_t> image(const std::vector<uint8_t>& movie, const std::string& boot, uint32_t files_before) {
     std::vector<fixtures::IsoFile> files = {
         {"SYSTEM.CNF", fixtures::bytes("BOOT2 = cdrom0:\\" + boot + ";1\r\nVER = 1.00\r\n")},
         {"FILES.LST", fixtures::bytes("GAME.AFS\n")},
-        {"GAME.AFS", afs()},
+        {"GAME.AFS", afs(files_before)},
     };
     if (!movie.empty()) files.push_back({"OPEN.MPG", movie});
     return fixtures::build_iso(files);

@@ -64,7 +64,7 @@ inline constexpr uint32_t k_bank_file = 5;         // the sound bank
 inline constexpr uint32_t k_music_file = 40;       // outside the files with a gain of their own
 inline constexpr uint32_t k_package_file = 12592;  // the memory-card task's package (European)
 inline constexpr uint32_t k_empty_file = 4;        // a file of no bytes
-inline constexpr uint32_t k_missing_file = 13208;  // an index past the archive's last file
+inline constexpr uint32_t k_missing_file = 13208;  // the last index, left out of the archive where a road asks
 // The name the game module asks for, and where the executable holds it.
 inline constexpr const char* k_asked_name = "road\\file.bin";
 inline constexpr uint32_t k_asked_name_address = 0x00430100;
@@ -87,7 +87,9 @@ std::vector<uint8_t> icon_model();
 std::vector<uint8_t> movie(const std::string& folder);
 
 // The image: SYSTEM.CNF (which names the boot executable, SLES_908.17 unless told), the archive
-// with its list file, and the movie when one is given.
-std::vector<uint8_t> image(const std::vector<uint8_t>& movie = {}, const std::string& boot = "SLES_908.17");
+// with its list file (its files from `files_before` on left out, for a road that reads a file the
+// archive lacks), and the movie when one is given.
+std::vector<uint8_t> image(const std::vector<uint8_t>& movie = {}, const std::string& boot = "SLES_908.17",
+                           uint32_t files_before = ~0u);
 
 }  // namespace road_disc

@@ -222,7 +222,7 @@ void run(void (*body)(GuestContext*), const Options& options) {
     const std::string elf = folder + "SLES_908.17", iso = folder + "game.iso";
     const std::vector<uint8_t> executable = road_disc::executable(options.without, options.with);
     if (!fixtures::write_file(elf, executable) ||
-        !fixtures::write_file(iso, road_disc::image(road_disc::movie(KVORAN_ROAD_MOVIES))))
+        !fixtures::write_file(iso, road_disc::image(road_disc::movie(KVORAN_ROAD_MOVIES), "SLES_908.17", options.files_before)))
         abort();
 
     const GuestTableSet& program = g_kvoran_guest_tables;

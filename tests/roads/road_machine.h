@@ -61,6 +61,7 @@ struct Options {
     u32 gpu_path = 0;                       // 1: the GS side builds frame records, as the port executable does
     bool second_pad = false;                // a second gamepad open from the start (port 2 connected)
     std::vector<GuestFunctionRecord> more;  // host functions of the road's own module (outside the program's code)
+    uint32_t files_before = ~0u;            // the disc's archive leaves out the files from this index on
 };
 
 // Runs the program with the road's body as a module once the game's frame step runs; never

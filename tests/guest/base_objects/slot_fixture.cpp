@@ -81,12 +81,12 @@ void SlotTest::SetUp() {
                {0x00157630, 4, fake_file_ctor, "file_ctor"},
                {0x00157510, 4, file_open, "file_open_by_index"},
                {0x00F00008, 4, file_delete, "file_delete"},
-               {0x00F0000C, 4, file_open, "file_open"},
+               {0x00157510, 4, file_open, "file_open_by_index"},
                {0x00F00014, 4, file_read, "file_read"},
                {0x00F00018, 4, file_busy, "file_busy"},
                {0x00F0001C, 4, file_close, "file_close"},
                {0x00F00020, 4, file_size, "file_size"}});
-    for (u32 s : {8u, 12u, 20u, 24u, 28u, 32u}) st<u32>(ctx(), k_vtable + s, 0x00F00000 + s);
+    for (u32 s : {8u, 20u, 24u, 28u, 32u}) st<u32>(ctx(), k_vtable + s, 0x00F00000 + s);
     st<u32>(ctx(), resource_slot_table_ptr, 0);
     st<s32>(ctx(), resource_slot_in_use, 0);
 }

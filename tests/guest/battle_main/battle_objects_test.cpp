@@ -38,6 +38,7 @@ void fake_text_element(GuestContext* ctx, u32) {
     st<u32>(ctx, TEXT + 8, OBJECT_VT);
 }
 void fake_view_constructor(GuestContext* ctx, u32) {
+    engine_test::record(ctx, 0x001626E0);
     st<u32>(ctx, arg<0>(ctx) + 236, VIEW_PART);
     st<u32>(ctx, arg<0>(ctx) + 560, VIEW_ARRAY);
 }
@@ -148,6 +149,16 @@ TEST_F(BattleObjectsTest, TheViewportFollowsTheScreenHeight) {
         run();
         EXPECT_EQ(g_rect, std::vector<u32>({0, 0, 512, (u32)height}));
     }
+}
+
+// The projected view draws the whole battle scene (both draw groups: the fighters, their particle
+// sets, the stage and the effect models) into its frame packet: it gets the packet size of the
+// battle's LayoutScreen, not one that two fighters' draws overflow.
+TEST_F(BattleObjectsTest, TheProjectedViewsFramePacketHoldsTheBattlesScene) {
+    run();
+    const auto views = calls_to(0x001626E0);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0].a[2], 6144u);
 }
 
 TEST_F(BattleObjectsTest, AFailedAllocationEndsThroughTheFatalDump) {

@@ -38,6 +38,7 @@ protected:
         fake(0x00100320, fake_alloc_other_end, "alloc from the other end");
         fake(0x00150D60, fake_model, "model");
         fake(0x0011F6F0, [](GuestContext* x, u32) { ret_f(x, __builtin_sinf(arg_f<0>(x))); }, "sinf");
+        recorder(0x00157510);  // the archive file's open by index
         for (u32 k = 0; k < 6; ++k) st<u32>(ctx(), B + BattleState::effect_files + 20 * k + 16, OBJECT_VT);
         camera_holder(0x00660000, 0x00661000, 0x00662000, 0x00663000);
     }
@@ -47,7 +48,7 @@ protected:
 TEST_F(EffectTest, FilesLoadThenModelsBuildOnceEveryReadIsDone) {
     GuestContext* c = ctx();
     step();
-    auto opens = calls_to(slot_fn(OBJECT_VT, 12));
+    auto opens = calls_to(0x00157510);
     ASSERT_EQ(opens.size(), 6u);
     for (u32 k = 0; k < 6; ++k) {
         EXPECT_EQ(opens[k].a[0], B + BattleState::effect_files + 20 * k);

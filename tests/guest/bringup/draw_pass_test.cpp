@@ -381,6 +381,20 @@ TEST_F(DrawPassTest, TheSetUpDividesTheFrameIntoCaptureCellsAndPlacesEverySprite
     EXPECT_EQ(calls_to(0x00161E80).size(), 1u);
 }
 
+// The quad's slot +20 is its storage (the strip element's allocation of a number of corners):
+// the set-up asks every quad for the four corners that the placement then writes.
+TEST_F(DrawPassTest, TheSetUpGivesEveryQuadStorageForItsFourCorners) {
+    u32 o = set_up_pass();
+    std::vector<u32> quads;
+    for (const auto& c : calls_to(SLOT20))
+        if (Element2D::vtable.get(ctx(), c.a[0]) == 0x004DA030u) {
+            EXPECT_EQ(c.a[1], 4u);
+            quads.push_back(c.a[0]);
+        }
+    ASSERT_EQ(quads.size(), 32u);
+    for (u32 i = 0; i < 32; ++i) EXPECT_EQ(quads[i], quad(o, i));
+}
+
 TEST_F(DrawPassTest, PlacementPutsACellIntoItsRectangleAndItsScissor) {
     u32 o = cell_pass();
     CellDrawPass::cell_columns.set(ctx(), o, 4);

@@ -72,6 +72,7 @@ protected:
         h.add(0x001004B0, i_logged<0x001004B0>, "free");
         h.add(0x00100430, i_logged<0x00100430>, "array free");
         h.add(0x00157630, i_file, "archive file");
+        h.add(0x00157510, i_logged<0x00157510>, "archive file: open by index");
         h.add(0x00102580, i_construct, "array construction");
         h.add(0x001022C0, i_logged<0x001022C0>, "array deletion");
         h.add(0x0014E7A0, i_logged<0x0014E7A0>, "depth");
@@ -81,8 +82,8 @@ protected:
         h.add(0x001735D0, i_logged<0x001735D0>, "unpack");
         h.add(0x00139590, +[](GuestContext* ctx, u32) { ret(ctx, 0x00630000); }, "system object");
         st<u32>(ctx(), 0x00630008, 0x00640000);
-        const std::pair<u32, GuestFunction> file[] = {{8, i_logged<kFakes + 8>}, {12, i_logged<kFakes + 12>},
-                                                      {20, i_logged<kFakes + 20>}, {24, i_poll}, {32, i_size}};
+        const std::pair<u32, GuestFunction> file[] = {{8, i_logged<kFakes + 8>}, {20, i_logged<kFakes + 20>},
+                                                      {24, i_poll}, {32, i_size}};
         for (const auto& [slot, fn] : file) {
             st<u32>(ctx(), kFileVt + slot, kFakes + slot);
             h.add(kFakes + slot, fn, "file");
@@ -132,7 +133,7 @@ protected:
 TEST_F(InterludePictureTest, ThePictureLoadsItsFilesFadesInAndOut) {
     call(ctx(), func_002E06B0, 0u, kPic, 0x00650000u, 3u, 10.0f);
     std::vector<u32> files;
-    for (const auto& c : calls_to(kFakes + 12)) files.push_back(c.a1);
+    for (const auto& c : calls_to(0x00157510)) files.push_back(c.a1);
     EXPECT_EQ(files, (std::vector<u32>{2210, 2211, 2221}));
     ASSERT_EQ(calls_to(0x0014E7A0).size(), 3u);
     EXPECT_EQ(calls_to(0x0014E7A0)[2].f12, 12.0f);

@@ -64,7 +64,7 @@ void file_read(GuestContext* ctx, u32) {
     g_calls.push_back({kFakes + 20, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx)});
     u32 file = 0;
     for (auto it = g_calls.rbegin(); it != g_calls.rend(); ++it)
-        if (it->address == kFakes + 12) {
+        if (it->address == 0x00157510) {
             file = it->a1;
             break;
         }
@@ -90,10 +90,10 @@ protected:
         h.add(0x00157630, archive_file_constructor, "archive file");
         h.add(0x001735D0, logged<0x001735D0>, "unpack");
         h.add(0x0022B8A0, logged<0x0022B8A0>, "relocate");
-        for (u32 s : {8u, 12u, 24u, 32u}) st<u32>(ctx(), kFileVtable + s, kFakes + s);
+        for (u32 s : {8u, 24u, 32u}) st<u32>(ctx(), kFileVtable + s, kFakes + s);
         st<u32>(ctx(), kFileVtable + 20, kFakes + 20);
         h.add(kFakes + 8, logged<kFakes + 8>, "file delete");
-        h.add(kFakes + 12, logged<kFakes + 12>, "file open");
+        h.add(0x00157510, logged<0x00157510>, "file open by index");
         h.add(kFakes + 20, file_read, "file read");
         h.add(kFakes + 24, logged<kFakes + 24>, "file poll");
         h.add(kFakes + 32, logged<kFakes + 32>, "file size");
@@ -130,8 +130,9 @@ TEST_F(ResourceTableTest, ALoadOpensTheFileReadsItWholeAndKeepsTheFlags) {
         g_calls.clear();
         call(ctx(), func_002DC8B0, 0u, kTable, 1u);
         load(c.file, c.flags, 1);
-        ASSERT_EQ(calls_to(kFakes + 12).size(), 1u);
-        EXPECT_EQ(calls_to(kFakes + 12)[0].a1, c.opened) << c.file;
+        ASSERT_EQ(calls_to(0x00157510).size(), 1u);
+        EXPECT_EQ(calls_to(0x00157510)[0].a0, ResourceEntry::loader.get(ctx(), entry(1)));
+        EXPECT_EQ(calls_to(0x00157510)[0].a1, c.opened) << c.file;
         u32 e = entry(1);
         EXPECT_EQ(ResourceEntry::flags.get(ctx(), e), c.flags);
         EXPECT_EQ(calls_to(0x00100530)[0].a0, 100u);  // the file's size

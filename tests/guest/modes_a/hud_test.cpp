@@ -32,7 +32,7 @@ constexpr u32 k_alloc = 0x00100670, k_array_alloc = 0x00100530, k_array_make = 0
               k_heap_option = 0x00100300, k_render_make = 0x0014FE60, k_render_packets = 0x0014FCE0,
               k_owner_setup = 0x0030FCB0, k_owner_place = 0x0030E910, k_wave = 0x0030CC50, k_digits = 0x0030E580,
               k_rebuild = 0x0030EC50, k_frame = 0x0030F550, k_size_reset = 0x0030F310, k_records = 0x0030F4A0,
-              k_anim = 0x0030E810, k_array_delete = 0x001022C0;
+              k_anim = 0x0030E810, k_array_delete = 0x001022C0, k_archive_open = 0x00157510;
 constexpr u32 k_owner_slot(u32 n) { return k_slots + n; }
 constexpr u32 k_sprite_slot(u32 n) { return k_slots + 0x400 + n; }
 
@@ -47,7 +47,7 @@ protected:
             extra.push_back({k_sprite_slot(n), 4, fake, "sprite slot"});
             extra.push_back({k_archive_slots + n, 4, fake, "archive slot"});
         }
-        for (u32 a : {k_array_free, k_package_build, k_heap_option, k_render_packets, k_owner_setup, k_owner_place,
+        for (u32 a : {k_archive_open, k_array_free, k_package_build, k_heap_option, k_render_packets, k_owner_setup, k_owner_place,
                       k_wave, k_digits, k_rebuild, k_frame, k_size_reset, k_records, k_anim, k_array_delete})
             extra.push_back({a, 4, fake, "service"});
         extra.push_back({k_alloc, 4, alloc, "alloc"});
@@ -138,7 +138,7 @@ TEST_F(HudTest, LoaderReadsThePackagesInOrder) {
     EXPECT_EQ(loader(), 0u);
     EXPECT_EQ(BattleHud::loader.get(ctx(), k_hud), 3u);
     std::vector<u32> opened;
-    for (const Call& c : calls_to(k_archive_slots + 12)) opened.push_back(c.a[1]);
+    for (const Call& c : calls_to(k_archive_open)) opened.push_back(c.a[1]);
     EXPECT_EQ(opened, (std::vector<u32>{1808, 1000 + 1 * 5 + 1564, 1000 + 7 * 5 + 1564}));
     EXPECT_EQ(calls_to(k_package_build).size(), 3u);
     EXPECT_EQ(calls_to(k_archive_slots + 8).size(), 3u);  // each archive deleted after its read

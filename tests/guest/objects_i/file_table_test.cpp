@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         ObjectsITest::SetUp();
         h.add(0x00102580, fake_array, "array");
-        for (u32 a : {0x00157590u, 0x002A44B0u, 0x002AADE0u, 0x002A8FB0u, 0x002A9030u, 0x001735D0u})
+        for (u32 a : {0x00157590u, 0x00157510u, 0x002A44B0u, 0x002AADE0u, 0x002A8FB0u, 0x002A9030u, 0x001735D0u})
             h.add(a, recording_fake, "fake");
         t = mem(48);
     }
@@ -201,7 +201,8 @@ TEST_F(FileLoadTest, StepsReadLevelByLevelAndDropEntriesWithoutAFile) {
     run(func_001C6710, t, 5u, 1905u);
     EXPECT_EQ(run(func_001C6590, t), 0u);
     EXPECT_EQ(ld<s32>(ctx(), t + 40), 5);
-    EXPECT_EQ(calls_to(0x00020000 + 12).at(0).a1, 1905u);
+    EXPECT_EQ(calls_to(0x00157510).at(0).a0, t + 20);  // the archive file opened by index
+    EXPECT_EQ(calls_to(0x00157510).at(0).a1, 1905u);
     EXPECT_EQ(ld<s32>(ctx(), entry(5)), 1);
     EXPECT_EQ(ld<s32>(ctx(), entry(5) + 12), 3);  // through kind 3's entry
     EXPECT_EQ(calls_to(0x00020000 + 20).at(0).a1, ld<u32>(ctx(), entry(5) + 20));

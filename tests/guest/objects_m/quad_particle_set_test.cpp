@@ -92,6 +92,11 @@ TEST_F(QuadSetTest, TheSetUpWritesEveryEntryAndKeepsTheVector) {
     setup(3);
     ASSERT_NE(elements, 0u);
     ASSERT_NE(mesh, 0u);
+    // The element array and the mesh stream are the blocks the heap gave, apart from each other.
+    EXPECT_GE(elements, k_heap_base);
+    EXPECT_GE(mesh, k_heap_base);
+    EXPECT_GE(mesh, elements + 3 * 48);
+    EXPECT_EQ(calls_to(0x002B84E0).at(0).a[0], mesh);
     EXPECT_EQ(ld<u16>(ctx(), set + 636), 3);
     EXPECT_EQ(ld_f(ctx(), set + 632), 10.0f);
     EXPECT_EQ(ld<u32>(ctx(), set + 148), 2u);
