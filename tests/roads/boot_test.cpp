@@ -461,6 +461,22 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndI
     ASSERT_LT(ending, trace.size()) << r.output;
     EXPECT_GE(trace[ending].vblank, trace[first].vblank + 5990) << r.output;
 
+    // The frame records come on successive vertical blanks through the title, the battle's set-up
+    // and the fight up to its end, with no long stretch without one.
+    unsigned previous = 0, longest = 0;
+    {
+        std::istringstream in(r.frames);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || !isdigit((unsigned char)line[0])) continue;
+            const unsigned v = (unsigned)strtoul(line.c_str(), nullptr, 10);
+            if (previous > 300) longest = std::max(longest, v - previous);
+            previous = v;
+        }
+    }
+    EXPECT_GE(previous + 10, trace[ending].vblank);  // the run stops in the teardown a frame later
+    EXPECT_LE(longest, 120u) << r.frames;
+
     const size_t fatal = r.output.find("*** FATAL");
     ASSERT_NE(fatal, std::string::npos) << r.output;
     EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_002F9A80)", fatal), std::string::npos)
