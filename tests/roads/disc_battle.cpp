@@ -88,6 +88,10 @@ void battle_words(Table& t) {
             "BattleState +80, set the step (the flag bytes +64/+65 cleared, the step stored, phase 0): func_001F0DD0, "
             "the second intermediate class's set-step");
     t.given(0x004DD3A0 + 84, 0x001F0D40, "BattleState +84, set the phase (u16 +60): func_001F0D40, the first intermediate class's");
+    t.given(0x004DD3A0 + 96, 0x002F9860,
+            "BattleState +96, the ending-wait query the teardown repeats until it answers non-zero (Part 33.110 phase "
+            "1): func_002F9860, the battle's readiness with streams (every component ready after the detach, no "
+            "stream channel busy), which nothing calls directly (Part 33.125)");
     for (uint32_t slot : {56u, 64u, 72u, 76u})
         t.chosen(0x004DD3A0 + slot, 0x002F9BD0,
                  "BattleState's task slots (+56 child started, +64 and +76 end, +72 started): func_002F9BD0, an empty "
@@ -119,6 +123,12 @@ void battle_words(Table& t) {
             "FrameSprite +16, the hand-over to a draw list the screen effect makes: func_0015E690, the frame sprite's own "
             "draw");
     t.given(0x004C9AE0 + 8, 0x0015DF00, "FrameSprite +8, the deleting destructor: func_0015DF00");
+    t.given(0x004C9AE0 + 32, 0x0014DBD0,
+            "FrameSprite +32, the removal request's first call: func_0014DBD0, the sprite element's detach from the "
+            "layer, which the frame sprite keeps (as its +24)");
+    t.given(0x004C9AE0 + 44, 0x0014DAD0,
+            "FrameSprite +44, the removal request the clash event's stop makes of its screen element (takes it off the "
+            "screen): func_0014DAD0, the sprite element's, which the frame sprite keeps");
     t.given(0x004C9AE0 + 24, 0x0014DBD0,
             "FrameSprite +24, which its destructor calls: func_0014DBD0, the sprite element's detach from the layer, which "
             "the frame sprite keeps");
@@ -144,6 +154,15 @@ void battle_words(Table& t) {
             "ScreenFadeHolder +32, the ready test of the battle's components: func_00172810, 1 when the holder's list is "
             "detached or was never attached");
     t.given(0x004CA8E0 + 8, 0x00172860, "ScreenFadeHolder +8, the deleting destructor: func_00172860");
+    t.given(0x004C9BA0 + 16, 0x0015E010,
+            "FrameTexturePair +16, the release its destructor and the frame sprite's destructor call on the pair: "
+            "func_0015E010, the pair's release (Part 22.150)");
+    t.given(0x004C99B0 + 12, 0x0015DEA0,
+            "ScreenEffect +12, the release hook its destructor calls first: func_0015DEA0, the effect's release (Part "
+            "22.144)");
+    t.given(0x004C99B0 + 8, 0x0015D6C0,
+            "ScreenEffect +8, the deletion the battle's teardown makes of its text overlay with 1: func_0015D6C0, the "
+            "effect's destructor (Part 22.144)");
     t.chosen(0x004CA8E0 + 12, 0x00172CA0,
              "ScreenFadeHolder +12, which its destructor calls first: func_00172CA0, the holder's reset (the element "
              "detached, the set-up byte cleared; no Part gives the slot)");
@@ -173,20 +192,36 @@ void battle_words(Table& t) {
     t.given(0x004CA98C + 20, 0x00172A40,
             "ScreenFadeHolder's model node +20, the draw: func_00172A40, the holder's (the fade's element drawn while its "
             "list is shown)");
+    t.given(0x004C99F8 + 28, 0x0014FEF0,
+            "ScreenEffect's ElementList part +28, the ready query the battle's readiness asks of the text overlay's "
+            "list (Part 33.125): func_0014FEF0, the list's release query (1 in draw states 0 and 3), the function "
+            "the effect's own RootObject entry leads to with this part (Parts 22.155, 31.116)");
     root_part(t, 0x004C99D4, "ScreenEffect (the battle's text overlay)");
     root_part(t, 0x004C9B7C, "FrameSprite");
     root_part(t, 0x004CA920, "ScreenFadeHolder (the battle's fade layer)");
 
     // ---- The battle's and the fighters' sound banks (BattleSoundBank, a TrackedSoundBank) ----
+    t.given(0x004DD0B0 + 8, 0x002EADC0,
+            "BattleSoundBank +8, the deletion the battle's teardown makes of its bank with 1: func_002EADC0, the "
+            "BattleSoundBank's destructor (Part 34.101)");
     t.given(0x004DD0B0 + 12, 0x001EEE30,
             "BattleSoundBank +12, which the battle and the fighters call with a voice count: func_001EEE30, the tracked "
             "bank's count initialiser (voice slots, the tracked entries, its task started)");
     t.given(0x004DD0C4 + 68, 0x001EEF60,
             "BattleSoundBank's Task part +68, its step: func_001EEF60 (-76), the tracked bank's per-frame step");
     for (uint32_t slot : {56u, 64u, 72u, 76u})
+        t.chosen(0x004D1A04 + slot, 0x001EEF70,
+                 "the sound holder's Task part's task slots (table 0x4D1A04, which the banks' destructors store before "
+                 "the Task part's destructor ends the task through +76 and +64): func_001EEF70 (-76), the holder's Task "
+                 "method that does nothing (Part 58.101's thunks; which slot holds it is not fixed), as its subclass's");
+    for (uint32_t slot : {56u, 64u, 72u, 76u})
         t.chosen(0x004DD0C4 + slot, 0x001EEF70,
                  "BattleSoundBank's Task part's task slots: func_001EEF70 (-76), the tracked bank's Task method that does "
                  "nothing (which slot holds it is not fixed)");
+
+    t.given(0x004DD408 + 8, 0x002EF190,
+            "BattleHud +8, the release the battle's teardown makes of its HUD with 1 (Part 33.110): func_002EF190, the "
+            "HUD's deleting destructor (Part 33.104)");
 
     // ---- The battle camera (class 0x4DD5F0) and its framing camera behaviour (class 0x4DD610) ----
     t.chosen(0x004DD610 + 12, 0x003030C0,
@@ -225,6 +260,69 @@ void battle_words(Table& t) {
     t.chosen(0x004DBB80 + 176, 0x002BB220,
              "the labelled window +176, the request to leave the draw lists: func_002BB220, the window's draw request "
              "(the text window's func_001434C0, the part's +92, the icon's +44)");
+    for (uint32_t slot : {56u, 64u, 72u, 76u})
+        t.chosen(0x004D8F00 + slot, 0x00139830,
+                 "the WidgetTask stage's task slots (table 0x4D8F00, which the widgets' destructors store before the "
+                 "task ends through +76 and +64): the task base's method that returns at once, as the labelled "
+                 "window's widget's");
+    t.given(0x004D9050 + 80, 0x002293D0,
+            "the widget part's third stage +80, the release its destructor calls with its own table (Part 47.112: the "
+            "third stage's release): func_002293D0, the part's release of its source, textures and extra element");
+    t.given(0x004DBB80 + 160, 0x002BB850,
+            "the labelled window +160, the release hook its destructor calls first (as the text label's destructor "
+            "calls its +160): func_002BB850, the labelled window's release (parts, icon and offset pair; Part 48.111)");
+    t.chosen(0x004DBB80 + 376, 0x002BAF80,
+             "the labelled window +376, which its owners call when the window is to go (Part 50.113's message window, "
+             "the clash event's clear step on its speaker panel): func_002BAF80, the window's hide (widget hidden, "
+             "label's draw request, state 4), the one of its methods that takes it off the screen (no Part gives the "
+             "slot)");
+
+    // ---- The clash event (NovaburstEvent, class 0x4DE710 at +200, a RecordObjectSet's second table) ----
+    t.given(0x004DE710 + 68, 0x00194B20,
+            "NovaburstEvent +68, the ready test the battle's readiness asks of its clash event (Part 33.125; the "
+            "event's done query, Part 0.66): func_00194B20, the RecordObjectSet's release query, which owners holding "
+            "a set by pointer reach at +68 of its second table (Part 25.105), inherited");
+    t.given(0x004DE710 + 20, 0x002EF1F0,
+            "NovaburstEvent +20, the release the battle's teardown makes with 1: func_002EF1F0, the class's deleting "
+            "destructor (virtual slot +20, Part 0.66)");
+    t.chosen(0x004DE710 + 24, 0x00323E60,
+             "NovaburstEvent +24, the release hook its destructor calls first (Part 0.66): no Part names the slot's "
+             "function; func_00323E60, the class's method that hides the screen element and stops the event (the "
+             "stop step func_001C1990), the one of its methods that undoes a running event");
+    t.chosen(0x004CD930 + 24, 0x001C1620,
+             "ClashEvent +24, the release hook the base destructor calls first with its own table (Part 36.111): no "
+             "Part names the slot's function; func_001C1620, the event's clear step, which stops it and deletes what "
+             "it created (its screen element, meter and side tables) before the destructor takes its parts apart");
+    const struct { uint32_t slot, function; const char* role; } event_set[] = {
+        {36, 0x0019A360, "+36, which the stop step calls with the event: func_0019A360, the set's reset (+32, then +28, then the start offset and the clock)"},
+        {32, 0x0019A3B0, "+32, which the reset calls first: func_0019A3B0, the unload of everything the package load built"},
+        {28, 0x0019A9B0, "+28, which the reset calls after +32: func_0019A9B0, the release of the actor table"},
+    };
+    for (const auto& e : event_set)
+        for (uint32_t table : {0x004DE710u, 0x004CD930u})
+        t.chosen(table + e.slot, e.function,
+                 reading(std::string(table == 0x004DE710u ? "NovaburstEvent " : "ClashEvent (its base's table) ") + e.role +
+                         " (the RecordObjectSet's slot of that role, which the event keeps: the reading of the select's "
+                         "record sets; no Part gives the slot)"));
+    t.given(0x004CD980 + 8, 0x001C1890,
+            "ClashMeter +8, the deletion with 1 the event's clear step makes of its meter: func_001C1890, the meter's "
+            "destructor (Part 36.113)");
+    t.given(0x004CD920 + 8, 0x001C17B0,
+            "ClashResourceHolder +8, the deletion with 1 the event's clear step makes of its holder: func_001C17B0, the "
+            "holder's destructor (Part 36.112)");
+    // The event's file tables (FileSlotTable): the own table's class 0x4CD900 and the side tables'
+    // 0x4CD910, whose +12 their destructors call first to release the slots (Part 0.56).
+    t.chosen(0x004CD900 + 12, 0x001C62B0,
+             "the clash event's own file table +12, the release of its slots its destructor calls first (Parts 0.56, "
+             "36.112): no Part names the slot's function; func_001C62B0, the walk that resets every entry of the "
+             "own table, whose other methods (request func_001C63B0, data func_001C63E0) stand beside it");
+    t.chosen(0x004CD910 + 12, 0x001C6EE0,
+             "the clash event's side file tables +12, the release of their slots: no Part names the slot's function; "
+             "func_001C6EE0, the walk that resets every entry of a side table (its request func_001C7100 and data "
+             "func_001C7130 stand beside it)");
+    t.given(0x004DE710 + 16, 0x00195610,
+            "NovaburstEvent +16, the elements-released query the release query ends with: func_00195610, the "
+            "RecordObjectSet's (slot +16 of its second table, Part 25.104), inherited");
 
     // ---- The clash event's start: its two variant tables of case entries ----
     for (uint32_t v = 0; v < 7; ++v) {
@@ -286,6 +384,19 @@ void battle_words(Table& t) {
              "index) and hands on to the cell's +28 as its hidden value (Part 32.204, which leaves the answer to the "
              "derived layouts): no Part gives the slot; func_002B9410, the shadow stage unit's function without "
              "callers that answers 0 (Part 48.101): every cell in the view is shown");
+    t.chosen(0x004DA1D0 + 160, 0x0023F1D0,
+             "BattleStage +160, which each level of the stage's destructor calls with its own tables (Part 37.106): no "
+             "Part names the slot's function; func_0023F1D0, the stage's release (its parts, kind 29), the function its "
+             "RootObject part's release entry func_0023FA90 leads to");
+    t.given(0x004DB868 + 8, 0x002B9390,
+            "ShadowProjector +8, the deletion with 1 the shadow stage's clear makes of each projector: func_002B9390, "
+            "the projector's deleting destructor (Part 48.101)");
+    t.chosen(0x004DB880 + 160, 0x002BA250,
+             "ShadowStage +160, the same call at the shadow stage's level: func_002BA250, the shadow stage's clear "
+             "(its projectors freed), the function its RootObject part's entry func_002BA4D0 leads to (Part 48.102)");
+    t.given(0x004DA1D0 + 44, 0x0023CAA0,
+            "BattleStage +44, the release the battle's teardown makes of its stage Task with 1: func_0023CAA0, the "
+            "stage's destructor (Part 37.106)");
     t.given(0x004DA1D0 + 192, 0x0023DF10, "BattleStage +192, the per-frame step ($f12 the frame step): func_0023DF10");
     t.given(0x004DA1D0 + 204, 0x0023C960,
             "BattleStage +204, called before the parts' step: func_0023C960, the node reset, the stage's one remaining "
@@ -344,6 +455,13 @@ void battle_words(Table& t) {
                  "slot holds it is not fixed)");
 
     // ---- The shadow projectors' draw passes (CellDrawPass, class 0x4D9EA0, view part 0x4D9EB0) ----
+    t.given(0x004D9EA0 + 8, 0x00237F20,
+            "CellDrawPass +8, the deletion with 1 the shadow projector's release makes of its pass: func_00237F20, the "
+            "pass's destructor (Part 23.111)");
+    t.chosen(0x004DA140 + 60, 0x0023B630,
+             "DrawPass +60, the operation its destructor calls first with the DrawPass's tables back (Part 23.110): no "
+             "Part names the slot's function; func_0023B630, the draw pass's clear (its current item and capture target "
+             "dropped), the undoing of its set-up func_0023B660 as the cell draw pass's reset at +60 undoes its own");
     t.given(0x004D9EA0 + 44, 0x002A0E50, "CellDrawPass +44, the projection parameters: func_002A0E50, the engine view's camera set-up (the LayoutView's)");
     t.given(0x004D9EA0 + 52, 0x0023B270,
             "CellDrawPass +52, the projection recomputed after the field of view or the viewport changes: func_0023B270, "
@@ -464,6 +582,10 @@ void battle_words(Table& t) {
              "the per-variant file offsets of the resources that have one: variant 0 (the roads' variant) adds none "
              "(disc data)");
     // ---- The battle's opening scripts (DuelScriptTask, 0x4CDD80) and their package set (0x4CDDD0) ----
+    t.chosen(0x003E8930, f32_bits(-1.0f),
+             "the opening scripts' cue table (guest data 0x3E8930, disc data, Part 41.104): no cue, its first entry's "
+             "time negative, the end of a timed cue list (Part 30.151); without it the list's walk runs on into the "
+             "data behind the table and starts the streams it finds there");
     t.given(0x004CDD80 + 68, 0x001CB8C0, "DuelScriptTask +68, the task's step: func_001CB8C0");
     t.given(0x004CDD80 + 44, 0x001CB660, "DuelScriptTask +44, the deletion the battle makes once it ended: func_001CB660");
     for (uint32_t slot : {56u, 64u, 72u, 76u})
@@ -627,6 +749,17 @@ void battle_words(Table& t) {
                 "the pool owners' +28 (BattleRegistryList, PoolOwner), which the battle's set-up and the mode "
                 "manager's busy query wait on until it answers 0: func_0016FF70, the owner's question whether any of "
                 "its pools is still loading");
+    t.chosen(0x004DA1A0 + 36, 0x0016FAC0,
+             "BattleRegistryList +36, the release its destructor calls first with the list's own table (Part 37.102): "
+             "no Part names the slot's function and the list adds only the word +72; func_0016FAC0, the PoolOwner's "
+             "release, which the list keeps (a second call from the PoolOwner level finds its handles cleared)");
+    t.given(0x004DA1A0 + 8, 0x0023C330,
+            "BattleRegistryList +8, the deletion with 1 the battle's teardown makes of its registry object: "
+            "func_0023C330, the list's destructor (Part 37.102)");
+    t.chosen(0x004DA1A0 + 32, 0x0016FD90,
+             "BattleRegistryList +32, the ready query the battle's readiness asks of its registry object (Part "
+             "33.125): func_0016FD90, the PoolOwner's question whether every one of its pools answers non-zero, "
+             "which the list keeps (its PoolOwner level's +32, the same reading)");
     // The list and its PoolOwner level keep the DrawPart's tree methods (no Part overrides them).
     for (uint32_t owner : {0x004DA1A0u, 0x004CA730u}) {
         t.given(owner + 12, 0x001424E0,
@@ -650,15 +783,29 @@ void battle_words(Table& t) {
 
     // ---- The static model element (class 0x4C9330, its ElementList part 0x4C9380, its RootObject
     // part 0x4C935C), the battle effect set's three models ----
+    t.given(0x004C9330 + 8, 0x00150E60,
+            "StaticModelElement +8, the deletion with 1 the battle's effect-set teardown makes of each model: "
+            "func_00150E60, the static model's destructor (Part 31.115)");
+    t.given(0x004C9330 + 20, 0x00150BF0,
+            "StaticModelElement +20, the release its destructor calls first (Part 31.115): func_00150BF0, the static "
+            "model's release");
     t.given(0x004C9330 + 12, 0x00150C60,
             "StaticModelElement +12, called with (model data, 0, 1) once the data is relocated: func_00150C60, the "
             "build from model data (fog flag, shared request)");
     t.given(0x004C9330 + 24, 0x00150AA0,
             "StaticModelElement +24, which the battle's attach of its effect models calls with a draw group and 0 "
             "while a model is not in a scene: func_00150AA0, the static model's add to a scene (scene, parent node)");
+    t.given(0x004C9330 + 28, 0x001509F0,
+            "StaticModelElement +28, which the battle's detach of its components calls on each effect model in a "
+            "scene with the draw group it was added to (Part 33.125 step 4, the counterpart of +24): func_001509F0, "
+            "the static model's remove from a scene (scene or 0), the pair of its add (Part 31.115)");
     t.given(0x004C9330 + 36, 0x0014FF70,
             "StaticModelElement +36, which the build and the effect fade call with a colour vector: func_0014FF70, "
             "the model vector's setter (its VertexStream part's +224)");
+    t.given(0x004C9380 + 28, 0x001511E0,
+            "StaticModelElement's ElementList part +28, the ready query the battle's readiness asks of each effect "
+            "model's list (Part 33.125): func_001511E0, the element list's may-be-released query (1 in draw states 0 "
+            "and 3; Part 31.113), which the model's part keeps (its entries replace other slots, Part 31.123)");
     t.given(0x004C9380 + 32, 0x00152C10,
             "StaticModelElement's ElementList part +32, called with (texture k, k): func_00152C10, the texture link "
             "of the records of material number k");
@@ -798,6 +945,12 @@ void battle_words(Table& t) {
     // registered hit before the fighters are moved, +60 after): Part 34.112's pre-update (it
     // delivers the incoming hit and samples the position before the fighter moves), Part 34.111's
     // frame step, Part 34.112's post-update (it settles the moved position).
+    t.given(0x004DD1C0 + 8, 0x002EBED0,
+            "Fighter +8, the deletion with 1 the battle's teardown makes of each fighter: func_002EBED0, the Fighter's "
+            "deleting destructor, which slot +8 of every one of its tables leads to (Part 34.101)");
+    t.given(0x004DD1C0 + 356, 0x002EACD0,
+            "Fighter +356, the operation its destructor calls first with the Fighter's tables back (Part 34.101): "
+            "func_002EACD0, the Fighter's release (its banks, requests and parts; Part 34.102)");
     t.given(0x004DD1C0 + 52, 0x002E5830,
             "Fighter +52, the first per-frame slot, before the fighters move: func_002E5830, the pre-update (Parts "
             "33.120, 33.230, 34.112)");
@@ -930,6 +1083,14 @@ void battle_words(Table& t) {
     t.given(0x004D1B38 + 8, 0x001F03D0,
             "ModelCopyElementExt's VertexStream part +8, the deletion of a list member: func_001F03D0, the entry to "
             "its destructor");
+    for (uint32_t table : {0x004D1AF0u, 0x004D1BC0u})
+        t.given(table + 12, 0x001EFF70,
+                "ModelCopy +12 and ModelCopyBase +12, the release hook each destructor level calls first with its "
+                "own tables (Part 50.241): func_001EFF70, the copy element's release (its source forgotten, then the "
+                "model element's release), which its RootObject part's entry func_001F03A0 leads to (Part 58.103)");
+    t.given(0x004D1AF0 + 8, 0x001F00D0,
+            "ModelCopyElementExt +8, the deletion with 1 the companion layer's release makes of its companion: "
+            "func_001F00D0, the class's destructor (Part 58.103)");
     t.given(0x004D1AF0 + 20, 0x00151C80,
             "ModelCopyElementExt +20, which the shadow stage's pass walk calls with the projector's shadow node and 0: "
             "func_00151C80, the ModelElement's add to a scene, which the copy classes keep");
@@ -1022,9 +1183,47 @@ void battle_words(Table& t) {
             "RootObject's (answers the hidden byte), kept");
     t.given(0x004D05E8 + 28, 0x0013C4E0,
             "QuadParticleSet's RootObject part +28, the hidden-byte setter: func_0013C4E0, the RootObject's, kept");
+    t.given(0x004D05E8 + 24, 0x0013C490,
+            "QuadParticleSet's RootObject part +24, the readiness the mode manager's ready query asks of its base "
+            "set's root: func_0013C490, the RootObject's readiness query, kept (no class above it gives one)");
     t.given(0x004D0648 + 24, 0x002A25F0,
             "QuadParticleSet's list record +24, the draw its draw pass makes of every bound render member: "
             "func_002A25F0, the list item record's (MeshGroup's) packet of the group, kept");
+    t.given(0x004DBA90 + 12, 0x002BAAD0,
+            "CompanionLayer +12, the release hook its destructor calls with the class's tables (Part 48.110): "
+            "func_002BAAD0, the layer's release, which its RootObject part's entry func_002BAEE0 leads to");
+    t.given(0x004DE620 + 12, 0x00323AC0,
+            "CompanionScreenPart +12, the same call at its level: func_00323AC0, the part's release (the companion, "
+            "then the screen part's teardown), which its RootObject part's entry func_00323E00 leads to (Part "
+            "55.109)");
+    t.given(0x004C9848 + 8, 0x0015ADE0,
+            "PackageElementSet +8, the deletion with 1 the character model's teardown makes of its texture object: "
+            "func_0015ADE0, the set's deleting destructor (Part 22.135)");
+    t.given(0x004C9760 + 12, 0x0015AB10,
+            "CharacterModel +12, the release hook its destructor calls with the model's tables (Part 22.120): "
+            "func_0015AB10, the model's teardown (Part 22.133)");
+    t.given(0x004D0680 + 12, 0x001E6470,
+            "ModeManagerBase +12, the release hook its destructor calls with the class's tables (Part 57.105): "
+            "func_001E6470, the class's release (its request list and particle set deleted)");
+    t.chosen(0x004D0780 + 12, 0x0019C370,
+             "ModeManager +12, the release hook its destructor calls with the ModeManager's tables (Part 25.117): no "
+             "Part names the slot's function and the level's mode and companion are released by the base; "
+             "func_0019C370, the first of the class's three empty methods, which only its tables reach");
+    t.given(0x004D12E0 + 76, 0x001EBF50,
+            "DrawableBase +76, the destructor body its destructor calls with the DrawableBase's tables back (Part "
+            "26.102): func_001EBF50, the drawable's colour detach (owner, parent and texture forgotten, the render "
+            "member unbound), the base part that the subclasses' releases end with");
+    t.chosen(0x004CB220 + 76, 0x0013C510,
+             "RenderStateObject +76, the body its destructor steps call with the RenderStateObject's tables (Part "
+             "27.101): no Part names the slot's function and the level holds nothing its steps do not destroy; "
+             "func_0013C510, the empty method among the RootObject unit's functions (as the RootObject's +12)");
+    t.given(0x004D05C0 + 76, 0x001E43D0,
+            "QuadParticleSet +76, the release its destructor calls with the set's tables: func_001E43D0, the set's "
+            "release (mesh stream and elements), which its RootObject part's entry func_001E6FE0 leads to (Part "
+            "57.106)");
+    t.given(0x004D05C0 + 8, 0x001E46B0,
+            "QuadParticleSet +8, the deletion with 1 the mode manager's release makes of its base set: func_001E46B0, "
+            "the set's deleting destructor (its RenderNode part's +8 enters it at -176)");
     t.given(0x004D05C0 + 164, 0x001EBDF0,
             "QuadParticleSet +164, the attach (draw owner, parent node): func_001EBDF0, the DrawableBase's attach, "
             "the slot its forwarder func_001EBD20 names");
