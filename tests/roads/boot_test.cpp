@@ -392,7 +392,7 @@ size_t trace_line_at(const std::string& output, const std::string& name) {
 }
 
 // The random battle's run: its match, which nobody attends, ends after 6000 frame steps (100
-// seconds of the battle's time) of fighting; the run goes on to there.
+// seconds of the battle's time) of fighting; the run goes on past there, back to the title.
 constexpr unsigned k_demo_blanks = 8000;
 
 // The flow from the variant select to the random battle: CROSS picks the variant, the select
@@ -407,9 +407,11 @@ constexpr unsigned k_demo_blanks = 8000;
 // (its per-frame update, both fighters with the computer's controllers) and starts the fight,
 // over which the task shows its pictures; each battle frame steps the battle and draws both
 // fighters. Nobody attends the match: after its time of fighting it ends into the battle's
-// teardown, whose detach of the battle's components calls a slot the disc does not give yet: the
-// run stops there.
-TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndItsMatchToItsEnd) {
+// teardown, which detaches the battle's components, waits for them, deletes the controllers and
+// releases the battle; the task reports the end and is released, and the flow goes back to its
+// selection state and the title. The title closes on its own again, and the rotation's second
+// turn, the slide show, starts a task whose class the disc does not give: the run stops there.
+TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndBackToTheTitle) {
     const BootRun r = run(k_demo_blanks, "--press " + cross_script(), 0, "KVORAN_TRACE_COUNT=1000,1060 KVORAN_HEAP_LOG=13CAA8");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_demo_blanks);
@@ -431,16 +433,20 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndI
         "func_002F6010", "func_002F5480", "func_002EAF30", "func_002FF580", "func_00315820", "func_003157B0",
         // the fighters' draws, then the fight: the task's pictures over it, the battle frame
         "func_001E6F80", "func_002C04F0", "func_002F9140",
-        // the match's end and the teardown
-        "func_002F1EE0", "func_002F9A80"};
+        // the match's end and the teardown: the components detached and waited for, the controllers
+        // deleted, the battle released; the task's end and its release
+        "func_002F1EE0", "func_002F9A80", "func_002F1EE0+0x88", "func_002F1EE0+0xc4", "func_002F1EE0+0x4a8",
+        "func_00314F50", "func_002F1EE0+0x574", "func_002F24D0", "func_002C0910",
+        // the rotation's second turn
+        "func_0013D450+0x120", "func_0013CC60"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
     // The movie played from the disc before the title.
     EXPECT_NE(r.output.find("] playing OPEN.MPG"), std::string::npos) << r.output;
-    // The title closed once, with the game heap built, before the battle.
+    // The title closed twice, before the battle and after it, with the game heap built.
     const auto heap = tagged(r.output, "heap");
-    ASSERT_EQ(heap.size(), 1u) << r.output;
-    EXPECT_NE(heap[0].second.find(" bytes free in "), std::string::npos) << heap[0].second;
+    ASSERT_EQ(heap.size(), 2u) << r.output;
+    for (const auto& h : heap) EXPECT_NE(h.second.find(" bytes free in "), std::string::npos) << h.second;
 
     // Every battle frame of the fight draws both fighters: in a second of it, the fighters' draw
     // ran twice for each battle frame.
@@ -462,7 +468,7 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndI
     EXPECT_GE(trace[ending].vblank, trace[first].vblank + 5990) << r.output;
 
     // The frame records come on successive vertical blanks through the title, the battle's set-up
-    // and the fight up to its end, with no long stretch without one.
+    // and the fight, its teardown and the title again, with no long stretch without one.
     unsigned previous = 0, longest = 0;
     {
         std::istringstream in(r.frames);
@@ -474,12 +480,15 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndI
             previous = v;
         }
     }
-    EXPECT_GE(previous + 10, trace[ending].vblank);  // the run stops in the teardown a frame later
+    EXPECT_GE(previous + 30, heap[1].first);  // the title drew until it closed
     EXPECT_LE(longest, 120u) << r.frames;
+
+    EXPECT_GT(heap[1].first, trace[ending].vblank) << r.output;
 
     const size_t fatal = r.output.find("*** FATAL");
     ASSERT_NE(fatal, std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_002F9A80)", fatal), std::string::npos)
+    EXPECT_LT(trace_line_at(r.output, "func_0013CC60"), fatal);
+    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_0013A470)", fatal), std::string::npos)
         << r.output.substr(fatal);
 }
 
