@@ -492,6 +492,50 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
         << r.output.substr(fatal);
 }
 
+// The long run: with the selection's rotation at the random battle at every turn, each title
+// that closes on its own leads to a random battle, whose unattended match ends after its 6000
+// frame steps, and the flow goes back to the title through state 7; three times. The heap at each
+// close of the title (the title released, the next battle not yet built) is printed: after the
+// first round trip, which fills what the game keeps, every trip leaves it as it found it, and the
+// frame records keep coming throughout.
+//
+// Not run yet: each battle leaves 321,152 bytes of the heap in 1,048 more blocks behind (among
+// them 172 textured strip packets with their buffers and two unreferenced 3,008-byte blocks),
+// and at the second battle's end a fighter's event-script runner calls through a run slot that
+// holds 0 (ended early by START, the third battle's computer controller reads a block that the
+// second battle's set-up freed).
+constexpr unsigned k_long_blanks = 20500;
+
+TEST_F(Boot, DISABLED_TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) {
+    use_executable(road_disc::flow_battles_in_turn());
+    const BootRun r = run(k_long_blanks, "--press " + cross_script(), 0, "KVORAN_HEAP_LOG=13CAA8");
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_long_blanks);
+    EXPECT_EQ(r.status, 0) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output.substr(r.output.find("*** FATAL") == std::string::npos ? 0 : r.output.find("*** FATAL"));
+    std::vector<unsigned> free_bytes;
+    for (const auto& [vblank, text] : tagged(r.output, "heap")) {
+        unsigned bytes = 0, blocks = 0, largest = 0, used = 0;
+        if (sscanf(text.c_str(), "%u bytes free in %u blocks (the largest %u), %u blocks in use", &bytes, &blocks, &largest, &used) == 4) {
+            printf("the title's close at vertical blank %u: %u bytes free in %u blocks, %u in use\n", vblank, bytes, blocks, used);
+            free_bytes.push_back(bytes);
+        }
+    }
+    ASSERT_GE(free_bytes.size(), 4u) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
+    for (size_t i = 2; i < free_bytes.size(); ++i) EXPECT_EQ(free_bytes[i], free_bytes[1]) << "trip " << i;
+    // The frame records come on successive vertical blanks, with no long stretch without one.
+    unsigned previous = 0, longest = 0;
+    std::istringstream in(r.frames);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || !isdigit((unsigned char)line[0])) continue;
+        const unsigned v = (unsigned)strtoul(line.c_str(), nullptr, 10);
+        if (previous > 300) longest = std::max(longest, v - previous);
+        previous = v;
+    }
+    EXPECT_LE(longest, 120u);
+}
+
 // DOWN presses held long enough for the game's frames to see them, every two seconds from the
 // vertical blank `from` on, after the CROSS presses of the variant select. The vertical blanks
 // keep the host's time and the game's frames fall behind them on a loaded machine: the menu
