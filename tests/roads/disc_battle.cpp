@@ -81,6 +81,10 @@ void battle_words(Table& t) {
     t.chosen_numbers(0x004B8498, 0x447A0000,
                      "the gauge scale (f32 at 0x4B8498, Part 33.114: the gauge bar shows 3.0 x gauge / G): 1000.0, the "
                      "full Aurix gauge (the level thresholds 333.33, 666.67 and 1000.0 of Part 0.55)");
+    t.chosen(0x004B7788, f32_bits(160.0f),
+             "the start distance between the two fighters (f32 at 0x4B7788, Part 37.108: each stands half of it from the "
+             "stage's centre on the start line): the game's value is disc data no Part gives; 160.0, so that the "
+             "fighters start apart");
     // ---- The BattleState (class 0x4DD3A0) ----
     t.given(0x004DD3A0 + 68, 0x002F6010, "BattleState +68: func_002F6010, its per-frame update");
     t.given(0x004DD3A0 + 44, 0x001F0A30, "BattleState +44: func_001F0A30, its destructor (its creators' release, flags 1)");
