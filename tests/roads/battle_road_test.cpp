@@ -185,7 +185,9 @@ TEST_F(BattleRoad, TheFlowsRandomBattleFightsEndsAndTheFlowGoesBackToTheTitle) {
     for (u32 phase : {0, 1, 10}) events.push_back("event: frame [0-9]+: battle step 3 phase " + std::to_string(phase));
     events.push_back("event: frame [0-9]+: battle step 4 phase 0");
     events.push_back("event: frame [0-9]+: battle step 4 phase 41");
-    events.push_back("event: fight: time limit 0, remaining time 0, unattended time [0-9.e+-]+;.*");
+    // The fighters start on the stage's start line, half the start distance either side of its centre.
+    events.push_back("event: fight: time limit 0, remaining time 0, unattended time [0-9.e+-]+; fighter 0 at \\(-80, .*"
+                     "fighter 1 at \\(80, .*");
     events.push_back("event: record [0-9]+: [1-9][0-9]* draws \\([1-9][0-9]* textured\\), [0-9]+ vertices");
     events.push_back("event: after 30 fight frames: remaining time 0, fight time [1-9][0-9.e+-]*, unattended time [1-9][0-9.e+-]*;.*");
     events.push_back("event: START pressed");

@@ -626,12 +626,10 @@ constexpr unsigned k_versus_blanks = 2700;  // the run ends at its stop, some 14
 // records and its companion, the looping scene behind it. The select's slot data loaders read each
 // side's cells, both sides enter, and the presses (the first gamepad's only) choose the mode, each
 // side's character and the follow-up; the select ends through its teardown and the loop's step
-// 1024 builds the BattleState, whose set-up builds the battle's objects and the fighters: the
-// player's side gets character 0 with a pad controller (its set-up on the port, the attach and its
-// reset), the computer's side the character its cursor starts on, 1, with the computer's
-// controller; the disc carries no battle files for character 1 (the battle's files are those of
-// characters 0 and 2, the random pairings'), so its model file reads nothing and the build of its
-// skeleton reads through what is no skeleton: the run stops there.
+// 1024 builds the BattleState, whose set-up builds the battle's objects, both fighters (the
+// first with the pad's controller, the second the computer's), their models and modes, the HUD
+// and the clash event; the step between fights then has the clash event play its call before the
+// fight, whose cue table the disc does not give yet: the run stops there.
 TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect) {
     use_executable(road_disc::flow_versus_at_once());
     const BootRun r = run(k_versus_blanks, "--press " + crosses_from(k_down_at, k_versus_blanks));
@@ -653,16 +651,16 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
         "func_00195060",
         // the sides' cells, the choices, the follow-up and the select's end
         "func_0017B920", "func_0017B5C0", "func_0017C3D0", "func_0017EB60", "func_002FA470", "func_002F9E50",
-        // the battle's set-up and its fighters: the player's with the pad controller, the computer's
-        "func_002F6010", "func_002F5480", "func_002EAF30", "func_002FF580", "func_003015B0", "func_00301560",
-        "func_002FF640", "func_002FF790", "func_00315820", "func_003157B0", "func_00315620"};
+        // the battle's set-up: both fighters with their controllers, the step between fights
+        "func_002F5480", "func_003015B0", "func_00301560", "func_00315820", "func_00316F20", "func_002F3B10",
+        "func_001C2ED0"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
     const size_t fatal = r.output.find("*** FATAL");
     ASSERT_NE(fatal, std::string::npos) << r.output;
-    const size_t missing = r.output.find("read of file 12995 has nothing to read");
-    EXPECT_LT(missing, fatal) << r.output;
-    EXPECT_NE(r.output.find("ra is in func_001522C0", fatal), std::string::npos) << r.output.substr(fatal);
+    EXPECT_NE(r.output.find("clash cue: cue table word 00000000 is none of its cases", fatal),
+              std::string::npos)
+        << r.output.substr(fatal);
 }
 
 // The save-data state before the movie (state 5 the save-data state on the disc): the flow's

@@ -19,11 +19,12 @@ uint32_t float_word(float f) {
 // The stage's files: stage 0's layout file, its texture package and its resident package, at
 // archive indices the disc's preset row names.
 constexpr uint32_t k_stage_layout_file = 4000, k_stage_texture_file = 4001, k_stage_resident_file = 4002;
-// The fighters' files: the model and the texture package of models 0 and 2, opened by name.
+// The fighters' files: the model and the texture package of models 0, 1 and 2, opened by name.
 constexpr uint32_t k_fighter_files = 4010;  // model m: 4010 + 2m; its textures: 4011 + 2m
 constexpr uint32_t k_battle_texts = 0x00434000;
-// The two fighters' characters (the pairings' ids), whose modes have no companion.
-constexpr uint32_t k_fighter_ids[2] = {0, 2};
+// The fighters' characters: the random battle's pairing (0 and 2, whose modes have no companion) and
+// the versus' first character (1, whose mode has the sprite-table companion).
+constexpr uint32_t k_fighter_ids[3] = {0, 1, 2};
 
 
 
@@ -81,6 +82,10 @@ void battle_words(Table& t) {
     t.chosen_numbers(0x004B8498, 0x447A0000,
                      "the gauge scale (f32 at 0x4B8498, Part 33.114: the gauge bar shows 3.0 x gauge / G): 1000.0, the "
                      "full Aurix gauge (the level thresholds 333.33, 666.67 and 1000.0 of Part 0.55)");
+    t.chosen(0x004B7788, f32_bits(160.0f),
+             "the start distance between the two fighters (f32 at 0x4B7788, Part 37.108: each stands half of it from the "
+             "stage's centre on the start line): the game's value is disc data no Part gives; 160.0, so that the "
+             "fighters start apart");
     // ---- The BattleState (class 0x4DD3A0) ----
     t.given(0x004DD3A0 + 68, 0x002F6010, "BattleState +68: func_002F6010, its per-frame update");
     t.given(0x004DD3A0 + 44, 0x001F0A30, "BattleState +44: func_001F0A30, its destructor (its creators' release, flags 1)");
@@ -904,6 +909,55 @@ void battle_words(Table& t) {
              "CpuController +12, the behaviour of the neutral state: func_002FEB00, the fullest behaviour (the state-1 "
              "step, commands, groups, state 24, states 4 to 7, state 0; Part 35.108), which the behaviours that fall "
              "back on slot +12 extend");
+    // The pad's controller (class 0x4DD500): the slots its class's Part places, the pairings it
+    // leaves to the table chosen in address order, as the computer's pair them.
+    const struct { uint32_t slot, function; const char* reading; } pad[] = {
+        {64, 0x00301280, "+64, back to state 0: func_00301280, the rest query"},
+        {100, 0x002FFED0, "+100, in a group state let the group's script go on: func_002FFED0, the direction released"},
+        {104, 0x002FFE60, "+104, enter state 1: func_002FFE60, assignment entry 5 held"},
+        {108, 0x002FFDF0, "+108, in state 1 back to state 0: func_002FFDF0, entry 5 not held"},
+        {116, 0x002FFC20, "+116, enter state 24: func_002FFC20, command 24 entered"},
+        {120, 0x002FFD00, "+120, in state 24 back to state 0: func_002FFD00"},
+        {132, 0x002FFB70, "+132, the fresh-press window open: func_002FFB70"},
+        {136, 0x002FFA90, "+136, which vertical direction is held: func_002FFA90"},
+        {140, 0x003000B0, "+140, stay in the current group: func_003000B0, any direction held"},
+        {144, 0x002FFC90, "+144, command 23 entered: func_002FFC90"},
+        {148, 0x002FFBA0, "+148, the entry's command entered: func_002FFBA0"},
+        {152, 0x002FF6A0, "+152, the kind code: func_002FF6A0, 0"},
+        {156, 0x002FF6B0, "+156, the deleting destructor the battle's teardown calls: func_002FF6B0"},
+        {160, 0x00301560, "+160, the set-up (Fighter, port): func_00301560"},
+        {164, 0x00301520, "+164, the release: func_00301520"},
+        {168, 0x003013A0, "+168, the per-frame update: func_003013A0"},
+        {188, 0x002FF9D0, "+188, the clash mash read: func_002FF9D0"},
+        {192, 0x002FF8A0, "+192, the clash counter read (the expected face button): func_002FF8A0"},
+        {204, 0x002FF850, "+204, the vibration with one float: func_002FF850"},
+        {208, 0x002FF7A0, "+208, the vibration with time and strength: func_002FF7A0"},
+    };
+    for (const auto& e : pad)
+        t.given(0x004DD500 + e.slot, e.function, reading(std::string("PadController ") + e.reading + " (Part 35.109)"));
+    const struct { uint32_t slot, function; const char* role; } pad_queries[] = {
+        {68, 0x00300D00, "+68, state 4: func_00300D00, the first vertical direction alone"},
+        {72, 0x00300ED0, "+72, state 5: func_00300ED0, the second vertical direction alone"},
+        {76, 0x003010A0, "+76, state 6: func_003010A0, the first horizontal direction"},
+        {80, 0x00301190, "+80, state 7: func_00301190, the second horizontal direction"},
+        {84, 0x00300280, "+84, group 8: func_00300280, the first vertical direction's group query"},
+        {88, 0x00300620, "+88, group 11: func_00300620, the second vertical direction's"},
+        {92, 0x003009C0, "+92, group 14: func_003009C0, the first horizontal direction's"},
+        {96, 0x00300B60, "+96, group 17: func_00300B60, the second horizontal direction's"},
+    };
+    for (const auto& q : pad_queries)
+        t.chosen(0x004DD500 + q.slot, q.function,
+                 reading(std::string("PadController ") + q.role +
+                         " (Part 35.112 leaves which query answers which slot to the table: the queries in their "
+                         "address order, vertical before horizontal, as the computer's pair a vertical code's two "
+                         "variants before the two horizontal codes)"));
+    t.chosen(0x004DD500 + 172, 0x002FF790,
+             "PadController +172, the reset the attach and every fight start call (Part 35.109 leaves it to the "
+             "table): the pad keeps nothing to reset (its history and windows are set up by +160); func_002FF790, "
+             "the controller's method that answers the controller and changes nothing");
+    t.chosen(0x004DD500 + 12, 0x002FEB00,
+             "PadController +12, the behaviour of the neutral state, which the pad inherits (Part 35.109): "
+             "func_002FEB00, the fullest behaviour, as the computer's table holds it");
     t.given(0x004DD420 + 164, 0x002FF610,
             "FighterController +164, the release the destructors' last level calls: func_002FF610, the detach");
     t.given(0x004E2020 + 8, 0x003B65A0,
@@ -964,7 +1018,7 @@ void battle_words(Table& t) {
             "Fighter +364, which the battle's set-up asks every frame until it answers 0 once the fighter's start is "
             "done: func_002EA6C0, the start poll (1 while busy)");
 
-    // ---- The fighters' models (ids 0 and 1): their file names and the model tables ----
+    // ---- The fighters' models (ids 0, 1 and 2): their file names and the model tables ----
     // Its node part (table 0x4DD24C at +432): the slots the node walks and the draws call.
     t.given(0x004DD24C + 16, 0x001E9360,
             "the Fighter's ModeManager node part +16, the transform update the node walk makes (parent matrix, "
@@ -1024,7 +1078,7 @@ void battle_words(Table& t) {
             "which the classes above it keep");
     static std::deque<std::string> model_names;
     for (uint32_t m : k_fighter_ids) {
-        const uint32_t model_name = k_battle_texts + 0x20 * m, texture_name = model_name + 0x20;
+        const uint32_t model_name = k_battle_texts + 0x40 * m, texture_name = model_name + 0x20;
         model_names.push_back("BTL\\CHR" + std::to_string(m) + ".MDL");
         t.text(model_name, model_names.back(), "the file name of a fighter's model package (disc data)", true);
         model_names.push_back("BTL\\CHR" + std::to_string(m) + "T.PKG");
@@ -1033,9 +1087,9 @@ void battle_words(Table& t) {
                  "file-name table: the entry of a fighter's model package (disc data)");
         t.chosen(0x003DA590 + 4 * (k_fighter_files + 2 * m + 1), texture_name,
                  "file-name table: the entry of a fighter's texture package (disc data)");
-        t.chosen(0x0048F8B0 + 4 * m, model_name, "the model name table: models 0 and 2, the fighters' (disc data)");
+        t.chosen(0x0048F8B0 + 4 * m, model_name, "the model name table: models 0, 1 and 2, the fighters' (disc data)");
         t.chosen(0x0048F0B0 + 8 * m, texture_name,
-                 "the texture rows of variant 0: models 0 and 2, a texture package and no texture set (disc data)");
+                 "the texture rows of variant 0: models 0, 1 and 2, a texture package and no texture set (disc data)");
     }
 
     // ---- The character models' attached member (ModelElementList, class 0x4D90C0) ----
@@ -1107,10 +1161,28 @@ void battle_words(Table& t) {
             "ModelCopyElementExt +160, the companion's finish with its loaded data (model, the layer as source): "
             "func_001EF940, the initialiser that builds from the model posed by the source");
 
-    // ---- The mode factory's cases of the fighters' mode ids (0 and 1) ----
+    // The companion of mode id 1 (class 0x4DE320, Part 65.114's sprite-table companion), the versus'
+    // first character's: the slots the ModeCompanion's callers use (Part 28.105).
+    t.given(0x004DE320 + 8, 0x00316F80, "the sprite companion +8, the deleting destructor: func_00316F80");
+    t.given(0x004DE320 + 68, 0x00316F70,
+            "the sprite companion +68, the sprite transform table the start resets: func_00316F70, its address");
+    t.given(0x004DE320 + 32, 0x00316E70,
+            "the sprite companion +32, the draw with the step in $f12: func_00316E70, the companion pass when enabled");
+    t.chosen(0x004DE320 + 16, 0x001E8580,
+             "the sprite companion +16, the start the manager's driver makes once: func_001E8580, the ModeCompanion's "
+             "start (flag bit 0, its table reset through +68), which the class keeps (no Part gives the slot)");
+    t.chosen(0x004DE320 + 20, 0x00317020,
+             "the sprite companion +20, the per-frame step whose non-zero answer means busy: func_00317020, the class "
+             "unit's method that answers 0 (no Part gives the slot; the companion only draws)");
+    for (uint32_t slot : {12u, 24u, 28u, 64u})
+        t.chosen(0x004DE320 + slot, 0x00317030,
+                 "the sprite companion's manager hooks (+12, +24, +28, +64): func_00317030, the class unit's method "
+                 "that returns at once (no Part gives the slots; the companion keeps nothing they would change)");
+
+    // ---- The mode factory's cases of the fighters' mode ids (0, 1 and 2) ----
     for (uint32_t id : k_fighter_ids)
         t.chosen(0x004A8F70 + 4 * id, 0x001E8E48,
-                 "the mode factory's case table: mode ids 0 and 2 (the fighters') take the case of the PlainMode, the "
+                 "the mode factory's case table: mode ids 0, 1 and 2 (the fighters') take the case of the PlainMode, the "
                  "mode that adds nothing to the GameMode (disc data)");
 
     // ---- The mode overlays' pose ghosts (PoseGhost, class 0x4DC650) ----

@@ -418,54 +418,7 @@ void factory_root(Table& t) {
 
 }  // namespace
 
-// The player's controller (PadController, class table 0x4DD500), which the versus's battle makes
-// for each side the select gave a player: the operations its class answers, each slot with the
-// controller's own method for it; the pairings of the direction queries with their slots and the
-// reset only the executable fixes.
-void pad_controller(Table& t) {
-    const uint32_t v = 0x004DD500;
-    const struct { uint32_t slot, function; const char* role; } given[] = {
-        {64, 0x00301280, "PadController +64, the query back to state 0: func_00301280, no direction and neither entry 5 nor 6 held"},
-        {100, 0x002FFED0, "PadController +100, the query that lets a group's script go on: func_002FFED0, the group's direction released"},
-        {104, 0x002FFE60, "PadController +104, the query entering state 1: func_002FFE60, assignment entry 5 held"},
-        {108, 0x002FFDF0, "PadController +108, the query from state 1 back to 0: func_002FFDF0, entry 5 not held"},
-        {116, 0x002FFC20, "PadController +116, the query entering state 24: func_002FFC20, command 24 entered"},
-        {120, 0x002FFD00, "PadController +120, the query from state 24 back to 0: func_002FFD00, slot +116 answers no"},
-        {132, 0x002FFB70, "PadController +132, the Fighter's state-1 query: func_002FFB70, the fresh-press window open"},
-        {136, 0x002FFA90, "PadController +136, the Fighter's next-state pick after +132: func_002FFA90, the vertical direction held"},
-        {140, 0x003000B0, "PadController +140, the query staying in the current group: func_003000B0, any direction held"},
-        {144, 0x002FFC90, "PadController +144, the Fighter's state-23 query: func_002FFC90, command 23 entered"},
-        {148, 0x002FFBA0, "PadController +148, the command-entry query: func_002FFBA0, the entry's command entered"},
-        {152, 0x002FF6A0, "PadController +152, the kind code: func_002FF6A0, 0"},
-        {156, 0x002FF6B0, "PadController +156, the deleting destructor the battle's teardown calls: func_002FF6B0"},
-        {160, 0x00301560, "PadController +160, the set-up the battle calls right after creation (Fighter, port): func_00301560"},
-        {164, 0x00301520, "PadController +164, the release every destructor level calls: func_00301520"},
-        {168, 0x003013A0, "PadController +168, the per-frame update with the frame time: func_003013A0"},
-        {188, 0x002FF9D0, "PadController +188, the clash mash read: func_002FF9D0, any face or direction button newly pressed"},
-        {204, 0x002FF850, "PadController +204, the vibration with one float: func_002FF850"},
-        {208, 0x002FF7A0, "PadController +208, the vibration with a time and a strength: func_002FF7A0"},
-    };
-    for (const auto& g : given) t.given(v + g.slot, g.function, g.role);
-    t.chosen(v + 172, 0x002FF790,
-             "PadController +172, the reset attach and every fight start call, which nothing names: func_002FF790, "
-             "the one operation of the class placed in no slot that changes nothing (it answers the controller), "
-             "since the pad controller keeps no decision to reset and its set-up clears its two timers");
-    // The direction queries in the order their states go (4 to 7, groups 8, 11, 14, 17): the
-    // vertical ones first, V1 before V2, then the horizontal ones, H1 before H2.
-    const uint32_t single[4] = {0x00300D00, 0x00300ED0, 0x003010A0, 0x00301190};
-    const uint32_t group[4] = {0x00300280, 0x00300620, 0x003009C0, 0x00300B60};
-    for (uint32_t k = 0; k < 4; ++k) {
-        t.chosen(v + 68 + 4 * k, single[k],
-                 "PadController +68 to +80, the queries of states 4 to 7: the single-direction queries V1, V2, H1, H2 "
-                 "in turn (which direction answers which state only the executable fixes)");
-        t.chosen(v + 84 + 4 * k, group[k],
-                 "PadController +84 to +96, the queries entering groups 8, 11, 14 and 17: the group queries V1, V2, "
-                 "H1, H2 in turn, as the single-direction ones");
-    }
-}
-
 void select_words(Table& t) {
-    pad_controller(t);
     select_scene(t);
     record_object_set(t);
     looping_scene_data(t);
