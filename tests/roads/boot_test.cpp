@@ -499,11 +499,11 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
 // first round trip, which fills what the game keeps, every trip leaves it as it found it, and the
 // frame records keep coming throughout.
 //
-// Not run yet: each battle leaves 321,152 bytes of the heap in 1,048 more blocks behind (among
-// them 172 textured strip packets with their buffers and two unreferenced 3,008-byte blocks),
-// and at the second battle's end a fighter's event-script runner calls through a run slot that
-// holds 0 (ended early by START, the third battle's computer controller reads a block that the
-// second battle's set-up freed).
+// Not run yet: each trip still leaves some 292,000 bytes of the heap in 1,040 more blocks behind
+// (among them 172 textured strip packets with their buffers and textures), and at the second
+// battle's end a fighter's event-script runner calls through a run slot that holds 0 (ended early
+// by START, the third battle's computer controller reads a block that the second battle's set-up
+// freed).
 constexpr unsigned k_long_blanks = 20500;
 
 TEST_F(Boot, DISABLED_TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) {
