@@ -629,7 +629,8 @@ constexpr unsigned k_versus_blanks = 2700;  // the run ends at its stop, some 14
 // 1024 builds the BattleState, whose set-up builds the battle's objects, both fighters (the
 // first with the pad's controller, the second the computer's), their models and modes, the HUD
 // and the clash event; the step between fights then has the clash event play its call before the
-// fight, whose cue table the disc does not give yet: the run stops there.
+// fight: the cue starts its scene on the speaker panel and the event's frame runs its dispatcher,
+// whose counter phase's jump table the disc does not give yet: the run stops there.
 TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect) {
     use_executable(road_disc::flow_versus_at_once());
     const BootRun r = run(k_versus_blanks, "--press " + crosses_from(k_down_at, k_versus_blanks));
@@ -658,7 +659,7 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
     const size_t fatal = r.output.find("*** FATAL");
     ASSERT_NE(fatal, std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("clash cue: cue table word 00000000 is none of its cases", fatal),
+    EXPECT_NE(r.output.find("clash counter phase: jump table 0x004A8390 word 0 (00000000) is none of its entries", fatal),
               std::string::npos)
         << r.output.substr(fatal);
 }

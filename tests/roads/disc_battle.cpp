@@ -276,6 +276,18 @@ void battle_words(Table& t) {
     t.given(0x004DBB80 + 160, 0x002BB850,
             "the labelled window +160, the release hook its destructor calls first (as the text label's destructor "
             "calls its +160): func_002BB850, the labelled window's release (parts, icon and offset pair; Part 48.111)");
+    t.chosen(0x004DBC40 + 112, 0x00139830,
+             "the labelled window's widget +112, the notification its show makes before the fade-in (Part 47.102): no "
+             "Part gives the slot and the plain widget has nothing to hand on (the item list's broadcasts to its "
+             "items); the task base's method that returns at once, as the widget's task slots");
+    t.chosen(0x004DBB80 + 380, 0x002BAFC0,
+             "the labelled window +380, which the clash cue handler calls with 1 on its speaker panel once it has "
+             "handed it the scene's animation (Part 36.211): func_002BAFC0, the window's show (widget shown, state "
+             "2), the counterpart of the hide at +376 (no Part gives the slot; the flag goes unread)");
+    t.chosen(0x004DBB80 + 356, 0x002BB360,
+             "the labelled window +356, which the clash cue handler's tail calls on its speaker panel with the address "
+             "of the position vector (Part 36.211): func_002BB360, the window's set position (label and active part "
+             "moved; Part 48.112), its one method of that argument (no Part gives the slot)");
     t.chosen(0x004DBB80 + 376, 0x002BAF80,
              "the labelled window +376, which its owners call when the window is to go (Part 50.113's message window, "
              "the clash event's clear step on its speaker panel): func_002BAF80, the window's hide (widget hidden, "
@@ -327,6 +339,32 @@ void battle_words(Table& t) {
     t.given(0x004DE710 + 16, 0x00195610,
             "NovaburstEvent +16, the elements-released query the release query ends with: func_00195610, the "
             "RecordObjectSet's (slot +16 of its second table, Part 25.104), inherited");
+
+    // ---- The clash event's frame (func_00323E90): its state's case body ----
+    // State 0 idle (return 0), 1 after a cue (the scene through the dispatcher, then the closing),
+    // 2 ready (return 1), 3 started (wait for the parts, then 2), 4 closed at once, 5 closing (then
+    // 6), 6 done (return 1): the writes of the surrounding code (Part 66.106) and the battle's wait
+    // while the state is 1 give this order, one body a state.
+    const uint32_t driver_cases[7] = {0xB0, 0x64, 0x3C, 0x44, 0x74, 0x90, 0xA8};
+    for (uint32_t state = 0; state < 7; ++state)
+        t.chosen(0x004B84D0 + 4 * state, 0x00323E90 + driver_cases[state],
+                 "the clash event frame's jump table, state s to its case body (the table is disc data): 0 idle, 1 "
+                 "the cue's scene, 2 ready, 3 waiting for the parts, 4 closing at once, 5 closing, 6 done, as the "
+                 "states the code writes and the battle's wait on state 1 need");
+
+    // ---- The clash event's cue handler (func_001C2ED0): its jump tables of case entries ----
+    // Codes 0 to 14: the cases the Japanese program's constant tests give each code (Part 36.201).
+    const uint32_t cue_low[15] = {0x324, 0x404, 0x2F8, 0x4C8, 0xD8, 0x104, 0x130, 0x15C,
+                                  0x744, 0x744, 0x514, 0x62C, 0x450, 0x48C, 0x7DC};
+    for (uint32_t code = 0; code < 15; ++code)
+        t.given(0x004A8700 + 4 * code, 0x001C2ED0 + cue_low[code],
+                "the clash cue handler's first jump table, codes 0 to 14: the case the Japanese program's "
+                "constant tests give the code (35, 8 + the fighter's word, 30, 10, 0, 1, 2, 5 counting, the "
+                "counter line twice, the two pairs, 8, 9, 29; Part 36.211)");
+    for (uint32_t code = 15; code < 32; ++code)
+        t.given(0x004A86B0 + 4 * (code - 15), 0x001C2ED0 + 0x824 + 8 * (code - 15),
+                "the clash cue handler's jump table of codes 15 to 31: the seventeen entries that store scenes 11 to "
+                "27, in order (Part 36.211, as the Japanese table reaches its entries +0x920 to +0x9a0)");
 
     // ---- The clash event's start: its two variant tables of case entries ----
     for (uint32_t v = 0; v < 7; ++v) {
