@@ -500,10 +500,9 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
 // frame records keep coming throughout.
 //
 // Not run yet: each trip still leaves some 292,000 bytes of the heap in 1,040 more blocks behind
-// (among them 172 textured strip packets with their buffers and textures), and at the second
-// battle's end a fighter's event-script runner calls through a run slot that holds 0 (ended early
-// by START, the third battle's computer controller reads a block that the second battle's set-up
-// freed).
+// (among them 142 textured strip packets that nothing points to any more, their elements gone
+// without their release), and the third battle's computer controller reads a block that the
+// second battle's set-up freed, whose stale slot is 0.
 constexpr unsigned k_long_blanks = 20500;
 
 TEST_F(Boot, DISABLED_TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) {
