@@ -149,14 +149,29 @@ int thread_of(const std::vector<Traced>& trace, const std::string& name) {
     return -1;
 }
 
+// The vertical blanks of the frame log's records, in their order.
+std::vector<unsigned> record_blanks(const std::string& frames) {
+    std::vector<unsigned> blanks;
+    std::istringstream in(frames);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && isdigit((unsigned char)line[0])) blanks.push_back((unsigned)strtoul(line.c_str(), nullptr, 10));
+    return blanks;
+}
+
+// The longest stretch of vertical blanks between two successive records after the blank `from`.
+unsigned longest_gap(const std::vector<unsigned>& blanks, unsigned from) {
+    unsigned longest = 0;
+    for (size_t i = 1; i < blanks.size(); ++i)
+        if (blanks[i - 1] > from) longest = std::max(longest, blanks[i] - blanks[i - 1]);
+    return longest;
+}
+
 // How far the run went: the distinct guest functions it traced and the frame records it closed.
 void print_counts(const std::vector<Traced>& trace, const std::string& frames, unsigned blanks = k_blanks) {
     std::set<std::string> distinct;
     for (const Traced& t : trace) distinct.insert(t.name);
-    size_t records = 0;
-    std::istringstream in(frames);
-    std::string line;
-    while (std::getline(in, line)) records += !line.empty() && isdigit((unsigned char)line[0]);
+    const size_t records = record_blanks(frames).size();
     printf("boot: %zu distinct guest functions ran in %u vertical blanks (the last new one at %u), %zu frame records\n",
            distinct.size(), blanks, trace.empty() ? 0u : trace.back().vblank, records);
 }
@@ -244,13 +259,7 @@ TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
 
     // Frame records closed by the DISPFB write, one a vertical blank while the GS keeps up, each
     // with the draws of the engine's layers.
-    std::vector<unsigned> closed;
-    {
-        std::istringstream in(r.frames);
-        std::string line;
-        while (std::getline(in, line))
-            if (!line.empty() && isdigit((unsigned char)line[0])) closed.push_back((unsigned)strtoul(line.c_str(), nullptr, 10));
-    }
+    const std::vector<unsigned> closed = record_blanks(r.frames);
     ASSERT_GE(closed.size(), 40u) << r.output;
     size_t successive = 0;
     for (size_t i = 1; i < closed.size(); ++i) {
@@ -469,19 +478,10 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
 
     // The frame records come on successive vertical blanks through the title, the battle's set-up
     // and the fight, its teardown and the title again, with no long stretch without one.
-    unsigned previous = 0, longest = 0;
-    {
-        std::istringstream in(r.frames);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || !isdigit((unsigned char)line[0])) continue;
-            const unsigned v = (unsigned)strtoul(line.c_str(), nullptr, 10);
-            if (previous > 300) longest = std::max(longest, v - previous);
-            previous = v;
-        }
-    }
-    EXPECT_GE(previous + 30, heap[1].first);  // the title drew until it closed
-    EXPECT_LE(longest, 120u) << r.frames;
+    const std::vector<unsigned> blanks = record_blanks(r.frames);
+    ASSERT_FALSE(blanks.empty()) << r.output;
+    EXPECT_GE(blanks.back() + 30, heap[1].first);  // the title drew until it closed
+    EXPECT_LE(longest_gap(blanks, 300), 120u) << r.frames;
 
     EXPECT_GT(heap[1].first, trace[ending].vblank) << r.output;
 
@@ -523,16 +523,7 @@ TEST_F(Boot, DISABLED_TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsThey
     ASSERT_GE(free_bytes.size(), 4u) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
     for (size_t i = 2; i < free_bytes.size(); ++i) EXPECT_EQ(free_bytes[i], free_bytes[1]) << "trip " << i;
     // The frame records come on successive vertical blanks, with no long stretch without one.
-    unsigned previous = 0, longest = 0;
-    std::istringstream in(r.frames);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || !isdigit((unsigned char)line[0])) continue;
-        const unsigned v = (unsigned)strtoul(line.c_str(), nullptr, 10);
-        if (previous > 300) longest = std::max(longest, v - previous);
-        previous = v;
-    }
-    EXPECT_LE(longest, 120u);
+    EXPECT_LE(longest_gap(record_blanks(r.frames), 300), 120u);
 }
 
 // DOWN presses held long enough for the game's frames to see them, every two seconds from the
