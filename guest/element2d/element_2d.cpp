@@ -106,10 +106,20 @@ void e2d_show_in_scene(GuestContext* ctx, u32 obj, u32 self) {
 void e2d_detach(GuestContext* ctx, u32 obj) {
     u32 layer = Element2D::layer.get(ctx, obj);
     if (layer == 0) return;
-    // The element must be in its layer's list; the guest's walk would never end otherwise.
-    for (u32 e = ElementLayer::first.get(ctx, layer); e != obj; e = Element2D::next.get(ctx, e)) {
+    // An element whose layer has emptied its list since (the layer's clear and reset drop the list
+    // and leave the elements as they are) is no longer in it: the walk stops at the list's end or
+    // after the layer's count, and the element forgets the layer instead of unlinking.
+    u32 e = ElementLayer::first.get(ctx, layer);
+    for (s32 k = ElementLayer::count.get(ctx, layer); e != obj && e != 0 && k > 0; --k) {
         poll(ctx);
-        if (e == 0) fatal(ctx, "element %08X is not in the list of its layer %08X", obj, layer);
+        e = Element2D::next.get(ctx, e);
+    }
+    if (e != obj) {
+        static bool logged = false;
+        if (!logged) log_line("guest", "element %08X is not in the list of its layer %08X: it forgets the layer", obj, layer);
+        logged = true;
+        Element2D::layer.set(ctx, obj, 0);
+        return;
     }
     u32 n = Element2D::next.get(ctx, obj), q = Element2D::previous.get(ctx, obj);
     if (n != 0) Element2D::previous.set(ctx, n, q);

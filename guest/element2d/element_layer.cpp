@@ -33,6 +33,24 @@ void element_layer_unlink(GuestContext* ctx, u32 layer, u32 e) {
     if (count == 0) ElementLayer::first.set(ctx, layer, 0);
 }
 
+// A layer that goes while elements are still in its list lets them go first: each forgets the
+// layer and its links, so that its own detach later finds no layer instead of walking the list
+// of a layer that is no more (the owners of the battle's overlay pictures delete the battle's
+// screen, and so its layer, before the pictures). The walk is bounded by the layer's count.
+void element_layer_let_go(GuestContext* ctx, u32 layer) {
+    u32 e = ElementLayer::first.get(ctx, layer);
+    for (s32 k = ElementLayer::count.get(ctx, layer); e != 0 && k > 0; --k) {
+        poll(ctx);
+        const u32 next = Element2D::next.get(ctx, e);
+        if (Element2D::layer.get(ctx, e) == layer) Element2D::layer.set(ctx, e, 0);
+        Element2D::next.set(ctx, e, 0);
+        Element2D::previous.set(ctx, e, 0);
+        e = next;
+    }
+    ElementLayer::first.set(ctx, layer, 0);
+    ElementLayer::count.set(ctx, layer, 0);
+}
+
 void element_layer_resort(GuestContext* ctx, u32 layer, u32 self) {
     u32 chain = 0;
     for (u32 e = ElementLayer::first.get(ctx, layer); e != 0;) {
@@ -72,6 +90,7 @@ GUEST_FUNCTION2(0x0014AEC0, 0xF0, 0x0014B0C0, 0xF0, func_0014AEC0) {
     u32 layer = arg<0>(ctx), flags = arg<1>(ctx);
     if (layer != 0) {
         element_layer_level(ctx, layer);
+        element_layer_let_go(ctx, layer);
         vcall(ctx, layer, ElementLayer::vtable.offset, 12, self);
         call(ctx, func_002B13D0, self, layer + ElementLayer::test, (u32)-1);
         if (flags != 0) {

@@ -19,11 +19,12 @@ uint32_t float_word(float f) {
 // The stage's files: stage 0's layout file, its texture package and its resident package, at
 // archive indices the disc's preset row names.
 constexpr uint32_t k_stage_layout_file = 4000, k_stage_texture_file = 4001, k_stage_resident_file = 4002;
-// The fighters' files: the model and the texture package of models 0 and 2, opened by name.
+// The fighters' files: the model and the texture package of models 0, 1 and 2, opened by name.
 constexpr uint32_t k_fighter_files = 4010;  // model m: 4010 + 2m; its textures: 4011 + 2m
 constexpr uint32_t k_battle_texts = 0x00434000;
-// The two fighters' characters (the pairings' ids), whose modes have no companion.
-constexpr uint32_t k_fighter_ids[2] = {0, 2};
+// The fighters' characters: the random battle's pairing (0 and 2, whose modes have no companion) and
+// the versus' first character (1, whose mode has the sprite-table companion).
+constexpr uint32_t k_fighter_ids[3] = {0, 1, 2};
 
 
 
@@ -81,6 +82,10 @@ void battle_words(Table& t) {
     t.chosen_numbers(0x004B8498, 0x447A0000,
                      "the gauge scale (f32 at 0x4B8498, Part 33.114: the gauge bar shows 3.0 x gauge / G): 1000.0, the "
                      "full Aurix gauge (the level thresholds 333.33, 666.67 and 1000.0 of Part 0.55)");
+    t.chosen(0x004B7788, f32_bits(160.0f),
+             "the start distance between the two fighters (f32 at 0x4B7788, Part 37.108: each stands half of it from the "
+             "stage's centre on the start line): the game's value is disc data no Part gives; 160.0, so that the "
+             "fighters start apart");
     // ---- The BattleState (class 0x4DD3A0) ----
     t.given(0x004DD3A0 + 68, 0x002F6010, "BattleState +68: func_002F6010, its per-frame update");
     t.given(0x004DD3A0 + 44, 0x001F0A30, "BattleState +44: func_001F0A30, its destructor (its creators' release, flags 1)");
@@ -88,6 +93,10 @@ void battle_words(Table& t) {
             "BattleState +80, set the step (the flag bytes +64/+65 cleared, the step stored, phase 0): func_001F0DD0, "
             "the second intermediate class's set-step");
     t.given(0x004DD3A0 + 84, 0x001F0D40, "BattleState +84, set the phase (u16 +60): func_001F0D40, the first intermediate class's");
+    t.given(0x004DD3A0 + 96, 0x002F9860,
+            "BattleState +96, the ending-wait query the teardown repeats until it answers non-zero (Part 33.110 phase "
+            "1): func_002F9860, the battle's readiness with streams (every component ready after the detach, no "
+            "stream channel busy), which nothing calls directly (Part 33.125)");
     for (uint32_t slot : {56u, 64u, 72u, 76u})
         t.chosen(0x004DD3A0 + slot, 0x002F9BD0,
                  "BattleState's task slots (+56 child started, +64 and +76 end, +72 started): func_002F9BD0, an empty "
@@ -119,6 +128,21 @@ void battle_words(Table& t) {
             "FrameSprite +16, the hand-over to a draw list the screen effect makes: func_0015E690, the frame sprite's own "
             "draw");
     t.given(0x004C9AE0 + 8, 0x0015DF00, "FrameSprite +8, the deleting destructor: func_0015DF00");
+    t.given(0x004C9AE0 + 28, 0x0014DC60,
+            "FrameSprite +28, the attach to a layer its show makes: func_0014DC60, the sprite element's, which the "
+            "frame sprite keeps");
+    t.given(0x004C9AE0 + 12, 0x0014DD60,
+            "FrameSprite +12, the once-only call the attach makes first: func_0014DD60, the sprite element's, which the "
+            "frame sprite keeps");
+    t.given(0x004C9AE0 + 40, 0x0014DB30,
+            "FrameSprite +40, the show in the current scene the clash counter phase makes of the event's display "
+            "object: func_0014DB30, the sprite element's, which the frame sprite keeps");
+    t.given(0x004C9AE0 + 32, 0x0014DBD0,
+            "FrameSprite +32, the removal request's first call: func_0014DBD0, the sprite element's detach from the "
+            "layer, which the frame sprite keeps (as its +24)");
+    t.given(0x004C9AE0 + 44, 0x0014DAD0,
+            "FrameSprite +44, the removal request the clash event's stop makes of its screen element (takes it off the "
+            "screen): func_0014DAD0, the sprite element's, which the frame sprite keeps");
     t.given(0x004C9AE0 + 24, 0x0014DBD0,
             "FrameSprite +24, which its destructor calls: func_0014DBD0, the sprite element's detach from the layer, which "
             "the frame sprite keeps");
@@ -144,6 +168,15 @@ void battle_words(Table& t) {
             "ScreenFadeHolder +32, the ready test of the battle's components: func_00172810, 1 when the holder's list is "
             "detached or was never attached");
     t.given(0x004CA8E0 + 8, 0x00172860, "ScreenFadeHolder +8, the deleting destructor: func_00172860");
+    t.given(0x004C9BA0 + 16, 0x0015E010,
+            "FrameTexturePair +16, the release its destructor and the frame sprite's destructor call on the pair: "
+            "func_0015E010, the pair's release (Part 22.150)");
+    t.given(0x004C99B0 + 12, 0x0015DEA0,
+            "ScreenEffect +12, the release hook its destructor calls first: func_0015DEA0, the effect's release (Part "
+            "22.144)");
+    t.given(0x004C99B0 + 8, 0x0015D6C0,
+            "ScreenEffect +8, the deletion the battle's teardown makes of its text overlay with 1: func_0015D6C0, the "
+            "effect's destructor (Part 22.144)");
     t.chosen(0x004CA8E0 + 12, 0x00172CA0,
              "ScreenFadeHolder +12, which its destructor calls first: func_00172CA0, the holder's reset (the element "
              "detached, the set-up byte cleared; no Part gives the slot)");
@@ -173,20 +206,36 @@ void battle_words(Table& t) {
     t.given(0x004CA98C + 20, 0x00172A40,
             "ScreenFadeHolder's model node +20, the draw: func_00172A40, the holder's (the fade's element drawn while its "
             "list is shown)");
+    t.given(0x004C99F8 + 28, 0x0014FEF0,
+            "ScreenEffect's ElementList part +28, the ready query the battle's readiness asks of the text overlay's "
+            "list (Part 33.125): func_0014FEF0, the list's release query (1 in draw states 0 and 3), the function "
+            "the effect's own RootObject entry leads to with this part (Parts 22.155, 31.116)");
     root_part(t, 0x004C99D4, "ScreenEffect (the battle's text overlay)");
     root_part(t, 0x004C9B7C, "FrameSprite");
     root_part(t, 0x004CA920, "ScreenFadeHolder (the battle's fade layer)");
 
     // ---- The battle's and the fighters' sound banks (BattleSoundBank, a TrackedSoundBank) ----
+    t.given(0x004DD0B0 + 8, 0x002EADC0,
+            "BattleSoundBank +8, the deletion the battle's teardown makes of its bank with 1: func_002EADC0, the "
+            "BattleSoundBank's destructor (Part 34.101)");
     t.given(0x004DD0B0 + 12, 0x001EEE30,
             "BattleSoundBank +12, which the battle and the fighters call with a voice count: func_001EEE30, the tracked "
             "bank's count initialiser (voice slots, the tracked entries, its task started)");
     t.given(0x004DD0C4 + 68, 0x001EEF60,
             "BattleSoundBank's Task part +68, its step: func_001EEF60 (-76), the tracked bank's per-frame step");
     for (uint32_t slot : {56u, 64u, 72u, 76u})
+        t.chosen(0x004D1A04 + slot, 0x001EEF70,
+                 "the sound holder's Task part's task slots (table 0x4D1A04, which the banks' destructors store before "
+                 "the Task part's destructor ends the task through +76 and +64): func_001EEF70 (-76), the holder's Task "
+                 "method that does nothing (Part 58.101's thunks; which slot holds it is not fixed), as its subclass's");
+    for (uint32_t slot : {56u, 64u, 72u, 76u})
         t.chosen(0x004DD0C4 + slot, 0x001EEF70,
                  "BattleSoundBank's Task part's task slots: func_001EEF70 (-76), the tracked bank's Task method that does "
                  "nothing (which slot holds it is not fixed)");
+
+    t.given(0x004DD408 + 8, 0x002EF190,
+            "BattleHud +8, the release the battle's teardown makes of its HUD with 1 (Part 33.110): func_002EF190, the "
+            "HUD's deleting destructor (Part 33.104)");
 
     // ---- The battle camera (class 0x4DD5F0) and its framing camera behaviour (class 0x4DD610) ----
     t.chosen(0x004DD610 + 12, 0x003030C0,
@@ -225,6 +274,127 @@ void battle_words(Table& t) {
     t.chosen(0x004DBB80 + 176, 0x002BB220,
              "the labelled window +176, the request to leave the draw lists: func_002BB220, the window's draw request "
              "(the text window's func_001434C0, the part's +92, the icon's +44)");
+    for (uint32_t slot : {56u, 64u, 72u, 76u})
+        t.chosen(0x004D8F00 + slot, 0x00139830,
+                 "the WidgetTask stage's task slots (table 0x4D8F00, which the widgets' destructors store before the "
+                 "task ends through +76 and +64): the task base's method that returns at once, as the labelled "
+                 "window's widget's");
+    t.given(0x004D9050 + 80, 0x002293D0,
+            "the widget part's third stage +80, the release its destructor calls with its own table (Part 47.112: the "
+            "third stage's release): func_002293D0, the part's release of its source, textures and extra element");
+    t.given(0x004DBB80 + 160, 0x002BB850,
+            "the labelled window +160, the release hook its destructor calls first (as the text label's destructor "
+            "calls its +160): func_002BB850, the labelled window's release (parts, icon and offset pair; Part 48.111)");
+    t.chosen(0x004DBC40 + 112, 0x00139830,
+             "the labelled window's widget +112, the notification its show makes before the fade-in (Part 47.102): no "
+             "Part gives the slot and the plain widget has nothing to hand on (the item list's broadcasts to its "
+             "items); the task base's method that returns at once, as the widget's task slots");
+    t.chosen(0x004DBB80 + 380, 0x002BAFC0,
+             "the labelled window +380, which the clash cue handler calls with 1 on its speaker panel once it has "
+             "handed it the scene's animation (Part 36.211): func_002BAFC0, the window's show (widget shown, state "
+             "2), the counterpart of the hide at +376 (no Part gives the slot; the flag goes unread)");
+    t.chosen(0x004DBB80 + 356, 0x002BB360,
+             "the labelled window +356, which the clash cue handler's tail calls on its speaker panel with the address "
+             "of the position vector (Part 36.211): func_002BB360, the window's set position (label and active part "
+             "moved; Part 48.112), its one method of that argument (no Part gives the slot)");
+    t.chosen(0x004DBB80 + 376, 0x002BAF80,
+             "the labelled window +376, which its owners call when the window is to go (Part 50.113's message window, "
+             "the clash event's clear step on its speaker panel): func_002BAF80, the window's hide (widget hidden, "
+             "label's draw request, state 4), the one of its methods that takes it off the screen (no Part gives the "
+             "slot)");
+
+    // ---- The clash event (NovaburstEvent, class 0x4DE710 at +200, a RecordObjectSet's second table) ----
+    t.given(0x004DE710 + 68, 0x00194B20,
+            "NovaburstEvent +68, the ready test the battle's readiness asks of its clash event (Part 33.125; the "
+            "event's done query, Part 0.66): func_00194B20, the RecordObjectSet's release query, which owners holding "
+            "a set by pointer reach at +68 of its second table (Part 25.105), inherited");
+    t.given(0x004DE710 + 20, 0x002EF1F0,
+            "NovaburstEvent +20, the release the battle's teardown makes with 1: func_002EF1F0, the class's deleting "
+            "destructor (virtual slot +20, Part 0.66)");
+    t.chosen(0x004DE710 + 24, 0x00323E60,
+             "NovaburstEvent +24, the release hook its destructor calls first (Part 0.66): no Part names the slot's "
+             "function; func_00323E60, the class's method that hides the screen element and stops the event (the "
+             "stop step func_001C1990), the one of its methods that undoes a running event");
+    t.chosen(0x004CD930 + 24, 0x001C1620,
+             "ClashEvent +24, the release hook the base destructor calls first with its own table (Part 36.111): no "
+             "Part names the slot's function; func_001C1620, the event's clear step, which stops it and deletes what "
+             "it created (its screen element, meter and side tables) before the destructor takes its parts apart");
+    const struct { uint32_t slot, function; const char* role; } event_set[] = {
+        {36, 0x0019A360, "+36, which the stop step calls with the event: func_0019A360, the set's reset (+32, then +28, then the start offset and the clock)"},
+        {32, 0x0019A3B0, "+32, which the reset calls first: func_0019A3B0, the unload of everything the package load built"},
+        {28, 0x0019A9B0, "+28, which the reset calls after +32: func_0019A9B0, the release of the actor table"},
+        {64, 0x0029E330, "+64, the start hook and the stop's gate its step asks: func_0029E330, a method that answers 1"},
+    };
+    for (const auto& e : event_set)
+        for (uint32_t table : {0x004DE710u, 0x004CD930u})
+        t.chosen(table + e.slot, e.function,
+                 reading(std::string(table == 0x004DE710u ? "NovaburstEvent " : "ClashEvent (its base's table) ") + e.role +
+                         " (the RecordObjectSet's slot of that role, which the event keeps: the reading of the select's "
+                         "record sets; no Part gives the slot)"));
+    t.given(0x004CD980 + 8, 0x001C1890,
+            "ClashMeter +8, the deletion with 1 the event's clear step makes of its meter: func_001C1890, the meter's "
+            "destructor (Part 36.113)");
+    t.given(0x004CD920 + 8, 0x001C17B0,
+            "ClashResourceHolder +8, the deletion with 1 the event's clear step makes of its holder: func_001C17B0, the "
+            "holder's destructor (Part 36.112)");
+    // The event's file tables (FileSlotTable): the own table's class 0x4CD900 and the side tables'
+    // 0x4CD910, whose +12 their destructors call first to release the slots (Part 0.56).
+    t.chosen(0x004CD900 + 12, 0x001C62B0,
+             "the clash event's own file table +12, the release of its slots its destructor calls first (Parts 0.56, "
+             "36.112): no Part names the slot's function; func_001C62B0, the walk that resets every entry of the "
+             "own table, whose other methods (request func_001C63B0, data func_001C63E0) stand beside it");
+    t.chosen(0x004CD910 + 12, 0x001C6EE0,
+             "the clash event's side file tables +12, the release of their slots: no Part names the slot's function; "
+             "func_001C6EE0, the walk that resets every entry of a side table (its request func_001C7100 and data "
+             "func_001C7130 stand beside it)");
+    for (uint32_t table : {0x004DE710u, 0x004CD930u}) {
+        t.given(table + 8, 0x00195B00,
+                "NovaburstEvent +8 and ClashEvent +8, the attach pass the record set's start calls: func_00195B00, the "
+                "RecordObjectSet's (slot +8 of its second table, Part 25.104), inherited");
+        t.given(table + 12, 0x001957E0,
+                "NovaburstEvent +12 and ClashEvent +12, the detach pass the record set's stop calls: func_001957E0, "
+                "the RecordObjectSet's (slot +12 of its second table, Part 25.104), inherited");
+    }
+    t.given(0x004DE710 + 16, 0x00195610,
+            "NovaburstEvent +16, the elements-released query the release query ends with: func_00195610, the "
+            "RecordObjectSet's (slot +16 of its second table, Part 25.104), inherited");
+
+    // ---- The clash event's frame (func_00323E90): its state's case body ----
+    // State 0 idle (return 0), 1 after a cue (the scene through the dispatcher, then the closing),
+    // 2 ready (return 1), 3 started (wait for the parts, then 2), 4 closed at once, 5 closing (then
+    // 6), 6 done (return 1): the writes of the surrounding code (Part 66.106) and the battle's wait
+    // while the state is 1 give this order, one body a state.
+    const uint32_t driver_cases[7] = {0xB0, 0x64, 0x3C, 0x44, 0x74, 0x90, 0xA8};
+    for (uint32_t state = 0; state < 7; ++state)
+        t.chosen(0x004B84D0 + 4 * state, 0x00323E90 + driver_cases[state],
+                 "the clash event frame's jump table, state s to its case body (the table is disc data): 0 idle, 1 "
+                 "the cue's scene, 2 ready, 3 waiting for the parts, 4 closing at once, 5 closing, 6 done, as the "
+                 "states the code writes and the battle's wait on state 1 need");
+
+    // ---- The clash counter phase (func_001BB570): its two jump tables, by sub-state (Part 36.208) ----
+    const uint32_t counter_first[9] = {0x70, 0x220, 0x3E4, 0x4EC, 0xA6C, 0x6C8, 0x810, 0x990, 0xA6C};
+    for (uint32_t k = 0; k < 9; ++k)
+        t.given(0x004A8390 + 4 * k, 0x001BB570 + counter_first[k],
+                "the clash counter phase's first-pass jump table, sub-states 0 to 8: the step of each (4 and 8 to the "
+                "end of the first pass)");
+    const uint32_t counter_second[7] = {0xAAC, 0xB10, 0xF88, 0xE3C, 0xE5C, 0xEA4, 0xECC};
+    for (uint32_t k = 0; k < 7; ++k)
+        t.given(0x004A8370 + 4 * k, 0x001BB570 + counter_second[k],
+                "the clash counter phase's second-pass jump table, sub-states 8 to 14: the step of each");
+
+    // ---- The clash event's cue handler (func_001C2ED0): its jump tables of case entries ----
+    // Codes 0 to 14: the cases the Japanese program's constant tests give each code (Part 36.201).
+    const uint32_t cue_low[15] = {0x324, 0x404, 0x2F8, 0x4C8, 0xD8, 0x104, 0x130, 0x15C,
+                                  0x744, 0x744, 0x514, 0x62C, 0x450, 0x48C, 0x7DC};
+    for (uint32_t code = 0; code < 15; ++code)
+        t.given(0x004A8700 + 4 * code, 0x001C2ED0 + cue_low[code],
+                "the clash cue handler's first jump table, codes 0 to 14: the case the Japanese program's "
+                "constant tests give the code (35, 8 + the fighter's word, 30, 10, 0, 1, 2, 5 counting, the "
+                "counter line twice, the two pairs, 8, 9, 29; Part 36.211)");
+    for (uint32_t code = 15; code < 32; ++code)
+        t.given(0x004A86B0 + 4 * (code - 15), 0x001C2ED0 + 0x824 + 8 * (code - 15),
+                "the clash cue handler's jump table of codes 15 to 31: the seventeen entries that store scenes 11 to "
+                "27, in order (Part 36.211, as the Japanese table reaches its entries +0x920 to +0x9a0)");
 
     // ---- The clash event's start: its two variant tables of case entries ----
     for (uint32_t v = 0; v < 7; ++v) {
@@ -286,6 +456,19 @@ void battle_words(Table& t) {
              "index) and hands on to the cell's +28 as its hidden value (Part 32.204, which leaves the answer to the "
              "derived layouts): no Part gives the slot; func_002B9410, the shadow stage unit's function without "
              "callers that answers 0 (Part 48.101): every cell in the view is shown");
+    t.chosen(0x004DA1D0 + 160, 0x0023F1D0,
+             "BattleStage +160, which each level of the stage's destructor calls with its own tables (Part 37.106): no "
+             "Part names the slot's function; func_0023F1D0, the stage's release (its parts, kind 29), the function its "
+             "RootObject part's release entry func_0023FA90 leads to");
+    t.given(0x004DB868 + 8, 0x002B9390,
+            "ShadowProjector +8, the deletion with 1 the shadow stage's clear makes of each projector: func_002B9390, "
+            "the projector's deleting destructor (Part 48.101)");
+    t.chosen(0x004DB880 + 160, 0x002BA250,
+             "ShadowStage +160, the same call at the shadow stage's level: func_002BA250, the shadow stage's clear "
+             "(its projectors freed), the function its RootObject part's entry func_002BA4D0 leads to (Part 48.102)");
+    t.given(0x004DA1D0 + 44, 0x0023CAA0,
+            "BattleStage +44, the release the battle's teardown makes of its stage Task with 1: func_0023CAA0, the "
+            "stage's destructor (Part 37.106)");
     t.given(0x004DA1D0 + 192, 0x0023DF10, "BattleStage +192, the per-frame step ($f12 the frame step): func_0023DF10");
     t.given(0x004DA1D0 + 204, 0x0023C960,
             "BattleStage +204, called before the parts' step: func_0023C960, the node reset, the stage's one remaining "
@@ -344,6 +527,13 @@ void battle_words(Table& t) {
                  "slot holds it is not fixed)");
 
     // ---- The shadow projectors' draw passes (CellDrawPass, class 0x4D9EA0, view part 0x4D9EB0) ----
+    t.given(0x004D9EA0 + 8, 0x00237F20,
+            "CellDrawPass +8, the deletion with 1 the shadow projector's release makes of its pass: func_00237F20, the "
+            "pass's destructor (Part 23.111)");
+    t.chosen(0x004DA140 + 60, 0x0023B630,
+             "DrawPass +60, the operation its destructor calls first with the DrawPass's tables back (Part 23.110): no "
+             "Part names the slot's function; func_0023B630, the draw pass's clear (its current item and capture target "
+             "dropped), the undoing of its set-up func_0023B660 as the cell draw pass's reset at +60 undoes its own");
     t.given(0x004D9EA0 + 44, 0x002A0E50, "CellDrawPass +44, the projection parameters: func_002A0E50, the engine view's camera set-up (the LayoutView's)");
     t.given(0x004D9EA0 + 52, 0x0023B270,
             "CellDrawPass +52, the projection recomputed after the field of view or the viewport changes: func_0023B270, "
@@ -464,6 +654,10 @@ void battle_words(Table& t) {
              "the per-variant file offsets of the resources that have one: variant 0 (the roads' variant) adds none "
              "(disc data)");
     // ---- The battle's opening scripts (DuelScriptTask, 0x4CDD80) and their package set (0x4CDDD0) ----
+    t.chosen(0x003E8930, f32_bits(-1.0f),
+             "the opening scripts' cue table (guest data 0x3E8930, disc data, Part 41.104): no cue, its first entry's "
+             "time negative, the end of a timed cue list (Part 30.151); without it the list's walk runs on into the "
+             "data behind the table and starts the streams it finds there");
     t.given(0x004CDD80 + 68, 0x001CB8C0, "DuelScriptTask +68, the task's step: func_001CB8C0");
     t.given(0x004CDD80 + 44, 0x001CB660, "DuelScriptTask +44, the deletion the battle makes once it ended: func_001CB660");
     for (uint32_t slot : {56u, 64u, 72u, 76u})
@@ -627,6 +821,17 @@ void battle_words(Table& t) {
                 "the pool owners' +28 (BattleRegistryList, PoolOwner), which the battle's set-up and the mode "
                 "manager's busy query wait on until it answers 0: func_0016FF70, the owner's question whether any of "
                 "its pools is still loading");
+    t.chosen(0x004DA1A0 + 36, 0x0016FAC0,
+             "BattleRegistryList +36, the release its destructor calls first with the list's own table (Part 37.102): "
+             "no Part names the slot's function and the list adds only the word +72; func_0016FAC0, the PoolOwner's "
+             "release, which the list keeps (a second call from the PoolOwner level finds its handles cleared)");
+    t.given(0x004DA1A0 + 8, 0x0023C330,
+            "BattleRegistryList +8, the deletion with 1 the battle's teardown makes of its registry object: "
+            "func_0023C330, the list's destructor (Part 37.102)");
+    t.chosen(0x004DA1A0 + 32, 0x0016FD90,
+             "BattleRegistryList +32, the ready query the battle's readiness asks of its registry object (Part "
+             "33.125): func_0016FD90, the PoolOwner's question whether every one of its pools answers non-zero, "
+             "which the list keeps (its PoolOwner level's +32, the same reading)");
     // The list and its PoolOwner level keep the DrawPart's tree methods (no Part overrides them).
     for (uint32_t owner : {0x004DA1A0u, 0x004CA730u}) {
         t.given(owner + 12, 0x001424E0,
@@ -650,15 +855,29 @@ void battle_words(Table& t) {
 
     // ---- The static model element (class 0x4C9330, its ElementList part 0x4C9380, its RootObject
     // part 0x4C935C), the battle effect set's three models ----
+    t.given(0x004C9330 + 8, 0x00150E60,
+            "StaticModelElement +8, the deletion with 1 the battle's effect-set teardown makes of each model: "
+            "func_00150E60, the static model's destructor (Part 31.115)");
+    t.given(0x004C9330 + 20, 0x00150BF0,
+            "StaticModelElement +20, the release its destructor calls first (Part 31.115): func_00150BF0, the static "
+            "model's release");
     t.given(0x004C9330 + 12, 0x00150C60,
             "StaticModelElement +12, called with (model data, 0, 1) once the data is relocated: func_00150C60, the "
             "build from model data (fog flag, shared request)");
     t.given(0x004C9330 + 24, 0x00150AA0,
             "StaticModelElement +24, which the battle's attach of its effect models calls with a draw group and 0 "
             "while a model is not in a scene: func_00150AA0, the static model's add to a scene (scene, parent node)");
+    t.given(0x004C9330 + 28, 0x001509F0,
+            "StaticModelElement +28, which the battle's detach of its components calls on each effect model in a "
+            "scene with the draw group it was added to (Part 33.125 step 4, the counterpart of +24): func_001509F0, "
+            "the static model's remove from a scene (scene or 0), the pair of its add (Part 31.115)");
     t.given(0x004C9330 + 36, 0x0014FF70,
             "StaticModelElement +36, which the build and the effect fade call with a colour vector: func_0014FF70, "
             "the model vector's setter (its VertexStream part's +224)");
+    t.given(0x004C9380 + 28, 0x001511E0,
+            "StaticModelElement's ElementList part +28, the ready query the battle's readiness asks of each effect "
+            "model's list (Part 33.125): func_001511E0, the element list's may-be-released query (1 in draw states 0 "
+            "and 3; Part 31.113), which the model's part keeps (its entries replace other slots, Part 31.123)");
     t.given(0x004C9380 + 32, 0x00152C10,
             "StaticModelElement's ElementList part +32, called with (texture k, k): func_00152C10, the texture link "
             "of the records of material number k");
@@ -757,6 +976,55 @@ void battle_words(Table& t) {
              "CpuController +12, the behaviour of the neutral state: func_002FEB00, the fullest behaviour (the state-1 "
              "step, commands, groups, state 24, states 4 to 7, state 0; Part 35.108), which the behaviours that fall "
              "back on slot +12 extend");
+    // The pad's controller (class 0x4DD500): the slots its class's Part places, the pairings it
+    // leaves to the table chosen in address order, as the computer's pair them.
+    const struct { uint32_t slot, function; const char* reading; } pad[] = {
+        {64, 0x00301280, "+64, back to state 0: func_00301280, the rest query"},
+        {100, 0x002FFED0, "+100, in a group state let the group's script go on: func_002FFED0, the direction released"},
+        {104, 0x002FFE60, "+104, enter state 1: func_002FFE60, assignment entry 5 held"},
+        {108, 0x002FFDF0, "+108, in state 1 back to state 0: func_002FFDF0, entry 5 not held"},
+        {116, 0x002FFC20, "+116, enter state 24: func_002FFC20, command 24 entered"},
+        {120, 0x002FFD00, "+120, in state 24 back to state 0: func_002FFD00"},
+        {132, 0x002FFB70, "+132, the fresh-press window open: func_002FFB70"},
+        {136, 0x002FFA90, "+136, which vertical direction is held: func_002FFA90"},
+        {140, 0x003000B0, "+140, stay in the current group: func_003000B0, any direction held"},
+        {144, 0x002FFC90, "+144, command 23 entered: func_002FFC90"},
+        {148, 0x002FFBA0, "+148, the entry's command entered: func_002FFBA0"},
+        {152, 0x002FF6A0, "+152, the kind code: func_002FF6A0, 0"},
+        {156, 0x002FF6B0, "+156, the deleting destructor the battle's teardown calls: func_002FF6B0"},
+        {160, 0x00301560, "+160, the set-up (Fighter, port): func_00301560"},
+        {164, 0x00301520, "+164, the release: func_00301520"},
+        {168, 0x003013A0, "+168, the per-frame update: func_003013A0"},
+        {188, 0x002FF9D0, "+188, the clash mash read: func_002FF9D0"},
+        {192, 0x002FF8A0, "+192, the clash counter read (the expected face button): func_002FF8A0"},
+        {204, 0x002FF850, "+204, the vibration with one float: func_002FF850"},
+        {208, 0x002FF7A0, "+208, the vibration with time and strength: func_002FF7A0"},
+    };
+    for (const auto& e : pad)
+        t.given(0x004DD500 + e.slot, e.function, reading(std::string("PadController ") + e.reading + " (Part 35.109)"));
+    const struct { uint32_t slot, function; const char* role; } pad_queries[] = {
+        {68, 0x00300D00, "+68, state 4: func_00300D00, the first vertical direction alone"},
+        {72, 0x00300ED0, "+72, state 5: func_00300ED0, the second vertical direction alone"},
+        {76, 0x003010A0, "+76, state 6: func_003010A0, the first horizontal direction"},
+        {80, 0x00301190, "+80, state 7: func_00301190, the second horizontal direction"},
+        {84, 0x00300280, "+84, group 8: func_00300280, the first vertical direction's group query"},
+        {88, 0x00300620, "+88, group 11: func_00300620, the second vertical direction's"},
+        {92, 0x003009C0, "+92, group 14: func_003009C0, the first horizontal direction's"},
+        {96, 0x00300B60, "+96, group 17: func_00300B60, the second horizontal direction's"},
+    };
+    for (const auto& q : pad_queries)
+        t.chosen(0x004DD500 + q.slot, q.function,
+                 reading(std::string("PadController ") + q.role +
+                         " (Part 35.112 leaves which query answers which slot to the table: the queries in their "
+                         "address order, vertical before horizontal, as the computer's pair a vertical code's two "
+                         "variants before the two horizontal codes)"));
+    t.chosen(0x004DD500 + 172, 0x002FF790,
+             "PadController +172, the reset the attach and every fight start call (Part 35.109 leaves it to the "
+             "table): the pad keeps nothing to reset (its history and windows are set up by +160); func_002FF790, "
+             "the controller's method that answers the controller and changes nothing");
+    t.chosen(0x004DD500 + 12, 0x002FEB00,
+             "PadController +12, the behaviour of the neutral state, which the pad inherits (Part 35.109): "
+             "func_002FEB00, the fullest behaviour, as the computer's table holds it");
     t.given(0x004DD420 + 164, 0x002FF610,
             "FighterController +164, the release the destructors' last level calls: func_002FF610, the detach");
     t.given(0x004E2020 + 8, 0x003B65A0,
@@ -798,6 +1066,12 @@ void battle_words(Table& t) {
     // registered hit before the fighters are moved, +60 after): Part 34.112's pre-update (it
     // delivers the incoming hit and samples the position before the fighter moves), Part 34.111's
     // frame step, Part 34.112's post-update (it settles the moved position).
+    t.given(0x004DD1C0 + 8, 0x002EBED0,
+            "Fighter +8, the deletion with 1 the battle's teardown makes of each fighter: func_002EBED0, the Fighter's "
+            "deleting destructor, which slot +8 of every one of its tables leads to (Part 34.101)");
+    t.given(0x004DD1C0 + 356, 0x002EACD0,
+            "Fighter +356, the operation its destructor calls first with the Fighter's tables back (Part 34.101): "
+            "func_002EACD0, the Fighter's release (its banks, requests and parts; Part 34.102)");
     t.given(0x004DD1C0 + 52, 0x002E5830,
             "Fighter +52, the first per-frame slot, before the fighters move: func_002E5830, the pre-update (Parts "
             "33.120, 33.230, 34.112)");
@@ -811,7 +1085,7 @@ void battle_words(Table& t) {
             "Fighter +364, which the battle's set-up asks every frame until it answers 0 once the fighter's start is "
             "done: func_002EA6C0, the start poll (1 while busy)");
 
-    // ---- The fighters' models (ids 0 and 1): their file names and the model tables ----
+    // ---- The fighters' models (ids 0, 1 and 2): their file names and the model tables ----
     // Its node part (table 0x4DD24C at +432): the slots the node walks and the draws call.
     t.given(0x004DD24C + 16, 0x001E9360,
             "the Fighter's ModeManager node part +16, the transform update the node walk makes (parent matrix, "
@@ -871,7 +1145,7 @@ void battle_words(Table& t) {
             "which the classes above it keep");
     static std::deque<std::string> model_names;
     for (uint32_t m : k_fighter_ids) {
-        const uint32_t model_name = k_battle_texts + 0x20 * m, texture_name = model_name + 0x20;
+        const uint32_t model_name = k_battle_texts + 0x40 * m, texture_name = model_name + 0x20;
         model_names.push_back("BTL\\CHR" + std::to_string(m) + ".MDL");
         t.text(model_name, model_names.back(), "the file name of a fighter's model package (disc data)", true);
         model_names.push_back("BTL\\CHR" + std::to_string(m) + "T.PKG");
@@ -880,9 +1154,9 @@ void battle_words(Table& t) {
                  "file-name table: the entry of a fighter's model package (disc data)");
         t.chosen(0x003DA590 + 4 * (k_fighter_files + 2 * m + 1), texture_name,
                  "file-name table: the entry of a fighter's texture package (disc data)");
-        t.chosen(0x0048F8B0 + 4 * m, model_name, "the model name table: models 0 and 2, the fighters' (disc data)");
+        t.chosen(0x0048F8B0 + 4 * m, model_name, "the model name table: models 0, 1 and 2, the fighters' (disc data)");
         t.chosen(0x0048F0B0 + 8 * m, texture_name,
-                 "the texture rows of variant 0: models 0 and 2, a texture package and no texture set (disc data)");
+                 "the texture rows of variant 0: models 0, 1 and 2, a texture package and no texture set (disc data)");
     }
 
     // ---- The character models' attached member (ModelElementList, class 0x4D90C0) ----
@@ -930,6 +1204,14 @@ void battle_words(Table& t) {
     t.given(0x004D1B38 + 8, 0x001F03D0,
             "ModelCopyElementExt's VertexStream part +8, the deletion of a list member: func_001F03D0, the entry to "
             "its destructor");
+    for (uint32_t table : {0x004D1AF0u, 0x004D1BC0u})
+        t.given(table + 12, 0x001EFF70,
+                "ModelCopy +12 and ModelCopyBase +12, the release hook each destructor level calls first with its "
+                "own tables (Part 50.241): func_001EFF70, the copy element's release (its source forgotten, then the "
+                "model element's release), which its RootObject part's entry func_001F03A0 leads to (Part 58.103)");
+    t.given(0x004D1AF0 + 8, 0x001F00D0,
+            "ModelCopyElementExt +8, the deletion with 1 the companion layer's release makes of its companion: "
+            "func_001F00D0, the class's destructor (Part 58.103)");
     t.given(0x004D1AF0 + 20, 0x00151C80,
             "ModelCopyElementExt +20, which the shadow stage's pass walk calls with the projector's shadow node and 0: "
             "func_00151C80, the ModelElement's add to a scene, which the copy classes keep");
@@ -946,10 +1228,28 @@ void battle_words(Table& t) {
             "ModelCopyElementExt +160, the companion's finish with its loaded data (model, the layer as source): "
             "func_001EF940, the initialiser that builds from the model posed by the source");
 
-    // ---- The mode factory's cases of the fighters' mode ids (0 and 1) ----
+    // The companion of mode id 1 (class 0x4DE320, Part 65.114's sprite-table companion), the versus'
+    // first character's: the slots the ModeCompanion's callers use (Part 28.105).
+    t.given(0x004DE320 + 8, 0x00316F80, "the sprite companion +8, the deleting destructor: func_00316F80");
+    t.given(0x004DE320 + 68, 0x00316F70,
+            "the sprite companion +68, the sprite transform table the start resets: func_00316F70, its address");
+    t.given(0x004DE320 + 32, 0x00316E70,
+            "the sprite companion +32, the draw with the step in $f12: func_00316E70, the companion pass when enabled");
+    t.chosen(0x004DE320 + 16, 0x001E8580,
+             "the sprite companion +16, the start the manager's driver makes once: func_001E8580, the ModeCompanion's "
+             "start (flag bit 0, its table reset through +68), which the class keeps (no Part gives the slot)");
+    t.chosen(0x004DE320 + 20, 0x00317020,
+             "the sprite companion +20, the per-frame step whose non-zero answer means busy: func_00317020, the class "
+             "unit's method that answers 0 (no Part gives the slot; the companion only draws)");
+    for (uint32_t slot : {12u, 24u, 28u, 64u})
+        t.chosen(0x004DE320 + slot, 0x00317030,
+                 "the sprite companion's manager hooks (+12, +24, +28, +64): func_00317030, the class unit's method "
+                 "that returns at once (no Part gives the slots; the companion keeps nothing they would change)");
+
+    // ---- The mode factory's cases of the fighters' mode ids (0, 1 and 2) ----
     for (uint32_t id : k_fighter_ids)
         t.chosen(0x004A8F70 + 4 * id, 0x001E8E48,
-                 "the mode factory's case table: mode ids 0 and 2 (the fighters') take the case of the PlainMode, the "
+                 "the mode factory's case table: mode ids 0, 1 and 2 (the fighters') take the case of the PlainMode, the "
                  "mode that adds nothing to the GameMode (disc data)");
 
     // ---- The mode overlays' pose ghosts (PoseGhost, class 0x4DC650) ----
@@ -1022,9 +1322,47 @@ void battle_words(Table& t) {
             "RootObject's (answers the hidden byte), kept");
     t.given(0x004D05E8 + 28, 0x0013C4E0,
             "QuadParticleSet's RootObject part +28, the hidden-byte setter: func_0013C4E0, the RootObject's, kept");
+    t.given(0x004D05E8 + 24, 0x0013C490,
+            "QuadParticleSet's RootObject part +24, the readiness the mode manager's ready query asks of its base "
+            "set's root: func_0013C490, the RootObject's readiness query, kept (no class above it gives one)");
     t.given(0x004D0648 + 24, 0x002A25F0,
             "QuadParticleSet's list record +24, the draw its draw pass makes of every bound render member: "
             "func_002A25F0, the list item record's (MeshGroup's) packet of the group, kept");
+    t.given(0x004DBA90 + 12, 0x002BAAD0,
+            "CompanionLayer +12, the release hook its destructor calls with the class's tables (Part 48.110): "
+            "func_002BAAD0, the layer's release, which its RootObject part's entry func_002BAEE0 leads to");
+    t.given(0x004DE620 + 12, 0x00323AC0,
+            "CompanionScreenPart +12, the same call at its level: func_00323AC0, the part's release (the companion, "
+            "then the screen part's teardown), which its RootObject part's entry func_00323E00 leads to (Part "
+            "55.109)");
+    t.given(0x004C9848 + 8, 0x0015ADE0,
+            "PackageElementSet +8, the deletion with 1 the character model's teardown makes of its texture object: "
+            "func_0015ADE0, the set's deleting destructor (Part 22.135)");
+    t.given(0x004C9760 + 12, 0x0015AB10,
+            "CharacterModel +12, the release hook its destructor calls with the model's tables (Part 22.120): "
+            "func_0015AB10, the model's teardown (Part 22.133)");
+    t.given(0x004D0680 + 12, 0x001E6470,
+            "ModeManagerBase +12, the release hook its destructor calls with the class's tables (Part 57.105): "
+            "func_001E6470, the class's release (its request list and particle set deleted)");
+    t.chosen(0x004D0780 + 12, 0x0019C370,
+             "ModeManager +12, the release hook its destructor calls with the ModeManager's tables (Part 25.117): no "
+             "Part names the slot's function and the level's mode and companion are released by the base; "
+             "func_0019C370, the first of the class's three empty methods, which only its tables reach");
+    t.given(0x004D12E0 + 76, 0x001EBF50,
+            "DrawableBase +76, the destructor body its destructor calls with the DrawableBase's tables back (Part "
+            "26.102): func_001EBF50, the drawable's colour detach (owner, parent and texture forgotten, the render "
+            "member unbound), the base part that the subclasses' releases end with");
+    t.chosen(0x004CB220 + 76, 0x0013C510,
+             "RenderStateObject +76, the body its destructor steps call with the RenderStateObject's tables (Part "
+             "27.101): no Part names the slot's function and the level holds nothing its steps do not destroy; "
+             "func_0013C510, the empty method among the RootObject unit's functions (as the RootObject's +12)");
+    t.given(0x004D05C0 + 76, 0x001E43D0,
+            "QuadParticleSet +76, the release its destructor calls with the set's tables: func_001E43D0, the set's "
+            "release (mesh stream and elements), which its RootObject part's entry func_001E6FE0 leads to (Part "
+            "57.106)");
+    t.given(0x004D05C0 + 8, 0x001E46B0,
+            "QuadParticleSet +8, the deletion with 1 the mode manager's release makes of its base set: func_001E46B0, "
+            "the set's deleting destructor (its RenderNode part's +8 enters it at -176)");
     t.given(0x004D05C0 + 164, 0x001EBDF0,
             "QuadParticleSet +164, the attach (draw owner, parent node): func_001EBDF0, the DrawableBase's attach, "
             "the slot its forwarder func_001EBD20 names");

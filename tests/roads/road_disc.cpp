@@ -284,6 +284,9 @@ std::vector<DiscWord> build() {
 
     // ---- The system's layout view and its packets ----
     t.given(0x004C9DD0 + 44, 0x002A0E50, "LayoutView +44: func_002A0E50, the engine view's camera set-up (the projection)");
+    t.given(0x004C9DD0 + 8, 0x001390A0,
+            "LayoutView +8, the deletion with 1 the battle's teardown makes of its LayoutScreen and its view: "
+            "func_001390A0, the LayoutView's destructor (frees on a positive flag)");
     t.given(0x004C9DD0 + 52, 0x00161FA0, "LayoutView +52, which recomputes the projection: func_00161FA0, the projection update");
     t.chosen(0x004C9DD0 + 40, 0x00139830,
              "the system's layout view +40, the camera's draw start (view, target), which the draw step calls before its "

@@ -471,13 +471,14 @@ TEST_F(SaveRoad, WithoutTheAgreementTheSaveFlowsQuestionStopsAtItsWindowsColumnO
 
 // The save's task, destroyed by its owner once the save flow has handed over, releases what it
 // holds (its slot +104, the release) and disposes of the caption through the caption's slot +156,
-// the labelled window's destructor, whose first call, the text window's slot +160 (table 0x4DBB80),
-// no description gives a function for: the call reaches address 0.
-TEST_F(SaveRoad, TheDestroyedTasksReleaseDisposesOfTheCaptionAndStopsAtTheWindowsSlot160) {
+// the labelled window's destructor, which releases the window first (its slot +160, table
+// 0x4DBB80); the task's destructor then calls slot +16 of its work part, which no word of the disc
+// gives: the call reaches address 0.
+TEST_F(SaveRoad, TheDestroyedTasksReleaseDisposesOfTheCaptionAndStopsAtItsWorkPartsSlot16) {
     EXPECT_EXIT(run_card({}, CardRun::destroyed), ::testing::ExitedWithCode(1),
                 in_order({"event: save flow handed over to 4 after [0-9]+ frames: status 15, save data in memory 1",
                           "event: the save's task destroyed through its slot \\+44, caption held",
-                          stop_from("func_002BB6E0")}));
+                          stop_from("func_0013CE60")}));
 }
 
 // Without the caption's text slots, the label set-up's canvas stops at the CLUT's attach (slot +16

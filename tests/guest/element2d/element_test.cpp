@@ -21,6 +21,8 @@ GUEST_DECLARE2(func_0014DDB0, 0x0014DDB0, 0x0014DFC0);
 GUEST_DECLARE2(func_0014CB10, 0x0014CB10, 0x0014CD20);
 GUEST_DECLARE2(func_0014D3E0, 0x0014D3E0, 0x0014D5F0);
 GUEST_DECLARE2(func_0014C9A0, 0x0014C9A0, 0x0014CBB0);
+GUEST_DECLARE2(func_0014AEC0, 0x0014AEC0, 0x0014B0C0);
+GUEST_DECLARE2(func_0014AE30, 0x0014AE30, 0x0014B030);
 }  // namespace guest
 
 namespace {
@@ -312,6 +314,53 @@ TEST_F(E2dTest, LayerResetSetsTheTestStateAndDetachUnlinks) {
         call(ctx(), func_0014C9A0, 0, c);
         EXPECT_EQ(order(layer), (std::vector<u32>{}));
         call(ctx(), func_0014C9A0, 0, c);  // not attached: nothing
+    }
+}
+
+// A layer destroyed while elements are still in its list (its release hook, the real reset, empties
+// the list) lets them go: each forgets the layer, so that its own detach afterwards does nothing
+// instead of walking the list of a layer that is no more.
+TEST_F(E2dTest, ALayerThatGoesLetsItsElementsGo) {
+    extra.push_back({0x0014AE40, 4, func_0014AE40, "func_0014AE40"});
+    release(0);
+    const u32 layer = 0x00640000, a = 0x00650000, b = 0x00650100;
+    clear(layer, 112);
+    st<u32>(ctx(), layer + 24, vtable(6));
+    st<u32>(ctx(), ElementLayer::vt_layer + 12, 0x0014AE40);  // the layer's release hook: its reset
+    for (u32 e : {a, b}) {
+        element_at(e, e == a ? 1.0f : 2.0f);
+        call(ctx(), func_0014AD50, 0, layer, e);
+        Element2D::layer.set(ctx(), e, layer);
+    }
+    call(ctx(), func_0014AEC0, 0, layer, 0u);
+    for (u32 e : {a, b}) {
+        EXPECT_EQ(Element2D::layer.get(ctx(), e), 0u) << std::hex << e;
+        EXPECT_EQ(Element2D::next.get(ctx(), e), 0u) << std::hex << e;
+    }
+    call(ctx(), func_0014C9A0, 0, b);  // its detach: nothing left to do
+    call(ctx(), func_0014C9A0, 0, a);
+    EXPECT_EQ(ElementLayer::count.get(ctx(), layer), 0);
+}
+
+// A layer's clear drops its list and leaves the elements as they are: an element detached after it
+// is no longer in the list and forgets the layer (the walk ends at the list's end), whatever else
+// the layer lists by then.
+TEST_F(E2dTest, AnElementItsLayerNoLongerListsForgetsTheLayer) {
+    for (int r : {0, 1}) {
+        release(r);
+        const u32 layer = 0x00640000, a = 0x00650000, b = 0x00650100;
+        clear(layer, 112);
+        for (u32 e : {a, b}) element_at(e, e == a ? 1.0f : 2.0f);
+        call(ctx(), func_0014AD50, 0, layer, a);
+        Element2D::layer.set(ctx(), a, layer);
+        call(ctx(), func_0014AE30, 0, layer);  // the clear: a still names the layer
+        call(ctx(), func_0014AD50, 0, layer, b);
+        Element2D::layer.set(ctx(), b, layer);
+        call(ctx(), func_0014C9A0, 0, a);
+        EXPECT_EQ(Element2D::layer.get(ctx(), a), 0u);
+        EXPECT_EQ(order(layer), (std::vector<u32>{b}));
+        call(ctx(), func_0014C9A0, 0, b);
+        EXPECT_EQ(order(layer), (std::vector<u32>{}));
     }
 }
 
