@@ -603,7 +603,7 @@ std::string crosses_from(unsigned from, unsigned blanks) {
     return script;
 }
 
-constexpr unsigned k_versus_blanks = 2700;  // the run ends at its stop, some 1450 blanks in on an idle machine
+constexpr unsigned k_versus_blanks = 2700;  // the clash call starts some 1550 blanks in on an idle machine
 
 // The first title opening its drum menu at once at the versus (the last menu result 1): a CROSS
 // press confirms the entry, the menu plays its confirmation (the burst glow, the confirmation
@@ -619,8 +619,8 @@ constexpr unsigned k_versus_blanks = 2700;  // the run ends at its stop, some 14
 // 1024 builds the BattleState, whose set-up builds the battle's objects, both fighters (the
 // first with the pad's controller, the second the computer's), their models and modes, the HUD
 // and the clash event; the step between fights then has the clash event play its call before the
-// fight: the cue starts its scene on the speaker panel and the event's frame runs its dispatcher,
-// whose counter phase's jump table the disc does not give yet: the run stops there.
+// fight: the cue starts its scene on the speaker panel and the event's frame runs its dispatcher
+// and counter phase, which the run's blanks end in (no fatal dump).
 TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect) {
     use_executable(road_disc::flow_versus_at_once());
     const BootRun r = run(k_versus_blanks, "--press " + crosses_from(k_down_at, k_versus_blanks));
@@ -644,14 +644,12 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
         "func_0017B920", "func_0017B5C0", "func_0017C3D0", "func_0017EB60", "func_002FA470", "func_002F9E50",
         // the battle's set-up: both fighters with their controllers, the step between fights
         "func_002F5480", "func_003015B0", "func_00301560", "func_00315820", "func_00316F20", "func_002F3B10",
-        "func_001C2ED0"};
+        "func_001C2ED0",
+        // the clash event's frame, its dispatcher and the counter phase of the call before the fight
+        "func_00323E90", "func_001BFE20", "func_001BB570"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
-    const size_t fatal = r.output.find("*** FATAL");
-    ASSERT_NE(fatal, std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("clash counter phase: jump table 0x004A8390 word 0 (00000000) is none of its entries", fatal),
-              std::string::npos)
-        << r.output.substr(fatal);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output;
 }
 
 // The save-data state before the movie (state 5 the save-data state on the disc): the flow's

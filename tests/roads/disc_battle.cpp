@@ -128,6 +128,15 @@ void battle_words(Table& t) {
             "FrameSprite +16, the hand-over to a draw list the screen effect makes: func_0015E690, the frame sprite's own "
             "draw");
     t.given(0x004C9AE0 + 8, 0x0015DF00, "FrameSprite +8, the deleting destructor: func_0015DF00");
+    t.given(0x004C9AE0 + 28, 0x0014DC60,
+            "FrameSprite +28, the attach to a layer its show makes: func_0014DC60, the sprite element's, which the "
+            "frame sprite keeps");
+    t.given(0x004C9AE0 + 12, 0x0014DD60,
+            "FrameSprite +12, the once-only call the attach makes first: func_0014DD60, the sprite element's, which the "
+            "frame sprite keeps");
+    t.given(0x004C9AE0 + 40, 0x0014DB30,
+            "FrameSprite +40, the show in the current scene the clash counter phase makes of the event's display "
+            "object: func_0014DB30, the sprite element's, which the frame sprite keeps");
     t.given(0x004C9AE0 + 32, 0x0014DBD0,
             "FrameSprite +32, the removal request's first call: func_0014DBD0, the sprite element's detach from the "
             "layer, which the frame sprite keeps (as its +24)");
@@ -314,6 +323,7 @@ void battle_words(Table& t) {
         {36, 0x0019A360, "+36, which the stop step calls with the event: func_0019A360, the set's reset (+32, then +28, then the start offset and the clock)"},
         {32, 0x0019A3B0, "+32, which the reset calls first: func_0019A3B0, the unload of everything the package load built"},
         {28, 0x0019A9B0, "+28, which the reset calls after +32: func_0019A9B0, the release of the actor table"},
+        {64, 0x0029E330, "+64, the start hook and the stop's gate its step asks: func_0029E330, a method that answers 1"},
     };
     for (const auto& e : event_set)
         for (uint32_t table : {0x004DE710u, 0x004CD930u})
@@ -336,6 +346,14 @@ void battle_words(Table& t) {
     t.given(0x004CD910 + 12, 0x001C6F40,
             "the clash event's side file tables +12, the release of their slots: func_001C6F40, the side tables' "
             "clear, the slot their destructor relies on");
+    for (uint32_t table : {0x004DE710u, 0x004CD930u}) {
+        t.given(table + 8, 0x00195B00,
+                "NovaburstEvent +8 and ClashEvent +8, the attach pass the record set's start calls: func_00195B00, the "
+                "RecordObjectSet's (slot +8 of its second table, Part 25.104), inherited");
+        t.given(table + 12, 0x001957E0,
+                "NovaburstEvent +12 and ClashEvent +12, the detach pass the record set's stop calls: func_001957E0, "
+                "the RecordObjectSet's (slot +12 of its second table, Part 25.104), inherited");
+    }
     t.given(0x004DE710 + 16, 0x00195610,
             "NovaburstEvent +16, the elements-released query the release query ends with: func_00195610, the "
             "RecordObjectSet's (slot +16 of its second table, Part 25.104), inherited");
@@ -351,6 +369,17 @@ void battle_words(Table& t) {
                  "the clash event frame's jump table, state s to its case body (the table is disc data): 0 idle, 1 "
                  "the cue's scene, 2 ready, 3 waiting for the parts, 4 closing at once, 5 closing, 6 done, as the "
                  "states the code writes and the battle's wait on state 1 need");
+
+    // ---- The clash counter phase (func_001BB570): its two jump tables, by sub-state (Part 36.208) ----
+    const uint32_t counter_first[9] = {0x70, 0x220, 0x3E4, 0x4EC, 0xA6C, 0x6C8, 0x810, 0x990, 0xA6C};
+    for (uint32_t k = 0; k < 9; ++k)
+        t.given(0x004A8390 + 4 * k, 0x001BB570 + counter_first[k],
+                "the clash counter phase's first-pass jump table, sub-states 0 to 8: the step of each (4 and 8 to the "
+                "end of the first pass)");
+    const uint32_t counter_second[7] = {0xAAC, 0xB10, 0xF88, 0xE3C, 0xE5C, 0xEA4, 0xECC};
+    for (uint32_t k = 0; k < 7; ++k)
+        t.given(0x004A8370 + 4 * k, 0x001BB570 + counter_second[k],
+                "the clash counter phase's second-pass jump table, sub-states 8 to 14: the step of each");
 
     // ---- The clash event's cue handler (func_001C2ED0): its jump tables of case entries ----
     // Codes 0 to 14: the cases the Japanese program's constant tests give each code (Part 36.201).
