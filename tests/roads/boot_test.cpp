@@ -501,8 +501,8 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
 //
 // Not run yet: each trip still leaves some 292,000 bytes of the heap in 1,040 more blocks behind
 // (among them 142 textured strip packets that nothing points to any more, their elements gone
-// without their release), and the third battle's computer controller reads a block that the
-// second battle's set-up freed, whose stale slot is 0.
+// without their release), and the third battle's computer takes decisions the first two did not,
+// up to a slot of its decision (from func_002FF190) that the disc does not give.
 constexpr unsigned k_long_blanks = 20500;
 
 TEST_F(Boot, DISABLED_TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) {
