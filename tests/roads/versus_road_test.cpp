@@ -217,7 +217,9 @@ TEST_F(VersusRoad, BothPlayersChooseAndTheLoopGoesOnToBuildTheBattle) {
                          "event: selection: flags 1, players' slots 0 1, mode 1, characters 1 0, forms 1 1, follow-up 1",
                          "^road end",
                      }),
-              "");
+              "")
+        << (out.find("event: selection:") == std::string::npos ? std::string("no selection line")
+                                                               : out.substr(out.find("event: selection:"), 120));
     // Both sides confirmed, each on its own.
     EXPECT_EQ(first_missing(out, {"^event: sides' steps 769, "}), "");
     EXPECT_EQ(first_missing(out, {"^event: sides' steps [0-9]+, 769$"}), "");
