@@ -88,7 +88,15 @@ void versus(GuestContext* ctx) {
     // The presses follow what the game shows, so that a machine whose frames fall behind the
     // vertical blanks still sees each of them: every press is long enough for several of the
     // game's pad reads and shorter than the select's repeat delay (15 frames' time).
-    u32 phase = 0, waited = 0;
+    u32 phase = 0, waited = 0, moves_end = 0;
+    // The select repeats a held direction by elapsed time, and a frame that comes late on a loaded
+    // machine can take a direction that is still held as a repeat: a cursor that went past its
+    // cell once the presses have ended is brought back, as a player would.
+    auto bring_back = [&](s32 cell, s32 want, u32 port) {
+        const u32 at = press(cell > want ? "LEFT" : "RIGHT", 2, 4, port);
+        ev("cursor of port %u on cell %d, not %d: a press from vertical blank %u brings it back", port + 1, cell, want, at);
+        moves_end = at + 4;
+    };
     for (u32 frame = 0; frame < 3000; ++frame) {
         tell_state();
         if (frame % 100 == 0) {
@@ -100,27 +108,41 @@ void versus(GuestContext* ctx) {
         const u32 step = screen ? ld<u16>(ctx, screen) : 0;
         const u32 follow = screen ? ld<u32>(ctx, screen + 256) : 0;
         ++waited;
+        const bool moved = vblank_count() > moves_end + 6;  // the presses over and seen
         if (phase == 0 && step == 0x401) {
             // Both players at once: player 1 moves right and player 2 left, each onto the other's
             // first character.
-            ev("presses from vertical blank %u: port 1 RIGHT, port 2 LEFT", press("RIGHT", 2, 10, 0));
+            const u32 at = press("RIGHT", 2, 10, 0);
+            ev("presses from vertical blank %u: port 1 RIGHT, port 2 LEFT", at);
             press("LEFT", 2, 10, 1);
+            moves_end = at + 10;
             phase = 1, waited = 0;
-        } else if (phase == 1 && ((cursor_cell(ctx, screen + 160) == 1 && cursor_cell(ctx, screen + 192) == 0) || waited > 120)) {
-            // Both confirm with TRIANGLE (CROSS, read on both ports, would also answer the flow's
-            // variant select, which waits beside the loop).
-            ev("cursors on cells %d and %d; from vertical blank %u: TRIANGLE on each port", cursor_cell(ctx, screen + 160),
-               cursor_cell(ctx, screen + 192), press("TRIANGLE", 2, 20, 0));
-            press("TRIANGLE", 12, 20, 1);
-            phase = 2, waited = 0;
+        } else if (phase == 1 && moved) {
+            const s32 c0 = cursor_cell(ctx, screen + 160), c1 = cursor_cell(ctx, screen + 192);
+            if ((c0 == 1 && c1 == 0) || waited > 240) {
+                // Both confirm with TRIANGLE (CROSS, read on both ports, would also answer the
+                // flow's variant select, which waits beside the loop).
+                ev("cursors on cells %d and %d; from vertical blank %u: TRIANGLE on each port", c0, c1, press("TRIANGLE", 2, 20, 0));
+                press("TRIANGLE", 12, 20, 1);
+                phase = 2, waited = 0;
+            } else {
+                if (c0 != 1 && c0 >= 0) bring_back(c0, 1, 0);
+                if (c1 != 0 && c1 >= 0) bring_back(c1, 0, 1);
+            }
         } else if (phase == 2 && step == 0xA01 && follow && ld<u16>(ctx, follow) == 0x201) {
             // The follow-up pick, by both ports: player 2 moves right, player 1 accepts with CROSS.
-            ev("follow-up presses from vertical blank %u: port 2 RIGHT", press("RIGHT", 2, 10, 1));
+            const u32 at = press("RIGHT", 2, 10, 1);
+            ev("follow-up presses from vertical blank %u: port 2 RIGHT", at);
+            moves_end = at + 10;
             phase = 3, waited = 0;
-        } else if (phase == 3 && follow && (cursor_cell(ctx, follow + 140) == 1 || waited > 120)) {
-            ev("follow-up cursor on cell %d; from vertical blank %u: port 1 CROSS", cursor_cell(ctx, follow + 140),
-               press("CROSS", 2, 20, 0));
-            phase = 4, waited = 0;
+        } else if (phase == 3 && follow && moved) {
+            const s32 c = cursor_cell(ctx, follow + 140);
+            if (c == 1 || waited > 240) {
+                ev("follow-up cursor on cell %d; from vertical blank %u: port 1 CROSS", c, press("CROSS", 2, 20, 0));
+                phase = 4, waited = 0;
+            } else if (c >= 0) {
+                bring_back(c, 1, 1);
+            }
         }
         if (ld<u16>(ctx, g_loop) >= 1024) break;
         next_frame(ctx);
