@@ -99,6 +99,8 @@ u64 g_first_entry[TRACE_SLOTS / 64];
 u32* g_counts;
 bool g_counts_read;
 u32 g_count_start, g_count_report;
+u32 g_entry_report_address;
+void (*g_entry_report)(GuestContext* ctx);
 
 const char* exact_name(u32 address) {
     const GuestFunctionRecord* r = find_guest_function(address);
@@ -128,7 +130,13 @@ int trace_count_compare(const void* a, const void* b) {
     return ca < cb ? 1 : ca > cb ? -1 : 0;
 }
 
+void trace_attach_entry_report(u32 address, void (*report)(GuestContext* ctx)) {
+    g_entry_report_address = report ? address : 0;
+    g_entry_report = report;
+}
+
 void trace_enter(GuestContext* ctx, u32 address) {
+    if (KV_UNLIKELY(address == g_entry_report_address) && g_entry_report) g_entry_report(ctx);
     if (!g_counts_read) {
         g_counts_read = true;
         const char* v = getenv("KVORAN_TRACE_COUNT");

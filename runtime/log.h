@@ -22,6 +22,10 @@ void attach_user_notice(void (*show)(const char* text));
 void add_fatal_register_report(void (*report)(const char* name, u32 value));
 
 void trace_enter(GuestContext* ctx, u32 address);
+// A report that the trace runs at every entry of the guest function (or entry point) at `address`,
+// on the guest thread entering it; the port attaches its heap report there when asked. A later
+// attachment replaces the earlier one; a null report detaches.
+void trace_attach_entry_report(u32 address, void (*report)(GuestContext* ctx));
 int trace_count_compare(const void* a, const void* b);
 
 // Register names as the dump prints them.

@@ -44,9 +44,11 @@ void tell_object(const char* name, u32 value) {
 }
 
 // The frame records the display loop would take: counted and dropped; the first one of the fight
-// is told (its draws, and how many of them draw textured).
+// is told (its draws, and how many of them draw textured). The GS side closes a record on its own
+// thread, so on a loaded machine a fight frame may pass before the first record arrives: the
+// answer says whether one is still to be told.
 u32 g_records = 0;
-void take_records(bool tell) {
+bool take_records(bool tell) {
     while (FrameRecord* r = frame_queue_pop()) {
         ++g_records;
         if (tell) {
@@ -57,6 +59,7 @@ void take_records(bool tell) {
         }
         frame_record_free(r);
     }
+    return tell;
 }
 
 struct Watch {
@@ -121,9 +124,10 @@ void battle(GuestContext* ctx) {
     // remaining time stays 0, and the unattended match's own clock runs instead.
     ev("fight: time limit %u, remaining time %g, unattended time %g; fighter 0 at (%s), fighter 1 at (%s)",
        ld<u16>(ctx, b + 846), ld_f(ctx, b + 1884), ld_f(ctx, b + 1320), place(0).c_str(), place(1).c_str());
+    bool untold = true;
     for (u32 k = 0; k < 30; ++k, ++frame) {
         next_frame(ctx);
-        take_records(k == 0);
+        untold = take_records(untold);
         watch(ctx, t, frame, w);
     }
     ev("after 30 fight frames: remaining time %g, fight time %g, unattended time %g; fighter 0 at (%s), fighter 1 at "

@@ -111,14 +111,19 @@ protected:
         if (getenv("KVORAN_BOOT_KEEP")) printf("the boot's folder: %s\n", dir_.c_str());
     }
 
-    // The shot at `blanks` ends the run; the kill only bounds a run that hangs.
-    BootRun run(unsigned blanks, const std::string& more) {
+    // The shot at `blanks` ends the run, or the last of `redraws` shots after it, one a vertical
+    // blank; the kill only bounds a run that hangs, some seconds past the shot's time. `env` adds
+    // to the run's settings.
+    BootRun run(unsigned blanks, const std::string& more, unsigned redraws = 0, const std::string& env = "") {
+        const std::string kill = std::to_string(std::max(120u, (blanks + redraws) / 60 + 90));
         const std::string out = dir_ + "/output.txt", frames = dir_ + "/frames.csv";
+        std::string shots = std::to_string(blanks);
+        for (unsigned k = 1; k < redraws; ++k) shots += "," + std::to_string(blanks + k);
         const std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ +
                                 "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy KVORAN_GPU_STATS=1 KVORAN_AUDIO_DUMP='" + dir_ +
                                 "/sound.wav' "
-                                "KVORAN_FRAME_LOG='" + frames + "' timeout -s KILL 120 '" KVORAN_PORT_BIN
-                                "' --trace --iso game.iso --shot " + std::to_string(blanks) + " " + more + " >'" + out +
+                                "KVORAN_FRAME_LOG='" + frames + "' " + env + " timeout -s KILL " + kill + " '" KVORAN_PORT_BIN
+                                "' --trace --iso game.iso --shot " + shots + " " + more + " >'" + out +
                                 "' 2>&1";
         const int r = system(cmd.c_str());
         return {WIFEXITED(r) ? WEXITSTATUS(r) : -1, read(out), read(frames)};
@@ -144,20 +149,41 @@ int thread_of(const std::vector<Traced>& trace, const std::string& name) {
     return -1;
 }
 
+// The vertical blanks of the frame log's records, in their order.
+std::vector<unsigned> record_blanks(const std::string& frames) {
+    std::vector<unsigned> blanks;
+    std::istringstream in(frames);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && isdigit((unsigned char)line[0])) blanks.push_back((unsigned)strtoul(line.c_str(), nullptr, 10));
+    return blanks;
+}
+
+// The longest stretch of vertical blanks between two successive records after the blank `from`.
+unsigned longest_gap(const std::vector<unsigned>& blanks, unsigned from) {
+    unsigned longest = 0;
+    for (size_t i = 1; i < blanks.size(); ++i)
+        if (blanks[i - 1] > from) longest = std::max(longest, blanks[i] - blanks[i - 1]);
+    return longest;
+}
+
 // How far the run went: the distinct guest functions it traced and the frame records it closed.
 void print_counts(const std::vector<Traced>& trace, const std::string& frames, unsigned blanks = k_blanks) {
     std::set<std::string> distinct;
     for (const Traced& t : trace) distinct.insert(t.name);
-    size_t records = 0;
-    std::istringstream in(frames);
-    std::string line;
-    while (std::getline(in, line)) records += !line.empty() && isdigit((unsigned char)line[0]);
+    const size_t records = record_blanks(frames).size();
     printf("boot: %zu distinct guest functions ran in %u vertical blanks (the last new one at %u), %zu frame records\n",
            distinct.size(), blanks, trace.empty() ? 0u : trace.back().vblank, records);
 }
 
+// The GPU renderer's statistics line (the draws of the frame it draws) comes every fifty frames
+// it draws, and a loaded machine may let it draw fewer than that in the run: fifty shots at its
+// end each draw the last frame record once more, so that the line comes at least once, with the
+// frames the run closed last. Their pictures are kept small.
+constexpr unsigned k_redraws = 50;
+
 TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
-    const BootRun r = run(k_blanks, "");
+    const BootRun r = run(k_blanks, "", k_redraws, "KVORAN_SHOT_PRESENT=64x48");
     ASSERT_EQ(r.status, 0) << r.output;  // the shot ended the run: no fatal dump, no hang
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("the disc's archive"), std::string::npos) << r.output;  // nothing to tell the user
@@ -233,13 +259,7 @@ TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
 
     // Frame records closed by the DISPFB write, one a vertical blank while the GS keeps up, each
     // with the draws of the engine's layers.
-    std::vector<unsigned> closed;
-    {
-        std::istringstream in(r.frames);
-        std::string line;
-        while (std::getline(in, line))
-            if (!line.empty() && isdigit((unsigned char)line[0])) closed.push_back((unsigned)strtoul(line.c_str(), nullptr, 10));
-    }
+    const std::vector<unsigned> closed = record_blanks(r.frames);
     ASSERT_GE(closed.size(), 40u) << r.output;
     size_t successive = 0;
     for (size_t i = 1; i < closed.size(); ++i) {
@@ -350,6 +370,40 @@ std::string cross_script() {
     return script;
 }
 
+// The entries each guest function had in the window of KVORAN_TRACE_COUNT, by name.
+std::map<std::string, unsigned> entry_counts(const std::string& output) {
+    std::map<std::string, unsigned> counts;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        unsigned address = 0, count = 0;
+        char name[128];
+        if (sscanf(line.c_str(), "[count] %x %u %127s", &address, &count, name) == 3) counts[name] = count;
+    }
+    return counts;
+}
+
+// The draws of the GPU renderer's statistics lines, in the output's order, with where each stands.
+std::vector<std::pair<size_t, unsigned>> gpu_draws(const std::string& output) {
+    std::vector<std::pair<size_t, unsigned>> out;
+    for (size_t at = output.find("[gpu] frame "); at != std::string::npos; at = output.find("[gpu] frame ", at + 1)) {
+        unsigned frame = 0, draws = 0, vertices = 0;
+        if (sscanf(output.c_str() + at, "[gpu] frame %u: %u draws, %u verts", &frame, &draws, &vertices) == 3 && vertices > 0)
+            out.push_back({at, draws});
+    }
+    return out;
+}
+
+// Where the trace line of a function's first run stands in the output, or npos.
+size_t trace_line_at(const std::string& output, const std::string& name) {
+    const size_t at = output.find(" " + name + "\n");
+    return at == std::string::npos ? at : output.rfind("[trace", at);
+}
+
+// The random battle's run: its match, which nobody attends, ends after 6000 frame steps (100
+// seconds of the battle's time) of fighting; the run goes on past there, back to the title.
+constexpr unsigned k_demo_blanks = 8000;
+
 // The flow from the variant select to the random battle: CROSS picks the variant, the select
 // fades out and ends, the flow rebuilds its text data and plays the opening movie from the disc,
 // then runs the selection state. Its title scene loads its package (the two pictures and the
@@ -358,11 +412,18 @@ std::string cross_script() {
 // package and cell data, then ends its task), the timeline holder and player, the sprite spawner
 // and the picture element; its prompt finds the title music not yet playing, so the title closes
 // and releases its objects. The selection's rotation (result -1) starts the random battle, whose
-// task picks a pairing from the table and builds the BattleState.
-TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattle) {
-    const BootRun r = run(k_blanks, "--press " + cross_script());
+// task picks a pairing from the table and builds the BattleState. The battle sets itself up
+// (its per-frame update, both fighters with the computer's controllers) and starts the fight,
+// over which the task shows its pictures; each battle frame steps the battle and draws both
+// fighters. Nobody attends the match: after its time of fighting it ends into the battle's
+// teardown, which detaches the battle's components, waits for them, deletes the controllers and
+// releases the battle; the task reports the end and is released, and the flow goes back to its
+// selection state and the title. The title closes on its own again, and the rotation's second
+// turn, the slide show, starts a task whose class the disc does not give: the run stops there.
+TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndBackToTheTitle) {
+    const BootRun r = run(k_demo_blanks, "--press " + cross_script(), 0, "KVORAN_TRACE_COUNT=1000,1060 KVORAN_HEAP_LOG=13CAA8");
     const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames);
+    print_counts(trace, r.frames, k_demo_blanks);
     const int engine = thread_of(trace, "func_002A7900");
     const std::vector<std::string> want = {
         "func_0013D450+0x6c", "func_002C0A60", "func_0023FC00", "func_002C1E00", "func_002C1F10",
@@ -376,20 +437,93 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattle) {
         "func_00322A80", "func_00237270", "func_00321030", "func_00233D60", "func_002361E0", "func_0019E9A0",
         "func_00161A80", "func_002363A0",
         "func_0013C900+0x1a8", "func_0013D450+0x150", "func_0013C780", "func_002C0490", "func_002BFFC0",
-        "func_002FA470", "func_002F9E50"};
+        "func_002FA470", "func_002F9E50",
+        // the battle's set-up: its per-frame update, both fighters and the computer's controllers
+        "func_002F6010", "func_002F5480", "func_002EAF30", "func_002FF580", "func_00315820", "func_003157B0",
+        // the fighters' draws, then the fight: the task's pictures over it, the battle frame
+        "func_001E6F80", "func_002C04F0", "func_002F9140",
+        // the match's end and the teardown: the components detached and waited for, the controllers
+        // deleted, the battle released; the task's end and its release
+        "func_002F1EE0", "func_002F9A80", "func_002F1EE0+0x88", "func_002F1EE0+0xc4", "func_002F1EE0+0x4a8",
+        "func_00314F50", "func_002F1EE0+0x574", "func_002F24D0", "func_002C0910",
+        // the rotation's second turn
+        "func_0013D450+0x120", "func_0013CC60"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
     // The movie played from the disc before the title.
     EXPECT_NE(r.output.find("] playing OPEN.MPG"), std::string::npos) << r.output;
-    // The flow goes on into the battle's initialisation, where the battle's own classes begin; a
-    // fatal dump, if the run ends in one, comes only there.
+    // The title closed twice, before the battle and after it, with the game heap built.
+    const auto heap = tagged(r.output, "heap");
+    ASSERT_EQ(heap.size(), 2u) << r.output;
+    for (const auto& h : heap) EXPECT_NE(h.second.find(" bytes free in "), std::string::npos) << h.second;
+
+    // Every battle frame of the fight draws both fighters: in a second of it, the fighters' draw
+    // ran twice for each battle frame.
+    const std::map<std::string, unsigned> counts = entry_counts(r.output);
+    const auto count = [&](const char* name) { return counts.count(name) ? counts.at(name) : 0u; };
+    EXPECT_GE(count("func_002F9140"), 30u) << r.output;
+    EXPECT_EQ(count("func_001E6F80"), 2 * count("func_002F9140")) << r.output;
+    // The fight's frames carry more draws than any frame before the battle.
+    const size_t fight = trace_line_at(r.output, "func_001E6F80");
+    ASSERT_NE(fight, std::string::npos);
+    unsigned before = 0, during = 0;
+    for (const auto& [where, draws] : gpu_draws(r.output)) (where < fight ? before : during) = std::max(where < fight ? before : during, draws);
+    EXPECT_GT(during, before) << r.output;
+
+    // The match ran its unattended time: its end came 6000 frame steps (each a vertical blank at
+    // most) after the first battle frame.
+    const size_t first = first_line(trace, "func_002F9140"), ending = first_line(trace, "func_002F1EE0");
+    ASSERT_LT(ending, trace.size()) << r.output;
+    EXPECT_GE(trace[ending].vblank, trace[first].vblank + 5990) << r.output;
+
+    // The frame records come on successive vertical blanks through the title, the battle's set-up
+    // and the fight, its teardown and the title again, with no long stretch without one.
+    const std::vector<unsigned> blanks = record_blanks(r.frames);
+    ASSERT_FALSE(blanks.empty()) << r.output;
+    EXPECT_GE(blanks.back() + 30, heap[1].first);  // the title drew until it closed
+    EXPECT_LE(longest_gap(blanks, 300), 120u) << r.frames;
+
+    EXPECT_GT(heap[1].first, trace[ending].vblank) << r.output;
+
     const size_t fatal = r.output.find("*** FATAL");
-    if (fatal != std::string::npos) {
-        const size_t battle = r.output.find("func_002F9E50");
-        EXPECT_LT(battle, fatal) << r.output;
-    } else {
-        EXPECT_EQ(r.status, 0) << r.output;
+    ASSERT_NE(fatal, std::string::npos) << r.output;
+    EXPECT_LT(trace_line_at(r.output, "func_0013CC60"), fatal);
+    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_0013A470)", fatal), std::string::npos)
+        << r.output.substr(fatal);
+}
+
+// The long run: with the selection's rotation at the random battle at every turn, each title
+// that closes on its own leads to a random battle, whose unattended match ends after its 6000
+// frame steps, and the flow goes back to the title through state 7; three times. The heap at each
+// close of the title (the title released, the next battle not yet built) is printed: after the
+// first round trip, which fills what the game keeps, every trip leaves it as it found it, and the
+// frame records keep coming throughout.
+//
+// Not run yet: each trip still leaves some 292,000 bytes of the heap in 1,040 more blocks behind
+// (among them 142 textured strip packets that nothing points to any more, their elements gone
+// without their release), and the third battle's computer takes decisions the first two did not,
+// up to a slot of its decision (from func_002FF190) that the disc does not give.
+constexpr unsigned k_long_blanks = 20500;
+
+TEST_F(Boot, DISABLED_TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) {
+    use_executable(road_disc::flow_battles_in_turn());
+    const BootRun r = run(k_long_blanks, "--press " + cross_script(), 0, "KVORAN_HEAP_LOG=13CAA8");
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_long_blanks);
+    EXPECT_EQ(r.status, 0) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output.substr(r.output.find("*** FATAL") == std::string::npos ? 0 : r.output.find("*** FATAL"));
+    std::vector<unsigned> free_bytes;
+    for (const auto& [vblank, text] : tagged(r.output, "heap")) {
+        unsigned bytes = 0, blocks = 0, largest = 0, used = 0;
+        if (sscanf(text.c_str(), "%u bytes free in %u blocks (the largest %u), %u blocks in use", &bytes, &blocks, &largest, &used) == 4) {
+            printf("the title's close at vertical blank %u: %u bytes free in %u blocks, %u in use\n", vblank, bytes, blocks, used);
+            free_bytes.push_back(bytes);
+        }
     }
+    ASSERT_GE(free_bytes.size(), 4u) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
+    for (size_t i = 2; i < free_bytes.size(); ++i) EXPECT_EQ(free_bytes[i], free_bytes[1]) << "trip " << i;
+    // The frame records come on successive vertical blanks, with no long stretch without one.
+    EXPECT_LE(longest_gap(record_blanks(r.frames), 300), 120u);
 }
 
 // DOWN presses held long enough for the game's frames to see them, every two seconds from the

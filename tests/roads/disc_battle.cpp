@@ -339,14 +339,13 @@ void battle_words(Table& t) {
             "holder's destructor (Part 36.112)");
     // The event's file tables (FileSlotTable): the own table's class 0x4CD900 and the side tables'
     // 0x4CD910, whose +12 their destructors call first to release the slots (Part 0.56).
-    t.chosen(0x004CD900 + 12, 0x001C62B0,
-             "the clash event's own file table +12, the release of its slots its destructor calls first (Parts 0.56, "
-             "36.112): no Part names the slot's function; func_001C62B0, the walk that resets every entry of the "
-             "own table, whose other methods (request func_001C63B0, data func_001C63E0) stand beside it");
-    t.chosen(0x004CD910 + 12, 0x001C6EE0,
-             "the clash event's side file tables +12, the release of their slots: no Part names the slot's function; "
-             "func_001C6EE0, the walk that resets every entry of a side table (its request func_001C7100 and data "
-             "func_001C7130 stand beside it)");
+    t.given(0x004CD900 + 12, 0x001C6310,
+            "the clash event's own file table +12, the release of its slots its destructor calls first: "
+            "func_001C6310, the table's clear (every entry destroyed, the entry array and the key list freed, the "
+            "archive file closed), which has no direct caller and is the slot the destructor relies on");
+    t.given(0x004CD910 + 12, 0x001C6F40,
+            "the clash event's side file tables +12, the release of their slots: func_001C6F40, the side tables' "
+            "clear, the slot their destructor relies on");
     for (uint32_t table : {0x004DE710u, 0x004CD930u}) {
         t.given(table + 8, 0x00195B00,
                 "NovaburstEvent +8 and ClashEvent +8, the attach pass the record set's start calls: func_00195B00, the "

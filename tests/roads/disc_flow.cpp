@@ -1127,8 +1127,32 @@ void title_files_words(Table& t) {
 
 }  // namespace
 
+// The computer's controller's kind-weighted decision (func_00315160): its jump table over the code
+// t of the command id, which a later battle of the random battle's rotation comes to, entry t the
+// function's case entry t in the order the case entries stand in its body.
+void weighted_decision(Table& t) {
+    const uint32_t cases[9] = {0x80, 0x90, 0xA0, 0xB4, 0xC8, 0xDC, 0xF0, 0x104, 0x118};
+    for (uint32_t k = 0; k < 9; ++k)
+        t.given(0x004B7D70 + 4 * k, 0x00315160 + cases[k],
+                "the computer controller's kind-weighted decision's jump table (nine entries, codes 0 to 8): entry "
+                "t the decision's case entry t, each loading its factor (1.0, 1.0, 0.9, 0.8, 0.9, 0.8, 0.8, 0.8, 1.0) "
+                "before the common tail");
+}
+
+// The command classes of the 35 move codes (the jump table at 0x4A9350 over func_0023C250's case
+// entries): nothing gives a code's class, and a later battle's computer asks one.
+void move_categories(Table& t) {
+    for (uint32_t k = 0; k < 35; ++k)
+        t.chosen(0x004A9350 + 4 * k, 0x0023C250 + 0x50,
+                 "the move codes' command classes (func_0023C250's jump table, codes 0 to 34): nothing gives a code's "
+                 "class; each code the entry of class 0, the one that leaves the answer 0, so that the computer's "
+                 "decisions that ask take no class for it");
+}
+
 void flow_words(Table& t) {
     flow_table(t);
+    weighted_decision(t);
+    move_categories(t);
     save_data_state(t);
     save_data_caption(t);
     icon_sprite(t);
@@ -1163,6 +1187,13 @@ void flow_words(Table& t) {
 std::vector<Override> flow_menu_at_once() { return {{0x004FFC64, 0}}; }
 
 std::vector<Override> flow_versus_at_once() { return {{0x004FFC64, 1}}; }
+
+std::vector<Override> flow_battles_in_turn() {
+    std::vector<Override> with;
+    for (uint32_t k = 0; k < 3; ++k)
+        for (uint32_t table : {0x003DA560u, 0x003DA570u}) with.push_back({table + 4 * k, k_attract_states[0]});
+    return with;
+}
 
 std::vector<Override> flow_save_data_first() { return {{0x00418950 + 4 * 5, k_flow + k_save_data}}; }
 

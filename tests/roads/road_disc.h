@@ -57,6 +57,9 @@ std::vector<Override> flow_menu_at_once();
 // The first title opening its drum menu at once at entry 1, the versus (the last menu result 1).
 std::vector<Override> flow_versus_at_once();
 std::vector<Override> flow_save_data_first();
+// The selection's rotation at the random battle each turn: every title that closes on its own
+// leads to a random battle.
+std::vector<Override> flow_battles_in_turn();
 
 // The archive files the roads read, by file index (the AFS file of the disc archive is index - 1).
 inline constexpr uint32_t k_named_file = 3;        // asked for by name

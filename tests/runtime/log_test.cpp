@@ -101,6 +101,24 @@ TEST_F(FatalTest, TraceNamesEachFunctionOnce) {
     EXPECT_EQ(out, "[trace     0] t1 00101000 caller\n[trace     0] t1 00100008 ?\n");
 }
 
+// The entry report runs at every entry of its address, first or not, and at no other.
+u32 g_entry_reports;
+void count_entry_report(GuestContext*) { ++g_entry_reports; }
+
+TEST_F(FatalTest, TheEntryReportRunsAtEveryEntryOfItsAddress) {
+    g_entry_reports = 0;
+    trace_attach_entry_report(0x00101010, count_entry_report);
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) trace_enter(&h.ctx, 0x00101010);
+    trace_enter(&h.ctx, 0x00101014);
+    trace_enter(&h.ctx, 0x00101000);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_entry_reports, 3u);
+    trace_attach_entry_report(0x00101010, nullptr);
+    trace_enter(&h.ctx, 0x00101010);
+    EXPECT_EQ(g_entry_reports, 3u);
+}
+
 void vblanks_until(u32 n) {
     while (vblank_count() < n) {
         vblank_tick();

@@ -1,6 +1,7 @@
 // The game heap: its shape after set-up, allocation and release (splits, merges, the free-block
 // array), its statistics and its checks, in both releases.
 #include "guest/sdk_kernel/heap.h"
+#include "port/heap_report.h"
 #include "tests/guest/sdk_kernel/sdk_test.h"
 
 namespace guest {
@@ -423,6 +424,49 @@ TEST_P(HeapTest, BlockCheckResults) {
         u32 a = alloc(0);
         st<u32>(ctx(), block(header_of(a)).prev + 16, 0x00100000);
         EXPECT_EQ(heap_check_and_report(ctx(), header_of(a), 0), 3u);
+    });
+}
+
+// The port's heap report reads, from guest memory alone, what the heap's own statistics walk
+// counts, through allocations, splits and merges; it stops at a damaged link instead of walking on.
+TEST_P(HeapTest, ThePortsHeapFiguresAreTheStatisticsWalks) {
+    KV_RUN_OR_STOP(stop(), {
+        HeapFigures f;
+        call(ctx(), func_00100310, 0);
+        st<u32>(ctx(), L.desc, 0);
+        EXPECT_EQ(heap_figures(&f), 0);  // not built yet
+        EXPECT_EQ(f.broken_at, 0u);
+        build();
+        std::vector<u32> held;
+        for (u32 bytes : {100u, 0u, 5000u, 64u, 700u, 1u}) held.push_back(alloc(bytes));
+        held.push_back(alloc_top(3000));
+        for (size_t i : {1u, 3u, 2u}) release_payload(held[i]);  // a hole, then two merging into it
+        for (int round = 0; round < 2; ++round) {
+            const std::vector<u32> s = stats();
+            ASSERT_EQ(heap_figures(&f), 1);
+            EXPECT_EQ(f.free_bytes, s[3]);
+            EXPECT_EQ(f.used_blocks, s[4]);
+            EXPECT_EQ(f.free_blocks, 2u);  // the merged hole and the rest below the top-down block
+            EXPECT_EQ(f.broken_at, 0u);
+            EXPECT_LT(f.largest, f.free_bytes);
+            for (size_t i : {0u, 4u, 5u, 6u}) release_payload(held[i]);
+            held = {};
+            if (round == 0) {
+                // All released: one free block over the whole heap but the sentinel.
+                ASSERT_EQ(heap_figures(&f), 1);
+                EXPECT_EQ(f.free_bytes, L.size - 192);
+                EXPECT_EQ(f.free_blocks, 1u);
+                EXPECT_EQ(f.used_blocks, 1u);
+                EXPECT_EQ(f.largest, f.free_bytes);
+                for (u32 bytes : {100u, 0u, 5000u, 64u, 700u, 1u}) held.push_back(alloc(bytes));
+                held.push_back(alloc_top(3000));
+                for (size_t i : {1u, 3u, 2u}) release_payload(held[i]);
+            }
+        }
+        u32 a = alloc(0);
+        st<u32>(ctx(), block(header_of(a)).next + 12, 0x00123400);
+        EXPECT_EQ(heap_figures(&f), 0);
+        EXPECT_EQ(f.broken_at, header_of(a));
     });
 }
 

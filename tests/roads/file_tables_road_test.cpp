@@ -1,0 +1,74 @@
+// The clash event's file tables on the one disc: a side table built as the event's start builds
+// its two (the bank's constructor, then its entries and key list), and the event's own table
+// built as the event builds it (its class, its archive file, its header reset, then its 30
+// entries and 30 keys); each destroyed by its class's destructor, which releases the table through
+// slot +12 of the class table the disc gives. The game heap afterwards holds what it held before:
+// the table's entries and its key list went with it.
+//
+// The game runs from `entry` on the one disc (road_machine.h); the road, as a game module, builds
+// and destroys the tables and reports the heap, read from guest memory as KVORAN_HEAP_LOG reads it.
+#include <gtest/gtest.h>
+
+#include "port/heap_report.h"
+#include "runtime/guest.h"
+#include "tests/roads/road_machine.h"
+
+namespace guest {
+GUEST_DECLARE(func_00100670);
+GUEST_DECLARE_EU(func_001C4870);  // the side table's constructor
+GUEST_DECLARE_EU(func_001C7D10);  // a side table's entries and key list
+GUEST_DECLARE_EU(func_001C1910);  // the side table's destructor
+GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
+GUEST_DECLARE_EU(func_001C67B0);  // the own table's header reset
+GUEST_DECLARE_EU(func_001C7E60);  // the own table's entries and key list
+GUEST_DECLARE_EU(func_001C4AF0);  // the own table's destructor
+}  // namespace guest
+
+namespace {
+
+using namespace guest;
+using namespace road_machine;
+
+// The heap against the one read at the start: the bytes and the blocks the tables kept.
+HeapFigures g_start;
+void heap_event(const char* when) {
+    HeapFigures f;
+    if (!heap_figures(&f)) {
+        ev("heap %s: not readable", when);
+        return;
+    }
+    ev("heap %s: %d bytes and %d blocks kept", when, (int)(g_start.free_bytes - f.free_bytes), (int)(f.used_blocks - g_start.used_blocks));
+}
+
+void tables(GuestContext* ctx) {
+    if (!heap_figures(&g_start)) ev("heap before the tables: not readable");
+    // The side table, as the event's start makes each of its two banks.
+    u32 side = call(ctx, func_00100670, k_site, 48u);
+    call(ctx, func_001C4870, k_site, side);
+    call(ctx, func_001C7D10, k_site, side, 257u, 361u);
+    ev("side table: %d entries, a key list of %d", ld<s32>(ctx, side + 4), ld<s32>(ctx, side + 16));
+    call(ctx, func_001C1910, k_site, side, 1u);
+    heap_event("after the side table");
+    // The event's own table, as the event holds it at its +220.
+    u32 own = call(ctx, func_00100670, k_site, 48u);
+    st<u32>(ctx, own + 44, 0x004CD900);
+    call(ctx, func_00157630, k_site, own + 20);
+    call(ctx, func_001C67B0, k_site, own);
+    call(ctx, func_001C7E60, k_site, own, 30u, 30u);
+    ev("own table: %d entries, a key list of %d", ld<s32>(ctx, own + 4), ld<s32>(ctx, own + 16));
+    call(ctx, func_001C4AF0, k_site, own, 1u);
+    heap_event("after the own table");
+    end();
+}
+
+using FileTablesRoad = road_machine::RoadTest;
+
+TEST_F(FileTablesRoad, TheTablesDestructorsGiveBackTheirEntriesAndKeyLists) {
+    EXPECT_EXIT(run(tables), ::testing::ExitedWithCode(0),
+                in_order({"event: side table: 257 entries, a key list of 361",
+                          "event: heap after the side table: 0 bytes and 0 blocks kept",
+                          "event: own table: 30 entries, a key list of 30",
+                          "event: heap after the own table: 0 bytes and 0 blocks kept"}));
+}
+
+}  // namespace
