@@ -1,8 +1,10 @@
 #include "runtime/log.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "runtime/functions.h"
 #include "runtime/interrupts.h"
@@ -17,14 +19,43 @@ const char* const g_reg_names[32] = {
     "s0",   "s1", "s2", "s3", "s4", "s5", "s6", "s7", "t8", "t9", "k0", "k1", "gp", "sp", "fp", "ra",
 };
 
+// A line of `head` and the formatted text, written to standard error in one piece, so that the
+// lines of the program's threads never mix within a line.
+static void put_line(const char* head, const char* format, va_list ap) {
+    char line[1024];
+    va_list again;
+    va_copy(again, ap);
+    const size_t h = strnlen(head, 128);
+    memcpy(line, head, h);
+    const int n = vsnprintf(line + h, sizeof line - h, format, ap);
+    if (n < 0) {
+        va_end(again);
+        return;
+    }
+    const size_t length = h + (size_t)n;
+    char* text = length + 1 < sizeof line ? line : (char*)malloc(length + 2);
+    if (!text) {
+        // No room for a long line: its start, whole, still goes out.
+        text = line;
+    } else if (text != line) {
+        memcpy(text, head, h);
+        vsnprintf(text + h, (size_t)n + 1, format, again);
+    }
+    const size_t written = text == line ? std::min(length, sizeof line - 2) : length;
+    text[written] = '\n';
+    fwrite(text, 1, written + 1, stderr);
+    if (text != line) free(text);
+    va_end(again);
+}
+
 void log_line(const char* category, const char* format, ...) {
     if (g_verbosity <= 0) return;
-    fprintf(stderr, "[%-6s %5u] ", category, vblank_count());
+    char head[64];
+    snprintf(head, sizeof head, "[%-6s %5u] ", category, vblank_count());
     va_list ap;
     va_start(ap, format);
-    vfprintf(stderr, format, ap);
+    put_line(head, format, ap);
     va_end(ap);
-    fputc('\n', stderr);
 }
 
 static void (*g_user_notice)(const char* text);
@@ -57,12 +88,12 @@ void add_fatal_register_report(void (*report)(const char* name, u32 value)) {
 static bool is_call_instruction(u32 word) { return (word >> 26) == 3 || (word & 0xFC00003Fu) == 9; }
 
 void fatal(GuestContext* ctx, const char* format, ...) {
-    fprintf(stderr, "\n*** FATAL (thread %d): ", ee_current_thread());
+    char head[48];
+    snprintf(head, sizeof head, "\n*** FATAL (thread %d): ", ee_current_thread());
     va_list ap;
     va_start(ap, format);
-    vfprintf(stderr, format, ap);
+    put_line(head, format, ap);
     va_end(ap);
-    fputc('\n', stderr);
     if (ctx) {
         for (int i = 0; i < 32; ++i)
             fprintf(stderr, "%4s=%016llX%s", g_reg_names[i], (unsigned long long)ctx->gpr[i].lo,

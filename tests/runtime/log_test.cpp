@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "runtime/functions.h"
 #include "runtime/interrupts.h"
@@ -24,6 +28,32 @@ TEST(LogLine, FormatAndVerbosity) {
     g_verbosity = 0;
     EXPECT_EQ(capture_log("main", "quiet"), "");
     g_verbosity = saved;
+}
+
+// Lines from several threads at once each come out whole: the program's threads log beside each
+// other, and a line cut by another thread's line reads as neither (the fatal dump's first line
+// goes out the same way).
+TEST(LogLine, LinesOfThreadsAtOnceComeOutWhole) {
+    const std::string tail(600, 'x');  // long lines, and one past the line buffer
+    const std::string longer(3000, 'y');
+    ::testing::internal::CaptureStderr();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int n = 0; n < 2000; ++n) log_line("t", "thread %d line %d %s", t, n, n % 100 == 0 ? longer.c_str() : tail.c_str());
+        });
+    for (std::thread& t : threads) t.join();
+    const std::string out = ::testing::internal::GetCapturedStderr();
+    std::istringstream in(out);
+    std::string line;
+    const std::regex whole("\\[t +0\\] thread [0-3] line [0-9]+ (x{600}|y{3000})");
+    size_t lines = 0, cut = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        cut += !std::regex_match(line, whole);
+    }
+    EXPECT_EQ(lines, 8000u);
+    EXPECT_EQ(cut, 0u);
 }
 
 void leaf(GuestContext*, u32) {}
