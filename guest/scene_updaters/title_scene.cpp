@@ -217,6 +217,9 @@ void title_release(GuestContext* ctx, u32 t, u32 ra) {
     if (ld<u16>(ctx, title_stream_task(ctx, ra)) != 0) return;
     if (call(ctx, func_001B72D0, ra, SystemObject::stream_manager.get(ctx, call(ctx, func_00139590, ra))) == 0) return;
     vcall(ctx, t + T::picture, 8, 24, ra);
+    // The picture's storage (its packet and vertex arrays, made when the picture was built) goes
+    // too: the element's destructor only detaches it, and each title would keep its picture's.
+    call(ctx, func_0014C350, ra, t + T::picture);
     if (u32 rec = T::holder_record.get(ctx, t)) {
         for (u32 k = 0; k < 12; k += 4) st<u32>(ctx, rec + k, 0);  // no poll: three words
         call(ctx, func_001004B0, ra, rec);

@@ -9,6 +9,7 @@ GUEST_DECLARE(func_00100430);     // release an array block
 GUEST_DECLARE(func_001004B0);     // release a heap block
 GUEST_DECLARE2(func_0014C350, 0x0014C350, 0x0014C560);  // the textured element's release
 GUEST_DECLARE2(func_0014C530, 0x0014C530, 0x0014C740);  // the textured element's destructor
+GUEST_DECLARE_EU(func_0030F2D0);  // the record's release, below
 
 namespace {
 
@@ -109,6 +110,11 @@ GUEST_FUNCTION_EU(0x0030F200, 0xD0, func_0030F200) {
     st<u32>(ctx, part + 16, SpriteRecord::vt_root);
     st<u32>(ctx, part + 20, record + SpriteRecord::own_root - part);
     vcall(ctx, record, SpriteRecord::vtable.offset, SpriteRecord::slot_detach, self);
+    // The records go with their owner's array delete, and no level of the destruction gives back
+    // the storage the record's set-up made (its packet, vertex arrays and block): release it here,
+    // once the record has left its layer. The release clears what it frees, so a record released
+    // before it goes loses nothing twice.
+    call(ctx, func_0030F2D0, self, record);
     call(ctx, func_0014C530, self, record, 0u);
     if (flags != 0) {
         u32 own = record + SpriteRecord::own_root;

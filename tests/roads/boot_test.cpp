@@ -499,10 +499,12 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
 // first round trip, which fills what the game keeps, every trip leaves it as it found it, and the
 // frame records keep coming throughout.
 //
-// Not run yet: each trip still leaves some 292,000 bytes of the heap in 1,040 more blocks behind
-// (among them 142 textured strip packets that nothing points to any more, their elements gone
-// without their release), and the third battle's computer takes decisions the first two did not,
-// up to a slot of its decision (from func_002FF190) that the disc does not give.
+// Not run yet: the first trip still leaves some 60,000 bytes of the heap in 9 more blocks behind
+// (a 58,624-byte TIM2 picture file with the GS texture and texture packets made over it), and the
+// later trips as much again; the third battle's computer takes decisions the first two did not,
+// up to a slot of its decision (from func_002FF190) that the disc does not give; and the port's
+// own memory grows by gigabytes over the run, so that on a loaded machine the system ends it
+// before its third title.
 constexpr unsigned k_long_blanks = 20500;
 
 TEST_F(Boot, DISABLED_TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) {

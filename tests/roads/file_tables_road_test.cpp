@@ -5,8 +5,14 @@
 // slot +12 of the class table the disc gives. The game heap afterwards holds what it held before:
 // the table's entries and its key list went with it.
 //
+// A sprite owner, as the screens and the battle's HUD hold one: constructed, given its records
+// (each record's storage set-up through the record class's table: a textured strip packet, the
+// vertex offsets, colours and texture coordinates), then released and given back to the heap,
+// which afterwards holds what it held before: each record's storage went with its record.
+//
 // The game runs from `entry` on the one disc (road_machine.h); the road, as a game module, builds
-// and destroys the tables and reports the heap, read from guest memory as KVORAN_HEAP_LOG reads it.
+// and destroys the tables and the owner and reports the heap, read from guest memory as
+// KVORAN_HEAP_LOG reads it.
 #include <gtest/gtest.h>
 
 #include "port/heap_report.h"
@@ -22,6 +28,10 @@ GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile construct
 GUEST_DECLARE_EU(func_001C67B0);  // the own table's header reset
 GUEST_DECLARE_EU(func_001C7E60);  // the own table's entries and key list
 GUEST_DECLARE_EU(func_001C4AF0);  // the own table's destructor
+GUEST_DECLARE(func_001004B0);
+GUEST_DECLARE2(func_0030FEE0, 0x0030FEE0, 0x00314D20);  // the sprite owner's constructor
+GUEST_DECLARE_EU(func_0030F8B0);                        // its record creation
+GUEST_DECLARE_EU(func_0030FBE0);                        // its release
 }  // namespace guest
 
 namespace {
@@ -61,7 +71,24 @@ void tables(GuestContext* ctx) {
     end();
 }
 
+void owner_road(GuestContext* ctx) {
+    if (!heap_figures(&g_start)) ev("heap before the owner: not readable");
+    for (u32 count : {4u, 1u}) {
+        u32 owner = call(ctx, func_00100670, k_site, 160u);
+        call(ctx, func_0030FEE0, k_site, owner);
+        call(ctx, func_0030F8B0, k_site, owner, count);
+        const u32 record = ld<u32>(ctx, owner + 144);
+        ev("owner of %u records: the first has a packet %s and %u vertices", count, ld<u32>(ctx, record + 184) ? "yes" : "no",
+           (u32)ld<u16>(ctx, record + 168));
+        call(ctx, func_0030FBE0, k_site, owner);
+        call(ctx, func_001004B0, k_site, owner);
+        heap_event("after the owner");
+    }
+    end();
+}
+
 using FileTablesRoad = road_machine::RoadTest;
+using SpriteOwnerRoad = road_machine::RoadTest;
 
 TEST_F(FileTablesRoad, TheTablesDestructorsGiveBackTheirEntriesAndKeyLists) {
     EXPECT_EXIT(run(tables), ::testing::ExitedWithCode(0),
@@ -69,6 +96,14 @@ TEST_F(FileTablesRoad, TheTablesDestructorsGiveBackTheirEntriesAndKeyLists) {
                           "event: heap after the side table: 0 bytes and 0 blocks kept",
                           "event: own table: 30 entries, a key list of 30",
                           "event: heap after the own table: 0 bytes and 0 blocks kept"}));
+}
+
+TEST_F(SpriteOwnerRoad, AReleasedOwnerGivesBackItsRecordsStorage) {
+    EXPECT_EXIT(run(owner_road), ::testing::ExitedWithCode(0),
+                in_order({"event: owner of 4 records: the first has a packet yes and 4 vertices",
+                          "event: heap after the owner: 0 bytes and 0 blocks kept",
+                          "event: owner of 1 records: the first has a packet yes and 4 vertices",
+                          "event: heap after the owner: 0 bytes and 0 blocks kept"}));
 }
 
 }  // namespace

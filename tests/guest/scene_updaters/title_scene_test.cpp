@@ -173,5 +173,28 @@ TEST_F(TitleSceneTest, OpeningTheMenuStartsItAtTheKeptEntry) {
     EXPECT_EQ(calls_to(0x0013A470).at(0).a[1], menu);
 }
 
+// The release, once the script holder's task has ended, the stream task is idle and a stream
+// channel is free: the picture leaves its layer and gives back its storage (its packet and
+// vertex arrays), the parts built go, and the task ends with the kept entry for the next title.
+TEST_F(TitleSceneTest, TheReleaseGivesBackThePicturesStorageAndEndsTheTask) {
+    u32 holder = mem(108), holder_task = mem(64);
+    st<u32>(ctx(), holder, holder_task);
+    st<u32>(ctx(), holder + 40, table(7));
+    Task::state.set(ctx(), holder_task, Task::ended);
+    T::holder.set(ctx(), t, holder);
+    T::keep.set(ctx(), t, 3);
+    on(0x001B72D0, [](GuestContext*) { return 1u; });
+    T::state.set(ctx(), t, 0xFF02);
+    update();
+    std::vector<u32> order;
+    for (const Call& c : g_calls)
+        if (c.address == slot(ELEMENT_T, 24) || c.address == 0x0014C350 || c.address == slot(7, 8) || c.address == 0x00139AB0)
+            order.push_back(c.address);
+    EXPECT_EQ(order, (std::vector<u32>{slot(ELEMENT_T, 24), 0x0014C350, slot(7, 8), 0x00139AB0}));
+    EXPECT_EQ(calls_to(0x0014C350).at(0).a[0], t + 112);
+    EXPECT_EQ(T::holder.get(ctx(), t), 0u);
+    EXPECT_EQ(ld<s16>(ctx(), k_last_menu_result), 3);
+}
+
 }  // namespace
 }  // namespace scene_test

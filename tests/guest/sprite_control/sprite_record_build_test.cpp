@@ -147,7 +147,7 @@ TEST_F(SpriteRecordBuildTest, AdjustingEntries) {
     st<u32>(ctx(), 0x004DDA20 + 24, k_b);  // the record class's detach
     calls.clear();
     call(ctx(), func_00310460, 0u, k_record + 284, 0u);
-    EXPECT_EQ(order(), (std::vector<u32>{k_b, 0x0014C530}));
+    EXPECT_EQ(order(), (std::vector<u32>{k_b, 0x0014C350, 0x0014C530}));  // the detach, the storage's release, the base
     EXPECT_EQ(calls[0].a[0], k_record);
     EXPECT_EQ(reg(ctx(), V0), k_record);
 }

@@ -174,7 +174,8 @@ TEST_F(SpriteRecordTest, DestructorAndRelease) {
         EXPECT_EQ(SpriteRecord::vtable.get(ctx(), r), 0x004DDA20u);
         EXPECT_EQ(ld<u32>(ctx(), r + 284 + 16), row.root ? 0x004C8A90u : 0x004DDAFCu);
         EXPECT_EQ(ld<u32>(ctx(), r + 284 + 20), 0u);
-        std::vector<u32> want{k_record_fn + 24, k_base_dtor};
+        // The detach, then the record's release of its storage (the base's release), then the base.
+        std::vector<u32> want{k_record_fn + 24, k_base_release, k_base_dtor};
         if (row.root) want.push_back(k_root_fn + 12);  // through the base table put back
         if (row.freed) want.push_back(k_free);
         EXPECT_EQ(order(), want);
