@@ -35,11 +35,6 @@ std::mutex g_init_mutex;
 
 // Main memory by offset (already masked), bounds-checked.
 KV_INLINE bool in_ram(u32 offset, u32 size) { return offset <= GUEST_RAM_SIZE && size <= GUEST_RAM_SIZE - offset; }
-KV_INLINE u32 ram32(u32 offset) {
-    u32 v;
-    __builtin_memcpy(&v, g_ram + offset, 4);
-    return v;
-}
 KV_INLINE u16 ram16(u32 offset) {
     u16 v;
     __builtin_memcpy(&v, g_ram + offset, 2);

@@ -6,25 +6,17 @@
 #include "port/port_internal.h"
 #include "runtime/functions.h"
 #include "runtime/log.h"
-#include "runtime/memory.h"
 
 namespace {
 
 // The heap's descriptor in each release; its first word is the sentinel block, from which the
 // blocks form one circular, address-ordered list.
 constexpr u32 k_descriptor[2] = {0x00500410, 0x00507290};
-constexpr u32 k_header = 64;
 constexpr u16 k_in_use = 0x0001;
-
-KV_INLINE u32 ram32(u32 offset) {
-    u32 v;
-    __builtin_memcpy(&v, g_ram + offset, 4);
-    return v;
-}
 
 // A block header the walk may read: in main memory, on a 16-byte boundary, with the magic.
 KV_INLINE bool header_ok(u32 block) {
-    return (block & 0x1FFFFFFu) == block && (block & 15) == 0 && block <= GUEST_RAM_SIZE - k_header &&
+    return (block & 0x1FFFFFFu) == block && (block & 15) == 0 && block <= GUEST_RAM_SIZE - heap_header_size &&
            ram_is_heap_magic(block);
 }
 
@@ -38,10 +30,10 @@ int heap_figures(HeapFigures* out) {
     u32 block = first;
     // Every block takes at least its header: more steps than that means a loop that misses the
     // sentinel.
-    for (u32 steps = 0; steps <= GUEST_RAM_SIZE / k_header; ++steps) {
+    for (u32 steps = 0; steps <= GUEST_RAM_SIZE / heap_header_size; ++steps) {
         const u32 size = header_ok(block) ? ram32(block + 4) : 0;
         const u32 next = size ? ram32(block + 16) : 0;
-        if (size < k_header || size > GUEST_RAM_SIZE - block || !header_ok(next) || ram32(next + 12) != block) {
+        if (size < heap_header_size || size > GUEST_RAM_SIZE - block || !header_ok(next) || ram32(next + 12) != block) {
             out->broken_at = block;
             return 0;
         }
@@ -49,8 +41,8 @@ int heap_figures(HeapFigures* out) {
             ++out->used_blocks;
         } else {
             ++out->free_blocks;
-            out->free_bytes += size - k_header;
-            if (size - k_header > out->largest) out->largest = size - k_header;
+            out->free_bytes += size - heap_header_size;
+            if (size - heap_header_size > out->largest) out->largest = size - heap_header_size;
         }
         block = next;
         if (block == first) return 1;

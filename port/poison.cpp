@@ -20,7 +20,6 @@ constexpr u32 HISTORY = 65536;
 constexpr u32 CHAIN = 6;
 constexpr u8 POISON = 0xA5;
 constexpr u32 FILL_LIMIT = 0x400000;  // a fill stops after 4 MiB
-constexpr u32 HEADER = 64;
 constexpr u32 STACK_WALK = 1024;
 constexpr u32 LOWEST_CODE = 0x100008;
 
@@ -39,29 +38,26 @@ struct Poison {
 };
 Poison g_poison = {-1, 0, 0, {}};
 
-KV_INLINE u32 ram32(u32 offset) {
-    u32 v;
-    __builtin_memcpy(&v, g_ram + offset, 4);
-    return v;
+KV_INLINE bool heap_link_ok(u32 address) {
+    return (address & 0x1FFFFFFu) == address && address <= GUEST_RAM_SIZE - heap_header_size;
 }
-
-KV_INLINE bool heap_link_ok(u32 address) { return (address & 0x1FFFFFFu) == address && address <= GUEST_RAM_SIZE - HEADER; }
 
 // The header of the live, in-use heap block whose payload holds p: found the way the heap's
 // own release finds it (down from p - 64 in 16-byte steps to the "MEM" magic) and then
 // checked as the heap checks a block, so that nothing but the block's own payload is filled.
 // 0 when the pointer is no such payload.
 u32 heap_block_of(u32 p, u32* end) {
-    if (p < HEADER) return 0;
-    u32 h = p - HEADER;
+    if (p < heap_header_size) return 0;
+    u32 h = p - heap_header_size;
     for (u32 walked = 0; !ram_is_heap_magic(h); walked += 16, h -= 16)
         if (h < 16 || walked >= FILL_LIMIT) return 0;
     if (h & 63) return 0;
     u32 size = ram32(h + 4);
     u16 flags = (u16)ram32(h + 8);
     u32 prev = ram32(h + 12), next = ram32(h + 16), data = ram32(h + 20);
-    if (!(flags & 1) || data != h + HEADER || size < HEADER || (size & 63) || size > GUEST_RAM_SIZE - h) return 0;
-    if (p > h + size || (p == h + size && size != HEADER)) return 0;
+    if (!(flags & 1) || data != h + heap_header_size || size < heap_header_size || (size & 63) || size > GUEST_RAM_SIZE - h)
+        return 0;
+    if (p > h + size || (p == h + size && size != heap_header_size)) return 0;
     if (!heap_link_ok(prev) || !heap_link_ok(next) || ram32(next + 12) != h || ram32(prev + 16) != h) return 0;
     *end = h + size;
     return h;

@@ -1,6 +1,7 @@
 // What the port features share among themselves: the host clocks they read (replaceable, so
 // tests can step them), environment options and small guest-memory helpers.
 #pragma once
+#include "runtime/memory.h"
 #include "runtime/types.h"
 
 // The host services the features read. Each defaults to the runtime's own; tests put in
@@ -25,8 +26,17 @@ int port_env_flag(s32* cache, const char* name);
 // Main memory read without the slow path: 1 and the value when [address, address + n) lies in
 // main memory (any segment that reaches it), else 0.
 int ram_read32(u32 address, u32* out);
+// A word of main memory at an offset the caller has bounded.
+KV_INLINE u32 ram32(u32 offset) {
+    u32 v;
+    __builtin_memcpy(&v, g_ram + offset, 4);
+    return v;
+}
 // The three bytes "MEM" of a game heap block header at a main-memory offset.
 int ram_is_heap_magic(u32 offset);
+// A game heap block's header, before its payload: the magic, then its size at +4, its flags at +8
+// (bit 0 in use) and the previous and next blocks at +12 and +16.
+constexpr u32 heap_header_size = 64;
 
 // Each feature's host state back to the start of the program (tests).
 void training_state_reset();
