@@ -59,15 +59,17 @@ const NameMap k_names[14] = {
 
 }  // namespace
 
-u16 press_bits(u32 v) {
+u16 presses_at(const PressEntry* entries, u32 count, u32 v) {
     u16 bits = 0;
     s64 now = v;
-    for (u32 i = 0; i < g_press_count; ++i) {
-        const PressEntry& p = g_press[i];
+    for (u32 i = 0; i < count; ++i) {
+        const PressEntry& p = entries[i];
         if (p.first <= now && now < (s64)p.first + p.length) bits |= p.bits;
     }
     return bits;
 }
+
+u16 press_bits(u32 v) { return presses_at(g_press, g_press_count, v); }
 
 namespace {
 // A whole decimal number of the signed 32-bit range, with nothing after it.

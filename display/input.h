@@ -14,7 +14,9 @@ inline constexpr u32 PRESS_ENTRIES = 4096;
 extern PressEntry g_press[PRESS_ENTRIES];
 extern u32 g_press_count;
 
-// The OR of the bits of every press active at vertical blank v.
+// The OR of the bits of every press of `entries` active at vertical blank v.
+u16 presses_at(const PressEntry* entries, u32 count, u32 v);
+// The same for the --press script.
 u16 press_bits(u32 v);
 // Pad bits of the keyboard map for a keyboard state array (indexed by scancode).
 u16 keyboard_bits(const bool* state, int count);

@@ -153,13 +153,7 @@ namespace {
 PressEntry g_second[256];
 u32 g_second_count;
 
-u16 second_bits(u32 v) {
-    u16 bits = 0;
-    const u32 n = __atomic_load_n(&g_second_count, __ATOMIC_ACQUIRE);
-    for (u32 i = 0; i < n; ++i)
-        if (g_second[i].first <= (s64)v && (s64)v < (s64)g_second[i].first + g_second[i].length) bits |= g_second[i].bits;
-    return bits;
-}
+u16 second_bits(u32 v) { return presses_at(g_second, __atomic_load_n(&g_second_count, __ATOMIC_ACQUIRE), v); }
 
 // The display loop's input poll, as often as the window's loop would run it.
 void feed_input(void*) {
