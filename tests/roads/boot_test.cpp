@@ -176,6 +176,17 @@ void print_counts(const std::vector<Traced>& trace, const std::string& frames, u
            distinct.size(), blanks, trace.empty() ? 0u : trace.back().vblank, records);
 }
 
+// The draws of the GPU renderer's statistics lines, in the output's order, with where each stands.
+std::vector<std::pair<size_t, unsigned>> gpu_draws(const std::string& output) {
+    std::vector<std::pair<size_t, unsigned>> out;
+    for (size_t at = output.find("[gpu] frame "); at != std::string::npos; at = output.find("[gpu] frame ", at + 1)) {
+        unsigned frame = 0, draws = 0, vertices = 0;
+        if (sscanf(output.c_str() + at, "[gpu] frame %u: %u draws, %u verts", &frame, &draws, &vertices) == 3 && vertices > 0)
+            out.push_back({at, draws});
+    }
+    return out;
+}
+
 // The GPU renderer's statistics line (the draws of the frame it draws) comes every fifty frames
 // it draws, and a loaded machine may let it draw fewer than that in the run: fifty shots at its
 // end each draw the last frame record once more, so that the line comes at least once, with the
@@ -270,17 +281,9 @@ TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
     // The variant select's elements among the draws: its background, its four offered rows, the
     // highlighted row's caption and the fade.
     unsigned drawn = 0, most = 0;
-    {
-        std::istringstream in(r.output);
-        std::string line;
-        while (std::getline(in, line)) {
-            unsigned frame = 0, draws = 0, vertices = 0;
-            if (sscanf(line.c_str(), "[gpu] frame %u: %u draws, %u verts", &frame, &draws, &vertices) == 3 && draws > 0 &&
-                vertices > 0) {
-                ++drawn;
-                most = std::max(most, draws);
-            }
-        }
+    for (const auto& [where, draws] : gpu_draws(r.output)) {
+        drawn += draws > 0;
+        most = std::max(most, draws);
     }
     EXPECT_GE(drawn, 1u) << r.output;
     EXPECT_GE(most, 6u) << r.output;
@@ -381,17 +384,6 @@ std::map<std::string, unsigned> entry_counts(const std::string& output) {
         if (sscanf(line.c_str(), "[count] %x %u %127s", &address, &count, name) == 3) counts[name] = count;
     }
     return counts;
-}
-
-// The draws of the GPU renderer's statistics lines, in the output's order, with where each stands.
-std::vector<std::pair<size_t, unsigned>> gpu_draws(const std::string& output) {
-    std::vector<std::pair<size_t, unsigned>> out;
-    for (size_t at = output.find("[gpu] frame "); at != std::string::npos; at = output.find("[gpu] frame ", at + 1)) {
-        unsigned frame = 0, draws = 0, vertices = 0;
-        if (sscanf(output.c_str() + at, "[gpu] frame %u: %u draws, %u verts", &frame, &draws, &vertices) == 3 && vertices > 0)
-            out.push_back({at, draws});
-    }
-    return out;
 }
 
 // Where the trace line of a function's first run stands in the output, or npos.
