@@ -126,14 +126,7 @@ protected:
                                 "' --trace --iso game.iso --shot " + shots + " " + more + " >'" + out +
                                 "' 2>&1";
         const int r = system(cmd.c_str());
-        return {WIFEXITED(r) ? WEXITSTATUS(r) : -1, read(out), read(frames)};
-    }
-
-    static std::string read(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        return {WIFEXITED(r) ? WEXITSTATUS(r) : -1, boot_trace::read_file(out), boot_trace::read_file(frames)};
     }
 
     std::string dir_;

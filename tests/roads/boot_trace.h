@@ -2,11 +2,20 @@
 // function the first time it runs, with the vertical blank and the EE thread.
 #pragma once
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace boot_trace {
+
+// A run's output file whole ("" when there is none).
+inline std::string read_file(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 struct Traced {
     unsigned vblank;

@@ -28,6 +28,7 @@
 namespace {
 
 using boot_trace::Traced;
+using boot_trace::read_file;
 using boot_trace::trace_of;
 
 using road_disc::DiscWord;
@@ -99,13 +100,6 @@ TEST(JapaneseDisc, TheRulesPlaceWordsAndValues) {
     for (const LeftOut& l : road_disc::japanese_layout().left_out) left[l.word->address] = l.why;
     EXPECT_EQ(left[0x004DABA0 + 8], "no Japanese address is given for the word at 0x004DABA8");
     EXPECT_EQ(left[0x00418950], "the Japanese table has no record of the function at 0x0013D4AC");
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // The run: the disc in a folder of its own, the port executable until its fatal dump (or the

@@ -182,13 +182,6 @@ std::string log_path() {
     run(versus, o);
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The first of these patterns that no line after the previous one's matches, or "" when each
 // matches a line of its own in this order.
 std::string first_missing(const std::string& out, const std::vector<std::string>& patterns) {
@@ -210,7 +203,7 @@ using VersusRoad = road_machine::RoadTest;
 TEST_F(VersusRoad, BothPlayersChooseAndTheLoopGoesOnToBuildTheBattle) {
     const std::string path = log_path();
     EXPECT_EXIT(run_versus(), ::testing::ExitedWithCode(0), "");
-    const std::string out = read_file(path);
+    const std::string out = boot_trace::read_file(path);
     std::set<std::string> distinct;
     for (const boot_trace::Traced& t : boot_trace::trace_of(out)) distinct.insert(t.name);
     unsigned blanks = 0;
