@@ -590,7 +590,7 @@ std::string crosses_from(unsigned from, unsigned blanks) {
     return script;
 }
 
-constexpr unsigned k_versus_blanks = 2700;  // the clash call starts some 1550 blanks in on an idle machine
+constexpr unsigned k_versus_blanks = 3000;  // the fight starts some 1560 blanks in on an idle machine
 
 // The first title opening its drum menu at once at the versus (the last menu result 1): a CROSS
 // press confirms the entry, the menu plays its confirmation (the burst glow, the confirmation
@@ -605,12 +605,19 @@ constexpr unsigned k_versus_blanks = 2700;  // the clash call starts some 1550 b
 // side's character and the follow-up; the select ends through its teardown and the loop's step
 // 1024 builds the BattleState, whose set-up builds the battle's objects, both fighters (the
 // first with the pad's controller, the second the computer's), their models and modes, the HUD
-// and the clash event; the step between fights then has the clash event play its call before the
-// fight: the cue starts its scene on the speaker panel and the event's frame runs its dispatcher
-// and counter phase, which the run's blanks end in (no fatal dump).
+// and the clash event. The step between fights has the clash event play its call before the
+// fight: the cue picks the answered exchange, the event waits for its parts, the start builds the
+// scene, which the dispatcher plays through the scenes 40 to 43 handler to its end, and the event
+// closes and winds down. The fight then starts: its set-up places the fighters, and every battle
+// frame reads both pads, runs the controllers and draws both fighters, while the fight call (its
+// message task loading its package and layout and building its script holder) plays. The fight
+// call's layout has no track, so its holder never reports loaded: the clock stays stopped (no
+// fatal dump).
 TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect) {
     use_executable(road_disc::flow_versus_at_once());
-    const BootRun r = run(k_versus_blanks, "--press " + crosses_from(k_down_at, k_versus_blanks));
+    const unsigned from = k_versus_blanks - 200, to = k_versus_blanks - 140;
+    const BootRun r = run(k_versus_blanks, "--press " + crosses_from(k_down_at, k_versus_blanks), 0,
+                          "KVORAN_TRACE_COUNT=" + std::to_string(from) + "," + std::to_string(to));
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_versus_blanks);
     const int engine = thread_of(trace, "func_002A7900");
@@ -631,12 +638,25 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
         "func_0017B920", "func_0017B5C0", "func_0017C3D0", "func_0017EB60", "func_002FA470", "func_002F9E50",
         // the battle's set-up: both fighters with their controllers, the step between fights
         "func_002F5480", "func_003015B0", "func_00301560", "func_00315820", "func_00316F20", "func_002F3B10",
-        "func_001C2ED0",
-        // the clash event's frame, its dispatcher and the counter phase of the call before the fight
-        "func_00323E90", "func_001BFE20", "func_001BB570"};
+        // the call before the fight: the cue, the wait for the event's parts, the start and its
+        // scene, the scene played to its end, the display step, the wind-down and the event's end
+        "func_00323FE0", "func_001C2ED0", "func_00323E90", "func_001C39F0", "func_00323F70", "func_001C25B0",
+        "func_001BFE20", "func_001BE9C0", "func_001C2080", "func_001C15D0", "func_001C1DF0", "func_00323E60",
+        // the fight: its step, the battle frame with both pads read, the fight call's message
+        "func_002F2BA0", "func_002F9140", "func_0023C830", "func_0035C080", "func_002DC180", "func_002DC380"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output;
+
+    // The fight's frames: in a second of them the fight step ran a battle frame each time, and
+    // every battle frame drew both fighters.
+    const std::map<std::string, unsigned> counts = entry_counts(r.output);
+    const auto count = [&](const char* name) { return counts.count(name) ? counts.at(name) : 0u; };
+    EXPECT_GE(count("func_002F9140"), 30u) << r.output;
+    EXPECT_EQ(count("func_002F2BA0"), count("func_002F9140")) << r.output;
+    EXPECT_EQ(count("func_001E6F80"), 2 * count("func_002F9140")) << r.output;
+    // The frame records keep coming through the select, the call before the fight and the fight.
+    EXPECT_LE(longest_gap(record_blanks(r.frames), 300), 120u) << r.frames;
 }
 
 // The save-data state before the movie (state 5 the save-data state on the disc): the flow's
