@@ -398,11 +398,35 @@ void battle_words(Table& t) {
     for (uint32_t kind = 0; kind < k_message_kinds; ++kind)
         t.chosen_numbers(0x004BBBE0 + 4 * kind, k_message_layout_files + kind,
                          "the battle message's layout file of each kind (0x4BBBE0, disc data): a file of the disc's "
-                         "own, a timeline script without tracks (no Part gives a message's layout)");
+                         "own, a timeline script of one plain track without events (no Part gives a message's layout)");
     t.chosen_numbers(0x004BBC10, 0,
                      "the battle message's package entry numbers (0x4BBC10, disc data), first: entry 0, the one picture of "
                      "the disc's message package");
     t.chosen_numbers(0x004BBC14, 0xFFFFFFFF, "the battle message's package entry numbers: the end of the list (a negative number)");
+
+    // ---- A plain timeline track (the message layout's): the slots its holder and creation call ----
+    // Its TimelineTarget's table (0x4D9A58) reaches the track's methods through the entry thunks of
+    // family 3 and its runner's through those of family 2 (+8); the runner's own table is 0x4D9B70.
+    const struct { uint32_t slot, thunk; const char* reading; } track_target[] = {
+        {12, 0x00230D70, "plain track's target +12, the first call the creation makes on a new track: func_00230D70, the entry to func_0022E9D0, the track's reset to its defaults (which stores its kind, 1, that the holder's walks read; no Part gives the slot)"},
+        {24, 0x00230D80, "plain track's target +24, the second call of the creation: func_00230D80, the entry to func_0022C550, the track's method that does nothing (no Part gives the slot)"},
+        {164, 0x00231360, "plain track's target +164, which the creation calls with the entry's event count (16 bits): func_00231360, the entry to the runner's func_0022FF90, its one store of a halfword (+18, which no timeline code reads; no Part gives the slot)"},
+        {44, 0x00231550, "plain track's target +44, which the creation calls with the entry's event array: func_00231550, the entry to the runner's func_002306B0, the event array's store (+20; no Part gives the slot)"},
+        {52, 0x00231520, "plain track's target +52, which the creation calls with the holder's word +8 (its binding, whose +8 is the picture array): func_00231520, the entry to the runner's func_002306A0, the picture table's store (+24; no Part gives the slot)"},
+        {48, 0x002315A0, "plain track's target +48, the creation's last call, with no argument: func_002315A0, the entry to the runner's func_002307C0, which marks its operands integer-coded (no Part gives the slot)"},
+        {32, 0x00230AD0, "plain track's target +32, which the holder's load calls on each track before it asks +240: func_00230AD0, the entry to func_0022FC40, the track's draw request, which does nothing for a plain track (Part 38.108; no Part gives the slot)"},
+        {240, 0x00230AC0, "plain track's target +240, the loaded answer the holder's load waits for: func_00230AC0, the entry to func_0022FC30, the track's readiness, 1 for a plain track (Part 38.108; no Part gives the slot)"},
+        {16, 0x002315C0, "plain track's target +16, which the holder's start of its player's tracks calls on each track: func_002315C0, the entry to the runner's func_00230800, its start (running bit, then its own +28 with 0; no Part gives the slot)"},
+        {20, 0x00230D80, "plain track's target +20, which the holder's step calls on each track once it has loaded: func_00230D80, the entry to func_0022C550, the track's method that does nothing (no Part gives the slot)"},
+    };
+    for (const auto& e : track_target) t.chosen(0x004D9A58 + e.slot, e.thunk, e.reading);
+    t.chosen(0x004D9B70 + 28, 0x0022EF40,
+             "the timeline runner's own +28, which its start calls with 0 and its stop with 1: func_0022EF40, the "
+             "runner's method of its flag bit 2 (0 clears it, any other value sets it), which the runner's table "
+             "reaches (Part 38.103; no Part gives the slot)");
+    t.chosen(0x004D9970 + 208, 0x0022C550,
+             "the plain track's class +208, which the holder's deletion calls on each track before its destructor "
+             "(Part 38.102): func_0022C550, the track's method that does nothing (no Part gives the slot)");
 
     // ---- The call before a fight: the scenes its cue picks and how the scene start starts them ----
     // Cues 8 and 9 (the battle's call before a fight) take the counter-line case, whose scene is
@@ -1000,6 +1024,11 @@ void battle_words(Table& t) {
     t.chosen(0x004B7520 + 4 * 0, 0x002FF190 + 0x1B4,
              "the controller decision's case for state 0 (the neutral state): func_002FF190+0x1b4, the case that "
              "calls behaviour slot +12 (the slot the behaviours of Part 35.108 fall back on)");
+    for (uint32_t state = 4; state < 8; ++state)
+        t.chosen(0x004B7520 + 4 * state, 0x002FF190 + 0x1B4,
+                 "the controller decision's case for states 4 to 7 (the ones a held direction requests, Part 35.107): "
+                 "func_002FF190+0x1b4, the case of behaviour slot +12 as in the neutral state, whose behaviour goes "
+                 "back to state 0 once the rest query says so and moves between states 4 to 7 (Part 35.108)");
     // The computer's answers to the decision's queries (Part 35.107's list; Part 30.171 leaves every
     // slot but +192 to the disc): each query asked of the action the decision member chose this
     // frame (W its code, L latched, F forced, V variant), paired by what a yes leads to.
@@ -1509,6 +1538,17 @@ std::vector<uint8_t> stage_layout_file() {
 
 // A timeline script block without tracks: the header alone (N = 0, not relocated).
 std::vector<uint8_t> empty_timeline_script() { return std::vector<uint8_t>(16, 0); }
+// A timeline script of one plain track with no events under the player: the header, the entry's
+// offset and the entry (no events, parent -1). A holder's load waits for one of its tracks to
+// report loaded, so a script its owner waits for holds one.
+std::vector<uint8_t> one_track_script() {
+    std::vector<uint8_t> b(16, 0);
+    b[8] = 1;
+    le32(b, 20);
+    le32(b, 0);
+    le32(b, 0xFFFFFFFF);
+    return b;
+}
 
 // A model file as the model-data walk relocates it: word +8 the offset of its block (here +16),
 // +12 not yet relocated; the block holds no bone, no material and no tables.
@@ -1547,7 +1587,7 @@ void battle_files(Files& f) {
     // The battle's messages (the fight calls): their common package (file 25, one picture) and
     // each kind's layout, a timeline script without tracks.
     f[k_message_package_file] = resource_package({tim2_picture(16, 16, 140)});
-    for (uint32_t kind = 0; kind < k_message_kinds; ++kind) f[k_message_layout_files + kind] = empty_timeline_script();
+    for (uint32_t kind = 0; kind < k_message_kinds; ++kind) f[k_message_layout_files + kind] = one_track_script();
     // The fighters' models: a model file of no bone and no material, and a texture package of
     // one TIM2 picture.
     for (uint32_t m : k_fighter_ids) {
