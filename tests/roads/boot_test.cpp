@@ -600,10 +600,10 @@ constexpr unsigned k_versus_blanks = 7200;
 constexpr unsigned k_fight_shots[2] = {4400, 4480}, k_rights_from = 3200, k_rights_to = 5400;
 
 // What a RAM dump of a shot holds of the battle: its step and phase, the time limit and the
-// remaining time, the decision bytes of a time-out, and side 0's fighter's state and position.
+// remaining time, and side 0's fighter's state and position.
 struct BattleAtShot {
     bool read = false;
-    unsigned step = 0, phase = 0, limit = 0, time_out = 0, draw = 0, decision = 0, state = 0;
+    unsigned step = 0, phase = 0, limit = 0, state = 0;
     float remaining = 0, position[3] = {};
 };
 BattleAtShot battle_at_shot(const std::string& dump) {
@@ -624,7 +624,6 @@ BattleAtShot battle_at_shot(const std::string& dump) {
     if (dump.size() != 32u << 20 || b == 0) return r;
     r.read = true;
     r.step = u32_at(b, 2), r.phase = u32_at(b + 60, 2), r.limit = u32_at(b + 846, 2), r.remaining = f32_at(b + 1884);
-    r.draw = u32_at(b + 1892, 1), r.time_out = u32_at(b + 1893, 1), r.decision = u32_at(b + 1896, 2);
     const uint32_t f = u32_at(b + 968), placement = u32_at(f + 44);
     r.state = u32_at(f + 34704);
     for (int k = 0; k < 3; ++k) r.position[k] = f32_at(placement + 48 + 4 * k);
@@ -651,10 +650,12 @@ BattleAtShot battle_at_shot(const std::string& dump) {
 // (its message task loading its package and layout and playing its script holder) plays, and the
 // fight's frames run the clock: every battle frame reads both pads, runs the controllers and
 // draws both fighters. RIGHT held on the first pad drives side 0's controller, whose decision
-// requests a state, and back at rest once it is released; the fighter's position stays, since
-// its states' event scripts (which move it) are empty on the disc. The clock runs out and the time-out
-// decides the round: the battle goes on to its main update, which waits for both fighters to
-// settle after the round (no fatal dump).
+// requests a state of 4 to 7, whose event script moves the fighter by an offset (the battle's
+// placement holds its position where the shots read it), and back at rest once it is released.
+// The clock runs out and the time-out decides the round (both lives whole: a draw): the battle
+// goes on to its main update, where both fighters are settled (their state scripts mark them),
+// no side has a further fight, the match-end calls are made and the post-match menu is built;
+// its task class is not on the disc, and the run stops where the battle adds it.
 TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect) {
     use_executable(road_disc::flow_versus_at_once());
     const unsigned from = k_fight_shots[0] - 200, to = from + 60;
@@ -691,13 +692,15 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
         // its script holder's track, the fight's frames with the event, pause and round checks
         "func_002F2BA0", "func_002F9140", "func_0023C830", "func_0035C080", "func_002DC180", "func_002DC380",
         "func_00230800", "func_002F16E0", "func_002F65C0", "func_002F2630",
-        // RIGHT pressed: side 0's decision requests a state, and back at rest after it
-        "func_002E9DD0", "func_00301280",
-        // the time-out: the main update waits for both fighters to settle
-        "func_002ECE50", "func_002F24E0"};
+        // RIGHT pressed: side 0's decision requests a state, whose event script moves the fighter
+        "func_002E9DD0", "func_002FB420", "func_002E8EC0",
+        // the time-out (step 7, the main update): both fighters settled, no further fight, the
+        // match-end calls, and the post-match menu built and added under the battle
+        "func_002ECE50", "func_002F24E0", "func_002ECAD0", "func_002EF6D0", "func_003107E0", "func_00310770"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output;
+    // Back at rest once RIGHT is released: the rest query asked.
+    EXPECT_EQ(thread_of(trace, "func_00301280"), engine);
     // The decision's first request came while RIGHT was held (or within the frames that read it).
     const size_t request = first_line(trace, "func_002E9DD0");
     ASSERT_LT(request, trace.size());
@@ -731,16 +734,12 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
     EXPECT_LT(fight[0].remaining, 600.0f);
     EXPECT_GT(fight[1].remaining, 0.0f);
 
-    // The time-out decided the round: no time left, the time-out byte set, the scores equal (both
-    // fighters with their whole life): a draw; the battle in its main update (step 7).
-    const BattleAtShot end = battle_at_shot(boot_trace::read_file(dir_ + "/build/ram_" + std::to_string(k_versus_blanks) + ".bin"));
-    remove((dir_ + "/build/ram_" + std::to_string(k_versus_blanks) + ".bin").c_str());
-    ASSERT_TRUE(end.read);
-    EXPECT_EQ(end.step, 7u);
-    EXPECT_EQ(end.remaining, 0.0f);
-    EXPECT_EQ(end.time_out, 1u);
-    EXPECT_EQ(end.draw, 1u);
-    EXPECT_EQ(end.decision, 0xFFFFu);
+    // The post-match menu's task class is not on the disc: the run stops where the battle adds it.
+    const size_t fatal = r.output.find("*** FATAL");
+    ASSERT_NE(fatal, std::string::npos) << r.output;
+    EXPECT_LT(trace_line_at(r.output, "func_00310770"), fatal);
+    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_0013A470)", fatal), std::string::npos)
+        << r.output.substr(fatal);
 }
 
 // The save-data state before the movie (state 5 the save-data state on the disc): the flow's

@@ -22,6 +22,10 @@ constexpr uint32_t k_stage_layout_file = 4000, k_stage_texture_file = 4001, k_st
 // The fighters' files: the model and the texture package of models 0, 1 and 2, opened by name.
 constexpr uint32_t k_fighter_files = 4010;  // model m: 4010 + 2m; its textures: 4011 + 2m
 constexpr uint32_t k_battle_texts = 0x00434000;
+// The fighters' event-script files (the models' relocatable block part): model m's is 4020 + m.
+constexpr uint32_t k_fighter_script_files = 4020;
+// The fighters' event-script opcodes of this disc: the script mark and the move by an offset.
+constexpr uint16_t k_opcode_end = 1, k_opcode_repeat = 2, k_opcode_mark = 10, k_opcode_move = 11;
 // The battle messages' files: the common package (a variant file, the message task's entry 0) and
 // the layout of each of the ten kinds (entry 1).
 constexpr uint32_t k_message_package_file = 25, k_message_layout_files = 4100, k_message_kinds = 10;
@@ -1244,7 +1248,32 @@ void battle_words(Table& t) {
         t.chosen(0x0048F8B0 + 4 * m, model_name, "the model name table: models 0, 1 and 2, the fighters' (disc data)");
         t.chosen(0x0048F0B0 + 8 * m, texture_name,
                  "the texture rows of variant 0: models 0, 1 and 2, a texture package and no texture set (disc data)");
+        const uint32_t script_name = k_battle_texts + 0x300 + 0x20 * m;
+        model_names.push_back("BTL\\CHR" + std::to_string(m) + "E.EVS");
+        t.text(script_name, model_names.back(), "the file name of a fighter's event-script file (disc data)", true);
+        t.chosen(0x003DA590 + 4 * (k_fighter_script_files + m), script_name,
+                 "file-name table: the entry of a fighter's event-script file (disc data)");
+        t.chosen(0x0048EDB0 + 12 * m + 8, script_name,
+                 "the part rows: models 0, 1 and 2, word 2 the relocatable block (the fighter's event-script file, which "
+                 "the fighter's set-up asks for), no animation or pose package (disc data)");
     }
+    t.given(0x004DD204 + 168, 0x00159580,
+            "the Fighter's ModeManager part +168, the relocatable block's handler the completion pass calls once the "
+            "block has arrived: func_00159580, the model's fix-up of the block (the event-script file's relocation), "
+            "which has no caller but that slot");
+    t.given(0x004DD310 + 12, 0x002EC270,
+            "the Fighter's event-script runner part +12, the run of one command its step calls: func_002EC270, the "
+            "Fighter's entry (-34464 on $a1) to the event-script interpreter func_002FB800");
+    // The event-script interpreter's opcode table (0x4B7370): the opcodes this disc's scripts use.
+    t.chosen(0x004B7370 + 4 * k_opcode_end, 0x002FB800 + 0x13E0,
+             "the event-script opcode table, opcode 1 (the end, which the runner gives its meaning): the interpreter's "
+             "exit, the target of opcodes without a body");
+    t.chosen(0x004B7370 + 4 * k_opcode_mark, 0x002FB800 + 0xE8,
+             "the event-script opcode table, opcode 10: func_002FB800+0xe8, the script mark and command level (no Part "
+             "gives which opcode leads to which body)");
+    t.chosen(0x004B7370 + 4 * k_opcode_move, 0x002FB800 + 0x1064,
+             "the event-script opcode table, opcode 11: func_002FB800+0x1064, the move by an offset in the fighter's "
+             "frame (no Part gives which opcode leads to which body)");
 
     // ---- The character models' attached member (ModelElementList, class 0x4D90C0) ----
     t.given(0x004D90C0 + 152, 0x0022B6E0,
@@ -1538,6 +1567,37 @@ std::vector<uint8_t> stage_layout_file() {
 
 // A timeline script block without tracks: the header alone (N = 0, not relocated).
 std::vector<uint8_t> empty_timeline_script() { return std::vector<uint8_t>(16, 0); }
+// A fighter's event-script file: every state's script marks the fighter settled (script mark 1)
+// and ends, but the states 4 to 7 (the ones a held direction asks for), whose script moves the
+// fighter by 2.0 along its own x axis and repeats. Move scripts as the states'. No command list.
+std::vector<uint8_t> fighter_script_file() {
+    constexpr uint32_t set = 16, commands = 44, states = 60, moves = 188, code = 316, codes = 64;
+    const uint32_t command_at[4] = {code, code + 8, code + 16, code + 32};
+    std::vector<uint8_t> b;
+    le32(b, 0x20060426);
+    le32(b, 0);
+    le32(b, set);
+    le32(b, 0);  // not yet relocated
+    le32(b, 0);
+    le16(b, 0);  // command list entries
+    le16(b, 4);  // commands
+    le32(b, commands);
+    le32(b, 0);
+    le32(b, moves);
+    le32(b, states);
+    le32(b, 0);  // no command list
+    for (uint32_t at : command_at) le32(b, at);
+    for (uint32_t c = 0; c < codes; ++c) le16(b, c >= 4 && c < 8 ? 2 : 0);
+    for (uint32_t c = 0; c < codes; ++c) le16(b, 0);
+    for (uint16_t h : {uint16_t(0), k_opcode_mark, uint16_t(1), uint16_t(0)}) le16(b, h);  // mark 1, level 0
+    for (uint16_t h : {uint16_t(0), k_opcode_end, uint16_t(0), uint16_t(0)}) le16(b, h);
+    le16(b, 0);
+    le16(b, k_opcode_move);
+    for (float f : {2.0f, 0.0f, 0.0f}) le32(b, f32_bits(f));
+    for (uint16_t h : {uint16_t(1), k_opcode_repeat, uint16_t(0), uint16_t(0)}) le16(b, h);
+    return b;
+}
+
 // A timeline script of one plain track with no events under the player: the header, the entry's
 // offset and the entry (no events, parent -1). A holder's load waits for one of its tracks to
 // report loaded, so a script its owner waits for holds one.
@@ -1593,6 +1653,7 @@ void battle_files(Files& f) {
     for (uint32_t m : k_fighter_ids) {
         f[k_fighter_files + 2 * m] = empty_model_file();
         f[k_fighter_files + 2 * m + 1] = resource_package({tim2_picture(32, 32, 90 + 60 * m)});
+        f[k_fighter_script_files + m] = fighter_script_file();
     }
     // The battle's effect set: three models (files 7, 9, 11) and their pictures (8, 10, 12). Each
     // model file is relocated by the model-data walk and built by the static model element into
