@@ -13,18 +13,25 @@ layout(set = 3, binding = 0) uniform DrawFragmentUniforms {
 } u;
 
 void main() {
+    // The draw's state passes through a test on the fragment's position that never holds, so
+    // that no branch depends on uniforms alone: a driver that folds such branches compiles a
+    // shader for each draw's values, and Mesa's software one keeps every one of them.
+    bool never = gl_FragCoord.x < -1.0;
+    ivec4 function = never ? ivec4(0) : u.function;
+    ivec4 atest = never ? ivec4(0) : u.atest;
+    vec4 region = never ? vec4(-1.0) : u.region;
     vec4 c = in_colour * 255.0;
     vec3 rgb = c.rgb;
     float alpha = c.a;
-    if (u.function.x != 0) {
-        vec2 uv = u.function.w != 0 ? in_stq.xy : in_stq.xy / in_stq.z * u.size.xy;
-        if (u.region.x >= 0.0) uv = clamp(uv, u.region.xy, u.region.zw + 0.999);
+    if (function.x != 0) {
+        vec2 uv = function.w != 0 ? in_stq.xy : in_stq.xy / in_stq.z * u.size.xy;
+        if (region.x >= 0.0) uv = clamp(uv, region.xy, region.zw + 0.999);
         vec4 t = texture(tex, uv * u.size.zw) * 255.0;
-        int tfx = u.function.y;
+        int tfx = function.y;
         if (tfx == 0) rgb = t.rgb * c.rgb / 128.0;
         else if (tfx == 1) rgb = t.rgb;
         else rgb = t.rgb * c.rgb / 128.0 + c.a;
-        if (u.function.z != 0) {
+        if (function.z != 0) {
             if (tfx == 0) alpha = t.a * c.a / 128.0;
             else if (tfx == 2) alpha = t.a + c.a;
             else alpha = t.a;
@@ -32,11 +39,11 @@ void main() {
     }
     rgb = min(rgb, vec3(255.0));
     alpha = min(alpha, 255.0);
-    if (u.atest.x != 0) {
+    if (atest.x != 0) {
         float a = floor(alpha + 0.5);
-        float ref = float(u.atest.z);
+        float ref = float(atest.z);
         bool pass;
-        switch (u.atest.y) {
+        switch (atest.y) {
         case 0: pass = false; break;
         case 1: pass = true; break;
         case 2: pass = a < ref; break;
@@ -47,7 +54,7 @@ void main() {
         default: pass = a != ref; break;
         }
         // AFAIL 1 and 3 keep the fragment; the pipeline's write masks do the rest.
-        if (!pass && (u.atest.w == 0 || u.atest.w == 2)) discard;
+        if (!pass && (atest.w == 0 || atest.w == 2)) discard;
     }
     // GS alpha 128 is 1.0, so the blend factors see GS alpha semantics.
     out_colour = vec4(rgb / 255.0, alpha / 128.0);
