@@ -114,10 +114,12 @@ protected:
     // The shot at `blanks` ends the run, or the last of `redraws` shots after it, one a vertical
     // blank; the kill only bounds a run that hangs, some seconds past the shot's time. `env` adds
     // to the run's settings.
-    BootRun run(unsigned blanks, const std::string& more, unsigned redraws = 0, const std::string& env = "") {
+    // `earlier` shots (a list of blanks before `blanks`, each with a comma after it) come first.
+    BootRun run(unsigned blanks, const std::string& more, unsigned redraws = 0, const std::string& env = "",
+                const std::string& earlier = "") {
         const std::string kill = std::to_string(std::max(120u, (blanks + redraws) / 60 + 90));
         const std::string out = dir_ + "/output.txt", frames = dir_ + "/frames.csv";
-        std::string shots = std::to_string(blanks);
+        std::string shots = earlier + std::to_string(blanks);
         for (unsigned k = 1; k < redraws; ++k) shots += "," + std::to_string(blanks + k);
         const std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ +
                                 "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy KVORAN_GPU_STATS=1 KVORAN_AUDIO_DUMP='" + dir_ +
@@ -588,7 +590,43 @@ std::string crosses_from(unsigned from, unsigned blanks) {
     return script;
 }
 
-constexpr unsigned k_versus_blanks = 2700;  // the clash call starts some 1550 blanks in on an idle machine
+// The versus' fight: it starts some 1640 blanks in on an idle machine (2440 on a loaded one), and
+// its clock (60 seconds, the options' time limit 600) runs out some 3600 frames later.
+constexpr unsigned k_versus_blanks = 7200;
+// RAM at two shots of the fight, 80 blanks apart; RIGHT held on the first pad for a second every
+// five seconds from k_rights_from on, once the select is over on a loaded machine too.
+constexpr unsigned k_fight_shots[2] = {4400, 4480}, k_rights_from = 3200, k_rights_to = 5400;
+
+// What a RAM dump of a shot holds of the battle: its step and phase, the time limit and the
+// remaining time, and side 0's fighter's state and position.
+struct BattleAtShot {
+    bool read = false;
+    unsigned step = 0, phase = 0, limit = 0, state = 0;
+    float remaining = 0, position[3] = {};
+};
+BattleAtShot battle_at_shot(const std::string& dump) {
+    BattleAtShot r;
+    const auto u32_at = [&](uint32_t a, unsigned size = 4) {
+        uint32_t v = 0;
+        a &= 0x1FFFFFF;
+        if (a + size <= dump.size()) memcpy(&v, dump.data() + a, size);
+        return v;
+    };
+    const auto f32_at = [&](uint32_t a) {
+        const uint32_t bits = u32_at(a);
+        float f;
+        memcpy(&f, &bits, 4);
+        return f;
+    };
+    const uint32_t b = u32_at(0x0050023C);  // battle_state
+    if (dump.size() != 32u << 20 || b == 0) return r;
+    r.read = true;
+    r.step = u32_at(b, 2), r.phase = u32_at(b + 60, 2), r.limit = u32_at(b + 846, 2), r.remaining = f32_at(b + 1884);
+    const uint32_t f = u32_at(b + 968), placement = u32_at(f + 44);
+    r.state = u32_at(f + 34704);
+    for (int k = 0; k < 3; ++k) r.position[k] = f32_at(placement + 48 + 4 * k);
+    return r;
+}
 
 // The first title opening its drum menu at once at the versus (the last menu result 1): a CROSS
 // press confirms the entry, the menu plays its confirmation (the burst glow, the confirmation
@@ -603,12 +641,27 @@ constexpr unsigned k_versus_blanks = 2700;  // the clash call starts some 1550 b
 // side's character and the follow-up; the select ends through its teardown and the loop's step
 // 1024 builds the BattleState, whose set-up builds the battle's objects, both fighters (the
 // first with the pad's controller, the second the computer's), their models and modes, the HUD
-// and the clash event; the step between fights then has the clash event play its call before the
-// fight: the cue starts its scene on the speaker panel and the event's frame runs its dispatcher
-// and counter phase, which the run's blanks end in (no fatal dump).
+// and the clash event. The step between fights has the clash event play its call before the
+// fight: the cue picks the answered exchange, the event waits for its parts, the start builds the
+// scene, which the dispatcher plays through the scenes 40 to 43 handler to its end, and the event
+// closes and winds down. The fight then starts: its set-up places the fighters, the fight call
+// (its message task loading its package and layout and playing its script holder) plays, and the
+// fight's frames run the clock: every battle frame reads both pads, runs the controllers and
+// draws both fighters. RIGHT held on the first pad drives side 0's controller, whose decision
+// requests a state of 4 to 7, whose event script moves the fighter by an offset (the battle's
+// placement holds its position where the shots read it), and back at rest once it is released.
+// The clock runs out and the time-out decides the round (both lives whole: a draw): the battle
+// goes on to its main update, where both fighters are settled (their state scripts mark them),
+// no side has a further fight, the match-end calls are made and the post-match menu is built;
+// its task class is not on the disc, and the run stops where the battle adds it.
 TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect) {
     use_executable(road_disc::flow_versus_at_once());
-    const BootRun r = run(k_versus_blanks, "--press " + crosses_from(k_down_at, k_versus_blanks));
+    const unsigned from = k_fight_shots[0] - 200, to = from + 60;
+    std::string earlier, rights;
+    for (unsigned s : k_fight_shots) earlier += std::to_string(s) + ",";
+    for (unsigned v = k_rights_from; v < k_rights_to; v += 300) rights += "," + std::to_string(v) + ":RIGHT:60";
+    const BootRun r = run(k_versus_blanks, "--press " + crosses_from(k_down_at, k_rights_from - 100) + rights, 0,
+                          "KVORAN_RAM_DUMP=1 KVORAN_TRACE_COUNT=" + std::to_string(from) + "," + std::to_string(to), earlier);
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_versus_blanks);
     const int engine = thread_of(trace, "func_002A7900");
@@ -629,12 +682,62 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
         "func_0017B920", "func_0017B5C0", "func_0017C3D0", "func_0017EB60", "func_002FA470", "func_002F9E50",
         // the battle's set-up: both fighters with their controllers, the step between fights
         "func_002F5480", "func_003015B0", "func_00301560", "func_00315820", "func_00316F20", "func_002F3B10",
-        "func_001C2ED0",
-        // the clash event's frame, its dispatcher and the counter phase of the call before the fight
-        "func_00323E90", "func_001BFE20", "func_001BB570"};
+        // the call before the fight: the cue, the wait for the event's parts, the start and its
+        // scene, the scene played to its end, the display step, the wind-down and the event's end
+        "func_00323FE0", "func_001C2ED0", "func_00323E90", "func_001C39F0", "func_00323F70", "func_001C25B0",
+        "func_001BFE20", "func_001BE9C0", "func_001C2080", "func_001C15D0", "func_001C1DF0", "func_00323E60",
+        // the fight: its step, the battle frame with both pads read, the fight call's message and
+        // its script holder's track, the fight's frames with the event, pause and round checks
+        "func_002F2BA0", "func_002F9140", "func_0023C830", "func_0035C080", "func_002DC180", "func_002DC380",
+        "func_00230800", "func_002F16E0", "func_002F65C0", "func_002F2630",
+        // RIGHT pressed: side 0's decision requests a state, whose event script moves the fighter
+        "func_002E9DD0", "func_002FB420", "func_002E8EC0",
+        // the time-out (step 7, the main update): both fighters settled, no further fight, the
+        // match-end calls, and the post-match menu built and added under the battle
+        "func_002ECE50", "func_002F24E0", "func_002ECAD0", "func_002EF6D0", "func_003107E0", "func_00310770"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output;
+    // Back at rest once RIGHT is released: the rest query asked.
+    EXPECT_EQ(thread_of(trace, "func_00301280"), engine);
+    // The decision's first request came while RIGHT was held (or within the frames that read it).
+    const size_t request = first_line(trace, "func_002E9DD0");
+    ASSERT_LT(request, trace.size());
+    const unsigned asked = trace[request].vblank;
+    EXPECT_TRUE(asked >= k_rights_from && (asked - k_rights_from) % 300 < 70) << asked << "\n" << r.output;
+
+    // The fight's frames: in a second of them the fight step ran a battle frame each time, and
+    // every battle frame drew both fighters.
+    const std::map<std::string, unsigned> counts = entry_counts(r.output);
+    const auto count = [&](const char* name) { return counts.count(name) ? counts.at(name) : 0u; };
+    EXPECT_GE(count("func_002F9140"), 30u) << r.output;
+    EXPECT_EQ(count("func_002F2BA0"), count("func_002F9140")) << r.output;
+    EXPECT_EQ(count("func_001E6F80"), 2 * count("func_002F9140")) << r.output;
+
+    // The clock runs in the fight's frames (the fight step's phase 41), from the time limit down:
+    // a tenth of a second a frame step, some 13 in 80 blanks.
+    BattleAtShot fight[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::string dump = dir_ + "/build/ram_" + std::to_string(k_fight_shots[k]) + ".bin";
+        fight[k] = battle_at_shot(boot_trace::read_file(dump));
+        remove(dump.c_str());
+        ASSERT_TRUE(fight[k].read) << dump;
+        EXPECT_EQ(fight[k].step, 4u) << k;
+        EXPECT_EQ(fight[k].phase, 41u) << k;
+        EXPECT_EQ(fight[k].limit, 600u);
+        printf("vertical blank %u: remaining time %g, side 0 at (%g, %g, %g) in state %u\n", k_fight_shots[k],
+               fight[k].remaining, fight[k].position[0], fight[k].position[1], fight[k].position[2], fight[k].state);
+    }
+    EXPECT_LT(fight[1].remaining, fight[0].remaining);
+    EXPECT_GT(fight[1].remaining, fight[0].remaining - 14.0f);
+    EXPECT_LT(fight[0].remaining, 600.0f);
+    EXPECT_GT(fight[1].remaining, 0.0f);
+
+    // The post-match menu's task class is not on the disc: the run stops where the battle adds it.
+    const size_t fatal = r.output.find("*** FATAL");
+    ASSERT_NE(fatal, std::string::npos) << r.output;
+    EXPECT_LT(trace_line_at(r.output, "func_00310770"), fatal);
+    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_0013A470)", fatal), std::string::npos)
+        << r.output.substr(fatal);
 }
 
 // The save-data state before the movie (state 5 the save-data state on the disc): the flow's

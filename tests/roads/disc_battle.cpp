@@ -22,6 +22,13 @@ constexpr uint32_t k_stage_layout_file = 4000, k_stage_texture_file = 4001, k_st
 // The fighters' files: the model and the texture package of models 0, 1 and 2, opened by name.
 constexpr uint32_t k_fighter_files = 4010;  // model m: 4010 + 2m; its textures: 4011 + 2m
 constexpr uint32_t k_battle_texts = 0x00434000;
+// The fighters' event-script files (the models' relocatable block part): model m's is 4020 + m.
+constexpr uint32_t k_fighter_script_files = 4020;
+// The fighters' event-script opcodes of this disc: the script mark and the move by an offset.
+constexpr uint16_t k_opcode_end = 1, k_opcode_repeat = 2, k_opcode_mark = 10, k_opcode_move = 11;
+// The battle messages' files: the common package (a variant file, the message task's entry 0) and
+// the layout of each of the ten kinds (entry 1).
+constexpr uint32_t k_message_package_file = 25, k_message_layout_files = 4100, k_message_kinds = 10;
 // The fighters' characters: the random battle's pairing (0 and 2, whose modes have no companion) and
 // the versus' first character (1, whose mode has the sprite-table companion).
 constexpr uint32_t k_fighter_ids[3] = {0, 1, 2};
@@ -82,6 +89,11 @@ void battle_words(Table& t) {
     t.chosen_numbers(0x004B8498, 0x447A0000,
                      "the gauge scale (f32 at 0x4B8498, Part 33.114: the gauge bar shows 3.0 x gauge / G): 1000.0, the "
                      "full Aurix gauge (the level thresholds 333.33, 666.67 and 1000.0 of Part 0.55)");
+    t.chosen_numbers(0x004B7780, f32_bits(1.0f / 6.0f),
+                     "the battle clock's rate (f32 at 0x4B7780: the remaining time lost per unit of frame step, Part "
+                     "33.120): 1/6, the clock counting tenths of a second over frame steps of a sixtieth, so that the "
+                     "options' time limits 300, 600 and 999 (Part 0.71) last 30, 60 and 99.9 seconds (no Part gives "
+                     "the rate)");
     t.chosen(0x004B7788, f32_bits(160.0f),
              "the start distance between the two fighters (f32 at 0x4B7788, Part 37.108: each stands half of it from the "
              "stage's centre on the start line): the game's value is disc data no Part gives; 160.0, so that the "
@@ -289,10 +301,16 @@ void battle_words(Table& t) {
              "the labelled window's widget +112, the notification its show makes before the fade-in (Part 47.102): no "
              "Part gives the slot and the plain widget has nothing to hand on (the item list's broadcasts to its "
              "items); the task base's method that returns at once, as the widget's task slots");
-    t.chosen(0x004DBB80 + 380, 0x002BAFC0,
-             "the labelled window +380, which the clash cue handler calls with 1 on its speaker panel once it has "
-             "handed it the scene's animation (Part 36.211): func_002BAFC0, the window's show (widget shown, state "
-             "2), the counterpart of the hide at +376 (no Part gives the slot; the flag goes unread)");
+    t.chosen(0x004DBB80 + 380, 0x002BB160,
+             "the labelled window +380, which the clash event calls on its speaker panel with a flag: 1 from the cue "
+             "handler once it has handed the panel the scene's animation (Part 36.211), 0 from the wind-down before "
+             "it asks +364 (Part 36.205): func_002BB160, the window's set visible (label and active part with the "
+             "flag; Part 48.111), its one method of a flag (no Part gives the slot)");
+    t.chosen(0x004DBB80 + 364, 0x002BB1B0,
+             "the labelled window +364, which the clash event's wind-down asks of its speaker panel each frame until "
+             "it answers non-zero (Part 36.205): func_002BB1B0, the window's readiness answer (the label's draw "
+             "entries, the active part's and the icon's; Part 48.111), its one method with an answer (no Part gives "
+             "the slot)");
     t.chosen(0x004DBB80 + 356, 0x002BB360,
              "the labelled window +356, which the clash cue handler's tail calls on its speaker panel with the address "
              "of the position vector (Part 36.211): func_002BB360, the window's set position (label and active part "
@@ -334,6 +352,13 @@ void battle_words(Table& t) {
     t.given(0x004CD980 + 8, 0x001C1890,
             "ClashMeter +8, the deletion with 1 the event's clear step makes of its meter: func_001C1890, the meter's "
             "destructor (Part 36.113)");
+    t.given(0x004CD980 + 16, 0x001C4E70,
+            "ClashMeter +16, which the event's display step calls with no argument on the frame its scene ends (Part "
+            "36.214): func_001C4E70, the meter's detach of all its parts, the one of its three virtual methods (Part "
+            "36.113) that takes it off the screen");
+    t.given(0x004CD980 + 20, 0x001C5030,
+            "ClashMeter +20, which the event's wind-down asks each frame until it answers non-zero (Part 36.205): "
+            "func_001C5030, the meter's released query (Part 36.113), the one of its virtual methods with an answer");
     t.given(0x004CD920 + 8, 0x001C17B0,
             "ClashResourceHolder +8, the deletion with 1 the event's clear step makes of its holder: func_001C17B0, the "
             "holder's destructor (Part 36.112)");
@@ -359,16 +384,73 @@ void battle_words(Table& t) {
             "RecordObjectSet's (slot +16 of its second table, Part 25.104), inherited");
 
     // ---- The clash event's frame (func_00323E90): its state's case body ----
-    // State 0 idle (return 0), 1 after a cue (the scene through the dispatcher, then the closing),
-    // 2 ready (return 1), 3 started (wait for the parts, then 2), 4 closed at once, 5 closing (then
-    // 6), 6 done (return 1): the writes of the surrounding code (Part 66.106) and the battle's wait
-    // while the state is 1 give this order, one body a state.
-    const uint32_t driver_cases[7] = {0xB0, 0x64, 0x3C, 0x44, 0x74, 0x90, 0xA8};
+    // State 0 idle (return 0), 1 after a cue (wait for the parts the cue started, then 2), 2 ready
+    // (return 1), 3 started (the scene through the dispatcher, then the closing), 4 closed at once,
+    // 5 closing (then 6), 6 done (return 1). Every caller raises the cue, steps the event while the
+    // state is 1, starts it once its sides are ready and steps it while the state is 3 or 5: the
+    // scene plays only after the start has built it (Part 66.106, the callers of Parts 33.202,
+    // 33.211, 33.221).
+    const uint32_t driver_cases[7] = {0xB0, 0x44, 0x3C, 0x64, 0x74, 0x90, 0xA8};
     for (uint32_t state = 0; state < 7; ++state)
         t.chosen(0x004B84D0 + 4 * state, 0x00323E90 + driver_cases[state],
                  "the clash event frame's jump table, state s to its case body (the table is disc data): 0 idle, 1 "
-                 "the cue's scene, 2 ready, 3 waiting for the parts, 4 closing at once, 5 closing, 6 done, as the "
-                 "states the code writes and the battle's wait on state 1 need");
+                 "waiting for the parts the cue started, 2 ready, 3 the started scene through the dispatcher, 4 "
+                 "closing at once, 5 closing, 6 done, as the states the code writes and its callers' waits (state 1 "
+                 "before the start, 3 or 5 after it) need");
+
+    // ---- The battle's messages (BattleMessageTask): each kind's layout file, the package's entries ----
+    for (uint32_t kind = 0; kind < k_message_kinds; ++kind)
+        t.chosen_numbers(0x004BBBE0 + 4 * kind, k_message_layout_files + kind,
+                         "the battle message's layout file of each kind (0x4BBBE0, disc data): a file of the disc's "
+                         "own, a timeline script of one plain track without events (no Part gives a message's layout)");
+    t.chosen_numbers(0x004BBC10, 0,
+                     "the battle message's package entry numbers (0x4BBC10, disc data), first: entry 0, the one picture of "
+                     "the disc's message package");
+    t.chosen_numbers(0x004BBC14, 0xFFFFFFFF, "the battle message's package entry numbers: the end of the list (a negative number)");
+
+    // ---- A plain timeline track (the message layout's): the slots its holder and creation call ----
+    // Its TimelineTarget's table (0x4D9A58) reaches the track's methods through the entry thunks of
+    // family 3 and its runner's through those of family 2 (+8); the runner's own table is 0x4D9B70.
+    const struct { uint32_t slot, thunk; const char* reading; } track_target[] = {
+        {12, 0x00230D70, "plain track's target +12, the first call the creation makes on a new track: func_00230D70, the entry to func_0022E9D0, the track's reset to its defaults (which stores its kind, 1, that the holder's walks read; no Part gives the slot)"},
+        {24, 0x00230D80, "plain track's target +24, the second call of the creation: func_00230D80, the entry to func_0022C550, the track's method that does nothing (no Part gives the slot)"},
+        {164, 0x00231360, "plain track's target +164, which the creation calls with the entry's event count (16 bits): func_00231360, the entry to the runner's func_0022FF90, its one store of a halfword (+18, which no timeline code reads; no Part gives the slot)"},
+        {44, 0x00231550, "plain track's target +44, which the creation calls with the entry's event array: func_00231550, the entry to the runner's func_002306B0, the event array's store (+20; no Part gives the slot)"},
+        {52, 0x00231520, "plain track's target +52, which the creation calls with the holder's word +8 (its binding, whose +8 is the picture array): func_00231520, the entry to the runner's func_002306A0, the picture table's store (+24; no Part gives the slot)"},
+        {48, 0x002315A0, "plain track's target +48, the creation's last call, with no argument: func_002315A0, the entry to the runner's func_002307C0, which marks its operands integer-coded (no Part gives the slot)"},
+        {32, 0x00230AD0, "plain track's target +32, which the holder's load calls on each track before it asks +240: func_00230AD0, the entry to func_0022FC40, the track's draw request, which does nothing for a plain track (Part 38.108; no Part gives the slot)"},
+        {240, 0x00230AC0, "plain track's target +240, the loaded answer the holder's load waits for: func_00230AC0, the entry to func_0022FC30, the track's readiness, 1 for a plain track (Part 38.108; no Part gives the slot)"},
+        {16, 0x002315C0, "plain track's target +16, which the holder's start of its player's tracks calls on each track: func_002315C0, the entry to the runner's func_00230800, its start (running bit, then its own +28 with 0; no Part gives the slot)"},
+        {20, 0x00230D80, "plain track's target +20, which the holder's step calls on each track once it has loaded: func_00230D80, the entry to func_0022C550, the track's method that does nothing (no Part gives the slot)"},
+    };
+    for (const auto& e : track_target) t.chosen(0x004D9A58 + e.slot, e.thunk, e.reading);
+    t.chosen(0x004D9B70 + 28, 0x0022EF40,
+             "the timeline runner's own +28, which its start calls with 0 and its stop with 1: func_0022EF40, the "
+             "runner's method of its flag bit 2 (0 clears it, any other value sets it), which the runner's table "
+             "reaches (Part 38.103; no Part gives the slot)");
+    t.chosen(0x004D9970 + 208, 0x0022C550,
+             "the plain track's class +208, which the holder's deletion calls on each track before its destructor "
+             "(Part 38.102): func_0022C550, the track's method that does nothing (no Part gives the slot)");
+
+    // ---- The call before a fight: the scenes its cue picks and how the scene start starts them ----
+    // Cues 8 and 9 (the battle's call before a fight) take the counter-line case, whose scene is
+    // one of the pair at gp-32144 and whose line is chosen for the other side: the answered
+    // exchange of scenes 40 to 43 (the first part, then the defender's answer chained in, Part
+    // 36.203). No Part gives the pair; 40 and 42 are the two scenes that chain an answer.
+    t.chosen_numbers(0x004FF9E0, 40,
+                     "the clash cue's scene pair at gp-32144 (cues 8 and 9, the call before a fight), first: scene 40, "
+                     "the answered exchange that chains scene 41 (no Part gives the pair)");
+    t.chosen_numbers(0x004FF9E4, 42,
+                     "the clash cue's scene pair at gp-32140, second: scene 42, the answered exchange that chains scene "
+                     "43 (no Part gives the pair)");
+    for (uint32_t id = 40; id < 44; ++id) {
+        t.chosen(0x004A8550 + 4 * id, 0x001C25B0 + 0x3A4,
+                 "the clash scene start's table, scenes 40 to 43: the start action that sets +1448 = 1, the sub-state "
+                 "from which the scenes 40 to 43 handler starts its first part (no other action writes it)");
+        t.chosen(0x004A8530 + 4 * (id - 40), 0x001C25B0 + 0x480,
+                 "the clash scene start's stage placement, scenes 40 to 43: the clash placement ($a2 = 1), the one "
+                 "the scenes 40 to 43 handler gives the stage when it chains the answer in");
+    }
 
     // ---- The clash counter phase (func_001BB570): its two jump tables, by sub-state (Part 36.208) ----
     const uint32_t counter_first[9] = {0x70, 0x220, 0x3E4, 0x4EC, 0xA6C, 0x6C8, 0x810, 0x990, 0xA6C};
@@ -946,6 +1028,11 @@ void battle_words(Table& t) {
     t.chosen(0x004B7520 + 4 * 0, 0x002FF190 + 0x1B4,
              "the controller decision's case for state 0 (the neutral state): func_002FF190+0x1b4, the case that "
              "calls behaviour slot +12 (the slot the behaviours of Part 35.108 fall back on)");
+    for (uint32_t state = 4; state < 8; ++state)
+        t.chosen(0x004B7520 + 4 * state, 0x002FF190 + 0x1B4,
+                 "the controller decision's case for states 4 to 7 (the ones a held direction requests, Part 35.107): "
+                 "func_002FF190+0x1b4, the case of behaviour slot +12 as in the neutral state, whose behaviour goes "
+                 "back to state 0 once the rest query says so and moves between states 4 to 7 (Part 35.108)");
     // The computer's answers to the decision's queries (Part 35.107's list; Part 30.171 leaves every
     // slot but +192 to the disc): each query asked of the action the decision member chose this
     // frame (W its code, L latched, F forced, V variant), paired by what a yes leads to.
@@ -1104,6 +1191,11 @@ void battle_words(Table& t) {
              "the ModeManager's one method that takes a float in $f12 (Part 28.101: its mode's +108, its "
              "companion's +64, then the base's opacity set-up func_001E61F0, which hides the particle set below "
              "1.0), which no class of the Fighter replaces");
+    t.chosen(0x004DD204 + 256, 0x002EBB60,
+             "the Fighter's ModeManager part +256, which the battle calls with no argument after it sets or clears "
+             "bit 8 (the battle's time step) of the mode's and the companion's flags (Parts 33.202, 33.221): no Part "
+             "names the slot's function; func_002EBB60, the Fighter's operation that does nothing, which only its "
+             "tables reach (Part 34.104)");
     // The colour the model's opacity (func_00158400, Part 22.123) reads through +68 and writes back
     // through +64 (Part 22.120's slot list: +64 set colour, +68 get colour).
     t.given(0x004DD204 + 64, 0x00194FD0,
@@ -1156,7 +1248,32 @@ void battle_words(Table& t) {
         t.chosen(0x0048F8B0 + 4 * m, model_name, "the model name table: models 0, 1 and 2, the fighters' (disc data)");
         t.chosen(0x0048F0B0 + 8 * m, texture_name,
                  "the texture rows of variant 0: models 0, 1 and 2, a texture package and no texture set (disc data)");
+        const uint32_t script_name = k_battle_texts + 0x300 + 0x20 * m;
+        model_names.push_back("BTL\\CHR" + std::to_string(m) + "E.EVS");
+        t.text(script_name, model_names.back(), "the file name of a fighter's event-script file (disc data)", true);
+        t.chosen(0x003DA590 + 4 * (k_fighter_script_files + m), script_name,
+                 "file-name table: the entry of a fighter's event-script file (disc data)");
+        t.chosen(0x0048EDB0 + 12 * m + 8, script_name,
+                 "the part rows: models 0, 1 and 2, word 2 the relocatable block (the fighter's event-script file, which "
+                 "the fighter's set-up asks for), no animation or pose package (disc data)");
     }
+    t.given(0x004DD204 + 168, 0x00159580,
+            "the Fighter's ModeManager part +168, the relocatable block's handler the completion pass calls once the "
+            "block has arrived: func_00159580, the model's fix-up of the block (the event-script file's relocation), "
+            "which has no caller but that slot");
+    t.given(0x004DD310 + 12, 0x002EC270,
+            "the Fighter's event-script runner part +12, the run of one command its step calls: func_002EC270, the "
+            "Fighter's entry (-34464 on $a1) to the event-script interpreter func_002FB800");
+    // The event-script interpreter's opcode table (0x4B7370): the opcodes this disc's scripts use.
+    t.chosen(0x004B7370 + 4 * k_opcode_end, 0x002FB800 + 0x13E0,
+             "the event-script opcode table, opcode 1 (the end, which the runner gives its meaning): the interpreter's "
+             "exit, the target of opcodes without a body");
+    t.chosen(0x004B7370 + 4 * k_opcode_mark, 0x002FB800 + 0xE8,
+             "the event-script opcode table, opcode 10: func_002FB800+0xe8, the script mark and command level (no Part "
+             "gives which opcode leads to which body)");
+    t.chosen(0x004B7370 + 4 * k_opcode_move, 0x002FB800 + 0x1064,
+             "the event-script opcode table, opcode 11: func_002FB800+0x1064, the move by an offset in the fighter's "
+             "frame (no Part gives which opcode leads to which body)");
 
     // ---- The character models' attached member (ModelElementList, class 0x4D90C0) ----
     t.given(0x004D90C0 + 152, 0x0022B6E0,
@@ -1240,10 +1357,11 @@ void battle_words(Table& t) {
     t.chosen(0x004DE320 + 20, 0x00317020,
              "the sprite companion +20, the per-frame step whose non-zero answer means busy: func_00317020, the class "
              "unit's method that answers 0 (no Part gives the slot; the companion only draws)");
-    for (uint32_t slot : {12u, 24u, 28u, 64u})
+    for (uint32_t slot : {12u, 24u, 28u, 60u, 64u})
         t.chosen(0x004DE320 + slot, 0x00317030,
-                 "the sprite companion's manager hooks (+12, +24, +28, +64): func_00317030, the class unit's method "
-                 "that returns at once (no Part gives the slots; the companion keeps nothing they would change)");
+                 "the sprite companion's manager hooks (+12, +24, +28, +60 the colour, +64): func_00317030, the class "
+                 "unit's method that returns at once (no Part gives the slots; the companion keeps nothing they would "
+                 "change)");
 
     // ---- The mode factory's cases of the fighters' mode ids (0, 1 and 2) ----
     for (uint32_t id : k_fighter_ids)
@@ -1449,6 +1567,48 @@ std::vector<uint8_t> stage_layout_file() {
 
 // A timeline script block without tracks: the header alone (N = 0, not relocated).
 std::vector<uint8_t> empty_timeline_script() { return std::vector<uint8_t>(16, 0); }
+// A fighter's event-script file: every state's script marks the fighter settled (script mark 1)
+// and ends, but the states 4 to 7 (the ones a held direction asks for), whose script moves the
+// fighter by 2.0 along its own x axis and repeats. Move scripts as the states'. No command list.
+std::vector<uint8_t> fighter_script_file() {
+    constexpr uint32_t set = 16, commands = 44, states = 60, moves = 188, code = 316, codes = 64;
+    const uint32_t command_at[4] = {code, code + 8, code + 16, code + 32};
+    std::vector<uint8_t> b;
+    le32(b, 0x20060426);
+    le32(b, 0);
+    le32(b, set);
+    le32(b, 0);  // not yet relocated
+    le32(b, 0);
+    le16(b, 0);  // command list entries
+    le16(b, 4);  // commands
+    le32(b, commands);
+    le32(b, 0);
+    le32(b, moves);
+    le32(b, states);
+    le32(b, 0);  // no command list
+    for (uint32_t at : command_at) le32(b, at);
+    for (uint32_t c = 0; c < codes; ++c) le16(b, c >= 4 && c < 8 ? 2 : 0);
+    for (uint32_t c = 0; c < codes; ++c) le16(b, 0);
+    for (uint16_t h : {uint16_t(0), k_opcode_mark, uint16_t(1), uint16_t(0)}) le16(b, h);  // mark 1, level 0
+    for (uint16_t h : {uint16_t(0), k_opcode_end, uint16_t(0), uint16_t(0)}) le16(b, h);
+    le16(b, 0);
+    le16(b, k_opcode_move);
+    for (float f : {2.0f, 0.0f, 0.0f}) le32(b, f32_bits(f));
+    for (uint16_t h : {uint16_t(1), k_opcode_repeat, uint16_t(0), uint16_t(0)}) le16(b, h);
+    return b;
+}
+
+// A timeline script of one plain track with no events under the player: the header, the entry's
+// offset and the entry (no events, parent -1). A holder's load waits for one of its tracks to
+// report loaded, so a script its owner waits for holds one.
+std::vector<uint8_t> one_track_script() {
+    std::vector<uint8_t> b(16, 0);
+    b[8] = 1;
+    le32(b, 20);
+    le32(b, 0);
+    le32(b, 0xFFFFFFFF);
+    return b;
+}
 
 // A model file as the model-data walk relocates it: word +8 the offset of its block (here +16),
 // +12 not yet relocated; the block holds no bone, no material and no tables.
@@ -1484,11 +1644,16 @@ void battle_files(Files& f) {
     // pictures of type 1, the kind its frame sets take.
     f[1808] = package_with(std::vector<std::vector<uint8_t>>(4, tim2_picture(32, 32, 120)), {1, 1, 1, 1});
     for (uint32_t id : k_fighter_ids) f[1564 + 5 * id] = package_with({tim2_picture(32, 32, 30 + 40 * id)}, {1});
+    // The battle's messages (the fight calls): their common package (file 25, one picture) and
+    // each kind's layout, a timeline script without tracks.
+    f[k_message_package_file] = resource_package({tim2_picture(16, 16, 140)});
+    for (uint32_t kind = 0; kind < k_message_kinds; ++kind) f[k_message_layout_files + kind] = one_track_script();
     // The fighters' models: a model file of no bone and no material, and a texture package of
     // one TIM2 picture.
     for (uint32_t m : k_fighter_ids) {
         f[k_fighter_files + 2 * m] = empty_model_file();
         f[k_fighter_files + 2 * m + 1] = resource_package({tim2_picture(32, 32, 90 + 60 * m)});
+        f[k_fighter_script_files + m] = fighter_script_file();
     }
     // The battle's effect set: three models (files 7, 9, 11) and their pictures (8, 10, 12). Each
     // model file is relocated by the model-data walk and built by the static model element into
