@@ -1,6 +1,7 @@
 // The rotation's part of the disc: the screens the title's time-out runs in turn after the random
 // battle, the slide show and the overlay screen, with their files. Each word with its reading, as
 // in road_disc.cpp.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,20 @@ constexpr uint32_t k_overlay_scene = 3380;
 constexpr uint32_t k_slide_nothing = 0, k_slide_allow = 2, k_slide_picture = 3, k_slide_wait = 4,
                    k_slide_clear_from_black = 5, k_slide_to_black = 6, k_slide_end = 10;
 
+// A task class of the flow's screens: its step (+68), its destructor (+44), which its owner deletes
+// it through with 1, and the scheduler slots it leaves to the task base.
+void screen_task(Table& t, uint32_t v, const char* name, uint32_t step, const char* step_role, uint32_t destructor) {
+    t.given(v + 68, step, reading(std::string(name) + " +68, the task's step: " + step_role));
+    char function[16];
+    snprintf(function, sizeof function, "func_%08X", destructor);
+    t.given(v + 44, destructor, reading(std::string(name) + " +44, the deletion its owner makes with 1: " + function + ", its destructor"));
+    task_slots(t, v);
+}
+
 // The slide show task (class table 0x4DA2C0, built by the flow's slide show state) and its frame
 // set (0x4DA310, a BaseObject over the sprite-sheet loader).
 void slide_show_classes(Table& t) {
-    const uint32_t v = 0x004DA2C0;
-    t.given(v + 68, 0x0023FE70, "SlideShowTask +68, the task's step: func_0023FE70, its per-frame step machine");
-    t.given(v + 44, 0x0023FCB0, "SlideShowTask +44, the deletion the flow makes with 1: func_0023FCB0, its destructor");
-    task_slots(t, v);
+    screen_task(t, 0x004DA2C0, "SlideShowTask", 0x0023FE70, "func_0023FE70, its per-frame step machine", 0x0023FCB0);
     const uint32_t set = 0x004DA310;
     t.given(set + 24, 0x00240800,
             "SlideFrameSet +24, the set-up the task's step 0 calls with 0 right after construction: func_00240800, "
@@ -92,10 +100,7 @@ void depth_base(Table& t) {
 // The overlay screen task (class table 0x4DC090, built by the flow's overlay screen state), which
 // runs a scene screen with the overlay pictures over it.
 void overlay_screen(Table& t) {
-    const uint32_t v = 0x004DC090;
-    t.given(v + 68, 0x002BFBD0, "OverlayScreenTask +68, the task's step: func_002BFBD0, its per-frame step");
-    t.given(v + 44, 0x002BFAE0, "OverlayScreenTask +44, the deletion the flow makes with 1: func_002BFAE0, its destructor");
-    task_slots(t, v);
+    screen_task(t, 0x004DC090, "OverlayScreenTask", 0x002BFBD0, "func_002BFBD0, its per-frame step", 0x002BFAE0);
     // The scene screen's flat layout views (LayerNode, 0x4C9C10 at +4): a draw target with its
     // element layer, which keeps the draw target's packet pair.
     const uint32_t flat = 0x004C9C10;
@@ -107,10 +112,7 @@ void overlay_screen(Table& t) {
     t.given(flat + 20, 0x002A0830, "FlatLayoutView +20: func_002A0830, the draw target's release, the create's pair");
     t.given(flat + 8, 0x0015F900, "FlatLayoutView +8, the deletion with 1: func_0015F900, the LayerNode's destructor");
     // The screen: a scripted scene (a ViewTask over the scene script the task names).
-    const uint32_t scene = 0x004CD3C0;
-    t.given(scene + 68, 0x001A28A0, "ScriptedScene +68, the task's step: func_001A28A0, its per-frame method");
-    t.given(scene + 44, 0x001A7360, "ScriptedScene +44, the deletion its creators make with 1: func_001A7360, its destructor");
-    task_slots(t, scene);
+    screen_task(t, 0x004CD3C0, "ScriptedScene", 0x001A28A0, "func_001A28A0, its per-frame method", 0x001A7360);
     // Its clock node (the ViewTask's TimeNode at +60), which keeps the clock node's operations.
     const uint32_t node = 0x004CD410;
     t.given(node + 12, 0x001424E0, "ScriptedScene's clock node +12, attach a child: func_001424E0, the clock node's, kept");
