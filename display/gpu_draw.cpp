@@ -68,7 +68,7 @@ SDL_GPUGraphicsPipeline* create_pipeline(u64 key) {
                                                     SDL_GPU_COMPAREOP_GREATER_OR_EQUAL, SDL_GPU_COMPAREOP_GREATER};
     SDL_GPUGraphicsPipelineCreateInfo p{};
     p.vertex_shader = g_gpu.draw_vs;
-    p.fragment_shader = g_gpu.draw_fs;
+    p.fragment_shader = g_gpu.draw_fs[key_fragment(key)];
     p.vertex_input_state.vertex_buffer_descriptions = &buffer;
     p.vertex_input_state.num_vertex_buffers = 1;
     p.vertex_input_state.vertex_attributes = attributes;
@@ -522,7 +522,7 @@ SDL_GPUCommandBuffer* gpu_draw_record(const FrameRecord* frame, const DrawVertex
         u.tfx = (s32)d.tfx;
         u.tcc = (s32)d.tcc;
         u.fst = (s32)d.fst;
-        u.test = d.ate && d.atst != 1 && !(d.afail != 0 && d.atst == 0) ? 1 : 0;
+        u.test = alpha_test_in_shader(d) ? 1 : 0;
         u.atst = (s32)d.atst;
         u.aref = (s32)d.aref;
         u.afail = (s32)d.afail;

@@ -10,6 +10,9 @@
 
 // The shaders' SPIR-V, compiled from display/shaders at build time.
 #include "draw.frag.h"
+#include "draw_tested.frag.h"
+#include "draw_textured.frag.h"
+#include "draw_textured_tested.frag.h"
 #include "draw.vert.h"
 #include "present.frag.h"
 #include "present.vert.h"
@@ -139,7 +142,15 @@ int gpu_init(SDL_Window* window) {
         window ? SDL_GetGPUSwapchainTextureFormat(g_gpu.device, window) : SDL_GPU_TEXTUREFORMAT_R8G8B8A8_UNORM;
 
     g_gpu.draw_vs = gpu_shader_create((const u8*)k_draw_vert_spirv, sizeof k_draw_vert_spirv, SDL_GPU_SHADERSTAGE_VERTEX, 0);
-    g_gpu.draw_fs = gpu_shader_create((const u8*)k_draw_frag_spirv, sizeof k_draw_frag_spirv, SDL_GPU_SHADERSTAGE_FRAGMENT, 1);
+    const struct {
+        const u32* code;
+        size_t size;
+    } fragment[4] = {{k_draw_frag_spirv, sizeof k_draw_frag_spirv},
+                     {k_draw_textured_frag_spirv, sizeof k_draw_textured_frag_spirv},
+                     {k_draw_tested_frag_spirv, sizeof k_draw_tested_frag_spirv},
+                     {k_draw_textured_tested_frag_spirv, sizeof k_draw_textured_tested_frag_spirv}};
+    for (u32 i = 0; i < 4; ++i)
+        g_gpu.draw_fs[i] = gpu_shader_create((const u8*)fragment[i].code, fragment[i].size, SDL_GPU_SHADERSTAGE_FRAGMENT, 1);
     g_gpu.present_vs =
         gpu_shader_create((const u8*)k_present_vert_spirv, sizeof k_present_vert_spirv, SDL_GPU_SHADERSTAGE_VERTEX, 0);
     g_gpu.present_fs =
@@ -188,7 +199,9 @@ void gpu_shutdown() {
         if (b) SDL_ReleaseGPUTransferBuffer(d, b);
     SDL_ReleaseGPUGraphicsPipeline(d, g_gpu.present_opaque);
     SDL_ReleaseGPUGraphicsPipeline(d, g_gpu.present_overlay);
-    for (SDL_GPUShader* s : {g_gpu.draw_vs, g_gpu.draw_fs, g_gpu.present_vs, g_gpu.present_fs}) SDL_ReleaseGPUShader(d, s);
+    for (SDL_GPUShader* s : {g_gpu.draw_vs, g_gpu.draw_fs[0], g_gpu.draw_fs[1], g_gpu.draw_fs[2], g_gpu.draw_fs[3],
+                             g_gpu.present_vs, g_gpu.present_fs})
+        SDL_ReleaseGPUShader(d, s);
     if (g_gpu.window) SDL_ReleaseWindowFromGPUDevice(d, g_gpu.window);
     SDL_DestroyGPUDevice(d);
     SDL_GPUGraphicsPipeline** table = g_gpu.pipelines;

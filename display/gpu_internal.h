@@ -57,7 +57,7 @@ struct GpuRenderer {
     SDL_GPUTextureFormat swapchain_format;
 
     SDL_GPUShader* draw_vs;
-    SDL_GPUShader* draw_fs;
+    SDL_GPUShader* draw_fs[4];  // by key_fragment: bit 0 textured, bit 1 alpha-tested
     SDL_GPUShader* present_vs;
     SDL_GPUShader* present_fs;
     // Bit 0 linear, bit 1 clamp U, bit 2 clamp V.

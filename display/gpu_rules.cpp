@@ -41,6 +41,8 @@ void gpu_settings_reload() {
     g_settings_read = true;
 }
 
+bool alpha_test_in_shader(const DrawEntry& d) { return d.ate && d.atst != 1 && !(d.afail != 0 && d.atst == 0); }
+
 u64 pipeline_key(const DrawEntry& d, s32 debug) {
     u32 mask = WRITE_R | WRITE_G | WRITE_B | WRITE_A;
     if ((d.fbmsk & 0x000000FFu) == 0x000000FFu) mask &= ~WRITE_R;
@@ -64,6 +66,10 @@ u64 pipeline_key(const DrawEntry& d, s32 debug) {
     key |= (u64)(d.depth_test > 4 ? 4 : d.depth_test) << 9;
     key |= (u64)depth_write << 12;
     key |= (u64)mask << 13;
+    // The shader is built without the texture read or the test a draw does not need: a software
+    // driver runs every branch's code for every fragment.
+    key |= (u64)(d.tme ? 1 : 0) << 17;
+    key |= (u64)(alpha_test_in_shader(d) ? 1 : 0) << 18;
     return key;
 }
 

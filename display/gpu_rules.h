@@ -26,14 +26,19 @@ void gpu_settings_reload();  // for tests
 enum : u32 { WRITE_R = 1, WRITE_G = 2, WRITE_B = 4, WRITE_A = 8 };
 
 // Pipeline key of a draw: bits 0-7 ALPHA's low byte and bit 8 set when blending, bits 9-11
-// the depth test value, bit 12 depth write, bits 13-16 the colour write mask.
+// the depth test value, bit 12 depth write, bits 13-16 the colour write mask, bits 17-18 the
+// fragment shader (bit 17 textured, bit 18 alpha-tested).
 u64 pipeline_key(const DrawEntry& d, s32 debug);
+// The draw's alpha test runs in its fragment shader: one that can fail and whose failing
+// fragments the write masks alone do not settle.
+bool alpha_test_in_shader(const DrawEntry& d);
+inline u32 key_fragment(u64 key) { return (u32)(key >> 17) & 3; }
 inline u32 key_write_mask(u64 key) { return (u32)(key >> 13) & 0xF; }
 inline bool key_depth_write(u64 key) { return (key >> 12) & 1; }
 inline u32 key_depth_test(u64 key) { return (u32)(key >> 9) & 7; }
 inline bool key_blend(u64 key) { return (key >> 8) & 1; }
 inline u32 key_alpha(u64 key) { return (u32)key & 0xFF; }
-inline constexpr u32 PIPELINE_KEYS = 1u << 17;
+inline constexpr u32 PIPELINE_KEYS = 1u << 19;
 
 // (A - B) x C + D as fixed-function blending. Factors and operations in the renderer's own
 // terms, mapped to SDL's by the draw code.

@@ -7,6 +7,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -535,6 +536,57 @@ TEST_F(Gpu, SameSceneCreatesNoFurtherPipelines) {
     u64 made = g_run_stats.pipelines;
     for (int i = 0; i < 50; ++i) gpu_draw_frame(f.get(), nullptr);
     EXPECT_EQ(g_run_stats.pipelines, made);
+}
+
+// The program's resident memory in KiB, from the kernel's account of it.
+long resident_kib() {
+    FILE* f = fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kib = -1;
+    while (kib < 0 && fgets(line, sizeof line, f))
+        if (sscanf(line, "VmRSS: %ld", &kib) != 1) kib = -1;
+    fclose(f);
+    return kib;
+}
+
+// The shot runner draws the frame it holds at every vertical blank, with no present, and the
+// window presents at every frame: neither may cost host memory per draw. A frame whose draws
+// each carry other fragment state (texture function, alpha tests, coordinates, region clamp) is
+// drawn and presented over and over; after the first rounds, which make what stays (pipelines,
+// targets), the program's memory stays where it was.
+TEST_F(Gpu, DrawingAndPresentingTheSameFrameAgainCostsNoMemory) {
+    std::vector<u32> tex = checker4();
+    TestFrame f;
+    f.show(0, 10, 64, 16);
+    f.texture(3, 4, 4, tex);
+    f.clear(rgba(0, 0, 0, 0), 64, 16);
+    for (u32 tfx = 0; tfx < 3; ++tfx) f.sprite(textured(f, 3, 4, 4, tfx), 4.0f * tfx, 0, 4.0f * tfx + 4, 8, 0, 0, 0, 0, 4, 4);
+    DrawEntry stq = textured(f, 3, 4, 4);
+    stq.fst = 0;
+    stq.minu = stq.minv = 1;
+    stq.maxu = stq.maxv = 2;
+    f.sprite(stq, 12, 0, 16, 8, 0, 0, 0, 0, 1, 1);
+    DrawEntry tested = f.base();
+    tested.ate = 1;
+    tested.aref = 64;
+    for (u32 atst = 0; atst < 8; ++atst) {
+        tested.atst = atst;
+        tested.afail = atst & 3;
+        f.sprite(tested, 16.0f + 4.0f * atst, 0, 20.0f + 4.0f * atst, 8, rgba(255, 0, 0, 100));
+    }
+    gpu_upload_frame(f.get());
+    std::vector<u32> out(64 * 48);
+    const auto round = [&] {
+        gpu_draw_frame(f.get(), nullptr);
+        gpu_read_present(out.data(), 64, 48);
+    };
+    for (int i = 0; i < 20; ++i) round();
+    const long before = resident_kib();
+    ASSERT_GT(before, 0);
+    for (int i = 0; i < 300; ++i) round();
+    const long grown = resident_kib() - before;
+    EXPECT_LT(grown, 16 * 1024) << grown << " KiB more after 300 frames";
 }
 
 TEST_F(Gpu, WidescreenSqueezesScreenSpaceContent) {

@@ -46,25 +46,28 @@ DrawEntry entry() {
     return f.base();
 }
 
-TEST(PipelineKey, ColourMaskDepthAndBlend) {
+TEST(PipelineKey, ColourMaskDepthBlendAndShader) {
     struct Case {
-        u32 fbmsk, psm, ate, atst, afail, depth_write, depth_test, abe;
+        u32 fbmsk, psm, ate, atst, afail, depth_write, depth_test, abe, tme;
         s32 debug;
         u32 mask, write, test;
         bool blend;
+        u32 fragment;  // the shader: 1 textured, 2 alpha-tested
     } cases[] = {
-        {0x00000000, 0, 0, 0, 0, 1, 3, 0, 0, 0xF, 1, 3, false},
-        {0xFF000000, 0, 0, 0, 0, 0, 0, 0, 0, 0x7, 0, 0, false},  // only alpha dropped
-        {0x7F000000, 0, 0, 0, 0, 0, 0, 0, 0, 0xF, 0, 0, false},  // nothing dropped
-        {0x00FF00FF, 0, 0, 0, 0, 0, 0, 0, 0, 0xA, 0, 0, false},
-        {0x00000000, 1, 0, 0, 0, 0, 0, 0, 0, 0x7, 0, 0, false},  // 24-bit colour keeps no alpha
-        {0x00000000, 0, 1, 4, 1, 1, 4, 0, 0, 0xF, 0, 4, false},  // AFAIL 1: frame buffer only
-        {0x00000000, 0, 1, 4, 3, 1, 4, 0, 0, 0x7, 0, 4, false},  // AFAIL 3: RGB only
-        {0x00000000, 0, 1, 0, 2, 1, 2, 0, 0, 0x0, 1, 2, false},  // never, Z only: no colour
-        {0x00000000, 0, 1, 4, 2, 1, 2, 0, 0, 0xF, 1, 2, false},  // Z only with a real test: shader discards
-        {0x00000000, 0, 1, 1, 3, 1, 2, 0, 0, 0xF, 1, 2, false},  // ATST always: no failing branch
-        {0x00000000, 0, 0, 0, 0, 0, 0, 1, 0, 0xF, 0, 0, true},
-        {0x00000000, 0, 0, 0, 0, 0, 0, 1, 2, 0xF, 0, 0, false},  // KVORAN_GPU_DEBUG=2: no blending
+        {0x00000000, 0, 0, 0, 0, 1, 3, 0, 0, 0, 0xF, 1, 3, false, 0},
+        {0xFF000000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x7, 0, 0, false, 0},  // only alpha dropped
+        {0x7F000000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF, 0, 0, false, 0},  // nothing dropped
+        {0x00FF00FF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xA, 0, 0, false, 0},
+        {0x00000000, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0x7, 0, 0, false, 0},  // 24-bit colour keeps no alpha
+        {0x00000000, 0, 1, 4, 1, 1, 4, 0, 0, 0, 0xF, 0, 4, false, 2},  // AFAIL 1: frame buffer only
+        {0x00000000, 0, 1, 4, 3, 1, 4, 0, 0, 0, 0x7, 0, 4, false, 2},  // AFAIL 3: RGB only
+        {0x00000000, 0, 1, 0, 2, 1, 2, 0, 0, 0, 0x0, 1, 2, false, 0},  // never, Z only: no colour
+        {0x00000000, 0, 1, 4, 2, 1, 2, 0, 0, 0, 0xF, 1, 2, false, 2},  // Z only with a real test: shader discards
+        {0x00000000, 0, 1, 1, 3, 1, 2, 0, 0, 0, 0xF, 1, 2, false, 0},  // ATST always: no failing branch
+        {0x00000000, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0xF, 0, 0, true, 0},
+        {0x00000000, 0, 0, 0, 0, 0, 0, 1, 0, 2, 0xF, 0, 0, false, 0},  // KVORAN_GPU_DEBUG=2: no blending
+        {0x00000000, 0, 1, 6, 0, 1, 3, 0, 1, 0, 0xF, 1, 3, false, 3},  // textured and alpha-tested
+        {0x00000000, 0, 0, 0, 0, 1, 3, 0, 1, 0, 0xF, 1, 3, false, 1},  // textured
     };
     for (const Case& c : cases) {
         DrawEntry d = entry();
@@ -76,6 +79,7 @@ TEST(PipelineKey, ColourMaskDepthAndBlend) {
         d.depth_write = c.depth_write;
         d.depth_test = c.depth_test;
         d.abe = c.abe;
+        d.tme = c.tme;
         d.alpha_lo = 0x44;
         u64 k = pipeline_key(d, c.debug);
         EXPECT_EQ(key_write_mask(k), c.mask) << std::hex << c.fbmsk << " afail " << c.afail;
@@ -83,6 +87,7 @@ TEST(PipelineKey, ColourMaskDepthAndBlend) {
         EXPECT_EQ(key_depth_test(k), c.test);
         EXPECT_EQ(key_blend(k), c.blend);
         EXPECT_EQ(key_alpha(k), c.blend ? 0x44u : 0u);  // ALPHA only matters when blending
+        EXPECT_EQ(key_fragment(k), c.fragment);
         EXPECT_LT(k, (u64)PIPELINE_KEYS);
     }
 }

@@ -514,9 +514,7 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
 // Not run yet: the first trip still leaves some 60,000 bytes of the heap in 9 more blocks behind
 // (a 58,624-byte TIM2 picture file with the GS texture and texture packets made over it), and the
 // later trips as much again; the third battle's computer takes decisions the first two did not,
-// up to a slot of its decision (from func_002FF190) that the disc does not give; and the port's
-// own memory grows by gigabytes over the run, so that on a loaded machine the system ends it
-// before its third title.
+// up to a slot of its decision (from func_002FF190) that the disc does not give.
 constexpr unsigned k_long_blanks = 20500;
 
 TEST_F(Boot, DISABLED_TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) {
