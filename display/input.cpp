@@ -71,6 +71,17 @@ u16 presses_at(const PressEntry* entries, u32 count, u32 v) {
 
 u16 press_bits(u32 v) { return presses_at(g_press, g_press_count, v); }
 
+u16 press_bits_given(u32 v) {
+    u16 bits = 0;
+    const s64 now = v;
+    for (u32 i = 0; i < g_press_count; ++i) {
+        PressEntry& p = g_press[i];
+        if (p.given_from == INT64_MIN && p.first <= now) p.given_from = now;
+        if (p.given_from != INT64_MIN && now < p.given_from + p.length) bits |= p.bits;
+    }
+    return bits;
+}
+
 namespace {
 // A whole decimal number of the signed 32-bit range, with nothing after it.
 bool read_s32(const char* text, s32* out) {

@@ -9,6 +9,7 @@ struct PressEntry {
     s32 first;
     s32 length;
     u16 bits;
+    s64 given_from = INT64_MIN;  // for a loop that looks now and then: the look that first gave it
 };
 inline constexpr u32 PRESS_ENTRIES = 4096;
 extern PressEntry g_press[PRESS_ENTRIES];
@@ -18,6 +19,10 @@ extern u32 g_press_count;
 u16 presses_at(const PressEntry* entries, u32 count, u32 v);
 // The same for the --press script.
 u16 press_bits(u32 v);
+// The --press script's bits for a loop that looks at the vertical blanks now and then (v never
+// going back): each press is held for its whole length from the first look at or after its start,
+// so that a press that begins and ends between two looks comes late instead of never.
+u16 press_bits_given(u32 v);
 // Pad bits of the keyboard map for a keyboard state array (indexed by scancode).
 u16 keyboard_bits(const bool* state, int count);
 

@@ -368,6 +368,21 @@ TEST_F(PressScript, TimedPresses) {
     EXPECT_EQ(press_bits(182), 0);
 }
 
+// The shot runner looks at the vertical blanks only between its draws: a press that begins and
+// ends between two looks is given late, whole, and one that a look finds under way lasts its
+// length from that look; looks on every blank give the script's own times.
+TEST_F(PressScript, ALoopThatLooksNowAndThenGetsEveryPressWhole) {
+    char bad[64];
+    ASSERT_EQ(parse_press_script("104:DOWN:6,130:UP:10,200:CROSS:4", bad, sizeof bad), 0);
+    const struct {
+        u32 v;
+        u16 bits;
+    } looks[] = {{100, 0},      {115, 0x0040}, {120, 0x0040}, {121, 0},  // DOWN, begun and ended between looks
+                 {135, 0x0010}, {144, 0x0010}, {145, 0},                  // UP, found under way
+                 {199, 0},      {200, 0x4000}, {201, 0x4000}, {202, 0x4000}, {203, 0x4000}, {204, 0}};
+    for (const auto& l : looks) EXPECT_EQ(press_bits_given(l.v), l.bits) << l.v;
+}
+
 TEST_F(PressScript, EmptyFieldsAreSkippedAndOverlapsOr) {
     char bad[64];
     ASSERT_EQ(parse_press_script(",5:UP:0,,10:LEFT:4,12:TRIANGLE,-3:R1:5,", bad, sizeof bad), 0);

@@ -406,7 +406,14 @@ constexpr unsigned k_demo_blanks = 8000;
 // teardown, which detaches the battle's components, waits for them, deletes the controllers and
 // releases the battle; the task reports the end and is released, and the flow goes back to its
 // selection state and the title. The title closes on its own again, and the rotation's second
-// turn, the slide show, starts a task whose class the disc does not give: the run stops there.
+// turn is the slide show: its task loads its pictures, shows the first, clears the screen from
+// black over it, shows the second and turns the screen black, waits for its fade and ends; the
+// flow goes back to the title. At the title's third close the rotation's third turn, the overlay
+// screen, runs a scripted scene over its overlay pictures: the scene loads its script (no events),
+// sets itself up, plays out at once and ends; the task takes its pictures off, releases the scene
+// and ends, and the flow is back at the title, whose fourth close starts the next random battle:
+// the run stops in its set-up, which asks the game heap for some 33 MB and then calls an event
+// script runner's slot that holds nothing.
 TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndBackToTheTitle) {
     const BootRun r = run(k_demo_blanks, "--press " + cross_script(), 0, "KVORAN_TRACE_COUNT=1000,1060 KVORAN_HEAP_LOG=13CAA8");
     const std::vector<Traced> trace = trace_of(r.output);
@@ -433,15 +440,23 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
         // deleted, the battle released; the task's end and its release
         "func_002F1EE0", "func_002F9A80", "func_002F1EE0+0x88", "func_002F1EE0+0xc4", "func_002F1EE0+0x4a8",
         "func_00314F50", "func_002F1EE0+0x574", "func_002F24D0", "func_002C0910",
-        // the rotation's second turn
-        "func_0013D450+0x120", "func_0013CC60"};
+        // the rotation's second turn, the slide show: its set-up and pictures, the script's fades and
+        // its end
+        "func_0013D450+0x120", "func_0013CC60", "func_002407A0", "func_0023FE70", "func_00178800", "func_0030D290",
+        "func_00240800", "func_0023FD60", "func_0030CCB0", "func_0030D170", "func_0030D140", "func_00240700",
+        "func_0023FCB0",
+        // the third turn, the overlay screen: its scripted scene, set up, read, played out and released
+        "func_0013D450+0x160", "func_0013C840", "func_002BFF60", "func_002BFBD0", "func_001A80F0", "func_001A7630",
+        "func_001A6FB0", "func_001A6F00", "func_001A28A0", "func_001A3160", "func_001A6500", "func_001A7360",
+        "func_001A4270", "func_002BFAE0"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
     // The movie played from the disc before the title.
     EXPECT_NE(r.output.find("] playing OPEN.MPG"), std::string::npos) << r.output;
-    // The title closed twice, before the battle and after it, with the game heap built.
+    // The title closed four times, before the battle, after it, after the slide show and after the
+    // overlay screen, with the game heap built.
     const auto heap = tagged(r.output, "heap");
-    ASSERT_EQ(heap.size(), 2u) << r.output;
+    ASSERT_EQ(heap.size(), 4u) << r.output;
     for (const auto& h : heap) EXPECT_NE(h.second.find(" bytes free in "), std::string::npos) << h.second;
 
     // Every battle frame of the fight draws both fighters: in a second of it, the fighters' draw
@@ -471,11 +486,23 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
     EXPECT_LE(longest_gap(blanks, 300), 120u) << r.frames;
 
     EXPECT_GT(heap[1].first, trace[ending].vblank) << r.output;
+    // The slide show ran between the second and the third close, the overlay screen between the
+    // third and the fourth; the slide show's pictures and fades took their script's time.
+    const auto blank_of = [&](const char* name) { return trace[std::min(first_line(trace, name), trace.size() - 1)].vblank; };
+    EXPECT_GT(blank_of("func_002407A0"), heap[1].first) << r.output;
+    EXPECT_GE(blank_of("func_0023FCB0"), blank_of("func_002407A0") + 180) << r.output;
+    EXPECT_LT(blank_of("func_0023FCB0"), heap[2].first) << r.output;
+    EXPECT_GT(blank_of("func_002BFF60"), heap[2].first) << r.output;
+    EXPECT_LT(blank_of("func_002BFAE0"), heap[3].first) << r.output;
 
+    // The next random battle, after the overlay screen, is where the run stops: its set-up asks the
+    // game heap for some 33 MB, and an event script runner's slot is 0.
     const size_t fatal = r.output.find("*** FATAL");
     ASSERT_NE(fatal, std::string::npos) << r.output;
-    EXPECT_LT(trace_line_at(r.output, "func_0013CC60"), fatal);
-    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_0013A470)", fatal), std::string::npos)
+    size_t closes = 0;
+    for (size_t h = r.output.find("\n[heap "); h < fatal; h = r.output.find("\n[heap ", h + 1)) ++closes;
+    EXPECT_EQ(closes, 4u);  // after the title's fourth close
+    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_002FB030)", fatal), std::string::npos)
         << r.output.substr(fatal);
 }
 

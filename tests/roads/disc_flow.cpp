@@ -151,12 +151,8 @@ void save_data_caption(Table& t) {
                  "the caption's extent, which its builder gives the widget: the frame picture's cell side, 8 by 8");
 }
 
-// A class over the sprite element that keeps its methods but for those it replaces (slot, function,
-// what it is): every slot of the element's that the callers name.
-struct Replaced {
-    uint32_t slot, function;
-    const char* role;
-};
+}  // namespace
+
 // The element base of such a class (its column of k_element_slots, its name, its detach).
 void element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own,
                    uint32_t ElementSlot::*column, const char* base, uint32_t detach) {
@@ -200,6 +196,8 @@ void text_element_class(Table& t, uint32_t table, const char* name, std::vector<
 void rect_element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own) {
     element_class(t, table, name, own, &ElementSlot::rect, "rectangle", 0x0014C9A0);
 }
+
+namespace {
 
 // The fade panel of the drum menu and the select: its FadeElement (a rectangle element) and its
 // ScreenFade of the derived class.

@@ -141,6 +141,20 @@ inline constexpr ElementSlot k_element_slots[] = {
     {112, "show in a given layer", 0x0014DB90, 0x0014C960, 0x0014D1E0},
 };
 
+// A class over a 2D element that keeps its methods but for those it replaces (slot, function, what
+// it is): every slot of the element's that the callers name (disc_flow.cpp).
+struct Replaced {
+    uint32_t slot, function;
+    const char* role;
+};
+// The element base of such a class (its column of k_element_slots, its name, its detach).
+void element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own,
+                   uint32_t ElementSlot::*column, const char* base, uint32_t detach);
+void sprite_element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own);
+// A class over the TextElement, which keeps the text element's own methods.
+void text_element_class(Table& t, uint32_t table, const char* name, std::vector<Replaced> own);
+void rect_element_class(Table& t, uint32_t table, const char* name, const std::vector<Replaced>& own);
+
 // An executable laid out as the release (0 European, 1 Japanese) with these words (address,
 // value) in its data segment, from k_data_base up to `bss_start`, and its zero-filled area up to
 // `bss_end`.
@@ -191,5 +205,10 @@ void battle_files(Files& f);
 constexpr uint32_t k_select_texts = 0x00438000, k_select_texts_end = 0x0043C000;
 void select_words(Table& t);
 void select_files(Files& f);
+
+// The rotation's part of the disc (disc_attract.cpp): the slide show and the overlay screen that
+// the title's time-out runs after the random battle.
+void attract_words(Table& t);
+void attract_files(Files& f);
 
 }  // namespace road_disc

@@ -68,6 +68,7 @@ Files archive() {
     flow_files(f);
     battle_files(f);
     select_files(f);
+    attract_files(f);
     return f;
 }
 
@@ -605,6 +606,7 @@ std::vector<DiscWord> build() {
     flow_words(t);
     battle_words(t);
     select_words(t);
+    attract_words(t);
     return t.w;
 }
 
