@@ -482,12 +482,14 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
 // frame steps, and the flow goes back to the title through state 7; three times. The heap at each
 // close of the title (the title released, the next battle not yet built) is printed: after the
 // first round trip, which fills what the game keeps, every trip leaves it as it found it, and the
-// frame records keep coming throughout.
+// frame records keep coming throughout. The pictures are drawn at the console's own size
+// (KVORAN_SCALE=1): the frame records are the GS side's, the same at any scale, and the six
+// minutes of drawing take the machine's other tests less of its processors.
 constexpr unsigned k_long_blanks = 20500;
 
 TEST_F(Boot, TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) {
     use_executable(road_disc::flow_battles_in_turn());
-    const BootRun r = run(k_long_blanks, "--press " + cross_script(), 0, "KVORAN_HEAP_LOG=13CAA8");
+    const BootRun r = run(k_long_blanks, "--press " + cross_script(), 0, "KVORAN_HEAP_LOG=13CAA8 KVORAN_SCALE=1");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_long_blanks);
     EXPECT_EQ(r.status, 0) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
