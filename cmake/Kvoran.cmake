@@ -123,10 +123,10 @@ function(kvoran_link_guest target)
     endif()
 endfunction()
 
-# kvoran_test(name SOURCES... LIBS libs... [LABELS l] [TABLE prefix]): one GoogleTest executable per area,
+# kvoran_test(name SOURCES... LIBS libs... [LABELS l] [COST c] [TABLE prefix]): one GoogleTest executable per area,
 # whose tests each run in a temporary folder of their own (kvoran_test_main, unless a source defines main).
 function(kvoran_test name)
-    cmake_parse_arguments(T "" "TABLE" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "" "TABLE;COST" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${KVORAN_WARNINGS})
@@ -134,7 +134,15 @@ function(kvoran_test name)
     target_link_libraries(${name} PRIVATE kvoran_test_main GTest::gtest Threads::Threads)
     set(props "")
     if(T_LABELS)
-        set(props PROPERTIES LABELS "${T_LABELS}")
+        list(APPEND props LABELS "${T_LABELS}")
+    endif()
+    # A program of long tests starts its tests first: ctest -j runs the costlier tests before
+    # the others.
+    if(T_COST)
+        list(APPEND props COST ${T_COST})
+    endif()
+    if(props)
+        set(props PROPERTIES ${props})
     endif()
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60 ${props})
 endfunction()

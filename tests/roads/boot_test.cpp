@@ -511,33 +511,35 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
 // frame steps, and the flow goes back to the title through state 7; three times. The heap at each
 // close of the title (the title released, the next battle not yet built) is printed: after the
 // first round trip, which fills what the game keeps, every trip leaves it as it found it, and the
-// frame records keep coming throughout.
-//
-// Not run yet: the first trip still leaves some 60,000 bytes of the heap in 9 more blocks behind
-// (a 58,624-byte TIM2 picture file with the GS texture and texture packets made over it), and the
-// later trips as much again; the third battle's computer takes decisions the first two did not,
-// up to a slot of its decision (from func_002FF190) that the disc does not give.
+// frame records keep coming throughout. The pictures are drawn at the console's own size
+// (KVORAN_SCALE=1): the frame records are the GS side's, the same at any scale, and the six
+// minutes of drawing take the machine's other tests less of its processors.
 constexpr unsigned k_long_blanks = 20500;
 
-TEST_F(Boot, DISABLED_TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) {
+TEST_F(Boot, TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) {
     use_executable(road_disc::flow_battles_in_turn());
-    const BootRun r = run(k_long_blanks, "--press " + cross_script(), 0, "KVORAN_HEAP_LOG=13CAA8");
+    const BootRun r = run(k_long_blanks, "--press " + cross_script(), 0, "KVORAN_HEAP_LOG=13CAA8 KVORAN_SCALE=1");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_long_blanks);
     EXPECT_EQ(r.status, 0) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output.substr(r.output.find("*** FATAL") == std::string::npos ? 0 : r.output.find("*** FATAL"));
-    std::vector<unsigned> free_bytes;
+    std::vector<unsigned> free_bytes, closes;
     for (const auto& [vblank, text] : tagged(r.output, "heap")) {
         unsigned bytes = 0, blocks = 0, largest = 0, used = 0;
         if (sscanf(text.c_str(), "%u bytes free in %u blocks (the largest %u), %u blocks in use", &bytes, &blocks, &largest, &used) == 4) {
             printf("the title's close at vertical blank %u: %u bytes free in %u blocks, %u in use\n", vblank, bytes, blocks, used);
             free_bytes.push_back(bytes);
+            closes.push_back(vblank);
         }
     }
     ASSERT_GE(free_bytes.size(), 4u) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
     for (size_t i = 2; i < free_bytes.size(); ++i) EXPECT_EQ(free_bytes[i], free_bytes[1]) << "trip " << i;
-    // The frame records come on successive vertical blanks, with no long stretch without one.
-    EXPECT_LE(longest_gap(record_blanks(r.frames), 300), 120u);
+    // The frame records come on successive vertical blanks, with no long stretch without one, up
+    // to the battle after the last close of the title.
+    const std::vector<unsigned> blanks = record_blanks(r.frames);
+    ASSERT_FALSE(blanks.empty()) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
+    EXPECT_GT(blanks.back(), closes.back());
+    EXPECT_LE(longest_gap(blanks, 300), 120u);
 }
 
 // DOWN presses held long enough for the game's frames to see them, every two seconds from the

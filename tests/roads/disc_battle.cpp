@@ -1058,6 +1058,11 @@ void battle_words(Table& t) {
         t.chosen(0x004DE0D0 + q.slot, q.function,
                  reading(std::string("CpuController ") + q.why +
                          " (no Part places the computer's queries; each yes pairs with the action code that leads to it)"));
+    t.chosen(0x004DE0D0 + 8, 0x002FF110,
+             "CpuController +8, the behaviour of the states of 62 and above, among them every script move's code + "
+             "1000: func_002FF110, the behaviour whose scripted command trial takes a move's follow-up while the "
+             "move's script has its window open (Part 35.103: the trial serves a running move script), falling back "
+             "on +12 (no Part places the behaviours in their slots)");
     t.chosen(0x004DE0D0 + 12, 0x002FEB00,
              "CpuController +12, the behaviour of the neutral state: func_002FEB00, the fullest behaviour (the state-1 "
              "step, commands, groups, state 24, states 4 to 7, state 0; Part 35.108), which the behaviours that fall "

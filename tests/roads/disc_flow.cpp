@@ -180,6 +180,9 @@ void sprite_element_class(Table& t, uint32_t table, const char* name, const std:
 // element's draw update, show and draw request with its own, which keep its icon parts in step.
 void text_element_class(Table& t, uint32_t table, const char* name, std::vector<Replaced> own) {
     const Replaced text[] = {
+        {24, 0x00156340,
+         "the release its destructor level calls first: func_00156340, the text sprite's release of its canvas, which "
+         "neither the text element nor the class replaces"},
         {36, 0x00145880, "the draw update: func_00145880, the text element's, which the class does not replace"},
         {112, 0x00146410, "show in a given layer: func_00146410, the text element's show, which the class does not replace"},
         {44, 0x00146360, "the draw request: func_00146360, the text element's, which the class does not replace"},
@@ -799,12 +802,13 @@ void boxed_text(Table& t) {
                               "function)"
                             : "TextWindow +160 (0x4C8B80), the first call of the text window's destructor: "
                               "func_001433D0, its release of the blocks its set-up allocates, as the boxed text's");
-    t.given(0x004C8D30 + 24, 0x0014DBD0,
-            "TextElement +24 (0x4C8D30), the detach its destructor level calls: func_0014DBD0, the sprite element's "
-            "detach, which the text element does not replace");
-    t.given(0x004C95B0 + 24, 0x0014DBD0,
-            "TextSprite +24 (0x4C95B0), the detach its destructor calls: func_0014DBD0, the sprite element's detach, "
-            "which the text sprite does not replace");
+    t.given(0x004C8D30 + 24, 0x00156340,
+            "TextElement +24 (0x4C8D30), the release its destructor level calls: func_00156340, the text sprite's "
+            "release of its canvas, which the text element does not replace (Part 19.105's list of what it replaces)");
+    t.given(0x004C95B0 + 24, 0x00156340,
+            "TextSprite +24 (0x4C95B0), the release its destructor level calls: func_00156340, the text sprite's "
+            "release of its canvas, TIM2 file, holders and texture, which the destructor gives back (Part 0.22's "
+            "summary of the destructor); the element levels below it detach through their own +24");
     t.chosen(v + 176, 0x00174940,
              "CentredBoxedText +176, the close request of the sprite handle's teardown: func_00174940, the boxed "
              "text's state code 30, whose per-frame update releases the text window's blocks (+368) (no Part names "
