@@ -620,6 +620,8 @@ constexpr unsigned k_versus_blanks = 7200;
 // RAM at two shots of the fight, 80 blanks apart; RIGHT held on the first pad for a second every
 // five seconds from k_rights_from on, once the select is over on a loaded machine too.
 constexpr unsigned k_fight_shots[2] = {4400, 4480}, k_rights_from = 3200, k_rights_to = 5400;
+// RAM just before the first RIGHT and just after it was released.
+constexpr unsigned k_press_shots[2] = {k_rights_from - 20, k_rights_from + 80};
 
 // What a RAM dump of a shot holds of the battle: its step and phase, the time limit and the
 // remaining time, and side 0's fighter's state and position.
@@ -682,6 +684,7 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
     use_executable(road_disc::flow_versus_at_once());
     const unsigned from = k_fight_shots[0] - 200, to = from + 60;
     std::string earlier, rights;
+    for (unsigned s : k_press_shots) earlier += std::to_string(s) + ",";
     for (unsigned s : k_fight_shots) earlier += std::to_string(s) + ",";
     for (unsigned v = k_rights_from; v < k_rights_to; v += 300) rights += "," + std::to_string(v) + ":RIGHT:60";
     const BootRun r = run(k_versus_blanks, "--press " + crosses_from(k_down_at, k_rights_from - 100) + rights, 0,
@@ -728,6 +731,22 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
     ASSERT_LT(request, trace.size());
     const unsigned asked = trace[request].vblank;
     EXPECT_TRUE(asked >= k_rights_from && (asked - k_rights_from) % 300 < 70) << asked << "\n" << r.output;
+
+    // The first RIGHT moved side 0's fighter forward along the battle line, towards the other
+    // fighter (at x 80), on the floor: its x grew, its height and z stayed.
+    BattleAtShot press[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::string dump = dir_ + "/build/ram_" + std::to_string(k_press_shots[k]) + ".bin";
+        press[k] = battle_at_shot(boot_trace::read_file(dump));
+        remove(dump.c_str());
+        ASSERT_TRUE(press[k].read) << dump;
+        printf("vertical blank %u: side 0 at (%g, %g, %g) in state %u\n", k_press_shots[k], press[k].position[0],
+               press[k].position[1], press[k].position[2], press[k].state);
+    }
+    EXPECT_FLOAT_EQ(press[0].position[0], -80.0f);
+    EXPECT_GT(press[1].position[0], press[0].position[0] + 1.0f);
+    EXPECT_LT(press[1].position[0], 80.0f);
+    for (int k = 1; k < 3; ++k) EXPECT_NEAR(press[1].position[k], press[0].position[k], 0.01f) << k;
 
     // The fight's frames: in a second of them the fight step ran a battle frame each time, and
     // every battle frame drew both fighters.

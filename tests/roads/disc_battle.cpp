@@ -98,6 +98,10 @@ void battle_words(Table& t) {
              "the start distance between the two fighters (f32 at 0x4B7788, Part 37.108: each stands half of it from the "
              "stage's centre on the start line): the game's value is disc data no Part gives; 160.0, so that the "
              "fighters start apart");
+    t.chosen(0x004B76D0, f32_bits(320.0f),
+             "the greatest distance between the two fighters on the ground plane (f32 at 0x4B76D0, Part 33.121's "
+             "LIMIT; the framing camera's far distance of Part 35.114): disc data no Part gives; 320.0, twice the "
+             "start distance, so that a fighter's step from the start is not put back (0 puts every step back)");
     // ---- The BattleState (class 0x4DD3A0) ----
     t.given(0x004DD3A0 + 68, 0x002F6010, "BattleState +68: func_002F6010, its per-frame update");
     t.given(0x004DD3A0 + 44, 0x001F0A30, "BattleState +44: func_001F0A30, its destructor (its creators' release, flags 1)");
@@ -1574,7 +1578,8 @@ std::vector<uint8_t> stage_layout_file() {
 std::vector<uint8_t> empty_timeline_script() { return std::vector<uint8_t>(16, 0); }
 // A fighter's event-script file: every state's script marks the fighter settled (script mark 1)
 // and ends, but the states 4 to 7 (the ones a held direction asks for), whose script moves the
-// fighter by 2.0 along its own x axis and repeats. Move scripts as the states'. No command list.
+// fighter by 2.0 forward, along its own z axis (towards the other fighter), and repeats. Move
+// scripts as the states'. No command list.
 std::vector<uint8_t> fighter_script_file() {
     constexpr uint32_t set = 16, commands = 44, states = 60, moves = 188, code = 316, codes = 64;
     const uint32_t command_at[4] = {code, code + 8, code + 16, code + 32};
@@ -1598,7 +1603,7 @@ std::vector<uint8_t> fighter_script_file() {
     for (uint16_t h : {uint16_t(0), k_opcode_end, uint16_t(0), uint16_t(0)}) le16(b, h);
     le16(b, 0);
     le16(b, k_opcode_move);
-    for (float f : {2.0f, 0.0f, 0.0f}) le32(b, f32_bits(f));
+    for (float f : {0.0f, 0.0f, 2.0f}) le32(b, f32_bits(f));
     for (uint16_t h : {uint16_t(1), k_opcode_repeat, uint16_t(0), uint16_t(0)}) le16(b, h);
     return b;
 }
