@@ -72,9 +72,12 @@ GUEST_FUNCTION_EU(0x001A3160, 0x2A0, func_001A3160) {
             call(ctx, func_001A6500, self, s, ScriptedScene::buffer.get(ctx, s));
             // The creator deletes the scene, and the record the load lent the interlude, as soon as
             // the live flag is 0: a scene the reader ended keeps it until the interlude has ended.
-            if (ScriptedScene::live.get(ctx, s) == 0 && ScriptedScene::mode.get(ctx, s) == 0) {
-                ScriptedScene::live.set(ctx, s, 1);
-                call(ctx, func_002E1CC0, self);
+            if (ScriptedScene::live.get(ctx, s) == 0) {
+                log_line("guest", "scene %08X: its script has no \"SC\" header; the scene ends", s);
+                if (ScriptedScene::mode.get(ctx, s) == 0) {
+                    ScriptedScene::live.set(ctx, s, 1);
+                    call(ctx, func_002E1CC0, self);
+                }
             }
             call(ctx, func_00100430, self, ScriptedScene::buffer.get(ctx, s));
             ScriptedScene::buffer.set(ctx, s, 0);
