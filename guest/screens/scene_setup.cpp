@@ -59,12 +59,26 @@ GUEST_FUNCTION_EU(0x001A3160, 0x2A0, func_001A3160) {
     if (step >= 8) return;
     switch (setup_body(ctx, step, self)) {
         case 0:
-            // After a script without its header the buffer is gone: nothing is left to read, and
-            // the scene waits for its creator to delete it.
-            if (ScriptedScene::buffer.get(ctx, s) == 0) return;
+            // After a script without its header the buffer is gone: nothing is left to read. The
+            // scene stays live until the interlude has let go of the scene's record, then waits for
+            // its creator to delete it.
+            if (ScriptedScene::buffer.get(ctx, s) == 0) {
+                if (ScriptedScene::live.get(ctx, s) != 0 && (call(ctx, func_002E1CB0, self) & 0xFF) == 0)
+                    ScriptedScene::live.set(ctx, s, 0);
+                return;
+            }
             if (setup_file_call(ctx, s, 24, self) != 0) return;
             setup_file_call(ctx, s, 28, self);
             call(ctx, func_001A6500, self, s, ScriptedScene::buffer.get(ctx, s));
+            // The creator deletes the scene, and the record the load lent the interlude, as soon as
+            // the live flag is 0: a scene the reader ended keeps it until the interlude has ended.
+            if (ScriptedScene::live.get(ctx, s) == 0) {
+                log_line("guest", "scene %08X: its script has no \"SC\" header; the scene ends", s);
+                if (ScriptedScene::mode.get(ctx, s) == 0) {
+                    ScriptedScene::live.set(ctx, s, 1);
+                    call(ctx, func_002E1CC0, self);
+                }
+            }
             call(ctx, func_00100430, self, ScriptedScene::buffer.get(ctx, s));
             ScriptedScene::buffer.set(ctx, s, 0);
             return;

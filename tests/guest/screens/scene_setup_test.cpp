@@ -118,12 +118,15 @@ TEST_F(SceneSetup, DirectStartModeByteAndTheHeaderFault) {
         frame();  // a mode byte keeps the scene in step 7
         EXPECT_EQ(step(), k.step);
     }
-    // A script without its header: the reader ends the scene, and later frames hand it nothing.
+    // A script without its header under a mode byte (no interlude): the reader ends the scene,
+    // and later frames hand it nothing.
     SetUp();
+    ScriptedScene::mode.set(ctx(), s, 1);
     script("XY");
     frame();
     EXPECT_EQ(ScriptedScene::live.get(ctx(), s), 0u);
     EXPECT_EQ(step(), 0u);
+    EXPECT_EQ(count_of(0x002E1CC0), 0u);
     g_calls.clear();
     frame();
     frame();
