@@ -14,6 +14,7 @@ GUEST_DECLARE(func_00139590);  // the SystemObject
 GUEST_DECLARE(func_00138B20);  // the 30 fps scene request
 GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);  // ArchiveFile constructor
 GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);  // ArchiveFile destructor
+GUEST_DECLARE_EU(func_00157510);  // ArchiveFile: open by index
 GUEST_DECLARE_EU(func_00174660);  // the scene object
 GUEST_DECLARE_EU(func_001CB380);  // ViewTask constructor
 GUEST_DECLARE_EU(func_001CB0F0);  // ViewTask start
@@ -112,7 +113,9 @@ GUEST_FUNCTION_EU(0x001A6F00, 0xB0, func_001A6F00) {
     u32 s = arg<0>(ctx), index = arg<1>(ctx);
     u8 mode = (u8)arg<2>(ctx);
     u32 file = s + ScriptedScene::file;
-    vcall(ctx, file, 16, 12, self, index);
+    // The scene's file is given by its index: the file's +12 opens by name, and a name search for
+    // an index finds nothing, so the script would never be read.
+    call(ctx, func_00157510, self, file, index);
     u32 size = vcall(ctx, file, 16, 32, self);
     u32 buffer = call(ctx, func_00100320, self, size);
     if (buffer == 0) fatal(ctx, "scripted scene load (func_001A6F00): no memory for the %u-byte script of file %u", size, index);

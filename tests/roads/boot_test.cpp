@@ -409,11 +409,11 @@ constexpr unsigned k_demo_blanks = 8000;
 // turn is the slide show: its task loads its pictures, shows the first, clears the screen from
 // black over it, shows the second and turns the screen black, waits for its fade and ends; the
 // flow goes back to the title. At the title's third close the rotation's third turn, the overlay
-// screen, runs a scripted scene over its overlay pictures: the scene loads its script (no events),
-// sets itself up, plays out at once and ends; the task takes its pictures off, releases the scene
-// and ends, and the flow is back at the title, whose fourth close starts the next random battle:
-// the run stops in its set-up, which asks the game heap for some 33 MB and then calls an event
-// script runner's slot that holds nothing.
+// screen, runs a scripted scene over its overlay pictures: the scene reads its script (no events)
+// by the file's index, sets itself up, waits for its layout object, plays its main phase out at
+// once and ends once its members are ready; the task takes its pictures off, releases the scene
+// and ends, and the flow is back at the title, whose fourth close starts the next random battle,
+// which runs to the end of the run.
 TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndBackToTheTitle) {
     const BootRun r = run(k_demo_blanks, "--press " + cross_script(), 0, "KVORAN_TRACE_COUNT=1000,1060 KVORAN_HEAP_LOG=13CAA8");
     const std::vector<Traced> trace = trace_of(r.output);
@@ -447,8 +447,8 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
         "func_0023FCB0",
         // the third turn, the overlay screen: its scripted scene, set up, read, played out and released
         "func_0013D450+0x160", "func_0013C840", "func_002BFF60", "func_002BFBD0", "func_001A80F0", "func_001A7630",
-        "func_001A6FB0", "func_001A6F00", "func_001A28A0", "func_001A3160", "func_001A6500", "func_001A7360",
-        "func_001A4270", "func_002BFAE0"};
+        "func_001A6FB0", "func_001A6F00", "func_001A28A0", "func_001A3160", "func_001A6500", "func_0016E9A0",
+        "func_001A3400", "func_001A47B0", "func_0016DFD0", "func_001A7360", "func_001A4270", "func_002BFAE0"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
     // The movie played from the disc before the title.
@@ -495,15 +495,10 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
     EXPECT_GT(blank_of("func_002BFF60"), heap[2].first) << r.output;
     EXPECT_LT(blank_of("func_002BFAE0"), heap[3].first) << r.output;
 
-    // The next random battle, after the overlay screen, is where the run stops: its set-up asks the
-    // game heap for some 33 MB, and an event script runner's slot is 0.
-    const size_t fatal = r.output.find("*** FATAL");
-    ASSERT_NE(fatal, std::string::npos) << r.output;
-    size_t closes = 0;
-    for (size_t h = r.output.find("\n[heap "); h < fatal; h = r.output.find("\n[heap ", h + 1)) ++closes;
-    EXPECT_EQ(closes, 4u);  // after the title's fourth close
-    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_002FB030)", fatal), std::string::npos)
-        << r.output.substr(fatal);
+    // The next random battle, after the overlay screen, runs on to the end of the run, its frame
+    // records still coming.
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output.substr(r.output.find("*** FATAL") == std::string::npos ? 0 : r.output.find("*** FATAL"));
+    EXPECT_GT(blanks.back(), heap[3].first + 300) << r.frames;
 }
 
 // The long run: with the selection's rotation at the random battle at every turn, each title

@@ -138,6 +138,15 @@ void overlay_screen(Table& t) {
              "slot's function; func_0016E050, the item's detach from the display, which takes its layout slot's views "
              "out of their draw lists (their packet lists hold their own layers' packets, which the draw layer's "
              "destructor would delete) before the layout part's members go");
+    t.chosen(item + 96, 0x0016E9A0,
+             "RecordSceneItem +96, which the scripted scene asks until it answers 0 (its set-up's wait for the layout "
+             "object, its main phase's step 3): no Part names the slot's function; func_0016E9A0, the item's step of "
+             "its sets, the loading query its record set part's +48 entry reaches, which answers 0 once both sets "
+             "have loaded");
+    t.given(item + 112, 0x0016DFD0,
+            "RecordSceneItem +112, the ready query the scripted scene's exit asks of its layout object: "
+            "func_0016DFD0, the item's readiness query (its picture, its object list, then its set's parts), the "
+            "class's one readiness query");
     t.chosen(item + 104, 0x0016EA00,
              "RecordSceneItem +104, called when its scene has finished and by its release: no Part names the slot's "
              "function; func_0016EA00, the class's empty method that only a table reaches");

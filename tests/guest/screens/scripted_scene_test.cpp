@@ -35,7 +35,7 @@ protected:
         ScreensTest::SetUp();
         for (u32 a : {0x001CB380u, 0x001CB0F0u, 0x001CB1F0u, 0x00157630u, 0x001575C0u, 0x00322000u,
                       0x001A0DE0u, 0x00178800u, 0x00178760u, 0x0030D290u, 0x001A1D80u, 0x00138B20u, 0x002E1CD0u, 0x002E1C90u, 0x003219B0u,
-                      0x001A9A10u, 0x00321FC0u})
+                      0x001A9A10u, 0x00321FC0u, 0x00157510u})
             fake(a, recording_fake);
         fake(0x00139590, fake_system);
         fake(0x00174660, fake_scene_object);
@@ -98,7 +98,9 @@ TEST_F(SceneObject, LoadReadsTheWholeFileAndAsksFor30FpsOnlyInModeZero) {
         st<u32>(ctx(), s + 140, 0x00A60000);
         ScriptedScene::phase.set(ctx(), s, 3);
         run(ctx(), func_001A6F00, s, 3380u, mode);
-        EXPECT_EQ(calls_to(slot_fn(k_file_table, 12)).at(0).a[1], 3380u);
+        EXPECT_TRUE(calls_to(slot_fn(k_file_table, 12)).empty());  // +12 opens by name
+        EXPECT_EQ(calls_to(0x00157510).at(0).a[0], s + ScriptedScene::file);
+        EXPECT_EQ(calls_to(0x00157510).at(0).a[1], 3380u);
         EXPECT_EQ(calls_to(0x00100320).at(0).a[0], 0x300u);
         auto read = calls_to(slot_fn(k_file_table, 20));
         ASSERT_EQ(read.size(), 1u);
