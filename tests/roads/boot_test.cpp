@@ -678,8 +678,11 @@ BattleAtShot battle_at_shot(const std::string& dump) {
 // placement holds its position where the shots read it), and back at rest once it is released.
 // The clock runs out and the time-out decides the round (both lives whole: a draw): the battle
 // goes on to its main update, where both fighters are settled (their state scripts mark them),
-// no side has a further fight, the match-end calls are made and the post-match menu is built;
-// its task class is not on the disc, and the run stops where the battle adds it.
+// no side has a further fight, the match-end calls are made and the post-match menu is built and
+// added under the battle. Its step asks for its text file, builds its mode-menu widget with the
+// three items, lays it out, sets its cursor, places its frame and shows it; but the file, opened
+// by id through the open by name, is never read, so its texts are whatever the buffer held and
+// the run ends in a fatal dump soon after.
 TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect) {
     use_executable(road_disc::flow_versus_at_once());
     const unsigned from = k_fight_shots[0] - 200, to = from + 60;
@@ -721,7 +724,11 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
         "func_002E9DD0", "func_002FB420", "func_002E8EC0",
         // the time-out (step 7, the main update): both fighters settled, no further fight, the
         // match-end calls, and the post-match menu built and added under the battle
-        "func_002ECE50", "func_002F24E0", "func_002ECAD0", "func_002EF6D0", "func_003107E0", "func_00310770"};
+        "func_002ECE50", "func_002F24E0", "func_002ECAD0", "func_002EF6D0", "func_003107E0", "func_00310770",
+        // the post-match menu's task: its file asked, its mode-menu widget built with its items and
+        // laid out, its cursor set, its part placed and the widget shown
+        "func_003104D0", "func_002265B0", "func_00224180", "func_00227260", "func_00227950", "func_0013BA20",
+        "func_00228570", "func_0022A4B0", "func_002284F0"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
     // Back at rest once RIGHT is released: the rest query asked.
@@ -775,12 +782,15 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
     EXPECT_LT(fight[0].remaining, 600.0f);
     EXPECT_GT(fight[1].remaining, 0.0f);
 
-    // The post-match menu's task class is not on the disc: the run stops where the battle adds it.
+    // The post-match menu opens its text file through the file's +12, the open by name, with the
+    // file's resource id: nothing is opened, its read is refused and the menu's texts are read
+    // from a buffer the read never filled; the run ends in a fatal dump after the menu is shown.
+    const size_t refused = r.output.find("read of file 0 refused: the file holds no request slot");
+    EXPECT_LT(trace_line_at(r.output, "func_00310770"), refused) << r.output;
     const size_t fatal = r.output.find("*** FATAL");
     ASSERT_NE(fatal, std::string::npos) << r.output;
-    EXPECT_LT(trace_line_at(r.output, "func_00310770"), fatal);
-    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_0013A470)", fatal), std::string::npos)
-        << r.output.substr(fatal);
+    EXPECT_LT(trace_line_at(r.output, "func_002284F0"), fatal) << r.output.substr(fatal);
+    EXPECT_LT(refused, fatal);
 }
 
 // The save-data state before the movie (state 5 the save-data state on the disc): the flow's

@@ -32,6 +32,8 @@ constexpr uint32_t k_message_package_file = 25, k_message_layout_files = 4100, k
 // The fighters' characters: the random battle's pairing (0 and 2, whose modes have no companion) and
 // the versus' first character (1, whose mode has the sprite-table companion).
 constexpr uint32_t k_fighter_ids[3] = {0, 1, 2};
+// The post-match menu's text file (its resource id; variant 0 adds no offset): its three items.
+constexpr uint32_t k_post_match_texts = 3501;
 
 
 
@@ -1543,6 +1545,30 @@ void battle_words(Table& t) {
         t.chosen(0x004FFB30 + 4 * k, 104,
                  "the two pool categories whose texture the particle sets' texture selection takes in mode 0: 104, a "
                  "category no registered pool carries, so the sets keep the texture they have (disc data)");
+
+    // ---- The post-match menu (BattleMenuTask, 0x4DDBE0), the child task the main update adds ----
+    const uint32_t menu = 0x004DDBE0;
+    t.given(menu + 68, 0x003104D0,
+            "BattleMenuTask +68, the task's step: func_003104D0, its per-step method (the text file, the mode-menu "
+            "widget, the wait for its answer)");
+    t.given(menu + 44, 0x002EF270,
+            "BattleMenuTask +44, the deletion the battle makes with 1 once the task ended: func_002EF270, its destructor");
+    task_slots(t, menu);
+    // Its mode-menu widget (0x4D8A90 at +56), whose item-list methods the flow's part gives.
+    const uint32_t widget = 0x004D8A90;
+    t.chosen(widget + 152, 0x002285F0,
+             "the mode-menu widget +152, the fade level the part set-up, the show and the fade step set: the widget's "
+             "opacity forwarder, which sets the active part's (the labelled window's and the yes/no window's reading)");
+    t.given(widget + 180, 0x00227260,
+            "the mode-menu widget +180, the item creation (widget, item text list, record): func_00227260, the menu "
+            "widget's, which the class does not replace");
+    t.given(widget + 44, 0x0017E420,
+            "the mode-menu widget +44, the deletion with 1 its owner makes once it answered: func_0017E420, the "
+            "mode-menu widget's destructor");
+    task_slots(t, widget);
+    t.given(0x004D900C + 32, 0x0013C4F0,
+            "the frame part's RootObject base +32, the draw gate the widget layout asks for each item: func_0013C4F0, "
+            "the RootObject's, which the part does not replace (its base entries replace +8, +12, +20, +24 and +28)");
 }
 
 // Stage 0's layout file: the header at +16 (a single 256-unit cell at the origin, no textures,
@@ -1638,6 +1664,7 @@ void battle_files(Files& f) {
         f[1043 + id] = resource_package({});
         f[12990 + 5 * id] = resource_package({});
     }
+    f[k_post_match_texts] = message_table(3);
     f[k_stage_layout_file] = stage_layout_file();
     f[k_stage_texture_file] = resource_package({});
     f[k_stage_resident_file] = resource_package({});

@@ -238,7 +238,13 @@ void menu_item_text(Table& t) {
                         {136, 0x00146160,
                          "the out-of-view flag the layout and the broadcasts pass (1 = outside): func_00146160, the "
                          "text element's hide flag"},
-                        {132, 0x00146240, "the readiness check the broadcasts make: func_00146240, the text element's readiness"}});
+                        {132, 0x00146240, "the readiness check the broadcasts make: func_00146240, the text element's readiness"},
+                        {116, 0x00145E50,
+                         "the canvas clear, which the text sprite's build makes last: func_00145E50, the text "
+                         "element's, which the item does not replace"},
+                        {128, 0x00146A80,
+                         "the line break the text drawing calls at code 1: func_00146A80, the text element's, which "
+                         "the item does not replace"}});
 }
 
 // The message window's cursor highlight, its sprite pool and its sprites (the item list's
@@ -352,45 +358,66 @@ void caption_root(Table& t) {
 
 // The save flow's message window (the yes/no window, a menu widget): its layout's extent and
 // margins, as the labelled window's widget has them.
-void save_message_window(Table& t) {
-    const uint32_t v = 0x004DC9F0;
-    t.chosen(v + 144, 0x002286A0,
-             "the yes/no window +144, the extent set from two floats: func_002286A0, the forwarder to the active part's "
-             "+28, the cell size, as the labelled window's widget");
-    t.chosen(v + 148, 0x00228640,
-             "the yes/no window +148, the margins: func_00228640, the forwarder to the active part's +32, the cell size "
-             "(the frame's border), as the labelled window's widget");
-    t.chosen(v + 140, 0x00227F20,
-             "the yes/no window +140, the extent its item rows are tested against and centred in: func_00227F20, the "
-             "forwarder to the active part's +24, the frame's size (the one pair both uses fit)");
-    t.chosen(v + 136, 0x00228760,
-             "the yes/no window +136, which the sizing step calls with the size it computes: func_00228760, the "
-             "forwarder to the active part's +20, the frame's size set, through which callers size a widget");
-    t.chosen(v + 128, 0x00228800,
-             "the yes/no window +128, with which the save flow places it (a pointer to a position vector): "
-             "func_00228800, the forwarder to the active part's +12, the position set, through which callers place a "
-             "widget");
-    t.chosen(v + 112, 0x00225880,
-             "the yes/no window +112, which its show notifies with the scene the save flow shows it in (the show "
-             "hands that argument on): func_00225880, the item list's broadcast of the attach to a scene to its part, "
-             "its items and its highlight");
-    t.chosen(v + 132, 0x002287B0,
-             "the yes/no window +132, the position vector its update reads: func_002287B0, the forwarder to the active "
-             "part's +16, the position query");
-    t.given(v + 68, 0x00223FD0,
-            "the yes/no window +68, the task's step: func_00223FD0, the item list's frame step (the update, then the "
-            "hide once a choice is made), which no other class of the window replaces");
-    t.chosen(v + 156, 0x002285A0,
-             "the yes/no window +156, the fade level its fade step reads: func_002285A0, the forwarder to the active "
-             "part's opacity query, as the labelled window's widget");
-    t.chosen(v + 116, 0x00225740,
-             "the yes/no window +116, which the fade step notifies when a fade-out has reached 0: func_00225740, the "
-             "item list's draw broadcast, the removal requests of its part, items and highlight");
-    t.chosen(v + 120, 0x00225550,
-             "the yes/no window +120, the finished query its owners poll before reading the choice: func_00225550, the "
-             "item list's readiness broadcast, 1 once its part, items and highlight are off the screen (they are shown "
-             "until the chosen window has faded out)");
+// The item-list widget's methods that the mode-menu widget keeps and its subclass, the save flow's
+// yes/no window (0x4DC9F0), does not replace: the same function in both classes' tables.
+struct KeptSlot {
+    uint32_t slot, function;
+    bool given;
+    const char* role;
+};
+const KeptSlot k_item_list_slots[] = {
+    {144, 0x002286A0, false,
+     "the extent set from two floats: func_002286A0, the forwarder to the active part's +28, the cell "
+     "size, as the labelled window's widget"},
+    {148, 0x00228640, false,
+     "the margins: func_00228640, the forwarder to the active part's +32, the cell size (the frame's "
+     "border), as the labelled window's widget"},
+    {140, 0x00227F20, false,
+     "the extent its item rows are tested against and centred in: func_00227F20, the forwarder to the "
+     "active part's +24, the frame's size (the one pair both uses fit)"},
+    {136, 0x00228760, false,
+     "which the sizing step calls with the size it computes: func_00228760, the forwarder to the active "
+     "part's +20, the frame's size set, through which callers size a widget"},
+    {128, 0x00228800, false,
+     "with which its owner places it (a pointer to a position vector): func_00228800, the forwarder to "
+     "the active part's +12, the position set, through which callers place a widget"},
+    {112, 0x00225880, false,
+     "which its show notifies with the scene its owner shows it in (the show hands that argument on): "
+     "func_00225880, the item list's broadcast of the attach to a scene to its part, its items and its "
+     "highlight"},
+    {132, 0x002287B0, false,
+     "the position vector its update reads: func_002287B0, the forwarder to the active part's +16, the "
+     "position query"},
+    {68, 0x00223FD0, true,
+     "the task's step: func_00223FD0, the item list's frame step (the update, then the hide once a choice "
+     "is made), which neither the mode-menu widget nor the window replaces"},
+    {156, 0x002285A0, false,
+     "the fade level its fade step reads: func_002285A0, the forwarder to the active part's opacity query, "
+     "as the labelled window's widget"},
+    {116, 0x00225740, false,
+     "which the fade step notifies when a fade-out has reached 0: func_00225740, the item list's draw "
+     "broadcast, the removal requests of its part, items and highlight"},
+    {120, 0x00225550, false,
+     "the finished query its owners poll before reading the choice: func_00225550, the item list's "
+     "readiness broadcast, 1 once its part, items and highlight are off the screen (they are shown until "
+     "the chosen widget has faded out)"},
+};
+
+void item_list_widget_slots(Table& t, uint32_t v, const char* name) {
+    for (const KeptSlot& k : k_item_list_slots) {
+        const char* r = reading(std::string(name) + " +" + std::to_string(k.slot) + ", " + k.role);
+        if (k.given)
+            t.given(v + k.slot, k.function, r);
+        else
+            t.chosen(v + k.slot, k.function, r);
+    }
 }
+
+void save_message_window(Table& t) { item_list_widget_slots(t, 0x004DC9F0, "the yes/no window"); }
+
+// The mode-menu widget (0x4D8A90 at +56), the post-match menu's: the yes/no window's base class.
+void mode_menu_widget(Table& t) { item_list_widget_slots(t, 0x004D8A90, "the mode-menu widget"); }
+
 
 // The LayoutScreen (a LayoutView that is also an element-list node), which the title, the drum
 // menu and the select build: the view's tables as the LayoutView has them, its own destructor.
@@ -1167,6 +1194,7 @@ void flow_words(Table& t) {
     layout_screen(t);
     camera_screen(t);
     save_message_window(t);
+    mode_menu_widget(t);
     title_scene(t);
     title_files_words(t);
     timeline(t);
