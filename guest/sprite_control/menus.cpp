@@ -15,6 +15,7 @@ GUEST_DECLARE(func_00100530);     // array allocation
 GUEST_DECLARE(func_00138DE0);  // the pad state block
 GUEST_DECLARE(func_00139590);     // the SystemObject
 GUEST_DECLARE(func_00139AB0);     // end a task
+GUEST_DECLARE_EU(func_00157510);  // ArchiveFile: open by index
 GUEST_DECLARE(func_0013A040);  // Task constructor
 GUEST_DECLARE_EU(func_0013BA20);  // cursor move
 GUEST_DECLARE2(func_0013E020, 0x0013E020, 0x0013E200);  // buttons pressed this frame
@@ -122,7 +123,8 @@ GUEST_FUNCTION_EU(0x003104D0, 0x2A0, func_003104D0) {
     switch (ld<u16>(ctx, task)) {
     case 0: {
         u32 id = call(ctx, func_0035C810, self, 3501u);
-        vcall(ctx, file, 16, 12, self, id);
+        // By the file's index: the file's +12 opens by name, which finds nothing for an index.
+        call(ctx, func_00157510, self, file, id);
         u32 size = vcall(ctx, file, 16, 32, self);
         u32 buffer = call(ctx, func_00100320, self, size);
         st<u32>(ctx, task + bm_file, buffer);

@@ -680,9 +680,8 @@ BattleAtShot battle_at_shot(const std::string& dump) {
 // goes on to its main update, where both fighters are settled (their state scripts mark them),
 // no side has a further fight, the match-end calls are made and the post-match menu is built and
 // added under the battle. Its step asks for its text file, builds its mode-menu widget with the
-// three items, lays it out, sets its cursor, places its frame and shows it; but the file, opened
-// by id through the open by name, is never read, so its texts are whatever the buffer held and
-// the run ends in a fatal dump soon after.
+// three items, lays it out, sets its cursor, places its frame and shows it (its file read by
+// index); the menu's first draw overflows its draw chain, where the run ends.
 TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect) {
     use_executable(road_disc::flow_versus_at_once());
     const unsigned from = k_fight_shots[0] - 200, to = from + 60;
@@ -782,15 +781,13 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
     EXPECT_LT(fight[0].remaining, 600.0f);
     EXPECT_GT(fight[1].remaining, 0.0f);
 
-    // The post-match menu opens its text file through the file's +12, the open by name, with the
-    // file's resource id: nothing is opened, its read is refused and the menu's texts are read
-    // from a buffer the read never filled; the run ends in a fatal dump after the menu is shown.
-    const size_t refused = r.output.find("read of file 0 refused: the file holds no request slot");
-    EXPECT_LT(trace_line_at(r.output, "func_00310770"), refused) << r.output;
+    // The post-match menu reads its text file by the file's index and is shown; its first draw
+    // overflows its draw chain, where the run ends.
+    EXPECT_EQ(r.output.find("read of file 0 refused: the file holds no request slot"), std::string::npos) << r.output;
     const size_t fatal = r.output.find("*** FATAL");
     ASSERT_NE(fatal, std::string::npos) << r.output;
     EXPECT_LT(trace_line_at(r.output, "func_002284F0"), fatal) << r.output.substr(fatal);
-    EXPECT_LT(refused, fatal);
+    EXPECT_NE(r.output.find("draw chain overflow", fatal), std::string::npos) << r.output.substr(fatal);
 }
 
 // The save-data state before the movie (state 5 the save-data state on the disc): the flow's

@@ -20,7 +20,7 @@ constexpr u32 k_pad_block = 0x00138DE0, k_system = 0x00139590, k_task_end = 0x00
               k_cursor = 0x0013BA20, k_pressed = 0x0013E020, k_archive = 0x00157630, k_play = 0x001B5FF0,
               k_items = 0x00224050, k_list = 0x00224180, k_update = 0x00224300, k_widget_ctor = 0x002265B0,
               k_text_id = 0x00227240, k_hide = 0x002284B0, k_show = 0x002284F0, k_part = 0x00228570,
-              k_resid = 0x0035C810;
+              k_resid = 0x0035C810, k_open_index = 0x00157510;
 constexpr u32 k_task = 0x00C00000, k_file = 0x00C10000, k_menu = 0x00C20000, k_sys = 0x00C30000;
 
 class MenusTest : public ScTest {
@@ -30,7 +30,7 @@ public:
         std::vector<u32> fakes = table_fakes();
         fakes.insert(fakes.end(), {k_pad_block, k_system, k_task_end, k_task_ctor, k_cursor, k_pressed, k_archive,
                                    k_play, k_items, k_list, k_update, k_widget_ctor, k_text_id, k_hide, k_show,
-                                   k_part, k_resid, 0x00100430});
+                                   k_part, k_resid, 0x00100430, k_open_index});
         install(0, fakes);
         answers[k_system] = k_sys;
         SystemObject::sound_bank.set(ctx(), k_sys, 0x00C31000);
@@ -53,7 +53,9 @@ TEST_F(MenusTest, BattleMenuTask) {
     calls.clear();
     call(ctx(), func_003104D0, 0u, k_task);
     EXPECT_EQ(of(k_resid).at(0).a[0], 3501u);
-    EXPECT_EQ(of(k_record_fn + 12).at(0).a[1], 3601u);
+    EXPECT_TRUE(of(k_record_fn + 12).empty());  // +12 opens by name
+    EXPECT_EQ(of(k_open_index).at(0).a[0], k_task + 76);
+    EXPECT_EQ(of(k_open_index).at(0).a[1], 3601u);
     EXPECT_EQ(of(0x00100320).at(0).a[0], 64u);
     u32 buffer = ld<u32>(ctx(), k_task + 72);
     EXPECT_EQ(of(k_record_fn + 20).at(0).a[1], buffer);
