@@ -795,7 +795,7 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
 // with its frame widget, label and corner icon) is built; the load flow hands over to the entry
 // flow, which asks whether to load through the yes/no window. The window's item list is set up
 // with its cursor highlight, and the list's update asks the window's +172 for the column offsets
-// (a pair of floats by value), which no Part gives: the run stops there.
+// (a pair of floats by value), which nothing gives: the run stops there.
 TEST_F(Boot, TheSaveDataStateBuildsItsCaptionAndItsQuestionWindowStops) {
     use_executable(road_disc::flow_save_data_first());
     const BootRun r = run(k_blanks, "--press " + cross_script());

@@ -64,7 +64,7 @@ void slide_show_script(Table& t) {
                  "the slide show's command table (command words 0 to 9): nothing, forbid and allow skipping (2, where "
                  "a skip lands, lets the next START skip again), show a picture, wait, the fades of codes 256, 257, "
                  "512 and 513, music; the bodies in their order in the step, less the immediate screen mode, which "
-                 "the fade of code 256 with a count of 0 gives as well (no Part ties a word to a body)");
+                 "the fade of code 256 with a count of 0 gives as well (nothing ties a word to a body)");
         t.given(0x004A98A0 + 4 * w, step + (commands[w].argument ? 0x2F8 : 0x2B0),
                 "the slide show's skip table (command words 0 to 9): the scan's argument skip (func_0023FE70+0x2f8) "
                 "for the commands that carry an argument, its continue (+0x2b0) for the others, as the step machine "
@@ -93,7 +93,7 @@ void depth_base(Table& t) {
              "the depth base of the fades and the pictures over a screen (the fades at it less 1, the overlay "
              "pictures less 1, the battle's offset value less 100): 16777215.0, the far end of the depth range the "
              "layout views' projection sets (1.0 to 16777215.0) and above the ScreenFade's own start depth "
-             "16777210.0, so that a fade covers the pictures under it (the slide show's stand at 1000.0); no Part "
+             "16777210.0, so that a fade covers the pictures under it (the slide show's stand at 1000.0); nothing "
              "gives its value");
 }
 
@@ -134,13 +134,13 @@ void overlay_screen(Table& t) {
     const uint32_t item = 0x004CA5C0;
     t.given(item + 8, 0x0016DF00, "RecordSceneItem +8, the deletion with 1 its scene makes: func_0016DF00, its destructor");
     t.chosen(item + 100, 0x0016E050,
-             "RecordSceneItem +100, which its destructor calls before it takes the object apart: no Part names the "
+             "RecordSceneItem +100, which its destructor calls before it takes the object apart: nothing names the "
              "slot's function; func_0016E050, the item's detach from the display, which takes its layout slot's views "
              "out of their draw lists (their packet lists hold their own layers' packets, which the draw layer's "
              "destructor would delete) before the layout part's members go");
     t.chosen(item + 96, 0x0016E9A0,
              "RecordSceneItem +96, which the scripted scene asks until it answers 0 (its set-up's wait for the layout "
-             "object, its main phase's step 3): no Part names the slot's function; func_0016E9A0, the item's step of "
+             "object, its main phase's step 3): nothing names the slot's function; func_0016E9A0, the item's step of "
              "its sets, the loading query its record set part's +48 entry reaches, which answers 0 once both sets "
              "have loaded");
     t.given(item + 112, 0x0016DFD0,
@@ -148,7 +148,7 @@ void overlay_screen(Table& t) {
             "func_0016DFD0, the item's readiness query (its picture, its object list, then its set's parts), the "
             "class's one readiness query");
     t.chosen(item + 104, 0x0016EA00,
-             "RecordSceneItem +104, called when its scene has finished and by its release: no Part names the slot's "
+             "RecordSceneItem +104, called when its scene has finished and by its release: nothing names the slot's "
              "function; func_0016EA00, the class's empty method that only a table reaches");
     // Its record set part (0x4CA5CC at +244): the RecordObjectSet's operations, but for the four
     // the item replaces with its entries (-44).

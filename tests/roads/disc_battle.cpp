@@ -49,8 +49,8 @@ void root_part(Table& t, uint32_t table, const char* holder) {
     t.given(table + 32, 0x0013C4F0, readings.back().c_str());
 }
 
-// The VU1 microprograms stand-in. The game's microcode (the VU1 code packet at 0x3C6F80, Parts
-// 6.110 and 74.105) is the game's own code, which no Part gives; on this disc every program the
+// The VU1 microprograms stand-in. The game's microcode (the VU1 code packet at 0x3C6F80, 
+//) is the game's own code, which nothing gives; on this disc every program the
 // packet code starts ends at once: at each resident start point (the micro-memory addresses of the
 // program table, entries 66 to 89 and 99 to 104) and at the head of each overlay image (the code
 // pointers 1 to 8 and 15 to 62, each uploaded at its program's address) stand a NOP pair with the
@@ -69,7 +69,7 @@ void vu1_stand_in(Table& t) {
         0x3D2290, 0x3D2610, 0x3D2990, 0x3D2E10, 0x3D3290, 0x3D3810, 0x3D3B90, 0x3D4010, 0x3D4490, 0x3D4990,
         0x3D4E90, 0x3D5310, 0x3D5690, 0x3D5A90, 0x3D5E90, 0x3D6190};
     const char* why =
-        "VU1 microcode stand-in (the game's microprograms, which no Part gives): at a program's start a NOP pair "
+        "VU1 microcode stand-in (the game's microprograms, which nothing gives): at a program's start a NOP pair "
         "with the E bit and its delay-slot NOP pair, so that every program the packet code starts ends at once";
     auto end_pair = [&](uint32_t at) {
         t.chosen_numbers(at, 0x8000033C, why);       // lower NOP
@@ -87,22 +87,22 @@ void battle_words(Table& t) {
     // ---- The battle's guest constants ----
     t.chosen_numbers(0x004B8490, 0x42C80000,
                      "the full life (f32 at 0x4B8490: the life of a side entry whose starting life is 0, the life "
-                     "bar's scale, Parts 33.103, 33.114): 100.0, the full life the training hook gives (Part 0.8)");
+                     "bar's scale): 100.0, the full life the training hook gives");
     t.chosen_numbers(0x004B8498, 0x447A0000,
-                     "the gauge scale (f32 at 0x4B8498, Part 33.114: the gauge bar shows 3.0 x gauge / G): 1000.0, the "
-                     "full Aurix gauge (the level thresholds 333.33, 666.67 and 1000.0 of Part 0.55)");
+                     "the gauge scale (f32 at 0x4B8498: the gauge bar shows 3.0 x gauge / G): 1000.0, the "
+                     "full Aurix gauge (the level thresholds 333.33, 666.67 and 1000.0)");
     t.chosen_numbers(0x004B7780, f32_bits(1.0f / 6.0f),
-                     "the battle clock's rate (f32 at 0x4B7780: the remaining time lost per unit of frame step, Part "
-                     "33.120): 1/6, the clock counting tenths of a second over frame steps of a sixtieth, so that the "
-                     "options' time limits 300, 600 and 999 (Part 0.71) last 30, 60 and 99.9 seconds (no Part gives "
+                     "the battle clock's rate (f32 at 0x4B7780: the remaining time lost per unit of frame step, "
+                     "): 1/6, the clock counting tenths of a second over frame steps of a sixtieth, so that the "
+                     "options' time limits 300, 600 and 999 last 30, 60 and 99.9 seconds (nothing gives "
                      "the rate)");
     t.chosen(0x004B7788, f32_bits(160.0f),
-             "the start distance between the two fighters (f32 at 0x4B7788, Part 37.108: each stands half of it from the "
-             "stage's centre on the start line): the game's value is disc data no Part gives; 160.0, so that the "
+             "the start distance between the two fighters (f32 at 0x4B7788: each stands half of it from the "
+             "stage's centre on the start line): the game's value is disc data nothing gives; 160.0, so that the "
              "fighters start apart");
     t.chosen(0x004B76D0, f32_bits(320.0f),
-             "the greatest distance between the two fighters on the ground plane (f32 at 0x4B76D0, Part 33.121's "
-             "LIMIT; the framing camera's far distance of Part 35.114): disc data no Part gives; 320.0, twice the "
+             "the greatest distance between the two fighters on the ground plane (f32 at 0x4B76D0, "
+             "LIMIT; the framing camera's far distance): disc data nothing gives; 320.0, twice the "
              "start distance, so that a fighter's step from the start is not put back (0 puts every step back)");
     // ---- The BattleState (class 0x4DD3A0) ----
     t.given(0x004DD3A0 + 68, 0x002F6010, "BattleState +68: func_002F6010, its per-frame update");
@@ -112,9 +112,9 @@ void battle_words(Table& t) {
             "the second intermediate class's set-step");
     t.given(0x004DD3A0 + 84, 0x001F0D40, "BattleState +84, set the phase (u16 +60): func_001F0D40, the first intermediate class's");
     t.given(0x004DD3A0 + 96, 0x002F9860,
-            "BattleState +96, the ending-wait query the teardown repeats until it answers non-zero (Part 33.110 phase "
+            "BattleState +96, the ending-wait query the teardown repeats until it answers non-zero (phase "
             "1): func_002F9860, the battle's readiness with streams (every component ready after the detach, no "
-            "stream channel busy), which nothing calls directly (Part 33.125)");
+            "stream channel busy), which nothing calls directly");
     for (uint32_t slot : {56u, 64u, 72u, 76u})
         t.chosen(0x004DD3A0 + slot, 0x002F9BD0,
                  "BattleState's task slots (+56 child started, +64 and +76 end, +72 started): func_002F9BD0, an empty "
@@ -127,7 +127,7 @@ void battle_words(Table& t) {
                 "black, 3 between fights, 4 fight, 5 requested event, 6 clash event, 7 main update)");
 
 
-    // The ending sequence's phase table: phase p to its case (Part 33.110: seven phases, each case
+    // The ending sequence's phase table: phase p to its case (seven phases, each case
     // advances to the next one, the cases in the order of the sequence).
     const uint32_t ending_cases[7] = {0x40, 0x88, 0xC4, 0x464, 0x4A8, 0x528, 0x574};
     for (uint32_t p = 0; p < 7; ++p)
@@ -138,10 +138,10 @@ void battle_words(Table& t) {
     // ---- The frame sprite (class 0x4C9AE0, a sprite element), the text overlay's and the fade's picture ----
     t.chosen(0x004C9AE0 + 144, 0x0015E7F0,
              "FrameSprite +144, which its creator calls with 1: func_0015E7F0, the frame sprite's screen set-up (sprite, "
-             "pixel format; 1 is PSMCT24), the one method of the class that takes a format (no Part gives the slot)");
+             "pixel format; 1 is PSMCT24), the one method of the class that takes a format (nothing gives the slot)");
     t.chosen(0x004C9AE0 + 148, 0x0015E790,
              "FrameSprite +148, which the screen set-up calls with four floats: func_0015E790, the frame sprite's float "
-             "rectangle (no Part gives the slot)");
+             "rectangle (nothing gives the slot)");
     t.given(0x004C9AE0 + 16, 0x0015E690,
             "FrameSprite +16, the hand-over to a draw list the screen effect makes: func_0015E690, the frame sprite's own "
             "draw");
@@ -170,8 +170,8 @@ void battle_words(Table& t) {
 
     t.chosen(0x004C99B0 + 28, 0x0015D680,
              "ScreenEffect +28, which the sprite's creator and the flash set-up call with the address of a colour: "
-             "func_0015D680, the effect's colour set (effect, colour), the class's one method of those arguments (no "
-             "Part gives the slot)");
+             "func_0015D680, the effect's colour set (effect, colour), the class's one method of those arguments ("
+             "nothing gives the slot)");
 
     // The battle's fade layer (ScreenFadeHolder, 0x4CA8E0) and text overlay (ScreenEffect,
     // 0x4C99B0): the display attachment calls +16 with a view (attach), the teardown's detach-all
@@ -188,16 +188,16 @@ void battle_words(Table& t) {
     t.given(0x004CA8E0 + 8, 0x00172860, "ScreenFadeHolder +8, the deleting destructor: func_00172860");
     t.given(0x004C9BA0 + 16, 0x0015E010,
             "FrameTexturePair +16, the release its destructor and the frame sprite's destructor call on the pair: "
-            "func_0015E010, the pair's release (Part 22.150)");
+            "func_0015E010, the pair's release");
     t.given(0x004C99B0 + 12, 0x0015DEA0,
-            "ScreenEffect +12, the release hook its destructor calls first: func_0015DEA0, the effect's release (Part "
-            "22.144)");
+            "ScreenEffect +12, the release hook its destructor calls first: func_0015DEA0, the effect's release "
+            "");
     t.given(0x004C99B0 + 8, 0x0015D6C0,
             "ScreenEffect +8, the deletion the battle's teardown makes of its text overlay with 1: func_0015D6C0, the "
-            "effect's destructor (Part 22.144)");
+            "effect's destructor");
     t.chosen(0x004CA8E0 + 12, 0x00172CA0,
              "ScreenFadeHolder +12, which its destructor calls first: func_00172CA0, the holder's reset (the element "
-             "detached, the set-up byte cleared; no Part gives the slot)");
+             "detached, the set-up byte cleared; nothing gives the slot)");
     t.given(0x004C99B0 + 16, 0x0015DD30,
             "ScreenEffect +16, which the display attachment calls with 0: func_0015DD30, the effect's attach (parent 0 is "
             "the system's node)");
@@ -226,8 +226,8 @@ void battle_words(Table& t) {
             "list is shown)");
     t.given(0x004C99F8 + 28, 0x0014FEF0,
             "ScreenEffect's ElementList part +28, the ready query the battle's readiness asks of the text overlay's "
-            "list (Part 33.125): func_0014FEF0, the list's release query (1 in draw states 0 and 3), the function "
-            "the effect's own RootObject entry leads to with this part (Parts 22.155, 31.116)");
+            "list: func_0014FEF0, the list's release query (1 in draw states 0 and 3), the function "
+            "the effect's own RootObject entry leads to with this part");
     root_part(t, 0x004C99D4, "ScreenEffect (the battle's text overlay)");
     root_part(t, 0x004C9B7C, "FrameSprite");
     root_part(t, 0x004CA920, "ScreenFadeHolder (the battle's fade layer)");
@@ -235,7 +235,7 @@ void battle_words(Table& t) {
     // ---- The battle's and the fighters' sound banks (BattleSoundBank, a TrackedSoundBank) ----
     t.given(0x004DD0B0 + 8, 0x002EADC0,
             "BattleSoundBank +8, the deletion the battle's teardown makes of its bank with 1: func_002EADC0, the "
-            "BattleSoundBank's destructor (Part 34.101)");
+            "BattleSoundBank's destructor");
     t.given(0x004DD0B0 + 12, 0x001EEE30,
             "BattleSoundBank +12, which the battle and the fighters call with a voice count: func_001EEE30, the tracked "
             "bank's count initialiser (voice slots, the tracked entries, its task started)");
@@ -245,21 +245,21 @@ void battle_words(Table& t) {
         t.chosen(0x004D1A04 + slot, 0x001EEF70,
                  "the sound holder's Task part's task slots (table 0x4D1A04, which the banks' destructors store before "
                  "the Task part's destructor ends the task through +76 and +64): func_001EEF70 (-76), the holder's Task "
-                 "method that does nothing (Part 58.101's thunks; which slot holds it is not fixed), as its subclass's");
+                 "method that does nothing (thunks; which slot holds it is not fixed), as its subclass's");
     for (uint32_t slot : {56u, 64u, 72u, 76u})
         t.chosen(0x004DD0C4 + slot, 0x001EEF70,
                  "BattleSoundBank's Task part's task slots: func_001EEF70 (-76), the tracked bank's Task method that does "
                  "nothing (which slot holds it is not fixed)");
 
     t.given(0x004DD408 + 8, 0x002EF190,
-            "BattleHud +8, the release the battle's teardown makes of its HUD with 1 (Part 33.110): func_002EF190, the "
-            "HUD's deleting destructor (Part 33.104)");
+            "BattleHud +8, the release the battle's teardown makes of its HUD with 1: func_002EF190, the "
+            "HUD's deleting destructor");
 
     // ---- The battle camera (class 0x4DD5F0) and its framing camera behaviour (class 0x4DD610) ----
     t.chosen(0x004DD610 + 12, 0x003030C0,
              "FramingCamera +12, the init the battle camera's initialisation calls before the reset: func_003030C0, the "
              "tracker's clear (both fighters forgotten), which leaves the tracks empty until the fighters are attached, "
-             "as the reset's test for 0 needs (no Part gives the slot)");
+             "as the reset's test for 0 needs (nothing gives the slot)");
     t.given(0x004DD610 + 16, 0x00302FE0, "FramingCamera +16, the reset: func_00302FE0");
     t.given(0x004DD610 + 20, 0x003018B0, "FramingCamera +20, the view (result, behaviour, time step): func_003018B0");
 
@@ -285,7 +285,7 @@ void battle_words(Table& t) {
     // The labelled window's own table (at +768 of the window, the text window's slots): the clash
     // event's panel and the sprite handles call +164 with a hidden flag, +172 with a scene part and
     // +176 to leave the draw lists; the text window has a method of each kind (its hide flag, its
-    // show, its draw request) and the labelled window its version of each (no Part gives the slots).
+    // show, its draw request) and the labelled window its version of each (nothing gives the slots).
     t.chosen(0x004DBB80 + 164, 0x002BB160,
              "the labelled window +164, the hide flag its owners pass (1 hides): func_002BB160, the window's version of "
              "the text window's hide flag (the label, then the active part's +100)");
@@ -298,50 +298,50 @@ void battle_words(Table& t) {
                  "task ends through +76 and +64): the task base's method that returns at once, as the labelled "
                  "window's widget's");
     t.given(0x004D9050 + 80, 0x002293D0,
-            "the widget part's third stage +80, the release its destructor calls with its own table (Part 47.112: the "
+            "the widget part's third stage +80, the release its destructor calls with its own table (the "
             "third stage's release): func_002293D0, the part's release of its source, textures and extra element");
     t.given(0x004DBB80 + 160, 0x002BB850,
             "the labelled window +160, the release hook its destructor calls first (as the text label's destructor "
-            "calls its +160): func_002BB850, the labelled window's release (parts, icon and offset pair; Part 48.111)");
+            "calls its +160): func_002BB850, the labelled window's release (parts, icon and offset pair)");
     t.chosen(0x004DBC40 + 112, 0x00139830,
-             "the labelled window's widget +112, the notification its show makes before the fade-in (Part 47.102): no "
-             "Part gives the slot and the plain widget has nothing to hand on (the item list's broadcasts to its "
+             "the labelled window's widget +112, the notification its show makes before the fade-in: "
+             "nothing gives the slot and the plain widget has nothing to hand on (the item list's broadcasts to its "
              "items); the task base's method that returns at once, as the widget's task slots");
     t.chosen(0x004DBB80 + 380, 0x002BB160,
              "the labelled window +380, which the clash event calls on its speaker panel with a flag: 1 from the cue "
-             "handler once it has handed the panel the scene's animation (Part 36.211), 0 from the wind-down before "
-             "it asks +364 (Part 36.205): func_002BB160, the window's set visible (label and active part with the "
-             "flag; Part 48.111), its one method of a flag (no Part gives the slot)");
+             "handler once it has handed the panel the scene's animation, 0 from the wind-down before "
+             "it asks +364: func_002BB160, the window's set visible (label and active part with the "
+             "flag), its one method of a flag (nothing gives the slot)");
     t.chosen(0x004DBB80 + 364, 0x002BB1B0,
              "the labelled window +364, which the clash event's wind-down asks of its speaker panel each frame until "
-             "it answers non-zero (Part 36.205): func_002BB1B0, the window's readiness answer (the label's draw "
-             "entries, the active part's and the icon's; Part 48.111), its one method with an answer (no Part gives "
+             "it answers non-zero: func_002BB1B0, the window's readiness answer (the label's draw "
+             "entries, the active part's and the icon's), its one method with an answer (nothing gives "
              "the slot)");
     t.chosen(0x004DBB80 + 356, 0x002BB360,
              "the labelled window +356, which the clash cue handler's tail calls on its speaker panel with the address "
-             "of the position vector (Part 36.211): func_002BB360, the window's set position (label and active part "
-             "moved; Part 48.112), its one method of that argument (no Part gives the slot)");
+             "of the position vector: func_002BB360, the window's set position (label and active part "
+             "moved), its one method of that argument (nothing gives the slot)");
     t.chosen(0x004DBB80 + 376, 0x002BAF80,
-             "the labelled window +376, which its owners call when the window is to go (Part 50.113's message window, "
+             "the labelled window +376, which its owners call when the window is to go (message window, "
              "the clash event's clear step on its speaker panel): func_002BAF80, the window's hide (widget hidden, "
-             "label's draw request, state 4), the one of its methods that takes it off the screen (no Part gives the "
+             "label's draw request, state 4), the one of its methods that takes it off the screen (nothing gives the "
              "slot)");
 
     // ---- The clash event (NovaburstEvent, class 0x4DE710 at +200, a RecordObjectSet's second table) ----
     t.given(0x004DE710 + 68, 0x00194B20,
-            "NovaburstEvent +68, the ready test the battle's readiness asks of its clash event (Part 33.125; the "
-            "event's done query, Part 0.66): func_00194B20, the RecordObjectSet's release query, which owners holding "
-            "a set by pointer reach at +68 of its second table (Part 25.105), inherited");
+            "NovaburstEvent +68, the ready test the battle's readiness asks of its clash event (the "
+            "event's done query): func_00194B20, the RecordObjectSet's release query, which owners holding "
+            "a set by pointer reach at +68 of its second table, inherited");
     t.given(0x004DE710 + 20, 0x002EF1F0,
             "NovaburstEvent +20, the release the battle's teardown makes with 1: func_002EF1F0, the class's deleting "
-            "destructor (virtual slot +20, Part 0.66)");
+            "destructor (virtual slot +20)");
     t.chosen(0x004DE710 + 24, 0x00323E60,
-             "NovaburstEvent +24, the release hook its destructor calls first (Part 0.66): no Part names the slot's "
+             "NovaburstEvent +24, the release hook its destructor calls first: nothing names the slot's "
              "function; func_00323E60, the class's method that hides the screen element and stops the event (the "
              "stop step func_001C1990), the one of its methods that undoes a running event");
     t.chosen(0x004CD930 + 24, 0x001C1620,
-             "ClashEvent +24, the release hook the base destructor calls first with its own table (Part 36.111): no "
-             "Part names the slot's function; func_001C1620, the event's clear step, which stops it and deletes what "
+             "ClashEvent +24, the release hook the base destructor calls first with its own table: "
+             "nothing names the slot's function; func_001C1620, the event's clear step, which stops it and deletes what "
              "it created (its screen element, meter and side tables) before the destructor takes its parts apart");
     const struct { uint32_t slot, function; const char* role; } event_set[] = {
         {36, 0x0019A360, "+36, which the stop step calls with the event: func_0019A360, the set's reset (+32, then +28, then the start offset and the clock)"},
@@ -354,22 +354,22 @@ void battle_words(Table& t) {
         t.chosen(table + e.slot, e.function,
                  reading(std::string(table == 0x004DE710u ? "NovaburstEvent " : "ClashEvent (its base's table) ") + e.role +
                          " (the RecordObjectSet's slot of that role, which the event keeps: the reading of the select's "
-                         "record sets; no Part gives the slot)"));
+                         "record sets; nothing gives the slot)"));
     t.given(0x004CD980 + 8, 0x001C1890,
             "ClashMeter +8, the deletion with 1 the event's clear step makes of its meter: func_001C1890, the meter's "
-            "destructor (Part 36.113)");
+            "destructor");
     t.given(0x004CD980 + 16, 0x001C4E70,
-            "ClashMeter +16, which the event's display step calls with no argument on the frame its scene ends (Part "
-            "36.214): func_001C4E70, the meter's detach of all its parts, the one of its three virtual methods (Part "
-            "36.113) that takes it off the screen");
+            "ClashMeter +16, which the event's display step calls with no argument on the frame its scene ends "
+            ": func_001C4E70, the meter's detach of all its parts, the one of its three virtual methods "
+            " that takes it off the screen");
     t.given(0x004CD980 + 20, 0x001C5030,
-            "ClashMeter +20, which the event's wind-down asks each frame until it answers non-zero (Part 36.205): "
-            "func_001C5030, the meter's released query (Part 36.113), the one of its virtual methods with an answer");
+            "ClashMeter +20, which the event's wind-down asks each frame until it answers non-zero: "
+            "func_001C5030, the meter's released query, the one of its virtual methods with an answer");
     t.given(0x004CD920 + 8, 0x001C17B0,
             "ClashResourceHolder +8, the deletion with 1 the event's clear step makes of its holder: func_001C17B0, the "
-            "holder's destructor (Part 36.112)");
+            "holder's destructor");
     // The event's file tables (FileSlotTable): the own table's class 0x4CD900 and the side tables'
-    // 0x4CD910, whose +12 their destructors call first to release the slots (Part 0.56).
+    // 0x4CD910, whose +12 their destructors call first to release the slots.
     t.given(0x004CD900 + 12, 0x001C6310,
             "the clash event's own file table +12, the release of its slots its destructor calls first: "
             "func_001C6310, the table's clear (every entry destroyed, the entry array and the key list freed, the "
@@ -380,21 +380,21 @@ void battle_words(Table& t) {
     for (uint32_t table : {0x004DE710u, 0x004CD930u}) {
         t.given(table + 8, 0x00195B00,
                 "NovaburstEvent +8 and ClashEvent +8, the attach pass the record set's start calls: func_00195B00, the "
-                "RecordObjectSet's (slot +8 of its second table, Part 25.104), inherited");
+                "RecordObjectSet's (slot +8 of its second table), inherited");
         t.given(table + 12, 0x001957E0,
                 "NovaburstEvent +12 and ClashEvent +12, the detach pass the record set's stop calls: func_001957E0, "
-                "the RecordObjectSet's (slot +12 of its second table, Part 25.104), inherited");
+                "the RecordObjectSet's (slot +12 of its second table), inherited");
     }
     t.given(0x004DE710 + 16, 0x00195610,
             "NovaburstEvent +16, the elements-released query the release query ends with: func_00195610, the "
-            "RecordObjectSet's (slot +16 of its second table, Part 25.104), inherited");
+            "RecordObjectSet's (slot +16 of its second table), inherited");
 
     // ---- The clash event's frame (func_00323E90): its state's case body ----
     // State 0 idle (return 0), 1 after a cue (wait for the parts the cue started, then 2), 2 ready
     // (return 1), 3 started (the scene through the dispatcher, then the closing), 4 closed at once,
     // 5 closing (then 6), 6 done (return 1). Every caller raises the cue, steps the event while the
     // state is 1, starts it once its sides are ready and steps it while the state is 3 or 5: the
-    // scene plays only after the start has built it (Part 66.106, the callers of Parts 33.202,
+    // scene plays only after the start has built it (its callers,
     // 33.211, 33.221).
     const uint32_t driver_cases[7] = {0xB0, 0x44, 0x3C, 0x64, 0x74, 0x90, 0xA8};
     for (uint32_t state = 0; state < 7; ++state)
@@ -408,7 +408,7 @@ void battle_words(Table& t) {
     for (uint32_t kind = 0; kind < k_message_kinds; ++kind)
         t.chosen_numbers(0x004BBBE0 + 4 * kind, k_message_layout_files + kind,
                          "the battle message's layout file of each kind (0x4BBBE0, disc data): a file of the disc's "
-                         "own, a timeline script of one plain track without events (no Part gives a message's layout)");
+                         "own, a timeline script of one plain track without events (nothing gives a message's layout)");
     t.chosen_numbers(0x004BBC10, 0,
                      "the battle message's package entry numbers (0x4BBC10, disc data), first: entry 0, the one picture of "
                      "the disc's message package");
@@ -418,37 +418,37 @@ void battle_words(Table& t) {
     // Its TimelineTarget's table (0x4D9A58) reaches the track's methods through the entry thunks of
     // family 3 and its runner's through those of family 2 (+8); the runner's own table is 0x4D9B70.
     const struct { uint32_t slot, thunk; const char* reading; } track_target[] = {
-        {12, 0x00230D70, "plain track's target +12, the first call the creation makes on a new track: func_00230D70, the entry to func_0022E9D0, the track's reset to its defaults (which stores its kind, 1, that the holder's walks read; no Part gives the slot)"},
-        {24, 0x00230D80, "plain track's target +24, the second call of the creation: func_00230D80, the entry to func_0022C550, the track's method that does nothing (no Part gives the slot)"},
-        {164, 0x00231360, "plain track's target +164, which the creation calls with the entry's event count (16 bits): func_00231360, the entry to the runner's func_0022FF90, its one store of a halfword (+18, which no timeline code reads; no Part gives the slot)"},
-        {44, 0x00231550, "plain track's target +44, which the creation calls with the entry's event array: func_00231550, the entry to the runner's func_002306B0, the event array's store (+20; no Part gives the slot)"},
-        {52, 0x00231520, "plain track's target +52, which the creation calls with the holder's word +8 (its binding, whose +8 is the picture array): func_00231520, the entry to the runner's func_002306A0, the picture table's store (+24; no Part gives the slot)"},
-        {48, 0x002315A0, "plain track's target +48, the creation's last call, with no argument: func_002315A0, the entry to the runner's func_002307C0, which marks its operands integer-coded (no Part gives the slot)"},
-        {32, 0x00230AD0, "plain track's target +32, which the holder's load calls on each track before it asks +240: func_00230AD0, the entry to func_0022FC40, the track's draw request, which does nothing for a plain track (Part 38.108; no Part gives the slot)"},
-        {240, 0x00230AC0, "plain track's target +240, the loaded answer the holder's load waits for: func_00230AC0, the entry to func_0022FC30, the track's readiness, 1 for a plain track (Part 38.108; no Part gives the slot)"},
-        {16, 0x002315C0, "plain track's target +16, which the holder's start of its player's tracks calls on each track: func_002315C0, the entry to the runner's func_00230800, its start (running bit, then its own +28 with 0; no Part gives the slot)"},
-        {20, 0x00230D80, "plain track's target +20, which the holder's step calls on each track once it has loaded: func_00230D80, the entry to func_0022C550, the track's method that does nothing (no Part gives the slot)"},
+        {12, 0x00230D70, "plain track's target +12, the first call the creation makes on a new track: func_00230D70, the entry to func_0022E9D0, the track's reset to its defaults (which stores its kind, 1, that the holder's walks read; nothing gives the slot)"},
+        {24, 0x00230D80, "plain track's target +24, the second call of the creation: func_00230D80, the entry to func_0022C550, the track's method that does nothing (nothing gives the slot)"},
+        {164, 0x00231360, "plain track's target +164, which the creation calls with the entry's event count (16 bits): func_00231360, the entry to the runner's func_0022FF90, its one store of a halfword (+18, which no timeline code reads; nothing gives the slot)"},
+        {44, 0x00231550, "plain track's target +44, which the creation calls with the entry's event array: func_00231550, the entry to the runner's func_002306B0, the event array's store (+20; nothing gives the slot)"},
+        {52, 0x00231520, "plain track's target +52, which the creation calls with the holder's word +8 (its binding, whose +8 is the picture array): func_00231520, the entry to the runner's func_002306A0, the picture table's store (+24; nothing gives the slot)"},
+        {48, 0x002315A0, "plain track's target +48, the creation's last call, with no argument: func_002315A0, the entry to the runner's func_002307C0, which marks its operands integer-coded (nothing gives the slot)"},
+        {32, 0x00230AD0, "plain track's target +32, which the holder's load calls on each track before it asks +240: func_00230AD0, the entry to func_0022FC40, the track's draw request, which does nothing for a plain track (nothing gives the slot)"},
+        {240, 0x00230AC0, "plain track's target +240, the loaded answer the holder's load waits for: func_00230AC0, the entry to func_0022FC30, the track's readiness, 1 for a plain track (nothing gives the slot)"},
+        {16, 0x002315C0, "plain track's target +16, which the holder's start of its player's tracks calls on each track: func_002315C0, the entry to the runner's func_00230800, its start (running bit, then its own +28 with 0; nothing gives the slot)"},
+        {20, 0x00230D80, "plain track's target +20, which the holder's step calls on each track once it has loaded: func_00230D80, the entry to func_0022C550, the track's method that does nothing (nothing gives the slot)"},
     };
     for (const auto& e : track_target) t.chosen(0x004D9A58 + e.slot, e.thunk, e.reading);
     t.chosen(0x004D9B70 + 28, 0x0022EF40,
              "the timeline runner's own +28, which its start calls with 0 and its stop with 1: func_0022EF40, the "
              "runner's method of its flag bit 2 (0 clears it, any other value sets it), which the runner's table "
-             "reaches (Part 38.103; no Part gives the slot)");
+             "reaches (nothing gives the slot)");
     t.chosen(0x004D9970 + 208, 0x0022C550,
              "the plain track's class +208, which the holder's deletion calls on each track before its destructor "
-             "(Part 38.102): func_0022C550, the track's method that does nothing (no Part gives the slot)");
+             ": func_0022C550, the track's method that does nothing (nothing gives the slot)");
 
     // ---- The call before a fight: the scenes its cue picks and how the scene start starts them ----
     // Cues 8 and 9 (the battle's call before a fight) take the counter-line case, whose scene is
     // one of the pair at gp-32144 and whose line is chosen for the other side: the answered
-    // exchange of scenes 40 to 43 (the first part, then the defender's answer chained in, Part
-    // 36.203). No Part gives the pair; 40 and 42 are the two scenes that chain an answer.
+    // exchange of scenes 40 to 43 (the first part, then the defender's answer chained in, 
+    //). Nothing gives the pair; 40 and 42 are the two scenes that chain an answer.
     t.chosen_numbers(0x004FF9E0, 40,
                      "the clash cue's scene pair at gp-32144 (cues 8 and 9, the call before a fight), first: scene 40, "
-                     "the answered exchange that chains scene 41 (no Part gives the pair)");
+                     "the answered exchange that chains scene 41 (nothing gives the pair)");
     t.chosen_numbers(0x004FF9E4, 42,
                      "the clash cue's scene pair at gp-32140, second: scene 42, the answered exchange that chains scene "
-                     "43 (no Part gives the pair)");
+                     "43 (nothing gives the pair)");
     for (uint32_t id = 40; id < 44; ++id) {
         t.chosen(0x004A8550 + 4 * id, 0x001C25B0 + 0x3A4,
                  "the clash scene start's table, scenes 40 to 43: the start action that sets +1448 = 1, the sub-state "
@@ -458,7 +458,7 @@ void battle_words(Table& t) {
                  "the scenes 40 to 43 handler gives the stage when it chains the answer in");
     }
 
-    // ---- The clash counter phase (func_001BB570): its two jump tables, by sub-state (Part 36.208) ----
+    // ---- The clash counter phase (func_001BB570): its two jump tables, by sub-state ----
     const uint32_t counter_first[9] = {0x70, 0x220, 0x3E4, 0x4EC, 0xA6C, 0x6C8, 0x810, 0x990, 0xA6C};
     for (uint32_t k = 0; k < 9; ++k)
         t.given(0x004A8390 + 4 * k, 0x001BB570 + counter_first[k],
@@ -470,18 +470,18 @@ void battle_words(Table& t) {
                 "the clash counter phase's second-pass jump table, sub-states 8 to 14: the step of each");
 
     // ---- The clash event's cue handler (func_001C2ED0): its jump tables of case entries ----
-    // Codes 0 to 14: the cases the Japanese program's constant tests give each code (Part 36.201).
+    // Codes 0 to 14: the cases the Japanese program's constant tests give each code.
     const uint32_t cue_low[15] = {0x324, 0x404, 0x2F8, 0x4C8, 0xD8, 0x104, 0x130, 0x15C,
                                   0x744, 0x744, 0x514, 0x62C, 0x450, 0x48C, 0x7DC};
     for (uint32_t code = 0; code < 15; ++code)
         t.given(0x004A8700 + 4 * code, 0x001C2ED0 + cue_low[code],
                 "the clash cue handler's first jump table, codes 0 to 14: the case the Japanese program's "
                 "constant tests give the code (35, 8 + the fighter's word, 30, 10, 0, 1, 2, 5 counting, the "
-                "counter line twice, the two pairs, 8, 9, 29; Part 36.211)");
+                "counter line twice, the two pairs, 8, 9, 29)");
     for (uint32_t code = 15; code < 32; ++code)
         t.given(0x004A86B0 + 4 * (code - 15), 0x001C2ED0 + 0x824 + 8 * (code - 15),
                 "the clash cue handler's jump table of codes 15 to 31: the seventeen entries that store scenes 11 to "
-                "27, in order (Part 36.211, as the Japanese table reaches its entries +0x920 to +0x9a0)");
+                "27, in order (as the Japanese table reaches its entries +0x920 to +0x9a0)");
 
     // ---- The clash event's start: its two variant tables of case entries ----
     for (uint32_t v = 0; v < 7; ++v) {
@@ -518,7 +518,7 @@ void battle_words(Table& t) {
     t.given(0x004C8C70 + 140, 0x001452C0, "IconSprite +140, the ready query: func_001452C0, the icon's readiness");
     t.chosen(0x004C8C70 + 136, 0x00145290,
              "IconSprite +136, the query before the window's draw request: func_00145290, the icon's other query (1 while "
-             "queued for drawing), by elimination (no Part gives the slot)");
+             "queued for drawing), by elimination (nothing gives the slot)");
 
     // ---- The battle's stage (BattleStage, class 0x4DA1D0, over the shadow stage and the cell
     // layout): the layout's task methods, the stage's own overrides at the slots the battle calls.
@@ -540,22 +540,22 @@ void battle_words(Table& t) {
             "opacity to every member");
     t.chosen(0x004DA1D0 + 184, 0x002B9410,
              "BattleStage +184, which the cell visibility pass asks for each cell in the view (the layout, the cell "
-             "index) and hands on to the cell's +28 as its hidden value (Part 32.204, which leaves the answer to the "
-             "derived layouts): no Part gives the slot; func_002B9410, the shadow stage unit's function without "
-             "callers that answers 0 (Part 48.101): every cell in the view is shown");
+             "index) and hands on to the cell's +28 as its hidden value (which leaves the answer to the "
+             "derived layouts): nothing gives the slot; func_002B9410, the shadow stage unit's function without "
+             "callers that answers 0: every cell in the view is shown");
     t.chosen(0x004DA1D0 + 160, 0x0023F1D0,
-             "BattleStage +160, which each level of the stage's destructor calls with its own tables (Part 37.106): no "
-             "Part names the slot's function; func_0023F1D0, the stage's release (its parts, kind 29), the function its "
+             "BattleStage +160, which each level of the stage's destructor calls with its own tables: "
+             "nothing names the slot's function; func_0023F1D0, the stage's release (its parts, kind 29), the function its "
              "RootObject part's release entry func_0023FA90 leads to");
     t.given(0x004DB868 + 8, 0x002B9390,
             "ShadowProjector +8, the deletion with 1 the shadow stage's clear makes of each projector: func_002B9390, "
-            "the projector's deleting destructor (Part 48.101)");
+            "the projector's deleting destructor");
     t.chosen(0x004DB880 + 160, 0x002BA250,
              "ShadowStage +160, the same call at the shadow stage's level: func_002BA250, the shadow stage's clear "
-             "(its projectors freed), the function its RootObject part's entry func_002BA4D0 leads to (Part 48.102)");
+             "(its projectors freed), the function its RootObject part's entry func_002BA4D0 leads to");
     t.given(0x004DA1D0 + 44, 0x0023CAA0,
             "BattleStage +44, the release the battle's teardown makes of its stage Task with 1: func_0023CAA0, the "
-            "stage's destructor (Part 37.106)");
+            "stage's destructor");
     t.given(0x004DA1D0 + 192, 0x0023DF10, "BattleStage +192, the per-frame step ($f12 the frame step): func_0023DF10");
     t.given(0x004DA1D0 + 204, 0x0023C960,
             "BattleStage +204, called before the parts' step: func_0023C960, the node reset, the stage's one remaining "
@@ -573,29 +573,29 @@ void battle_words(Table& t) {
     // The layout's PackageSource (class 0x4CA4F0, a ResourcePackage): the archive file's slots it
     // keeps, its own destructor and its own poll.
     // The layout's cells (LayoutCell, class 0x4CA3A0).
-    // The cell's own slots hold its class's forwarders (Part 32.231), which gate the base set's
-    // operations (Part 0.32) by the content state and pass them on to the mesh drawable.
+    // The cell's own slots hold its class's forwarders, which gate the base set's
+    // operations by the content state and pass them on to the mesh drawable.
     t.given(0x004CA3A0 + 200, 0x0016BF70,
-            "LayoutCell +200, which the layout's attach calls with the two scene parts and the layout's node (Part "
-            "32.223: $a1 A, $a2 B, $a3 the node): func_0016BF70, the cell's forwarder that shows the built cell under "
-            "the node with A (element 0) and attaches its mesh drawable with A (Part 32.231)");
+            "LayoutCell +200, which the layout's attach calls with the two scene parts and the layout's node "
+            "($a1 A, $a2 B, $a3 the node): func_0016BF70, the cell's forwarder that shows the built cell under "
+            "the node with A (element 0) and attaches its mesh drawable with A");
     t.given(0x004CA3A0 + 204, 0x0016BF10,
             "LayoutCell +204, which the layout's detach calls with the two scene parts (A in $a1): func_0016BF10, the "
-            "cell's forwarder that stops the built cell and detaches its mesh drawable with A (Part 32.231)");
+            "cell's forwarder that stops the built cell and detaches its mesh drawable with A");
     t.given(0x004CA3A0 + 92, 0x00167C10, "LayoutCell +92, which the layout's colour broadcast calls: func_00167C10, the cell's colour");
     t.chosen(0x004CA3A0 + 96, 0x00160BF0,
              "LayoutCell +96, which the colour broadcast calls with the address of the alpha (where the groups get "
-             "their +112 with the alpha in $f12, Part 32.224): func_00160BF0, the cell set's broadcast that hands its "
-             "element groups +112 with the float at that address (Part 0.32; no Part gives the slot)");
+             "their +112 with the alpha in $f12): func_00160BF0, the cell set's broadcast that hands its "
+             "element groups +112 with the float at that address (nothing gives the slot)");
     t.chosen(0x004CA3A0 + 28, 0x0016BEC0,
              "LayoutCell +28, which the layout's visibility setter and the visibility pass call with the hidden value: "
              "func_0016BEC0, the cell's forwarder of the value to its groups' +108 and its hidden byte, then to its "
-             "mesh drawable's +28 (Part 32.231; no Part gives the slot)");
+             "mesh drawable's +28 (nothing gives the slot)");
     t.chosen(0x004CA3A0 + 88, 0x0016BE60,
              "LayoutCell +88, which the visibility pass calls with the near/far flags it gives the cell's mesh "
-             "drawable's draw entries through their lists' broadcast (Part 32.204): func_0016BE60, the cell's forwarder "
-             "that, once built, hands the value to its element groups' broadcast +52 (func_00160F00; Part 32.231; no "
-             "Part gives the slot)");
+             "drawable's draw entries through their lists' broadcast: func_0016BE60, the cell's forwarder "
+             "that, once built, hands the value to its element groups' broadcast +52 (func_00160F00; "
+             "nothing gives the slot)");
     // The kind objects' case table: every preset makes an inert kind (the roads build stage 0 only;
     // which preset reaches which case is not fixed), class 0x4DD970.
     for (uint32_t i = 0; i < 29; ++i)
@@ -616,10 +616,10 @@ void battle_words(Table& t) {
     // ---- The shadow projectors' draw passes (CellDrawPass, class 0x4D9EA0, view part 0x4D9EB0) ----
     t.given(0x004D9EA0 + 8, 0x00237F20,
             "CellDrawPass +8, the deletion with 1 the shadow projector's release makes of its pass: func_00237F20, the "
-            "pass's destructor (Part 23.111)");
+            "pass's destructor");
     t.chosen(0x004DA140 + 60, 0x0023B630,
-             "DrawPass +60, the operation its destructor calls first with the DrawPass's tables back (Part 23.110): no "
-             "Part names the slot's function; func_0023B630, the draw pass's clear (its current item and capture target "
+             "DrawPass +60, the operation its destructor calls first with the DrawPass's tables back: "
+             "nothing names the slot's function; func_0023B630, the draw pass's clear (its current item and capture target "
              "dropped), the undoing of its set-up func_0023B660 as the cell draw pass's reset at +60 undoes its own");
     t.given(0x004D9EA0 + 44, 0x002A0E50, "CellDrawPass +44, the projection parameters: func_002A0E50, the engine view's camera set-up (the LayoutView's)");
     t.given(0x004D9EA0 + 52, 0x0023B270,
@@ -633,19 +633,19 @@ void battle_words(Table& t) {
             "the cell draw pass's set-up (pass, rectangle, capture target)");
     t.chosen(0x004D9EA0 + 60, 0x002386A0,
              "CellDrawPass +60, the operation each destructor level calls first: func_002386A0, the cell draw pass's "
-             "reset, which releases what its set-up made (no Part gives the slot)");
+             "reset, which releases what its set-up made (nothing gives the slot)");
     t.chosen(0x004D9EA0 + 64, 0x0023B250,
              "CellDrawPass +64, which the stage's attach walk calls on each projector's pass: func_0023B250, the draw "
-             "pass's enable switch (no Part gives the slot)");
+             "pass's enable switch (nothing gives the slot)");
     t.chosen(0x004D9EA0 + 68, 0x00239BC0,
              "CellDrawPass +68, which the stage's detach walk and the projector's release call: func_00239BC0, the cell "
-             "draw pass's stop (its cells taken off, the view disabled; no Part gives the slot)");
+             "draw pass's stop (its cells taken off, the view disabled; nothing gives the slot)");
     t.chosen(0x004D9EA0 + 76, 0x00239120,
              "CellDrawPass +76, which the attach walk calls with a count: func_00239120, the chain of n levels, the one "
-             "method of the class taking a count (no Part gives the slot)");
+             "method of the class taking a count (nothing gives the slot)");
     t.chosen(0x004D9EA0 + 72, 0x00239330,
              "CellDrawPass +72, which the chain calls first and three forwarders call on: func_00239330, the default "
-             "layout (every cell back over cell 1), the class's other method without arguments (no Part gives the slot)");
+             "layout (every cell back over cell 1), the class's other method without arguments (nothing gives the slot)");
     t.given(0x004D9EB0 + 8, 0x0023BA50, "CellDrawPass's view part +8: func_0023BA50 (-192), the cell draw pass's destructor");
     t.given(0x004D9EB0 + 12, 0x0023BA40, "CellDrawPass's view part +12, the issue: func_0023BA40 (-192), the cell draw pass's frame draw");
     t.given(0x004D9EB0 + 16, 0x002A0880, "CellDrawPass's view part +16, called before the view is opened: func_002A0880, the draw target's create");
@@ -692,10 +692,10 @@ void battle_words(Table& t) {
     t.chosen(0x004D9F70 + 20, 0x0023A1F0,
              "TargetFrameSprite +20, which the draw pass's set-up calls first: func_0023A1F0, the cell's screen set-up "
              "(its four vertices, the pair's textures, the flip byte), which the texture rectangle step after it needs "
-             "(no Part gives the slot)");
+             "(nothing gives the slot)");
     t.chosen(0x004DA030 + 20, 0x0023AA80,
              "TargetQuad +20, which the draw pass's set-up calls first: func_0023AA80, the quad's storage for its four "
-             "corners, which the placement after it writes (no Part gives the slot)");
+             "corners, which the placement after it writes (nothing gives the slot)");
     t.given(0x004D9F70 + 36, 0x0014BE80,
             "TargetFrameSprite +36, called after its corners or texture coordinates change: func_0014BE80, the textured "
             "strip element's vertex update");
@@ -703,7 +703,7 @@ void battle_words(Table& t) {
             "TargetQuad +36, called after its corners change: func_0014B430, the colour strip element's vertex update");
     t.chosen(0x004D9F70 + 84, 0x0015E4A0,
              "TargetFrameSprite +84, which the keyframed frame sprite's screen set-up calls with its screen rectangle: "
-             "func_0015E4A0, the float rectangle (two corners; no Part gives the slot)");
+             "func_0015E4A0, the float rectangle (two corners; nothing gives the slot)");
 
     t.chosen(0x004D9FE0 + 12, 0x00139830,
              "TargetFrameSprite's TEST packet part +12, the change notification its test preset makes: the method that "
@@ -728,9 +728,9 @@ void battle_words(Table& t) {
     // draw calls +28 with its target list, its stop +20, its reset and the layer's destructor +12.
     t.chosen(0x004C8E10 + 28, 0x0014AB50,
              "ElementLayer +28, which the draw pass's frame draw calls with the target list: func_0014AB50, the layer's "
-             "draw (layer, draw argument), the one method of the class of those arguments (no Part gives the slot)");
+             "draw (layer, draw argument), the one method of the class of those arguments (nothing gives the slot)");
     t.chosen(0x004C8E10 + 20, 0x0014AE30,
-             "ElementLayer +20, which the draw pass's stop calls: func_0014AE30, the layer's clear (no Part gives the slot)");
+             "ElementLayer +20, which the draw pass's stop calls: func_0014AE30, the layer's clear (nothing gives the slot)");
 
     // The engine's strip packets (TexturedStripPacket 0x4DA960, ColouredStripPacket 0x4DA9A0): +56
     // sets the primitive type (the flow's part gives the other slots their owners call).
@@ -742,8 +742,8 @@ void battle_words(Table& t) {
              "(disc data)");
     // ---- The battle's opening scripts (DuelScriptTask, 0x4CDD80) and their package set (0x4CDDD0) ----
     t.chosen(0x003E8930, f32_bits(-1.0f),
-             "the opening scripts' cue table (guest data 0x3E8930, disc data, Part 41.104): no cue, its first entry's "
-             "time negative, the end of a timed cue list (Part 30.151); without it the list's walk runs on into the "
+             "the opening scripts' cue table (guest data 0x3E8930, disc data): no cue, its first entry's "
+             "time negative, the end of a timed cue list; without it the list's walk runs on into the "
              "data behind the table and starts the streams it finds there");
     t.given(0x004CDD80 + 68, 0x001CB8C0, "DuelScriptTask +68, the task's step: func_001CB8C0");
     t.given(0x004CDD80 + 44, 0x001CB660, "DuelScriptTask +44, the deletion the battle makes once it ended: func_001CB660");
@@ -788,7 +788,7 @@ void battle_words(Table& t) {
 
     // ---- The timeline script holder's Task (class 0x4D91A8), reached through its entry thunks ----
 
-    // ---- The battle HUD's layout (Part of the HUD's guest data) ----
+    // ---- The battle HUD's layout (the HUD's guest data) ----
     // Every element takes one layout table of nine records (the most any element's bars, marks and
     // digits address), each record of cell 0 at offset 0, normal blending and shown: the records'
     // words are 0, the table's end its tenth word +0, -1. The cell tables (0x412670, 0x4137D0) are
@@ -858,11 +858,11 @@ void battle_words(Table& t) {
                     "KindParam +12 (kinds 0, 1, 2 and the colour parameters over them), the apply the VU constant "
                     "block's rebuild calls with the block: the apply operation defined with that kind");
     t.given(0x004CAEB0 + 16, 0x0017EA70,
-            "the first colour parameter +16, the new value (Part 34.134's presets and the frame step's colour): "
-            "func_0017EA70, the value setter of KindParamW1, the kind-0 subclass with this table (Part 44.210)");
+            "the first colour parameter +16, the new value (presets and the frame step's colour): "
+            "func_0017EA70, the value setter of KindParamW1, the kind-0 subclass with this table");
     t.given(0x004CAE70 + 16, 0x0017E9B0,
-            "the second colour parameter +16, the new value (Part 34.134's presets): func_0017E9B0, the value "
-            "setter of the kind-1 subclass with this table (Part 0.44)");
+            "the second colour parameter +16, the new value (presets): func_0017E9B0, the value "
+            "setter of the kind-1 subclass with this table");
     t.given(0x004CAEB0 + 8, 0x0017EAB0, "the first colour parameter +8, its destructor: func_0017EAB0");
     t.given(0x004CAE70 + 8, 0x00177FB0, "the second colour parameter +8, its destructor: func_00177FB0");
 
@@ -909,17 +909,17 @@ void battle_words(Table& t) {
                 "manager's busy query wait on until it answers 0: func_0016FF70, the owner's question whether any of "
                 "its pools is still loading");
     t.chosen(0x004DA1A0 + 36, 0x0016FAC0,
-             "BattleRegistryList +36, the release its destructor calls first with the list's own table (Part 37.102): "
-             "no Part names the slot's function and the list adds only the word +72; func_0016FAC0, the PoolOwner's "
+             "BattleRegistryList +36, the release its destructor calls first with the list's own table: "
+             "nothing names the slot's function and the list adds only the word +72; func_0016FAC0, the PoolOwner's "
              "release, which the list keeps (a second call from the PoolOwner level finds its handles cleared)");
     t.given(0x004DA1A0 + 8, 0x0023C330,
             "BattleRegistryList +8, the deletion with 1 the battle's teardown makes of its registry object: "
-            "func_0023C330, the list's destructor (Part 37.102)");
+            "func_0023C330, the list's destructor");
     t.chosen(0x004DA1A0 + 32, 0x0016FD90,
-             "BattleRegistryList +32, the ready query the battle's readiness asks of its registry object (Part "
-             "33.125): func_0016FD90, the PoolOwner's question whether every one of its pools answers non-zero, "
+             "BattleRegistryList +32, the ready query the battle's readiness asks of its registry object "
+             ": func_0016FD90, the PoolOwner's question whether every one of its pools answers non-zero, "
              "which the list keeps (its PoolOwner level's +32, the same reading)");
-    // The list and its PoolOwner level keep the DrawPart's tree methods (no Part overrides them).
+    // The list and its PoolOwner level keep the DrawPart's tree methods (nothing overrides them).
     for (uint32_t owner : {0x004DA1A0u, 0x004CA730u}) {
         t.given(owner + 12, 0x001424E0,
                 "the pool owners' +12 (BattleRegistryList, PoolOwner), add a child DrawPart (the pools' attach "
@@ -944,9 +944,9 @@ void battle_words(Table& t) {
     // part 0x4C935C), the battle effect set's three models ----
     t.given(0x004C9330 + 8, 0x00150E60,
             "StaticModelElement +8, the deletion with 1 the battle's effect-set teardown makes of each model: "
-            "func_00150E60, the static model's destructor (Part 31.115)");
+            "func_00150E60, the static model's destructor");
     t.given(0x004C9330 + 20, 0x00150BF0,
-            "StaticModelElement +20, the release its destructor calls first (Part 31.115): func_00150BF0, the static "
+            "StaticModelElement +20, the release its destructor calls first: func_00150BF0, the static "
             "model's release");
     t.given(0x004C9330 + 12, 0x00150C60,
             "StaticModelElement +12, called with (model data, 0, 1) once the data is relocated: func_00150C60, the "
@@ -956,15 +956,15 @@ void battle_words(Table& t) {
             "while a model is not in a scene: func_00150AA0, the static model's add to a scene (scene, parent node)");
     t.given(0x004C9330 + 28, 0x001509F0,
             "StaticModelElement +28, which the battle's detach of its components calls on each effect model in a "
-            "scene with the draw group it was added to (Part 33.125 step 4, the counterpart of +24): func_001509F0, "
-            "the static model's remove from a scene (scene or 0), the pair of its add (Part 31.115)");
+            "scene with the draw group it was added to (step 4, the counterpart of +24): func_001509F0, "
+            "the static model's remove from a scene (scene or 0), the pair of its add");
     t.given(0x004C9330 + 36, 0x0014FF70,
             "StaticModelElement +36, which the build and the effect fade call with a colour vector: func_0014FF70, "
             "the model vector's setter (its VertexStream part's +224)");
     t.given(0x004C9380 + 28, 0x001511E0,
             "StaticModelElement's ElementList part +28, the ready query the battle's readiness asks of each effect "
-            "model's list (Part 33.125): func_001511E0, the element list's may-be-released query (1 in draw states 0 "
-            "and 3; Part 31.113), which the model's part keeps (its entries replace other slots, Part 31.123)");
+            "model's list: func_001511E0, the element list's may-be-released query (1 in draw states 0 "
+            "and 3), which the model's part keeps (its entries replace other slots)");
     t.given(0x004C9380 + 32, 0x00152C10,
             "StaticModelElement's ElementList part +32, called with (texture k, k): func_00152C10, the texture link "
             "of the records of material number k");
@@ -1029,21 +1029,21 @@ void battle_words(Table& t) {
         {192, 0x00315070, "CpuController +192, the clash counter read: func_00315070, the counter decision"},
     };
     for (const auto& e : cpu) t.given(0x004DE0D0 + e.slot, e.function, e.reading);
-    // The controller decision's state cases (the table at 0x4B7520, Part 35.107) and the behaviour
-    // slots: no Part names which state runs which behaviour or which slot holds which.
+    // The controller decision's state cases (the table at 0x4B7520) and the behaviour
+    // slots: nothing names which state runs which behaviour or which slot holds which.
     t.chosen(0x004B7520 + 4 * 0, 0x002FF190 + 0x1B4,
              "the controller decision's case for state 0 (the neutral state): func_002FF190+0x1b4, the case that "
-             "calls behaviour slot +12 (the slot the behaviours of Part 35.108 fall back on)");
+             "calls behaviour slot +12 (the slot the behaviours of fall back on)");
     for (uint32_t state = 4; state < 8; ++state)
         t.chosen(0x004B7520 + 4 * state, 0x002FF190 + 0x1B4,
-                 "the controller decision's case for states 4 to 7 (the ones a held direction requests, Part 35.107): "
+                 "the controller decision's case for states 4 to 7 (the ones a held direction requests): "
                  "func_002FF190+0x1b4, the case of behaviour slot +12 as in the neutral state, whose behaviour goes "
-                 "back to state 0 once the rest query says so and moves between states 4 to 7 (Part 35.108)");
-    // The computer's answers to the decision's queries (Part 35.107's list; Part 30.171 leaves every
+                 "back to state 0 once the rest query says so and moves between states 4 to 7");
+    // The computer's answers to the decision's queries (list; leaves every
     // slot but +192 to the disc): each query asked of the action the decision member chose this
     // frame (W its code, L latched, F forced, V variant), paired by what a yes leads to.
     const struct { uint32_t slot, function; const char* why; } cpu_queries[] = {
-        {104, 0x00315370, "+104, request state 1 (the guard: code 1 is the guard, Part 30.171): func_00315370, W = 1"},
+        {104, 0x00315370, "+104, request state 1 (the guard: code 1 is the guard): func_00315370, W = 1"},
         {108, 0x00315360, "+108, in state 1 back to state 0: func_00315360, W is not 1"},
         {116, 0x00315350, "+116, request state 24 (code 7's own pair of queries): func_00315350, W = 7"},
         {120, 0x00315340, "+120, in state 24 back to state 0: func_00315340, W is not 7"},
@@ -1063,17 +1063,17 @@ void battle_words(Table& t) {
     for (const auto& q : cpu_queries)
         t.chosen(0x004DE0D0 + q.slot, q.function,
                  reading(std::string("CpuController ") + q.why +
-                         " (no Part places the computer's queries; each yes pairs with the action code that leads to it)"));
+                         " (nothing places the computer's queries; each yes pairs with the action code that leads to it)"));
     t.chosen(0x004DE0D0 + 8, 0x002FF110,
              "CpuController +8, the behaviour of the states of 62 and above, among them every script move's code + "
              "1000: func_002FF110, the behaviour whose scripted command trial takes a move's follow-up while the "
-             "move's script has its window open (Part 35.103: the trial serves a running move script), falling back "
-             "on +12 (no Part places the behaviours in their slots)");
+             "move's script has its window open (the trial serves a running move script), falling back "
+             "on +12 (nothing places the behaviours in their slots)");
     t.chosen(0x004DE0D0 + 12, 0x002FEB00,
              "CpuController +12, the behaviour of the neutral state: func_002FEB00, the fullest behaviour (the state-1 "
-             "step, commands, groups, state 24, states 4 to 7, state 0; Part 35.108), which the behaviours that fall "
+             "step, commands, groups, state 24, states 4 to 7, state 0), which the behaviours that fall "
              "back on slot +12 extend");
-    // The pad's controller (class 0x4DD500): the slots its class's Part places, the pairings it
+    // The pad's controller (class 0x4DD500): the slots its class's description places, the pairings it
     // leaves to the table chosen in address order, as the computer's pair them.
     const struct { uint32_t slot, function; const char* reading; } pad[] = {
         {64, 0x00301280, "+64, back to state 0: func_00301280, the rest query"},
@@ -1098,7 +1098,7 @@ void battle_words(Table& t) {
         {208, 0x002FF7A0, "+208, the vibration with time and strength: func_002FF7A0"},
     };
     for (const auto& e : pad)
-        t.given(0x004DD500 + e.slot, e.function, reading(std::string("PadController ") + e.reading + " (Part 35.109)"));
+        t.given(0x004DD500 + e.slot, e.function, reading(std::string("PadController ") + e.reading + ""));
     const struct { uint32_t slot, function; const char* role; } pad_queries[] = {
         {68, 0x00300D00, "+68, state 4: func_00300D00, the first vertical direction alone"},
         {72, 0x00300ED0, "+72, state 5: func_00300ED0, the second vertical direction alone"},
@@ -1112,15 +1112,15 @@ void battle_words(Table& t) {
     for (const auto& q : pad_queries)
         t.chosen(0x004DD500 + q.slot, q.function,
                  reading(std::string("PadController ") + q.role +
-                         " (Part 35.112 leaves which query answers which slot to the table: the queries in their "
+                         " (leaves which query answers which slot to the table: the queries in their "
                          "address order, vertical before horizontal, as the computer's pair a vertical code's two "
                          "variants before the two horizontal codes)"));
     t.chosen(0x004DD500 + 172, 0x002FF790,
-             "PadController +172, the reset the attach and every fight start call (Part 35.109 leaves it to the "
+             "PadController +172, the reset the attach and every fight start call (leaves it to the "
              "table): the pad keeps nothing to reset (its history and windows are set up by +160); func_002FF790, "
              "the controller's method that answers the controller and changes nothing");
     t.chosen(0x004DD500 + 12, 0x002FEB00,
-             "PadController +12, the behaviour of the neutral state, which the pad inherits (Part 35.109): "
+             "PadController +12, the behaviour of the neutral state, which the pad inherits: "
              "func_002FEB00, the fullest behaviour, as the computer's table holds it");
     t.given(0x004DD420 + 164, 0x002FF610,
             "FighterController +164, the release the destructors' last level calls: func_002FF610, the detach");
@@ -1158,26 +1158,26 @@ void battle_words(Table& t) {
     t.given(0x004DD1C0 + 12, 0x001424E0,
             "Fighter +12, add a child DrawPart (the request list of its mode manager attaches there): func_001424E0, "
             "the DrawPart's attach, which the Fighter's classes (DrawPart, FighterBase) keep");
-    // The three per-frame slots the battle's sub-step calls through the sides (Part 33.120 step 11.6:
-    // +52 on both, +56 on both, the arena step, +60 on both; Part 33.230 step 10: +52 delivers the
-    // registered hit before the fighters are moved, +60 after): Part 34.112's pre-update (it
-    // delivers the incoming hit and samples the position before the fighter moves), Part 34.111's
-    // frame step, Part 34.112's post-update (it settles the moved position).
+    // The three per-frame slots the battle's sub-step calls through the sides (step 11.6:
+    // +52 on both, +56 on both, the arena step, +60 on both; step 10: +52 delivers the
+    // registered hit before the fighters are moved, +60 after): pre-update (it
+    // delivers the incoming hit and samples the position before the fighter moves)
+    // frame step, post-update (it settles the moved position).
     t.given(0x004DD1C0 + 8, 0x002EBED0,
             "Fighter +8, the deletion with 1 the battle's teardown makes of each fighter: func_002EBED0, the Fighter's "
-            "deleting destructor, which slot +8 of every one of its tables leads to (Part 34.101)");
+            "deleting destructor, which slot +8 of every one of its tables leads to");
     t.given(0x004DD1C0 + 356, 0x002EACD0,
-            "Fighter +356, the operation its destructor calls first with the Fighter's tables back (Part 34.101): "
-            "func_002EACD0, the Fighter's release (its banks, requests and parts; Part 34.102)");
+            "Fighter +356, the operation its destructor calls first with the Fighter's tables back: "
+            "func_002EACD0, the Fighter's release (its banks, requests and parts)");
     t.given(0x004DD1C0 + 52, 0x002E5830,
-            "Fighter +52, the first per-frame slot, before the fighters move: func_002E5830, the pre-update (Parts "
-            "33.120, 33.230, 34.112)");
+            "Fighter +52, the first per-frame slot, before the fighters move: func_002E5830, the pre-update "
+            "");
     t.given(0x004DD1C0 + 56, 0x002E4AC0,
             "Fighter +56, the second per-frame slot, between the pre-update and the arena step: func_002E4AC0, the "
-            "frame step (Parts 33.120, 34.111)");
+            "frame step");
     t.given(0x004DD1C0 + 60, 0x002E4980,
-            "Fighter +60, the last per-frame slot, after the fighters moved: func_002E4980, the post-update (Parts "
-            "33.120, 33.230, 34.112)");
+            "Fighter +60, the last per-frame slot, after the fighters moved: func_002E4980, the post-update "
+            "");
     t.given(0x004DD1C0 + 364, 0x002EA6C0,
             "Fighter +364, which the battle's set-up asks every frame until it answers 0 once the fighter's start is "
             "done: func_002EA6C0, the start poll (1 while busy)");
@@ -1197,25 +1197,25 @@ void battle_words(Table& t) {
             "the Fighter's ModeManager node part +24, the node's own draw with the chain: func_002B7820, the render "
             "node's, kept");
     t.chosen(0x004DD204 + 232, 0x001E77B0,
-             "the Fighter's ModeManager part +232, which every state start calls with $f12 = 1.0 (Part 34.110 step "
-             "5; the clash event gives the hidden opponent 0.0): no Part names the slot's function; func_001E77B0, "
-             "the ModeManager's one method that takes a float in $f12 (Part 28.101: its mode's +108, its "
+             "the Fighter's ModeManager part +232, which every state start calls with $f12 = 1.0 (step "
+             "5; the clash event gives the hidden opponent 0.0): nothing names the slot's function; func_001E77B0, "
+             "the ModeManager's one method that takes a float in $f12 (its mode's +108, its "
              "companion's +64, then the base's opacity set-up func_001E61F0, which hides the particle set below "
              "1.0), which no class of the Fighter replaces");
     t.chosen(0x004DD204 + 256, 0x002EBB60,
              "the Fighter's ModeManager part +256, which the battle calls with no argument after it sets or clears "
-             "bit 8 (the battle's time step) of the mode's and the companion's flags (Parts 33.202, 33.221): no Part "
+             "bit 8 (the battle's time step) of the mode's and the companion's flags: nothing "
              "names the slot's function; func_002EBB60, the Fighter's operation that does nothing, which only its "
-             "tables reach (Part 34.104)");
-    // The colour the model's opacity (func_00158400, Part 22.123) reads through +68 and writes back
-    // through +64 (Part 22.120's slot list: +64 set colour, +68 get colour).
+             "tables reach");
+    // The colour the model's opacity (func_00158400) reads through +68 and writes back
+    // through +64 (slot list: +64 set colour, +68 get colour).
     t.given(0x004DD204 + 64, 0x00194FD0,
-            "the Fighter's ModeManager part +64, the colour set (an actor's colour slot, Part 25.102): "
-            "func_00194FD0, the ModeManager's override of it (Part 25.106: the element list's colour, then its "
+            "the Fighter's ModeManager part +64, the colour set (an actor's colour slot): "
+            "func_00194FD0, the ModeManager's override of it (the element list's colour, then its "
             "mode's +104 and its companion's +60), which no class of the Fighter replaces");
     t.given(0x004DD204 + 68, 0x00151160,
-            "the Fighter's ModeManager part +68, the colour get (result in $a0, the object in $a1; Part 22.120): "
-            "func_00151160, the ModelElement's get of its model vector +512 (Part 31.123), which no class above it "
+            "the Fighter's ModeManager part +68, the colour get (result in $a0, the object in $a1): "
+            "func_00151160, the ModelElement's get of its model vector +512, which no class above it "
             "replaces");
     t.given(0x004DD204 + 212, 0x002EC260,
             "the Fighter's ModeManager part (its FighterCombat) +212, the owning Fighter the hit passes ask for: "
@@ -1280,11 +1280,11 @@ void battle_words(Table& t) {
              "the event-script opcode table, opcode 1 (the end, which the runner gives its meaning): the interpreter's "
              "exit, the target of opcodes without a body");
     t.chosen(0x004B7370 + 4 * k_opcode_mark, 0x002FB800 + 0xE8,
-             "the event-script opcode table, opcode 10: func_002FB800+0xe8, the script mark and command level (no Part "
+             "the event-script opcode table, opcode 10: func_002FB800+0xe8, the script mark and command level (nothing "
              "gives which opcode leads to which body)");
     t.chosen(0x004B7370 + 4 * k_opcode_move, 0x002FB800 + 0x1064,
              "the event-script opcode table, opcode 11: func_002FB800+0x1064, the move by an offset in the fighter's "
-             "frame (no Part gives which opcode leads to which body)");
+             "frame (nothing gives which opcode leads to which body)");
 
     // ---- The character models' attached member (ModelElementList, class 0x4D90C0) ----
     t.given(0x004D90C0 + 152, 0x0022B6E0,
@@ -1334,11 +1334,11 @@ void battle_words(Table& t) {
     for (uint32_t table : {0x004D1AF0u, 0x004D1BC0u})
         t.given(table + 12, 0x001EFF70,
                 "ModelCopy +12 and ModelCopyBase +12, the release hook each destructor level calls first with its "
-                "own tables (Part 50.241): func_001EFF70, the copy element's release (its source forgotten, then the "
-                "model element's release), which its RootObject part's entry func_001F03A0 leads to (Part 58.103)");
+                "own tables: func_001EFF70, the copy element's release (its source forgotten, then the "
+                "model element's release), which its RootObject part's entry func_001F03A0 leads to");
     t.given(0x004D1AF0 + 8, 0x001F00D0,
             "ModelCopyElementExt +8, the deletion with 1 the companion layer's release makes of its companion: "
-            "func_001F00D0, the class's destructor (Part 58.103)");
+            "func_001F00D0, the class's destructor");
     t.given(0x004D1AF0 + 20, 0x00151C80,
             "ModelCopyElementExt +20, which the shadow stage's pass walk calls with the projector's shadow node and 0: "
             "func_00151C80, the ModelElement's add to a scene, which the copy classes keep");
@@ -1355,8 +1355,8 @@ void battle_words(Table& t) {
             "ModelCopyElementExt +160, the companion's finish with its loaded data (model, the layer as source): "
             "func_001EF940, the initialiser that builds from the model posed by the source");
 
-    // The companion of mode id 1 (class 0x4DE320, Part 65.114's sprite-table companion), the versus'
-    // first character's: the slots the ModeCompanion's callers use (Part 28.105).
+    // The companion of mode id 1 (class 0x4DE320, sprite-table companion), the versus'
+    // first character's: the slots the ModeCompanion's callers use.
     t.given(0x004DE320 + 8, 0x00316F80, "the sprite companion +8, the deleting destructor: func_00316F80");
     t.given(0x004DE320 + 68, 0x00316F70,
             "the sprite companion +68, the sprite transform table the start resets: func_00316F70, its address");
@@ -1364,14 +1364,14 @@ void battle_words(Table& t) {
             "the sprite companion +32, the draw with the step in $f12: func_00316E70, the companion pass when enabled");
     t.chosen(0x004DE320 + 16, 0x001E8580,
              "the sprite companion +16, the start the manager's driver makes once: func_001E8580, the ModeCompanion's "
-             "start (flag bit 0, its table reset through +68), which the class keeps (no Part gives the slot)");
+             "start (flag bit 0, its table reset through +68), which the class keeps (nothing gives the slot)");
     t.chosen(0x004DE320 + 20, 0x00317020,
              "the sprite companion +20, the per-frame step whose non-zero answer means busy: func_00317020, the class "
-             "unit's method that answers 0 (no Part gives the slot; the companion only draws)");
+             "unit's method that answers 0 (nothing gives the slot; the companion only draws)");
     for (uint32_t slot : {12u, 24u, 28u, 60u, 64u})
         t.chosen(0x004DE320 + slot, 0x00317030,
                  "the sprite companion's manager hooks (+12, +24, +28, +60 the colour, +64): func_00317030, the class "
-                 "unit's method that returns at once (no Part gives the slots; the companion keeps nothing they would "
+                 "unit's method that returns at once (nothing gives the slots; the companion keeps nothing they would "
                  "change)");
 
     // ---- The mode factory's cases of the fighters' mode ids (0, 1 and 2) ----
@@ -1392,7 +1392,7 @@ void battle_words(Table& t) {
 
     // ---- The fighters' game mode (PlainMode, class 0x4DE970, a GameMode with its own table) ----
     // The fighters' companion (a CompanionElement: a ModelCopy, its RootObject's table 0x4D1B98),
-    // which the model layer's opacity set-up shows or hides through its root (Part 48.110).
+    // which the model layer's opacity set-up shows or hides through its root.
     t.given(0x004D1B98 + 28, 0x0013C4E0,
             "the ModelCopy's RootObject part +28, the hidden-byte setter the companion layer's opacity calls: "
             "func_0013C4E0, the RootObject's (the ModelCopy's root thunks replace only +12 and the draw-state query)");
@@ -1414,15 +1414,15 @@ void battle_words(Table& t) {
                  "PlainMode +28 and +32, which the manager's scene add and removal hooks call (mode, scene): no "
                  "function is given and the mode adds nothing; func_001E70E0, the game mode unit's empty entry");
     t.chosen(0x004DE970 + 60, 0x001E70E0,
-             "PlainMode +60, which a fighter's state start calls through func_001E76F0 (Part 34.110 step 4, the "
+             "PlainMode +60, which a fighter's state start calls through func_001E76F0 (step 4, the "
              "mode in $a0 and nothing else): no function is given and the mode adds nothing; func_001E70E0, the "
              "game mode unit's empty entry");
     t.chosen(0x004DE970 + 108, 0x001E70E0,
-             "PlainMode +108, which the manager's float hook func_001E77B0 calls with the value (Part 28.103's slot "
+             "PlainMode +108, which the manager's float hook func_001E77B0 calls with the value (slot "
              "list): no function is given and the mode adds nothing; func_001E70E0, the game mode unit's empty entry");
     t.chosen(0x004DE970 + 104, 0x001E70E0,
              "PlainMode +104, which the manager's colour override func_00194FD0 calls with the colour's address "
-             "(Part 25.106): no function is given and the mode adds nothing; func_001E70E0, the game mode unit's "
+             ": no function is given and the mode adds nothing; func_001E70E0, the game mode unit's "
              "empty entry");
     t.given(0x004DE970 + 36, 0x0032A350,
             "PlainMode +36, the draw and timed passes with the step: func_0032A350, the PlainMode's per-frame update "
@@ -1457,37 +1457,37 @@ void battle_words(Table& t) {
             "QuadParticleSet's list record +24, the draw its draw pass makes of every bound render member: "
             "func_002A25F0, the list item record's (MeshGroup's) packet of the group, kept");
     t.given(0x004DBA90 + 12, 0x002BAAD0,
-            "CompanionLayer +12, the release hook its destructor calls with the class's tables (Part 48.110): "
+            "CompanionLayer +12, the release hook its destructor calls with the class's tables: "
             "func_002BAAD0, the layer's release, which its RootObject part's entry func_002BAEE0 leads to");
     t.given(0x004DE620 + 12, 0x00323AC0,
             "CompanionScreenPart +12, the same call at its level: func_00323AC0, the part's release (the companion, "
-            "then the screen part's teardown), which its RootObject part's entry func_00323E00 leads to (Part "
-            "55.109)");
+            "then the screen part's teardown), which its RootObject part's entry func_00323E00 leads to "
+            "");
     t.given(0x004C9848 + 8, 0x0015ADE0,
             "PackageElementSet +8, the deletion with 1 the character model's teardown makes of its texture object: "
-            "func_0015ADE0, the set's deleting destructor (Part 22.135)");
+            "func_0015ADE0, the set's deleting destructor");
     t.given(0x004C9760 + 12, 0x0015AB10,
-            "CharacterModel +12, the release hook its destructor calls with the model's tables (Part 22.120): "
-            "func_0015AB10, the model's teardown (Part 22.133)");
+            "CharacterModel +12, the release hook its destructor calls with the model's tables: "
+            "func_0015AB10, the model's teardown");
     t.given(0x004D0680 + 12, 0x001E6470,
-            "ModeManagerBase +12, the release hook its destructor calls with the class's tables (Part 57.105): "
+            "ModeManagerBase +12, the release hook its destructor calls with the class's tables: "
             "func_001E6470, the class's release (its request list and particle set deleted)");
     t.chosen(0x004D0780 + 12, 0x0019C370,
-             "ModeManager +12, the release hook its destructor calls with the ModeManager's tables (Part 25.117): no "
-             "Part names the slot's function and the level's mode and companion are released by the base; "
+             "ModeManager +12, the release hook its destructor calls with the ModeManager's tables: "
+             "nothing names the slot's function and the level's mode and companion are released by the base; "
              "func_0019C370, the first of the class's three empty methods, which only its tables reach");
     t.given(0x004D12E0 + 76, 0x001EBF50,
-            "DrawableBase +76, the destructor body its destructor calls with the DrawableBase's tables back (Part "
-            "26.102): func_001EBF50, the drawable's colour detach (owner, parent and texture forgotten, the render "
+            "DrawableBase +76, the destructor body its destructor calls with the DrawableBase's tables back "
+            ": func_001EBF50, the drawable's colour detach (owner, parent and texture forgotten, the render "
             "member unbound), the base part that the subclasses' releases end with");
     t.chosen(0x004CB220 + 76, 0x0013C510,
-             "RenderStateObject +76, the body its destructor steps call with the RenderStateObject's tables (Part "
-             "27.101): no Part names the slot's function and the level holds nothing its steps do not destroy; "
+             "RenderStateObject +76, the body its destructor steps call with the RenderStateObject's tables "
+             ": nothing names the slot's function and the level holds nothing its steps do not destroy; "
              "func_0013C510, the empty method among the RootObject unit's functions (as the RootObject's +12)");
     t.given(0x004D05C0 + 76, 0x001E43D0,
             "QuadParticleSet +76, the release its destructor calls with the set's tables: func_001E43D0, the set's "
-            "release (mesh stream and elements), which its RootObject part's entry func_001E6FE0 leads to (Part "
-            "57.106)");
+            "release (mesh stream and elements), which its RootObject part's entry func_001E6FE0 leads to "
+            "");
     t.given(0x004D05C0 + 8, 0x001E46B0,
             "QuadParticleSet +8, the deletion with 1 the mode manager's release makes of its base set: func_001E46B0, "
             "the set's deleting destructor (its RenderNode part's +8 enters it at -176)");

@@ -58,7 +58,7 @@ void flow_table(Table& t) {
              "top-level flow's state 5 (after the variant select, and the Japanese boot state's next): the movie state, "
              "the opening movie, which goes on to state 7 (the save-data state, the natural step before it, stops at "
              "its question window: the item list's highlight asks the window's +172, the column offsets by value, "
-             "which no Part gives)");
+             "which nothing gives)");
     t.chosen(table + 4 * 6, k_flow + k_movie,
              "top-level flow's state 6 (the selection state's result outside -1 to 6, and the save-data state's next): "
              "the movie state, which goes on to state 7");
@@ -69,7 +69,7 @@ void flow_table(Table& t) {
         t.chosen(table + 4 * (11 + v), k_flow + k_modes[v].entry,
                  "top-level flow's states 11 to 17 (the selection state's results 0 to 6, the title's drum entries): "
                  "the seven modes that run one mode task and go back to state 7 (stage flow, battle loop, ladder, "
-                 "survival, time trial, collection, options), in the drum's order (no Part ties an entry to a mode)");
+                 "survival, time trial, collection, options), in the drum's order (nothing ties an entry to a mode)");
     const uint32_t attract[3] = {k_random_battle, k_slide_show, k_overlay_screen};
     for (uint32_t k = 0; k < 3; ++k)
         t.chosen(table + 4 * k_attract_states[k], k_flow + attract[k],
@@ -119,7 +119,7 @@ void save_data_state(Table& t) {
 void save_data_caption(Table& t) {
     t.chosen(0x004DBC40 + 144, 0x002286A0,
              "the labelled window's widget +144, the extent set from a pointer to two floats: func_002286A0, the "
-             "widget's forwarder to the active part's +28 with the pointer (no Part says which forwarder the slot "
+             "widget's forwarder to the active part's +28 with the pointer (nothing says which forwarder the slot "
              "holds; the extent is the part's cell size, which the layout makes the picture's cell side)");
     t.chosen(0x004D8FE0 + 28, 0x0022A860,
              "the frame part +28, the cell size set from two floats: func_0022A860, the header setter of +24/+28 (the "
@@ -426,7 +426,7 @@ void layout_screen(Table& t) {
     t.given(main + 8, 0x00161A80, "LayoutScreen +8, the deletion its owners make with 1: func_00161A80, its destructor");
     t.chosen(0x004C8E10 + 12, 0x0014AE30,
              "ElementLayer +12, which its destructor and the views' teardowns call first on the layer: func_0014AE30, "
-             "the layer's clear, which empties its list (no Part names the slot's function)");
+             "the layer's clear, which empties its list (nothing names the slot's function)");
     t.given(main + 44, 0x002A0E50, "LayoutScreen +44, the projection set-up: func_002A0E50, the engine view's camera set-up");
     t.given(main + 52, 0x00161FA0, "LayoutScreen +52, which recomputes the projection: func_00161FA0, the projection update");
     t.chosen(main + 40, 0x00139830,
@@ -465,7 +465,7 @@ void camera_screen(Table& t) {
              "CameraScreen +80, which the drum menu's fade start asks with 1 and 0 for the two words it hands to the 3D "
              "scene's +168 (the LayoutScreen's +80: a1 = 1 or 0, returns a word) and the select's looping scene with "
              "1: func_001778C0, the view's node by part number (entry a1 - 1 of its node array, its own node member "
-             "for 0), which Part 44.106 gives the class as reached through its virtual slots only");
+             "for 0), which gives the class as reached through its virtual slots only");
     t.given(0x004C9240 + 8, 0x0014F8D0,
             "TextureImage +8, the deletion with 1 the glow filter's destructor makes of its work image: func_0014F8D0, "
             "the texture image's destructor");
@@ -506,7 +506,7 @@ void title_scene(Table& t) {
     t.chosen(0x004DE5E0 + 12, 0x00321030,
              "BaseObject +12, the release hook its destructor calls: func_00321030, the sprite-sheet loader's release "
              "of the slot list, the package view, the sprite set and the record it made (the fields +0 to +24 of a "
-             "BaseObject are that loader's; no Part names the slot's function)");
+             "BaseObject are that loader's; nothing names the slot's function)");
     t.chosen(0x004DE600 + 12, 0x00139830,
              "the BaseObject base part +12, its release hook: the method that returns at once (the part holds only "
              "its word +0)");
@@ -534,17 +534,17 @@ void title_scene(Table& t) {
              "scene layout's update by its state word +416");
     t.chosen(backdrop + 168, 0x00139830,
              "BackdropLayout +168, to which the drum menu's fade start hands the background view's two nodes (its +80 "
-             "of part 1, then of its own node member): no Part names the slot's function (Part 30.162 names the "
+             "of part 1, then of its own node member): nothing names the slot's function (names the "
              "class's +156, +160 and +208); the method that returns at once. Its likely reading, the layout's attach "
              "func_00168280 (which hangs the layout under the scene and hands its members the two parts), makes the "
              "scene root's update walk the backdrop's node, whose tables (0x4DE040 and the cell's +200/+204) are "
              "another road: the backdrop is not attached on this disc");
     t.chosen(backdrop + 208, 0x00139830,
              "BackdropLayout +208, which the drum menu's closing calls on its 3D scene (and the screen's loading "
-             "step with its start latch, Part 30.162): no Part gives its function; the method that returns at once "
+             "step with its start latch): nothing gives its function; the method that returns at once "
              "(the backdrop, long built, has nothing left to start)");
     t.chosen(backdrop + 164, 0x001685F0,
-             "BackdropLayout +164, the closed query the launcher passes on to the drum menu's closing: no Part gives "
+             "BackdropLayout +164, the closed query the launcher passes on to the drum menu's closing: nothing gives "
              "its function; func_001685F0, the layout's ready query (1 when every member answers ready, or when the "
              "layout holds no member object, as the built backdrop does), the layout's one query of the layout alone "
              "that answers non-zero at rest");
@@ -663,22 +663,22 @@ void backdrop(Table& t) {
                  "kind attaches and holds nothing)");
     t.chosen(kind + 36, 0x00168890,
              "the inert kind object +36, the ready query the layout's ready query asks (PackageObject's, which the "
-             "inert classes keep; no Part gives it): an inert object holds nothing to wait for; func_00168890, the "
-             "layout library's method that answers 1, reached only through class tables (Part 32.224)");
+             "inert classes keep; nothing gives it): an inert object holds nothing to wait for; func_00168890, the "
+             "layout library's method that answers 1, reached only through class tables");
     t.chosen(0x004CA270 + 36, 0x00168890,
              "PackageObject +36, its own ready query, which the kind objects keep: the same reading as the inert "
-             "kind's (no Part gives it)");
+             "kind's (nothing gives it)");
     t.given(0x004CA3A0 + 24, 0x0016BFE0,
             "LayoutCell +24, the ready query the layout's ready query asks of every cell (0 = not ready; the cell's "
-            "own table, vptr +16 = 0x4CA3A0, Part 32.230): func_0016BFE0, the cell's forwarder that answers the "
-            "element groups' readiness, and 0 while its load is pending (Part 32.231)");
+            "own table, vptr +16 = 0x4CA3A0): func_0016BFE0, the cell's forwarder that answers the "
+            "element groups' readiness, and 0 while its load is pending");
     t.chosen(0x004CA3A0 + 12, 0x0016C200,
-             "LayoutCell +12, the release hook its destructor calls first: no Part names it; func_0016C200, the cell's "
+             "LayoutCell +12, the release hook its destructor calls first: nothing names it; func_0016C200, the cell's "
              "unload, which frees what its build made (its buffer, drawable and element groups)");
     for (uint32_t base : {0x004CA480u, 0x004C9D10u})
         t.chosen(base + 12, 0x00161590,
                  "the cell base classes' +12 (0x4CA480 and 0x4C9D10), the release hook their destructor levels call: "
-                 "no Part names it; func_00161590, the deletion of the element groups, the fields (+192 to +204) "
+                 "nothing names it; func_00161590, the deletion of the element groups, the fields (+192 to +204) "
                  "that these base levels construct");
     t.given(0x004CA3A0 + 196, 0x0016C420,
             "LayoutCell +196, the set-source call the grid pass makes with 0, 0, 0 for a cell without an entry: "
@@ -786,7 +786,7 @@ void boxed_text(Table& t) {
             "CentredBoxedText +348, the set-up the sprite library calls with a rectangle and a word: func_00174300");
     t.chosen(v + 368, 0x001433D0,
              "CentredBoxedText +368, called first by its set-up (and every frame in state 30): func_001433D0, the text "
-             "window's release of the blocks its set-up allocates anew (no Part names the slot's function)");
+             "window's release of the blocks its set-up allocates anew (nothing names the slot's function)");
     motion_rect(t, 0x004CACE0, "CentredBoxedText's layout box", 0x00174BC0, 0x00174CB0,
                 "func_00174CB0, the box's entry to the object's +388, which puts the text where the box now is");
     const uint32_t record_query[3][2] = {{12, 0x00144F70}, {16, 0x00145010}, {20, 0x00145050}};
@@ -800,7 +800,7 @@ void boxed_text(Table& t) {
         t.chosen(0x004C8B20 + q[0], q[1],
                  "the window layout record's table +24 and +28, the width and the height the text sprite's build asks "
                  "for last: func_00145060 and func_00145070, the record's two remaining methods, which follow its x, y "
-                 "and depth accessors (+12, +16, +20) in address order as the slots follow each other; Part 19.104 "
+                 "and depth accessors (+12, +16, +20) in address order as the slots follow each other; "
                  "gives their $f0 as rectangle A's left and top (the right and bottom in $f1), so the width and height "
                  "read are those");
     t.chosen(0x004C8B20 + 8, 0x0016D820,
@@ -814,10 +814,10 @@ void boxed_text(Table& t) {
             "window's, which the boxed text does not replace");
     t.given(v + 152, 0x00143BF0,
             "CentredBoxedText +152, the text-code handler the typing calls with each code: func_00143BF0, the text "
-            "window's (Part 19.110's slot list), which the boxed text does not replace");
+            "window's (slot list), which the boxed text does not replace");
     t.chosen(v + 372, 0x001744F0,
              "CentredBoxedText +372, the state hook its per-frame update calls every frame of state 10, after the "
-             "typing start: no Part names the function; func_001744F0, the class's method that returns at once (its "
+             "typing start: nothing names the function; func_001744F0, the class's method that returns at once (its "
              "entries from the text part and the box reach it too)");
     t.given(v + 156, 0x00174500,
             "CentredBoxedText +156, the release with 1 the sprite handle's destruction makes: func_00174500, its "
@@ -825,20 +825,20 @@ void boxed_text(Table& t) {
     for (uint32_t table : {v, 0x004C8B80u})
         t.chosen(table + 160, 0x001433D0,
                  table == v ? "CentredBoxedText +160, the first call of its destructor: func_001433D0, the text "
-                              "window's release of the blocks its set-up allocates, as +368 (no Part names the slot's "
+                              "window's release of the blocks its set-up allocates, as +368 (nothing names the slot's "
                               "function)"
                             : "TextWindow +160 (0x4C8B80), the first call of the text window's destructor: "
                               "func_001433D0, its release of the blocks its set-up allocates, as the boxed text's");
     t.given(0x004C8D30 + 24, 0x00156340,
             "TextElement +24 (0x4C8D30), the release its destructor level calls: func_00156340, the text sprite's "
-            "release of its canvas, which the text element does not replace (Part 19.105's list of what it replaces)");
+            "release of its canvas, which the text element does not replace (list of what it replaces)");
     t.given(0x004C95B0 + 24, 0x00156340,
             "TextSprite +24 (0x4C95B0), the release its destructor level calls: func_00156340, the text sprite's "
-            "release of its canvas, TIM2 file, holders and texture, which the destructor gives back (Part 0.22's "
+            "release of its canvas, TIM2 file, holders and texture, which the destructor gives back ("
             "summary of the destructor); the element levels below it detach through their own +24");
     t.chosen(v + 176, 0x00174940,
              "CentredBoxedText +176, the close request of the sprite handle's teardown: func_00174940, the boxed "
-             "text's state code 30, whose per-frame update releases the text window's blocks (+368) (no Part names "
+             "text's state code 30, whose per-frame update releases the text window's blocks (+368) (nothing names "
              "the slot's function)");
     t.chosen(v + 404, 0x00174A90,
              "CentredBoxedText +404, the finished query the sprite handle's teardown waits on: func_00174A90, the "
@@ -846,9 +846,9 @@ void boxed_text(Table& t) {
     t.chosen(v + 392, 0x001740C0,
              "CentredBoxedText +392, which the sprite handle's per-frame step calls with 1.0 in $f12: func_001740C0, "
              "its per-frame update (the object and a frame factor; the layout box's update entry reaches the same "
-             "body), no Part naming the slot's function");
+             "body), nothing naming the slot's function");
     // Its text part (table 0x4CAC28 at +24): a text element whose canvas operations are the text
-    // element's overrides (Part 19.105), which the composite text and the boxed text keep.
+    // element's overrides, which the composite text and the boxed text keep.
     text_element_class(
         t, 0x004CAC28, "CentredBoxedText's text part",
         {{8, 0x00174BB0, "the deleting destructor from the text part: func_00174BB0 (-16), CentredBoxedText's destructor"},
@@ -863,7 +863,7 @@ void boxed_text(Table& t) {
           "element's"}});
 }
 
-// The versus's battle loop task (class table 0x4D1C90, Part 58.104): its step, its destructor,
+// The versus's battle loop task (class table 0x4D1C90): its step, its destructor,
 // and the task scheduler's slots, which hold the class's own method that does nothing.
 void battle_loop(Table& t) {
     const uint32_t v = 0x004D1C90;
@@ -872,29 +872,29 @@ void battle_loop(Table& t) {
     for (uint32_t slot : {56u, 64u, 72u, 76u})
         t.chosen(v + slot, 0x001F04A0,
                  "BattleLoopTask's task scheduler slots (+56 child started, +64 and +76 end, +72 started): "
-                 "func_001F04A0, the class's Task method that does nothing (Part 58.104), whose slot no Part fixes");
+                 "func_001F04A0, the class's Task method that does nothing, whose slot nothing fixes");
 }
 
-// The character select's scene (class table 0x4CAE10 at +56, Parts 44.101, 44.112 and 44.116).
+// The character select's scene (class table 0x4CAE10 at +56).
 void select_scene(Table& t) {
     const uint32_t v = 0x004CAE10;
     t.given(v + 68, 0x001755E0,
-            "SelectScene +68, the task's step: func_001755E0, the scene's per-frame method, which Part 44.116 says is "
+            "SelectScene +68, the task's step: func_001755E0, the scene's per-frame method, which says is "
             "reached through the scene's vtable only");
     t.given(v + 44, 0x00174D00, "SelectScene +44, the deletion its mode makes with 1: func_00174D00, its destructor");
-    t.given(v + 84, 0x00177B30, "SelectScene +84, the member release: func_00177B30 (Part 44.101)");
+    t.given(v + 84, 0x00177B30, "SelectScene +84, the member release: func_00177B30");
     t.chosen(v + 80, 0x00178330,
              "SelectScene +80, which the battle loop calls with the mode word, the two initial values and the extra "
              "word: func_00178330, the scene's builder, the only virtual method of the class taking those arguments "
-             "(Part 44.112; the issue's reading)");
+             "(the issue's reading)");
     task_slots(t, v);
-    // Its companion, the looping scene task behind the select (class table 0x4DC600, Part 51).
+    // Its companion, the looping scene task behind the select (class table 0x4DC600).
     const uint32_t c = 0x004DC600;
     t.given(c + 68, 0x002CDED0, "LoopingSceneTask +68, the task's step: func_002CDED0, its per-frame method (slot +68)");
     t.given(c + 44, 0x001782B0, "LoopingSceneTask +44, the deletion the select makes with 1: func_001782B0, its destructor");
     task_slots(t, c);
-    // The looping scene's RecordObjectSet (its second table 0x4CD1B0 at +200), whose slots Part
-    // 25.101 gives with their functions.
+    // The looping scene's RecordObjectSet (its second table 0x4CD1B0 at +200), whose slots 
+    // gives with their functions.
     const struct { uint32_t slot, function; const char* role; } set[] = {
         {8, 0x00195B00, "the attach pass"}, {12, 0x001957E0, "the detach pass"},
         {16, 0x00195610, "the elements-released query"}, {20, 0x0016E6B0, "the deleting destructor"},
@@ -905,12 +905,12 @@ void select_scene(Table& t) {
     for (const auto& r : set)
         t.given(0x004CD1B0 + r.slot, r.function,
                 reading(std::string("RecordObjectSet +") + std::to_string(r.slot) + " (0x4CD1B0), " + r.role +
-                        ": the function Part 25.101 names for the slot"));
+                        ": the function names for the slot"));
     // The screen's resource holder (0x4CB050 at +8, a BaseObject): its start, its loading query and
     // its deleting destructor.
     t.chosen(0x004CB050 + 24, 0x0017BAD0,
              "the select's ResourceHolder +24, the start the scene makes with its packet record: func_0017BAD0, which "
-             "Part 44.114 names the ResourceHolder start for the select screen (file 1032); the other start of that "
+             "names the ResourceHolder start for the select screen (file 1032); the other start of that "
              "form, func_0017E0C0 (file 1096), is then the follow-up selection's holder's");
     t.chosen(0x004CB050 + 16, 0x00320CF0,
              "the select's ResourceHolder +16, the query the scene waits on (0: loaded): func_00320CF0, the "
@@ -945,8 +945,8 @@ void random_battle(Table& t) {
 }
 
 // The sprite owner's class (0x4DDB20), a MotionRect (its base table 0x4CA520) whose position is
-// the group's: the MotionRect operations of the slots the owner's and its users' Parts name, and
-// the owner's own methods of Parts 30.122 and 30.131.
+// the group's: the MotionRect operations of the slots the owner's and its users' descriptions name, and
+// the owner's own methods of.
 void sprite_owner_class(Table& t) {
     const uint32_t v = 0x004DDB20;
     motion_rect(t, v, "SpriteOwner", 0x0016DBE0, 0, nullptr);
@@ -956,7 +956,7 @@ void sprite_owner_class(Table& t) {
     for (const auto& g : getters)
         t.chosen(v + g.slot, g.function,
                  reading(std::string("SpriteOwner +") + std::to_string(g.slot) +
-                         ", which the HUD's Part reads as the group's position query and the set position calls after "
+                         ", which the HUD's description reads as the group's position query and the set position calls after "
                          "each change: the MotionRect getter of the " + g.role + " (its result unused as a notification)"));
     const struct { uint32_t slot, function; const char* role; } own[] = {
         {40, 0x0016D4F0,
@@ -984,13 +984,13 @@ void sprite_owner_class(Table& t) {
     };
     for (const auto& o : own)
         t.chosen(v + o.slot, o.function, reading(std::string("SpriteOwner +") + std::to_string(o.slot) + ", " + o.role));
-    t.given(v + 168, 0x0030E710, "SpriteOwner +168, the hide operation: func_0030E710, which Part 30.122 names the owner's");
+    t.given(v + 168, 0x0030E710, "SpriteOwner +168, the hide operation: func_0030E710, which names the owner's");
     t.given(v + 152, 0x00177920,
-            "SpriteOwner +152, the deleting destructor the HUD's Part names: func_00177920, the owner's destructor");
+            "SpriteOwner +152, the deleting destructor the HUD's description names: func_00177920, the owner's destructor");
 }
 
-// The sprite record's class (0x4DDA20), a TexturedStripElement with four vertices (Part 30.121):
-// the element's methods of the roles the sprite code names, the record's own where Part 30.121 or
+// The sprite record's class (0x4DDA20), a TexturedStripElement with four vertices:
+// the element's methods of the roles the sprite code names, the record's own where or
 // 30.132 gives one for the role.
 void sprite_record_class(Table& t) {
     const uint32_t v = 0x004DDA20;
@@ -1011,7 +1011,7 @@ void sprite_record_class(Table& t) {
             "SpriteRecord +212, the mirror bits: func_0030E560, the record's setter of the mirror bits (+268)");
     t.chosen(v + 20, 0x0030F9E0,
              "SpriteRecord +20, called once on every record right after the array's construction (the elements' "
-             "reset slot): func_0030F9E0, the record's storage set-up, the virtual method Part 30.132 gives the class");
+             "reset slot): func_0030F9E0, the record's storage set-up, the virtual method gives the class");
     const struct { uint32_t slot, function; const char* role; } own[] = {
         {52, 0x0030EB10, "the position x: func_0030EB10, the record's setter of its position x (+196)"},
         {56, 0x0030EB00, "the position y: func_0030EB00, the record's setter of its position y (+200)"},
@@ -1022,25 +1022,25 @@ void sprite_record_class(Table& t) {
         {84, 0x0030DFC0, "the opacity: func_0030DFC0, the setter of the fourth (+228), the colour's alpha"},
         {148, 0x003103E0,
          "the alpha the menus fade the drum entries with (1.0 when a layout is applied): func_003103E0, the setter of "
-         "+260, one of the three floats the class has both a setter and a getter of (Part 30.132), as this alpha has "
+         "+260, one of the three floats the class has both a setter and a getter of, as this alpha has "
          "both (+148 and +176)"},
         {176, 0x003103D0, "the alpha query the menus read before they set +148: func_003103D0, the getter of +260"},
         {64, 0x003103A0, "the width in texels: func_003103A0, the setter of +252, another of those floats"},
         {68, 0x003103C0, "the height in texels: func_003103C0, the setter of +256, the last of them"},
         {100, 0x00310390, "the width query: func_00310390, the getter of +252, which +64 sets"},
         {104, 0x003103B0, "the height query: func_003103B0, the getter of +256, which +68 sets"},
-        // Part 39.120's float accessors, "reached only through vtables" of a class the program does
-        // not show: their fields are the record's (+240 to +276, Part 30.132).
+        // float accessors, "reached only through vtables" of a class the program does
+        // not show: their fields are the record's (+240 to +276).
         {184, 0x00233360,
-         "the scale x and y (two floats): func_00233360, the accessor of Part 39.120 that stores two floats at +244 "
+         "the scale x and y (two floats): func_00233360, the accessor of that stores two floats at +244 "
          "and +248, the first two of the six floats of 1.0 the record's storage set-up gives"},
-        {188, 0x00233590, "the scale x query: func_00233590, Part 39.120's getter of +244, which +184 sets first"},
-        {192, 0x00233580, "the scale y query: func_00233580, Part 39.120's getter of +248"},
+        {188, 0x00233590, "the scale x query: func_00233590, getter of +244, which +184 sets first"},
+        {192, 0x00233580, "the scale y query: func_00233580, getter of +248"},
         {196, 0x002335A0,
-         "the two-float offset the arrows and the drum entries are given: func_002335A0, Part 39.120's accessor that "
+         "the two-float offset the arrows and the drum entries are given: func_002335A0, accessor that "
          "stores two floats at +272 and +276, the pair of floats of 0.0 the record's getters read"},
         {132, 0x00233370,
-         "the float the layout hands as its depth order and the drum as its cosine: func_00233370, Part 39.120's "
+         "the float the layout hands as its depth order and the drum as its cosine: func_00233370, "
          "accessor that stores one float at +240, the last of the three floats of 0.0 of the storage set-up"},
     };
     for (const auto& o : own)
@@ -1048,12 +1048,12 @@ void sprite_record_class(Table& t) {
     for (uint32_t slot : {124u, 128u, 208u})
         t.chosen(v + slot, 0x003104C0,
                  "SpriteRecord +124, +128 (the picture's offsets from the position) and +208 (the drum's second alpha): "
-                 "func_003104C0, the record class's empty method (Part 30.132): the class has no setter of the floats "
+                 "func_003104C0, the record class's empty method: the class has no setter of the floats "
                  "+232 and +236 its storage set-up clears, nor another single-float setter");
     root_slots(t, 0x004DDAFC, "SpriteRecord");
 }
 
-// The drum menu's sprite owners (Part 39.110's six, from the owner table at 0x3E8E40): each an
+// The drum menu's sprite owners (six, from the owner table at 0x3E8E40): each an
 // entry {layout table, x, y, z}, the layouts in the flow's texts, the frames cut by the cell
 // table at 0x3E8990 (cell n the whole of frame n of the launcher's sprite package).
 void drum_owners(Table& t) {

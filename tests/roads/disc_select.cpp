@@ -60,7 +60,7 @@ void select_scene(Table& t) {
 // description leaves to the disc.
 void record_object_set(Table& t) {
     const uint32_t v = 0x004CD1B0;
-    // The four release slots, which no Part fixes beyond their call sites, as a chain: the destructor's
+    // The four release slots, which nothing fixes beyond their call sites, as a chain: the destructor's
     // first call releases what the owner lent (and first calls +36), +36 resets the set (+32, then
     // +28), +32 unloads the package's contents and +28 then removes the actor table, in the order
     // the unload's description gives.
@@ -115,11 +115,11 @@ void record_set_registry_list(Table& t) {
              "func_0016FD90, the owner's question whether every one of its pools answers non-zero (its other "
              "question, +28, asks whether any is loading)");
     t.chosen(0x004CA830 + 140, 0x00171620,
-             "CategoryPool +140, the all-pools query's question (zero stops it): no Part names the slot's function; "
+             "CategoryPool +140, the all-pools query's question (zero stops it): nothing names the slot's function; "
              "func_00171620, the pool's question whether every object is ready (1 for a table of free groups)");
     t.chosen(0x004CA830 + 152, 0x001712C0,
              "CategoryPool +152, the broadcast with one value the registry sends to every pool of an owner (the "
-             "record set's stop with its draw owner): no Part names the slot's function; func_001712C0, the pool's "
+             "record set's stop with its draw owner): nothing names the slot's function; func_001712C0, the pool's "
              "hand-on of a value to every object (their +92), its one broadcast of a value");
 }
 
@@ -139,12 +139,12 @@ void slot_data_loader(Table& t) {
 }
 
 // The select's caption panel, a CentredBoxedText (0x4CAC20 at +768) in the scene's sprite handle:
-// the slots the handle's forwarders call that the boxed text's and the text window's Parts leave open.
+// the slots the handle's forwarders call that the boxed text's and the text window's descriptions leave open.
 void caption_panel(Table& t) {
     const uint32_t v = 0x004CAC20;
     t.chosen(v + 164, 0x00143470,
              "CentredBoxedText +164, which the sprite handle calls with 1 after its set-up and with 0 before a new "
-             "message, as it sets its quad's hidden byte: no Part names the slot's function; func_00143470, the text "
+             "message, as it sets its quad's hidden byte: nothing names the slot's function; func_00143470, the text "
              "window's owner hide flag (a u8: the text hidden while it is set)");
 }
 
@@ -221,12 +221,12 @@ void mesh_group(Table& t) {
             "func_002A25F0, the group packet (its parameter quadword and its items' packets)");
     t.given(0x004DA6E0 + 8, 0x002A28D0, "MeshGroup +8, the deleting destructor its owners call with 1: func_002A28D0");
     t.chosen(0x004DA6E0 + 12, 0x002A2860,
-             "MeshGroup +12, the class's own release step, which its destructor calls first: no Part names the slot's "
+             "MeshGroup +12, the class's own release step, which its destructor calls first: nothing names the slot's "
              "function; func_002A2860, the group's clear of its items, the one operation of the class that releases "
              "what it holds");
     t.chosen(0x004DA6E0 + 16, 0x002A2740,
              "MeshGroup +16, which the strip piece's build calls with 64 (PRIM's alpha-blend bit) right after it sets "
-             "normal alpha blending: no Part names the slot's function; func_002A2740, the group's pass of a value to "
+             "normal alpha blending: nothing names the slot's function; func_002A2740, the group's pass of a value to "
              "each item's +12, the items' set of PRIM bits (its sibling func_002A26E0 passes to +16 instead)");
 }
 
@@ -403,7 +403,7 @@ void select_tables(Table& t) {
 void side_panel_view(Table& t) {
     t.chosen(0x004CAED0 + 84, 0x0017EB10,
              "SidePanelView +84, which the looping scene waits on (non-zero) before it tears down the view it drew "
-             "into: no Part names the slot's function; func_0017EB10, the one-line method of the select's object file "
+             "into: nothing names the slot's function; func_0017EB10, the one-line method of the select's object file "
              "(where the view's class lies) that answers 1, reached only through its classes' tables");
 }
 

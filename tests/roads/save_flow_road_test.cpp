@@ -37,7 +37,7 @@
 // for it; the flow's part of the disc (disc_flow.cpp) chooses the forwarder to the frame part's
 // cell size, and the builder goes on through the label, the corner icon and the caption's slots
 // +188 and +172 (the labelled window's table); the task's step moves to 1 and the entry and exit
-// flow begins, its first state waiting for the caption's opening (Part 53.105), which the page's
+// flow begins, its first state waiting for the caption's opening, which the page's
 // show would start and the road does not. Without the extent the call reaches address 0 and the
 // program ends in the fatal dump (a companion test). The card flows themselves are the second
 // road below, which starts where the flows start.
@@ -160,7 +160,7 @@ void save(GuestContext* ctx) {
     ev("card task set up: package file %u open %u, socket %d", ld<u32>(ctx, t + k_package + 4),
        (u32)ld<u8>(ctx, t + k_package), ld<s32>(ctx, t + 1180));
     // Once the caption is built (the step 1) the entry and exit flow runs; its first state waits
-    // for the caption's opening, which the page's show would start (Part 53.105, state 0x00).
+    // for the caption's opening, which the page's show would start (state 0x00).
     u32 waited = 0;
     for (u32 frame = 0; frame < 600 && ld<s32>(ctx, t + 48) != 4 && waited < 10; ++frame) {
         next_frame(ctx);
