@@ -92,7 +92,7 @@ void battle_words(Table& t) {
                      "the gauge scale (f32 at 0x4B8498: the gauge bar shows 3.0 x gauge / G): 1000.0, the "
                      "full Aurix gauge (the level thresholds 333.33, 666.67 and 1000.0)");
     t.chosen_numbers(0x004B7780, f32_bits(1.0f / 6.0f),
-                     "the battle clock's rate (f32 at 0x4B7780: the remaining time lost per unit of frame step, "
+                     "the battle clock's rate (f32 at 0x4B7780: the remaining time lost per unit of frame step"
                      "): 1/6, the clock counting tenths of a second over frame steps of a sixtieth, so that the "
                      "options' time limits 300, 600 and 999 last 30, 60 and 99.9 seconds (nothing gives "
                      "the rate)");
@@ -190,8 +190,7 @@ void battle_words(Table& t) {
             "FrameTexturePair +16, the release its destructor and the frame sprite's destructor call on the pair: "
             "func_0015E010, the pair's release");
     t.given(0x004C99B0 + 12, 0x0015DEA0,
-            "ScreenEffect +12, the release hook its destructor calls first: func_0015DEA0, the effect's release "
-            "");
+            "ScreenEffect +12, the release hook its destructor calls first: func_0015DEA0, the effect's release");
     t.given(0x004C99B0 + 8, 0x0015D6C0,
             "ScreenEffect +8, the deletion the battle's teardown makes of its text overlay with 1: func_0015D6C0, the "
             "effect's destructor");
@@ -361,7 +360,7 @@ void battle_words(Table& t) {
     t.given(0x004CD980 + 16, 0x001C4E70,
             "ClashMeter +16, which the event's display step calls with no argument on the frame its scene ends "
             ": func_001C4E70, the meter's detach of all its parts, the one of its three virtual methods "
-            " that takes it off the screen");
+            "that takes it off the screen");
     t.given(0x004CD980 + 20, 0x001C5030,
             "ClashMeter +20, which the event's wind-down asks each frame until it answers non-zero: "
             "func_001C5030, the meter's released query, the one of its virtual methods with an answer");
@@ -1098,7 +1097,7 @@ void battle_words(Table& t) {
         {208, 0x002FF7A0, "+208, the vibration with time and strength: func_002FF7A0"},
     };
     for (const auto& e : pad)
-        t.given(0x004DD500 + e.slot, e.function, reading(std::string("PadController ") + e.reading + ""));
+        t.given(0x004DD500 + e.slot, e.function, reading(std::string("PadController ") + e.reading));
     const struct { uint32_t slot, function; const char* role; } pad_queries[] = {
         {68, 0x00300D00, "+68, state 4: func_00300D00, the first vertical direction alone"},
         {72, 0x00300ED0, "+72, state 5: func_00300ED0, the second vertical direction alone"},
@@ -1170,14 +1169,12 @@ void battle_words(Table& t) {
             "Fighter +356, the operation its destructor calls first with the Fighter's tables back: "
             "func_002EACD0, the Fighter's release (its banks, requests and parts)");
     t.given(0x004DD1C0 + 52, 0x002E5830,
-            "Fighter +52, the first per-frame slot, before the fighters move: func_002E5830, the pre-update "
-            "");
+            "Fighter +52, the first per-frame slot, before the fighters move: func_002E5830, the pre-update");
     t.given(0x004DD1C0 + 56, 0x002E4AC0,
             "Fighter +56, the second per-frame slot, between the pre-update and the arena step: func_002E4AC0, the "
             "frame step");
     t.given(0x004DD1C0 + 60, 0x002E4980,
-            "Fighter +60, the last per-frame slot, after the fighters moved: func_002E4980, the post-update "
-            "");
+            "Fighter +60, the last per-frame slot, after the fighters moved: func_002E4980, the post-update");
     t.given(0x004DD1C0 + 364, 0x002EA6C0,
             "Fighter +364, which the battle's set-up asks every frame until it answers 0 once the fighter's start is "
             "done: func_002EA6C0, the start poll (1 while busy)");
@@ -1461,8 +1458,7 @@ void battle_words(Table& t) {
             "func_002BAAD0, the layer's release, which its RootObject part's entry func_002BAEE0 leads to");
     t.given(0x004DE620 + 12, 0x00323AC0,
             "CompanionScreenPart +12, the same call at its level: func_00323AC0, the part's release (the companion, "
-            "then the screen part's teardown), which its RootObject part's entry func_00323E00 leads to "
-            "");
+            "then the screen part's teardown), which its RootObject part's entry func_00323E00 leads to");
     t.given(0x004C9848 + 8, 0x0015ADE0,
             "PackageElementSet +8, the deletion with 1 the character model's teardown makes of its texture object: "
             "func_0015ADE0, the set's deleting destructor");
@@ -1486,8 +1482,7 @@ void battle_words(Table& t) {
              "func_0013C510, the empty method among the RootObject unit's functions (as the RootObject's +12)");
     t.given(0x004D05C0 + 76, 0x001E43D0,
             "QuadParticleSet +76, the release its destructor calls with the set's tables: func_001E43D0, the set's "
-            "release (mesh stream and elements), which its RootObject part's entry func_001E6FE0 leads to "
-            "");
+            "release (mesh stream and elements), which its RootObject part's entry func_001E6FE0 leads to");
     t.given(0x004D05C0 + 8, 0x001E46B0,
             "QuadParticleSet +8, the deletion with 1 the mode manager's release makes of its base set: func_001E46B0, "
             "the set's deleting destructor (its RenderNode part's +8 enters it at -176)");

@@ -465,7 +465,7 @@ void camera_screen(Table& t) {
              "CameraScreen +80, which the drum menu's fade start asks with 1 and 0 for the two words it hands to the 3D "
              "scene's +168 (the LayoutScreen's +80: a1 = 1 or 0, returns a word) and the select's looping scene with "
              "1: func_001778C0, the view's node by part number (entry a1 - 1 of its node array, its own node member "
-             "for 0), which gives the class as reached through its virtual slots only");
+             "for 0), which the class's description gives as reached through its virtual slots only");
     t.given(0x004C9240 + 8, 0x0014F8D0,
             "TextureImage +8, the deletion with 1 the glow filter's destructor makes of its work image: func_0014F8D0, "
             "the texture image's destructor");
@@ -879,7 +879,7 @@ void battle_loop(Table& t) {
 void select_scene(Table& t) {
     const uint32_t v = 0x004CAE10;
     t.given(v + 68, 0x001755E0,
-            "SelectScene +68, the task's step: func_001755E0, the scene's per-frame method, which says is "
+            "SelectScene +68, the task's step: func_001755E0, the scene's per-frame method, which is described as "
             "reached through the scene's vtable only");
     t.given(v + 44, 0x00174D00, "SelectScene +44, the deletion its mode makes with 1: func_00174D00, its destructor");
     t.given(v + 84, 0x00177B30, "SelectScene +84, the member release: func_00177B30");
@@ -893,8 +893,8 @@ void select_scene(Table& t) {
     t.given(c + 68, 0x002CDED0, "LoopingSceneTask +68, the task's step: func_002CDED0, its per-frame method (slot +68)");
     t.given(c + 44, 0x001782B0, "LoopingSceneTask +44, the deletion the select makes with 1: func_001782B0, its destructor");
     task_slots(t, c);
-    // The looping scene's RecordObjectSet (its second table 0x4CD1B0 at +200), whose slots 
-    // gives with their functions.
+    // The looping scene's RecordObjectSet (its second table 0x4CD1B0 at +200), whose slots
+    // are given with their functions.
     const struct { uint32_t slot, function; const char* role; } set[] = {
         {8, 0x00195B00, "the attach pass"}, {12, 0x001957E0, "the detach pass"},
         {16, 0x00195610, "the elements-released query"}, {20, 0x0016E6B0, "the deleting destructor"},
@@ -905,12 +905,12 @@ void select_scene(Table& t) {
     for (const auto& r : set)
         t.given(0x004CD1B0 + r.slot, r.function,
                 reading(std::string("RecordObjectSet +") + std::to_string(r.slot) + " (0x4CD1B0), " + r.role +
-                        ": the function names for the slot"));
+                        ": the function named for the slot"));
     // The screen's resource holder (0x4CB050 at +8, a BaseObject): its start, its loading query and
     // its deleting destructor.
     t.chosen(0x004CB050 + 24, 0x0017BAD0,
-             "the select's ResourceHolder +24, the start the scene makes with its packet record: func_0017BAD0, which "
-             "names the ResourceHolder start for the select screen (file 1032); the other start of that "
+             "the select's ResourceHolder +24, the start the scene makes with its packet record: func_0017BAD0, which is "
+             "named as the ResourceHolder start for the select screen (file 1032); the other start of that "
              "form, func_0017E0C0 (file 1096), is then the follow-up selection's holder's");
     t.chosen(0x004CB050 + 16, 0x00320CF0,
              "the select's ResourceHolder +16, the query the scene waits on (0: loaded): func_00320CF0, the "
@@ -984,7 +984,7 @@ void sprite_owner_class(Table& t) {
     };
     for (const auto& o : own)
         t.chosen(v + o.slot, o.function, reading(std::string("SpriteOwner +") + std::to_string(o.slot) + ", " + o.role));
-    t.given(v + 168, 0x0030E710, "SpriteOwner +168, the hide operation: func_0030E710, which names the owner's");
+    t.given(v + 168, 0x0030E710, "SpriteOwner +168, the hide operation: func_0030E710, named as the owner's");
     t.given(v + 152, 0x00177920,
             "SpriteOwner +152, the deleting destructor the HUD's description names: func_00177920, the owner's destructor");
 }
@@ -1011,7 +1011,7 @@ void sprite_record_class(Table& t) {
             "SpriteRecord +212, the mirror bits: func_0030E560, the record's setter of the mirror bits (+268)");
     t.chosen(v + 20, 0x0030F9E0,
              "SpriteRecord +20, called once on every record right after the array's construction (the elements' "
-             "reset slot): func_0030F9E0, the record's storage set-up, the virtual method gives the class");
+             "reset slot): func_0030F9E0, the record's storage set-up, the virtual method the class is given");
     const struct { uint32_t slot, function; const char* role; } own[] = {
         {52, 0x0030EB10, "the position x: func_0030EB10, the record's setter of its position x (+196)"},
         {56, 0x0030EB00, "the position y: func_0030EB00, the record's setter of its position y (+200)"},
