@@ -4,6 +4,10 @@
 #pragma once
 #include "runtime/context.h"
 
+// A game heap block's header, before its payload: the magic, then its size at +4, its flags at +8
+// (bit 0 in use) and the previous and next blocks at +12 and +16.
+constexpr u32 heap_header_size = 64;
+
 struct HeapFigures {
     u32 free_bytes;   // the free blocks' payload, as the heap's own statistics count it
     u32 free_blocks;

@@ -1,6 +1,7 @@
 // What the port features share among themselves: the host clocks they read (replaceable, so
 // tests can step them), environment options and small guest-memory helpers.
 #pragma once
+#include "port/heap_report.h"
 #include "runtime/memory.h"
 #include "runtime/types.h"
 
@@ -34,9 +35,6 @@ KV_INLINE u32 ram32(u32 offset) {
 }
 // The three bytes "MEM" of a game heap block header at a main-memory offset.
 int ram_is_heap_magic(u32 offset);
-// A game heap block's header, before its payload: the magic, then its size at +4, its flags at +8
-// (bit 0 in use) and the previous and next blocks at +12 and +16.
-constexpr u32 heap_header_size = 64;
 
 // Each feature's host state back to the start of the program (tests).
 void training_state_reset();

@@ -52,7 +52,6 @@ using namespace road_machine;
 // The heap against the one read at the start: the bytes and the blocks the tables kept. The bytes
 // are those in use: a free block's header counts with its payload, so that free space split in
 // two around a block that moved is not taken for bytes kept.
-constexpr u32 k_block_header = 64;
 HeapFigures g_start;
 void heap_event(const char* when) {
     HeapFigures f;
@@ -60,7 +59,7 @@ void heap_event(const char* when) {
         ev("heap %s: not readable", when);
         return;
     }
-    const auto unused = [](const HeapFigures& h) { return (long long)h.free_bytes + (long long)k_block_header * h.free_blocks; };
+    const auto unused = [](const HeapFigures& h) { return (long long)h.free_bytes + (long long)heap_header_size * h.free_blocks; };
     ev("heap %s: %d bytes and %d blocks kept", when, (int)(unused(g_start) - unused(f)), (int)(f.used_blocks - g_start.used_blocks));
 }
 
