@@ -42,6 +42,7 @@
 namespace {
 
 using boot_trace::Traced;
+using boot_trace::from_fatal;
 using boot_trace::trace_of;
 
 // Every word stands once in the disc's table, inside the data segment, with its reading.
@@ -497,7 +498,7 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
 
     // The next random battle, after the overlay screen, runs on to the end of the run, its frame
     // records still coming.
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output.substr(r.output.find("*** FATAL") == std::string::npos ? 0 : r.output.find("*** FATAL"));
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
     EXPECT_GT(blanks.back(), heap[3].first + 300) << r.frames;
 }
 
@@ -517,7 +518,7 @@ TEST_F(Boot, TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) 
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_long_blanks);
     EXPECT_EQ(r.status, 0) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output.substr(r.output.find("*** FATAL") == std::string::npos ? 0 : r.output.find("*** FATAL"));
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
     std::vector<unsigned> free_bytes, closes;
     for (const auto& [vblank, text] : tagged(r.output, "heap")) {
         unsigned bytes = 0, blocks = 0, largest = 0, used = 0;
@@ -740,12 +741,17 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
 
     // The first RIGHT moved side 0's fighter forward along the battle line, towards the other
     // fighter (at x 80), on the floor: its x grew, its height and z stayed.
+    // RAM at a shot, read and put away (32 MiB each).
+    const auto battle_at = [&](unsigned blank) {
+        const std::string dump = dir_ + "/build/ram_" + std::to_string(blank) + ".bin";
+        const BattleAtShot b = battle_at_shot(boot_trace::read_file(dump));
+        remove(dump.c_str());
+        return b;
+    };
     BattleAtShot press[2];
     for (int k = 0; k < 2; ++k) {
-        const std::string dump = dir_ + "/build/ram_" + std::to_string(k_press_shots[k]) + ".bin";
-        press[k] = battle_at_shot(boot_trace::read_file(dump));
-        remove(dump.c_str());
-        ASSERT_TRUE(press[k].read) << dump;
+        press[k] = battle_at(k_press_shots[k]);
+        ASSERT_TRUE(press[k].read) << "the RAM of the shot at " << k_press_shots[k];
         printf("vertical blank %u: side 0 at (%g, %g, %g) in state %u\n", k_press_shots[k], press[k].position[0],
                press[k].position[1], press[k].position[2], press[k].state);
     }
@@ -766,10 +772,8 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
     // a tenth of a second a frame step, some 13 in 80 blanks.
     BattleAtShot fight[2];
     for (int k = 0; k < 2; ++k) {
-        const std::string dump = dir_ + "/build/ram_" + std::to_string(k_fight_shots[k]) + ".bin";
-        fight[k] = battle_at_shot(boot_trace::read_file(dump));
-        remove(dump.c_str());
-        ASSERT_TRUE(fight[k].read) << dump;
+        fight[k] = battle_at(k_fight_shots[k]);
+        ASSERT_TRUE(fight[k].read) << "the RAM of the shot at " << k_fight_shots[k];
         EXPECT_EQ(fight[k].step, 4u) << k;
         EXPECT_EQ(fight[k].phase, 41u) << k;
         EXPECT_EQ(fight[k].limit, 600u);

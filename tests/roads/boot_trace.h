@@ -17,6 +17,12 @@ inline std::string read_file(const std::string& path) {
     return s.str();
 }
 
+// A run's output from its fatal dump on, or whole when it has none: what a failed check shows.
+inline std::string from_fatal(const std::string& output) {
+    const size_t at = output.find("*** FATAL");
+    return output.substr(at == std::string::npos ? 0 : at);
+}
+
 struct Traced {
     unsigned vblank;
     int thread;

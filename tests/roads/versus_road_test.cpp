@@ -210,7 +210,7 @@ TEST_F(VersusRoad, BothPlayersChooseAndTheLoopGoesOnToBuildTheBattle) {
     const size_t at = out.find("event: battle loop at step 1024 after ");
     if (at != std::string::npos) blanks = (unsigned)strtoul(out.c_str() + at + 38, nullptr, 10);
     printf("versus road: %zu distinct guest functions ran in %u vertical blanks\n", distinct.size(), blanks);
-    EXPECT_EQ(out.find("*** FATAL"), std::string::npos) << out.substr(out.find("*** FATAL") == std::string::npos ? 0 : out.find("*** FATAL"), 2000);
+    EXPECT_EQ(out.find("*** FATAL"), std::string::npos) << boot_trace::from_fatal(out).substr(0, 2000);
     EXPECT_EQ(first_missing(out, {
                          "^event: the flow runs the versus: its battle loop task at step [0-9]+ after [0-9]+ vertical blanks$",
                          "^event: battle loop step 512$",
