@@ -616,8 +616,11 @@ std::string crosses_from(unsigned from, unsigned blanks) {
 }
 
 // The versus' fight: it starts some 1640 blanks in on an idle machine (2440 on a loaded one), and
-// its clock (60 seconds, the options' time limit 600) runs out some 3600 frames later.
-constexpr unsigned k_versus_blanks = 7200;
+// its clock (60 seconds, the options' time limit 600) runs out some 3600 frames later, when the
+// post-match menu opens (some 5200 blanks in, 6000 on a loaded machine). Its answer comes well
+// after that, at k_answer_at: UP from the first item wraps to the third, "back to the title", which
+// CROSS confirms; the title is back some 40 blanks later.
+constexpr unsigned k_versus_blanks = 7400, k_answer_at = 6600;
 // RAM at two shots of the fight, 80 blanks apart; RIGHT held on the first pad for a second every
 // five seconds from k_rights_from on, once the select is over on a loaded machine too.
 constexpr unsigned k_fight_shots[2] = {4400, 4480}, k_rights_from = 3200, k_rights_to = 5400;
@@ -682,16 +685,22 @@ BattleAtShot battle_at_shot(const std::string& dump) {
 // no side has a further fight, the match-end calls are made and the post-match menu is built and
 // added under the battle. Its step asks for its text file, builds its mode-menu widget with the
 // three items, lays it out, sets its cursor, places its frame and shows it (its file read by
-// index); the menu's first draw overflows its draw chain, where the run ends.
-TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect) {
+// index); the widget's node joins the object tree, whose step fades it in, and its update places
+// the cursor highlight. The answer (the third item) hides the menu, whose fade-out ends in the
+// removal of its part, items and highlight; the task takes the answer and deletes the widget, the
+// battle deletes the task and tears itself down (its components detached and waited for, the HUD,
+// event and fighters released); the battle loop reads the battle's exit byte, deletes it and ends,
+// and the flow's selection state builds the title again, which draws to the end of the run.
+TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     use_executable(road_disc::flow_versus_at_once());
     const unsigned from = k_fight_shots[0] - 200, to = from + 60;
     std::string earlier, rights;
     for (unsigned s : k_press_shots) earlier += std::to_string(s) + ",";
     for (unsigned s : k_fight_shots) earlier += std::to_string(s) + ",";
     for (unsigned v = k_rights_from; v < k_rights_to; v += 300) rights += "," + std::to_string(v) + ":RIGHT:60";
+    rights += "," + std::to_string(k_answer_at) + ":UP:8," + std::to_string(k_answer_at + 40) + ":CROSS:8";
     const BootRun r = run(k_versus_blanks, "--press " + crosses_from(k_down_at, k_rights_from - 100) + rights, 0,
-                          "KVORAN_RAM_DUMP=1 KVORAN_TRACE_COUNT=" + std::to_string(from) + "," + std::to_string(to), earlier);
+                          "KVORAN_HEAP_LOG=237340 KVORAN_RAM_DUMP=1 KVORAN_TRACE_COUNT=" + std::to_string(from) + "," + std::to_string(to), earlier);
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_versus_blanks);
     const int engine = thread_of(trace, "func_002A7900");
@@ -728,7 +737,16 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
         // the post-match menu's task: its file asked, its mode-menu widget built with its items and
         // laid out, its cursor set, its part placed and the widget shown
         "func_003104D0", "func_002265B0", "func_00224180", "func_00227260", "func_00227950", "func_0013BA20",
-        "func_00228570", "func_0022A4B0", "func_002284F0"};
+        "func_00228570", "func_0022A4B0", "func_002284F0", "func_00224300", "func_001AA420",
+        "func_00226840",
+        // the answer: the menu hidden and faded out, its part, items and highlight removed; the
+        // widget deleted with them, its node leaving the tree; the task's deletion
+        "func_00225740", "func_00226BB0", "func_0017E420", "func_002264A0", "func_00228F10",
+        "func_002EF270",
+        // the battle's teardown: components detached and waited for, the HUD, the event and the
+        // fighters released; the battle loop's end and the flow's selection state again
+        "func_002F1EE0", "func_002F9A80", "func_002F1EE0+0x88", "func_002F1EE0+0xc4", "func_0031C510",
+        "func_002F1EE0+0x4a8", "func_002F1EE0+0x574", "func_002F24D0", "func_001F0410"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
     // Back at rest once RIGHT is released: the rest query asked.
@@ -785,22 +803,30 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusAndTheBattleLoopOpensTheCharacterSelect
     EXPECT_LT(fight[0].remaining, 600.0f);
     EXPECT_GT(fight[1].remaining, 0.0f);
 
-    // The post-match menu reads its text file by the file's index and is shown; its first draw
-    // overflows its draw chain, where the run ends.
+    // The post-match menu reads its text file by the file's index; the answer takes the flow back
+    // to the title (the title's second build, the first being the one before the versus), with no
+    // fatal dump, and the title draws on.
     EXPECT_EQ(r.output.find("read of file 0 refused: the file holds no request slot"), std::string::npos) << r.output;
-    const size_t fatal = r.output.find("*** FATAL");
-    ASSERT_NE(fatal, std::string::npos) << r.output;
-    EXPECT_LT(trace_line_at(r.output, "func_002284F0"), fatal) << r.output.substr(fatal);
-    EXPECT_NE(r.output.find("draw chain overflow", fatal), std::string::npos) << r.output.substr(fatal);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const auto titles = tagged(r.output, "heap");
+    ASSERT_EQ(titles.size(), 2u) << r.output;
+    const unsigned answered = trace[first_line(trace, "func_0017E420")].vblank;
+    EXPECT_GE(answered, k_answer_at) << r.output;
+    EXPECT_GT(titles[1].first, answered) << r.output;
+    const std::vector<unsigned> blanks = record_blanks(r.frames);
+    ASSERT_FALSE(blanks.empty()) << r.output;
+    EXPECT_GT(blanks.back(), titles[1].first + 300) << r.frames;
+    EXPECT_LE(longest_gap(blanks, 300), 120u) << r.frames;
 }
 
 // The save-data state before the movie (state 5 the save-data state on the disc): the flow's
 // SaveFlow subclass is built and set up, its package arrives and its caption (the labelled window
 // with its frame widget, label and corner icon) is built; the load flow hands over to the entry
 // flow, which asks whether to load through the yes/no window. The window's item list is set up
-// with its cursor highlight, and the list's update asks the window's +172 for the column offsets
-// (a pair of floats by value), which nothing gives: the run stops there.
-TEST_F(Boot, TheSaveDataStateBuildsItsCaptionAndItsQuestionWindowStops) {
+// with its cursor highlight, and the list's update reads the window's item column offsets (a pair
+// of floats by value), places the highlight and bobs the scroll arrows; the window then waits for
+// the answer, which nobody gives, to the end of the run.
+TEST_F(Boot, TheSaveDataStateBuildsItsCaptionAndItsQuestionWindowWaitsForTheAnswer) {
     use_executable(road_disc::flow_save_data_first());
     const BootRun r = run(k_blanks, "--press " + cross_script());
     const std::vector<Traced> trace = trace_of(r.output);
@@ -811,15 +837,16 @@ TEST_F(Boot, TheSaveDataStateBuildsItsCaptionAndItsQuestionWindowStops) {
         "func_002D99B0", "func_002BB8B0", "func_002BB420", "func_00228990", "func_002286A0", "func_00228640",
         "func_001454D0", "func_001450F0", "func_002BB2D0", "func_002D98E0", "func_002D7490", "func_002D5F50",
         "func_002D9790", "func_002265B0", "func_00223E40", "func_00225F70", "func_00227260", "func_00226C70",
-        "func_002284F0", "func_00225880", "func_00223FD0", "func_00224300"};
+        "func_002284F0", "func_00225880", "func_00223FD0", "func_00224300", "func_001AA420", "func_00226840",
+        "func_00226640"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
     EXPECT_TRUE(tagged(r.output, "movie").empty()) << r.output;
-    const size_t fatal = r.output.find("*** FATAL");
-    ASSERT_NE(fatal, std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("call to 00000000, which is not a known function (from func_00224300)", fatal),
-              std::string::npos)
-        << r.output.substr(fatal);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    // The window stays on the screen: frame records come to the end of the run.
+    const std::vector<unsigned> blanks = record_blanks(r.frames);
+    ASSERT_FALSE(blanks.empty()) << r.output;
+    EXPECT_GT(blanks.back(), trace[first_line(trace, "func_00226840")].vblank + 200) << r.frames;
 }
 
 }  // namespace

@@ -291,11 +291,13 @@ void battle_words(Table& t) {
     t.chosen(0x004DBB80 + 176, 0x002BB220,
              "the labelled window +176, the request to leave the draw lists: func_002BB220, the window's draw request "
              "(the text window's func_001434C0, the part's +92, the icon's +44)");
-    for (uint32_t slot : {56u, 64u, 72u, 76u})
-        t.chosen(0x004D8F00 + slot, 0x00139830,
-                 "the WidgetTask stage's task slots (table 0x4D8F00, which the widgets' destructors store before the "
-                 "task ends through +76 and +64): the task base's method that returns at once, as the labelled "
-                 "window's widget's");
+    // The WidgetTask stage (table 0x4D8F00), which the widgets' destructors store before the task
+    // ends through +76 and +64: its own node methods, as every widget's.
+    widget_task_slots(t, 0x004D8F00, "the WidgetTask stage");
+    t.chosen(0x004DBC40 + 116, 0x002BBAF0,
+             "the labelled window's widget +116, which the fade step notifies once a fade-out reached 0 (the item "
+             "list's is its removal broadcast): func_002BBAF0 (-812), the labelled window's draw request, the "
+             "removal of its label, active part and icon");
     t.given(0x004D9050 + 80, 0x002293D0,
             "the widget part's third stage +80, the release its destructor calls with its own table (the "
             "third stage's release): func_002293D0, the part's release of its source, textures and extra element");
@@ -788,12 +790,14 @@ void battle_words(Table& t) {
     // ---- The timeline script holder's Task (class 0x4D91A8), reached through its entry thunks ----
 
     // ---- The battle HUD's layout (the HUD's guest data) ----
-    // Every element takes one layout table of nine records (the most any element's bars, marks and
-    // digits address), each record of cell 0 at offset 0, normal blending and shown: the records'
-    // words are 0, the table's end its tenth word +0, -1. The cell tables (0x412670, 0x4137D0) are
-    // all zero: every cell is the whole of picture 0 of its package.
-    const uint32_t hud_layout = k_battle_texts + 0x100;
-    t.chosen(hud_layout + 16 * 9, 0xFFFFFFFF,
+    // One sprite layout table of nine records (the most an element's bars, marks and digits
+    // address), each record of cell 0 at offset 0, normal blending and shown: the records' words
+    // are 0, the table's end its tenth word +0, -1. An element takes the table's last n records,
+    // n the sprites it addresses, so that the HUD draws no sprite nobody placed. The cell tables
+    // (0x412670, 0x4137D0) are all zero: every cell is the whole of picture 0 of its package.
+    const uint32_t hud_layout = k_battle_texts + 0x100, hud_records = 9;
+    const auto hud_table = [&](uint32_t sprites) { return hud_layout + 16 * (hud_records - sprites); };
+    t.chosen(hud_layout + 16 * hud_records, 0xFFFFFFFF,
              "the battle HUD's one sprite layout table: its end after nine records of cell 0 (disc data)");
     const float hud_place[19][3] = {
         {256.0f, 24.0f, 100.0f},                                                   // the match timer
@@ -804,18 +808,24 @@ void battle_words(Table& t) {
         {352.0f, 24.0f, 101.0f},  {504.0f, 8.0f, 102.0f},   {488.0f, 400.0f, 100.0f},
         {392.0f, 416.0f, 100.0f}, {392.0f, 416.0f, 101.0f}, {488.0f, 432.0f, 100.0f},
     };
+    // The sprites each element addresses: the timer's three digits; a side's combo counter (label,
+    // two digits, flash), win marks, life bars (three bars of three), the raised element, portrait
+    // (two frames), two-digit counter (label, two digits), level display, gauge bars (three bars of
+    // three, the level marks among them) and level-4 mark.
+    const uint32_t side_sprites[9] = {4, 3, 9, 1, 2, 3, 1, 9, 1};
     for (uint32_t i = 0; i < 19; ++i) {
-        const uint32_t e = 0x00413890 + 16 * i;
-        t.chosen(e, hud_layout,
-                 "the battle HUD's layout table: element i's sprite records, the one table of nine (disc data)");
+        const uint32_t e = 0x00413890 + 16 * i, sprites = i == 0 ? 3 : side_sprites[(i - 1) % 9];
+        t.chosen(e, hud_table(sprites),
+                 "the battle HUD's layout table: element i's sprite records, the tail of the one table as long as "
+                 "the sprites the element addresses (disc data)");
         t.chosen(e + 4, float_word(hud_place[i][0]), "the battle HUD's layout table: element i's x (disc data)");
         t.chosen(e + 8, float_word(hud_place[i][1]), "the battle HUD's layout table: element i's y (disc data)");
         t.chosen(e + 12, float_word(hud_place[i][2]), "the battle HUD's layout table: element i's depth (disc data)");
     }
     for (uint32_t k = 0; k < 15; ++k)
-        t.chosen(0x00413A30 + 4 * k + (k >= 10 ? 8 : 0), hud_layout,
-                 "the battle HUD's gauge level tables (A: 2 x 5 for the level display, B: 5 for the gauge bars): each "
-                 "level's records, the one table of nine (disc data)");
+        t.chosen(0x00413A30 + 4 * k + (k >= 10 ? 8 : 0), hud_table(k < 10 ? 1 : hud_records),
+                 "the battle HUD's gauge level tables (A: 2 x 5 for the level display, one sprite; B: 5 for the "
+                 "gauge bars, their nine): each level's records, the tail of the one table (disc data)");
     for (uint32_t list : {0x004139D0u, 0x00413A00u, 0x00413A10u, 0x00413A20u})
         t.chosen(list, 0xFFFFFFFF, "the battle HUD's slide groups: each list empty, its first id negative (disc data)");
     t.given(0x004DDA20 + 96, 0x00310330,
@@ -1560,7 +1570,7 @@ void battle_words(Table& t) {
     t.given(widget + 44, 0x0017E420,
             "the mode-menu widget +44, the deletion with 1 its owner makes once it answered: func_0017E420, the "
             "mode-menu widget's destructor");
-    task_slots(t, widget);
+    widget_task_slots(t, widget, "the mode-menu widget");
     t.given(0x004D900C + 32, 0x0013C4F0,
             "the frame part's RootObject base +32, the draw gate the widget layout asks for each item: func_0013C4F0, "
             "the RootObject's, which the part does not replace (its base entries replace +8, +12, +20, +24 and +28)");

@@ -245,6 +245,8 @@ void menu_item_text(Table& t) {
                         {128, 0x00146A80,
                          "the line break the text drawing calls at code 1: func_00146A80, the text element's, which "
                          "the item does not replace"}});
+    // Its RootObject part's table, which the layer's draw asks for the draw gate of each item.
+    root_slots(t, 0x004D8BDC, "MenuItemText");
 }
 
 // The message window's cursor highlight, its sprite pool and its sprites (the item list's
@@ -253,6 +255,9 @@ void menu_item_text(Table& t) {
 void cursor_highlight(Table& t) {
     const uint32_t h = 0x004D8D20, pool = 0x004D8D50, sprite = 0x004D8D70;
     t.given(h + 8, 0x002264A0, "CursorHighlight +8: func_002264A0, its deleting destructor");
+    t.chosen(h + 12, 0x0013C510,
+             "CursorHighlight +12, the release hook its destructor calls first: the RootObject's, which the highlight "
+             "does not replace (the same reading as the RootObject's own table)");
     t.given(h + 36, 0x00226C10,
             "CursorHighlight +36, which the item list's attach broadcast calls with the scene: func_00226C10, the "
             "forwarder of its argument to the band's +48 and the pool's +12");
@@ -397,6 +402,10 @@ const KeptSlot k_item_list_slots[] = {
     {116, 0x00225740, false,
      "which the fade step notifies when a fade-out has reached 0: func_00225740, the item list's draw "
      "broadcast, the removal requests of its part, items and highlight"},
+    {172, 0x001AA420, false,
+     "the item column's offsets by value (result record, widget), which the item list's highlight adds "
+     "to the margins: func_001AA420, the screen classes' widget entry that copies the floats +132 and "
+     "+136, the widget's item column x and y offsets, to the result (the widget base's own is not given)"},
     {120, 0x00225550, false,
      "the finished query its owners poll before reading the choice: func_00225550, the item list's "
      "readiness broadcast, 1 once its part, items and highlight are off the screen (they are shown until "
@@ -413,7 +422,12 @@ void item_list_widget_slots(Table& t, uint32_t v, const char* name) {
     }
 }
 
-void save_message_window(Table& t) { item_list_widget_slots(t, 0x004DC9F0, "the yes/no window"); }
+void save_message_window(Table& t) {
+    item_list_widget_slots(t, 0x004DC9F0, "the yes/no window");
+    t.given(0x004DC9F0 + 44, 0x002D6E30,
+            "the yes/no window +44, the deleting destructor through which the flows destroy it once answered: "
+            "func_002D6E30, the window's destructor");
+}
 
 // The mode-menu widget (0x4D8A90 at +56), the post-match menu's: the yes/no window's base class.
 void mode_menu_widget(Table& t) { item_list_widget_slots(t, 0x004D8A90, "the mode-menu widget"); }

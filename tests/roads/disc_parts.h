@@ -177,6 +177,21 @@ inline void task_slots(Table& t, uint32_t table, std::initializer_list<uint32_t>
                  "returns at once (no function is fixed for these slots)");
 }
 
+// A menu widget's task slots: the widget task's node joins the object tree when the task starts,
+// so that the tree's update gives it the step its fade scales, and leaves it at the task's end.
+inline void widget_task_slots(Table& t, uint32_t table, const char* name) {
+    t.chosen(table + 72, 0x00228F90,
+             reading(std::string(name) + " +72, the task's start: func_00228F90, the widget task's attach of its node "
+                                         "to the object-tree root (reached through the widget tables only)"));
+    t.chosen(table + 76, 0x00228F10,
+             reading(std::string(name) + " +76, the task's end, first call: func_00228F10, the widget task's detach of "
+                                         "its node from its parent"));
+    t.chosen(table + 64, 0x00228F00,
+             reading(std::string(name) + " +64, the task's end, second call: func_00228F00, the widget task's empty "
+                                         "method"));
+    task_slots(t, table, {56});
+}
+
 // The RootObject's own methods in a part's table that the class does not replace.
 inline void root_slots(Table& t, uint32_t table, const char* name) {
     t.given(table + 24, 0x0013C490, reading(std::string(name) + "'s RootObject +24, the readiness query: func_0013C490, the RootObject's"));

@@ -490,10 +490,8 @@ std::vector<DiscWord> build() {
     t.given(0x004DC9F0 + 180, 0x00227260,
             "the yes/no window +180, the item creation (widget, item text list, record; returns the item array and "
             "sets the count): func_00227260, the menu widget's, which the window does not replace");
-    for (uint32_t slot : {56u, 64u, 72u, 76u}) {
-        t.chosen(0x004DBC40 + slot, 0x00139830, "the labelled window's task slots: the task base's method that returns at once");
-        t.chosen(0x004DC9F0 + slot, 0x00139830, "the yes/no window's task slots: the task base's method that returns at once");
-    }
+    widget_task_slots(t, 0x004DBC40, "the labelled window's widget");
+    widget_task_slots(t, 0x004DC9F0, "the yes/no window");
     t.given(0x004DBB80 + 180, 0x00144AD0,
             "the caption's text window part +180, the message selection: func_00144AD0, the text window's, which the "
             "caption does not replace");

@@ -337,11 +337,20 @@ u32 ready_card_task(GuestContext* ctx) {
 }
 
 // Frames until the flow hands over to another; what it left.
+// How the road runs: as the game runs it once the player has agreed; without that agreement (the
+// save flow then asks); with the data file damaged on the card between the save and the load; or
+// with the save's task destroyed once it has handed over, as its owner destroys it.
+enum class CardRun { agreed, asked, damaged, destroyed };
+CardRun g_card_run = CardRun::agreed;
+
+// Runs the flow until it hands over. Without the agreement, a CROSS every second answers the
+// question the flow asks with the item under the cursor.
 void run_flow(GuestContext* ctx, u32 t, const char* name) {
     const u16 selector = ld<u16>(ctx, t + 1272);
     u32 frame = 0;
     for (; ld<u16>(ctx, t + 1272) == selector; ++frame) {
         if (frame == 3000) fatal(ctx, "road: the %s flow is still in state %02X", name, (u32)ld<u16>(ctx, t + 1278));
+        if (g_card_run == CardRun::asked && frame % 60 == 30) press("CROSS", 2, 8);
         next_frame(ctx);
     }
     ev("%s flow handed over to %u after %u frames: status %u, save data in memory %u", name,
@@ -369,11 +378,6 @@ std::vector<u8> card_file(const char* name) {
 
 const char* same(bool equal) { return equal ? "equal" : "NOT equal"; }
 
-// How the road runs: as the game runs it once the player has agreed; without that agreement (the
-// save flow then asks); with the data file damaged on the card between the save and the load; or
-// with the save's task destroyed once it has handed over, as its owner destroys it.
-enum class CardRun { agreed, asked, damaged, destroyed };
-CardRun g_card_run = CardRun::agreed;
 
 void damage_data_file() {
     std::fstream f(card_path(k_save_folder), std::ios::binary | std::ios::in | std::ios::out);
@@ -458,15 +462,22 @@ TEST_F(SaveRoad, TheLoadFlowRejectsADamagedDataFileAndKeepsTheImage) {
 // Without the player's agreement the save flow, having found no save on the card, asks before
 // creating one: its yes/no window (a menu widget) is built, started on the scheduler and set up
 // with its item text list, whose items the menu widget's item creation (slot +180) builds; the
-// widget layout sets the window's extent through its slot +144 (class table 0x4DC9F0, a chosen
-// word of the flow's part of the disc), and the list's update asks the window's slot +172 for the
-// column offsets, a pair of floats returned by value, which no description gives a function for:
-// the call reaches address 0.
-TEST_F(SaveRoad, WithoutTheAgreementTheSaveFlowsQuestionStopsAtItsWindowsColumnOffsets) {
-    EXPECT_EXIT(run_card({}, CardRun::asked), ::testing::ExitedWithCode(1),
+// widget layout sets the window's extent through its slot +144, the list's update reads the
+// window's item column offsets through its slot +172 (a pair of floats returned by value) and
+// fades the window in. A CROSS takes the first answer, yes: the flow destroys the window through
+// its slot +44, checks the card again with the agreement given, creates the save and writes it,
+// and the load reads it back equal.
+TEST_F(SaveRoad, WithoutTheAgreementTheSaveFlowAsksAndACrossCreatesTheSave) {
+    EXPECT_EXIT(run_card({}, CardRun::asked), ::testing::ExitedWithCode(0),
                 in_order({"\\[mc +[0-9]+\\] request 2 \\(\\) .*", "\\[mc +[0-9]+\\] list /BESLES-90817ASTREON: 0",
                           "\\[mc +[0-9]+\\] look up /BESLES-90817ASTREON/BESLES-90817ASTREON: no such file",
-                          "\\[mc +[0-9]+\\] request 2 \\(\\) .*", stop_from("func_00224300")}));
+                          "\\[mc +[0-9]+\\] request 2 \\(\\) .*",
+                          "event: save flow handed over to 4 after [0-9]+ frames: status 15, save data in memory 1",
+                          "event: card: BESLES-90817ASTREON 3496 bytes, equal to the save image \\(magic 47584D43, "
+                          "checksum [0-9A-F]{8}\\)",
+                          "event: load flow handed over to 4 after [0-9]+ frames: status 17, save data in memory 1",
+                          "event: live image equal to the save, NOT equal to the reset image: entry 21 flag 0D",
+                          "road end"}));
 }
 
 // The save's task, destroyed by its owner once the save flow has handed over, releases what it
