@@ -495,6 +495,10 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
     EXPECT_LT(blank_of("func_0023FCB0"), heap[2].first) << r.output;
     EXPECT_GT(blank_of("func_002BFF60"), heap[2].first) << r.output;
     EXPECT_LT(blank_of("func_002BFAE0"), heap[3].first) << r.output;
+    // The slide show and the overlay screen keep nothing: the heap's free bytes are at each of the
+    // title's later closes as the battle left them.
+    const auto free_at = [&](size_t k) { return strtoul(heap[k].second.c_str(), nullptr, 10); };
+    for (size_t k = 2; k < 4; ++k) EXPECT_EQ(free_at(k), free_at(1)) << heap[k].second;
 
     // The next random battle, after the overlay screen, runs on to the end of the run, its frame
     // records still coming.

@@ -133,11 +133,11 @@ void overlay_screen(Table& t) {
     // The scene's layout object, a RecordSceneItem (0x4CA5C0 at +40).
     const uint32_t item = 0x004CA5C0;
     t.given(item + 8, 0x0016DF00, "RecordSceneItem +8, the deletion with 1 its scene makes: func_0016DF00, its destructor");
-    t.chosen(item + 100, 0x0016E050,
+    t.chosen(item + 100, 0x0016E740,
              "RecordSceneItem +100, which its destructor calls before it takes the object apart: nothing names the "
-             "slot's function; func_0016E050, the item's detach from the display, which takes its layout slot's views "
-             "out of their draw lists (their packet lists hold their own layers' packets, which the draw layer's "
-             "destructor would delete) before the layout part's members go");
+             "slot's function; func_0016E740, the item's release, which unregisters it and deletes its members "
+             "(element, picture, view, scene node, object-list handle), which the destructor's own steps leave; the "
+             "scene's stop pass has detached them from the display before its release deletes the item");
     t.chosen(item + 96, 0x0016E9A0,
              "RecordSceneItem +96, which the scripted scene asks until it answers 0 (its set-up's wait for the layout "
              "object, its main phase's step 3): nothing names the slot's function; func_0016E9A0, the item's step of "
