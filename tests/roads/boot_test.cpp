@@ -828,11 +828,13 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
 // with its frame widget, label and corner icon) is built; the load flow hands over to the entry
 // flow, which asks whether to load through the yes/no window. The window's item list is set up
 // with its cursor highlight, and the list's update reads the window's item column offsets (a pair
-// of floats by value), places the highlight and bobs the scroll arrows; the window then waits for
-// the answer, which nobody gives, to the end of the run.
-TEST_F(Boot, TheSaveDataStateBuildsItsCaptionAndItsQuestionWindowWaitsForTheAnswer) {
+// of floats by value), places the highlight and fades the window in. A CROSS answers: the window
+// fades out and is destroyed, the flow ends and the top-level flow releases it (its caption, its
+// buffers, its card socket closed), and goes on to state 6, the movie, and then to the title.
+TEST_F(Boot, TheSaveDataStateAsksWhetherToLoadAndACrossCarriesItThroughTheMovieToTheTitle) {
     use_executable(road_disc::flow_save_data_first());
-    const BootRun r = run(k_blanks, "--press " + cross_script());
+    const BootRun r = run(900, "--press " + cross_script() + ",360:CROSS:8,400:CROSS:8,440:CROSS:8", 0,
+                          "KVORAN_HEAP_LOG=237340");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames);
     const int engine = thread_of(trace, "func_002A7900");
@@ -842,15 +844,21 @@ TEST_F(Boot, TheSaveDataStateBuildsItsCaptionAndItsQuestionWindowWaitsForTheAnsw
         "func_001454D0", "func_001450F0", "func_002BB2D0", "func_002D98E0", "func_002D7490", "func_002D5F50",
         "func_002D9790", "func_002265B0", "func_00223E40", "func_00225F70", "func_00227260", "func_00226C70",
         "func_002284F0", "func_00225880", "func_00223FD0", "func_00224300", "func_001AA420", "func_00226840",
-        "func_00226640"};
+        // the answer: the window faded out and destroyed; the flow's release, its destructor and the
+        // card socket's close
+        "func_00225740", "func_002D6E30", "func_002D9CD0", "func_0013DAD0", "func_002DCFA0",
+        // the movie state, then the selection state and the title
+        "func_0013D450+0x130", "func_0013D450+0x140", "func_00237340", "func_00236450"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
-    EXPECT_TRUE(tagged(r.output, "movie").empty()) << r.output;
+    EXPECT_NE(r.output.find("] playing OPEN.MPG"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
-    // The window stays on the screen: frame records come to the end of the run.
+    // The title draws on: frame records come after its build to the end of the run.
+    const auto titles = tagged(r.output, "heap");
+    ASSERT_EQ(titles.size(), 1u) << r.output;
     const std::vector<unsigned> blanks = record_blanks(r.frames);
     ASSERT_FALSE(blanks.empty()) << r.output;
-    EXPECT_GT(blanks.back(), trace[first_line(trace, "func_00226840")].vblank + 200) << r.frames;
+    EXPECT_GT(blanks.back(), titles[0].first + 200) << r.frames;
 }
 
 }  // namespace

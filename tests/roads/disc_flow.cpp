@@ -56,9 +56,9 @@ void flow_table(Table& t) {
             "select, which the Japanese boot state replaces by resetting the variant itself and going to state 5");
     t.chosen(table + 4 * 5, k_flow + k_movie,
              "top-level flow's state 5 (after the variant select, and the Japanese boot state's next): the movie state, "
-             "the opening movie, which goes on to state 7 (the save-data state, the natural step before it, stops at "
-             "its question window: the item list's highlight asks the window's +172, the column offsets by value, "
-             "which nothing gives)");
+             "the opening movie, which goes on to state 7; the save-data state, the natural step before it, asks "
+             "whether to load and waits for a press before it goes on to state 6 and the movie, which would hold the "
+             "unattended boot (the title's time-out rotation) at its question: the order is not forced");
     t.chosen(table + 4 * 6, k_flow + k_movie,
              "top-level flow's state 6 (the selection state's result outside -1 to 6, and the save-data state's next): "
              "the movie state, which goes on to state 7");

@@ -460,6 +460,10 @@ std::vector<DiscWord> build() {
     t.given(0x004DC980 + 104, 0x002D9CD0,
             "SaveFlow +104, called when the object finishes and first in its destructor: func_002D9CD0, the release "
             "of every buffer and object it holds (the card work area's release)");
+    t.chosen(0x004DCB10 + 16, 0x002DCFA0,
+             "the card work area's own table +16, which the SaveFlow's destructor stores and calls last on the work "
+             "part: nothing names the slot's function; func_002DCFA0, the work area's close of its socket, the one "
+             "operation of the work area that no code calls directly");
     // The RootObject's own methods over its state word and its hidden byte (+8): slot +28 sets the
     // byte (called with 1 when a fade ends), slot +32 is the query made before drawing, which
     // answers the byte, and slot +24 the readiness query over the state word. The holding classes'

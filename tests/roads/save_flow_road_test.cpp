@@ -483,13 +483,16 @@ TEST_F(SaveRoad, WithoutTheAgreementTheSaveFlowAsksAndACrossCreatesTheSave) {
 // The save's task, destroyed by its owner once the save flow has handed over, releases what it
 // holds (its slot +104, the release) and disposes of the caption through the caption's slot +156,
 // the labelled window's destructor, which releases the window first (its slot +160, table
-// 0x4DBB80); the task's destructor then calls slot +16 of its work part, which no word of the disc
-// gives: the call reaches address 0.
-TEST_F(SaveRoad, TheDestroyedTasksReleaseDisposesOfTheCaptionAndStopsAtItsWorkPartsSlot16) {
-    EXPECT_EXIT(run_card({}, CardRun::destroyed), ::testing::ExitedWithCode(1),
+// 0x4DBB80); the task's destructor then closes its work part's card socket (the work part's slot
+// +16), and the load that follows in a new task reads the save back.
+TEST_F(SaveRoad, TheDestroyedTasksReleaseDisposesOfTheCaptionAndClosesItsCardSocket) {
+    EXPECT_EXIT(run_card({}, CardRun::destroyed), ::testing::ExitedWithCode(0),
                 in_order({"event: save flow handed over to 4 after [0-9]+ frames: status 15, save data in memory 1",
                           "event: the save's task destroyed through its slot \\+44, caption held",
-                          stop_from("func_0013CE60")}));
+                          "event: the save's task is gone",
+                          "event: load flow handed over to 4 after [0-9]+ frames: status 17, save data in memory 1",
+                          "event: live image equal to the save, NOT equal to the reset image: entry 21 flag 0D",
+                          "road end"}));
 }
 
 // Without the caption's text slots, the label set-up's canvas stops at the CLUT's attach (slot +16
