@@ -99,7 +99,19 @@ GUEST_FUNCTION_EU(0x00172B40, 0x160, func_00172B40) {
     s32 index = layer == 2 ? 0 : layer == 1 ? 2 : layer == 0 ? 1 : -1;
     if (index >= 0) {
         u32 draw_list = call(ctx, func_002AAE30, self, view + holder_view_lists, (u32)index);
-        call(ctx, func_002AB090, self, draw_list, stream, ld<u32>(ctx, draw_list + holder_pointer_count));
+        if (draw_list != 0) {
+            call(ctx, func_002AB090, self, draw_list, stream, ld<u32>(ctx, draw_list + holder_pointer_count));
+        } else {
+            // A view without that draw list (the battle hands its layout view's element layer): the
+            // insert would build a pointer array at guest address 0, over low memory. The stream
+            // joins no list, as a layer of no list does.
+            static bool logged = false;
+            if (!logged) {
+                logged = true;
+                log_line("guest", "fade holder %08X: the view %08X has no draw list %d, the fade joins none", h, view,
+                         index);
+            }
+        }
     }
     call(ctx, func_00240980, self, default_parent_node, stream);
     call(ctx, func_00152AF0, self, list, view, 0u);

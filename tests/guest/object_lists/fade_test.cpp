@@ -150,6 +150,26 @@ TEST_F(Fade, TheHolderAttachesOnceToTheDrawListOfItsLayer) {
     EXPECT_EQ(count_of(0x00152AF0), 0u);
 }
 
+// A view without the layer's draw list (the battle's display attachment hands its layout view's
+// element layer, whose words at +208 are no list array) gives the stream no list: nothing is
+// inserted into a list at guest address 0, and the attach still completes.
+TEST_F(Fade, TheHolderJoinsNoListOfAViewThatLacksIt) {
+    u32 h = mem(1168), list = mem(300), root = mem(32), view = mem(256);
+    st<u32>(ctx(), h, h + 16);
+    st<u32>(ctx(), h + 4, list);
+    st<u32>(ctx(), h + 8, h + 736);
+    st<u32>(ctx(), list + 256, root);
+    st<u32>(ctx(), h + 16 + 76, mem(32));
+    st<u32>(ctx(), root + 4, 2);
+    g_result[0x002AAE30] = 0;
+    g_calls.clear();
+    run(ctx(), func_00172B40, h, view);
+    EXPECT_EQ(count_of(0x002AAE30), 1u);
+    EXPECT_EQ(count_of(0x002AB090), 0u);
+    EXPECT_EQ(count_of(0x00152AF0), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), ld<u32>(ctx(), h + 16 + 76)), 1u);
+}
+
 TEST_F(Fade, TheCellCursorFollowsLinksPastRejectedCells) {
     u32 c = mem(16), cells = mem(6 * 3);
     st<s32>(ctx(), c, 3);
