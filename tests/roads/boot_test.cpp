@@ -820,7 +820,8 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     const std::vector<unsigned> blanks = record_blanks(r.frames);
     ASSERT_FALSE(blanks.empty()) << r.output;
     EXPECT_GT(blanks.back(), titles[1].first + 300) << r.frames;
-    EXPECT_LE(longest_gap(blanks, 300), 120u) << r.frames;
+    // From the answer on, through the teardown and the title's build, the records keep coming.
+    EXPECT_LE(longest_gap(blanks, answered), 120u) << r.frames;
 }
 
 // The save-data state before the movie (state 5 the save-data state on the disc): the flow's
