@@ -36,6 +36,20 @@ void companion_destroy_entry_part(GuestContext* ctx, u32 part, u32 ra) {
 bool companion_in_use(GuestContext* ctx, u32 owner, u32 table, u32 ra) {
     if (ld<u16>(ctx, ld<u32>(ctx, owner + 732) + 16) == 0) return false;
     u32 first = SpriteTransformTable::entries.get(ctx, table);
+    // The name comes from record 1 of the first entry's rig: a table without entries, or whose
+    // first rig binds fewer than two records (its nodes are one more), has none, and the read
+    // would go past the arrays into whatever the heap holds there. The test is skipped then.
+    u32 data = SpriteTransformTable::data.get(ctx, table);
+    u32 nodes = first != 0 ? ChainNodeList::count.get(ctx, first + SpriteTransformTable::entry_part) : 0;
+    if (data == 0 || ld<u16>(ctx, data) == 0 || first == 0 || nodes < 3) {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            log_line("guest", "companion table %08X: no second record in its first entry, the in-use test is skipped",
+                     table);
+        }
+        return false;
+    }
     u32 name = ld<u32>(ctx, ld<u32>(ctx, first + 96) + 4) + 166;
     u32 idx = call(ctx, func_00151580, ra, owner, name) & 0xFFFF;
     u32 e = ld<u32>(ctx, ld<u32>(ctx, owner + 772) + 52) + 16 * idx;

@@ -176,9 +176,13 @@ TEST_F(CompanionTest, PlacementPointsAndDirection) {
 TEST_F(CompanionTest, InUseRecordsHoldThePlacementUnlessForced) {
     u32 held732 = ld<u32>(ctx(), k_owner + 732), names = 0x00B52000;
     st<u16>(ctx(), held732 + 16, 1);
-    // The table's first entry leads to the name the owner's record index is asked for.
-    u32 entries = 0x00B60000, named = 0x00B61000;
+    // The table's first entry (of one) leads, through record 1 of its rig (of two records, three
+    // nodes), to the name the owner's record index is asked for.
+    u32 entries = 0x00B60000, named = 0x00B61000, data = 0x00B64000;
+    st<u32>(ctx(), k_table, data);
+    st<u16>(ctx(), data, 1);
     st<u32>(ctx(), k_table + 4, entries);
+    st<u16>(ctx(), entries + 84, 3);
     st<u32>(ctx(), entries + 96, named);
     st<u32>(ctx(), named + 4, 0x00B62000);
     u32 busy = 0x00B63000;
@@ -207,6 +211,31 @@ TEST_F(CompanionTest, InUseRecordsHoldThePlacementUnlessForced) {
     st<u16>(ctx(), busy + 8, 0);
     place(0);
     EXPECT_EQ(of(k_place).size(), 1u);
+}
+
+// The in-use test reads record 1 of the first entry's rig. A table without entries, or whose
+// first rig binds a single record, has no such record: the test is skipped (no name asked, the
+// placement made) instead of reading past the arrays.
+TEST_F(CompanionTest, WithoutASecondRecordInTheFirstEntryTheInUseTestIsSkipped) {
+    u32 held732 = ld<u32>(ctx(), k_owner + 732), names = 0x00B52000;
+    st<u16>(ctx(), held732 + 16, 1);
+    u32 entries = 0x00B60000, data = 0x00B64000, busy = 0x00B63000;
+    st<u16>(ctx(), busy + 8, 1);
+    st<u32>(ctx(), names + 8, busy);  // a record in use, were the test made
+    st<u32>(ctx(), k_table, data);
+    st<u32>(ctx(), k_table + 4, entries);
+    // A stale word where record 1's address would be read from: the test must not follow it.
+    st<u32>(ctx(), entries + 96, 0x3EAA7EFA);
+    struct Case {
+        u16 chains, nodes;
+    };
+    for (const Case& k : {Case{0, 3}, Case{1, 2}, Case{1, 0}}) {
+        st<u16>(ctx(), data, k.chains);
+        st<u16>(ctx(), entries + 84, k.nodes);
+        place(0);
+        EXPECT_TRUE(of(k_name_index).empty()) << k.chains << " " << k.nodes;
+        EXPECT_EQ(of(k_place).size(), 1u) << k.chains << " " << k.nodes;
+    }
 }
 
 }  // namespace
