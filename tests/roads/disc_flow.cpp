@@ -180,9 +180,10 @@ void sprite_element_class(Table& t, uint32_t table, const char* name, const std:
 // element's draw update, show and draw request with its own, which keep its icon parts in step.
 void text_element_class(Table& t, uint32_t table, const char* name, std::vector<Replaced> own) {
     const Replaced text[] = {
-        {24, 0x00156340,
-         "the release its destructor level calls first: func_00156340, the text sprite's release of its canvas, which "
-         "neither the text element nor the class replaces"},
+        {24, 0x00147110,
+         "the release its destructor level calls first: func_00147110, the text element's release of its icon parts "
+         "(the text sprite's destructor then releases the canvas through its own table), which the class does not "
+         "replace"},
         {36, 0x00145880, "the draw update: func_00145880, the text element's, which the class does not replace"},
         {112, 0x00146410, "show in a given layer: func_00146410, the text element's show, which the class does not replace"},
         {44, 0x00146360, "the draw request: func_00146360, the text element's, which the class does not replace"},
@@ -843,9 +844,10 @@ void boxed_text(Table& t) {
                               "function)"
                             : "TextWindow +160 (0x4C8B80), the first call of the text window's destructor: "
                               "func_001433D0, its release of the blocks its set-up allocates, as the boxed text's");
-    t.given(0x004C8D30 + 24, 0x00156340,
-            "TextElement +24 (0x4C8D30), the release its destructor level calls: func_00156340, the text sprite's "
-            "release of its canvas, which the text element does not replace (list of what it replaces)");
+    t.given(0x004C8D30 + 24, 0x00147110,
+            "TextElement +24 (0x4C8D30), the release its destructor calls first: func_00147110, the release of its icon "
+            "parts, which the text element's destructor makes (the text sprite's destructor that follows releases the "
+            "canvas through the TextSprite's +24)");
     t.given(0x004C95B0 + 24, 0x00156340,
             "TextSprite +24 (0x4C95B0), the release its destructor level calls: func_00156340, the text sprite's "
             "release of its canvas, TIM2 file, holders and texture, which the destructor gives back ("
