@@ -40,11 +40,32 @@ void strip_elements_construct(GuestContext* ctx, bool textured, u32 self) {
     ret(ctx, obj);
 }
 
+// The packet, offsets, colours and (textured) coordinates given back; the element forgets its layer.
+static void strip_storage_release(GuestContext* ctx, u32 obj, bool textured, u32 self) {
+    u32 packet = StripElement::packet.get(ctx, obj);
+    if (packet != 0) vcall(ctx, packet, 8, StripPacket::slot_delete, self, 1u);
+    StripElement::packet.set(ctx, obj, 0);
+    call(ctx, func_00100430, self, StripElement::offsets.get(ctx, obj));
+    StripElement::offsets.set(ctx, obj, 0);
+    u32 colours = StripElement::colours.get(ctx, obj);
+    if (colours != 0) call(ctx, func_00100430, self, colours - 16);
+    StripElement::colours.set(ctx, obj, 0);
+    if (textured) {
+        call(ctx, func_00100430, self, TexturedStripElement::coords.get(ctx, obj));
+        TexturedStripElement::coords.set(ctx, obj, 0);
+    }
+    Element2D::layer.set(ctx, obj, 0);
+}
+
 void strip_elements_destroy(GuestContext* ctx, bool textured, u32 self) {
     StripClass c = strip_elements_class(textured);
     u32 obj = arg<0>(ctx), flags = arg<1>(ctx);
     if (obj != 0) {
         e2d_destroy_level(ctx, obj, c.vtable, c.root_vtable, c.r, self);
+        // Owners (the highlight's band, the sprite handles' quads) delete the element without
+        // releasing its storage first, which would leave its packet and arrays on the heap for
+        // good: once detached, the element gives them back itself. A released element holds none.
+        strip_storage_release(ctx, obj, textured, self);
         strip_elements_base_level(ctx, obj);
         e2d_destroy_element(ctx, obj, c.r, flags, self);
     }
@@ -82,20 +103,7 @@ void strip_elements_allocate(GuestContext* ctx, bool textured, u32 self) {
 }
 
 void strip_elements_release(GuestContext* ctx, bool textured, u32 self) {
-    u32 obj = arg<0>(ctx);
-    u32 packet = StripElement::packet.get(ctx, obj);
-    if (packet != 0) vcall(ctx, packet, 8, StripPacket::slot_delete, self, 1u);
-    StripElement::packet.set(ctx, obj, 0);
-    call(ctx, func_00100430, self, StripElement::offsets.get(ctx, obj));
-    StripElement::offsets.set(ctx, obj, 0);
-    u32 colours = StripElement::colours.get(ctx, obj);
-    if (colours != 0) call(ctx, func_00100430, self, colours - 16);
-    StripElement::colours.set(ctx, obj, 0);
-    if (textured) {
-        call(ctx, func_00100430, self, TexturedStripElement::coords.get(ctx, obj));
-        TexturedStripElement::coords.set(ctx, obj, 0);
-    }
-    Element2D::layer.set(ctx, obj, 0);
+    strip_storage_release(ctx, arg<0>(ctx), textured, self);
 }
 
 // Attached only once its storage (the packet) exists.

@@ -623,8 +623,10 @@ std::string crosses_from(unsigned from, unsigned blanks) {
 // its clock (60 seconds, the options' time limit 600) runs out some 3600 frames later, when the
 // post-match menu opens (some 5200 blanks in, 6000 on a loaded machine). Its answer comes well
 // after that, at k_answer_at: UP from the first item wraps to the third, "back to the title", which
-// CROSS confirms; the title is back some 40 blanks later.
-constexpr unsigned k_versus_blanks = 7400, k_answer_at = 6600;
+// CROSS confirms; the title is back some 40 blanks later. The second versus starts from that
+// title (its drum menu again at once at the versus) with CROSS presses from k_again_from, and its
+// menu is answered the same way at k_second_answer_at.
+constexpr unsigned k_versus_blanks = 13300, k_answer_at = 6600, k_again_from = 7000, k_second_answer_at = 13000;
 // RAM at two shots of the fight, 80 blanks apart; RIGHT held on the first pad for a second every
 // five seconds from k_rights_from on, once the select is over on a loaded machine too.
 constexpr unsigned k_fight_shots[2] = {4400, 4480}, k_rights_from = 3200, k_rights_to = 5400;
@@ -703,6 +705,8 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     for (unsigned s : k_fight_shots) earlier += std::to_string(s) + ",";
     for (unsigned v = k_rights_from; v < k_rights_to; v += 300) rights += "," + std::to_string(v) + ":RIGHT:60";
     rights += "," + std::to_string(k_answer_at) + ":UP:8," + std::to_string(k_answer_at + 40) + ":CROSS:8";
+    for (unsigned v = k_again_from; v < k_again_from + 2600; v += 60) rights += "," + std::to_string(v) + ":CROSS:8";
+    rights += "," + std::to_string(k_second_answer_at) + ":UP:8," + std::to_string(k_second_answer_at + 40) + ":CROSS:8";
     const BootRun r = run(k_versus_blanks, "--press " + crosses_from(k_down_at, k_rights_from - 100) + rights, 0,
                           "KVORAN_HEAP_LOG=237340 KVORAN_RAM_DUMP=1 KVORAN_TRACE_COUNT=" + std::to_string(from) + "," + std::to_string(to), earlier);
     const std::vector<Traced> trace = trace_of(r.output);
@@ -809,19 +813,25 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
 
     // The post-match menu reads its text file by the file's index; the answer takes the flow back
     // to the title (the title's second build, the first being the one before the versus), with no
-    // fatal dump, and the title draws on.
+    // fatal dump. The second versus runs through its select and match to the title again, which
+    // draws on. The heap at each title is printed.
     EXPECT_EQ(r.output.find("read of file 0 refused: the file holds no request slot"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
     const auto titles = tagged(r.output, "heap");
-    ASSERT_EQ(titles.size(), 2u) << r.output;
+    ASSERT_EQ(titles.size(), 3u) << r.output;
     const unsigned answered = trace[first_line(trace, "func_0017E420")].vblank;
     EXPECT_GE(answered, k_answer_at) << r.output;
     EXPECT_GT(titles[1].first, answered) << r.output;
+    EXPECT_GT(titles[2].first, k_second_answer_at) << r.output;
+    for (const auto& [vblank, text] : titles) printf("the title at vertical blank %u: %s\n", vblank, text.c_str());
     const std::vector<unsigned> blanks = record_blanks(r.frames);
     ASSERT_FALSE(blanks.empty()) << r.output;
-    EXPECT_GT(blanks.back(), titles[1].first + 300) << r.frames;
-    // From the answer on, through the teardown and the title's build, the records keep coming.
-    EXPECT_LE(longest_gap(blanks, answered), 120u) << r.frames;
+    EXPECT_GT(blanks.back(), titles[2].first + 200) << r.frames;
+    // From the first answer, through the teardown and the title's build, the records keep coming.
+    unsigned longest = 0;
+    for (size_t i = 1; i < blanks.size(); ++i)
+        if (blanks[i - 1] > answered && blanks[i] <= titles[1].first + 300) longest = std::max(longest, blanks[i] - blanks[i - 1]);
+    EXPECT_LE(longest, 120u) << r.frames;
 }
 
 // The save-data state before the movie (state 5 the save-data state on the disc): the flow's

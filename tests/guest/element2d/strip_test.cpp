@@ -11,6 +11,7 @@ GUEST_DECLARE2(func_0014C800, 0x0014C800, 0x0014CA10);
 GUEST_DECLARE2(func_0014BAD0, 0x0014BAD0, 0x0014BCD0);
 GUEST_DECLARE2(func_0014B840, 0x0014B840, 0x0014BA40);
 GUEST_DECLARE2(func_0014B310, 0x0014B310, 0x0014B510);
+GUEST_DECLARE2(func_0014B980, 0x0014B980, 0x0014BB80);
 }  // namespace guest
 
 namespace {
@@ -222,6 +223,37 @@ TEST_F(StripTest, StorageForNVerticesAndAFailedPacketIsNotAttached) {
         call(ctx(), func_0014B310, 0, k_strip, layer);
         EXPECT_EQ(ElementLayer::first.get(ctx(), layer), fail ? 0u : k_strip);
         EXPECT_EQ(Element2D::layer.get(ctx(), k_strip), fail ? 0u : layer);
+    }
+}
+
+// An element deleted by an owner that never released its storage (the cursor highlight's band,
+// a sprite handle's quad) gives its packet and arrays back in its destructor, after its own level
+// has detached it; an element already released gives back nothing twice.
+TEST_F(StripTest, TheDestructorGivesBackTheStorageItStillHolds) {
+    release(0);
+    for (u32 table : {0x004C8ED0u, 0x004C91D0u}) st<u32>(ctx(), table + 24, k_methods + 4 * 5);
+    for (bool released : {false, true}) {
+        strip(3, false);
+        Element2D::vtable.set(ctx(), k_strip, vtable(1));
+        st<u32>(ctx(), k_strip + 12, 0x00690000);  // its RootObject
+        if (released) {
+            StripElement::packet.set(ctx(), k_strip, 0);
+            StripElement::offsets.set(ctx(), k_strip, 0);
+            StripElement::colours.set(ctx(), k_strip, 0);
+        }
+        g_calls.clear();
+        call(ctx(), func_0014B980, 0, k_strip, 0u);
+        // Both levels' +24 (detach, then forget the layer) ran; the packet's deleting destructor
+        // (slot +8 of its table) and the two array releases only while the storage was held.
+        EXPECT_EQ(calls_to(k_methods + 4 * 5).size(), 2u) << released;
+        EXPECT_EQ(calls_to(k_methods + 4 * 3).size(), released ? 0u : 1u) << released;
+        std::vector<u32> freed;
+        for (const Call& c : calls_to(0x00100430))
+            if (c.a[0] != 0) freed.push_back(c.a[0]);
+        EXPECT_EQ(freed, released ? std::vector<u32>{} : std::vector<u32>({k_offsets, k_colours - 16})) << released;
+        EXPECT_EQ(StripElement::packet.get(ctx(), k_strip), 0u);
+        EXPECT_EQ(StripElement::offsets.get(ctx(), k_strip), 0u);
+        EXPECT_EQ(StripElement::colours.get(ctx(), k_strip), 0u);
     }
 }
 
