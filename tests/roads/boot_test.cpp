@@ -814,7 +814,7 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     // The post-match menu reads its text file by the file's index; the answer takes the flow back
     // to the title (the title's second build, the first being the one before the versus), with no
     // fatal dump. The second versus runs through its select and match to the title again, which
-    // draws on. The heap at each title is printed.
+    // draws on; that round trip leaves the heap's free bytes as the first left them.
     EXPECT_EQ(r.output.find("read of file 0 refused: the file holds no request slot"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
     const auto titles = tagged(r.output, "heap");
@@ -824,6 +824,8 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     EXPECT_GT(titles[1].first, answered) << r.output;
     EXPECT_GT(titles[2].first, k_second_answer_at) << r.output;
     for (const auto& [vblank, text] : titles) printf("the title at vertical blank %u: %s\n", vblank, text.c_str());
+    const auto free_at = [&](size_t k) { return strtoul(titles[k].second.c_str(), nullptr, 10); };
+    EXPECT_EQ(free_at(2), free_at(1)) << titles[1].second << "\n" << titles[2].second;
     const std::vector<unsigned> blanks = record_blanks(r.frames);
     ASSERT_FALSE(blanks.empty()) << r.output;
     EXPECT_GT(blanks.back(), titles[2].first + 200) << r.frames;

@@ -256,9 +256,9 @@ void menu_item_text(Table& t) {
 void cursor_highlight(Table& t) {
     const uint32_t h = 0x004D8D20, pool = 0x004D8D50, sprite = 0x004D8D70;
     t.given(h + 8, 0x002264A0, "CursorHighlight +8: func_002264A0, its deleting destructor");
-    t.chosen(h + 12, 0x0013C510,
-             "CursorHighlight +12, the release hook its destructor calls first: the RootObject's, which the highlight "
-             "does not replace (the same reading as the RootObject's own table)");
+    t.chosen(h + 12, 0x00226D40,
+             "CursorHighlight +12, the release hook its destructor calls first: func_00226D40, the highlight's release "
+             "(the band deleted, the sprites detached), which no code calls directly");
     t.given(h + 36, 0x00226C10,
             "CursorHighlight +36, which the item list's attach broadcast calls with the scene: func_00226C10, the "
             "forwarder of its argument to the band's +48 and the pool's +12");
