@@ -38,7 +38,6 @@ SDL_GPUBlendOp sdl_op(BlendOp op) {
 }
 
 SDL_GPUGraphicsPipeline* create_pipeline(u64 key) {
-    s64 start = platform::monotonic_ns();
     SDL_GPUColorTargetDescription target{};
     target.format = SDL_GPU_TEXTUREFORMAT_R8G8B8A8_UNORM;
     SDL_GPUColorTargetBlendState& b = target.blend_state;
@@ -83,10 +82,14 @@ SDL_GPUGraphicsPipeline* create_pipeline(u64 key) {
     p.target_info.num_color_targets = 1;
     p.target_info.depth_stencil_format = g_gpu.depth_format;
     p.target_info.has_depth_stencil_target = true;
+    // Pipelines are rare and cached, so the device is let go idle first: Mesa's software driver
+    // compiles a pipeline on the context its queue thread runs the submitted work on.
+    SDL_WaitForGPUIdle(g_gpu.device);
+    s64 compile_start = platform::monotonic_ns();
     SDL_GPUGraphicsPipeline* pipeline = SDL_CreateGPUGraphicsPipeline(g_gpu.device, &p);
     if (!pipeline) fatal(nullptr, "GPU pipeline: %s", SDL_GetError());
     g_run_stats.pipelines++;
-    g_run_stats.pipeline_ns += (u64)(platform::monotonic_ns() - start);
+    g_run_stats.pipeline_ns += (u64)(platform::monotonic_ns() - compile_start);
     return pipeline;
 }
 
