@@ -846,10 +846,11 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
 // buffers, its card socket closed), and goes on to state 6, the movie, and then to the title.
 TEST_F(Boot, TheSaveDataStateAsksWhetherToLoadAndACrossCarriesItThroughTheMovieToTheTitle) {
     use_executable(road_disc::flow_save_data_first());
-    const BootRun r = run(900, "--press " + cross_script() + ",360:CROSS:8,400:CROSS:8,440:CROSS:8", 0,
+    const unsigned blanks_run = 900;
+    const BootRun r = run(blanks_run, "--press " + cross_script() + ",360:CROSS:8,400:CROSS:8,440:CROSS:8", 0,
                           "KVORAN_HEAP_LOG=237340");
     const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames);
+    print_counts(trace, r.frames, blanks_run);
     const int engine = thread_of(trace, "func_002A7900");
     const std::vector<std::string> want = {
         "func_0013D450+0x110", "func_0013CD40", "func_0013CF80", "func_002D9D90", "func_0013CF50", "func_002D9C50",
