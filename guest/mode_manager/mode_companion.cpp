@@ -40,8 +40,9 @@ bool companion_in_use(GuestContext* ctx, u32 owner, u32 table, u32 ra) {
     // first rig binds fewer than two records (its nodes are one more), has none, and the read
     // would go past the arrays into whatever the heap holds there. The test is skipped then.
     u32 data = SpriteTransformTable::data.get(ctx, table);
-    u32 nodes = first != 0 ? ChainNodeList::count.get(ctx, first + SpriteTransformTable::entry_part) : 0;
-    if (data == 0 || ld<u16>(ctx, data) == 0 || first == 0 || nodes < 3) {
+    bool second_record = data != 0 && ld<u16>(ctx, data) != 0 && first != 0 &&
+                         ChainNodeList::count.get(ctx, first + SpriteTransformTable::entry_part) >= 3;
+    if (!second_record) {
         static bool logged = false;
         if (!logged) {
             logged = true;

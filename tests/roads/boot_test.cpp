@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +89,11 @@ std::vector<std::pair<unsigned, std::string>> tagged(const std::string& output, 
         out.push_back({(unsigned)strtoul(line.c_str() + head.size(), nullptr, 10), line.substr(close + 2)});
     }
     return out;
+}
+
+// The free bytes of a heap line of `tagged(output, "heap")` ("25837888 bytes free in ...").
+unsigned long heap_free_bytes(const std::pair<unsigned, std::string>& heap_line) {
+    return strtoul(heap_line.second.c_str(), nullptr, 10);
 }
 
 class Boot : public ::testing::Test {
@@ -155,11 +161,12 @@ std::vector<unsigned> record_blanks(const std::string& frames) {
     return blanks;
 }
 
-// The longest stretch of vertical blanks between two successive records after the blank `from`.
-unsigned longest_gap(const std::vector<unsigned>& blanks, unsigned from) {
+// The longest stretch of vertical blanks between two successive records after the blank `from`
+// (and, with `to`, ending by that blank).
+unsigned longest_gap(const std::vector<unsigned>& blanks, unsigned from, unsigned to = UINT_MAX) {
     unsigned longest = 0;
     for (size_t i = 1; i < blanks.size(); ++i)
-        if (blanks[i - 1] > from) longest = std::max(longest, blanks[i] - blanks[i - 1]);
+        if (blanks[i - 1] > from && blanks[i] <= to) longest = std::max(longest, blanks[i] - blanks[i - 1]);
     return longest;
 }
 
@@ -497,8 +504,7 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
     EXPECT_LT(blank_of("func_002BFAE0"), heap[3].first) << r.output;
     // The slide show and the overlay screen keep nothing: the heap's free bytes are at each of the
     // title's later closes as the battle left them.
-    const auto free_at = [&](size_t k) { return strtoul(heap[k].second.c_str(), nullptr, 10); };
-    for (size_t k = 2; k < 4; ++k) EXPECT_EQ(free_at(k), free_at(1)) << heap[k].second;
+    for (size_t k = 2; k < 4; ++k) EXPECT_EQ(heap_free_bytes(heap[k]), heap_free_bytes(heap[1])) << heap[k].second;
 
     // The next random battle, after the overlay screen, runs on to the end of the run, its frame
     // records still coming.
@@ -824,16 +830,12 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     EXPECT_GT(titles[1].first, answered) << r.output;
     EXPECT_GT(titles[2].first, k_second_answer_at) << r.output;
     for (const auto& [vblank, text] : titles) printf("the title at vertical blank %u: %s\n", vblank, text.c_str());
-    const auto free_at = [&](size_t k) { return strtoul(titles[k].second.c_str(), nullptr, 10); };
-    EXPECT_EQ(free_at(2), free_at(1)) << titles[1].second << "\n" << titles[2].second;
+    EXPECT_EQ(heap_free_bytes(titles[2]), heap_free_bytes(titles[1])) << titles[1].second << "\n" << titles[2].second;
     const std::vector<unsigned> blanks = record_blanks(r.frames);
     ASSERT_FALSE(blanks.empty()) << r.output;
     EXPECT_GT(blanks.back(), titles[2].first + 200) << r.frames;
     // From the first answer, through the teardown and the title's build, the records keep coming.
-    unsigned longest = 0;
-    for (size_t i = 1; i < blanks.size(); ++i)
-        if (blanks[i - 1] > answered && blanks[i] <= titles[1].first + 300) longest = std::max(longest, blanks[i] - blanks[i - 1]);
-    EXPECT_LE(longest, 120u) << r.frames;
+    EXPECT_LE(longest_gap(blanks, answered, titles[1].first + 300), 120u) << r.frames;
 }
 
 // The save-data state before the movie (state 5 the save-data state on the disc): the flow's
