@@ -416,12 +416,87 @@ KV_INLINE u32 block_byte(const CopySide& s, u32 x, u32 y) {
     }
 }
 
-void read_block(const CopySide& s, u32 x, u32 y, u32* out) {
+#if KV_X86
+// A 32-bit block holds its rows in pairs of 16 words, each pair's eight columns as four
+// quadwords of two columns of the upper row followed by the same two of the lower one (the
+// arrangement the CT32 upload builds): quadword unpacks part the rows.
+void read_block32(const CopySide& s, const u32* words, u32* out, u32 stride) {
+    __m128i shift = _mm_cvtsi32_si128((int)s.shift), mask = _mm_set1_epi32((int)s.mask);
+    for (u32 pair = 0; pair < 4; ++pair, words += 16, out += 2 * stride) {
+        __m128i a = _mm_load_si128((const __m128i*)words), b = _mm_load_si128((const __m128i*)words + 1);
+        __m128i c = _mm_load_si128((const __m128i*)words + 2), d = _mm_load_si128((const __m128i*)words + 3);
+        __m128i rows[4] = {_mm_unpacklo_epi64(a, b), _mm_unpacklo_epi64(c, d), _mm_unpackhi_epi64(a, b), _mm_unpackhi_epi64(c, d)};
+        for (__m128i& r : rows) r = _mm_and_si128(_mm_srl_epi32(r, shift), mask);
+        _mm_storeu_si128((__m128i*)out, rows[0]);
+        _mm_storeu_si128((__m128i*)(out + 4), rows[1]);
+        _mm_storeu_si128((__m128i*)(out + stride), rows[2]);
+        _mm_storeu_si128((__m128i*)(out + stride + 4), rows[3]);
+    }
+}
+
+void write_block32(const CopySide& s, u32* words, const u32* in, u32 stride) {
+    __m128i mask = _mm_set1_epi32((int)s.mask), shift = _mm_cvtsi32_si128((int)s.shift);
+    __m128i keep = _mm_set1_epi32((int)~(s.mask << s.shift));
+    bool whole = s.mask == 0xFFFFFFFFu;
+    for (u32 pair = 0; pair < 4; ++pair, words += 16, in += 2 * stride) {
+        __m128i r0 = _mm_loadu_si128((const __m128i*)in), r1 = _mm_loadu_si128((const __m128i*)(in + 4));
+        __m128i r2 = _mm_loadu_si128((const __m128i*)(in + stride)), r3 = _mm_loadu_si128((const __m128i*)(in + stride + 4));
+        __m128i q[4] = {_mm_unpacklo_epi64(r0, r2), _mm_unpackhi_epi64(r0, r2), _mm_unpacklo_epi64(r1, r3),
+                        _mm_unpackhi_epi64(r1, r3)};
+        for (u32 k = 0; k < 4; ++k) {
+            __m128i* at = (__m128i*)words + k;
+            __m128i v = q[k];
+            if (!whole) v = _mm_or_si128(_mm_and_si128(_mm_load_si128(at), keep), _mm_sll_epi32(_mm_and_si128(v, mask), shift));
+            _mm_store_si128(at, v);
+        }
+    }
+}
+
+// A 4-bit block is four columns of 32 x 4 pixels, 64 bytes each. Word w of a column holds in its
+// even nibbles pixels p, p + 8, p + 16, p + 24 of row 0 or 1 and in its odd nibbles the same of the
+// row two below, p rotated by 4 within its eight on one pair of rows (which pair depends on the
+// column's parity), with w = 4 (p / 2) + p mod 2 + 2 for rows 1 and 3: the CT32 block's order.
+void write_block4(u8* block, const u32* in, u32 stride) {
+    const __m128i low = _mm_set1_epi32(0xF);
+    for (u32 column = 0; column < 4; ++column, in += 4 * stride) {
+        __m128i rows[4][2];  // pixels 0-15 and 16-31 of each row as bytes
+        for (u32 r = 0; r < 4; ++r) {
+            const __m128i* at = (const __m128i*)(in + r * stride);
+            __m128i v[8];
+            for (u32 k = 0; k < 8; ++k) v[k] = _mm_and_si128(_mm_loadu_si128(at + k), low);
+            rows[r][0] = _mm_packus_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
+            rows[r][1] = _mm_packus_epi16(_mm_packs_epi32(v[4], v[5]), _mm_packs_epi32(v[6], v[7]));
+        }
+        u32 rotated = (column & 1) ? 0 : 2;  // the pair of rows whose pixels turn by 4
+        for (u32 r = rotated; r < rotated + 2; ++r)
+            for (__m128i& h : rows[r]) h = _mm_shuffle_epi32(h, 0xB1);
+        __m128i words[2][2];  // [row pair][p 0-3, p 4-7]
+        for (u32 pair = 0; pair < 2; ++pair) {
+            __m128i a = _mm_or_si128(rows[pair][0], _mm_slli_epi16(rows[pair + 2][0], 4));
+            __m128i b = _mm_or_si128(rows[pair][1], _mm_slli_epi16(rows[pair + 2][1], 4));
+            __m128i t0 = _mm_unpacklo_epi8(a, _mm_srli_si128(a, 8)), t1 = _mm_unpacklo_epi8(b, _mm_srli_si128(b, 8));
+            words[pair][0] = _mm_unpacklo_epi16(t0, t1);
+            words[pair][1] = _mm_unpackhi_epi16(t0, t1);
+        }
+        __m128i* out = (__m128i*)(block + 64 * column);
+        _mm_store_si128(out, _mm_unpacklo_epi64(words[0][0], words[1][0]));
+        _mm_store_si128(out + 1, _mm_unpackhi_epi64(words[0][0], words[1][0]));
+        _mm_store_si128(out + 2, _mm_unpacklo_epi64(words[0][1], words[1][1]));
+        _mm_store_si128(out + 3, _mm_unpackhi_epi64(words[0][1], words[1][1]));
+    }
+}
+#endif
+
+void read_block(const CopySide& s, u32 x, u32 y, u32* out, u32 stride) {
     const u8* block = g_gs_local + block_byte(s, x, y);
     const u32* o = s.offset;
     switch (s.cls) {
     case CLASS32: {
         const u32* words = (const u32*)block;
+#if KV_X86
+        read_block32(s, words, out, stride);
+        return;
+#endif
         if (s.mask == 0xFFFFFFFFu)
             for (u32 u = 0; u < 64; ++u) out[o[u]] = words[u];
         else
@@ -445,12 +520,16 @@ void read_block(const CopySide& s, u32 x, u32 y, u32* out) {
     }
 }
 
-void write_block(const CopySide& s, u32 x, u32 y, const u32* in) {
+void write_block(const CopySide& s, u32 x, u32 y, const u32* in, u32 stride) {
     u8* block = g_gs_local + block_byte(s, x, y);
     const u32* o = s.offset;
     switch (s.cls) {
     case CLASS32: {
         u32* words = (u32*)block;
+#if KV_X86
+        write_block32(s, words, in, stride);
+        return;
+#endif
         if (s.mask == 0xFFFFFFFFu) {
             for (u32 u = 0; u < 64; ++u) words[u] = in[o[u]];
         } else {
@@ -468,6 +547,10 @@ void write_block(const CopySide& s, u32 x, u32 y, const u32* in) {
         for (u32 u = 0; u < 256; ++u) block[u] = (u8)in[o[u]];
         return;
     default:
+#if KV_X86
+        write_block4(block, in, stride);
+        return;
+#endif
         for (u32 k = 0; k < 256; ++k) block[k] = (u8)((in[o[2 * k]] & 0xF) | (in[o[2 * k + 1]] & 0xF) << 4);
         return;
     }
@@ -487,7 +570,7 @@ void read_rectangle(const CopySide& s, u32 sx, u32 sy, u32 w, u32 h, u32* out) {
     whole_units(sy, h, bh, &y0, &y1);
     if (x0 >= x1 || y0 >= y1) x0 = x1 = y0 = y1 = sy + h;  // no whole block: every row by pixels
     for (u32 y = y0; y < y1; y += bh)
-        for (u32 x = x0; x < x1; x += bw) read_block(s, x, y, out + (size_t)(y - sy) * w + (x - sx));
+        for (u32 x = x0; x < x1; x += bw) read_block(s, x, y, out + (size_t)(y - sy) * w + (x - sx), w);
     for (u32 y = sy; y < sy + h; ++y) {
         u32* row = out + (size_t)(y - sy) * w;
         bool blocks = y >= y0 && y < y1;
@@ -515,7 +598,7 @@ void write_rectangle(const CopySide& s, u32 dx, u32 dy, u32 w, u32 h, const u32*
     };
     for (u32 y = dy; y < y0 && y < dy + h; ++y) pixels(y, dx, dx + w);
     for (u32 band = y0; band < y1; band += bh) {
-        for (u32 x = x0; x < x1; x += bw) write_block(s, x, band, in + (size_t)(band - dy) * w + (x - dx));
+        for (u32 x = x0; x < x1; x += bw) write_block(s, x, band, in + (size_t)(band - dy) * w + (x - dx), w);
         for (u32 y = band; y < band + bh; ++y) {
             pixels(y, dx, x0);
             pixels(y, x1, dx + w);
