@@ -877,4 +877,147 @@ TEST_F(Boot, TheSaveDataStateAsksWhetherToLoadAndACrossCarriesItThroughTheMovieT
     EXPECT_GT(blanks.back(), titles[0].first + 200) << r.frames;
 }
 
+// START in the versus' fight, on the first pad, after the select's presses: the pause check finds
+// the pad's controller of side 0 (its kind 0) and stops the battle's time (the rate of the time
+// tree's root 0.0); the fight step opens the pause menu, whose item list loads its text package,
+// sets up its four items, frame and header picture and is shown; the battle's clock stands while
+// the menu is up. CROSS chooses the first item, the resume: the decision hook hides the list, its
+// fade-out ends, the menu reads the item's value and ends, and the battle restores the rate 1.0,
+// deletes the menu and goes back to the fight, whose clock runs again.
+constexpr unsigned k_pause_at = 3600, k_resume_at = 3800;
+// RAM before START, twice while the menu is up, and twice after the resume.
+constexpr unsigned k_pause_shots[5] = {k_pause_at - 40, k_pause_at + 120, k_pause_at + 180, k_resume_at + 160,
+                                       k_resume_at + 240};
+
+// What a RAM dump of a shot holds of the pause: the time tree root's rate, the pausing port, the
+// battle's phase and clock, and the pause menu with its item list when one is up.
+struct PauseAtShot {
+    bool read = false;
+    float rate = 0, remaining = 0;
+    int pausing = 0;
+    unsigned phase = 0, menu = 0, menu_table = 0, list = 0, list_table = 0, items = 0, item_count = 0, file = 0;
+    unsigned widget_state = 0, widget_rows = 0, package = 0;
+    std::vector<std::pair<unsigned, unsigned>> pairs;  // the list's item table (value, marker)
+};
+PauseAtShot pause_at_shot(const std::string& dump) {
+    PauseAtShot r;
+    const auto u32_at = [&](uint32_t a, unsigned size = 4) {
+        uint32_t v = 0;
+        a &= 0x1FFFFFF;
+        if (a + size <= dump.size()) memcpy(&v, dump.data() + a, size);
+        return v;
+    };
+    const auto f32_at = [&](uint32_t a) {
+        const uint32_t bits = u32_at(a);
+        float f;
+        memcpy(&f, &bits, 4);
+        return f;
+    };
+    const uint32_t b = u32_at(0x0050023C);  // battle_state
+    if (dump.size() != 32u << 20 || b == 0) return r;
+    r.read = true;
+    r.rate = f32_at(0x005239F8 + 20);  // default_draw_owner's own factor
+    r.pausing = (int16_t)u32_at(b + 1268, 2);
+    r.phase = u32_at(b + 60, 2);
+    r.remaining = f32_at(b + 1884);
+    r.menu = u32_at(b + 704);
+    if (r.menu == 0) return r;
+    r.menu_table = u32_at(r.menu);
+    r.list = u32_at(r.menu + 68);
+    if (r.list == 0) return r;
+    r.list_table = u32_at(r.list);
+    r.item_count = u32_at(r.list + 24, 2);
+    r.file = u32_at(r.list + 20);
+    r.items = u32_at(r.list + 36);
+    for (uint32_t i = 0; r.items && i < 8; ++i) {
+        r.pairs.push_back({u32_at(r.items + 4 * i, 2), u32_at(r.items + 4 * i + 2, 2)});
+        if (r.pairs.back().second == 0xFFFF) break;
+    }
+    const uint32_t w = u32_at(r.list + 4);
+    r.widget_state = u32_at(w + 104, 2);
+    r.widget_rows = u32_at(w + 168, 2);
+    // The text package: entry 0 of the list's resource table (its entry array +0, an entry's data +4).
+    const uint32_t table = u32_at(r.list + 16), entries = table ? u32_at(table) : 0, entry = entries ? u32_at(entries) : 0;
+    r.package = entry ? u32_at(u32_at(entry + 4)) : 0;
+    return r;
+}
+
+TEST_F(Boot, StartInTheFightPausesItsTimeOpensThePauseMenuAndItsResumeItemResumesTheFight) {
+    use_executable(road_disc::flow_versus_at_once());
+    std::string earlier;
+    for (unsigned k = 0; k + 1 < 5; ++k) earlier += std::to_string(k_pause_shots[k]) + ",";
+    const std::string presses = crosses_from(k_down_at, k_pause_at - 400) + "," + std::to_string(k_pause_at) + ":START:8," +
+                                std::to_string(k_resume_at) + ":CROSS:8";
+    const BootRun r = run(k_pause_shots[4], "--press " + presses, 0, "KVORAN_RAM_DUMP=1", earlier);
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_pause_shots[4]);
+    ASSERT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("pause list:"), std::string::npos) << r.output;
+    const int engine = thread_of(trace, "func_002A7900");
+    const std::vector<std::string> want = {
+        // the fight, the pause check and the menu built with its list, which begins to load
+        "func_002F2BA0", "func_002F65C0", "func_002E2260", "func_002E2340", "func_002E37C0", "func_002E3170",
+        // the menu set up and started, its step waiting for the load; the list's set-up, its widget's
+        // first step and the show
+        "func_002E1FE0", "func_002E2120", "func_002E2200", "func_002E2500", "func_002E3140", "func_002E3270",
+        "func_002E3960", "func_002E2F00", "func_002E3070", "func_002E39B0",
+        // the finished test asked every frame while the list is up; the choice: the decision hook hides
+        // the list, its fade-out ends, the result is read and the menu ends, its list deleted; the
+        // battle reads the result and deletes the menu
+        "func_002E3890", "func_002E2E20", "func_002E3050", "func_002E39A0", "func_002E38C0", "func_002E2000",
+        "func_002E3610", "func_002E2180", "func_002E2D30"};
+    const size_t at = in_order(trace, engine, want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+
+    PauseAtShot shot[5];
+    for (int k = 0; k < 5; ++k) {
+        const std::string dump = dir_ + "/build/ram_" + std::to_string(k_pause_shots[k]) + ".bin";
+        shot[k] = pause_at_shot(boot_trace::read_file(dump));
+        remove(dump.c_str());
+        ASSERT_TRUE(shot[k].read) << "the RAM of the shot at " << k_pause_shots[k];
+        printf("vertical blank %u: rate %g, pausing port %d, phase %u, remaining time %g, menu %08X\n", k_pause_shots[k],
+               shot[k].rate, shot[k].pausing, shot[k].phase, shot[k].remaining, shot[k].menu);
+    }
+    // Before START: the fight runs at the rate 1.0, nobody pauses.
+    EXPECT_EQ(shot[0].rate, 1.0f);
+    EXPECT_EQ(shot[0].pausing, -1);
+    EXPECT_EQ(shot[0].phase, 41u);
+    EXPECT_EQ(shot[0].menu, 0u);
+    // While the menu is up: the rate 0.0, port 0 pausing, the battle waiting for the menu, the clock
+    // standing. The menu and its list of the versus (kind 1): the items of its table, its text
+    // package from file 29, its widget shown with a row for each item.
+    for (int k = 1; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(shot[k].rate, 0.0f);
+        EXPECT_EQ(shot[k].pausing, 0);
+        EXPECT_EQ(shot[k].phase, 51u);
+        EXPECT_EQ(shot[k].menu_table, 0x004DCE10u);
+        EXPECT_EQ(shot[k].list_table, 0x004DCEF0u);
+        EXPECT_EQ(shot[k].file, 29u);
+        EXPECT_EQ(shot[k].item_count, 4u);
+        const std::vector<std::pair<unsigned, unsigned>> pairs = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 0xFFFF}};
+        EXPECT_EQ(shot[k].pairs, pairs);
+        EXPECT_EQ(shot[k].package, 0x00474B50u);  // "PKG"
+        EXPECT_EQ(shot[k].widget_state, 3u);  // faded in
+        EXPECT_EQ(shot[k].widget_rows, 4u);
+    }
+    EXPECT_EQ(shot[2].remaining, shot[1].remaining);
+    EXPECT_LT(shot[1].remaining, shot[0].remaining);
+    // After the resume: the rate 1.0 again, nobody pausing, no menu, the fight's clock running.
+    for (int k = 3; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(shot[k].rate, 1.0f);
+        EXPECT_EQ(shot[k].pausing, -1);
+        EXPECT_EQ(shot[k].phase, 41u);
+        EXPECT_EQ(shot[k].menu, 0u);
+    }
+    EXPECT_LT(shot[3].remaining, shot[2].remaining);
+    EXPECT_LT(shot[4].remaining, shot[3].remaining);
+    // The menu was chosen after the press, and the resume's rate came with the choice.
+    const size_t chosen = first_line(trace, "func_002E38C0");
+    ASSERT_LT(chosen, trace.size());
+    EXPECT_GE(trace[chosen].vblank, k_resume_at) << r.output;
+}
+
 }  // namespace
