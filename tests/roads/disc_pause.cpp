@@ -15,6 +15,21 @@ constexpr uint32_t k_pause_texts[2] = {28, 29};
 // Their strings: the items, the question and its two answers (kind 1 skips string 4).
 constexpr uint32_t k_pause_strings[2] = {6, 8};
 
+// The command lists' text file (one for every character id), as the text list window reads it.
+constexpr uint32_t k_command_list_file = 30, k_characters = 49;
+
+// A text block of the command list: the count n, n offsets (in halfwords from the block), then the
+// texts; two rows of two texts, every text an empty message (the escape and the end code).
+std::vector<uint8_t> command_list_block() {
+    std::vector<uint8_t> b;
+    const uint32_t n = 5;
+    le16(b, n);
+    for (uint32_t j = 0; j < n; ++j) le16(b, 1 + n);
+    le16(b, 0);
+    le16(b, 0xFFFF);
+    return b;
+}
+
 // The interface both the menu and its list derive from (0x4DCEB0, the base both destructors put back
 // before their last call).
 void pause_menu_base(Table& t) {
@@ -140,6 +155,49 @@ void pause_list_widget(Table& t) {
             "widget's, which the list does not replace");
 }
 
+// The command list the menu's item of value 2 opens: the text list window (0x4DCCC0 at +56, a
+// SteppedTask), and the file table that gives each character's text file.
+void text_list_window(Table& t) {
+    const uint32_t v = 0x004DCCC0;
+    t.given(v + 68, 0x002DF390,
+            "TextListWindow +68, the per-frame update: func_002DF390 (the load and build, then the wait for its widget)");
+    t.given(v + 44, 0x002DEE00,
+            "TextListWindow +44, the deleting destructor the pause menu calls with 1 once the window ended: func_002DEE00");
+    t.given(v + 80, 0x001F0D10,
+            "TextListWindow +80, which its build calls with 1 (the step 1, the state back to 0): func_001F0D10, the "
+            "SteppedTask's set-step");
+    t.given(v + 84, 0x001F0D40,
+            "TextListWindow +84, which its load calls with the state + 1: func_001F0D40, the SteppedTask's sub-step set");
+    for (uint32_t slot : {56u, 64u, 72u, 76u})
+        t.chosen(v + slot, 0x002DF570,
+                 "TextListWindow's task slots (+56 child started, +64 and +76 end, +72 started): func_002DF570, the "
+                 "window's empty method (which slot holds it is not fixed)");
+    for (uint32_t id = 0; id < k_characters; ++id)
+        t.chosen_numbers(0x004B2AB0 + 4 * id, k_command_list_file,
+                         "the command list's file of each character id (the text list window's file table, disc "
+                         "data): one text file of the disc's own for every character");
+}
+
+// The question the menu's item of value 4 asks: a labelled window (0x4DBB80 at +768, a text
+// window) with the question of the list's text package, its place and size, and two answers in a
+// mode-menu widget. The window's other slots (its text selection +180, its deletion +156, its close
+// +376, its readiness +364) stand with the caption's and the clash panel's.
+void pause_question(Table& t) {
+    const uint32_t v = 0x004DBB80;
+    t.chosen(v + 372, 0x002BAFC0,
+             "the labelled window +372, which the pause menu's question calls with its draw list to put it on the "
+             "screen: func_002BAFC0, the window's show (its widget shown with that draw list, state 2), its one "
+             "method that shows it (nothing gives the slot)");
+    const float place[4] = {128.0f, 176.0f, 10.0f, 1.0f}, size[2] = {256.0f, 48.0f};
+    for (uint32_t k = 0; k < 4; ++k)
+        t.chosen(0x004B2780 + 4 * k, f32_bits(place[k]),
+                 "the pause question's place (x, y, depth, w), disc data: centred on the 512 x 448 screen above its "
+                 "answers");
+    for (uint32_t k = 0; k < 2; ++k)
+        t.chosen(0x004B2768 + 4 * k, f32_bits(size[k]),
+                 "the pause question's size (width, height), disc data: half the screen's width, the height of two rows");
+}
+
 }  // namespace
 
 void pause_words(Table& t) {
@@ -147,6 +205,8 @@ void pause_words(Table& t) {
     battle_pause_menu(t);
     pause_menu_list(t);
     pause_list_widget(t);
+    text_list_window(t);
+    pause_question(t);
     // The pause rule asks each side's controller its kind (+152): the pad's answers 0, the computer's 1.
     t.chosen(0x004DE0D0 + 152, 0x002FCDA0,
              "CpuController +152, the kind code, 1 for the computer's controller (the pause rule, the round's result, "
@@ -171,6 +231,7 @@ void pause_files(Files& f) {
     // Each a package of the string blocks of the seven variants, every string an empty message.
     for (uint32_t kind = 0; kind < 2; ++kind)
         f[k_pause_texts[kind]] = resource_package(std::vector<std::vector<uint8_t>>(7, message_table(k_pause_strings[kind])));
+    f[k_command_list_file] = resource_package(std::vector<std::vector<uint8_t>>(7, command_list_block()));
 }
 
 }  // namespace road_disc
