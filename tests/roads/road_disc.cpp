@@ -69,6 +69,7 @@ Files archive() {
     battle_files(f);
     select_files(f);
     attract_files(f);
+    pause_files(f);
     return f;
 }
 
@@ -610,6 +611,7 @@ std::vector<DiscWord> build() {
     battle_words(t);
     select_words(t);
     attract_words(t);
+    pause_words(t);
     skeleton_words(t);
     return t.w;
 }
