@@ -571,8 +571,9 @@ std::vector<ModelAtShot> fighter_models_at_shot(const std::string& dump) {
 }
 
 // A shot in the random battle's fight: the battle is built some three hundred vertical blanks in,
-// its first battle frame soon after.
-constexpr unsigned k_skeleton_shot = 700;
+// its first battle frame soon after, and its fight lasts 6000 frame steps; the shot leaves room
+// for a loaded machine, whose loads can hold the game's frames back by hundreds of blanks.
+constexpr unsigned k_skeleton_shot = 1500;
 
 // The skeleton a fighter's model was built with, against the disc's: its bones in the file's
 // order, each named and linked under its parent bone (the named parent +160 and the node's parent
