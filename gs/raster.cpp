@@ -15,6 +15,7 @@
 #endif
 
 int g_raster_simd = -1;
+u64 g_raster_pixels;
 
 namespace {
 
@@ -404,6 +405,7 @@ void triangle_rows(const RasterState& s, const Vertex* p, u32 flat_colour, f64 a
         f64 e1 = ((p0.x - p2.x) * (fy - p2.y) - (p0.y - p2.y) * (fx - p2.x)) * sign;
         for (s32 x = xmin; x <= xmax; ++x, e0 += step0, e1 += step1) {
             if (e0 < 0.0 || e1 < 0.0 || total - e0 - e1 < 0.0) continue;
+            ++g_raster_pixels;
             f64 w0 = e0 * sign * inv, w1 = e1 * sign * inv, w2 = 1.0 - w0 - w1;
             u32 colour = flat_colour;
             if (kIip)
@@ -829,7 +831,9 @@ __attribute__((target("avx2"))) void triangle_spans(const RasterState& state, co
         keep_non_negative(e0, step0, &lo, &hi);
         keep_non_negative(e1, step1, &lo, &hi);
         keep_non_negative(total - e0 - e1, -(step0 + step1), &lo, &hi);
-        if (lo > hi || (kFast && s.zte && s.ztst == 0)) continue;  // a depth test that never passes
+        if (lo > hi) continue;
+        g_raster_pixels += (u64)(hi - lo + 1);
+        if (kFast && s.zte && s.ztst == 0) continue;  // a depth test that never passes
         RowPipeline<kFast, kZ> pipeline(s, (u32)y);
         // Four pixels at once where they are a quad of the frame: the groups start at an x that
         // is a multiple of 4, the first one drawing only from the span's start.
@@ -916,6 +920,7 @@ u32 gs_texture_function(u32 ctx, u32 colour, f32 s, f32 t, f32 q, u32 u, u32 v) 
 void gs_draw_pixel(u32 ctx, s32 x, s32 y, u32 z, u32 colour) {
     const RasterState& s = state(ctx);
     if (!inside_scissor(s, x, y)) return;
+    ++g_raster_pixels;
     pixel(s, (u32)x, (u32)y, z, colour);
 }
 
@@ -941,6 +946,7 @@ void gs_draw_line(u32 ctx) {
         f32 f = n ? (f32)i / (f32)n : 0.0f;
         s32 x = trunc_s32(a.x + dx * f), y = trunc_s32(a.y + dy * f);
         if (!inside_scissor(s, x, y)) continue;
+        ++g_raster_pixels;
         pixel(s, (u32)x, (u32)y, b.z, b.rgba);
         xmin = x < xmin ? x : xmin, xmax = x > xmax ? x : xmax;
         ymin = y < ymin ? y : ymin, ymax = y > ymax ? y : ymax;

@@ -17,6 +17,9 @@ void gs_raster_touch(u32 ctx, s32 x0, s32 y0, s32 x1, s32 y1);
 // Triangles four pixels at a time where the processor has AVX2 (-1, the default), or forced one
 // way (1) or the other (0) by tests that compare the two.
 extern int g_raster_simd;
+// Pixels the primitives covered inside the scissor (drawn or rejected by a test), counted for the
+// benchmarks' fill rates.
+extern u64 g_raster_pixels;
 // The primitive formed by the vertex queue.
 void gs_draw_line(u32 ctx);
 void gs_draw_triangle(u32 ctx);
