@@ -1,6 +1,7 @@
 // The recorded battle frames (the fixture tests/roads makes: the port executable's own GS
-// recording of the random battle's fight on the boot's disc) replayed on the software renderer
-// and on the GPU renderer's path, which leave the same GS state but for what they draw.
+// recording of the random battle's fight on the boot's disc) replayed on the software renderer,
+// whose fast paths leave GS local memory after every picture as its per-pixel pipeline leaves
+// it, and on the GPU renderer's path, which leaves the same GS state but for what it draws.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,7 +33,29 @@ protected:
         delete player_;
         player_ = nullptr;
     }
-    void TearDown() override { g_gpu_path = 1; }
+    void TearDown() override {
+        g_raster_fast = 1;
+        g_gpu_path = 1;
+    }
+
+    // Per picture: the hash of local memory and the page counters, and the displayed picture's.
+    struct Picture {
+        u64 memory, display;
+    };
+    std::vector<Picture> software(bool fast) {
+        g_gpu_path = 0;
+        g_raster_fast = fast ? 1 : 0;
+        std::vector<Picture> out;
+        static std::vector<u32> shown(1024 * 1024);
+        EXPECT_TRUE(player_->play([&](u32) {
+            u32 w = 0, h = 0;
+            gs_read_display(shown.data(), 1024, 1024, &w, &h);
+            u64 memory = gs_hash_bytes(g_gs_local, GS_LOCAL_BYTES, 1) ^ gs_hash_bytes(g_gs_page_counters, sizeof g_gs_page_counters, 2);
+            out.push_back({memory, gs_hash_bytes(shown.data(), (u64)w * h * 4 / 32 * 32, w * 65536ull + h)});
+            return true;
+        }));
+        return out;
+    }
 
     static fixtures::GsrecPlayer* player_;
 };
@@ -53,6 +76,21 @@ TEST_F(BattleReplay, TheRecordingHoldsTheFightsBattleFrames) {
            (double)(g_raster_pixels - pixels) / frames / 1e6);
     EXPECT_GE(frames, 20u);
     EXPECT_GT((double)(g_raster_pixels - pixels) / frames, 1e6);
+}
+
+// Every picture of the replay leaves local memory, the page counters and the displayed picture
+// as the generic per-pixel pipeline leaves them.
+TEST_F(BattleReplay, TheFastPathsLeaveEveryPictureAsThePerPixelPipeline) {
+    const std::vector<Picture> reference = software(false), fast = software(true);
+    ASSERT_EQ(reference.size(), player_->pictures);
+    ASSERT_EQ(fast.size(), reference.size());
+    u32 differing = 0, first = ~0u;
+    for (size_t i = 0; i < reference.size(); ++i)
+        if (reference[i].memory != fast[i].memory || reference[i].display != fast[i].display) {
+            ++differing;
+            if (first == ~0u) first = (u32)i;
+        }
+    EXPECT_EQ(differing, 0u) << "first at picture " << first;
 }
 
 // The renderers differ only in what the primitives draw: after every picture both leave the GS
