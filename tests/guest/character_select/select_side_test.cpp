@@ -486,6 +486,8 @@ TEST_F(Side, TheJapaneseSetUpStopsAtTheStripPieceConstructor) {
     u32 d = side(1);
     use_japanese();
     EXPECT_DEATH(run(ctx(), func_0017B160, d), testing_support::unknown_japanese_datum("the strip piece constructor", 0x0030DD60));
+    // Past that stop, owner 0's records are the scene's table, whose Japanese address is given.
+    EXPECT_EQ((u32)SelectSide::owner_records, 0x003EE4C0u);
 }
 
 }  // namespace
