@@ -177,24 +177,29 @@ static bool select_side_listed(GuestContext* ctx, u32 piece, u32 self) {
 GUEST_FUNCTION2(0x0017A1E0, 0x1D0, 0x0017B0D0, 0x1D0, func_0017A1E0) {
     csel_strip_hook_a(ctx);
     u32 d = arg<0>(ctx);
-    u32 piece0 = select_side_piece(ctx, d, 0);
-    if (!select_side_listed(ctx, piece0, self)) select_side_attach(ctx, d, piece0, 3, self);
-    for (u32 k = 0; k < 12; ++k) {
-        poll(ctx);
-        if (select_side_listed(ctx, select_side_piece(ctx, d, 1 + k), self)) continue;
-        select_side_attach(ctx, d, select_side_piece(ctx, d, 1 + k), 1, self);
-        select_side_attach(ctx, d, select_side_piece(ctx, d, 13 + k), 1, self);
+    // A side whose piece or owner array could not be allocated skips those.
+    if (SelectSide::pieces.get(ctx, d) != 0) {
+        u32 piece0 = select_side_piece(ctx, d, 0);
+        if (!select_side_listed(ctx, piece0, self)) select_side_attach(ctx, d, piece0, 3, self);
+        for (u32 k = 0; k < 12; ++k) {
+            poll(ctx);
+            if (select_side_listed(ctx, select_side_piece(ctx, d, 1 + k), self)) continue;
+            select_side_attach(ctx, d, select_side_piece(ctx, d, 1 + k), 1, self);
+            select_side_attach(ctx, d, select_side_piece(ctx, d, 13 + k), 1, self);
+        }
+        for (u32 i = 25; i < SelectSide::pieces_guest; ++i) {
+            poll(ctx);
+            u32 piece = select_side_piece(ctx, d, i);
+            select_side_set_piece_hidden(ctx, piece, 1, self);
+            if (!select_side_listed(ctx, piece, self)) select_side_attach(ctx, d, piece, 0, self);
+        }
     }
-    for (u32 i = 25; i < SelectSide::pieces_guest; ++i) {
-        poll(ctx);
-        u32 piece = select_side_piece(ctx, d, i);
-        select_side_set_piece_hidden(ctx, piece, 1, self);
-        if (!select_side_listed(ctx, piece, self)) select_side_attach(ctx, d, piece, 0, self);
-    }
-    u32 target = ld<u32>(ctx, system_object(ctx) + 8);
-    for (u32 k = 0; k < SelectSide::owner_count; ++k) {
-        poll(ctx);
-        vcall(ctx, select_side_owner(ctx, d, k), 0, SpriteOwner::slot_draw_target, self, target != 0 ? target + 672 : 0u);
+    if (SelectSide::sprite_owners.get(ctx, d) != 0) {
+        u32 target = ld<u32>(ctx, system_object(ctx) + 8);
+        for (u32 k = 0; k < SelectSide::owner_count; ++k) {
+            poll(ctx);
+            vcall(ctx, select_side_owner(ctx, d, k), 0, SpriteOwner::slot_draw_target, self, target != 0 ? target + 672 : 0u);
+        }
     }
 }
 
