@@ -1628,7 +1628,7 @@ void battle_files(Files& f) {
     for (uint32_t m : k_fighter_ids) {
         f[k_fighter_files + 2 * m] = fighter_model();
         f[k_fighter_files + 2 * m + 1] = resource_package({tim2_picture(32, 32, 90 + 60 * m)});
-        f[k_fighter_script_files + m] = fighter_script_file();
+        f[k_fighter_script_files + m] = fighter_script_file(m);
     }
     // The battle's effect set: three models (files 7, 9, 11) and their pictures (8, 10, 12). Each
     // model file is relocated by the model-data walk and built by the static model element into

@@ -19,8 +19,13 @@ constexpr uint16_t k_op_end = 1, k_op_mark = 10, k_op_move = 11, k_op_slot = 12,
                    k_op_reaction = 14, k_op_slot_off = 15, k_op_signal_if = 16;
 // The signal-if test code that always holds (the test table at 0x4B7350 gives each code its test).
 constexpr uint16_t k_test_always = 0;
-// The attack: move 0.
-constexpr uint16_t k_attack_move = 0;
+// The attack: move 0, asked for by command 0 of the command table, whose one step is a press of
+// the logical button 0x0002 (the button the options assign to action 1, SQUARE by default); model
+// 0's fighter (the versus' first character) has it in its command list.
+constexpr uint16_t k_attack_move = 0, k_attack_command = 0;
+constexpr uint32_t k_attacking_model = 0;
+// The attack command's step record, in this part's own data.
+constexpr uint32_t k_attack_step = k_knockout_data;
 
 // The node-name table's entries of the bones the body volumes and the attack follow (the
 // skeleton's: waist 0, root 1, spine 2, chest 3, head 4, the arms 6 to 13, the legs 14 to 21).
@@ -121,9 +126,12 @@ constexpr uint16_t k_reaction_states[] = {31, 32, 33, 34, 35, 36, 37, 38, 39, 16
 // frames; state 50 (the fighter down once its life is gone), which marks it down (8). Move 0 is
 // the attack: it marks the fighter, starts its slot 0 as a sphere in front of its chest, gives the
 // slot its attack value (20, through the gauge record's attack value) and the reaction code 0,
-// takes the slot back after its six frames and gives the fighter back to state 0. No command list
-// names it yet.
-std::vector<uint8_t> fighter_script_file() {
+// takes the slot back after its six frames and gives the fighter back to state 0. Model 0's
+// fighter has the attack in its command list: command 0 asks for move 0 (a move, with no Aurix
+// level needed). The others have none: the computer's characters of the random battle (0 and 2,
+// 160 apart, which the computer's decisions of this disc never move) and of the versus (1) fight
+// without striking, as before.
+std::vector<uint8_t> fighter_script_file(uint32_t model) {
     ScriptFile s;
     const uint16_t settled = s.script({mark(0, 1), end(0)});
     uint16_t forward[4];
@@ -145,6 +153,7 @@ std::vector<uint8_t> fighter_script_file() {
     for (uint16_t c : k_reaction_states) s.states[c] = reaction;
     s.states[50] = down;
     s.moves[k_attack_move] = attack;
+    if (model == k_attacking_model) s.list.push_back({k_attack_command, k_attack_move, 0, 0});
     return s.bytes();
 }
 
@@ -259,6 +268,18 @@ void knockout_words(Table& t) {
     t.chosen(0x004DE0D0 + 100, 0x00315140,
              "CpuController +100, in a group state let the group's script go on: func_00315140, the decision member's "
              "random yes, which grows with the computer's reactivity (no action query answers a release)");
+
+    // ---- The attack's command: command 0 of the command table (0x4A9600) ----
+    t.chosen_numbers(0x004A9600 + 8 * k_attack_command, 1,
+                     "the command table, command 0 (the attack model 0's command list names): one step (u16 +0); the "
+                     "game's commands are disc data nothing gives");
+    t.chosen(0x004A9600 + 8 * k_attack_command + 4, k_attack_step, "the command table, command 0: its step record");
+    t.chosen_numbers(k_attack_step, 0x0002,
+                     "command 0's step: a press of the logical button 0x0002 (the button the options assign to "
+                     "action 1, SQUARE by default), no button held (the halves +0 and +2)");
+    t.chosen_numbers(k_attack_step + 4, 10u << 16,
+                     "command 0's step: no button that must not be held, and a window of 10 history entries (the "
+                     "halves +4 and +6)");
 
     // ---- A hit: the reaction states, the damage, the gauge gains ----
     const uint32_t blocks[19] = {0xEC,  0x11C, 0x14C, 0x17C, 0x1AC, 0x1DC, 0x20C, 0x23C, 0x26C, 0x29C,
