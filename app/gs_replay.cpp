@@ -79,6 +79,61 @@ int gsrec_frame_ppm(const char* folder, u32 number) {
     return 0;
 }
 
+int gs_replay_load_state(FILE* f, const char* path, long* records_at) {
+    int state = gs_state_io(f, 0);
+    if (state == -2) {
+        fprintf(stderr, "%s: not a GS recording\n", path);
+        return 1;
+    }
+    // The VIF1 and VU1 parts have fixed sizes: the records start after them whatever their
+    // readers took.
+    *records_at = 16 + (long)GSREC_GS_STATE_BYTES + (long)g_gs_image.length + GSREC_VIF1_BYTES + GSREC_VU1_BYTES;
+    long gs_end = *records_at - GSREC_VIF1_BYTES - GSREC_VU1_BYTES;
+    bool ok = state == 0 && fseek(f, gs_end, SEEK_SET) == 0;
+    if (ok) {
+        vif1_state_io(f, 0);
+        ok = fseek(f, gs_end + GSREC_VIF1_BYTES, SEEK_SET) == 0;
+    }
+    if (ok) vu1_state_io(f, 0);
+    if (!ok) {
+        fprintf(stderr, "%s: cannot read\n", path);
+        return 1;
+    }
+    return 0;
+}
+
+int gs_replay_record(u32 type, const u8* body, u32 length, u32 record) {
+    switch (type) {
+    case GSREC_VIF1: {
+        // The game's VU1 programs end; a record whose programs run on for more pairs than one
+        // program may (a crafted file) stops the replay instead of running for minutes.
+        g_vu_pair_budget = VU_PAIR_LIMIT;
+        vif1_feed(body, length / 16);
+        bool over = g_vu_pair_budget == 0;
+        g_vu_pair_budget = VU_UNBOUNDED;
+        if (over) {
+            log_line("gsrec", "record %u runs more than %u VU1 instruction pairs: the replay stops", record, VU_PAIR_LIMIT);
+            return -1;
+        }
+        return 0;
+    }
+    case GSREC_GIF: gif_path3(body, length / 16); return 0;
+    case GSREC_VIF1_TAG:
+        if (length >= 8) vif_feed_tag(1, (const u32*)body);
+        return 0;
+    case GSREC_PICTURE: {
+        if (length >= 40) {
+            u64 display[5];
+            memcpy(display, body, sizeof display);
+            for (int i = 0; i < 5; ++i) gs_priv_write(GSREC_DISPLAY_REGS[i], display[i]);
+        }
+        gs_frame_close_locked();
+        return 1;
+    }
+    default: return 0;
+    }
+}
+
 int gs_replay(const char* path, int warm_up) {
     // As the image and the executable: a FIFO or a device is refused, not waited on.
     bool not_regular = false;
@@ -114,26 +169,12 @@ int gs_replay(const char* path, int warm_up) {
     }
     u32 warm = warm_up > 0 ? (u32)warm_up : 0;
 
-    int state = gs_state_io(f, 0);
-    if (state == -2) {
-        fprintf(stderr, "%s: not a GS recording\n", path);
+    long records_at = 0;
+    if (gs_replay_load_state(f, path, &records_at) != 0) {
         fclose(f);
         return 1;
     }
-    // The VIF1 and VU1 parts have fixed sizes: the records start after them whatever their
-    // readers took.
-    long records_at = 16 + (long)GSREC_GS_STATE_BYTES + (long)g_gs_image.length + GSREC_VIF1_BYTES + GSREC_VU1_BYTES;
-    long gs_end = records_at - GSREC_VIF1_BYTES - GSREC_VU1_BYTES;
-    bool ok = state == 0 && fseek(f, gs_end, SEEK_SET) == 0;
-    if (ok) {
-        vif1_state_io(f, 0);
-        ok = fseek(f, gs_end + GSREC_VIF1_BYTES, SEEK_SET) == 0;
-    }
-    if (ok) {
-        vu1_state_io(f, 0);
-        ok = fseek(f, 0, SEEK_END) == 0;
-    }
-    long size = ok ? ftell(f) : -1;
+    long size = fseek(f, 0, SEEK_END) == 0 ? ftell(f) : -1;
     if (size < records_at || fseek(f, records_at, SEEK_SET) != 0) {
         fclose(f);
         fprintf(stderr, "%s: cannot read\n", path);
@@ -183,33 +224,9 @@ int gs_replay(const char* path, int warm_up) {
             status = 1;
             break;
         }
-        const u8* body = data;
-        switch (type) {
-        case GSREC_VIF1: {
-            // The game's VU1 programs end; a record whose programs run on for more pairs than one
-            // program may (a crafted file) stops the replay instead of running for minutes.
-            g_vu_pair_budget = VU_PAIR_LIMIT;
-            vif1_feed(body, size32 / 16);
-            bool over = g_vu_pair_budget == 0;
-            g_vu_pair_budget = VU_UNBOUNDED;
-            if (over) {
-                log_line("gsrec", "record %u runs more than %u VU1 instruction pairs: the replay stops", record,
-                         VU_PAIR_LIMIT);
-                status = 1;
-            }
-            break;
-        }
-        case GSREC_GIF: gif_path3(body, size32 / 16); break;
-        case GSREC_VIF1_TAG:
-            if (size32 >= 8) vif_feed_tag(1, (const u32*)body);
-            break;
-        case GSREC_PICTURE: {
-            if (size32 >= 40) {
-                u64 display[5];
-                memcpy(display, body, sizeof display);
-                for (int i = 0; i < 5; ++i) gs_priv_write(GSREC_DISPLAY_REGS[i], display[i]);
-            }
-            gs_frame_close_locked();
+        int played = gs_replay_record(type, data, size32, record);
+        if (played < 0) status = 1;
+        if (played == 1) {
             double start = now_ms();
             while (FrameRecord* frame = frame_queue_pop()) {
                 if (pictures >= warm) {
@@ -227,9 +244,6 @@ int gs_replay(const char* path, int warm_up) {
             }
             if (pictures >= warm) drain += now_ms() - start;
             if (++pictures == warm) t1 = now_ms();
-            break;
-        }
-        default: break;
         }
         if (status != 0) break;
         at += 16 + padded;

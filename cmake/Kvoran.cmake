@@ -123,10 +123,11 @@ function(kvoran_link_guest target)
     endif()
 endfunction()
 
-# kvoran_test(name SOURCES... LIBS libs... [LABELS l] [COST c] [TABLE prefix]): one GoogleTest executable per area,
-# whose tests each run in a temporary folder of their own (kvoran_test_main, unless a source defines main).
+# kvoran_test(name SOURCES... LIBS libs... [LABELS l] [COST c] [TABLE prefix] [PROPERTIES p v...]): one GoogleTest
+# executable per area, whose tests each run in a temporary folder of their own (kvoran_test_main, unless a source
+# defines main); PROPERTIES go to every test of it.
 function(kvoran_test name)
-    cmake_parse_arguments(T "" "TABLE;COST" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "" "TABLE;COST" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${KVORAN_WARNINGS})
@@ -140,6 +141,9 @@ function(kvoran_test name)
     # the others.
     if(T_COST)
         list(APPEND props COST ${T_COST})
+    endif()
+    if(T_PROPERTIES)
+        list(APPEND props ${T_PROPERTIES})
     endif()
     if(props)
         set(props PROPERTIES ${props})

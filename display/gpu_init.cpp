@@ -14,6 +14,8 @@
 #include "draw_textured.frag.h"
 #include "draw_textured_tested.frag.h"
 #include "draw.vert.h"
+#include "blur_horizontal.frag.h"
+#include "blur_vertical.frag.h"
 #include "present.frag.h"
 #include "present.vert.h"
 
@@ -73,9 +75,9 @@ static void make_samplers() {
     g_gpu.present_linear = SDL_CreateGPUSampler(g_gpu.device, &s);
 }
 
-static SDL_GPUGraphicsPipeline* make_present_pipeline(bool blend) {
+static SDL_GPUGraphicsPipeline* make_present_pipeline(SDL_GPUShader* fragment, SDL_GPUTextureFormat format, bool blend) {
     SDL_GPUColorTargetDescription target{};
-    target.format = g_gpu.swapchain_format;
+    target.format = format;
     if (blend) {
         SDL_GPUColorTargetBlendState& b = target.blend_state;
         b.enable_blend = true;
@@ -88,7 +90,7 @@ static SDL_GPUGraphicsPipeline* make_present_pipeline(bool blend) {
     }
     SDL_GPUGraphicsPipelineCreateInfo p{};
     p.vertex_shader = g_gpu.present_vs;
-    p.fragment_shader = g_gpu.present_fs;
+    p.fragment_shader = fragment;
     p.primitive_type = SDL_GPU_PRIMITIVETYPE_TRIANGLELIST;
     p.rasterizer_state.fill_mode = SDL_GPU_FILLMODE_FILL;
     p.rasterizer_state.cull_mode = SDL_GPU_CULLMODE_NONE;
@@ -155,13 +157,19 @@ int gpu_init(SDL_Window* window) {
         gpu_shader_create((const u8*)k_present_vert_spirv, sizeof k_present_vert_spirv, SDL_GPU_SHADERSTAGE_VERTEX, 0);
     g_gpu.present_fs =
         gpu_shader_create((const u8*)k_present_frag_spirv, sizeof k_present_frag_spirv, SDL_GPU_SHADERSTAGE_FRAGMENT, 1);
+    g_gpu.blur_vertical_fs = gpu_shader_create((const u8*)k_blur_vertical_frag_spirv, sizeof k_blur_vertical_frag_spirv,
+                                               SDL_GPU_SHADERSTAGE_FRAGMENT, 1);
+    g_gpu.blur_horizontal_fs = gpu_shader_create((const u8*)k_blur_horizontal_frag_spirv,
+                                                 sizeof k_blur_horizontal_frag_spirv, SDL_GPU_SHADERSTAGE_FRAGMENT, 1);
 
     make_samplers();
     g_gpu.placeholder = gpu_texture_create(1, 1, SDL_GPU_TEXTUREFORMAT_R8G8B8A8_UNORM, GPU_USAGE_SAMPLER);
     g_gpu.feedback = gpu_texture_create((u32)g_gpu.scale * GS_SPACE, (u32)g_gpu.scale * GS_SPACE,
                                         SDL_GPU_TEXTUREFORMAT_R8G8B8A8_UNORM, GPU_USAGE_SAMPLER_TARGET);
-    g_gpu.present_opaque = make_present_pipeline(false);
-    g_gpu.present_overlay = make_present_pipeline(true);
+    g_gpu.present_opaque = make_present_pipeline(g_gpu.present_fs, g_gpu.swapchain_format, false);
+    g_gpu.present_overlay = make_present_pipeline(g_gpu.present_fs, g_gpu.swapchain_format, true);
+    g_gpu.blur_vertical = make_present_pipeline(g_gpu.blur_vertical_fs, GPU_BLUR_COLUMNS_FORMAT, false);
+    g_gpu.blur_horizontal = make_present_pipeline(g_gpu.blur_horizontal_fs, g_gpu.swapchain_format, false);
 
     if (!g_gpu.pipelines)
         g_gpu.pipelines = (SDL_GPUGraphicsPipeline**)calloc(PIPELINE_KEYS, sizeof(SDL_GPUGraphicsPipeline*));
@@ -189,7 +197,7 @@ void gpu_shutdown() {
         if (g_gpu.pipelines[k]) SDL_ReleaseGPUGraphicsPipeline(d, g_gpu.pipelines[k]);
     for (GpuOverlay* o : {&g_gpu.perf, &g_gpu.menu, &g_gpu.movie})
         if (o->texture) SDL_ReleaseGPUTexture(d, o->texture);
-    for (SDL_GPUTexture* t : {g_gpu.placeholder, g_gpu.feedback, g_gpu.blur})
+    for (SDL_GPUTexture* t : {g_gpu.placeholder, g_gpu.feedback, g_gpu.blur, g_gpu.blur_columns})
         if (t) SDL_ReleaseGPUTexture(d, t);
     for (SDL_GPUSampler* s : g_gpu.samplers)
         if (s) SDL_ReleaseGPUSampler(d, s);
@@ -199,8 +207,10 @@ void gpu_shutdown() {
         if (b) SDL_ReleaseGPUTransferBuffer(d, b);
     SDL_ReleaseGPUGraphicsPipeline(d, g_gpu.present_opaque);
     SDL_ReleaseGPUGraphicsPipeline(d, g_gpu.present_overlay);
+    SDL_ReleaseGPUGraphicsPipeline(d, g_gpu.blur_vertical);
+    SDL_ReleaseGPUGraphicsPipeline(d, g_gpu.blur_horizontal);
     for (SDL_GPUShader* s : {g_gpu.draw_vs, g_gpu.draw_fs[0], g_gpu.draw_fs[1], g_gpu.draw_fs[2], g_gpu.draw_fs[3],
-                             g_gpu.present_vs, g_gpu.present_fs})
+                             g_gpu.present_vs, g_gpu.present_fs, g_gpu.blur_vertical_fs, g_gpu.blur_horizontal_fs})
         SDL_ReleaseGPUShader(d, s);
     if (g_gpu.window) SDL_ReleaseWindowFromGPUDevice(d, g_gpu.window);
     SDL_DestroyGPUDevice(d);

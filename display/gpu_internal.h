@@ -9,6 +9,10 @@ inline constexpr u32 GPU_SLOTS = 8192;
 inline constexpr u32 GPU_TARGETS = 64;
 inline constexpr u32 GPU_PIPELINES = 2048;
 inline constexpr u32 GS_SPACE = 1024;  // GS local memory as a 1024 x 1024 plane
+// The pillarbox blur's first pass: 618 columns of samples for each of its 108 rows, kept in
+// half floats so that only the second pass rounds to the picture's levels.
+inline constexpr u32 GPU_BLUR_COLUMNS = 618, GPU_BLUR_W = 192, GPU_BLUR_H = 108;
+inline constexpr SDL_GPUTextureFormat GPU_BLUR_COLUMNS_FORMAT = SDL_GPU_TEXTUREFORMAT_R16G16B16A16_FLOAT;
 
 // Texture usages of gpu_texture_create.
 enum : u32 { GPU_USAGE_SAMPLER = 1, GPU_USAGE_SAMPLER_TARGET = 3, GPU_USAGE_DEPTH = 4 };
@@ -60,6 +64,8 @@ struct GpuRenderer {
     SDL_GPUShader* draw_fs[4];  // by key_fragment: bit 0 textured, bit 1 alpha-tested
     SDL_GPUShader* present_vs;
     SDL_GPUShader* present_fs;
+    SDL_GPUShader* blur_vertical_fs;    // the pillarbox blur's two passes
+    SDL_GPUShader* blur_horizontal_fs;
     // Bit 0 linear, bit 1 clamp U, bit 2 clamp V.
     SDL_GPUSampler* samplers[8];
     // Presentation's: linear and clamped, without anisotropy, whose footprint would reach past
@@ -69,6 +75,8 @@ struct GpuRenderer {
     SDL_GPUTexture* feedback;  // copies of a target that a draw samples while drawing into it
     SDL_GPUGraphicsPipeline* present_opaque;
     SDL_GPUGraphicsPipeline* present_overlay;
+    SDL_GPUGraphicsPipeline* blur_vertical;
+    SDL_GPUGraphicsPipeline* blur_horizontal;
 
     // Draw pipelines by key (17 bits), at most GPU_PIPELINES of them.
     SDL_GPUGraphicsPipeline** pipelines;
@@ -97,6 +105,9 @@ struct GpuRenderer {
 
     GpuOverlay perf, menu, movie;
     SDL_GPUTexture* blur;
+    SDL_GPUTexture* blur_columns;  // the blur's first pass: each column of its samples, summed down
+    // Tests: the blur in one pass of 144 samples, drawn under the whole 16:9 area after a clear.
+    bool blur_one_pass;
     bool vsync;
 
     GpuStats stats;

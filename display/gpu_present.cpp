@@ -2,8 +2,10 @@
 // three overlays, vertical sync and the read-backs for shots and replays.
 #include <SDL3/SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "devices/movie.h"
 #include "display/display.h"
@@ -77,15 +79,22 @@ void overlay_upload(GpuOverlay& o, const void* pixels, s32 w, s32 h, s32 pitch) 
     o.visible = true;
 }
 
-// The rectangle of a texture of tw x th texels, drawn over the viewport; the samples stay within
-// its outer texel centres.
-void draw_quad(SDL_GPURenderPass* pass, SDL_GPUCommandBuffer* cmd, SDL_GPUGraphicsPipeline* pipeline, SDL_GPUTexture* texture,
-               SDL_GPUSampler* sampler, const SDL_GPUViewport& vp, const f32 rect[4], const f32 frag[4], s32 tw, s32 th) {
-    SDL_BindGPUGraphicsPipeline(pass, pipeline);
-    SDL_SetGPUViewport(pass, &vp);
+// The pixels a quad over the viewport may reach: the viewport, whole pixels from its corner.
+SDL_Rect viewport_scissor(const SDL_GPUViewport& vp) {
     SDL_Rect all{(int)vp.x, (int)vp.y, (int)(vp.w + 0.5f), (int)(vp.h + 0.5f)};
     if (all.x < 0) all.x = 0;
     if (all.y < 0) all.y = 0;
+    return all;
+}
+
+// The rectangle of a texture of tw x th texels, drawn over the viewport (within `only`, when
+// given); the samples stay within its outer texel centres.
+void draw_quad(SDL_GPURenderPass* pass, SDL_GPUCommandBuffer* cmd, SDL_GPUGraphicsPipeline* pipeline, SDL_GPUTexture* texture,
+               SDL_GPUSampler* sampler, const SDL_GPUViewport& vp, const f32 rect[4], const f32 frag[4], s32 tw, s32 th,
+               const SDL_Rect* only = nullptr) {
+    SDL_BindGPUGraphicsPipeline(pass, pipeline);
+    SDL_SetGPUViewport(pass, &vp);
+    SDL_Rect all = only ? *only : viewport_scissor(vp);
     SDL_SetGPUScissor(pass, &all);
     SDL_PushGPUVertexUniformData(cmd, 0, rect, 16);
     f32 hu = 0.5f / (f32)(tw > 0 ? tw : 1), hv = 0.5f / (f32)(th > 0 ? th : 1);
@@ -97,6 +106,68 @@ void draw_quad(SDL_GPURenderPass* pass, SDL_GPUCommandBuffer* cmd, SDL_GPUGraphi
     SDL_GPUTextureSamplerBinding b{texture, sampler};
     SDL_BindGPUFragmentSamplers(pass, 0, &b, 1);
     SDL_DrawGPUPrimitives(pass, 3, 1, 0, 0);
+}
+
+// The quad over the viewport reaches every pixel of a W x H target.
+bool covers(const SDL_GPUViewport& vp, u32 W, u32 H) {
+    SDL_Rect s = viewport_scissor(vp);
+    return s.x == 0 && s.y == 0 && s.w >= (int)W && s.h >= (int)H && vp.x <= 0.5f && vp.y <= 0.5f &&
+           vp.x + vp.w > (f32)W - 0.5f && vp.y + vp.h > (f32)H - 0.5f;
+}
+
+// Fills the blur texture with the picture's middle (the rectangle less an eighth of it on each
+// side) through a 12 x 12 box filter spread over a twelfth of it.
+void blur_fill(SDL_GPUCommandBuffer* cmd, SDL_GPUTexture* picture, const f32 rect[4], s32 tw, s32 th) {
+    if (!g_gpu.blur) g_gpu.blur = gpu_texture_create(GPU_BLUR_W, GPU_BLUR_H, g_gpu.swapchain_format, GPU_USAGE_SAMPLER_TARGET);
+    f32 cw = (rect[2] - rect[0]) / 8.0f, ch = (rect[3] - rect[1]) / 8.0f;
+    f32 cut[4] = {rect[0] + cw, rect[1] + ch, rect[2] - cw, rect[3] - ch};
+    SDL_GPUColorTargetInfo bt{};
+    bt.texture = g_gpu.blur;
+    bt.load_op = SDL_GPU_LOADOP_DONT_CARE;
+    bt.store_op = SDL_GPU_STOREOP_STORE;
+    const SDL_GPUViewport blur_vp{0, 0, (f32)GPU_BLUR_W, (f32)GPU_BLUR_H, 0, 1};
+    if (g_gpu.blur_one_pass) {
+        SDL_GPURenderPass* bp = SDL_BeginGPURenderPass(cmd, &bt, 1, nullptr);
+        f32 frag[4] = {(cut[2] - cut[0]) / 12.0f, (cut[3] - cut[1]) / 12.0f, 12.0f, 0.0f};
+        draw_quad(bp, cmd, g_gpu.present_opaque, picture, g_gpu.present_linear, blur_vp, cut, frag, tw, th);
+        SDL_EndGPURenderPass(bp);
+        return;
+    }
+    if (!g_gpu.blur_columns)
+        g_gpu.blur_columns = gpu_texture_create(GPU_BLUR_COLUMNS, GPU_BLUR_H, GPU_BLUR_COLUMNS_FORMAT, GPU_USAGE_SAMPLER_TARGET);
+    SDL_GPUColorTargetInfo ct{};
+    ct.texture = g_gpu.blur_columns;
+    ct.load_op = SDL_GPU_LOADOP_DONT_CARE;
+    ct.store_op = SDL_GPU_STOREOP_STORE;
+    SDL_GPURenderPass* cp = SDL_BeginGPURenderPass(cmd, &ct, 1, nullptr);
+    // The same samples as the box filter of the present shader: never past the outer texel centres.
+    f32 hu = 0.5f / (f32)(tw > 0 ? tw : 1), hv = 0.5f / (f32)(th > 0 ? th : 1);
+    f32 uniforms[8] = {cut[0], cut[1], cut[2], cut[3], cut[0] + hu, cut[1] + hv, cut[2] - hu, cut[3] - hv};
+    if (uniforms[4] > uniforms[6]) uniforms[4] = uniforms[6] = (cut[0] + cut[2]) / 2;
+    if (uniforms[5] > uniforms[7]) uniforms[5] = uniforms[7] = (cut[1] + cut[3]) / 2;
+    const SDL_GPUViewport columns_vp{0, 0, (f32)GPU_BLUR_COLUMNS, (f32)GPU_BLUR_H, 0, 1};
+    SDL_BindGPUGraphicsPipeline(cp, g_gpu.blur_vertical);
+    SDL_SetGPUViewport(cp, &columns_vp);
+    SDL_Rect columns_all{0, 0, (int)GPU_BLUR_COLUMNS, (int)GPU_BLUR_H};
+    SDL_SetGPUScissor(cp, &columns_all);
+    SDL_PushGPUVertexUniformData(cmd, 0, cut, 16);
+    SDL_PushGPUFragmentUniformData(cmd, 0, uniforms, sizeof uniforms);
+    SDL_GPUTextureSamplerBinding b{picture, g_gpu.present_linear};
+    SDL_BindGPUFragmentSamplers(cp, 0, &b, 1);
+    SDL_DrawGPUPrimitives(cp, 3, 1, 0, 0);
+    SDL_EndGPURenderPass(cp);
+
+    SDL_GPURenderPass* bp = SDL_BeginGPURenderPass(cmd, &bt, 1, nullptr);
+    SDL_BindGPUGraphicsPipeline(bp, g_gpu.blur_horizontal);
+    SDL_SetGPUViewport(bp, &blur_vp);
+    SDL_Rect blur_all{0, 0, (int)GPU_BLUR_W, (int)GPU_BLUR_H};
+    SDL_SetGPUScissor(bp, &blur_all);
+    SDL_PushGPUVertexUniformData(cmd, 0, cut, 16);
+    SDL_PushGPUFragmentUniformData(cmd, 0, uniforms, sizeof uniforms);
+    SDL_GPUTextureSamplerBinding c{g_gpu.blur_columns, g_gpu.samplers[6]};
+    SDL_BindGPUFragmentSamplers(bp, 0, &c, 1);
+    SDL_DrawGPUPrimitives(bp, 3, 1, 0, 0);
+    SDL_EndGPURenderPass(bp);
 }
 
 SDL_Surface* g_menu_surfaces[2];  // 4:3, 16:9
@@ -162,29 +233,7 @@ void gpu_present_pass(SDL_GPUCommandBuffer* cmd, SDL_GPUTexture* target, u32 W, 
         pillarbox = !any_wide;
     }
 
-    if (pillarbox) {
-        // The 2D screen's own picture, blurred, fills the sides of the 16:9 area.
-        if (!g_gpu.blur) g_gpu.blur = gpu_texture_create(192, 108, g_gpu.swapchain_format, GPU_USAGE_SAMPLER_TARGET);
-        SDL_GPUColorTargetInfo bt{};
-        bt.texture = g_gpu.blur;
-        bt.load_op = SDL_GPU_LOADOP_DONT_CARE;
-        bt.store_op = SDL_GPU_STOREOP_STORE;
-        SDL_GPURenderPass* bp = SDL_BeginGPURenderPass(cmd, &bt, 1, nullptr);
-        f32 cw = (rect[2] - rect[0]) / 8.0f, ch = (rect[3] - rect[1]) / 8.0f;
-        f32 cut[4] = {rect[0] + cw, rect[1] + ch, rect[2] - cw, rect[3] - ch};
-        f32 frag[4] = {(cut[2] - cut[0]) / 12.0f, (cut[3] - cut[1]) / 12.0f, 12.0f, 0.0f};
-        draw_quad(bp, cmd, g_gpu.present_opaque, picture, g_gpu.present_linear, SDL_GPUViewport{0, 0, 192, 108, 0, 1}, cut,
-                  frag, tw, th);
-        SDL_EndGPURenderPass(bp);
-    }
-
-    SDL_GPUColorTargetInfo t{};
-    t.texture = target;
-    t.clear_color = {0, 0, 0, 0};
-    t.load_op = SDL_GPU_LOADOP_CLEAR;
-    t.store_op = SDL_GPU_STOREOP_STORE;
-    SDL_GPURenderPass* pass = SDL_BeginGPURenderPass(cmd, &t, 1, nullptr);
-    if (!pass) return;
+    if (pillarbox) blur_fill(cmd, picture, rect, tw, th);
 
     f32 fw = (f32)W, fh = (f32)H;
     SDL_GPUViewport vp{0, 0, fw, fh, 0, 1};
@@ -201,11 +250,20 @@ void gpu_present_pass(SDL_GPUCommandBuffer* cmd, SDL_GPUTexture* target, u32 W, 
     }
     SDL_GPUViewport menu_vp = vp;
 
+    // The picture and the side bars cover every pixel of a target of their shape: nothing to clear.
+    SDL_GPUColorTargetInfo t{};
+    t.texture = target;
+    t.clear_color = {0, 0, 0, 0};
+    t.load_op = picture && !g_gpu.blur_one_pass && covers(vp, W, H) ? SDL_GPU_LOADOP_DONT_CARE : SDL_GPU_LOADOP_CLEAR;
+    t.store_op = SDL_GPU_STOREOP_STORE;
+    SDL_GPURenderPass* pass = SDL_BeginGPURenderPass(cmd, &t, 1, nullptr);
+    if (!pass) return;
+
     if (picture) {
         if (pillarbox) {
             static const f32 k_whole[4] = {0, 0, 1, 1};
             static const f32 k_plain[4] = {0, 0, 1, 0};
-            draw_quad(pass, cmd, g_gpu.present_opaque, g_gpu.blur, g_gpu.present_linear, vp, k_whole, k_plain, 192, 108);
+            SDL_GPUViewport whole = vp;
             // The squeeze of the frame draw has put 2D content into the middle three quarters.
             vp.x += vp.w / 8.0f;
             vp.w = vp.w * 3.0f / 4.0f;
@@ -213,6 +271,23 @@ void gpu_present_pass(SDL_GPUCommandBuffer* cmd, SDL_GPUTexture* target, u32 W, 
             rect[0] += cw;
             rect[2] -= cw;
             dw = dw * 3 / 4;
+            if (g_gpu.blur_one_pass) {
+                draw_quad(pass, cmd, g_gpu.present_opaque, g_gpu.blur, g_gpu.present_linear, whole, k_whole, k_plain,
+                          GPU_BLUR_W, GPU_BLUR_H);
+            } else {
+                // The blur only where the bars show: the columns beside the picture's pixels, and one
+                // more each way, which the picture then covers again.
+                SDL_Rect all = viewport_scissor(whole), middle = viewport_scissor(vp);
+                int first = (int)ceilf(vp.x - 0.5f), end = (int)ceilf(vp.x + vp.w - 0.5f);
+                if (first < middle.x) first = middle.x;
+                if (end > middle.x + middle.w) end = middle.x + middle.w;
+                SDL_Rect left{all.x, all.y, first + 1 - all.x, all.h};
+                SDL_Rect right{end - 1, all.y, all.x + all.w - (end - 1), all.h};
+                for (const SDL_Rect& bar : {left, right})
+                    if (bar.w > 0)
+                        draw_quad(pass, cmd, g_gpu.present_opaque, g_gpu.blur, g_gpu.present_linear, whole, k_whole, k_plain,
+                                  GPU_BLUR_W, GPU_BLUR_H, &bar);
+            }
         }
         f32 ratio = (f32)dw * (f32)g_gpu.scale / vp.w;
         s32 n = 1;

@@ -468,7 +468,8 @@ void print_kick(u32 type, u32 ctx) {
 }
 
 
-// Sprites on the software path are walked here, pixel centres at +0.9375 as the GS samples.
+// Sprites on the software path: their columns and rows, pixel centres at +0.9375 as the GS
+// samples, clipped to the scissor; the rasterizer walks them.
 void software_sprite(u32 ctx) {
     GsRegisterFile& r = g_gs_regs;
     const GsVertex& a = r.queue[0];
@@ -485,22 +486,7 @@ void software_sprite(u32 ctx) {
     if (y0 < sy0) y0 = sy0;
     if (x1 > sx1 + 1) x1 = sx1 + 1;
     if (y1 > sy1 + 1) y1 = sy1 + 1;
-    bool tme = (r.prim >> 4) & 1;
-    f32 dx = right.x - left.x, dy = right.y - left.y;
-    for (s32 y = y0; y < y1; ++y) {
-        f32 fy = dy != 0.0f ? ((f32)y - left.y) / dy : 0.0f;
-        for (s32 x = x0; x < x1; ++x) {
-            u32 colour = right.rgba;
-            if (tme) {
-                f32 fx = dx != 0.0f ? ((f32)x - left.x) / dx : 0.0f;
-                f32 s = left.s + (right.s - left.s) * fx, t = left.t + (right.t - left.t) * fy;
-                u32 u = (u32)(s32)((f32)left.u + ((f32)right.u - (f32)left.u) * fx);
-                u32 v = (u32)(s32)((f32)left.v + ((f32)right.v - (f32)left.v) * fy);
-                colour = gs_texture_function(ctx, colour, s, t, right.q, u, v);
-            }
-            gs_draw_pixel(ctx, x, y, right.z, colour);
-        }
-    }
+    gs_draw_sprite(ctx, left, right, x0, y0, x1, y1);
     gs_raster_touch(ctx, x0, y0, x1 - 1, y1 - 1);
 }
 

@@ -15,6 +15,8 @@
 #endif
 
 int g_raster_simd = -1;
+int g_raster_fast = 1;
+u64 g_raster_pixels;
 
 namespace {
 
@@ -26,7 +28,7 @@ struct RasterState {
     // Frame and depth buffers.
     u32 fbp, fbw, fpsm, fbmsk, fbase;  // fbp in blocks; fbase the frame PSM without the depth bit
     u32 zbp, zpsm, zmsk, zmax;         // zpsm as a depth format code
-    bool fast;                         // PSMCT32/24 frame, Z32/Z24 depth, no alpha test
+    bool fast;                         // PSMCT32/24 frame, Z32/Z24 depth
     bool frame16, frame_word;          // frame storage class
     // Tests.
     u32 ate, atst, aref, afail, zte, ztst;
@@ -130,7 +132,7 @@ void build(u32 ctx) {
     u32 bits = gs_psm_bits(s.fpsm);
     s.frame16 = bits == 16;
     s.frame_word = s.fbase == PSMCT32 || s.fbase == PSMCT24;
-    s.fast = !gs_psm_is_depth(s.fpsm) && s.frame_word && (zbits == 0 || zbits == 1) && !s.ate;
+    s.fast = !gs_psm_is_depth(s.fpsm) && s.frame_word && (zbits == 0 || zbits == 1);
 }
 
 const RasterState& state(u32 ctx) {
@@ -297,7 +299,7 @@ KV_INLINE void pixel(const RasterState& s, u32 x, u32 y, u32 z, u32 colour) {
         }
     }
     if (write_colour) {
-        if (s.fast) {
+        if (s.fast && !s.ate) {
             // PSMCT32 and PSMCT24 frames: the word itself.
             u32* w = frame_word(s, x, y);
             u32 stored = *w;
@@ -404,6 +406,7 @@ void triangle_rows(const RasterState& s, const Vertex* p, u32 flat_colour, f64 a
         f64 e1 = ((p0.x - p2.x) * (fy - p2.y) - (p0.y - p2.y) * (fx - p2.x)) * sign;
         for (s32 x = xmin; x <= xmax; ++x, e0 += step0, e1 += step1) {
             if (e0 < 0.0 || e1 < 0.0 || total - e0 - e1 < 0.0) continue;
+            ++g_raster_pixels;
             f64 w0 = e0 * sign * inv, w1 = e1 * sign * inv, w2 = 1.0 - w0 - w1;
             u32 colour = flat_colour;
             if (kIip)
@@ -433,10 +436,10 @@ void triangle_rows(const RasterState& s, const Vertex* p, u32 flat_colour, f64 a
 // bits. The pipeline's addressing is done once per row, and the texel fetch and the CLUT are
 // chosen once per triangle for the texture's format.
 
-// pixel() for a frame in PSMCT32 or PSMCT24 with a Z32 or Z24 buffer and no alpha test
-// (RasterState::fast), over the row's addressing: the depth buffer's arrangement is the frame's
-// with blocks 24 apart (t32[1] = t32[0] XOR 24 x 64), so one table read serves both, and the
-// depth test is one comparison: a pixel fails when z < (stored AND test mask) + test add.
+// pixel() for a frame in PSMCT32 or PSMCT24 with a Z32 or Z24 buffer (RasterState::fast), over
+// the row's addressing: the depth buffer's arrangement is the frame's with blocks 24 apart
+// (t32[1] = t32[0] XOR 24 x 64), so one table read serves both, and the depth test is one
+// comparison: a pixel fails when z < (stored AND test mask) + test add.
 // kPlain: no blending, no FBA and no kept bits (PSMCT32 without a frame mask), where the colour
 // replaces the stored word without reading it.
 struct FastRow {
@@ -449,6 +452,12 @@ template <bool kPlain, bool kDepth>
 KV_INLINE void pixel_fast(const RasterState& s, const FastRow& row, u32 x, u32 z, u32 colour) {
     u32* words = (u32*)g_gs_local;
     u32 at = (x >> 6) * 2048u + row.t[x & 63];
+    bool write_colour = true, write_depth = !s.zmsk;
+    if (s.ate && !alpha_passes(s.atst, colour >> 24, s.aref)) {
+        if (s.afail == 0) return;
+        if (s.afail == 2) write_colour = false;
+        else write_depth = false;
+    }
     u32* zw = nullptr;
     if (kDepth) {
         if (z > s.zmax) z = s.zmax;
@@ -456,7 +465,8 @@ KV_INLINE void pixel_fast(const RasterState& s, const FastRow& row, u32 x, u32 z
         if (s.zte && (u64)z < (u64)(*zw & row.test_mask) + row.test_add) return;  // NEVER draws no triangle at all
     }
     u32* w = &words[(row.frame_base + at) & 0xFFFFFu];
-    if (kPlain) {
+    if (!write_colour) {
+    } else if (kPlain) {
         *w = colour;
     } else {
         u32 stored = *w;
@@ -465,7 +475,7 @@ KV_INLINE void pixel_fast(const RasterState& s, const FastRow& row, u32 x, u32 z
         u32 keep = s.fbmsk | (s.fbase == PSMCT24 ? 0xFF000000u : 0);
         *w = (colour & ~keep) | (stored & keep);
     }
-    if (kDepth && !s.zmsk) *zw = s.zmax == 0xFFFFFFu ? (*zw & 0xFF000000u) | z : z;
+    if (kDepth && write_depth) *zw = s.zmax == 0xFFFFFFu ? (*zw & 0xFF000000u) | z : z;
 }
 
 #if defined(__x86_64__)
@@ -538,6 +548,12 @@ struct RowPipeline {
         else pixel(s, x, y, z, colour);
     }
 };
+
+// One pixel of a line or a point: pixel_fast() over its row's addressing where the formats allow.
+KV_INLINE void pixel_one(const RasterState& s, u32 x, u32 y, u32 z, u32 colour) {
+    if (g_raster_fast && s.fast && !(s.zte && s.ztst == 0)) RowPipeline<1, true>(s, y)(x, z, colour);
+    else pixel(s, x, y, z, colour);
+}
 
 // A CLUT decoded once and kept while the bytes of local memory it came from are unchanged.
 struct ClutCache {
@@ -829,7 +845,9 @@ __attribute__((target("avx2"))) void triangle_spans(const RasterState& state, co
         keep_non_negative(e0, step0, &lo, &hi);
         keep_non_negative(e1, step1, &lo, &hi);
         keep_non_negative(total - e0 - e1, -(step0 + step1), &lo, &hi);
-        if (lo > hi || (kFast && s.zte && s.ztst == 0)) continue;  // a depth test that never passes
+        if (lo > hi) continue;
+        g_raster_pixels += (u64)(hi - lo + 1);
+        if (kFast && s.zte && s.ztst == 0) continue;  // a depth test that never passes
         RowPipeline<kFast, kZ> pipeline(s, (u32)y);
         // Four pixels at once where they are a quad of the frame: the groups start at an x that
         // is a multiple of 4, the first one drawing only from the span's start.
@@ -868,7 +886,7 @@ template <bool kIip, bool kTme, class Fetch, bool kOrdered = false>
 __attribute__((target("avx2"))) void triangle_spans_for(const RasterState& s, const Vertex* p, u32 flat, f64 area, s32 xmin, s32 xmax,
                                                         s32 ymin, s32 ymax, const u32* clut) {
     bool z = s.zte || !s.zmsk;
-    bool plain = !s.abe && !s.fba && s.fbmsk == 0 && s.fbase == PSMCT32;
+    bool plain = !s.abe && !s.fba && s.fbmsk == 0 && s.fbase == PSMCT32 && !s.ate;
     if (s.fast && plain) {
         if (z) triangle_spans<kIip, kTme, true, 2, Fetch, kOrdered>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
         else triangle_spans<kIip, kTme, false, 2, Fetch, kOrdered>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
@@ -899,11 +917,313 @@ __attribute__((target("avx2"))) void triangle_spans_textured(const RasterState& 
 }
 
 bool spans_usable() {
+    if (!g_raster_fast) return false;
     if (g_raster_simd >= 0) return g_raster_simd > 0;
     static const bool avx2 = __builtin_cpu_supports("avx2");
     return avx2;
 }
+
+// ---- Sprites, eight pixels at a time ------------------------------------------------------------
+// A sprite's rows are taken in pairs, each in groups of four neighbouring pixels of the even row
+// and the same four of the odd row below: in a PSMCT32 or PSMCT24 frame and a Z32 or Z24 buffer
+// such a group is eight neighbouring words, one load and one store in each buffer. Lane i holds
+// pixel (x + (i & 1) + 2 (i >> 2), y + ((i >> 1) & 1)).
+//
+// Every pixel ends as the per-pixel walk leaves it: a pixel reads only its own frame and depth
+// words (a sprite whose frame shares a page with its depth buffer, or that may write what its
+// texture is read from, takes the walk), rows y and y + 1 never share a word, and groups go left
+// to right and pairs of rows top to bottom, so that two pixels of one sprite that a narrow
+// buffer folds onto one word are drawn in the walk's order.
+
+// The group's eight words lie together, and a PSMCT32 pixel's place in its page is a part of its
+// column plus a part of its row (the texel addresses of a sprite are built so); checked once
+// against the layout table.
+bool sprite_groups_usable() {
+    static const bool usable = [] {
+        const auto& t = g_gs_layout.t32[0];
+        for (u32 y = 0; y < 32; y += 2)
+            for (u32 x = 0; x < 64; x += 4) {
+                u32 b = t[y][x];
+                if (b % 8 || t[y][x + 1] != b + 1 || t[y + 1][x] != b + 2 || t[y + 1][x + 1] != b + 3 || t[y][x + 2] != b + 4 ||
+                    t[y][x + 3] != b + 5 || t[y + 1][x + 2] != b + 6 || t[y + 1][x + 3] != b + 7)
+                    return false;
+            }
+        for (u32 y = 0; y < 32; ++y)
+            for (u32 x = 0; x < 64; ++x)
+                if (t[y][x] != t[0][x] + t[y][0]) return false;
+        return true;
+    }();
+    return usable;
+}
+
+// What every group of one sprite shares.
+struct SpriteDraw {
+    bool alpha_test;       // a test per lane (textured); an untextured sprite decided it once
+    u32 atst, afail;
+    bool colour, depth;    // whether a colour, a depth may be written at all
+    bool depth_test, greater;
+    bool z24, frame24, fba, blend;
+    u32 z, keep, aref;
+    u32 sel_a, sel_b, sel_c, sel_d, fix;
+};
+
+// alpha_passes() on eight lanes of alpha values.
+__attribute__((target("avx2"))) KV_INLINE __m256i alpha_passes8(u32 atst, __m256i a, __m256i aref) {
+    __m256i all = _mm256_set1_epi32(-1);
+    switch (atst) {
+    case 0: return _mm256_setzero_si256();
+    case 1: return all;
+    case 2: return _mm256_cmpgt_epi32(aref, a);
+    case 3: return _mm256_xor_si256(_mm256_cmpgt_epi32(a, aref), all);
+    case 4: return _mm256_cmpeq_epi32(a, aref);
+    case 5: return _mm256_xor_si256(_mm256_cmpgt_epi32(aref, a), all);
+    case 6: return _mm256_cmpgt_epi32(a, aref);
+    default: return _mm256_xor_si256(_mm256_cmpeq_epi32(a, aref), all);
+    }
+}
+
+// blend() on eight lanes, its channels as 16-bit values: the product (X - Y) F, up to 65,025 in
+// size, is put together from its low and high halves before the arithmetic shift by 7.
+__attribute__((target("avx2"))) KV_INLINE __m256i blend8(const SpriteDraw& d, __m256i cs, __m256i stored) {
+    __m256i zero = _mm256_setzero_si256();
+    __m256i half[2];
+    for (int h = 0; h < 2; ++h) {
+        __m256i s16 = h ? _mm256_unpackhi_epi8(cs, zero) : _mm256_unpacklo_epi8(cs, zero);
+        __m256i d16 = h ? _mm256_unpackhi_epi8(stored, zero) : _mm256_unpacklo_epi8(stored, zero);
+        __m256i x = d.sel_a == 0 ? s16 : d.sel_a == 1 ? d16 : zero, y = d.sel_b == 0 ? s16 : d.sel_b == 1 ? d16 : zero;
+        __m256i z = d.sel_d == 0 ? s16 : d.sel_d == 1 ? d16 : zero;
+        __m256i f;
+        if (d.sel_c == 0) f = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);  // As
+        else if (d.sel_c == 1 && d.frame24) f = _mm256_set1_epi16(0x80);
+        else if (d.sel_c == 1) f = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(d16, 0xFF), 0xFF);  // Ad
+        else f = _mm256_set1_epi16((short)d.fix);
+        __m256i diff = _mm256_sub_epi16(x, y);
+        __m256i lo = _mm256_mullo_epi16(diff, f), hi = _mm256_mulhi_epi16(diff, f);
+        __m256i q = _mm256_or_si256(_mm256_srli_epi16(lo, 7), _mm256_slli_epi16(hi, 9));
+        half[h] = _mm256_add_epi16(z, q);
+    }
+    __m256i rgb = _mm256_packus_epi16(half[0], half[1]);  // clamped to 0 ... 255
+    __m256i alpha = _mm256_set1_epi32((int)0xFF000000u);
+    return _mm256_or_si256(_mm256_andnot_si256(alpha, rgb), _mm256_and_si256(alpha, cs));
+}
+
+// pixel() for the group's live lanes, fw and zw its eight frame and depth words.
+template <bool kDepthRead, bool kBlend>
+__attribute__((target("avx2"))) KV_INLINE void sprite_group(const SpriteDraw& d, u32* fw, u32* zw, __m256i colour, __m256i live) {
+    __m256i cw = d.colour ? live : _mm256_setzero_si256(), dw = d.depth ? live : _mm256_setzero_si256();
+    if (d.alpha_test) {
+        __m256i pass = alpha_passes8(d.atst, _mm256_srli_epi32(colour, 24), _mm256_set1_epi32((int)d.aref));
+        if (d.afail == 0) cw = _mm256_and_si256(cw, pass), dw = _mm256_and_si256(dw, pass);
+        else if (d.afail == 2) cw = _mm256_and_si256(cw, pass);
+        else dw = _mm256_and_si256(dw, pass);
+    }
+    __m256i zstored = _mm256_setzero_si256();
+    if (kDepthRead) {
+        zstored = _mm256_load_si256((const __m256i*)zw);
+        if (d.depth_test) {
+            __m256i bias = _mm256_set1_epi32((int)0x80000000u);
+            __m256i z = _mm256_set1_epi32((int)(d.z ^ 0x80000000u));
+            __m256i ref = d.z24 ? _mm256_and_si256(zstored, _mm256_set1_epi32(0xFFFFFF)) : zstored;
+            ref = _mm256_xor_si256(ref, bias);
+            __m256i pass = d.greater ? _mm256_cmpgt_epi32(z, ref) : _mm256_xor_si256(_mm256_cmpgt_epi32(ref, z), _mm256_set1_epi32(-1));
+            cw = _mm256_and_si256(cw, pass), dw = _mm256_and_si256(dw, pass);
+        }
+    }
+    if (!_mm256_testz_si256(cw, cw)) {
+        __m256i stored = _mm256_load_si256((const __m256i*)fw);
+        __m256i c = colour;
+        if (kBlend) c = blend8(d, c, stored);
+        if (d.fba) c = _mm256_or_si256(c, _mm256_set1_epi32((int)0x80000000u));
+        __m256i keep = _mm256_set1_epi32((int)d.keep);
+        c = _mm256_or_si256(_mm256_andnot_si256(keep, c), _mm256_and_si256(keep, stored));
+        _mm256_store_si256((__m256i*)fw, _mm256_blendv_epi8(stored, c, cw));
+    }
+    if (kDepthRead && !_mm256_testz_si256(dw, dw)) {
+        __m256i z = _mm256_set1_epi32((int)d.z);
+        if (d.z24) z = _mm256_or_si256(_mm256_and_si256(zstored, _mm256_set1_epi32((int)0xFF000000u)), z);
+        _mm256_store_si256((__m256i*)zw, _mm256_blendv_epi8(zstored, z, dw));
+    }
+}
+
+// A sprite's texel coordinates: S and U follow the column, T and V the row, Q is the right
+// vertex's, computed as the per-pixel walk computes them (textured()'s coordinates, before the
+// wrap modes).
+struct SpriteAxis {
+    f32 from, span;  // the left vertex's coordinate and the distance to the right one
+    f32 c0, c1;      // S (or T) at the two vertices
+    f32 i0, i1;      // U (or V) at the two vertices
+};
+KV_INLINE s32 sprite_coordinate(const RasterState& s, const SpriteAxis& a, u32 size_log2, f32 q, s32 at) {
+    f32 f = a.span != 0.0f ? ((f32)at - a.from) / a.span : 0.0f;
+    if (s.fst) {
+        u32 i = (u32)(s32)(a.i0 + (a.i1 - a.i0) * f);
+        return (s32)i >> 4;
+    }
+    f32 c = a.c0 + (a.c1 - a.c0) * f;
+    if (q != 0.0f) c /= q;
+    return trunc_s32((f32)(1u << size_log2) * c);
+}
+
+// The whole sprite, columns x0 to x1 - 1 and rows y0 to y1 - 1; false when it is one the groups
+// cannot draw, which the per-pixel walk then draws.
+template <bool kDepthRead, bool kBlend>
+__attribute__((target("avx2"))) void sprite_groups(const RasterState& s, const SpriteDraw& d, const GsVertex& left,
+                                                   const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {
+    u32* words = (u32*)g_gs_local;
+    const s32 gx0 = x0 & ~3, gy0 = y0 & ~1;
+    // Textured: each column's and row's texel coordinate, the lanes outside the sprite taking those
+    // of its edges; with a PSMCT32 or PSMCT24 texture, the parts of the texel's word address.
+    enum { kNone, kDirect, kAny } texels = !s.tme ? kNone : (s.tpsm == PSMCT32 || s.tpsm == PSMCT24) ? kDirect : kAny;
+    alignas(32) static thread_local s32 column[2048 + 8], row[2048 + 2];
+    const u32* clut = nullptr;
+    if (texels != kNone) {
+        SpriteAxis ax{left.x, right.x - left.x, left.s, right.s, (f32)left.u, (f32)right.u};
+        SpriteAxis ay{left.y, right.y - left.y, left.t, right.t, (f32)left.v, (f32)right.v};
+        for (s32 x = gx0; x < x1 + 4; ++x) {
+            s32 c = sprite_coordinate(s, ax, s.tw, right.q, x < x0 ? x0 : x >= x1 ? x1 - 1 : x);
+            if (texels == kDirect) {
+                u32 u = wrapped(s.wrap_u, c);
+                c = (s32)((u >> 6) * 2048u + g_gs_layout.t32[0][0][u & 63]);
+            }
+            column[x - gx0] = c;
+        }
+        u32 tbw = s.tbw ? s.tbw : 1;
+        for (s32 y = gy0; y < y1 + 2; ++y) {
+            s32 c = sprite_coordinate(s, ay, s.th, right.q, y < y0 ? y0 : y >= y1 ? y1 - 1 : y);
+            if (texels == kDirect) {
+                u32 v = wrapped(s.wrap_v, c);
+                c = (s32)((tbw * (v >> 5) * 32 + s.tbp0) * 64 + g_gs_layout.t32[0][v & 31][0]);
+            }
+            row[y - gy0] = c;
+        }
+        if (s.tpsm == PSMT8 || s.tpsm == PSMT4) clut = clut_of(s);
+    }
+    const __m256i lane_x = _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3);
+    const __m256i odd_lanes = _mm256_setr_epi32(0, 0, -1, -1, 0, 0, -1, -1);
+    const __m256i word_mask = _mm256_set1_epi32(0xFFFFF);
+    const u64 texa = g_gs_regs.texa;
+    const __m256i ta0 = _mm256_set1_epi32((int)(((u32)texa & 0xFF) << 24));
+    const bool aem = ((u32)texa >> 15) & 1;
+    const __m256i vertex_colour = _mm256_set1_epi32((int)right.rgba);
+    for (s32 y = gy0; y < y1; y += 2) {
+        __m256i live_rows = _mm256_setzero_si256();
+        if (y >= y0) live_rows = _mm256_xor_si256(odd_lanes, _mm256_set1_epi32(-1));
+        if (y + 1 < y1) live_rows = _mm256_or_si256(live_rows, odd_lanes);
+        const u16* t = g_gs_layout.t32[0][y & 31];
+        u32 frame_base = (s.fbw * ((u32)y / 32) * 32 + s.fbp) * 64, depth_base = (s.fbw * ((u32)y / 32) * 32 + s.zbp) * 64;
+        __m256i row_address = _mm256_setzero_si256();
+        if (texels != kNone) {
+            __m256i even = _mm256_set1_epi32(row[y - gy0]), odd = _mm256_set1_epi32(row[y + 1 - gy0]);
+            row_address = _mm256_blendv_epi8(even, odd, odd_lanes);
+        }
+        for (s32 x = gx0; x < x1; x += 4) {
+            __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), lane_x);
+            __m256i live = _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(x0), xs), _mm256_cmpgt_epi32(_mm256_set1_epi32(x1), xs));
+            live = _mm256_and_si256(live, live_rows);
+            u32 at = ((u32)x >> 6) * 2048u + t[x & 63];
+            u32* fw = &words[(frame_base + at) & 0xFFFFFu];
+            u32* zw = &words[(depth_base + (at ^ 1536u)) & 0xFFFFFu];
+            __m256i colour = vertex_colour;
+            if (texels != kNone) {
+                __m256i cols = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(_mm_loadu_si128((const __m128i*)&column[x - gx0])),
+                                                           _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3));
+                __m256i texels8;
+                if (texels == kDirect) {
+                    __m256i address = _mm256_and_si256(_mm256_add_epi32(cols, row_address), word_mask);
+                    texels8 = _mm256_i32gather_epi32((const int*)words, address, 4);
+                    if (s.tpsm == PSMCT24) {
+                        __m256i v = _mm256_and_si256(texels8, _mm256_set1_epi32(0xFFFFFF));
+                        texels8 = _mm256_or_si256(v, ta0);
+                        if (aem) texels8 = _mm256_andnot_si256(_mm256_cmpeq_epi32(v, _mm256_setzero_si256()), texels8);
+                    }
+                } else {
+                    alignas(32) s32 us[8], vs[8];
+                    alignas(32) u32 out[8];
+                    _mm256_store_si256((__m256i*)us, cols);
+                    _mm256_store_si256((__m256i*)vs, row_address);
+                    for (int i = 0; i < 8; ++i) out[i] = clut && s.tpsm == PSMT8 ? Texel8(s, clut)(us[i], vs[i])
+                                                         : clut                   ? Texel4(s, clut)(us[i], vs[i])
+                                                                                  : texel(s, us[i], vs[i]);
+                    texels8 = _mm256_load_si256((const __m256i*)out);
+                }
+                __m128i lo = combine4(s, _mm256_castsi256_si128(vertex_colour), _mm256_castsi256_si128(texels8));
+                __m128i hi = combine4(s, _mm256_castsi256_si128(vertex_colour), _mm256_extracti128_si256(texels8, 1));
+                colour = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+            }
+            sprite_group<kDepthRead, kBlend>(d, fw, zw, colour, live);
+        }
+    }
+}
+
+// Whether some page of the frame's rectangle is also one of the depth buffer's.
+bool frame_meets_depth(const RasterState& s, s32 x0, s32 y0, s32 x1, s32 y1) {
+    u64 frame[GS_PAGES / 64] = {};
+    for_each_page(s.fbp / 32, s.fpsm, s.fbw, x0, y0, x1, y1, [&](u32 page) { frame[page / 64] |= 1ull << (page % 64); });
+    bool met = false;
+    for_each_page(s.zbp / 32, s.zpsm, s.fbw, x0, y0, x1, y1, [&](u32 page) { met |= (frame[page / 64] >> (page % 64)) & 1; });
+    return met;
+}
+
+// The sprite drawn by groups (true), or false for the per-pixel walk.
+bool sprite_fast(const RasterState& s, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {
+    if (!spans_usable() || !sprite_groups_usable()) return false;
+    if (s.fpsm != PSMCT32 && s.fpsm != PSMCT24) return false;
+    SpriteDraw d{};
+    d.colour = true;
+    d.depth = !s.zmsk;
+    d.alpha_test = s.ate != 0;
+    d.atst = s.atst, d.afail = s.afail, d.aref = s.aref;
+    if (d.alpha_test && !s.tme && !alpha_passes(s.atst, right.rgba >> 24, s.aref)) {
+        // One colour for every pixel: the test's outcome holds for the whole sprite.
+        if (s.afail == 0) return true;
+        if (s.afail == 2) d.colour = false;
+        else d.depth = false;
+    }
+    if (!s.tme) d.alpha_test = false;
+    if (s.zte && s.ztst == 0) return true;  // a depth test that never passes
+    d.depth_test = s.zte && s.ztst >= 2;
+    d.greater = s.ztst == 3;
+    if ((d.depth_test || d.depth) && s.zpsm != PSMZ32 && s.zpsm != PSMZ24) return false;
+    d.z24 = s.zpsm == PSMZ24;
+    d.z = right.z > s.zmax ? s.zmax : right.z;
+    d.frame24 = s.fpsm == PSMCT24;
+    d.keep = s.fbmsk | (d.frame24 ? 0xFF000000u : 0);
+    d.fba = s.fba != 0;
+    d.blend = s.abe != 0;
+    d.sel_a = s.sel_a, d.sel_b = s.sel_b, d.sel_c = s.sel_c, d.sel_d = s.sel_d, d.fix = s.fix;
+    bool depth_read = d.depth_test || d.depth;
+    if (!d.colour && !depth_read) return true;
+    if (d.colour && depth_read && frame_meets_depth(s, x0, y0, x1 - 1, y1 - 1)) return false;
+    if (s.tme && d.colour && draws_over_its_texture(s, x0, y0, x1 - 1, y1 - 1)) return false;
+    if (depth_read) {
+        if (d.blend) sprite_groups<true, true>(s, d, left, right, x0, y0, x1, y1);
+        else sprite_groups<true, false>(s, d, left, right, x0, y0, x1, y1);
+    } else {
+        if (d.blend) sprite_groups<false, true>(s, d, left, right, x0, y0, x1, y1);
+        else sprite_groups<false, false>(s, d, left, right, x0, y0, x1, y1);
+    }
+    return true;
+}
 #endif
+
+// The per-pixel walk of a sprite, every pixel through the whole pipeline.
+void sprite_pixels(const RasterState& s, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {
+    f32 dx = right.x - left.x, dy = right.y - left.y;
+    for (s32 y = y0; y < y1; ++y) {
+        f32 fy = dy != 0.0f ? ((f32)y - left.y) / dy : 0.0f;
+        for (s32 x = x0; x < x1; ++x) {
+            u32 colour = right.rgba;
+            if (s.tme) {
+                f32 fx = dx != 0.0f ? ((f32)x - left.x) / dx : 0.0f;
+                f32 fs = left.s + (right.s - left.s) * fx, ft = left.t + (right.t - left.t) * fy;
+                u32 u = (u32)(s32)((f32)left.u + ((f32)right.u - (f32)left.u) * fx);
+                u32 v = (u32)(s32)((f32)left.v + ((f32)right.v - (f32)left.v) * fy);
+                colour = texture_function(s, colour, fs, ft, right.q, u, v);
+            }
+            if (inside_scissor(s, x, y)) pixel(s, (u32)x, (u32)y, right.z, colour);
+        }
+    }
+}
 
 }  // namespace
 
@@ -916,7 +1236,18 @@ u32 gs_texture_function(u32 ctx, u32 colour, f32 s, f32 t, f32 q, u32 u, u32 v) 
 void gs_draw_pixel(u32 ctx, s32 x, s32 y, u32 z, u32 colour) {
     const RasterState& s = state(ctx);
     if (!inside_scissor(s, x, y)) return;
-    pixel(s, (u32)x, (u32)y, z, colour);
+    ++g_raster_pixels;
+    pixel_one(s, (u32)x, (u32)y, z, colour);
+}
+
+void gs_draw_sprite(u32 ctx, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {
+    if (x0 >= x1 || y0 >= y1) return;
+    const RasterState& s = state(ctx);
+    g_raster_pixels += (u64)(x1 - x0) * (u64)(y1 - y0);
+#if defined(__x86_64__)
+    if (g_raster_fast && sprite_fast(s, left, right, x0, y0, x1, y1)) return;
+#endif
+    sprite_pixels(s, left, right, x0, y0, x1, y1);
 }
 
 void gs_raster_touch(u32 ctx, s32 x0, s32 y0, s32 x1, s32 y1) {
@@ -941,7 +1272,8 @@ void gs_draw_line(u32 ctx) {
         f32 f = n ? (f32)i / (f32)n : 0.0f;
         s32 x = trunc_s32(a.x + dx * f), y = trunc_s32(a.y + dy * f);
         if (!inside_scissor(s, x, y)) continue;
-        pixel(s, (u32)x, (u32)y, b.z, b.rgba);
+        ++g_raster_pixels;
+        pixel_one(s, (u32)x, (u32)y, b.z, b.rgba);
         xmin = x < xmin ? x : xmin, xmax = x > xmax ? x : xmax;
         ymin = y < ymin ? y : ymin, ymax = y > ymax ? y : ymax;
     }

@@ -3,6 +3,8 @@
 #pragma once
 #include "runtime/types.h"
 
+struct GsVertex;
+
 // One texel of the context's texture at integer coordinates, after the wrap modes and the CLUT.
 u32 gs_texel(u32 ctx, s32 u, s32 v);
 // Textured colour of a pixel, or the colour unchanged when TME is off. u and v are texel
@@ -14,9 +16,20 @@ void gs_draw_pixel(u32 ctx, s32 x, s32 y, u32 z, u32 colour);
 // drawn into, so that the memory no longer counts as what an earlier transfer left there. The
 // line and triangle walkers do it themselves; whoever draws through gs_draw_pixel calls it.
 void gs_raster_touch(u32 ctx, s32 x0, s32 y0, s32 x1, s32 y1);
+// A sprite's pixels, columns x0 to x1 - 1 and rows y0 to y1 - 1 (the primitive assembly's walk,
+// inside the scissor), each with the colour, depth and Q of `right` and, when textured, S and U
+// taken linearly along the columns and T and V along the rows between `left` and `right`.
+void gs_draw_sprite(u32 ctx, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1);
+// The rasterizer's own paths for what it can draw many pixels at a time (1, the default), or
+// every pixel one at a time through the whole pipeline (0): the reference that the tests hold
+// the other paths to.
+extern int g_raster_fast;
 // Triangles four pixels at a time where the processor has AVX2 (-1, the default), or forced one
 // way (1) or the other (0) by tests that compare the two.
 extern int g_raster_simd;
+// Pixels the primitives covered inside the scissor (drawn or rejected by a test), counted for the
+// benchmarks' fill rates.
+extern u64 g_raster_pixels;
 // The primitive formed by the vertex queue.
 void gs_draw_line(u32 ctx);
 void gs_draw_triangle(u32 ctx);

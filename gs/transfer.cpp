@@ -289,31 +289,349 @@ void gs_local_upload() {
 static u32* g_copy_buffer;
 static u32 g_copy_capacity;
 
-void gs_local_copy() {
-    GsRegisterFile& r = g_gs_regs;
+namespace {
+
+// The fields of a local-to-local transfer.
+struct LocalCopy {
+    u32 sbp, sbw, spsm, dbp, dbw, dpsm;
+    u32 ssax, ssay, dsax, dsay, w, h;
+};
+
+LocalCopy local_copy_fields() {
+    const GsRegisterFile& r = g_gs_regs;
     u64 bb = r.bitbltbuf;
-    u32 sbp = gs_field(bb, 0, 14), sbw = gs_field(bb, 16, 6), spsm = gs_field(bb, 24, 6);
-    u32 dbp = gs_field(bb, 32, 14), dbw = gs_field(bb, 48, 6), dpsm = gs_field(bb, 56, 6);
-    u32 ssax = gs_field(r.trxpos, 0, 11), ssay = gs_field(r.trxpos, 16, 11);
-    u32 w = r.rrw, h = r.rrh;
-    if ((u64)w * h > 0x100000) return;
+    LocalCopy c;
+    c.sbp = gs_field(bb, 0, 14);
+    c.sbw = gs_field(bb, 16, 6);
+    c.spsm = gs_field(bb, 24, 6);
+    c.dbp = gs_field(bb, 32, 14);
+    c.dbw = gs_field(bb, 48, 6);
+    c.dpsm = gs_field(bb, 56, 6);
+    c.ssax = gs_field(r.trxpos, 0, 11);
+    c.ssay = gs_field(r.trxpos, 16, 11);
+    c.dsax = r.dsax;
+    c.dsay = r.dsay;
+    c.w = r.rrw;
+    c.h = r.rrh;
+    return c;
+}
+
+// Room for the copy's w x h pixel values; false (logged) when none could be had.
+bool copy_buffer_for(u32 w, u32 h) {
     u32 n = w * h;
-    if (n > g_copy_capacity) {
-        u32* grown = (u32*)realloc(g_copy_buffer, (size_t)n * 4);
-        if (!grown) {
-            log_line("gs", "no memory for a local-to-local copy of %ux%u pixels", w, h);
-            return;
-        }
-        g_copy_buffer = grown;
-        g_copy_capacity = n;
+    if (n <= g_copy_capacity) return true;
+    u32* grown = (u32*)realloc(g_copy_buffer, (size_t)n * 4);
+    if (!grown) {
+        log_line("gs", "no memory for a local-to-local copy of %ux%u pixels", w, h);
+        return false;
     }
+    g_copy_buffer = grown;
+    g_copy_capacity = n;
+    return true;
+}
+
+void touch_copy_destination(const LocalCopy& c) {
+    u32 bits = gs_psm_bits(c.dpsm);
+    u64 blocks = ((u64)bits * ((c.dbw ? c.dbw : 1) * 64) * (c.dsay + c.h) / 8 + 255) / 256;
+    gs_page_touch(c.dbp, (u32)blocks);
+}
+
+// Storage classes of the layout, and their blocks: 8 x 8 words, 16 x 8 halfwords, 16 x 16 bytes,
+// 32 x 16 nibbles. Every block is 256 contiguous bytes whose pixels are arranged alike wherever
+// the block lies, so an aligned rectangle is moved a block at a time through one table of where
+// each storage unit of a block sits, without any pixel's address.
+enum { CLASS32, CLASS16, CLASS8, CLASS4 };
+constexpr u32 k_block_w[4] = {8, 16, 16, 32}, k_block_h[4] = {8, 8, 16, 16}, k_block_units[4] = {64, 128, 256, 512};
+
+// (y << 8 | x) of each storage unit within a block, by class.
+struct BlockPlaces {
+    u16 at[4][512];
+};
+
+BlockPlaces make_block_places() {
+    BlockPlaces p{};
+    const GsLayoutTables& t = g_gs_layout;
+    // The first block of a page starts at unit 0 in every class's colour arrangement.
+    for (u32 y = 0; y < 8; ++y)
+        for (u32 x = 0; x < 8; ++x) p.at[CLASS32][t.t32[0][y][x]] = (u16)(y << 8 | x);
+    for (u32 y = 0; y < 8; ++y)
+        for (u32 x = 0; x < 16; ++x) p.at[CLASS16][t.t16[0][y][x]] = (u16)(y << 8 | x);
+    for (u32 y = 0; y < 16; ++y)
+        for (u32 x = 0; x < 16; ++x) p.at[CLASS8][t.t8[y][x]] = (u16)(y << 8 | x);
+    for (u32 y = 0; y < 16; ++y)
+        for (u32 x = 0; x < 32; ++x) p.at[CLASS4][t.t4[y][x]] = (u16)(y << 8 | x);
+    return p;
+}
+
+const BlockPlaces& block_places() {
+    static const BlockPlaces p = make_block_places();
+    return p;
+}
+
+// One side of a copy: a buffer in a pixel format.
+struct CopySide {
+    u32 bp, bw, psm;
+    u32 cls;
+    u32 depth;    // 32-bit class: the depth block arrangement
+    u32 variant;  // 16-bit class: the table variant
+    u32 mask, shift;  // 32-bit class: the format's own bits of the word
+    // Offsets in the copy buffer (of the rectangle's width) of each unit of a block, from the
+    // block's top-left pixel.
+    u32 offset[512];
+};
+
+void side_for(CopySide& s, u32 bp, u32 bw, u32 psm, u32 stride) {
+    s.bp = bp;
+    s.bw = bw ? bw : 1;
+    s.psm = psm;
+    s.depth = gs_psm_is_depth(psm) ? 1 : 0;
+    s.variant = 0;
+    s.mask = 0xFFFFFFFFu;
+    s.shift = 0;
+    switch (gs_psm_base(psm)) {
+    case PSMCT16:
+    case PSMCT16S:
+        s.cls = CLASS16;
+        s.variant = gs_psm16_variant(psm);
+        break;
+    case PSMT8: s.cls = CLASS8; break;
+    case PSMT4: s.cls = CLASS4; break;
+    case PSMCT24: s.cls = CLASS32; s.mask = 0xFFFFFF; break;
+    case PSMT8H: s.cls = CLASS32; s.mask = 0xFF; s.shift = 24; break;
+    case PSMT4HL: s.cls = CLASS32; s.mask = 0xF; s.shift = 24; break;
+    case PSMT4HH: s.cls = CLASS32; s.mask = 0xF; s.shift = 28; break;
+    default: s.cls = CLASS32; break;
+    }
+    const u16* at = block_places().at[s.cls];
+    for (u32 u = 0; u < k_block_units[s.cls]; ++u) s.offset[u] = (at[u] >> 8) * stride + (at[u] & 0xFF);
+}
+
+// Byte index of the block whose top-left pixel is (x, y).
+KV_INLINE u32 block_byte(const CopySide& s, u32 x, u32 y) {
+    switch (s.cls) {
+    case CLASS32: return gs_word32(s.bp, s.bw, x, y, s.depth) * 4;
+    case CLASS16: return gs_half16(s.bp, s.bw, x, y, s.variant) * 2;
+    case CLASS8: return gs_byte8(s.bp, s.bw, x, y);
+    default: return gs_nibble4(s.bp, s.bw, x, y) >> 1;
+    }
+}
+
+#if KV_X86
+// A 32-bit block holds its rows in pairs of 16 words, each pair's eight columns as four
+// quadwords of two columns of the upper row followed by the same two of the lower one (the
+// arrangement the CT32 upload builds): quadword unpacks part the rows.
+void read_block32(const CopySide& s, const u32* words, u32* out, u32 stride) {
+    __m128i shift = _mm_cvtsi32_si128((int)s.shift), mask = _mm_set1_epi32((int)s.mask);
+    for (u32 pair = 0; pair < 4; ++pair, words += 16, out += 2 * stride) {
+        __m128i a = _mm_load_si128((const __m128i*)words), b = _mm_load_si128((const __m128i*)words + 1);
+        __m128i c = _mm_load_si128((const __m128i*)words + 2), d = _mm_load_si128((const __m128i*)words + 3);
+        __m128i rows[4] = {_mm_unpacklo_epi64(a, b), _mm_unpacklo_epi64(c, d), _mm_unpackhi_epi64(a, b), _mm_unpackhi_epi64(c, d)};
+        for (__m128i& r : rows) r = _mm_and_si128(_mm_srl_epi32(r, shift), mask);
+        _mm_storeu_si128((__m128i*)out, rows[0]);
+        _mm_storeu_si128((__m128i*)(out + 4), rows[1]);
+        _mm_storeu_si128((__m128i*)(out + stride), rows[2]);
+        _mm_storeu_si128((__m128i*)(out + stride + 4), rows[3]);
+    }
+}
+
+void write_block32(const CopySide& s, u32* words, const u32* in, u32 stride) {
+    __m128i mask = _mm_set1_epi32((int)s.mask), shift = _mm_cvtsi32_si128((int)s.shift);
+    __m128i keep = _mm_set1_epi32((int)~(s.mask << s.shift));
+    bool whole = s.mask == 0xFFFFFFFFu;
+    for (u32 pair = 0; pair < 4; ++pair, words += 16, in += 2 * stride) {
+        __m128i r0 = _mm_loadu_si128((const __m128i*)in), r1 = _mm_loadu_si128((const __m128i*)(in + 4));
+        __m128i r2 = _mm_loadu_si128((const __m128i*)(in + stride)), r3 = _mm_loadu_si128((const __m128i*)(in + stride + 4));
+        __m128i q[4] = {_mm_unpacklo_epi64(r0, r2), _mm_unpackhi_epi64(r0, r2), _mm_unpacklo_epi64(r1, r3),
+                        _mm_unpackhi_epi64(r1, r3)};
+        for (u32 k = 0; k < 4; ++k) {
+            __m128i* at = (__m128i*)words + k;
+            __m128i v = q[k];
+            if (!whole) v = _mm_or_si128(_mm_and_si128(_mm_load_si128(at), keep), _mm_sll_epi32(_mm_and_si128(v, mask), shift));
+            _mm_store_si128(at, v);
+        }
+    }
+}
+
+// A 4-bit block is four columns of 32 x 4 pixels, 64 bytes each. Word w of a column holds in its
+// even nibbles pixels p, p + 8, p + 16, p + 24 of row 0 or 1 and in its odd nibbles the same of the
+// row two below, p rotated by 4 within its eight on one pair of rows (which pair depends on the
+// column's parity), with w = 4 (p / 2) + p mod 2 + 2 for rows 1 and 3: the CT32 block's order.
+void write_block4(u8* block, const u32* in, u32 stride) {
+    const __m128i low = _mm_set1_epi32(0xF);
+    for (u32 column = 0; column < 4; ++column, in += 4 * stride) {
+        __m128i rows[4][2];  // pixels 0-15 and 16-31 of each row as bytes
+        for (u32 r = 0; r < 4; ++r) {
+            const __m128i* at = (const __m128i*)(in + r * stride);
+            __m128i v[8];
+            for (u32 k = 0; k < 8; ++k) v[k] = _mm_and_si128(_mm_loadu_si128(at + k), low);
+            rows[r][0] = _mm_packus_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
+            rows[r][1] = _mm_packus_epi16(_mm_packs_epi32(v[4], v[5]), _mm_packs_epi32(v[6], v[7]));
+        }
+        u32 rotated = (column & 1) ? 0 : 2;  // the pair of rows whose pixels turn by 4
+        for (u32 r = rotated; r < rotated + 2; ++r)
+            for (__m128i& h : rows[r]) h = _mm_shuffle_epi32(h, 0xB1);
+        __m128i words[2][2];  // [row pair][p 0-3, p 4-7]
+        for (u32 pair = 0; pair < 2; ++pair) {
+            __m128i a = _mm_or_si128(rows[pair][0], _mm_slli_epi16(rows[pair + 2][0], 4));
+            __m128i b = _mm_or_si128(rows[pair][1], _mm_slli_epi16(rows[pair + 2][1], 4));
+            __m128i t0 = _mm_unpacklo_epi8(a, _mm_srli_si128(a, 8)), t1 = _mm_unpacklo_epi8(b, _mm_srli_si128(b, 8));
+            words[pair][0] = _mm_unpacklo_epi16(t0, t1);
+            words[pair][1] = _mm_unpackhi_epi16(t0, t1);
+        }
+        __m128i* out = (__m128i*)(block + 64 * column);
+        _mm_store_si128(out, _mm_unpacklo_epi64(words[0][0], words[1][0]));
+        _mm_store_si128(out + 1, _mm_unpackhi_epi64(words[0][0], words[1][0]));
+        _mm_store_si128(out + 2, _mm_unpacklo_epi64(words[0][1], words[1][1]));
+        _mm_store_si128(out + 3, _mm_unpackhi_epi64(words[0][1], words[1][1]));
+    }
+}
+#endif
+
+void read_block(const CopySide& s, u32 x, u32 y, u32* out, u32 stride) {
+    const u8* block = g_gs_local + block_byte(s, x, y);
+    const u32* o = s.offset;
+    switch (s.cls) {
+    case CLASS32: {
+        const u32* words = (const u32*)block;
+#if KV_X86
+        read_block32(s, words, out, stride);
+        return;
+#endif
+        if (s.mask == 0xFFFFFFFFu)
+            for (u32 u = 0; u < 64; ++u) out[o[u]] = words[u];
+        else
+            for (u32 u = 0; u < 64; ++u) out[o[u]] = (words[u] >> s.shift) & s.mask;
+        return;
+    }
+    case CLASS16: {
+        const u16* halves = (const u16*)block;
+        for (u32 u = 0; u < 128; ++u) out[o[u]] = halves[u];
+        return;
+    }
+    case CLASS8:
+        for (u32 u = 0; u < 256; ++u) out[o[u]] = block[u];
+        return;
+    default:
+        for (u32 k = 0; k < 256; ++k) {
+            out[o[2 * k]] = block[k] & 0xF;
+            out[o[2 * k + 1]] = block[k] >> 4;
+        }
+        return;
+    }
+}
+
+void write_block(const CopySide& s, u32 x, u32 y, const u32* in, u32 stride) {
+    u8* block = g_gs_local + block_byte(s, x, y);
+    const u32* o = s.offset;
+    switch (s.cls) {
+    case CLASS32: {
+        u32* words = (u32*)block;
+#if KV_X86
+        write_block32(s, words, in, stride);
+        return;
+#endif
+        if (s.mask == 0xFFFFFFFFu) {
+            for (u32 u = 0; u < 64; ++u) words[u] = in[o[u]];
+        } else {
+            u32 keep = ~(s.mask << s.shift);
+            for (u32 u = 0; u < 64; ++u) words[u] = (words[u] & keep) | (in[o[u]] & s.mask) << s.shift;
+        }
+        return;
+    }
+    case CLASS16: {
+        u16* halves = (u16*)block;
+        for (u32 u = 0; u < 128; ++u) halves[u] = (u16)in[o[u]];
+        return;
+    }
+    case CLASS8:
+        for (u32 u = 0; u < 256; ++u) block[u] = (u8)in[o[u]];
+        return;
+    default:
+#if KV_X86
+        write_block4(block, in, stride);
+        return;
+#endif
+        for (u32 k = 0; k < 256; ++k) block[k] = (u8)((in[o[2 * k]] & 0xF) | (in[o[2 * k + 1]] & 0xF) << 4);
+        return;
+    }
+}
+
+// The part of [from, from + length) made of whole units of `size`: [*a, *b), empty when a >= b.
+void whole_units(u32 from, u32 length, u32 size, u32* a, u32* b) {
+    *a = (from + size - 1) / size * size;
+    *b = (from + length) / size * size;
+}
+
+// The source rectangle into the buffer: whole blocks by blocks, the rest pixel by pixel.
+void read_rectangle(const CopySide& s, u32 sx, u32 sy, u32 w, u32 h, u32* out) {
+    u32 bw = k_block_w[s.cls], bh = k_block_h[s.cls];
+    u32 x0, x1, y0, y1;
+    whole_units(sx, w, bw, &x0, &x1);
+    whole_units(sy, h, bh, &y0, &y1);
+    if (x0 >= x1 || y0 >= y1) x0 = x1 = y0 = y1 = sy + h;  // no whole block: every row by pixels
+    for (u32 y = y0; y < y1; y += bh)
+        for (u32 x = x0; x < x1; x += bw) read_block(s, x, y, out + (size_t)(y - sy) * w + (x - sx), w);
+    for (u32 y = sy; y < sy + h; ++y) {
+        u32* row = out + (size_t)(y - sy) * w;
+        bool blocks = y >= y0 && y < y1;
+        for (u32 x = sx; x < sx + w; ++x) {
+            if (blocks && x == x0) x = x1;
+            if (x >= sx + w) break;
+            row[x - sx] = gs_pixel_read(s.bp, s.bw, s.psm, x, y);
+        }
+    }
+}
+
+// The buffer into the destination rectangle. A storage unit can stand for two pixels of the
+// rectangle only when they lie in different rows of pages (the buffer's width wraps around the
+// memory), so the rows are written in order one band of blocks at a time: within a band no two
+// pixels share a unit, and across bands the later row wins as it would pixel by pixel.
+void write_rectangle(const CopySide& s, u32 dx, u32 dy, u32 w, u32 h, const u32* in) {
+    u32 bw = k_block_w[s.cls], bh = k_block_h[s.cls];
+    u32 x0, x1, y0, y1;
+    whole_units(dx, w, bw, &x0, &x1);
+    whole_units(dy, h, bh, &y0, &y1);
+    if (x0 >= x1 || y0 >= y1) x0 = x1 = y0 = y1 = dy + h;
+    auto pixels = [&](u32 y, u32 from, u32 to) {
+        const u32* row = in + (size_t)(y - dy) * w;
+        for (u32 x = from; x < to; ++x) gs_pixel_write(s.bp, s.bw, s.psm, x, y, row[x - dx]);
+    };
+    for (u32 y = dy; y < y0 && y < dy + h; ++y) pixels(y, dx, dx + w);
+    for (u32 band = y0; band < y1; band += bh) {
+        for (u32 x = x0; x < x1; x += bw) write_block(s, x, band, in + (size_t)(band - dy) * w + (x - dx), w);
+        for (u32 y = band; y < band + bh; ++y) {
+            pixels(y, dx, x0);
+            pixels(y, x1, dx + w);
+        }
+    }
+    for (u32 y = y1 > dy ? y1 : dy; y < dy + h; ++y) pixels(y, dx, dx + w);
+}
+
+}  // namespace
+
+void gs_local_copy() {
+    LocalCopy c = local_copy_fields();
+    if ((u64)c.w * c.h > 0x100000) return;
+    if (!copy_buffer_for(c.w, c.h)) return;
     // The whole source is read before anything is written, so overlapping rectangles copy the
     // source as it was.
-    for (u32 y = 0; y < h; ++y)
-        for (u32 x = 0; x < w; ++x) g_copy_buffer[y * w + x] = gs_pixel_read(sbp, sbw, spsm, ssax + x, ssay + y);
-    for (u32 y = 0; y < h; ++y)
-        for (u32 x = 0; x < w; ++x) gs_pixel_write(dbp, dbw, dpsm, r.dsax + x, r.dsay + y, g_copy_buffer[y * w + x]);
-    u32 bits = gs_psm_bits(dpsm);
-    u64 blocks = ((u64)bits * ((dbw ? dbw : 1) * 64) * (r.dsay + h) / 8 + 255) / 256;
-    gs_page_touch(dbp, (u32)blocks);
+    CopySide source, destination;
+    side_for(source, c.sbp, c.sbw, c.spsm, c.w);
+    side_for(destination, c.dbp, c.dbw, c.dpsm, c.w);
+    read_rectangle(source, c.ssax, c.ssay, c.w, c.h, g_copy_buffer);
+    write_rectangle(destination, c.dsax, c.dsay, c.w, c.h, g_copy_buffer);
+    touch_copy_destination(c);
+}
+
+void gs_local_copy_by_pixels() {
+    LocalCopy c = local_copy_fields();
+    if ((u64)c.w * c.h > 0x100000) return;
+    if (!copy_buffer_for(c.w, c.h)) return;
+    for (u32 y = 0; y < c.h; ++y)
+        for (u32 x = 0; x < c.w; ++x)
+            g_copy_buffer[y * c.w + x] = gs_pixel_read(c.sbp, c.sbw, c.spsm, c.ssax + x, c.ssay + y);
+    for (u32 y = 0; y < c.h; ++y)
+        for (u32 x = 0; x < c.w; ++x)
+            gs_pixel_write(c.dbp, c.dbw, c.dpsm, c.dsax + x, c.dsay + y, g_copy_buffer[y * c.w + x]);
+    touch_copy_destination(c);
 }

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "display/gpu.h"
@@ -652,6 +653,95 @@ TEST_F(Gpu, WidescreenPillarboxesScreensWithoutWideContent) {
     gpu_read_present(out.data(), 1920, 1080);
     EXPECT_EQ(at(10, 540), 0xFFFFFFFFu);  // the picture's left edge at the window's
     EXPECT_EQ(at(1000, 540), 0xFFFF0000u);
+}
+
+// Gouraud triangles of random colours over the w x h area of FBP fbp: detail at every pixel.
+void noise(TestFrame& f, u32 fbp, u32 w, u32 h, u32 seed) {
+    DrawEntry d = f.base();
+    d.fbp = fbp;
+    std::vector<DrawVertex> v;
+    u32 state = seed;
+    auto colour = [&] {
+        state = state * 1664525u + 1013904223u;
+        return rgba(state >> 24, (state >> 16) & 0xFF, (state >> 8) & 0xFF, 128);
+    };
+    for (u32 y = 0; y < h; y += 8)
+        for (u32 x = 0; x < w; x += 8) {
+            f32 x0 = (f32)x, y0 = (f32)y, x1 = x0 + 8, y1 = y0 + 8;
+            const f32 corners[12] = {x0, y0, x1, y0, x0, y1, x1, y0, x1, y1, x0, y1};
+            for (int k = 0; k < 6; ++k) v.push_back(TestFrame::vertex(corners[2 * k], corners[2 * k + 1], 0, colour()));
+        }
+    f.add(d, v);
+}
+
+// The presented picture of a target prepared with an opaque magenta that no pixel of the present
+// may leave showing.
+std::vector<u32> present_over_magenta(u32 w, u32 h) {
+    SDL_GPUTexture* t = gpu_texture_create(w, h, g_gpu.swapchain_format, GPU_USAGE_SAMPLER_TARGET);
+    SDL_GPUTransferBufferCreateInfo info{};
+    info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_DOWNLOAD;
+    info.size = w * h * 4;
+    SDL_GPUTransferBuffer* tb = SDL_CreateGPUTransferBuffer(g_gpu.device, &info);
+    SDL_GPUCommandBuffer* cmd = SDL_AcquireGPUCommandBuffer(g_gpu.device);
+    SDL_GPUColorTargetInfo clear{};
+    clear.texture = t;
+    clear.clear_color = {1, 0, 1, 1};
+    clear.load_op = SDL_GPU_LOADOP_CLEAR;
+    clear.store_op = SDL_GPU_STOREOP_STORE;
+    SDL_EndGPURenderPass(SDL_BeginGPURenderPass(cmd, &clear, 1, nullptr));
+    gpu_present_pass(cmd, t, w, h);
+    SDL_GPUCopyPass* copy = SDL_BeginGPUCopyPass(cmd);
+    SDL_GPUTextureRegion src{};
+    src.texture = t;
+    src.w = w;
+    src.h = h;
+    src.d = 1;
+    SDL_GPUTextureTransferInfo dst{tb, 0, w, h};
+    SDL_DownloadFromGPUTexture(copy, &src, &dst);
+    SDL_EndGPUCopyPass(copy);
+    SDL_GPUFence* fence = SDL_SubmitGPUCommandBufferAndAcquireFence(cmd);
+    SDL_WaitForGPUFences(g_gpu.device, true, &fence, 1);
+    SDL_ReleaseGPUFence(g_gpu.device, fence);
+    std::vector<u32> out(w * h);
+    const u32* map = (const u32*)SDL_MapGPUTransferBuffer(g_gpu.device, tb, false);
+    memcpy(out.data(), map, out.size() * 4);
+    SDL_UnmapGPUTransferBuffer(g_gpu.device, tb);
+    SDL_ReleaseGPUTransferBuffer(g_gpu.device, tb);
+    SDL_ReleaseGPUTexture(g_gpu.device, t);
+    return out;
+}
+
+// The pillarbox's blur in two passes of 12 samples, drawn only where the bars show and without a
+// clear where bars and picture cover the window, presents the picture within one level a channel
+// of the blur in one pass of 144 samples drawn under the whole picture after a clear: in a 16:9
+// window, and in windows with black bars above and below or at the sides, at two render scales.
+TEST_F(Gpu, PillarboxBlurInTwoPassesPresentsWhatOnePassDid) {
+    set_widescreen(true);
+    for (s32 scale : {2, 4}) {
+        g_gpu.wanted_scale = scale;
+        gpu_apply_scale();
+        TestFrame f;
+        f.show(0, 10, 640, 448);
+        noise(f, 0, 640, 448, 11);
+        render(f);
+        for (const auto& [w, h] : {std::pair<u32, u32>{1920, 1080}, {1280, 720}, {1600, 1000}, {2000, 1000}, {1366, 768}}) {
+            g_gpu.blur_one_pass = true;
+            std::vector<u32> one = present_over_magenta(w, h);
+            g_gpu.blur_one_pass = false;
+            std::vector<u32> two = present_over_magenta(w, h);
+            size_t differ = 0, worse = 0;
+            for (size_t i = 0; i < one.size(); ++i) {
+                int d = distance(one[i], two[i]);
+                differ += d != 0;
+                if (d > 1 && worse++ < 5)
+                    ADD_FAILURE() << w << "x" << h << " scale " << scale << " at " << i % w << "," << i / w << std::hex
+                                  << ": one pass " << one[i] << ", two " << two[i];
+            }
+            EXPECT_EQ(worse, 0u) << w << "x" << h << " scale " << scale;
+            printf("%ux%u at scale %d: %zu of %zu pixels a level apart\n", w, h, scale, differ, one.size());
+        }
+    }
+    g_gpu.blur_one_pass = false;
 }
 
 }  // namespace

@@ -23,7 +23,10 @@ protected:
         reg(GS_ALPHA_1, 0);
         reg(GS_TEXA, 0x80 | 0x80ull << 32);
     }
-    void TearDown() override { g_gpu_path = 1; }
+    void TearDown() override {
+        g_gpu_path = 1;
+        g_raster_fast = 1;
+    }
 
     static void reg(u32 r, u64 v) { gs_reg_write(r, v); }
     static void vertex(f32 x, f32 y, u32 z, u32 rgba) {
@@ -425,6 +428,96 @@ TEST_F(RasterTest, FourPixelTrianglesMatchThePixelByPixelWalk) {
             g_raster_simd = -1;
             EXPECT_EQ(memcmp(walked.data(), g_gs_local, GS_LOCAL_BYTES), 0) << "depth format " << zpsm << " test " << ztst;
         }
+}
+
+// Sprites, lines and points drawn by the rasterizer's fast paths leave local memory exactly as
+// the per-pixel pipeline does, over random states: frame and depth formats, the alpha test with
+// each of its fail modes, the depth tests, blending, masks, FBA, textures of several formats with
+// every wrap mode, UV and STQ (Q zero and negative among them); sprites wider than their buffer,
+// whose pixels fold onto the words of rows below, buffers that run past the end of local memory,
+// depth buffers on the frame and textures under it.
+TEST_F(RasterTest, FastSpritesLinesAndPointsMatchThePerPixelPipeline) {
+    u32 seed = 7;
+    auto rnd = [&seed](u32 n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    std::vector<u8> start(GS_LOCAL_BYTES), walked(GS_LOCAL_BYTES);
+    for (u32 i = 0; i < GS_LOCAL_BYTES; ++i) start[i] = (u8)(i * 2654435761u >> 13);
+    // A word in eight black: the texels that TEXA's AEM makes transparent.
+    for (u32 i = 0; i < GS_LOCAL_BYTES; i += 4)
+        if ((i * 2654435761u >> 20) % 8 == 0) memset(&start[i], 0, 3);
+    const u32 frame_psms[] = {PSMCT32, PSMCT32, PSMCT24, PSMCT24, PSMCT16, PSMZ32};
+    const u32 depth_psms[] = {0, 1, 1, 2, 0xA};
+    const u32 tex_psms[] = {PSMCT32, PSMCT32, PSMCT24, PSMCT24, PSMT8, PSMT4, PSMCT16, PSMT8H};
+    for (u32 round = 0; round < 400; ++round) {
+        u32 fbp = rnd(4) * 8, zbp = 40 + rnd(4) * 8, tbp = 0x2000 + rnd(4) * 64, cbp = 0x3800 + rnd(8);
+        if (round % 9 == 4) fbp = 508, zbp = 500;  // past the end of memory, back at its start
+        if (round % 11 == 6) zbp = fbp;            // the depth buffer on the frame
+        if (round % 13 == 7) tbp = fbp * 32 + rnd(3) * 32;  // the texture under the frame
+        if (round % 17 == 8) cbp = fbp * 32 + rnd(64);      // the CLUT under it
+        u32 fbw = 1 + rnd(4), fpsm = frame_psms[rnd(6)], tpsm = tex_psms[rnd(8)];
+        bool fst = rnd(2), abe = rnd(3) == 0;
+        u64 regs[][2] = {
+            {GS_FRAME_1, fixtures::gs_frame(fbp, fbw, fpsm, rnd(5) == 0 ? 0x00FF00F0u : rnd(7) == 0 ? 0xFF000000u : 0)},
+            {GS_ZBUF_1, zbp | (u64)depth_psms[rnd(5)] << 24 | (u64)(rnd(3) == 0) << 32},
+            {GS_TEST_1, test(rnd(2), rnd(8), rnd(256), rnd(4), rnd(4) != 0, rnd(4))},
+            {GS_ALPHA_1, alpha(rnd(4), rnd(4), rnd(4), rnd(4), rnd(256))},
+            {GS_FBA_1, rnd(5) == 0},
+            {GS_TEX0_1, fixtures::gs_tex0(tbp, 1 + rnd(4), tpsm, 3 + rnd(6), 3 + rnd(6), rnd(2), rnd(4)) | (u64)cbp << 37 |
+                            (u64)rnd(2) << 51 | (u64)rnd(16) << 56},
+            {GS_CLAMP_1, rnd(4) | rnd(4) << 2 | (u64)rnd(1024) << 4 | (u64)rnd(1024) << 14 | (u64)rnd(1024) << 24 |
+                             (u64)rnd(1024) << 34},
+            {GS_SCISSOR_1, fixtures::gs_scissor(rnd(16), 100 + rnd(200), rnd(16), 100 + rnd(60))},
+            {GS_TEXA, 0x80 | (u64)rnd(2) << 15 | 0x40ull << 32},
+        };
+        for (u32 pass = 0; pass < 2; ++pass) {
+            memcpy(g_gs_local, start.data(), GS_LOCAL_BYTES);
+            g_raster_fast = (int)pass;
+            for (auto& r : regs) reg((u32)r[0], r[1]);
+            u32 local_seed = seed;
+            auto coord = [&local_seed](u32 n) {
+                local_seed = local_seed * 22695477u + 1;
+                return (local_seed >> 10) % n;
+            };
+            for (u32 k = 0; k < 6; ++k) {
+                // Sprites mostly, textured or not; a line or a point now and then.
+                u32 type = k == 5 ? (coord(2) ? 1 : 0) : 6;
+                reg(GS_PRIM, fixtures::gs_prim(type, false, coord(3) != 0, abe, fst));
+                for (u32 v = 0; v < (type == 0 ? 1u : 2u); ++v) {
+                    u32 x = coord(300 * 16), y = coord(170 * 16);
+                    f32 q = coord(7) == 0 ? 0.0f : (coord(9) == 0 ? -0.5f : 0.25f + (f32)coord(100) / 50.0f);
+                    reg(GS_RGBAQ, coord(0xFFFFFF) | (u64)coord(256) << 24 | (u64)f2u(q) << 32);
+                    reg(GS_ST, f2u((f32)coord(300) / 100.0f - 1.0f) | (u64)f2u((f32)coord(300) / 100.0f - 1.0f) << 32);
+                    reg(GS_UV, coord(0x3FFF) | (u64)coord(0x3FFF) << 16);
+                    reg(GS_XYZ2, fixtures::gs_xyz(x, y, coord(0xFFFFFF) * 256 + coord(256)));
+                }
+            }
+            if (pass == 0) memcpy(walked.data(), g_gs_local, GS_LOCAL_BYTES);
+        }
+        g_raster_fast = 1;
+        ASSERT_EQ(memcmp(walked.data(), g_gs_local, GS_LOCAL_BYTES), 0) << "round " << round;
+    }
+}
+
+// A sprite whose texture is the frame it draws into reads what its own earlier pixels wrote, a
+// row at a time from the left: the fast paths leave it to the per-pixel walk, which smears each
+// row's first texel along it.
+TEST_F(RasterTest, ASpriteOverItsOwnTextureReadsItsEarlierPixels) {
+    for (u32 pass = 0; pass < 2; ++pass) {
+        g_raster_fast = (int)pass;
+        for (u32 x = 0; x < 16; ++x) point((s32)x, 0, 0, 0x80000000u | (x + 1));  // one row of colours
+        reg(GS_TEX0_1, fixtures::gs_tex0(0, 2, PSMCT32, 7, 7, 1, 1));              // the frame, DECAL
+        reg(GS_CLAMP_1, 0);
+        reg(GS_PRIM, fixtures::gs_prim(6, false, true, false, true));
+        // Texel u = x - 1: each pixel takes its left neighbour's new colour.
+        reg(GS_UV, 0);
+        vertex(1, 0, 0, 0x80000000u);
+        reg(GS_UV, 15 * 16);
+        vertex(16, 1, 0, 0x80000000u);
+        for (u32 x = 1; x < 16; ++x) EXPECT_EQ(frame(x, 0), 0x80000001u) << "x " << x << " pass " << pass;
+    }
+    g_raster_fast = 1;
 }
 
 // A draw advances the page counters under it: an upload that repeats an earlier one onto memory

@@ -256,4 +256,46 @@ TEST_F(TransferTest, LocalCopyIntoHighBitFormatsKeepsTheRest) {
     EXPECT_EQ(gs_pixel_read(64, 1, PSMCT32, 0, 0), 0x5AABCDEFu);
 }
 
+// Local-to-local copies by blocks leave the memory as the per-pixel reference does, for every
+// pair of formats: rectangles on the blocks of both formats, off them, overlapping their own
+// source, and wider than a buffer of width 1 at the end of the memory, whose rows wrap onto each
+// other and onto the memory's start.
+TEST_F(TransferTest, LocalCopyByBlocksEqualsThePixelByPixelCopy) {
+    const u32 formats[] = {PSMCT32, PSMCT24, PSMCT16, PSMCT16S, PSMT8, PSMT4, PSMT8H, PSMT4HL, PSMT4HH,
+                           PSMZ32,  PSMZ24,  PSMZ16,  PSMZ16S,  0x03,  0x35};
+    struct Case {
+        u32 sbp, sbw, dbp, dbw, sx, sy, dx, dy, w, h;
+    };
+    const Case cases[] = {
+        {0, 4, 0x1000, 4, 0, 0, 64, 32, 128, 64},       // whole blocks of every class
+        {0x200, 3, 0x1800, 5, 5, 3, 13, 7, 75, 37},     // blocks inside, edges pixel by pixel
+        {0x400, 4, 0x400, 4, 0, 0, 8, 16, 96, 48},      // onto its own source, shifted
+        {0x3FE0, 1, 0x3FC0, 1, 40, 16, 32, 16, 160, 70},  // rows and the memory wrapping
+        {0, 2, 0x800, 2, 0, 0, 0, 0, 0, 16},            // nothing
+        {0, 2, 0x800, 2, 7, 1, 3, 2, 6, 5},             // no whole block
+    };
+    std::vector<u8> start = random_bytes(GS_LOCAL_BYTES, 99);
+    std::vector<u8> blocks(GS_LOCAL_BYTES);
+    for (const Case& c : cases)
+        for (u32 spsm : formats)
+            for (u32 dpsm : formats) {
+                GsRegisterFile& r = g_gs_regs;
+                r.bitbltbuf = (u64)c.sbp | (u64)c.sbw << 16 | (u64)spsm << 24 | (u64)c.dbp << 32 | (u64)c.dbw << 48 |
+                              (u64)dpsm << 56;
+                r.trxpos = (u64)c.sx | (u64)c.sy << 16;
+                r.dsax = c.dx;
+                r.dsay = c.dy;
+                r.rrw = c.w;
+                r.rrh = c.h;
+                memcpy(g_gs_local, start.data(), GS_LOCAL_BYTES);
+                gs_local_copy();
+                memcpy(blocks.data(), g_gs_local, GS_LOCAL_BYTES);
+                memcpy(g_gs_local, start.data(), GS_LOCAL_BYTES);
+                gs_local_copy_by_pixels();
+                ASSERT_EQ(memcmp(blocks.data(), g_gs_local, GS_LOCAL_BYTES), 0)
+                    << std::hex << "psm " << spsm << " to " << dpsm << std::dec << ", " << c.w << "x" << c.h << " from "
+                    << c.sx << "," << c.sy << " to " << c.dx << "," << c.dy;
+            }
+}
+
 }  // namespace

@@ -918,4 +918,213 @@ TEST_F(Boot, TheSaveDataStateAsksWhetherToLoadAndACrossCarriesItThroughTheMovieT
     EXPECT_GT(blanks.back(), titles[0].first + 200) << r.frames;
 }
 
+// START in the versus' fight, on the first pad, after the select's presses: the pause check finds
+// the pad's controller of side 0 (its kind 0) and stops the battle's time (the rate of the time
+// tree's root 0.0); the fight step opens the pause menu, whose item list loads its text package,
+// sets up its four items, frame and header picture and is shown; the battle's clock stands while
+// the menu is up. DOWN and CROSS choose the second item, the fighter's command list: the menu
+// hides its list and opens the text list window, which reads the character's text file and shows
+// its rows; CROSS closes it and the list is back, its cursor on the item chosen. Two DOWNs and CROSS
+// choose the fourth item, which asks whether to leave: the question's window and its two answers
+// open with the cursor on the second, which CROSS takes, and the list is back again. Three UPs and
+// CROSS choose the first item, the resume: the decision hook hides the list, its fade-out ends,
+// the menu reads the item's value and ends, and the battle restores the rate 1.0, deletes the menu
+// and goes back to the fight, whose clock runs again.
+// The presses come some two seconds apart, so that each screen has faded in on a loaded machine too.
+constexpr unsigned k_pause_at = 3600, k_resume_at = 4840;
+const std::vector<std::pair<unsigned, const char*>> k_pause_presses = {
+    {k_pause_at, "START"}, {3800, "DOWN"}, {3880, "CROSS"}, {4080, "CROSS"}, {4200, "DOWN"}, {4260, "DOWN"},
+    {4340, "CROSS"}, {4520, "CROSS"}, {4640, "UP"}, {4700, "UP"}, {4760, "UP"}, {k_resume_at, "CROSS"}};
+// RAM before START, twice while the menu's list is up, with the command list up and once it closed,
+// with the question up and once it closed, and twice after the resume.
+constexpr unsigned k_pause_shots[9] = {k_pause_at - 40, k_pause_at + 120, k_pause_at + 180, 4040, 4160, 4480, 4600,
+                                       k_resume_at + 160, k_resume_at + 240};
+constexpr unsigned k_last_pause_shot = k_pause_shots[8];
+
+// What a RAM dump of a shot holds of the pause: the time tree root's rate, the pausing port, the
+// battle's phase and clock, and the pause menu with its item list, its command list and its
+// question when they are up.
+struct PauseAtShot {
+    bool read = false;
+    float rate = 0, remaining = 0;
+    int pausing = 0;
+    unsigned phase = 0, menu = 0, menu_table = 0, menu_step = 0, saved_cursor = 0;
+    unsigned list = 0, list_table = 0, items = 0, item_count = 0, file = 0, package = 0;
+    unsigned widget_state = 0, widget_rows = 0, cursor = 0;
+    std::vector<std::pair<unsigned, unsigned>> pairs;  // the list's item table (value, marker)
+    // The command list: its class, step, file entry (the character id) and its widget's state.
+    unsigned sub = 0, sub_table = 0, sub_step = 0, sub_file_entry = 0, sub_widget_state = 0, character = 0;
+    // The question: its window's class and the answers' cursor.
+    unsigned question = 0, question_table = 0, answers = 0, answer_cursor = 0;
+};
+PauseAtShot pause_at_shot(const std::string& dump) {
+    PauseAtShot r;
+    const auto u32_at = [&](uint32_t a, unsigned size = 4) {
+        uint32_t v = 0;
+        a &= 0x1FFFFFF;
+        if (a + size <= dump.size()) memcpy(&v, dump.data() + a, size);
+        return v;
+    };
+    const auto f32_at = [&](uint32_t a) {
+        const uint32_t bits = u32_at(a);
+        float f;
+        memcpy(&f, &bits, 4);
+        return f;
+    };
+    const uint32_t b = u32_at(0x0050023C);  // battle_state
+    if (dump.size() != 32u << 20 || b == 0) return r;
+    r.read = true;
+    r.rate = f32_at(0x005239F8 + 20);  // default_draw_owner's own factor
+    r.pausing = (int16_t)u32_at(b + 1268, 2);
+    r.phase = u32_at(b + 60, 2);
+    r.remaining = f32_at(b + 1884);
+    r.character = u32_at(u32_at(b + 968) + 1046, 2);
+    r.menu = u32_at(b + 704);
+    if (r.menu == 0) return r;
+    r.menu_table = u32_at(r.menu);
+    r.menu_step = u32_at(r.menu + 4, 2);
+    r.saved_cursor = u32_at(r.menu + 76, 2);
+    r.list = u32_at(r.menu + 68);
+    if (r.list == 0) return r;
+    r.list_table = u32_at(r.list);
+    r.item_count = u32_at(r.list + 24, 2);
+    r.file = u32_at(r.list + 20);
+    r.items = u32_at(r.list + 36);
+    for (uint32_t i = 0; r.items && i < 8; ++i) {
+        r.pairs.push_back({u32_at(r.items + 4 * i, 2), u32_at(r.items + 4 * i + 2, 2)});
+        if (r.pairs.back().second == 0xFFFF) break;
+    }
+    const uint32_t w = u32_at(r.list + 4);
+    r.widget_state = u32_at(w + 104, 2);
+    r.widget_rows = u32_at(w + 168, 2);
+    r.cursor = u32_at(w + 172, 2);
+    // The text package: entry 0 of the list's resource table (its entry array +0, an entry's data +4).
+    const uint32_t table = u32_at(r.list + 16), entries = table ? u32_at(table) : 0, entry = entries ? u32_at(entries) : 0;
+    r.package = entry ? u32_at(u32_at(entry + 4)) : 0;
+    r.sub = u32_at(r.menu + 72);
+    if (r.sub) {
+        r.sub_table = u32_at(r.sub + 56);
+        r.sub_step = u32_at(r.sub, 2);
+        r.sub_file_entry = u32_at(r.sub + 70, 2);
+        const uint32_t sw = u32_at(r.sub + 88);
+        r.sub_widget_state = sw ? u32_at(sw + 104, 2) : 0;
+    }
+    r.answers = u32_at(r.menu + 112);
+    r.question = u32_at(r.menu + 116);
+    if (r.answers) r.answer_cursor = u32_at(r.answers + 172, 2);
+    if (r.question) r.question_table = u32_at(r.question + 768);
+    return r;
+}
+
+TEST_F(Boot, StartInTheFightPausesItsTimeOpensThePauseMenuWhoseItemsOpenTheirScreensAndResumeTheFight) {
+    use_executable(road_disc::flow_versus_at_once());
+    std::string earlier, presses = crosses_from(k_down_at, k_pause_at - 400);
+    for (unsigned s : k_pause_shots)
+        if (s != k_last_pause_shot) earlier += std::to_string(s) + ",";
+    for (const auto& [at, button] : k_pause_presses) presses += "," + std::to_string(at) + ":" + button + ":8";
+    const BootRun r = run(k_last_pause_shot, "--press " + presses, 0, "KVORAN_RAM_DUMP=1", earlier);
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_last_pause_shot);
+    ASSERT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("pause list:"), std::string::npos) << from_fatal(r.output);
+    const int engine = thread_of(trace, "func_002A7900");
+    const std::vector<std::string> want = {
+        // the fight, the pause check and the menu built with its list, which begins to load
+        "func_002F2BA0", "func_002F65C0", "func_002E2260", "func_002E2340", "func_002E37C0", "func_002E3170",
+        // the menu set up and started, its step waiting for the load; the list's set-up, its widget's
+        // first step and the show
+        "func_002E1FE0", "func_002E2120", "func_002E2200", "func_002E2500", "func_002E3140", "func_002E3270",
+        "func_002E3960", "func_002E2F00", "func_002E3070", "func_002E39B0",
+        // the finished test asked every frame while the list is up; the first choice: the decision hook
+        // hides the list, its fade-out ends, the result is read
+        "func_002E3890", "func_002E2E20", "func_002E3050", "func_002E39A0", "func_002E38C0",
+        // the command list: built, added under the menu, its file read and its rows built; closed, it
+        // ends and the menu deletes it
+        "func_002DF4B0", "func_002DF480", "func_002DF390", "func_002DEF40", "func_002DEE00",
+        // the question: the list's text package and question index, the window shown
+        "func_002E38E0", "func_002E3900", "func_002BAFC0",
+        // the resume: the menu's end, its list deleted; the battle reads the result and deletes the menu
+        "func_002E2000", "func_002E3610", "func_002E2180", "func_002E2D30"};
+    const size_t at = in_order(trace, engine, want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+
+    PauseAtShot shot[9];
+    for (int k = 0; k < 9; ++k) {
+        const std::string dump = dir_ + "/build/ram_" + std::to_string(k_pause_shots[k]) + ".bin";
+        shot[k] = pause_at_shot(boot_trace::read_file(dump));
+        remove(dump.c_str());
+        ASSERT_TRUE(shot[k].read) << "the RAM of the shot at " << k_pause_shots[k];
+        printf("vertical blank %u: rate %g, pausing port %d, phase %u, remaining time %g, menu %08X step %u\n",
+               k_pause_shots[k], shot[k].rate, shot[k].pausing, shot[k].phase, shot[k].remaining, shot[k].menu,
+               shot[k].menu_step);
+    }
+    // Before START: the fight runs at the rate 1.0, nobody pauses.
+    EXPECT_EQ(shot[0].rate, 1.0f);
+    EXPECT_EQ(shot[0].pausing, -1);
+    EXPECT_EQ(shot[0].phase, 41u);
+    EXPECT_EQ(shot[0].menu, 0u);
+    // While the menu is up: the rate 0.0, port 0 pausing, the battle waiting for the menu, the clock
+    // standing. The menu and its list of the versus (kind 1): the items of its table, its text
+    // package from file 29.
+    for (int k = 1; k < 7; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(shot[k].rate, 0.0f);
+        EXPECT_EQ(shot[k].pausing, 0);
+        EXPECT_EQ(shot[k].phase, 51u);
+        EXPECT_EQ(shot[k].menu_table, 0x004DCE10u);
+        EXPECT_EQ(shot[k].list_table, 0x004DCEF0u);
+        EXPECT_EQ(shot[k].file, 29u);
+        EXPECT_EQ(shot[k].item_count, 4u);
+        const std::vector<std::pair<unsigned, unsigned>> pairs = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 0xFFFF}};
+        EXPECT_EQ(shot[k].pairs, pairs);
+        EXPECT_EQ(shot[k].package, 0x00474B50u);  // "PKG"
+        EXPECT_EQ(shot[k].widget_rows, 4u);
+        EXPECT_EQ(shot[k].remaining, shot[1].remaining);
+    }
+    EXPECT_LT(shot[1].remaining, shot[0].remaining);
+    // The list shown (faded in) and waiting for a choice: on its first item, then back from the
+    // command list on the second, back from the question on the fourth, with neither screen left.
+    const std::pair<int, unsigned> lists[4] = {{1, 0}, {2, 0}, {4, 1}, {6, 3}};
+    for (const auto& [k, cursor] : lists) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(shot[k].menu_step, 2u);
+        EXPECT_EQ(shot[k].widget_state, 3u);
+        EXPECT_EQ(shot[k].cursor, cursor);
+        EXPECT_EQ(shot[k].sub, 0u);
+        EXPECT_EQ(shot[k].answers, 0u);
+        EXPECT_EQ(shot[k].question, 0u);
+    }
+    // The command list: the menu in its step 3, the window (its step 1, the rows shown) reading the
+    // file of the pausing fighter's character.
+    EXPECT_EQ(shot[3].menu_step, 3u);
+    EXPECT_EQ(shot[3].saved_cursor, 1u);
+    EXPECT_EQ(shot[3].sub_table, 0x004DCCC0u);
+    EXPECT_EQ(shot[3].sub_step, 1u);
+    EXPECT_EQ(shot[3].sub_file_entry, shot[3].character);
+    EXPECT_EQ(shot[3].sub_widget_state, 3u);
+    // The question: the menu in its step 4, the labelled window up and the answers' cursor on the
+    // second answer, the list's fourth item chosen.
+    EXPECT_EQ(shot[5].menu_step, 4u);
+    EXPECT_EQ(shot[5].saved_cursor, 3u);
+    EXPECT_EQ(shot[5].sub, 0u);
+    EXPECT_EQ(shot[5].question_table, 0x004DBB80u);
+    EXPECT_NE(shot[5].answers, 0u);
+    EXPECT_EQ(shot[5].answer_cursor, 1u);
+    // After the resume: the rate 1.0 again, nobody pausing, no menu, the fight's clock running.
+    for (int k = 7; k < 9; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(shot[k].rate, 1.0f);
+        EXPECT_EQ(shot[k].pausing, -1);
+        EXPECT_EQ(shot[k].phase, 41u);
+        EXPECT_EQ(shot[k].menu, 0u);
+    }
+    EXPECT_LT(shot[7].remaining, shot[6].remaining);
+    EXPECT_LT(shot[8].remaining, shot[7].remaining);
+    // The menu was deleted after the resume's press.
+    const size_t deleted = first_line(trace, "func_002E2D30");
+    ASSERT_LT(deleted, trace.size());
+    EXPECT_GE(trace[deleted].vblank, k_resume_at) << from_fatal(r.output);
+}
+
 }  // namespace

@@ -304,10 +304,11 @@ void battle_words(Table& t) {
     t.given(0x004DBB80 + 160, 0x002BB850,
             "the labelled window +160, the release hook its destructor calls first (as the text label's destructor "
             "calls its +160): func_002BB850, the labelled window's release (parts, icon and offset pair)");
-    t.chosen(0x004DBC40 + 112, 0x00139830,
-             "the labelled window's widget +112, the notification its show makes before the fade-in: "
-             "nothing gives the slot and the plain widget has nothing to hand on (the item list's broadcasts to its "
-             "items); the task base's method that returns at once, as the widget's task slots");
+    t.chosen(0x004DBC40 + 112, 0x002BBB00,
+             "the labelled window's widget +112, the notification its show makes before the fade-in with the draw list "
+             "(the window's show, +372, hands it on): func_002BBB00 (-812), the window's attach of its label, active "
+             "part and icon to that list, its widget entry that takes a list (the item list's broadcasts the attach to "
+             "its items; nothing gives the slot)");
     t.chosen(0x004DBB80 + 380, 0x002BB160,
              "the labelled window +380, which the clash event calls on its speaker panel with a flag: 1 from the cue "
              "handler once it has handed the panel the scene's animation, 0 from the wind-down before "

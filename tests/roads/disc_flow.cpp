@@ -1,6 +1,7 @@
 // The flow's part of the disc: the top-level flow's jump tables, the save-data load and the movie
 // before the title, the title scene with its drum menu, and the modes' screens up to a battle's
 // start. Each word with its reading, as in road_disc.cpp.
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -362,6 +363,8 @@ void caption_root(Table& t) {
             "which the window does not replace");
 }
 
+}  // namespace
+
 // The save flow's message window (the yes/no window, a menu widget): its layout's extent and
 // margins, as the labelled window's widget has them.
 // The item-list widget's methods that the mode-menu widget keeps and its subclass, the save flow's
@@ -413,8 +416,9 @@ const KeptSlot k_item_list_slots[] = {
      "the chosen widget has faded out)"},
 };
 
-void item_list_widget_slots(Table& t, uint32_t v, const char* name) {
+void item_list_widget_slots(Table& t, uint32_t v, const char* name, std::initializer_list<uint32_t> replaced) {
     for (const KeptSlot& k : k_item_list_slots) {
+        if (std::find(replaced.begin(), replaced.end(), k.slot) != replaced.end()) continue;
         const char* r = reading(std::string(name) + " +" + std::to_string(k.slot) + ", " + k.role);
         if (k.given)
             t.given(v + k.slot, k.function, r);
@@ -422,6 +426,8 @@ void item_list_widget_slots(Table& t, uint32_t v, const char* name) {
             t.chosen(v + k.slot, k.function, r);
     }
 }
+
+namespace {
 
 void save_message_window(Table& t) {
     item_list_widget_slots(t, 0x004DC9F0, "the yes/no window");

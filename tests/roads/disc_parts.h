@@ -205,6 +205,10 @@ constexpr uint32_t k_names = 0x00430000, k_texts = 0x00431000;
 // The archive's files by file index.
 using Files = std::map<uint32_t, std::vector<uint8_t>>;
 
+// The item-list widget's methods a menu widget class keeps (disc_flow.cpp), but for the slots the
+// class replaces.
+void item_list_widget_slots(Table& t, uint32_t v, const char* name, std::initializer_list<uint32_t> replaced = {});
+
 // The flow's part of the disc (disc_flow.cpp): the top-level flow's tables, the title, its drum
 // menu and the modes' screens up to a battle's start; its texts lie at k_flow_texts.
 constexpr uint32_t k_flow_texts = 0x00432000, k_flow_texts_end = 0x00434000;
@@ -220,6 +224,11 @@ void battle_files(Files& f);
 constexpr uint32_t k_select_texts = 0x00438000, k_select_texts_end = 0x0043C000;
 void select_words(Table& t);
 void select_files(Files& f);
+
+// The battle's pause menu (disc_pause.cpp): its classes, its item list's tables and its text
+// packages.
+void pause_words(Table& t);
+void pause_files(Files& f);
 
 // The rotation's part of the disc (disc_attract.cpp): the slide show and the overlay screen that
 // the title's time-out runs after the random battle.

@@ -69,6 +69,7 @@ Files archive() {
     battle_files(f);
     select_files(f);
     attract_files(f);
+    pause_files(f);
     return f;
 }
 
@@ -663,6 +664,7 @@ std::vector<DiscWord> build() {
     battle_words(t);
     select_words(t);
     attract_words(t);
+    pause_words(t);
     return t.w;
 }
 
