@@ -1242,6 +1242,8 @@ std::vector<Override> flow_menu_at_once() { return {{0x004FFC64, 0}}; }
 
 std::vector<Override> flow_versus_at_once() { return {{0x004FFC64, 1}}; }
 
+std::vector<Override> flow_without_save_data() { return {{0x00418950 + 4 * 5, k_flow + k_movie}}; }
+
 std::vector<Override> flow_battles_in_turn() {
     std::vector<Override> with;
     for (uint32_t k = 0; k < 3; ++k)

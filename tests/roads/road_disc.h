@@ -55,6 +55,10 @@ std::vector<uint8_t> executable(const std::vector<Gap>& without = {}, const std:
 std::vector<Override> flow_menu_at_once();
 // The first title opening its drum menu at once at entry 1, the versus (the last menu result 1).
 std::vector<Override> flow_versus_at_once();
+// The variant select going on to the movie without the save-data state (state 5 the movie), for
+// the roads that run the card's flows themselves, which the save-data state's own flow would meet
+// on the card.
+std::vector<Override> flow_without_save_data();
 // The selection's rotation at the random battle each turn: every title that closes on its own
 // leads to a random battle.
 std::vector<Override> flow_battles_in_turn();
