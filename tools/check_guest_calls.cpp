@@ -1,9 +1,12 @@
-// Build check: every guest call passes the argument registers its callee reads.
+// Build check: every guest call passes the argument registers its callee reads, and code the
+// Japanese program runs names no plain European data address (the Japanese data check, below).
 //
 //   kvoran-check-calls <project root> [--quiet]     the check: exits 1 on a finding
 //   kvoran-check-calls <project root> --over        the sites that pass what their callee ignores
 //   kvoran-check-calls <project root> --sites       every site with the registers it sets
 //   kvoran-check-calls <project root> --reads NAME  what a function reads at its start
+//   kvoran-check-calls <project root> --data        the Japanese data check alone, with its figures
+//                                                   and the literals it cannot judge
 //
 // A call by name sets the argument registers it lists and leaves the others as they were, so a
 // callee that reads one more gets whatever the last call left there. The check reads every
@@ -3217,6 +3220,1223 @@ void check(Checker& ck) {
     }
 }
 
+// ---- The Japanese data check -----------------------------------------------------------------
+// Code the Japanese program runs names no plain European data address (guest/README.md, "Two
+// releases"). The ranges of k_data_shifts (guest/release_layout.h, read from there) move every
+// European data address they cover; a literal address inside them is right in one release only,
+// so code that both programs run gives it as a DataAddr, through rel(), through eu_data() (which
+// ends the Japanese run where no description gives the address) or on a release's own path. The
+// rules:
+//
+//   - Each piece of code runs in the releases of its head (a European-only head's body in the
+//     European program alone, a Japanese-only one's in the Japanese alone, every other in both);
+//     a helper, and a constant or table outside the bodies, runs in every release whose code
+//     names it (resolved by its namespaces and records, as the compiler would, over all of
+//     guest/). A release's own path narrows it: the arms of a test of is_jp() (an `if`, its
+//     `else`, the rest of a block after an arm that returns, a `?:`), the two arguments of rel(),
+//     eu_data()'s argument, and the European and Japanese addresses of a DataAddr (a DataAddr
+//     variable or constant, a member of a record initialised by its braces, a parameter of a
+//     function called with it, a `DataAddr{...}`).
+//   - A literal inside the ranges in code that runs in both releases is a finding. One in code of
+//     one release is that release's address. A constant of one value that code of both releases
+//     names is code of both: its literal is the finding, with the uses that give it each release.
+//     So is a body's read of a DataAddr's `.eu` where both releases run (a table's rows for each
+//     release name their addresses so, and are judged where the row is chosen).
+//   - `--data` lists beside the findings the literals of code of both releases that lie between
+//     the ranges, from the lowest to the highest: no range gives their Japanese addresses, so the
+//     check cannot tell a European address from a Japanese one there; they are for reading.
+//   - A number that is no data address though it lies in the ranges says so on its line:
+//     `// not a data address: why`; a Japanese address in code of both releases on a path that
+//     only the Japanese program takes (a state only its flow enters) says so too:
+//     `// Japanese address: why`. A mark on no such literal is refused.
+struct DataRange {
+    uint32_t first, last, distance;
+};
+
+enum : uint8_t { R_EU = 1, R_JP = 2, R_BOTH = 3 };
+
+// What the check knows of a record's data members, for the braces that initialise one.
+struct DataMember {
+    std::string_view name, type;  // type: "DataAddr", a record's name, or empty
+    bool array = false;
+};
+struct DataRecord {
+    std::vector<DataMember> members;
+};
+
+// A name outside the bodies that code can use: a function (its body) or a variable or constant
+// (its initialiser), with the releases whose code names it.
+struct Entity {
+    int file;
+    std::string_view name;
+    std::vector<std::string_view> scope;  // namespaces and records around it; "" an unnamed namespace
+    bool function = false, internal = false;
+    int b = -1, e = -1;    // the body's braces, or the initialiser's [b, e)
+    int pb = -1, pe = -1;  // a function's parameters
+    std::string_view type;  // "DataAddr", a record's name, or empty
+    bool array = false;
+    bool head = false;     // a guest function's body: its releases are its head's
+    uint8_t mask = 0;
+    Site use[2] = {{-1, -1}, {-1, -1}};  // the first use that gave it each release
+};
+
+struct DataFinding {
+    int file, tok, entity;
+    uint32_t value;
+};
+
+struct DataCheck {
+    Checker& ck;
+    std::vector<DataRange> ranges;
+    std::vector<Entity> ents;
+    std::unordered_map<std::string_view, std::vector<int>> by_name;
+    std::unordered_map<std::string_view, std::vector<DataRecord>> records;
+    std::unordered_map<std::string_view, DataRecord> merged;
+    std::unordered_map<std::string_view, std::vector<std::vector<bool>>> data_params;  // per function: DataAddr parameters
+    std::vector<std::vector<std::vector<std::string_view>>> file_usings;                // using namespace X::Y, per file
+    std::vector<int> work;
+    std::vector<char> queued;
+    bool final_pass = false;
+    std::map<std::pair<int, int>, DataFinding> findings;  // by (file, token)
+    std::set<std::pair<int, int>> marks, marks_used;       // (file, line)
+    // Figures of the final pass.
+    long literals = 0, in_jp_code = 0, one_release = 0, marked = 0;
+    std::set<std::pair<int, int>> counted;
+    int errors = 0;                                      // marks written wrong
+    uint32_t span_first = 0, span_last = 0;              // from the lowest range to the highest
+    std::map<std::pair<int, int>, DataFinding> outside;  // literals between the ranges, in code of both
+    std::map<std::pair<int, int>, int> eu_reads;          // `.eu` read in code of both, by (file, token)
+};
+
+// The record a name gives: where records of one name differ, a member is a DataAddr only where it
+// is one in each.
+const DataRecord* data_record_for(DataCheck& d, std::string_view name) {
+    auto it = d.records.find(name);
+    if (it == d.records.end() || it->second.empty()) return nullptr;
+    if (it->second.size() == 1) return &it->second.front();
+    auto m = d.merged.find(name);
+    if (m != d.merged.end()) return &m->second;
+    DataRecord out = it->second.front();
+    for (const DataRecord& r : it->second) {
+        if (r.members.size() < out.members.size()) out.members.resize(r.members.size());
+        for (size_t k = 0; k < out.members.size(); ++k)
+            if (out.members[k].type != r.members[k].type) out.members[k].type = {};
+    }
+    return &(d.merged[name] = out);
+}
+
+bool data_in_ranges(const DataCheck& d, uint32_t v) {
+    for (const DataRange& r : d.ranges)
+        if (v >= r.first && v <= r.last) return true;
+    return false;
+}
+
+// The ranges of k_data_shifts, as guest/release_layout.h gives them.
+bool data_read_ranges(DataCheck& d) {
+    for (const Source& f : d.ck.files) {
+        if (f.path != "guest/release_layout.h") continue;
+        for (size_t i = 0; i + 1 < f.t.size(); ++i) {
+            if (f.t[i].s != "k_data_shifts") continue;
+            size_t k = i;
+            while (k < f.t.size() && !tp(f.t[k], '{')) ++k;
+            if (k >= f.t.size() || f.match[k] < 0) break;
+            for (int q = (int)k + 1; q < f.match[k]; ++q) {
+                if (!tp(f.t[q], '{')) continue;
+                std::vector<uint32_t> v;
+                for (int z = q + 1; z < f.match[q]; ++z)
+                    if (f.t[z].kind == T_NUMBER) v.push_back((uint32_t)parse_num(f.t[z].s));
+                if (v.size() == 3) d.ranges.push_back({v[0], v[1], v[2]});
+                q = f.match[q];
+            }
+            if (d.ranges.empty()) return false;
+            d.span_first = d.ranges[0].first;
+            d.span_last = d.ranges[0].last;
+            for (const DataRange& r : d.ranges) {
+                d.span_first = std::min(d.span_first, r.first);
+                d.span_last = std::max(d.span_last, r.last);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool data_specifier(std::string_view w) {
+    return w == "constexpr" || w == "inline" || w == "static" || w == "const" || w == "extern" || w == "thread_local" ||
+           w == "volatile" || w == "consteval" || w == "constinit" || w == "KV_INLINE" || w == "mutable";
+}
+
+// The type of a declaration whose type tokens are [b, e): DataAddr, a record of the sources, or other.
+std::string_view data_type_of(const DataCheck& d, const Source& f, int b, int e) {
+    for (int k = b; k < e; ++k)
+        if (f.t[k].s == "DataAddr") return "DataAddr";
+    for (int k = e - 1; k >= b; --k)
+        if (f.t[k].kind == T_IDENT && !data_specifier(f.t[k].s) && f.t[k].s != "struct") {
+            if (d.records.count(f.t[k].s)) return f.t[k].s;
+            return {};
+        }
+    return {};
+}
+
+// The declarators of the declaration [b, e) (no `;`): `[specifiers] type name [n] [= init | {init}], ...`.
+struct Declarator {
+    int name = -1, init_b = -1, init_e = -1, type_b = -1, type_e = -1;
+    bool array = false;
+};
+std::vector<Declarator> data_declarators(const Source& f, int b, int e) {
+    std::vector<Declarator> out;
+    auto parts = split_commas(f, b, e);
+    int type_b = -1, type_e = -1;
+    for (size_t p = 0; p < parts.size(); ++p) {
+        auto [s, z] = parts[p];
+        // The end of the declarator's name part: its `=` or initialiser brace.
+        int stop = z;
+        for (int k = s; k < z; ++k) {
+            if (tp(f.t[k], '=')) {
+                stop = k;
+                break;
+            }
+            if (tp(f.t[k], '{') && k > s) {
+                stop = k;
+                break;
+            }
+            if ((tp(f.t[k], '(') || tp(f.t[k], '[')) && f.match[k] > k) k = f.match[k];
+        }
+        Declarator dl;
+        int k = stop - 1;
+        while (k >= s && tp(f.t[k], ']') && f.match[k] >= s) {
+            dl.array = true;
+            k = f.match[k] - 1;
+        }
+        if (k < s || f.t[k].kind != T_IDENT || is_keyword(f.t[k].s)) return {};
+        dl.name = k;
+        if (p == 0) {
+            type_b = s;
+            type_e = k;
+            while (type_b < type_e && f.t[type_b].kind == T_IDENT && data_specifier(f.t[type_b].s)) ++type_b;
+            if (type_b >= type_e) return {};  // no type: no declaration
+        }
+        dl.type_b = type_b;
+        dl.type_e = type_e;
+        if (stop < z) {
+            dl.init_b = tp(f.t[stop], '=') ? stop + 1 : stop;
+            dl.init_e = z;
+        }
+        out.push_back(dl);
+    }
+    return out;
+}
+
+// A record's data members, in order, from its braces.
+void data_scan_record(DataCheck& d, int fi, int b, int e, std::string_view name) {
+    const Source& f = d.ck.files[fi];
+    DataRecord rec;
+    int stmt = b + 1;
+    bool skip = false;
+    for (int i = b + 1; i < e; ++i) {
+        const Tok& t = f.t[i];
+        if (tp(t, ':') && i > 0 && (f.t[i - 1].s == "public" || f.t[i - 1].s == "private" || f.t[i - 1].s == "protected")) {
+            stmt = i + 1;
+            continue;
+        }
+        if (tp(t, '(') && f.match[i] > i) skip = true;  // a member function or a constructor
+        if (tp(t, '{') && f.match[i] > i) {
+            bool init = i > stmt && (f.t[i - 1].kind == T_IDENT || tp(f.t[i - 1], '=') || tp(f.t[i - 1], ']'));
+            if (!init || skip) {  // a body, or a nested record
+                i = f.match[i];
+                stmt = i + 1;
+                skip = false;
+                if (i + 1 < e && tp(f.t[i + 1], ';')) stmt = i + 2;
+                continue;
+            }
+            i = f.match[i];
+            continue;
+        }
+        if (tp(t, ';')) {
+            bool member = !skip && i > stmt;
+            for (int k = stmt; k < i && member; ++k) {
+                std::string_view w = f.t[k].s;
+                if (w == "static" || w == "using" || w == "typedef" || w == "friend" || w == "enum" || w == "struct" ||
+                    w == "class" || w == "union" || w == "template" || w == "static_assert")
+                    member = false;
+            }
+            if (member)
+                for (const Declarator& dl : data_declarators(f, stmt, i)) {
+                    DataMember m;
+                    m.name = f.t[dl.name].s;
+                    m.type = data_type_of(d, f, dl.type_b, dl.type_e);
+                    m.array = dl.array;
+                    rec.members.push_back(m);
+                }
+            stmt = i + 1;
+            skip = false;
+        }
+    }
+    if (!name.empty()) d.records[name].push_back(std::move(rec));
+}
+
+void data_records(DataCheck& d, int fi) {
+    const Source& f = d.ck.files[fi];
+    for (int i = 0; i + 2 < (int)f.t.size(); ++i) {
+        std::string_view w = f.t[i].s;
+        if (f.t[i].kind != T_IDENT || !(w == "struct" || w == "class" || w == "union")) continue;
+        if (i > 0 && (f.t[i - 1].s == "enum" || tp(f.t[i - 1], '<') || tp(f.t[i - 1], ','))) continue;
+        int k = i + 1;
+        std::string_view name;
+        while (k < (int)f.t.size() && !tp(f.t[k], '{') && !tp(f.t[k], ';') && !tp(f.t[k], '(') && !tp(f.t[k], '=') &&
+               !tp(f.t[k], ')') && !tp(f.t[k], '>')) {
+            if (f.t[k].kind == T_IDENT && name.empty() && f.t[k].s != "alignas") name = f.t[k].s;
+            if (tp(f.t[k], ':')) break;
+            ++k;
+        }
+        while (k < (int)f.t.size() && !tp(f.t[k], '{') && !tp(f.t[k], ';')) ++k;
+        if (k < (int)f.t.size() && tp(f.t[k], '{') && f.match[k] > k) data_scan_record(d, fi, k, f.match[k], name);
+    }
+}
+
+int data_add_entity(DataCheck& d, Entity&& x) {
+    int id = (int)d.ents.size();
+    d.by_name[x.name].push_back(id);
+    d.ents.push_back(std::move(x));
+    return id;
+}
+
+// Which of a function's parameters are DataAddr, for the calls that pass it a literal.
+void data_params_of(DataCheck& d, const Source& f, int name_tok, int pb, int pe) {
+    std::vector<bool> p;
+    bool any = false;
+    for (auto [a, z] : split_commas(f, pb + 1, pe)) {
+        bool da = false;
+        for (int k = a; k < z && !tp(f.t[k], '='); ++k) da |= f.t[k].s == "DataAddr";
+        p.push_back(da);
+        any |= da;
+    }
+    if (any) d.data_params[f.t[name_tok].s].push_back(p);
+}
+
+// The names a file declares outside the bodies (and inside its records), with their scopes.
+void data_scope(DataCheck& d, int fi, int b, int e, std::vector<std::string_view>& scope) {
+    Source& f = d.ck.files[fi];
+    int stmt = b;
+    auto named_scope = [&]() {
+        std::vector<std::string_view> out;
+        for (std::string_view s : scope)
+            if (!s.empty()) out.push_back(s);
+        return out;
+    };
+    auto internal_scope = [&]() {
+        for (std::string_view s : scope)
+            if (s.empty()) return true;
+        return false;
+    };
+    for (int i = b; i < e;) {
+        const Tok& t = f.t[i];
+        if (t.kind == T_IDENT && i == stmt) {
+            std::string_view w = t.s;
+            if (w == "namespace") {
+                int k = i + 1;
+                std::vector<std::string_view> names;
+                while (k < e && !tp(f.t[k], '{') && !tp(f.t[k], ';') && !tp(f.t[k], '=')) {
+                    if (f.t[k].kind == T_IDENT && f.t[k].s != "inline") names.push_back(f.t[k].s);
+                    ++k;
+                }
+                if (k < e && tp(f.t[k], '{')) {
+                    size_t n = scope.size();
+                    if (names.empty()) scope.push_back("");
+                    for (std::string_view s : names) scope.push_back(s);
+                    data_scope(d, fi, k + 1, f.match[k], scope);
+                    scope.resize(n);
+                    i = f.match[k] + 1;
+                } else {
+                    while (k < e && !tp(f.t[k], ';')) ++k;
+                    i = k + 1;
+                }
+                stmt = i;
+                continue;
+            }
+            if (w == "using" && i + 1 < e && f.t[i + 1].s == "namespace") {
+                std::vector<std::string_view> path;
+                int k = i + 2;
+                for (; k < e && !tp(f.t[k], ';'); ++k)
+                    if (f.t[k].kind == T_IDENT) path.push_back(f.t[k].s);
+                d.file_usings[fi].push_back(path);
+                i = k + 1;
+                stmt = i;
+                continue;
+            }
+            if (w == "extern" && i + 2 < e && f.t[i + 1].kind == T_STRING && tp(f.t[i + 2], '{')) {
+                data_scope(d, fi, i + 3, f.match[i + 2], scope);
+                i = f.match[i + 2] + 1;
+                stmt = i;
+                continue;
+            }
+            bool head = false;
+            for (const char* h : k_heads)
+                if (w == h) head = true;
+            if (head && i + 1 < e && tp(f.t[i + 1], '(')) {
+                int close = f.match[i + 1];
+                i = close + 1;
+                if (i < e && tp(f.t[i], '{')) i = f.match[i] + 1;
+                stmt = i;
+                continue;
+            }
+            if (w.rfind("GUEST_", 0) == 0 && i + 1 < e && tp(f.t[i + 1], '(')) {
+                i = f.match[i + 1] + 1;
+                if (i < e && tp(f.t[i], ';')) ++i;
+                stmt = i;
+                continue;
+            }
+            if (w == "template" && i + 1 < e && tp(f.t[i + 1], '<')) {
+                int depth = 0, k = i + 1;
+                for (; k < e; ++k) {
+                    if (tp(f.t[k], '<')) ++depth;
+                    if (tp(f.t[k], '>') && --depth == 0) break;
+                }
+                i = k + 1;
+                stmt = i;
+                continue;
+            }
+            if (w == "struct" || w == "class" || w == "union") {
+                int k = i + 1;
+                std::string_view name;
+                while (k < e && !tp(f.t[k], '{') && !tp(f.t[k], ';') && !tp(f.t[k], '(') && !tp(f.t[k], '=')) {
+                    if (f.t[k].kind == T_IDENT && name.empty() && f.t[k].s != "alignas") name = f.t[k].s;
+                    if (tp(f.t[k], ':')) {
+                        while (k < e && !tp(f.t[k], '{') && !tp(f.t[k], ';')) ++k;
+                        break;
+                    }
+                    ++k;
+                }
+                if (k < e && tp(f.t[k], '{')) {
+                    scope.push_back(name);
+                    data_scope(d, fi, k + 1, f.match[k], scope);
+                    scope.pop_back();
+                    i = f.match[k] + 1;
+                    // `struct X {...} x;` declares x too: left as the statement's rest.
+                    if (i < e && tp(f.t[i], ';')) {
+                        ++i;
+                        stmt = i;
+                    } else {
+                        stmt = i;
+                    }
+                    continue;
+                }
+            }
+            if (w == "enum") {
+                int k = i + 1;
+                while (k < e && !tp(f.t[k], '{') && !tp(f.t[k], ';')) ++k;
+                if (k < e && tp(f.t[k], '{')) k = f.match[k] + 1;
+                while (k < e && !tp(f.t[k], ';')) ++k;
+                i = k + 1;
+                stmt = i;
+                continue;
+            }
+            if (w == "using" || w == "typedef" || w == "static_assert" || w == "friend") {
+                while (i < e && !tp(f.t[i], ';')) {
+                    if ((tp(f.t[i], '(') || tp(f.t[i], '{')) && f.match[i] > i) i = f.match[i];
+                    ++i;
+                }
+                ++i;
+                stmt = i;
+                continue;
+            }
+            if ((w == "public" || w == "private" || w == "protected") && i + 1 < e && tp(f.t[i + 1], ':')) {
+                i += 2;
+                stmt = i;
+                continue;
+            }
+        }
+        if (tp(t, ';')) {
+            // A declaration: variables and constants (a prototype names its DataAddr parameters).
+            bool prototype = false;
+            for (int k = stmt + 1; k < i; ++k) {
+                if (tp(f.t[k], '=') || tp(f.t[k], '{')) break;
+                if (tp(f.t[k], '(') && f.t[k - 1].kind == T_IDENT && !is_keyword(f.t[k - 1].s) && f.match[k] > k &&
+                    f.t[k - 1].s != "alignas" && f.t[k - 1].s != "decltype") {
+                    data_params_of(d, f, k - 1, k, f.match[k]);
+                    prototype = true;
+                    break;
+                }
+            }
+            if (!prototype && i > stmt) {
+                bool is_static = false;
+                for (int k = stmt; k < i && f.t[k].kind == T_IDENT && data_specifier(f.t[k].s); ++k)
+                    is_static |= f.t[k].s == "static";
+                for (const Declarator& dl : data_declarators(f, stmt, i)) {
+                    Entity x;
+                    x.file = fi;
+                    x.name = f.t[dl.name].s;
+                    x.scope = named_scope();
+                    x.internal = internal_scope() || (is_static && (scope.empty() || d.records.count(scope.back()) == 0));
+                    x.b = dl.init_b;
+                    x.e = dl.init_e;
+                    x.type = data_type_of(d, f, dl.type_b, dl.type_e);
+                    x.array = dl.array;
+                    data_add_entity(d, std::move(x));
+                }
+            }
+            ++i;
+            stmt = i;
+            continue;
+        }
+        if (tp(t, '(') && f.match[i] > i && i > stmt && f.t[i - 1].kind == T_IDENT && !is_keyword(f.t[i - 1].s)) {
+            // A function definition: name(params) [qualifiers] [: initialisers] { body }.
+            int close = f.match[i];
+            int k = close + 1;
+            while (k < e && !tp(f.t[k], '{') && !tp(f.t[k], ';') && !tp(f.t[k], '=') && !tp(f.t[k], ',') && !tp(f.t[k], ':')) {
+                if (tp(f.t[k], '(') && f.match[k] > k) k = f.match[k];
+                ++k;
+            }
+            if (k < e && tp(f.t[k], ':')) {
+                ++k;
+                while (k + 1 < e && f.t[k].kind == T_IDENT) {
+                    while (k + 1 < e && (f.t[k].kind == T_IDENT || f.t[k].s == "::")) ++k;
+                    if ((tp(f.t[k], '(') || tp(f.t[k], '{')) && f.match[k] > k) k = f.match[k] + 1;
+                    if (!tp(f.t[k], ',')) break;
+                    ++k;
+                }
+            }
+            bool first_paren = true;
+            for (int q = stmt; q < i; ++q)
+                if (tp(f.t[q], '(') || tp(f.t[q], '=')) first_paren = false;
+            if (k < e && tp(f.t[k], '{') && first_paren && !(!scope.empty() && f.t[i - 1].s == scope.back())) {
+                data_params_of(d, f, i - 1, i, close);
+                Entity x;
+                x.file = fi;
+                int name_tok = i - 1;
+                x.name = f.t[name_tok].s;
+                x.scope = named_scope();
+                // Class::method: the record is part of its scope.
+                int q = name_tok;
+                if (q > 0 && tp(f.t[q - 1], '~')) --q;
+                std::vector<std::string_view> quals;
+                while (q >= 2 && f.t[q - 1].s == "::" && f.t[q - 2].kind == T_IDENT) {
+                    quals.insert(quals.begin(), f.t[q - 2].s);
+                    q -= 2;
+                }
+                for (std::string_view s : quals) x.scope.push_back(s);
+                bool is_static = false;
+                for (int z = stmt; z < name_tok; ++z) is_static |= f.t[z].s == "static";
+                x.internal = internal_scope() || (is_static && quals.empty() && (scope.empty() || !d.records.count(scope.back())));
+                x.function = true;
+                x.pb = i;
+                x.pe = close;
+                x.b = k;
+                x.e = f.match[k];
+                data_add_entity(d, std::move(x));
+                i = f.match[k] + 1;
+                stmt = i;
+                continue;
+            }
+            i = close + 1;
+            continue;
+        }
+        if ((tp(t, '{') || tp(t, '[') || tp(t, '(')) && f.match[i] > i) {
+            bool init = !tp(t, '{') || (i > stmt && (tp(f.t[i - 1], '=') || tp(f.t[i - 1], ',') || tp(f.t[i - 1], '(') ||
+                                                    f.t[i - 1].kind == T_IDENT || tp(f.t[i - 1], ']')));
+            i = f.match[i] + 1;
+            if (!init) stmt = i;
+            continue;
+        }
+        if (tp(t, '}')) {
+            ++i;
+            stmt = i;
+            continue;
+        }
+        ++i;
+    }
+}
+
+// `// not a data address: why`, `// Japanese address: why`.
+void data_read_marks(DataCheck& d, int fi) {
+    const Source& f = d.ck.files[fi];
+    for (auto& [line, text] : f.comments) {
+        size_t start = text.find_first_not_of(" \t");
+        for (const char* words : {"not a data address", "Japanese address"}) {
+            // A mark is the comment's first words.
+            if (start == std::string::npos || text.compare(start, strlen(words), words) != 0) continue;
+            size_t colon = start + strlen(words);
+            if (colon >= text.size() || text[colon] != ':') continue;  // prose, not a mark
+            bool reason = false;
+            for (size_t z = colon + 1; z < text.size(); ++z) reason |= !isspace((unsigned char)text[z]);
+            if (!reason) {
+                fprintf(stderr, "%s:%d: a mark is `// %s: why`: the words, a colon, then the reason\n", f.path.c_str(),
+                        line, words);
+                ++d.errors;
+                continue;
+            }
+            d.marks.insert({fi, line});
+        }
+    }
+}
+
+// ---- Walking the code
+struct DataWalk {
+    DataCheck& d;
+    int entity;  // the piece of code walked
+    const Source& f;
+    int fi;
+    std::unordered_set<std::string_view> locals;
+    std::vector<std::vector<std::string_view>> usings;
+
+    void use(int target, uint8_t m, int tok) {
+        Entity& x = d.ents[target];
+        uint8_t grown = (uint8_t)(m & ~x.mask);
+        if (!grown) return;
+        for (int r = 0; r < 2; ++r)
+            if (grown & (1 << r)) x.use[r] = {fi, tok};
+        x.mask |= m;
+        if (!d.queued[target]) {
+            d.queued[target] = 1;
+            d.work.push_back(target);
+        }
+    }
+
+    // Whether the scope `s` is where a name used here may be found: around the use, or named by a
+    // using directive.
+    bool visible(const Entity& x) const {
+        const Entity& here = d.ents[entity];
+        if (x.internal && x.file != fi) return false;
+        if (x.scope.size() <= here.scope.size() && std::equal(x.scope.begin(), x.scope.end(), here.scope.begin())) return true;
+        auto ends_with = [&](const std::vector<std::string_view>& path) {
+            if (path.size() > x.scope.size()) return false;
+            return std::equal(path.begin(), path.end(), x.scope.end() - (long)path.size());
+        };
+        for (const auto& u : usings)
+            if (ends_with(u)) return true;
+        for (const auto& u : d.file_usings[fi])
+            if (ends_with(u)) return true;
+        return false;
+    }
+
+    // The entities a name at tok names: qualified (`A::B::name`, its qualifiers starting at q) or not.
+    std::vector<int> resolve(int q, int tok) {
+        std::vector<int> out;
+        auto it = d.by_name.find(f.t[tok].s);
+        if (it == d.by_name.end()) return out;
+        std::vector<std::string_view> quals;
+        for (int k = q; k < tok; k += 2) {
+            std::string_view s = f.t[k].s;
+            auto al = d.ck.aliases[fi].find(s);
+            if (al != d.ck.aliases[fi].end()) s = al->second;
+            quals.push_back(s);
+        }
+        for (int id : it->second) {
+            const Entity& x = d.ents[id];
+            if (id == entity && !x.function) continue;
+            if (quals.empty()) {
+                if (visible(x)) out.push_back(id);
+                continue;
+            }
+            if (x.internal && x.file != fi) continue;
+            if (quals.size() > x.scope.size()) continue;
+            if (std::equal(quals.begin(), quals.end(), x.scope.end() - (long)quals.size())) out.push_back(id);
+        }
+        return out;
+    }
+
+    // The names the code [b, e) declares: they hide the names outside it.
+    void collect_locals(int b, int e) {
+        for (int i = b; i < e; ++i) {
+            const Tok& t = f.t[i];
+            if (t.kind == T_IDENT && t.s == "using" && i + 1 < e && f.t[i + 1].s == "namespace") {
+                std::vector<std::string_view> path;
+                int k = i + 2;
+                for (; k < e && !tp(f.t[k], ';'); ++k)
+                    if (f.t[k].kind == T_IDENT) path.push_back(f.t[k].s);
+                usings.push_back(path);
+                continue;
+            }
+            if (t.kind != T_IDENT || is_keyword(t.s) || i + 1 >= e || i == b) continue;
+            const Tok& p = f.t[i - 1];
+            const Tok& n = f.t[i + 1];
+            bool after = tp(n, '=') || tp(n, '{') || tp(n, ';') || tp(n, ',') || tp(n, ')') || tp(n, '[') ||
+                         (tp(n, ':') && !(i + 2 < e && tp(f.t[i + 2], ':')));
+            if (!after) continue;
+            auto type_word_at = [&](int k) {
+                if (k < b) return false;
+                const Tok& x = f.t[k];
+                if (tp(x, '>') || tp(x, '*') || tp(x, '&')) return true;
+                return x.kind == T_IDENT && (type_word(x.s) != C_UNKNOWN || d.records.count(x.s) || x.s == "auto" ||
+                                             x.s == "void" || x.s == "const" || x.s == "GuestContext");
+            };
+            bool type_before = (p.kind == T_IDENT && (!is_keyword(p.s) || p.s == "auto" || p.s == "const")) ||
+                               ((tp(p, '*') || tp(p, '&') || p.s == "&&" || tp(p, '>')) && type_word_at(i - 2));
+            if (p.kind == T_IDENT && (p.s == "return" || p.s == "case" || p.s == "goto" || p.s == "delete" || p.s == "new"))
+                type_before = false;
+            if (i >= 2 && (f.t[i - 2].s == "." || f.t[i - 2].s == "->") && p.kind == T_IDENT) type_before = false;
+            if (type_before) locals.insert(t.s);
+            // Structured bindings: auto [a, b] = ...
+        }
+    }
+
+    void literal(int i, uint8_t m) {
+        const Tok& t = f.t[i];
+        if (literal_cls(t.s) != C_INT) return;
+        uint32_t v = (uint32_t)parse_num(t.s);
+        if (!data_in_ranges(d, v)) {
+            if (d.final_pass && m == R_BOTH && v >= d.span_first && v <= d.span_last && !d.marks.count({fi, t.line}) &&
+                d.counted.insert({fi, i}).second)
+                d.outside[{fi, i}] = {fi, i, entity, v};
+            return;
+        }
+        if (!d.final_pass) return;
+        if (!d.counted.insert({fi, i}).second) return;
+        ++d.literals;
+        if (m & R_JP) ++d.in_jp_code;
+        if (m != R_BOTH) {
+            if (m) ++d.one_release;
+            return;
+        }
+        if (d.marks.count({fi, t.line})) {
+            d.marks_used.insert({fi, t.line});
+            ++d.marked;
+            return;
+        }
+        d.findings[{fi, i}] = {fi, i, entity, v};
+    }
+
+    // The end of the expression that starts at b: the first , ; ) ] } at its own depth, or e.
+    int expression_end(int b, int e) const {
+        int depth = 0;
+        for (int k = b; k < e; ++k) {
+            const Tok& t = f.t[k];
+            if ((tp(t, '(') || tp(t, '[') || tp(t, '{')) && f.match[k] > k) {
+                k = f.match[k];
+                continue;
+            }
+            if (tp(t, '?')) ++depth;
+            if (tp(t, ':') && depth > 0) {
+                --depth;
+                continue;
+            }
+            if (depth == 0 && (tp(t, ',') || tp(t, ';') || tp(t, ')') || tp(t, ']') || tp(t, '}') || tp(t, ':'))) return k;
+        }
+        return e;
+    }
+
+    // A release test [b, e): 2 when it holds in the Japanese release only, 1 in the European, 0 else.
+    // A conjunction holds only where each of its terms may.
+    int release_test(int b, int e) const {
+        while (b < e && tp(f.t[b], '(') && f.match[b] == e - 1) {
+            ++b;
+            --e;
+        }
+        int result = 0;
+        int start = b;
+        auto term = [&](int s, int z) {
+            while (s < z && tp(f.t[s], '(') && f.match[s] == z - 1) {
+                ++s;
+                --z;
+            }
+            bool neg = false;
+            if (s < z && tp(f.t[s], '!')) {
+                neg = true;
+                ++s;
+            }
+            if (z - s == 3 && f.t[s].s == "is_jp" && tp(f.t[s + 1], '(') && tp(f.t[s + 2], ')')) return neg ? 1 : 2;
+            if (z - s == 3 && f.t[s].s == "g_release_index" && (f.t[s + 1].s == "==" || f.t[s + 1].s == "!=") &&
+                f.t[s + 2].kind == T_NUMBER) {
+                bool jp = (parse_num(f.t[s + 2].s) == 1) == (f.t[s + 1].s == "==");
+                return (jp != neg) ? 2 : 1;
+            }
+            return 0;
+        };
+        bool conj = false;
+        for (int k = b; k <= e; ++k) {
+            if (k < e && (tp(f.t[k], '(') || tp(f.t[k], '[')) && f.match[k] > k) {
+                k = f.match[k];
+                continue;
+            }
+            if (k < e && f.t[k].s == "||") return 0;
+            if (k == e || f.t[k].s == "&&") {
+                if (k < e) conj = true;
+                int r = term(start, k);
+                if (r) {
+                    if (result && result != r) return 0;
+                    result = r;
+                }
+                start = k + 1;
+            }
+        }
+        (void)conj;
+        return result;
+    }
+    // Whether the test [b, e) is the release test alone (its else arm is the other release's).
+    bool release_test_alone(int b, int e) const {
+        while (b < e && tp(f.t[b], '(') && f.match[b] == e - 1) {
+            ++b;
+            --e;
+        }
+        for (int k = b; k < e; ++k) {
+            if ((tp(f.t[k], '(')) && f.match[k] > k) {
+                k = f.match[k];
+                continue;
+            }
+            if (f.t[k].s == "&&" || f.t[k].s == "||") return false;
+        }
+        return true;
+    }
+
+    // The statement that starts at b: its end (one past).
+    int statement_end(int b, int e) const {
+        if (b >= e) return e;
+        if (tp(f.t[b], '{') && f.match[b] > b) return f.match[b] + 1;
+        std::string_view w = f.t[b].s;
+        if ((w == "if" || w == "for" || w == "while" || w == "switch") && b + 1 < e && tp(f.t[b + 1], '(')) {
+            int s = statement_end(f.match[b + 1] + 1, e);
+            if (w == "if" && s < e && f.t[s].s == "else") s = statement_end(s + 1, e);
+            return s;
+        }
+        for (int k = b; k < e; ++k) {
+            if ((tp(f.t[k], '(') || tp(f.t[k], '[') || tp(f.t[k], '{')) && f.match[k] > k) {
+                k = f.match[k];
+                continue;
+            }
+            if (tp(f.t[k], ';')) return k + 1;
+        }
+        return e;
+    }
+    // Whether the statement [b, e) ends the path: a return, or a block whose last statement does.
+    bool ends_path(int b, int e) const {
+        if (b >= e) return false;
+        if (tp(f.t[b], '{') && f.match[b] == e - 1) {
+            int last = -1;
+            for (int k = b + 1; k < e - 1; k = statement_end(k, e - 1)) last = k;
+            return last >= 0 && ends_path(last, statement_end(last, e - 1));
+        }
+        std::string_view w = f.t[b].s;
+        return w == "return" || w == "fatal" || w == "jump" || w == "jump_ptr";
+    }
+
+    // Braces initialising a record (or an array of them) of type `type`.
+    void aggregate(int b, int e, std::string_view type, bool array, uint8_t m) {
+        // b, e: the braces' inner tokens.
+        if (array) {
+            for (auto [s, z] : split_commas(f, b, e)) {
+                if (s < z && tp(f.t[s], '{') && f.match[s] == z - 1) aggregate(s + 1, z - 1, type, false, m);
+                else typed(s, z, type, m);
+            }
+            return;
+        }
+        const DataRecord* found = data_record_for(d, type);
+        if (!found) {
+            walk(b, e, m);
+            return;
+        }
+        const DataRecord& rec = *found;
+        size_t k = 0;
+        for (auto [s, z] : split_commas(f, b, e)) {
+            if (s + 2 < z && tp(f.t[s], '.') && f.t[s + 1].kind == T_IDENT && tp(f.t[s + 2], '=')) {
+                for (size_t q = 0; q < rec.members.size(); ++q)
+                    if (rec.members[q].name == f.t[s + 1].s) k = q;
+                s += 3;
+            }
+            if (k >= rec.members.size()) {
+                walk(s, z, m);
+                continue;
+            }
+            const DataMember& mem = rec.members[k++];
+            if (mem.array && s < z && tp(f.t[s], '{') && f.match[s] == z - 1) aggregate(s + 1, z - 1, mem.type, true, m);
+            else typed(s, z, mem.type, m);
+        }
+    }
+    // An initialiser [b, e) of a value of type `type`.
+    void typed(int b, int e, std::string_view type, uint8_t m) {
+        if (type == "DataAddr") {
+            if (b < e && tp(f.t[b], '{') && f.match[b] == e - 1) {
+                data_addr(b + 1, e - 1, m);
+                return;
+            }
+            walk(b, e, m & R_EU);
+            return;
+        }
+        if (!type.empty() && b < e && tp(f.t[b], '{') && f.match[b] == e - 1) {
+            aggregate(b + 1, e - 1, type, false, m);
+            return;
+        }
+        walk(b, e, m);
+    }
+    // A DataAddr's arguments [b, e): its European address, and its Japanese one where given.
+    void data_addr(int b, int e, uint8_t m) {
+        auto args = split_commas(f, b, e);
+        if (args.size() == 2) {
+            walk(args[0].first, args[0].second, m & R_EU);
+            walk(args[1].first, args[1].second, m & R_JP);
+        } else {
+            walk(b, e, m & R_EU);
+        }
+    }
+
+    // `test ? a : b` with the test [c, z) and its `?` at z: the arms on their releases' paths, and the
+    // end of the expression; -1 where the test is no release test.
+    int ternary(int c, int z, int e, uint8_t m) {
+        int r = release_test(c, z);
+        if (!r) return -1;
+        uint8_t yes = (uint8_t)(r == 2 ? R_JP : R_EU), no = (uint8_t)(R_BOTH & ~yes);
+        bool alone = release_test_alone(c, z);
+        int depth = 0, colon = -1;
+        for (int k = z + 1; k < e; ++k) {
+            if ((tp(f.t[k], '(') || tp(f.t[k], '[') || tp(f.t[k], '{')) && f.match[k] > k) {
+                k = f.match[k];
+                continue;
+            }
+            if (tp(f.t[k], '?')) ++depth;
+            if (tp(f.t[k], ':')) {
+                if (depth == 0) {
+                    colon = k;
+                    break;
+                }
+                --depth;
+            }
+        }
+        if (colon < 0) return -1;
+        walk(c, z, m);
+        walk(z + 1, colon, m & yes);
+        int be = expression_end(colon + 1, e);
+        walk(colon + 1, be, alone ? (uint8_t)(m & no) : m);
+        return be;
+    }
+
+    void walk(int b, int e, uint8_t m) {
+        for (int i = b; i < e;) {
+            const Tok& t = f.t[i];
+            if (t.kind == T_NUMBER) {
+                if (m) literal(i, m);
+                ++i;
+                continue;
+            }
+            if (tp(t, '{') && f.match[i] > i && f.match[i] < e) {
+                walk(i + 1, f.match[i], m);  // a block: what an arm that returns narrows stays inside it
+                i = f.match[i] + 1;
+                continue;
+            }
+            if (tp(t, '(') && f.match[i] > i && f.match[i] + 1 < e && tp(f.t[f.match[i] + 1], '?')) {
+                int end = ternary(i, f.match[i] + 1, e, m);
+                if (end > 0) {
+                    i = end;
+                    continue;
+                }
+            }
+            if (t.kind != T_IDENT) {
+                ++i;
+                continue;
+            }
+            std::string_view w = t.s;
+            // if (release test) then [else other]; an arm that ends the path narrows the rest.
+            if (w == "if" && i + 1 < e && tp(f.t[i + 1], '(') && f.match[i + 1] < e) {
+                int cb = i + 2, ce = f.match[i + 1];
+                int r = release_test(cb, ce);
+                if (r) {
+                    uint8_t yes = (uint8_t)(r == 2 ? R_JP : R_EU), no = (uint8_t)(R_BOTH & ~yes);
+                    walk(cb, ce, m);
+                    int sb = ce + 1, se = statement_end(sb, e);
+                    walk(sb, se, m & yes);
+                    bool alone = release_test_alone(cb, ce);
+                    if (se < e && f.t[se].s == "else") {
+                        int eb = se + 1, ee = statement_end(eb, e);
+                        walk(eb, ee, alone ? (uint8_t)(m & no) : m);
+                        i = ee;
+                        continue;
+                    }
+                    if (alone && ends_path(sb, se)) m &= no;
+                    i = se;
+                    continue;
+                }
+            }
+            // release test ? a : b
+            if (w == "is_jp" || w == "g_release_index") {
+                int c = i;
+                if (c > b && tp(f.t[c - 1], '!')) --c;
+                int z = i + 3;
+                if (z < e && tp(f.t[z], '?')) {
+                    int end = ternary(c, z, e, m);
+                    if (end > 0) {
+                        i = end;
+                        continue;
+                    }
+                }
+            }
+            if (i > 0 && (tp(f.t[i - 1], '.') || f.t[i - 1].s == "->")) {
+                // `x.eu`: a DataAddr's European address, read where both releases run.
+                // (A table's rows for each release name their addresses so: only code is checked.)
+                if (w == "eu" && m == R_BOTH && d.final_pass && d.ents[entity].function && !d.marks.count({fi, t.line}))
+                    d.eu_reads[{fi, i}] = entity;
+                ++i;
+                continue;
+            }
+            // rel(european, japanese)
+            if (w == "rel" && i + 1 < e && tp(f.t[i + 1], '(') && f.match[i + 1] < e) {
+                auto args = split_commas(f, i + 2, f.match[i + 1]);
+                if (args.size() == 2) {
+                    walk(args[0].first, args[0].second, m & R_EU);
+                    walk(args[1].first, args[1].second, m & R_JP);
+                    i = f.match[i + 1] + 1;
+                    continue;
+                }
+            }
+            // eu_data(ctx, european, what), eu_ld<T>(...): read in the European release alone.
+            if (w == "eu_data" || w == "eu_ld") {
+                int k = i + 1;
+                if (k < e && tp(f.t[k], '<')) {
+                    int c = template_close(f, k, e);
+                    if (c > 0) k = c + 1;
+                }
+                if (k < e && tp(f.t[k], '(') && f.match[k] < e) {
+                    walk(k + 1, f.match[k], m & R_EU);
+                    i = f.match[k] + 1;
+                    continue;
+                }
+            }
+            // DataAddr{...}, DataAddr(...), and DataAddr variables.
+            if (w == "DataAddr") {
+                int k = i + 1;
+                if (k < e && (tp(f.t[k], '{') || tp(f.t[k], '(')) && f.match[k] < e) {
+                    data_addr(k + 1, f.match[k], m);
+                    i = f.match[k] + 1;
+                    continue;
+                }
+                int stmt_e = k;
+                while (stmt_e < e && !tp(f.t[stmt_e], ';') && !tp(f.t[stmt_e], ')')) {
+                    if ((tp(f.t[stmt_e], '(') || tp(f.t[stmt_e], '{') || tp(f.t[stmt_e], '[')) && f.match[stmt_e] > stmt_e)
+                        stmt_e = f.match[stmt_e];
+                    ++stmt_e;
+                }
+                bool any = false;
+                for (const Declarator& dl : data_declarators(f, i, stmt_e)) {
+                    any = true;
+                    locals.insert(f.t[dl.name].s);
+                    if (dl.init_b >= 0) {
+                        if (dl.array && tp(f.t[dl.init_b], '{')) {
+                            for (auto [s, z] : split_commas(f, dl.init_b + 1, f.match[dl.init_b])) typed(s, z, "DataAddr", m);
+                        } else {
+                            typed(dl.init_b, dl.init_e, "DataAddr", m);
+                        }
+                    }
+                }
+                if (any) {
+                    i = stmt_e;
+                    continue;
+                }
+            }
+            // A record's braces: Type{...}, Type name{...}, Type name = {...}, Type name[] = {...}.
+            auto rec = d.records.find(w);
+            if (rec != d.records.end() && !(i > 0 && f.t[i - 1].s == "::" && false)) {
+                int k = i + 1;
+                if (k < e && tp(f.t[k], '{') && f.match[k] < e) {
+                    aggregate(k + 1, f.match[k], w, false, m);
+                    i = f.match[k] + 1;
+                    continue;
+                }
+                while (k < e && (tp(f.t[k], '&') || tp(f.t[k], '*') || f.t[k].s == "const")) ++k;
+                if (k + 1 < e && f.t[k].kind == T_IDENT && !is_keyword(f.t[k].s)) {
+                    int n = k + 1;
+                    bool array = false;
+                    while (n < e && tp(f.t[n], '[') && f.match[n] > n) {
+                        array = true;
+                        n = f.match[n] + 1;
+                    }
+                    if (n < e && tp(f.t[n], '=')) ++n;
+                    if (n < e && tp(f.t[n], '{') && f.match[n] < e) {
+                        locals.insert(f.t[k].s);
+                        aggregate(n + 1, f.match[n], w, array, m);
+                        i = f.match[n] + 1;
+                        continue;
+                    }
+                }
+            }
+            // A name: a qualified one is read whole.
+            int q = i;
+            int last = i;
+            while (last + 2 < e && f.t[last + 1].s == "::" && f.t[last + 2].kind == T_IDENT) last += 2;
+            if (q > 0 && f.t[q - 1].s == "::" && !(q >= 2 && f.t[q - 2].kind == T_IDENT)) {}  // ::name
+            bool qualified = last > q;
+            if (!qualified && (locals.count(w) || is_keyword(w))) {
+                ++i;
+                continue;
+            }
+            // `&name == ...`: the object's identity, not its value.
+            bool identity = q >= 1 && tp(f.t[q - 1], '&') &&
+                            ((q >= 2 && (f.t[q - 2].s == "==" || f.t[q - 2].s == "!=")) ||
+                             (last + 1 < e && (f.t[last + 1].s == "==" || f.t[last + 1].s == "!=")));
+            std::vector<int> targets = resolve(q, last);
+            if (!identity)
+                for (int id : targets) use(id, m, last);
+            int next = last + 1;
+            // A call passing a literal to a DataAddr parameter.
+            if (next < e && tp(f.t[next], '(') && f.match[next] < e) {
+                auto dp = d.data_params.find(f.t[last].s);
+                if (dp != d.data_params.end()) {
+                    auto args = split_commas(f, next + 1, f.match[next]);
+                    for (size_t a = 0; a < args.size(); ++a) {
+                        bool da = false;
+                        for (const auto& p : dp->second)
+                            if (p.size() == args.size() && p[a]) da = true;
+                        typed(args[a].first, args[a].second, da ? "DataAddr" : std::string_view(), m);
+                    }
+                    i = f.match[next] + 1;
+                    continue;
+                }
+            }
+            i = next;
+        }
+    }
+};
+
+void data_walk_entity(DataCheck& d, int id) {
+    const Entity& x = d.ents[id];
+    if (x.b < 0) return;
+    const Source& f = d.ck.files[x.file];
+    DataWalk w{d, id, f, x.file, {}, {}};
+    uint8_t m = x.mask;
+    if (x.function) {
+        if (x.pb >= 0) w.collect_locals(x.pb, x.pe + 1);
+        w.collect_locals(x.b, x.e);
+        w.walk(x.b + 1, x.e, m);
+        return;
+    }
+    if (x.type == "DataAddr") {
+        if (x.array && tp(f.t[x.b], '{') && f.match[x.b] == x.e - 1) {
+            for (auto [s, z] : split_commas(f, x.b + 1, x.e - 1)) w.typed(s, z, "DataAddr", m);
+        } else {
+            w.typed(x.b, x.e, "DataAddr", m);
+        }
+        return;
+    }
+    if (!x.type.empty() && tp(f.t[x.b], '{') && f.match[x.b] == x.e - 1) {
+        w.aggregate(x.b + 1, x.e - 1, x.type, x.array, m);
+        return;
+    }
+    if (tp(f.t[x.b], '{') || tp(f.t[x.b], '[')) w.collect_locals(x.b, x.e);  // a lambda's parameters
+    w.walk(x.b, x.e, m);
+}
+
+// Returns the number of findings, after printing them (and, with `list`, the figures).
+int data_check(Checker& ck, bool report) {
+    DataCheck d{ck};
+    bool layout = false;
+    for (const Source& f : ck.files) layout |= f.path == "guest/release_layout.h";
+    if (!layout) return 0;  // a tree without the release layout has no Japanese data to check
+    if (!data_read_ranges(d)) {
+        fprintf(stderr, "guest/release_layout.h: no ranges read from k_data_shifts\n");
+        return 1;
+    }
+    d.file_usings.resize(ck.files.size());
+    for (size_t i = 0; i < ck.files.size(); ++i)
+        if (ck.files[i].guest) data_records(d, (int)i);
+    for (size_t i = 0; i < ck.files.size(); ++i) {
+        if (!ck.files[i].guest) continue;
+        std::vector<std::string_view> scope;
+        data_scope(d, (int)i, 0, (int)ck.files[i].t.size(), scope);
+        data_read_marks(d, (int)i);
+    }
+    // The guest functions' bodies, each in the releases of its head, in the scope around its head.
+    for (const Func& fn : ck.funcs) {
+        if (fn.kind != F_GUEST) continue;
+        const Source& f = ck.files[fn.file];
+        Entity x;
+        x.file = fn.file;
+        x.name = f.t[fn.name_tok].s;
+        x.head = true;
+        x.function = true;
+        x.b = fn.bb;
+        x.e = fn.be;
+        x.mask = fn.releases;
+        // Its scope: the namespaces open at its head (an unnamed one is no part of a name).
+        std::vector<std::string_view> scope;
+        for (int k = 0; k < fn.bb; ++k) {
+            if (!tp(f.t[k], '{') || f.match[k] < k) continue;
+            if (f.match[k] < fn.bb) {
+                k = f.match[k];
+                continue;
+            }
+            // A brace open around the head: a namespace's.
+            if (k >= 1 && f.t[k - 1].s == "namespace") {
+                x.internal = true;
+            } else if (k >= 2 && f.t[k - 2].s == "namespace") {
+                scope.push_back(f.t[k - 1].s);
+            }
+        }
+        x.scope = scope;
+        d.ents.push_back(std::move(x));  // not found by name: a guest function is called through its head
+    }
+    d.queued.assign(d.ents.size(), 0);
+    for (size_t i = 0; i < d.ents.size(); ++i)
+        if (d.ents[i].head) {
+            d.queued[i] = 1;
+            d.work.push_back((int)i);
+        }
+    while (!d.work.empty()) {
+        int id = d.work.back();
+        d.work.pop_back();
+        d.queued[id] = 0;
+        data_walk_entity(d, id);
+    }
+    d.final_pass = true;
+    for (size_t i = 0; i < d.ents.size(); ++i)
+        if (d.ents[i].mask) data_walk_entity(d, (int)i);
+
+    auto where = [&](const Site& s) {
+        if (s.file < 0) return std::string("?");
+        return ck.files[s.file].path + ":" + std::to_string(ck.files[s.file].t[s.tok].line);
+    };
+    for (auto& [key, fnd] : d.findings) {
+        const Source& f = ck.files[fnd.file];
+        const Entity& x = d.ents[fnd.entity];
+        const DataRange* range = nullptr;
+        for (const DataRange& r : d.ranges)
+            if (fnd.value >= r.first && fnd.value <= r.last) range = &r;
+        std::string what = (x.function ? "" : "the value of ") + std::string(x.name);
+        std::string in = x.head ? std::string(x.name) + ", which both releases run"
+                         : x.use[0].file == x.use[1].file && x.use[0].tok == x.use[1].tok
+                             ? what + ", named at " + where(x.use[0]) + " by code of both releases"
+                             : what + ", named by the European program at " + where(x.use[0]) + " and by the Japanese at " +
+                                   where(x.use[1]);
+        fprintf(stderr,
+                "%s:%d: 0x%08X is a European data address (moved by 0x%X in the Japanese release) in %s: give it as a "
+                "DataAddr, through rel() or eu_data(), or on the European release's own path\n",
+                f.path.c_str(), f.t[fnd.tok].line, fnd.value, range ? range->distance : 0, in.c_str());
+    }
+    if (report)
+        for (auto& [key, fnd] : d.outside) {
+            const Source& f = ck.files[fnd.file];
+            printf("%s:%d: 0x%08X lies between the ranges, in %s: no range gives its Japanese address, so the check "
+                   "cannot tell whose it is\n",
+                   f.path.c_str(), f.t[fnd.tok].line, fnd.value, std::string(d.ents[fnd.entity].name).c_str());
+        }
+    for (auto& [key, id] : d.eu_reads) {
+        const Source& f = ck.files[key.first];
+        fprintf(stderr, "%s:%d: .eu, the European address of a DataAddr, in %s, which both releases run\n", f.path.c_str(),
+                f.t[key.second].line, std::string(d.ents[id].name).c_str());
+    }
+    int failures = (int)d.findings.size() + d.errors + (int)d.eu_reads.size();
+    for (const auto& m : d.marks) {
+        if (d.marks_used.count(m)) continue;
+        fprintf(stderr, "%s:%d: the mark is on no literal inside the data ranges in code of both releases\n",
+                ck.files[m.first].path.c_str(), m.second);
+        ++failures;
+    }
+    if (report || failures) {
+        long entities = 0, reached = 0, heads = 0, own = 0;
+        for (const Entity& x : d.ents) {
+            if (x.head) {
+                heads += (x.mask & R_JP) != 0;
+                own += x.mask == R_JP;
+                continue;
+            }
+            ++entities;
+            if (x.mask & R_JP) ++reached;
+        }
+        fprintf(failures ? stderr : stdout,
+                "guest data: the Japanese program runs %ld heads (%ld its own) and %ld of %ld helpers, constants and "
+                "tables; %ld literals inside the data ranges in code that runs, %ld of them in code it runs, %ld on one "
+                "release's path, %ld marked; %zu literals between the ranges in code of both; %d findings\n",
+                heads, own, reached, entities, d.literals, d.in_jp_code, d.one_release, d.marked, d.outside.size(),
+                failures);
+    }
+    return failures;
+}
+
 int count_call_tokens(const Checker& ck) {
     int n = 0;
     for (const Source& f : ck.files) {
@@ -3235,7 +4455,7 @@ int count_call_tokens(const Checker& ck) {
 
 int main(int argc, char** argv) {
     Checker ck;
-    bool over = false, sites = false, quiet = false;
+    bool over = false, sites = false, quiet = false, data = false;
     std::vector<std::string> show;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -3243,18 +4463,20 @@ int main(int argc, char** argv) {
         else if (a == "--reads" && i + 1 < argc) show.push_back(argv[++i]);
         else if (a == "--sites") sites = true;
         else if (a == "--quiet") quiet = true;
+        else if (a == "--data") data = true;
         else if (ck.root.empty()) ck.root = a;
         else {
-            fprintf(stderr, "usage: %s <project root> [--over] [--sites] [--quiet]\n", argv[0]);
+            fprintf(stderr, "usage: %s <project root> [--over] [--sites] [--quiet] [--data]\n", argv[0]);
             return 2;
         }
     }
     if (ck.root.empty()) {
-        fprintf(stderr, "usage: %s <project root> [--over] [--sites] [--quiet]\n", argv[0]);
+        fprintf(stderr, "usage: %s <project root> [--over] [--sites] [--quiet] [--data]\n", argv[0]);
         return 2;
     }
     load(ck);
     if (ck.errors) return 1;
+    if (data) return data_check(ck, true) ? 1 : 0;
     check(ck);
 
     for (const std::string& name : show) {
@@ -3318,6 +4540,7 @@ int main(int argc, char** argv) {
                 ck.files[key.first].path.c_str(), key.second, reg_list(m).c_str());
         ++failures;
     }
+    int data_failures = data_check(ck, !quiet);
     int pass_regs = 0;
     for (auto& [site, m] : ck.passthroughs) pass_regs += __builtin_popcount(m);
     if (!quiet || failures)
@@ -3326,5 +4549,5 @@ int main(int argc, char** argv) {
                 "pass-through sites (%d registers), %zu marked sites; %d findings\n",
                 ck.sites_seen.size(), count_call_tokens(ck), ck.sites_checked.size(), ck.sites_computed.size(),
                 ck.passthroughs.size(), pass_regs, ck.marks_used.size(), failures);
-    return failures ? 1 : 0;
+    return failures || data_failures ? 1 : 0;
 }

@@ -105,6 +105,8 @@ constexpr Field<u32, 76> sound_player;
 constexpr u32 size = 80;
 constexpr u32 pieces_guest = 70;  // the guest code touches these; the runtime may add 20
 constexpr u32 owner_count = 4, owner_size = 160;
+// Sprite owner 0's record table (guest data of the disc), the scene's own table.
+constexpr DataAddr owner_records{0x003E7CA0, 0x003EE4C0};
 }  // namespace SelectSide
 
 // What the select uses of the strip pieces' and sprite owners' classes beyond their records:

@@ -35,6 +35,10 @@ static u32 select_side_cell_frames(GuestContext* ctx, u32 side, u32 self) {
     return ld<u32>(ctx, ld<u32>(ctx, loader + 124) + 8 * (u32)cell);
 }
 
+// A sprite record table of the select (guest data of the disc) whose Japanese address no
+// description gives.
+static u32 select_side_records(GuestContext* ctx, u32 eu) { return eu_data(ctx, eu, "a sprite record table of the select side"); }
+
 // Four white colours in the first record of an owner, marked as its own colours.
 static void select_side_colours(GuestContext* ctx, u32 owner, u32 self) {
     u32 block = select_side_alloc(ctx, select_side_colour_bytes, self, self);
@@ -81,14 +85,14 @@ GUEST_FUNCTION2(0x0017B160, 0x420, 0x0017C050, 0x420, func_0017B160) {
                                                (u32)SpriteOwner::dtor, SpriteOwner::size, 4u));
 
     bool second = SelectSide::index.get(ctx, d) != 0;
-    call(ctx, func_0030FCB0, self, select_side_owner(ctx, d, 0), select_side_frames(ctx, d), 0x003E7CA0u,
-         second ? 0x003E7DD0u : 0x003E7D90u, -1, 0.0f);
-    call(ctx, func_0030FCB0, self, select_side_owner(ctx, d, 3), select_side_cell_frames(ctx, d, self), 0x003E7D50u,
-         second ? 0x003E7FA0u : 0x003E7E30u, -1, 0.0f);
+    call(ctx, func_0030FCB0, self, select_side_owner(ctx, d, 0), select_side_frames(ctx, d), (u32)SelectSide::owner_records,
+         select_side_records(ctx, second ? 0x003E7DD0u : 0x003E7D90u), -1, 0.0f);
+    call(ctx, func_0030FCB0, self, select_side_owner(ctx, d, 3), select_side_cell_frames(ctx, d, self),
+         select_side_records(ctx, 0x003E7D50u), select_side_records(ctx, second ? 0x003E7FA0u : 0x003E7E30u), -1, 0.0f);
     for (u32 k = 1; k <= 2; ++k) {
         poll(ctx);
-        call(ctx, func_0030FCB0, self, select_side_owner(ctx, d, k), select_side_cell_frames(ctx, d, self), 0x003E7D50u,
-             second ? 0x003E7F80u : 0x003E7E10u, -1, 0.0f);
+        call(ctx, func_0030FCB0, self, select_side_owner(ctx, d, k), select_side_cell_frames(ctx, d, self),
+             select_side_records(ctx, 0x003E7D50u), select_side_records(ctx, second ? 0x003E7F80u : 0x003E7E10u), -1, 0.0f);
         select_side_colours(ctx, select_side_owner(ctx, d, k), self);
     }
     u32 count = (u32)SpriteOwner::count.get(ctx, select_side_owner(ctx, d, 3));
@@ -173,24 +177,29 @@ static bool select_side_listed(GuestContext* ctx, u32 piece, u32 self) {
 GUEST_FUNCTION2(0x0017A1E0, 0x1D0, 0x0017B0D0, 0x1D0, func_0017A1E0) {
     csel_strip_hook_a(ctx);
     u32 d = arg<0>(ctx);
-    u32 piece0 = select_side_piece(ctx, d, 0);
-    if (!select_side_listed(ctx, piece0, self)) select_side_attach(ctx, d, piece0, 3, self);
-    for (u32 k = 0; k < 12; ++k) {
-        poll(ctx);
-        if (select_side_listed(ctx, select_side_piece(ctx, d, 1 + k), self)) continue;
-        select_side_attach(ctx, d, select_side_piece(ctx, d, 1 + k), 1, self);
-        select_side_attach(ctx, d, select_side_piece(ctx, d, 13 + k), 1, self);
+    // A side whose piece or owner array could not be allocated skips those.
+    if (SelectSide::pieces.get(ctx, d) != 0) {
+        u32 piece0 = select_side_piece(ctx, d, 0);
+        if (!select_side_listed(ctx, piece0, self)) select_side_attach(ctx, d, piece0, 3, self);
+        for (u32 k = 0; k < 12; ++k) {
+            poll(ctx);
+            if (select_side_listed(ctx, select_side_piece(ctx, d, 1 + k), self)) continue;
+            select_side_attach(ctx, d, select_side_piece(ctx, d, 1 + k), 1, self);
+            select_side_attach(ctx, d, select_side_piece(ctx, d, 13 + k), 1, self);
+        }
+        for (u32 i = 25; i < SelectSide::pieces_guest; ++i) {
+            poll(ctx);
+            u32 piece = select_side_piece(ctx, d, i);
+            select_side_set_piece_hidden(ctx, piece, 1, self);
+            if (!select_side_listed(ctx, piece, self)) select_side_attach(ctx, d, piece, 0, self);
+        }
     }
-    for (u32 i = 25; i < SelectSide::pieces_guest; ++i) {
-        poll(ctx);
-        u32 piece = select_side_piece(ctx, d, i);
-        select_side_set_piece_hidden(ctx, piece, 1, self);
-        if (!select_side_listed(ctx, piece, self)) select_side_attach(ctx, d, piece, 0, self);
-    }
-    u32 target = ld<u32>(ctx, system_object(ctx) + 8);
-    for (u32 k = 0; k < SelectSide::owner_count; ++k) {
-        poll(ctx);
-        vcall(ctx, select_side_owner(ctx, d, k), 0, SpriteOwner::slot_draw_target, self, target != 0 ? target + 672 : 0u);
+    if (SelectSide::sprite_owners.get(ctx, d) != 0) {
+        u32 target = ld<u32>(ctx, system_object(ctx) + 8);
+        for (u32 k = 0; k < SelectSide::owner_count; ++k) {
+            poll(ctx);
+            vcall(ctx, select_side_owner(ctx, d, k), 0, SpriteOwner::slot_draw_target, self, target != 0 ? target + 672 : 0u);
+        }
     }
 }
 

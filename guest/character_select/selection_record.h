@@ -2,7 +2,7 @@
 // character value (0-43, 44-87 the alternative form, negative random) and a form byte, and the
 // ten-entry choice (negative random); and the pair of such records a selection keeps.
 #pragma once
-#include "runtime/guest.h"
+#include "guest/release_layout.h"
 
 namespace guest {
 
@@ -23,7 +23,7 @@ constexpr u32 requested = 8;
 constexpr u32 resolved = 28;
 constexpr u32 size = 48;
 constexpr u32 flag_resolved = 1;
-constexpr u32 vt_base = 0x004C8A20, vt_pair = 0x004CB070;
+constexpr DataAddr vt_base{0x004C8A20}, vt_pair{0x004CB070};
 }  // namespace ChoicePair
 
 }  // namespace guest

@@ -23,11 +23,8 @@ void common_level_store(GuestContext* ctx, u32 o, const CommonLevel& l) {
 
 namespace {
 
-// The cursor table moves with the member vtables in the Japanese release.
-constexpr DataAddr common_object_base_vt_cursor{TrackCursor::vt_cursor};
-
 void common_object_base_cursor_build(GuestContext* ctx, u32 c) {
-    TrackCursor::vtable.set(ctx, c, common_object_base_vt_cursor);
+    TrackCursor::vtable.set(ctx, c, TrackCursor::vt_cursor);
     TrackSet::data.set(ctx, c, 0);
     TrackSet::types.set(ctx, c, 0);
     TrackSet::loop.set(ctx, c, 0);

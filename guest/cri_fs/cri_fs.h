@@ -204,11 +204,13 @@ constexpr Field<s32, 12> name_length;
 }  // namespace FileListDescriptor
 
 // ---- Data shared across files --------------------------------------------------------------
-// cvFs: handle pool, device table, default device name and the volume rewrite's work buffer.
-constexpr u32 k_cvfs_handles = 0x00525138;
-constexpr u32 k_cvfs_devices = 0x00525278;
-constexpr u32 k_cvfs_default_name = 0x00525478;
-constexpr u32 k_cvfs_work = 0x00525488;
+// cvFs: handle pool, device table, default device name and the volume rewrite's work buffer (the
+// zero-filled words, which move in the Japanese release).
+constexpr DataAddr k_cvfs_handles = 0x00525138;
+constexpr DataAddr k_cvfs_devices = 0x00525278;
+constexpr DataAddr k_cvfs_default_name = 0x00525478;
+constexpr DataAddr k_cvfs_work = 0x00525488;
+constexpr DataAddr k_path_volume_format = 0x004AC6C8;  // the volume rewrite's format (a text)
 constexpr u32 k_cvfs_part_size = 304;  // each part of a split path
 // DVD device.
 constexpr u32 k_dvd_error_function = 0x003FBA44;  // {function, object}

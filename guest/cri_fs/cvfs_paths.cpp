@@ -6,7 +6,6 @@
 namespace guest {
 
 namespace {
-constexpr u32 k_path_volume_format = 0x004AC6C8;
 constexpr u32 k_path_copy_limit = 297;  // characters of a path the split keeps in either part
 constexpr u32 k_path_make_dir_size = 48;
 // cvFsOpen's messages.

@@ -30,7 +30,7 @@ GUEST_DECLARE2(func_0038F2C0, 0x0038F2C0, 0x003955F0);  // CommonPartExt constru
 struct CtorHalf {
     s32 eu, jp;
 };
-inline constexpr u32 k_half_upper = 0x004D0000;
+inline constexpr u32 k_half_upper = 0x004D0000;  // not a data address: the upper half both releases load
 inline constexpr CtorHalf k_half_second_link{-30016, -3136}, k_half_second_node{-29984, -3104}, k_half_factory{-10288, 16640},
     k_half_factory_second{-10264, 16664};
 KV_INLINE u32 ctor_half(u32 upper, CtorHalf h) { return upper + (u32)(is_jp() ? h.jp : h.eu); }

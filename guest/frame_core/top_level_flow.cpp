@@ -164,7 +164,7 @@ void flow_item_menu_state(GuestContext* ctx, u32 flow, u32 close, s32 leave, u32
             call(ctx, func_0013BCD0, self, menu, 10u);
             u32 t = call(ctx, func_00100670, self, 68u);
             if (t == 0) frame_core_out_of_memory(ctx, "top-level flow: the item menu's task", 68);
-            flow_task_class(ctx, t, 0x004C9660, self);
+            flow_task_class(ctx, t, DataAddr{0x004C9660}, self);
             st<u32>(ctx, task_word(), t);
             call(ctx, func_0013BBB0, self, menu, 0u, t, (u32)flow_item_label);
             call(ctx, func_0013B9F0, self, menu, 0u);
@@ -226,8 +226,8 @@ void flow_case(GuestContext* ctx, u32 offset, u32 self) {
 void flow_dispatch(GuestContext* ctx, u32 table, u32 states, u32 self) {
     u32 flow = arg<0>(ctx);
     u32 state = (u32)FlowTask::state.get(ctx, flow);
-    if (state >= states) {
-        flow_case(ctx, 0x3C, self);
+    if (state >= states) {  // case 0x3C, the first state's
+        call(ctx, func_0013D2F0, self, flow);
         return;
     }
     jump_ptr(ctx, ld<u32>(ctx, table + 4 * state));

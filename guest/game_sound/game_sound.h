@@ -267,7 +267,7 @@ constexpr Field<u8, 0x2A> loop;
 namespace TrackCursor {
 constexpr Field<u32, 44> vtable;
 constexpr u32 size = 48;
-constexpr u32 vt_cursor = 0x004CD8E0;
+constexpr DataAddr vt_cursor{0x004CD8E0};  // moved with the member vtables in the Japanese release
 }  // namespace TrackCursor
 namespace TrackSetData {
 constexpr Field<s32, 0x04> count;

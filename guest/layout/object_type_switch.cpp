@@ -41,32 +41,44 @@ constexpr u32 object_switch_rects[4][4] = {
 struct ObjectSwitchCase {
     u32 entry, size;
     GuestFunction constructor;
-    u32 vt_eu, vt2_eu;  // 0: not a textured rectangle
+    DataAddr vt, vt2;  // the class vtables, in the run that moves by 0x6930; 0: not a textured rectangle
     u16 code;
     u8 rect;  // 1 to 4
 };
+constexpr DataAddr object_switch_no_vt{0, 0};
 // clang-format off
 const ObjectSwitchCase object_switch_table_cases[object_switch_cases] = {
-    {0x038, 64, func_003049B0, 0x4CA230, 0x4CA258, 11, 1}, {0x0B8, 64, func_003049B0, 0x4CA1F0, 0x4CA218, 6, 2},
-    {0x138, 8, func_003054D0, 0, 0, 0, 0},                 {0x170, 192, func_00304680, 0, 0, 0, 0},
-    {0x1A8, 176, func_003041B0, 0, 0, 0, 0},               {0x1E0, 64, func_003049B0, 0x4CA1B0, 0x4CA1D8, 0, 4},
-    {0x254, 20, func_00303A60, 0, 0, 0, 0},                {0x28C, 8, func_00305470, 0, 0, 0, 0},
-    {0x2C4, 8, func_00305410, 0, 0, 0, 0},                 {0x2FC, 8, func_003053B0, 0, 0, 0, 0},
-    {0x334, 8, func_00305350, 0, 0, 0, 0},                 {0x36C, 8, func_003052F0, 0, 0, 0, 0},
-    {0x3A4, 8, func_00305290, 0, 0, 0, 0},                 {0x3DC, 8, func_00305230, 0, 0, 0, 0},
-    {0x414, 64, func_003049B0, 0x4CA170, 0x4CA198, 9, 4},  {0x48C, 64, func_003049B0, 0x4CA130, 0x4CA158, 7, 4},
-    {0x504, 64, func_003049B0, 0x4CA0F0, 0x4CA118, 11, 1}, {0x584, 64, func_003049B0, 0x4CA0B0, 0x4CA0D8, 3, 3},
-    {0x604, 8, func_003051D0, 0, 0, 0, 0},                 {0x63C, 8, func_00305170, 0, 0, 0, 0},
-    {0x674, 64, func_003049B0, 0x4CA070, 0x4CA098, 8, 4},  {0x6EC, 8, func_00305110, 0, 0, 0, 0},
-    {0x724, 64, func_003049B0, 0x4CA030, 0x4CA058, 11, 1}, {0x7A4, 64, func_003049B0, 0x4C9FF0, 0x4CA018, 7, 4},
-    {0x81C, 64, func_003049B0, 0x4C9FB0, 0x4C9FD8, 5, 4},  {0x894, 8, func_003050B0, 0, 0, 0, 0},
-    {0x8CC, 64, func_003049B0, 0x4C9F70, 0x4C9F98, 11, 1}, {0x94C, 64, func_003049B0, 0x4C9F30, 0x4C9F58, 2, 1},
+    {0x038, 64, func_003049B0, 0x4CA230, 0x4CA258, 11, 1},
+    {0x0B8, 64, func_003049B0, 0x4CA1F0, 0x4CA218, 6, 2},
+    {0x138, 8, func_003054D0, object_switch_no_vt, object_switch_no_vt, 0, 0},
+    {0x170, 192, func_00304680, object_switch_no_vt, object_switch_no_vt, 0, 0},
+    {0x1A8, 176, func_003041B0, object_switch_no_vt, object_switch_no_vt, 0, 0},
+    {0x1E0, 64, func_003049B0, 0x4CA1B0, 0x4CA1D8, 0, 4},
+    {0x254, 20, func_00303A60, object_switch_no_vt, object_switch_no_vt, 0, 0},
+    {0x28C, 8, func_00305470, object_switch_no_vt, object_switch_no_vt, 0, 0},
+    {0x2C4, 8, func_00305410, object_switch_no_vt, object_switch_no_vt, 0, 0},
+    {0x2FC, 8, func_003053B0, object_switch_no_vt, object_switch_no_vt, 0, 0},
+    {0x334, 8, func_00305350, object_switch_no_vt, object_switch_no_vt, 0, 0},
+    {0x36C, 8, func_003052F0, object_switch_no_vt, object_switch_no_vt, 0, 0},
+    {0x3A4, 8, func_00305290, object_switch_no_vt, object_switch_no_vt, 0, 0},
+    {0x3DC, 8, func_00305230, object_switch_no_vt, object_switch_no_vt, 0, 0},
+    {0x414, 64, func_003049B0, 0x4CA170, 0x4CA198, 9, 4},
+    {0x48C, 64, func_003049B0, 0x4CA130, 0x4CA158, 7, 4},
+    {0x504, 64, func_003049B0, 0x4CA0F0, 0x4CA118, 11, 1},
+    {0x584, 64, func_003049B0, 0x4CA0B0, 0x4CA0D8, 3, 3},
+    {0x604, 8, func_003051D0, object_switch_no_vt, object_switch_no_vt, 0, 0},
+    {0x63C, 8, func_00305170, object_switch_no_vt, object_switch_no_vt, 0, 0},
+    {0x674, 64, func_003049B0, 0x4CA070, 0x4CA098, 8, 4},
+    {0x6EC, 8, func_00305110, object_switch_no_vt, object_switch_no_vt, 0, 0},
+    {0x724, 64, func_003049B0, 0x4CA030, 0x4CA058, 11, 1},
+    {0x7A4, 64, func_003049B0, 0x4C9FF0, 0x4CA018, 7, 4},
+    {0x81C, 64, func_003049B0, 0x4C9FB0, 0x4C9FD8, 5, 4},
+    {0x894, 8, func_003050B0, object_switch_no_vt, object_switch_no_vt, 0, 0},
+    {0x8CC, 64, func_003049B0, 0x4C9F70, 0x4C9F98, 11, 1},
+    {0x94C, 64, func_003049B0, 0x4C9F30, 0x4C9F58, 2, 1},
     {0x9CC, 64, func_003049B0, 0x4C9EF0, 0x4C9F18, 2, 1},
 };
 // clang-format on
-
-// The class vtables lie in the run that moves by 0x6930 in the Japanese release.
-KV_INLINE u32 object_switch_vtable(u32 eu) { return is_jp() ? eu + 0x6930 : eu; }
 
 // One case on the owner; the object's slot +12 gives the result.
 void object_switch_case(GuestContext* ctx, const ObjectSwitchCase& c, u32 owner, u32 frame, u32 self) {
@@ -74,9 +86,9 @@ void object_switch_case(GuestContext* ctx, const ObjectSwitchCase& c, u32 owner,
     set_reg(ctx, S1, obj);
     if (obj != 0) {
         call(ctx, c.constructor, self, obj);
-        if (c.vt_eu != 0) {
-            st<u32>(ctx, obj + 4, object_switch_vtable(c.vt_eu));
-            st<u32>(ctx, obj + 56, object_switch_vtable(c.vt2_eu));
+        if ((u32)c.vt != 0) {
+            st<u32>(ctx, obj + 4, c.vt);
+            st<u32>(ctx, obj + 56, c.vt2);
             st<u16>(ctx, obj + 48, c.code);
             // Each case passes its rectangle through its own slot of the frame.
             u32 slot = frame + 48 + 16 * (u32)(&c - object_switch_table_cases) % 224;

@@ -42,7 +42,7 @@ GUEST_UNLISTED(floorf) {
     u32 b = f2u(arg_f<0>(ctx));
     u32 e = (b >> 23) & 0xFF;
     if (e >= 150) {  // already an integer, an infinity or NaN (made quiet)
-        if (e == 255 && (b & 0x7FFFFF)) b |= 0x400000;
+        if (e == 255 && (b & 0x7FFFFF)) b |= 0x400000;  // not a data address: the fraction's quiet bit
     } else if (e < 127) {
         if (b & 0x7FFFFFFF) b = (b >> 31) ? 0xBF800000u : 0;
     } else {

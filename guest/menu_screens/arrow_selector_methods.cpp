@@ -1,6 +1,8 @@
 // The value selector base's small methods: set value, the two steps, hide, readiness, release
-// and the trivial entries. The Japanese program's copies span 0x2D0B00 to 0x2D0D50: only the two
-// ends have their addresses, the set value first and the empty method last.
+// and the trivial entries. The Japanese program's copies run from 0x2D0B00 to 0x2D0D50: the first
+// is the set value's. Which method the last is the description leaves open (the last of its list is
+// the constant, the last by address the empty method, and the set value's own distance puts the
+// release there), so that address has no record.
 #include "guest/menu_screens/arrow_selector.h"
 #include "guest/menu_screens/menu_screens.h"
 #include "guest/root_object/clock_tree.h"
@@ -76,6 +78,6 @@ GUEST_FUNCTION_EU(0x002CDA90, 0x40, func_002CDA90) {
 }
 
 GUEST_FUNCTION_EU(0x002CDAD0, 0x10, func_002CDAD0) { ret(ctx, 0x004B2848); }
-GUEST_FUNCTION2(0x002CDAE0, 0x10, 0x002D0D50, 0x10, func_002CDAE0) {}
+GUEST_FUNCTION_EU(0x002CDAE0, 0x10, func_002CDAE0) {}
 
 }  // namespace guest

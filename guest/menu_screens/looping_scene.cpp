@@ -54,7 +54,7 @@ constexpr f32 looping_scene_loop_end = 120.0f, looping_scene_end = 172.0f;
 constexpr DataAddr looping_scene_load_arg{0x004FFD20, 0x00506B2C};
 constexpr DataAddr looping_scene_loop_step{0x004FFD24, 0x00506B30};
 constexpr DataAddr looping_scene_out_step{0x004FFD28, 0x00506B34};
-constexpr u32 looping_scene_player_value_jp = 0x00506B28;
+constexpr u32 looping_scene_player_value_jp = 0x00506B28;  // Japanese address: only the Japanese build reads it
 
 // Slots of the screen's table at +176 and of the record set's at +200.
 KV_INLINE u32 looping_scene_screen_call(GuestContext* ctx, u32 screen, u32 slot, u32 ra, u32 a1) {

@@ -182,7 +182,13 @@ GUEST_FUNCTION_EU(0x002CEA00, 0x340, func_002CEA00) {
     st<u32>(ctx, sprite + 72, w);
     st<u32>(ctx, sprite + 76, h);
     call(ctx, func_002A7610, self, sprite, 0xFFFFFFu);
-    call(ctx, func_002A7670, self, sprite, 0x80000000u);  // r, g, b 0, alpha 0x80
+    {
+        // The colour is read from memory: its four bytes (r, g, b 0, alpha 0x80) in a frame slot.
+        Frame f(ctx, 0x10);
+        u32 colour = f.at(0);
+        st<u32>(ctx, colour, 0x80000000u);
+        call(ctx, func_002A7670, self, sprite, colour);
+    }
     call(ctx, func_001EA6C0, self, g + PoseGhost::blend_state);
     u32 t = g + PoseGhost::test_state;
     call(ctx, func_002B1350, self, t, 1u, 0u, 0u, 1u);

@@ -16,7 +16,8 @@ GUEST_DECLARE_EU(func_00226D40);   // highlight release
 
 namespace {
 constexpr u32 hl_band_size = 224, hl_band_items = 4;
-constexpr u32 hl_band_colours = 0x004A90A0, hl_sprite_record = 0x004A9090;
+// The menu widgets' colours: the band's corners are entries 1 to 4, the pool's sprites entry 0.
+constexpr DataAddr hl_band_colours{0x004A90A0, 0x004AF8C0}, hl_sprite_record{0x004A9090, 0x004AF8B0};
 constexpr u32 hl_vt = 0x004D8D20, hl_pool_vt = 0x004D8D50, hl_sprite_vt = 0x004D8D70;
 constexpr u32 hl_sprite_dtor = 0x00225EC0;
 
@@ -128,7 +129,7 @@ GUEST_FUNCTION2(0x00226840, 0x280, 0x00228720, 0x280, func_00226840) {
     Frame f(ctx, 0x20);
     u32 colour = f.at(0x10);
     u32 colours = ld<u32>(ctx, b + hl_band_colours_at);
-    const u32 table = eu_data(ctx, hl_band_colours, "the highlight band's corner colours");
+    const u32 table = hl_band_colours;
     for (u32 i = 0; i < 4; ++i) {
         poll(ctx);
         st128(ctx, colour, ld128(ctx, table + 16 * i));

@@ -171,7 +171,7 @@ void element_draw_step(GuestContext* ctx, GuestFunction packet_builder, u32 ra) 
 
 // The inline construction of the 66-vertex base inside its two derived constructors.
 u32 element_construct_66(GuestContext* ctx, u32 obj, u32 ra) {
-    return element_construct_fixed(ctx, obj, func_002B6810, rel(P66::table, P66::jp_table), element_arrays_66, 66, 3328,
+    return element_construct_fixed(ctx, obj, func_002B6810, P66::table, element_arrays_66, 66, 3328,
                                    ra);
 }
 

@@ -15,9 +15,8 @@ enum ElementRelease : u8 { release_none, release_slot, release_block, release_po
 // A class level: its primary table (the Japanese one where that release has the class at an
 // address of its own) and its release step.
 struct ElementLevel {
-    u32 table;
+    DataAddr table;
     ElementRelease release;
-    u32 jp_table = 0;
 };
 
 void element_level_release(GuestContext* ctx, u32 obj, ElementRelease r, u32 ra) {
@@ -46,7 +45,7 @@ void element_destroy(GuestContext* ctx, const ElementLevel (&levels)[N], GuestFu
     s16 flags = (s16)arg<1>(ctx);
     if (obj == 0) return ret(ctx, 0);
     for (const ElementLevel& l : levels) {  // no poll: the class chain, a few fixed levels
-        element_set_tables(ctx, obj, is_jp() && l.jp_table != 0 ? l.jp_table : l.table);
+        element_set_tables(ctx, obj, l.table);
         element_level_release(ctx, obj, l.release, ra);
     }
     call(ctx, draw_destructor, ra, obj, 0u);
@@ -58,7 +57,7 @@ constexpr ElementLevel element_p4{ParticleElement4::table, release_none};
 constexpr ElementLevel element_p5{ParticleElement5::table, release_none};
 constexpr ElementLevel element_p14{ParticleElement14::table, release_none};
 constexpr ElementLevel element_p50{ParticleElement50::table, release_none};
-constexpr ElementLevel element_p66{ParticleElement66::table, release_none, ParticleElement66::jp_table};
+constexpr ElementLevel element_p66{ParticleElement66::table, release_none};
 constexpr ElementLevel element_dyn{ParticleElementDyn::table, release_block};
 constexpr ElementLevel element_quad{QuadParticle::table, release_slot};
 constexpr ElementLevel element_pivot{k_pivot_quad_table, release_slot};
@@ -78,7 +77,7 @@ constexpr ElementLevel chain_flat[] = {{k_flat_quad_table, release_slot}, elemen
 constexpr ElementLevel chain_streak[] = {{k_streak_quad_table, release_slot}, element_pivot, element_quad, element_p4};
 constexpr ElementLevel chain_spiral[] = {{k_spiral_arm_table, release_none}, element_p66};
 constexpr ElementLevel chain_ribbon[] = {{k_ribbon_table, release_points}, element_dyn};
-constexpr ElementLevel chain_ring[] = {{k_ring_table, release_none, k_ring_jp_table}, element_p66};
+constexpr ElementLevel chain_ring[] = {{k_ring_table, release_none}, element_p66};
 
 // A second-table entry: the object starts 64 bytes before the second base.
 void element_second_entry(GuestContext* ctx, GuestFunction destructor) {

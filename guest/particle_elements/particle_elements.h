@@ -32,8 +32,7 @@ constexpr Field<u32, 196> colour_stride;
 }  // namespace ParticleElementDyn
 
 namespace ParticleElement66 {
-constexpr u32 table = 0x004CD070;
-constexpr u32 jp_table = 0x004D39A0;
+constexpr DataAddr table{0x004CD070};  // its Japanese copies install it too
 constexpr u32 positions = 160, aux = 2272;
 constexpr Field<u32, 3328> half;
 }  // namespace ParticleElement66
@@ -136,8 +135,7 @@ inline constexpr u32 k_ring_strip_table = 0x004CCD00;
 inline constexpr u32 k_streak_quad_table = 0x004CCC90;
 inline constexpr u32 k_spiral_arm_table = 0x004CCC50;
 inline constexpr u32 k_ribbon_table = 0x004CCC10;
-inline constexpr u32 k_ring_table = 0x004CCBD0;
-inline constexpr u32 k_ring_jp_table = 0x004D3500;
+inline constexpr DataAddr k_ring_table{0x004CCBD0};
 
 // ---- Shared by the files of this area -------------------------------------------------------
 

@@ -10,7 +10,7 @@ GUEST_DECLARE_JP(cosf, 0x0011F450);
 GUEST_FUNCTION2(0x0018AFF0, 0x3C0, 0x0018BF30, 0x3C0, func_0018AFF0) {
     u32 obj = arg<0>(ctx);
     element_construct_66(ctx, obj, self);
-    element_set_tables(ctx, obj, rel(k_ring_table, k_ring_jp_table));
+    element_set_tables(ctx, obj, k_ring_table);
     vcall(ctx, obj, 0, 56, self, obj);
     vcall(ctx, obj, 0, 28, self, 66u);
     ret(ctx, obj);

@@ -20,7 +20,7 @@ struct LoadRelease {
     u32 word_a, word_b;  // the element sets' two words
     u32 overlay_entry, overlay_depth, overlay_inset, cue_ids;
 };
-constexpr LoadRelease load_eu{RecordElement::size_animated, 24, 26, false, 0x00495830, engine_object_ptr.eu, TrackCursor::vt_cursor,
+constexpr LoadRelease load_eu{RecordElement::size_animated, 24, 26, false, 0x00495830, engine_object_ptr.eu, TrackCursor::vt_cursor.eu,
                               0x004C9BE0, 0x004C9BC0, 0x004FF8B0, 0x004FF8B4, 0x004FF8E8, 0x004FF8EC, 0x004FF8B8, 0x004FF8F0};
 constexpr LoadRelease load_jp{32, 28, 30, true, 0x0049BFD0, 0x00507084, 0x004D4210, 0x004D0510, 0x004D04F0, 0, 0, 0, 0, 0, 0};
 constexpr u32 load_companion = 24;

@@ -24,7 +24,7 @@ constexpr u32 save_no_room = 0x004FFD48, save_info2_class6 = 0x004FFD4C, save_in
 // to its question before writing over a damaged save.
 constexpr u32 save_jp_dir_no_room = 0x00506B4C, save_jp_chdir_no_room = 0x00506B70, save_jp_dir_class10 = 0x00506B54,
               save_jp_wrong_size_no_room = 0x00506B5C, save_jp_check_no_room = 0x00506B64,
-              save_jp_declined_repair = 0x00506B8C;
+              save_jp_declined_repair = 0x00506B8C;  // Japanese address: the Japanese flow's own state 0xD1
 constexpr u16 save_kind_second_info = 5, save_kind_write = 8;
 constexpr DataAddr save_titles{0x00411F20, 0x004188C0}, save_icon_name{0x004FFD30, 0x00506B40},
     save_icon_entry{0x004FFDE0, 0x00506C10};

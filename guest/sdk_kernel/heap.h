@@ -17,7 +17,7 @@ constexpr DataAddr heap_setup_text = 0x004154D0;
 constexpr DataAddr heap_check_texts[4] = {{0x004153C0}, {0x00415400}, {0x00415440}, {0x00415480}};
 
 namespace HeapBlock {
-constexpr u32 MAGIC = 0x004D454D;  // "MEM" in the header's first three bytes
+constexpr u32 MAGIC = 0x004D454D;  // not a data address: "MEM" in the header's first three bytes
 constexpr Field<u16, 0x00> magic_lo;
 constexpr Field<u8, 0x02> magic_hi;
 constexpr Field<u32, 0x04> size;

@@ -13,13 +13,13 @@ GUEST_FUNCTION_EU(0x0027D6B0, 0x18, func_0027D6B0) {
     ret(ctx, (u32)MwPlayer::used.get(ctx, player));
 }
 
-GUEST_LISTED_EU(0x0027D198, 0x158, mwPlyGetSfdHn) {
+GUEST_FUNCTION_EU(0x0027D198, 0x158, mwPlyGetSfdHn) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004AFFA8)) return ret(ctx, 0);
     ret(ctx, mw_sfd(ctx, player));
 }
 
-GUEST_UNLISTED(mwPlyGetAdxtHn) {
+GUEST_UNLISTED_EU(mwPlyGetAdxtHn) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004AFFD8)) return ret(ctx, 0);
     set_reg(ctx, A0, player);
@@ -27,7 +27,7 @@ GUEST_UNLISTED(mwPlyGetAdxtHn) {
 }
 
 // Pictures skipped before decoding: word +4 less word +16 of the decoding record.
-GUEST_UNLISTED(mwPlyGetNumSkipDec) {
+GUEST_UNLISTED_EU(mwPlyGetNumSkipDec) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004B0038)) return ret(ctx, 0);
     Frame f(ctx, 0xB0);
@@ -37,7 +37,7 @@ GUEST_UNLISTED(mwPlyGetNumSkipDec) {
     ret(ctx, ld<u32>(ctx, b + 4) - ld<u32>(ctx, b + 16));
 }
 
-GUEST_UNLISTED(mwPlyGetNumDropFrm) {
+GUEST_UNLISTED_EU(mwPlyGetNumDropFrm) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004B0008)) return ret(ctx, 0);
     u32 a = call(ctx, mwPlyGetNumSkipDec, self, player);
@@ -121,7 +121,7 @@ GUEST_FUNCTION_EU(0x0027D6C8, 0x8, func_0027D6C8) { ret(ctx, MwPlayer::seamless.
 GUEST_FUNCTION_EU(0x0027D6D0, 0x8, func_0027D6D0) { ret(ctx, MwPlayer::adxt.get(ctx, arg<0>(ctx))); }
 GUEST_FUNCTION_EU(0x0027D6D8, 0x78, func_0027D6D8) { ret(ctx, MwPlayer::fx.get(ctx, arg<0>(ctx))); }
 
-GUEST_UNLISTED(mwPlyGetInputSj) {
+GUEST_UNLISTED_EU(mwPlyGetInputSj) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004B04C8)) return ret(ctx, 0);
     ret(ctx, MwPlayer::ring_sj.get(ctx, player));

@@ -5,7 +5,7 @@ namespace guest {
 
 GUEST_DECLARE_EU(func_0027D320);
 
-GUEST_UNLISTED(mwPlySetAudioSw) {
+GUEST_UNLISTED_EU(mwPlySetAudioSw) {
     u32 player = arg<0>(ctx), on = arg<1>(ctx);
     if (call(ctx, func_0027D6B0, self, player) == 0) return (void)call(ctx, func_00281110, self, 0x004AFF78u, 6u, on);
     set_reg(ctx, A0, mw_sfd(ctx, player));
@@ -30,13 +30,13 @@ GUEST_FUNCTION_EU(0x0027D320, 0xF8, func_0027D320) {
     ret(ctx, call(ctx, func_00294740, self, mw_sfd(ctx, player), n, value));
 }
 
-GUEST_UNLISTED(mwPlySetAudioCh) {
+GUEST_UNLISTED_EU(mwPlySetAudioCh) {
     u32 player = arg<0>(ctx), channel = arg<1>(ctx);
     if (call(ctx, func_0027D6B0, self, player) == 0) return (void)call(ctx, func_00281110, self, 0x004B00B0u, channel);
     if (call(ctx, func_002913A8, self, mw_sfd(ctx, player), channel) != 0) mw_report(ctx, self, 0x004B00E0);
 }
 
-GUEST_UNLISTED(mwPlySetVideoCh) {
+GUEST_UNLISTED_EU(mwPlySetVideoCh) {
     u32 player = arg<0>(ctx), channel = arg<1>(ctx);
     if (call(ctx, func_0027D6B0, self, player) == 0) return (void)call(ctx, func_00281110, self, 0x004B0138u, channel);
     if (call(ctx, func_00291418, self, mw_sfd(ctx, player), channel) != 0) mw_report(ctx, self, 0x004B0168);
@@ -52,7 +52,7 @@ KV_INLINE void mw_channels_count(GuestContext* ctx, u32 self, u32 message, u32 o
     call(ctx, func_0027D590, self, player, buffer);
     ret(ctx, ld<u32>(ctx, buffer + offset));
 }
-GUEST_UNLISTED(mwPlyGetNumAudioCh) { mw_channels_count(ctx, self, 0x004B0108, 36); }
-GUEST_UNLISTED(mwPlyGetNumVideoCh) { mw_channels_count(ctx, self, 0x004B0198, 40); }
+GUEST_UNLISTED_EU(mwPlyGetNumAudioCh) { mw_channels_count(ctx, self, 0x004B0108, 36); }
+GUEST_UNLISTED_EU(mwPlyGetNumVideoCh) { mw_channels_count(ctx, self, 0x004B0198, 40); }
 
 }  // namespace guest

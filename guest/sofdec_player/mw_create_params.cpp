@@ -12,7 +12,7 @@ inline constexpr u32 mw_supplied_size = 0x0040E22C;
 inline constexpr u32 mw_supplied_table = 0x0052B548;  // 16 words
 inline constexpr u32 k_mw_compo_buffer = 131072;
 
-GUEST_UNLISTED(mwPlyCalcWorkCprmSfd) {
+GUEST_UNLISTED_EU(mwPlyCalcWorkCprmSfd) {
     u32 block = arg<0>(ctx);
     if (block == 0) {
         mw_report(ctx, self, 0x004AF148);

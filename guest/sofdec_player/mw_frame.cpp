@@ -62,8 +62,8 @@ KV_INLINE void mw_frame_type(GuestContext* ctx, u32 self, u32 message) {
     mw_report(ctx, self, message);
     ret(ctx, 1);
 }
-GUEST_UNLISTED(mwl_convPtypeFromSFD) { mw_frame_type(ctx, self, 0x004AF710); }
-GUEST_UNLISTED(mwl_convPtypeToSFD) { mw_frame_type(ctx, self, 0x004AF770); }
+GUEST_UNLISTED_EU(mwl_convPtypeFromSFD) { mw_frame_type(ctx, self, 0x004AF710); }
+GUEST_UNLISTED_EU(mwl_convPtypeToSFD) { mw_frame_type(ctx, self, 0x004AF770); }
 
 // The frame's attributes kept for the conversions.
 GUEST_FUNCTION_EU(0x0027ABE0, 0x48, func_0027ABE0) {
@@ -117,14 +117,14 @@ GUEST_FUNCTION_EU(0x0027AEF8, 0x30, func_0027AEF8) {
 }
 
 // ---- Release, frame sync and counters --------------------------------------------------------------------------
-GUEST_LISTED_EU(0x0027A520, 0xA8, mwPlySetFrmSync) {
+GUEST_FUNCTION_EU(0x0027A520, 0xA8, mwPlySetFrmSync) {
     u32 player = arg<0>(ctx);
     s32 on = arg<1, s32>(ctx);
     if (mw_dead(ctx, self, player, 0x004AF660)) return;
     MwPlayer::frame_sync.set(ctx, player, on);
 }
 
-GUEST_UNLISTED(mwPlyGetFrmSync) {
+GUEST_UNLISTED_EU(mwPlyGetFrmSync) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004AF690)) return ret(ctx, 0);
     ret(ctx, call(ctx, func_0027A5C8, self, player));
@@ -133,7 +133,7 @@ GUEST_UNLISTED(mwPlyGetFrmSync) {
 GUEST_FUNCTION_EU(0x0027A5C8, 0x8, func_0027A5C8) { ret(ctx, (u32)MwPlayer::frame_sync.get(ctx, arg<0>(ctx))); }
 
 // Only the frame taken last, and only once.
-GUEST_LISTED_EU(0x0027AF28, 0xA8, mwPlyRelCurFrm) {
+GUEST_FUNCTION_EU(0x0027AF28, 0xA8, mwPlyRelCurFrm) {
     namespace P = MwPlayer;
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004AF798)) return;
@@ -147,19 +147,19 @@ GUEST_LISTED_EU(0x0027AF28, 0xA8, mwPlyRelCurFrm) {
     }
 }
 
-GUEST_LISTED_EU(0x0027AFD0, 0x100, mwPlyIsNextFrmReady) {
+GUEST_FUNCTION_EU(0x0027AFD0, 0x100, mwPlyIsNextFrmReady) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004AF7C8)) return ret(ctx, 0);
     ret(ctx, call(ctx, func_0028F730, self, call(ctx, mwPlyGetSfdHn, self, player)));
 }
 
-GUEST_UNLISTED(mwPlyGetNumSkipDisp) {
+GUEST_UNLISTED_EU(mwPlyGetNumSkipDisp) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004AF838)) return ret(ctx, 0);
     ret(ctx, (u32)MwPlayer::skipped.get(ctx, player));
 }
 
-GUEST_UNLISTED(mwPlyGetNumRemainFrm) {
+GUEST_UNLISTED_EU(mwPlyGetNumRemainFrm) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004AF898)) return ret(ctx, 0);
     ret(ctx, call(ctx, func_0028F5F0, self, call(ctx, mwPlyGetSfdHn, self, player)));

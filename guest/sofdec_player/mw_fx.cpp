@@ -92,7 +92,7 @@ GUEST_FUNCTION_EU(0x0027E700, 0xB8, func_0027E700) {
     }
 }
 
-GUEST_UNLISTED(IVec3_Set) {
+GUEST_UNLISTED_EU(IVec3_Set) {
     u32 a = arg<0>(ctx);
     st<u32>(ctx, a + 0, arg<1>(ctx));
     st<u32>(ctx, a + 4, arg<2>(ctx));
@@ -143,11 +143,11 @@ KV_INLINE void mw_fx_convert(GuestContext* ctx, u32 self, u32 dead, u32 no_pictu
     call(ctx, func_0027E628, self, player, frame, d);
     call(ctx, convert, self, fx, d, out);
 }
-GUEST_UNLISTED(mwPlyFxCnvFrmZ16) { mw_fx_convert(ctx, self, 0x004B0680, 0x004B06B0, func_0029B998); }
-GUEST_UNLISTED(mwPlyFxCnvFrmZ32) { mw_fx_convert(ctx, self, 0x004B06E0, 0x004B0710, func_0029BA38); }
+GUEST_UNLISTED_EU(mwPlyFxCnvFrmZ16) { mw_fx_convert(ctx, self, 0x004B0680, 0x004B06B0, func_0029B998); }
+GUEST_UNLISTED_EU(mwPlyFxCnvFrmZ32) { mw_fx_convert(ctx, self, 0x004B06E0, 0x004B0710, func_0029BA38); }
 
 // ---- Fx settings -------------------------------------------------------------------------------------------------
-GUEST_UNLISTED(mwPlyFxSetCompoMode) {
+GUEST_UNLISTED_EU(mwPlyFxSetCompoMode) {
     u32 player = arg<0>(ctx);
     s32 mode = arg<1, s32>(ctx);
     if (mw_dead(ctx, self, player, 0x004B0740)) return;
@@ -171,11 +171,11 @@ KV_INLINE void mw_fx_set(GuestContext* ctx, u32 self, u32 message, GuestFunction
     if (mw_dead(ctx, self, player, message)) return;
     call(ctx, setter, self, MwPlayer::fx.get(ctx, player), v);
 }
-GUEST_UNLISTED(mwPlyFxGetCompoMode) { mw_fx_get(ctx, self, 0x004B0810, func_0029A9D0); }
-GUEST_UNLISTED(mwPlyFxSetOutZscale) { mw_fx_set(ctx, self, 0x004B08C0, func_0029AB50); }
-GUEST_UNLISTED(mwPlyFxGetOutZscale) { mw_fx_get(ctx, self, 0x004B08F8, func_0029AB58); }
-GUEST_UNLISTED(mwPlyFxSetOutZoffset) { mw_fx_set(ctx, self, 0x004B0930, func_0029AB60); }
-GUEST_UNLISTED(mwPlyFxGetOutZoffset) { mw_fx_get(ctx, self, 0x004B0968, func_0029AB68); }
+GUEST_UNLISTED_EU(mwPlyFxGetCompoMode) { mw_fx_get(ctx, self, 0x004B0810, func_0029A9D0); }
+GUEST_UNLISTED_EU(mwPlyFxSetOutZscale) { mw_fx_set(ctx, self, 0x004B08C0, func_0029AB50); }
+GUEST_UNLISTED_EU(mwPlyFxGetOutZscale) { mw_fx_get(ctx, self, 0x004B08F8, func_0029AB58); }
+GUEST_UNLISTED_EU(mwPlyFxSetOutZoffset) { mw_fx_set(ctx, self, 0x004B0930, func_0029AB60); }
+GUEST_UNLISTED_EU(mwPlyFxGetOutZoffset) { mw_fx_get(ctx, self, 0x004B0968, func_0029AB68); }
 
 GUEST_FUNCTION_EU(0x0027EE18, 0x228, func_0027EE18) {
     u32 player = arg<0>(ctx), pitch = arg<1>(ctx), height = arg<2>(ctx), extra = arg<3>(ctx);
@@ -187,7 +187,7 @@ GUEST_FUNCTION_EU(0x0027EE18, 0x228, func_0027EE18) {
 GUEST_FUNCTION_EU(0x0027ED50, 0x98, func_0027ED50) { call(ctx, func_0027EE18, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), 0u); }
 GUEST_FUNCTION_EU(0x0027EDE8, 0x18, func_0027EDE8) { call(ctx, func_0027EE18, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), 0u); }
 
-GUEST_UNLISTED(mwPlyFxGetOutBufPitchHeight) {
+GUEST_UNLISTED_EU(mwPlyFxGetOutBufPitchHeight) {
     u32 player = arg<0>(ctx), pp = arg<1>(ctx), ph = arg<2>(ctx);
     if (mw_dead(ctx, self, player, 0x004B0848)) return;
     call(ctx, func_0029A9F8, self, MwPlayer::fx.get(ctx, player), pp, ph);

@@ -18,7 +18,7 @@ GUEST_DECLARE_EU(func_0027B790);
 
 inline constexpr u32 mw_compo_cases = 0x004AF870;  // nine case entries of func_0027B2E0
 
-GUEST_LISTED_EU(0x0027A020, 0x1C8, mwPlyGetHdrInf) {
+GUEST_FUNCTION_EU(0x0027A020, 0x1C8, mwPlyGetHdrInf) {
     u32 b = arg<0>(ctx), r = arg<2>(ctx);
     s32 s = arg<1, s32>(ctx);
     if (b == 0 || r == 0) return mw_report(ctx, self, 0x004AF5D8);

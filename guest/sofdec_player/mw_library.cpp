@@ -19,7 +19,7 @@ inline constexpr u32 k_mw_sfd_handle_size = 14072;
 inline constexpr u32 mw_msg_null_block = 0x004AF970, mw_msg_sfd_failed = 0x004AF998, mw_msg_sfd_init = 0x004AF9C0;
 inline constexpr u32 mw_msg_version = 0x004AF9E8;
 
-GUEST_UNLISTED(mwPlyInitSfdFx) {
+GUEST_UNLISTED_EU(mwPlyInitSfdFx) {
     u32 block = arg<0>(ctx);
     if (block == 0) return mw_report(ctx, self, mw_msg_null_block);
     st<u32>(ctx, mw_version_word, mw_version_data);
@@ -65,7 +65,7 @@ GUEST_FUNCTION_EU(0x0027BBB8, 0x30, func_0027BBB8) {
 }
 
 // The SFD library from the vertical frequency in thousandths of a hertz.
-GUEST_LISTED_EU(0x0027BD38, 0xA8, mwPlySfdInit) {
+GUEST_FUNCTION_EU(0x0027BD38, 0xA8, mwPlySfdInit) {
     s32 millihertz = arg<0, s32>(ctx);
     Frame f(ctx, 0x20);
     u32 record = f.at(0x10);

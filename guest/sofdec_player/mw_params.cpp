@@ -24,7 +24,7 @@ GUEST_FUNCTION_EU(0x0027DEA0, 0x298, func_0027DEA0) {
     mw_param(ctx, self, arg<0>(ctx), 37, arg<1>(ctx));
 }
 
-GUEST_UNLISTED(mwPlySetEmptyBpicSkip) {
+GUEST_UNLISTED_EU(mwPlySetEmptyBpicSkip) {
     u32 player = arg<0>(ctx), on = arg<1>(ctx);
     if (mw_dead(ctx, self, player, 0x004B0490)) return;
     u32 h = call(ctx, mwPlyGetSfdHn, self, player);
@@ -79,14 +79,14 @@ GUEST_FUNCTION_EU(0x0027DBF0, 0x30, func_0027DBF0) { mw_condition(ctx, 5, arg<1>
 GUEST_FUNCTION_EU(0x0027DDE0, 0x48, func_0027DDE0) { mw_condition(ctx, 4, arg<1>(ctx) == 1 ? 1 : 0); }
 
 // ---- Speed -------------------------------------------------------------------------------------------------------
-GUEST_UNLISTED(mwPlySetSpeed) {
+GUEST_UNLISTED_EU(mwPlySetSpeed) {
     u32 player = arg<0>(ctx), speed = arg<1>(ctx);
     if (mw_dead(ctx, self, player, 0x004B0558)) return;
     call(ctx, func_00291338, self, call(ctx, mwPlyGetSfdHn, self, player), speed);
 }
 
 // The factor rounded to the nearest thousandth, halves upward, saturating at the 32-bit range.
-GUEST_UNLISTED(mwPlySetFloatSpeed) {
+GUEST_UNLISTED_EU(mwPlySetFloatSpeed) {
     u32 player = arg<0>(ctx);
     f32 factor = arg_f<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004B0588)) return;

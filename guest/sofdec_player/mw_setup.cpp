@@ -142,7 +142,7 @@ GUEST_FUNCTION_EU(0x002795B8, 0x30, func_002795B8) {
     P::user_data_length.set(ctx, player, 0);
 }
 
-GUEST_LISTED_EU(0x002796D0, 0x78, mwPlyAttachPicUsrBuf) {
+GUEST_FUNCTION_EU(0x002796D0, 0x78, mwPlyAttachPicUsrBuf) {
     namespace P = MwPlayer;
     u32 player = arg<0>(ctx), pool = arg<1>(ctx);
     s32 size = arg<2, s32>(ctx), unit = arg<3, s32>(ctx);
@@ -163,7 +163,7 @@ GUEST_LISTED_EU(0x002796D0, 0x78, mwPlyAttachPicUsrBuf) {
 }
 
 // The active pool to the SFD layer, while the picture user data switch is 1.
-GUEST_LISTED_EU(0x002795E8, 0xE8, mwsfcre_AttachPicUsrBuf) {
+GUEST_FUNCTION_EU(0x002795E8, 0xE8, mwsfcre_AttachPicUsrBuf) {
     u32 player = arg<0>(ctx);
     u32 r = MwPlayer::pool.get(ctx, player);
     if (r == 0) return mw_report(ctx, self, 0x004AF258);
@@ -174,7 +174,7 @@ GUEST_LISTED_EU(0x002795E8, 0xE8, mwsfcre_AttachPicUsrBuf) {
 }
 
 // The next picture's user data, without the 4-byte head of its unit.
-GUEST_UNLISTED(mwPlyGetNextPicUsr) {
+GUEST_UNLISTED_EU(mwPlyGetNextPicUsr) {
     u32 player = arg<0>(ctx), pa = arg<1>(ctx), pz = arg<2>(ctx);
     if (mw_dead(ctx, self, player, 0x004AF800)) {
         st<u32>(ctx, pa, 0);

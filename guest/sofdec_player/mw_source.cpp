@@ -49,7 +49,7 @@ GUEST_FUNCTION_EU(0x0027CA40, 0x78, ADXF_GetFnameRangeEx) {
     ret(ctx, 1);
 }
 
-GUEST_UNLISTED(mwPlyStartAfs) {
+GUEST_UNLISTED_EU(mwPlyStartAfs) {
     u32 player = arg<0>(ctx), partition = arg<1>(ctx), file = arg<2>(ctx);
     if (mw_dead(ctx, self, player, 0x004AFE80)) return;
     u32 sj = call(ctx, mwPlyGetInputSj, self, player);
@@ -60,7 +60,7 @@ GUEST_UNLISTED(mwPlyStartAfs) {
     jump(ctx, ADXF_GetFnameRangeEx);
 }
 
-GUEST_UNLISTED(mwPlyStartFnameRange) {
+GUEST_UNLISTED_EU(mwPlyStartFnameRange) {
     u32 player = arg<0>(ctx), name = arg<1>(ctx), start = arg<2>(ctx), count = arg<3>(ctx);
     if (mw_dead(ctx, self, player, 0x004AFF10)) return;
     if (name == 0) return mw_report(ctx, self, 0x004AFF48);

@@ -19,13 +19,13 @@ GUEST_FUNCTION_EU(0x0027D750, 0x88, func_0027D750) {
     ret(ctx, r < 0 ? 4 : 1);
 }
 
-GUEST_UNLISTED(mwPlySetLimitTime) {
+GUEST_UNLISTED_EU(mwPlySetLimitTime) {
     u32 player = arg<0>(ctx), limit = arg<1>(ctx);
     if (mw_dead(ctx, self, player, 0x004B01C8)) return;
     call(ctx, func_0027D5A8, self, player, 54u, limit * 1000u);
 }
 
-GUEST_UNLISTED(mwPlySetSyncMode) {
+GUEST_UNLISTED_EU(mwPlySetSyncMode) {
     u32 player = arg<0>(ctx);
     s32 mode = arg<1, s32>(ctx);
     if (mw_dead(ctx, self, player, 0x004B0220)) return;
@@ -43,7 +43,7 @@ GUEST_UNLISTED(mwPlySetSyncMode) {
 }
 
 // The sync mode back from parameter 15; a handle whose parameter cannot be read gives -1.
-GUEST_UNLISTED(mwPlyGetSyncMode) {
+GUEST_UNLISTED_EU(mwPlyGetSyncMode) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004B0250)) return ret(ctx, (u32)-1);
     Frame f(ctx, 16);
@@ -65,7 +65,7 @@ KV_INLINE void mw_status_record(GuestContext* ctx, u32 self, GuestFunction copy,
     call(ctx, copy, self, handle_or_player, buffer);
 }
 
-GUEST_UNLISTED(mwPlyGetNumDecPool) {
+GUEST_UNLISTED_EU(mwPlyGetNumDecPool) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004B02B0)) return ret(ctx, 0);
     Frame f(ctx, 16);
@@ -73,7 +73,7 @@ GUEST_UNLISTED(mwPlyGetNumDecPool) {
     ret(ctx, ld<u32>(ctx, f.at(0)));
 }
 
-GUEST_UNLISTED(mwPlyGetNumTotalDec) {
+GUEST_UNLISTED_EU(mwPlyGetNumTotalDec) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004B0308)) return ret(ctx, 0);
     Frame f(ctx, 0xB0);
@@ -81,7 +81,7 @@ GUEST_UNLISTED(mwPlyGetNumTotalDec) {
     ret(ctx, ld<u32>(ctx, f.at(0x10)));
 }
 
-GUEST_UNLISTED(mwPlyGetNumSkipEmptyB) {
+GUEST_UNLISTED_EU(mwPlyGetNumSkipEmptyB) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004B0458)) return ret(ctx, 0);
     Frame f(ctx, 0xB0);
@@ -89,7 +89,7 @@ GUEST_UNLISTED(mwPlyGetNumSkipEmptyB) {
     ret(ctx, ld<u32>(ctx, f.at(0x10) + 16));
 }
 
-GUEST_UNLISTED(mwPlyGetPlyInf) {
+GUEST_UNLISTED_EU(mwPlyGetPlyInf) {
     u32 player = arg<0>(ctx), out = arg<1>(ctx);
     if (mw_dead(ctx, self, player, 0x004B04F8)) return;
     Frame f(ctx, 0xB0);
@@ -102,7 +102,7 @@ GUEST_UNLISTED(mwPlyGetPlyInf) {
     st<u32>(ctx, out + 16, ld<u32>(ctx, b + 32));
 }
 
-GUEST_UNLISTED(mwPlyGetFlowInf) {
+GUEST_UNLISTED_EU(mwPlyGetFlowInf) {
     u32 player = arg<0>(ctx), out = arg<1>(ctx);
     if (mw_dead(ctx, self, player, 0x004B0528)) return;
     Frame f(ctx, 0xB0);
@@ -140,14 +140,14 @@ GUEST_FUNCTION_EU(0x0027DAE8, 0x30, func_0027DAE8) {
 }
 
 // ---- Volume and pan -------------------------------------------------------------------------------------------
-GUEST_LISTED_EU(0x0027DC20, 0x1C0, mwSfdSetOutVol) {
+GUEST_FUNCTION_EU(0x0027DC20, 0x1C0, mwSfdSetOutVol) {
     u32 player = arg<0>(ctx), volume = arg<1>(ctx);
     if (mw_dead(ctx, self, player, 0x004B0398)) return;
     call(ctx, func_0027CBE8, self, player, volume);
     call(ctx, func_00280A10, self, player + MwPlayer::audio_out, volume);
 }
 
-GUEST_UNLISTED(mwSfdGetOutVol) {
+GUEST_UNLISTED_EU(mwSfdGetOutVol) {
     u32 player = arg<0>(ctx);
     if (mw_dead(ctx, self, player, 0x004B03C8)) return ret(ctx, 0);
     u32 v1 = call(ctx, func_0027CC00, self, player);
@@ -155,13 +155,13 @@ GUEST_UNLISTED(mwSfdGetOutVol) {
     ret(ctx, v1 != 0 ? v1 : v2);
 }
 
-GUEST_UNLISTED(mwSfdSetOutPan) {
+GUEST_UNLISTED_EU(mwSfdSetOutPan) {
     u32 player = arg<0>(ctx), channel = arg<1>(ctx), pan = arg<2>(ctx);
     if (mw_dead(ctx, self, player, 0x004B03F8)) return;
     call(ctx, func_0027CC18, self, player, channel, pan);
 }
 
-GUEST_UNLISTED(mwSfdGetOutPan) {
+GUEST_UNLISTED_EU(mwSfdGetOutPan) {
     u32 player = arg<0>(ctx), channel = arg<1>(ctx);
     if (mw_dead(ctx, self, player, 0x004B0428)) return ret(ctx, 0);
     ret(ctx, call(ctx, func_0027CC30, self, player, channel));

@@ -10,7 +10,7 @@ GUEST_DECLARE_EU(func_0027A408);
 GUEST_DECLARE_EU(func_0027A458);
 GUEST_DECLARE_EU(func_0027A460);
 
-GUEST_LISTED_EU(0x0027A2F8, 0xA0, MWSFD_Malloc) {
+GUEST_FUNCTION_EU(0x0027A2F8, 0xA0, MWSFD_Malloc) {
     namespace P = MwPlayer;
     u32 player = arg<0>(ctx);
     s32 size = arg<1, s32>(ctx);

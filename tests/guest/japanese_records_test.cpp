@@ -47,8 +47,7 @@ TEST(JapaneseRecords, CopiesVariantsAndEntriesAtTheJapaneseAddresses) {
         {0x001E9840, 0x90, "func_001E9840", 0, 0x001E7E20},   // the sprite table entry's destructor
         {0x001A32A0, 0x60, "func_001A32A0", 0, 0x001A1F30},   // the stage sets' element and set
         {0x002E80B0, 0x90, "func_002E80B0", 0, 0x002E3A70},
-        {0x002D0B00, 0x40, "func_002D0B00", 0, 0x002CD840},   // the two ends of the arrow selector's methods
-        {0x002D0D50, 0x10, "func_002D0D50", 0, 0x002CDAE0},
+        {0x002D0B00, 0x40, "func_002D0B00", 0, 0x002CD840},   // the first of the arrow selector's methods
         // The Fighter's entry table up to its end at 0x2F0A40, after the two Japanese entries.
         {0x002F0A00, 0x10, "func_002F0A00", 0, 0x002EC1E0},
         {0x002F0A10, 0x10, "func_002F0A10", 0, 0x002EC1F0},
@@ -71,12 +70,13 @@ TEST(JapaneseRecords, CopiesVariantsAndEntriesAtTheJapaneseAddresses) {
     // no entry of the Japanese jump table names.
     EXPECT_EQ(find(1, 0x00189340), nullptr);
     EXPECT_EQ(find(1, 0x003295B4), nullptr);
-    // Nor the arrow selector's seven methods between its two ends, nor entries after the end of the
-    // Fighter's table (its European twins run to 0x2EC310, 0xF0 further on).
+    // Nor the arrow selector's methods after its first up to the last address its copies reach,
+    // 0x2D0D50, which no one of them is known to be; nor entries after the end of the Fighter's
+    // table (its European twins run to 0x2EC310, 0xF0 further on).
     const GuestTableSet& t = g_kvoran_guest_tables;
     for (s32 i = 0; i < t.count[1]; ++i) {
         u32 a = t.table[1][i].address;
-        EXPECT_FALSE(a > 0x002D0B00 && a < 0x002D0D50) << std::hex << a;
+        EXPECT_FALSE(a > 0x002D0B00 && a <= 0x002D0D50) << std::hex << a;
         EXPECT_FALSE(a > 0x002F0A40 && a < 0x002F0B30) << std::hex << a;
     }
 }

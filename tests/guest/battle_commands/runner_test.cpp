@@ -185,6 +185,37 @@ TEST_F(RunnerTest, AFrameZeroRestartForEverEndsTheStep) {
     EXPECT_EQ(g_ran.size(), 2u);
 }
 
+// A start takes the script's first index from its table (the state script table for a state, the
+// move script table for a move, each by the low 16 bits of $a1), puts the position at 0.0 and
+// clears the last opcode and the repeat flag; a state's start records its code at +12, a move's
+// leaves +12 as it was.
+TEST_F(RunnerTest, TheStartsTakeTheScriptFromTheirTables) {
+    script({{0, 0, none}});
+    GuestContext* c = ctx();
+    for (u16 k = 0; k < 8; ++k) {
+        st<u16>(c, STATES + 2 * k, (u16)(100 + k));
+        st<u16>(c, MOVES + 2 * k, (u16)(200 + k));
+    }
+    const struct {
+        bool state;
+        u32 arg;
+        u16 index, code;
+    } cases[] = {{true, 3, 103, 3}, {true, 0x00010006, 106, 6}, {false, 5, 205, 6}, {false, 0x00020001, 201, 6}};
+    for (const auto& k : cases) {
+        EventScriptRunner::position.set(c, R, 9.5f);
+        EventScriptRunner::last_opcode.set(c, R, 3);
+        EventScriptRunner::repeated.set(c, R, 1);
+        call(c, k.state ? func_002FB370 : func_002FB330, 0, R, k.arg);
+        SCOPED_TRACE(k.arg);
+        EXPECT_EQ(EventScriptRunner::index.get(c, R), k.index);
+        EXPECT_EQ(EventScriptRunner::position.get(c, R), 0.0f);
+        EXPECT_EQ(EventScriptRunner::last_opcode.get(c, R), 0);
+        EXPECT_EQ(EventScriptRunner::repeated.get(c, R), 0);
+        EXPECT_EQ(EventScriptRunner::state_code.get(c, R), k.code);
+        EXPECT_EQ(EventScriptRunner::set.get(c, R), SET);
+    }
+}
+
 TEST_F(RunnerTest, LookupsAndTheCommandListSort) {
     script({{0, 0, none}, {0, 0, none}, {0, 1, none}});
     GuestContext* c = ctx();

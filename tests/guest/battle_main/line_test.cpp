@@ -7,6 +7,7 @@
 
 namespace guest {
 GUEST_DECLARE_EU(func_002F87D0);
+GUEST_DECLARE_EU(func_002F82F0);
 }  // namespace guest
 
 namespace {
@@ -232,6 +233,40 @@ TEST_F(LineTest, RebuildFindsCentreCoordinatesAndAngle) {
         EXPECT_FLOAT_EQ(BattleState::line_s0.get(c, B), -5.0f);
         EXPECT_FLOAT_EQ(BattleState::line_s1.get(c, B), 5.0f);
         EXPECT_NEAR(BattleState::line_angle.get(c, B), k.theta, 1e-6) << k.rx << " " << k.rz;
+    }
+}
+
+// The placement at an angle: a fighter with coordinate s stands at the centre plus Ry(-theta)
+// applied to (0, 0, -s, 1), that is x = cx + s sin(theta), z = cz - s cos(theta); each keeps its
+// height, and w is its player's word. A rotation of the wrong sign moves both off these points.
+TEST_F(LineTest, ThePlacementTurnsTheLineByItsAngle) {
+    struct Case {
+        f32 theta, s0, s1;
+    } cases[] = {{0.5f, -4.0f, 6.0f}, {-1.25f, -2.5f, 2.5f}, {3.0f, 1.0f, 7.0f}};
+    for (const Case& k : cases) {
+        SetUp();
+        GuestContext* c = ctx();
+        st_f(c, line_w0, 0.75f);
+        st_f(c, line_w1, 0.5f);
+        put(c, B + BattleState::line_centre, {3.0f, 9.0f, -2.0f, 1.0f});
+        BattleState::line_angle.set(c, B, k.theta);
+        BattleState::line_s0.set(c, B, k.s0);
+        BattleState::line_s1.set(c, B, k.s1);
+        place(F0, {}, {100.0f, 1.5f, 100.0f, 1.0f});
+        place(F1, {}, {-100.0f, -0.5f, -100.0f, 1.0f});
+        call(c, func_002F82F0, 0, B);
+        SCOPED_TRACE(k.theta);
+        V p0 = pos(F0), p1 = pos(F1);
+        EXPECT_NEAR(p0.x, 3.0f + k.s0 * std::sin(k.theta), 1e-5);
+        EXPECT_NEAR(p0.z, -2.0f - k.s0 * std::cos(k.theta), 1e-5);
+        EXPECT_NEAR(p1.x, 3.0f + k.s1 * std::sin(k.theta), 1e-5);
+        EXPECT_NEAR(p1.z, -2.0f - k.s1 * std::cos(k.theta), 1e-5);
+        EXPECT_EQ(p0.y, 1.5f);
+        EXPECT_EQ(p1.y, -0.5f);
+        EXPECT_EQ(p0.w, 0.75f);
+        EXPECT_EQ(p1.w, 0.5f);
+        // Both on the line through the centre: along (sin, cos) at the distances s0 and s1.
+        EXPECT_NEAR(std::hypot(p1.x - p0.x, p1.z - p0.z), std::fabs(k.s1 - k.s0), 1e-4);
     }
 }
 

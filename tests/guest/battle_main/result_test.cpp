@@ -6,6 +6,7 @@ namespace guest {
 GUEST_DECLARE2(func_002F2630, 0x002F2630, 0x002F74F0);
 GUEST_DECLARE_EU(func_002EF6D0);
 GUEST_DECLARE_EU(func_002F5CA0);
+GUEST_DECLARE_EU(func_002F24E0);
 }  // namespace guest
 
 namespace {
@@ -142,6 +143,60 @@ TEST_F(ResultTest, TheJapaneseRoundCheckRunsUpToTheCameraElementsAlpha) {
     Fighter::revival_final.set(x, F1, 1);
     EXPECT_DEATH(call(x, func_002F2630, 0, B),
                  testing_support::unknown_japanese_datum("round result: the camera element's alpha", 0x004FFE44));
+}
+
+// The settled test counts a fighter whose word +34700 is 1, or 8 with its life at or below 0.0;
+// one at 2 or 4 is handed to func_002E5F40 and, when that answers 0 and its state is none of 19,
+// 16, 13 and 10, asked for state 0, and does not count. Both counted: 1.
+TEST_F(ResultTest, TheSettledTestCountsBothFighters) {
+    struct Side {
+        u32 word;
+        f32 life;
+        u32 answer, state;
+        bool requested;
+    };
+    struct Case {
+        Side f[2];
+        u32 want;
+    } cases[] = {
+        {{{1, 50.0f, 0, 0, false}, {1, 50.0f, 0, 0, false}}, 1},
+        {{{8, 0.0f, 0, 0, false}, {1, 50.0f, 0, 0, false}}, 1},     // life exactly 0.0 counts
+        {{{8, -3.0f, 0, 0, false}, {8, 0.5f, 0, 0, false}}, 0},     // life left: not settled
+        {{{2, 50.0f, 0, 5, true}, {1, 50.0f, 0, 0, false}}, 0},     // asked for state 0
+        {{{4, 50.0f, 0, 13, false}, {1, 50.0f, 0, 0, false}}, 0},   // already in a settling state
+        {{{1, 50.0f, 0, 0, false}, {4, 50.0f, 1, 7, false}}, 0},    // put into one itself
+        {{{2, 50.0f, 0, 19, false}, {4, 50.0f, 0, 16, false}}, 0},
+        {{{4, 50.0f, 0, 10, false}, {2, 50.0f, 0, 11, true}}, 0},
+        {{{0, 50.0f, 0, 0, false}, {1, 50.0f, 0, 0, false}}, 0},    // other words do not count
+        {{{1, 50.0f, 0, 0, false}, {9, 0.0f, 0, 0, false}}, 0},
+    };
+    static const Case* current = nullptr;
+    for (const Case& k : cases) {
+        current = &k;
+        GuestContext* x = ctx();
+        for (u32 i = 0; i < 2; ++i) GaugeRecord::life.set(x, gauge(i ? F1 : F0), k.f[i].life);
+        fake(0x002E9E20, [](GuestContext* c, u32) { ret(c, current->f[arg<0>(c) == F1].word); }, "state kind");
+        fake(0x002E5F40, [](GuestContext* c, u32) {
+            engine_test::record(c, 0x002E5F40);
+            ret(c, current->f[arg<0>(c) == F1].answer);
+        }, "settle");
+        fake(0x002E9E10, [](GuestContext* c, u32) { ret(c, current->f[arg<0>(c) == F1].state); }, "state word");
+        engine_test::g_calls.clear();
+        call(x, func_002F24E0, 0, B);
+        EXPECT_EQ(reg(x, V0), k.want);
+        auto requests = calls_to(0x002E9DD0);
+        size_t n = 0;
+        for (u32 i = 0; i < 2; ++i) {
+            n += k.f[i].requested;
+            bool asked = false;
+            for (const auto& r : requests) asked |= r.a[0] == (i ? F1 : F0) && r.a[1] == 0;
+            EXPECT_EQ(asked, k.f[i].requested) << i;
+            bool handed = false;
+            for (const auto& r : calls_to(0x002E5F40)) handed |= r.a[0] == (i ? F1 : F0);
+            EXPECT_EQ(handed, k.f[i].word == 2 || k.f[i].word == 4) << i;
+        }
+        EXPECT_EQ(requests.size(), n);
+    }
 }
 
 TEST_F(ResultTest, TimeUpTest) {

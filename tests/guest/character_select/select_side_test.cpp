@@ -261,6 +261,26 @@ TEST_F(Side, AttachSkipsPiecesAlreadyListed) {
     }
 }
 
+// A side whose piece array (+16) or owner array (+12) is 0 skips those in the attach.
+TEST_F(Side, AttachSkipsTheArraysThatAreMissing) {
+    struct Case {
+        bool pieces, owners;
+    } cases[] = {{false, true}, {true, false}, {false, false}};
+    for (const Case& c : cases) {
+        u32 d = built_side(0);
+        g_calls.clear();
+        g_result[0x001419B0] = 0;
+        g_result[slot_fn(k_view_table, 80)] = 0x00A10000;
+        if (!c.pieces) SelectSide::pieces.set(ctx(), d, 0);
+        if (!c.owners) SelectSide::sprite_owners.set(ctx(), d, 0);
+        run(ctx(), func_0017A1E0, d);
+        EXPECT_EQ(count_of(slot_fn(k_piece_table, 20)), c.pieces ? 70u : 0u) << c.pieces << c.owners;
+        EXPECT_EQ(count_of(slot_fn(k_root_table, 28)), c.pieces ? 45u : 0u);
+        EXPECT_EQ(count_of(0x001419B0), c.pieces ? 1u + 12u + 45u : 0u);
+        EXPECT_EQ(count_of(slot_fn(k_owner_table, 156)), c.owners ? 4u : 0u);
+    }
+}
+
 TEST_F(Side, StripRowsPortraitsAndHighlight) {
     u32 d = built_side(1);
     run(ctx(), func_00179BF0, d, 2.0f);
@@ -486,6 +506,8 @@ TEST_F(Side, TheJapaneseSetUpStopsAtTheStripPieceConstructor) {
     u32 d = side(1);
     use_japanese();
     EXPECT_DEATH(run(ctx(), func_0017B160, d), testing_support::unknown_japanese_datum("the strip piece constructor", 0x0030DD60));
+    // Past that stop, owner 0's records are the scene's table, whose Japanese address is given.
+    EXPECT_EQ((u32)SelectSide::owner_records, 0x003EE4C0u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ GUEST_DECLARE2(func_001BF6C0, 0x001BF6C0, 0x001C0E00);
 GUEST_DECLARE_EU(func_001C0260);
 GUEST_DECLARE_EU(func_001BE6D0);
 GUEST_DECLARE_EU(func_001BE200);
+GUEST_DECLARE2(func_001BE280, 0x001BE280, 0x001BF8D0);
 }  // namespace guest
 
 namespace {
@@ -74,6 +75,96 @@ TEST_F(FrameStepTest, WaitsOnTheNamedSlots) {
     recorder(0x00172D40, 1);
     for (u32 a : {0x00172DE0u, 0x001B7430u, 0x001B74B0u, 0x001B8300u}) recorder(a);
     EXPECT_EQ(step(0), 0u);
+}
+
+// The scene object's placement: the state (the sub-state in state 10) picks the record of the
+// placement code's table, whose offset is taken from the reference placement's translation
+// (x - dx, y - dy, z + dz); the case table says in which states it runs. A translation equal to the
+// current one leaves the object unmarked; another code, a state the table skips or one past the
+// eighteen leave it alone.
+TEST_F(FrameStepTest, TheSceneObjectIsPlacedFromItsCodesTable) {
+    GuestContext* c = ctx();
+    constexpr u32 O = 0x00650000;
+    fake(0x0023F3F0, [](GuestContext* cx, u32) {
+        engine_test::record(cx, 0x0023F3F0);
+        u32 m = arg<0>(cx);
+        for (u32 i = 0; i < 16; ++i) st_f(cx, m + 4 * i, 0.0f);
+        st_f(cx, m + 48, 10.0f + (f32)arg<1>(cx));
+        st_f(cx, m + 52, 20.0f);
+        st_f(cx, m + 56, 30.0f);
+    }, "reference placement");
+    recorder(0x002A1E20);
+    NovaburstEventBase::clip_object.set(c, E, O);
+    for (u32 k = 0; k < 18; ++k) st<u32>(c, 0x004A8490 + 4 * k, k == 5 ? 0x001BE290u : 0x001BE3B4u);  // 5: skipped
+    for (u32 k = 0; k < 18; ++k) {
+        for (u32 t : {0x003E8160u, 0x003E8240u, 0x003E8320u}) {
+            st_f(c, t + 12 * k, 1.0f + (f32)k);
+            st_f(c, t + 12 * k + 4, t == 0x003E8160u ? 2.0f : 4.0f);
+            st_f(c, t + 12 * k + 8, 0.5f);
+        }
+        // Code 1: a pair per state; the first answers while its high is at least the gauge value.
+        st_f(c, 0x003E8400 + 32 * k, 1.0f);
+        st<s16>(c, 0x003E8400 + 32 * k + 12, 0);
+        st<s16>(c, 0x003E8400 + 32 * k + 14, 2);
+        st_f(c, 0x003E8400 + 32 * k + 16, 3.0f);
+    }
+    const struct {
+        u16 code;
+        s32 state, sub;
+        f32 gauge;
+        bool placed;
+        f32 x, y, z;
+    } cases[] = {
+        {3, 12, 0, 0.0f, true, 13.0f - 3.0f, 18.0f, 30.5f},   // record 2 of code 3's table
+        {5, 10, 14, 0.0f, true, 15.0f - 5.0f, 16.0f, 30.5f},  // state 10: the sub-state picks record 4
+        {8, 27, 0, 0.0f, true, 18.0f - 18.0f, 16.0f, 30.5f},  // record 17, the last
+        {1, 11, 0, 2.9f, true, 11.0f - 1.0f, 20.0f, 30.0f},   // gauge 2: the first of the pair
+        {1, 11, 0, 3.0f, true, 11.0f - 3.0f, 20.0f, 30.0f},   // gauge 3: the second
+        {2, 12, 0, 0.0f, false, 0, 0, 0},                     // no table for code 2
+        {3, 15, 0, 0.0f, false, 0, 0, 0},                     // the case table skips state 15
+        {3, 28, 0, 0.0f, false, 0, 0, 0},                     // past the eighteen states
+        {3, 9, 0, 0.0f, false, 0, 0, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.code * 1000 + k.state);
+        for (u32 i = 0; i < 16; ++i) st_f(c, O + 64 + 4 * i, i % 5 == 0 ? 2.0f : 0.25f);
+        st<u16>(c, O + 294, k.code);
+        NovaburstEventBase::state.set(c, E, k.state);
+        st<s32>(c, E + 1528, k.sub);
+        st_f(c, 0x00634000 + 112, k.gauge);
+        engine_test::g_calls.clear();
+        call(c, func_001BE280, 0, E);
+        EXPECT_EQ(calls_to(0x002A1E20).size(), k.placed ? 1u : 0u);
+        if (k.placed) {
+            EXPECT_EQ(calls_to(0x002A1E20)[0].a[0], O + 64);
+            EXPECT_EQ(calls_to(0x0023F3F0).at(0).a[1], (u32)k.code);
+            EXPECT_EQ(calls_to(0x0023F3F0)[0].a[2], 0u);
+            EXPECT_EQ(ld_f(c, O + 112), k.x);
+            EXPECT_EQ(ld_f(c, O + 116), k.y);
+            EXPECT_EQ(ld_f(c, O + 120), k.z);
+            EXPECT_EQ(ld_f(c, O + 124), 1.0f);
+            EXPECT_EQ(ld_f(c, O + 64), 2.0f);  // rows 0 to 2 as they were
+            EXPECT_EQ(ld_f(c, O + 68), 0.25f);
+            // Placed again where it is: no mark.
+            engine_test::g_calls.clear();
+            call(c, func_001BE280, 0, E);
+            EXPECT_TRUE(calls_to(0x002A1E20).empty());
+        } else {
+            EXPECT_EQ(ld_f(c, O + 112), 0.25f);
+        }
+    }
+    // Entered at its case entry, the placement runs whatever the case table says.
+    NovaburstEventBase::state.set(c, E, 15);
+    st<u16>(c, O + 294, 3);
+    engine_test::g_calls.clear();
+    call_at(c, func_001BE280, 0x001BE3B4, 0, E);
+    EXPECT_EQ(calls_to(0x002A1E20).size(), 1u);
+    EXPECT_EQ(ld_f(c, O + 112), 13.0f - 6.0f);
+    // No scene object: nothing.
+    NovaburstEventBase::clip_object.set(c, E, 0);
+    engine_test::g_calls.clear();
+    call(c, func_001BE280, 0, E);
+    EXPECT_TRUE(engine_test::g_calls.empty());
 }
 
 TEST_F(FrameStepTest, TheSkipTestsPort) {

@@ -9,6 +9,7 @@ namespace guest {
 GUEST_DECLARE_EU(func_001C5180);
 GUEST_DECLARE_EU(func_001C5550);
 GUEST_DECLARE_EU(func_001C5130);
+GUEST_DECLARE_EU(func_001C5860);
 GUEST_DECLARE_EU(func_001C03E0);
 }  // namespace guest
 
@@ -64,6 +65,77 @@ protected:
     }
     f32 value(u32 p) { return ld_f(ctx(), p + 0xA00 + 28); }
 };
+
+// The release, in its order: +52 and +56 cleared; each side's manager told to drop the two members
+// (slot +144 with +24, then +28), its mode's and companion's bit 3 put back as the side's saved
+// byte says, the side cleared; the members at +60, +24 and +28 deleted (slot +8 with 1); the
+// sprite array destroyed with its elements; the element deleted. Without side 0's manager neither
+// side is touched; a second release only clears +52 and +56.
+TEST_F(StruggleTest, TheReleaseHandsBackTheSidesAndDeletesTheMembersInOrder) {
+    GuestContext* c = ctx();
+    recorder(0x001022C0);
+    constexpr u32 A = 0x00660000, B = 0x00661000, C = 0x00662000, MODES = 0x00670000;
+    auto build = [&](bool side0) {
+        st<u32>(c, MT + 12, side0 ? P0 : 0);
+        st<u32>(c, MT + 16, P1);
+        st<u8>(c, MT + 20, 1);
+        st<u8>(c, MT + 21, 0);
+        st<u32>(c, MT + 24, A);
+        st<u32>(c, MT + 28, B);
+        st<u32>(c, MT + 60, C);
+        st<u32>(c, MT + 4, SPRITES);
+        st<u32>(c, MT + 8, EL);
+        st<u32>(c, MT + 52, 0x00613000);
+        st<u32>(c, MT + 56, 0x00613000);
+        st<u32>(c, A + 32, VT);
+        st<u32>(c, B + 32, VT);
+        st<u32>(c, C + 80, VT);
+        st<u32>(c, EL + 8, VT);
+        for (u32 i = 0; i < 4; ++i) {
+            u32 p = i < 2 ? P0 : P1, mode = MODES + 0x100 * i;
+            st<u32>(c, p + 4016 + 4 * (i % 2), mode);
+            st<u16>(c, mode, i < 2 ? 0x10 : 0x1F);
+        }
+        engine_test::g_calls.clear();
+        call(c, func_001C5860, 0, MT);
+    };
+    build(true);
+    struct Want {
+        u32 address, a0, a1;
+    };
+    const Want want[] = {
+        {0x00820000 + 144, P0, A}, {0x00820000 + 144, P0, B}, {0x00820000 + 144, P1, A}, {0x00820000 + 144, P1, B},
+        {0x00820000 + 8, C, 1},    {0x00820000 + 8, A, 1},    {0x00820000 + 8, B, 1},    {0x001022C0, SPRITES, 0},
+        {0x00820000 + 8, EL, 1},
+    };
+    ASSERT_EQ(engine_test::g_calls.size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(engine_test::g_calls[i].address, want[i].address) << i;
+        EXPECT_EQ(engine_test::g_calls[i].a[0], want[i].a0) << i;
+        if (want[i].address != 0x001022C0) {
+            EXPECT_EQ(engine_test::g_calls[i].a[1], want[i].a1) << i;
+        } else {
+            EXPECT_NE(engine_test::g_calls[i].a[1], 0u);  // the elements are destroyed too
+        }
+    }
+    EXPECT_EQ(ld<u16>(c, MODES), 0x18);          // side 0 kept bit 3
+    EXPECT_EQ(ld<u16>(c, MODES + 0x100), 0x18);
+    EXPECT_EQ(ld<u16>(c, MODES + 0x200), 0x17);  // side 1 had it clear
+    EXPECT_EQ(ld<u16>(c, MODES + 0x300), 0x17);
+    for (u32 at : {4u, 8u, 12u, 16u, 24u, 28u, 52u, 56u, 60u}) EXPECT_EQ(ld<u32>(c, MT + at), 0u) << at;
+    // Again: nothing left to release.
+    engine_test::g_calls.clear();
+    st<u32>(c, MT + 52, 0x00613000);
+    call(c, func_001C5860, 0, MT);
+    EXPECT_TRUE(engine_test::g_calls.empty());
+    EXPECT_EQ(ld<u32>(c, MT + 52), 0u);
+    // Without side 0's manager, side 1 keeps its manager and its flags.
+    build(false);
+    EXPECT_TRUE(calls_to(0x00820000 + 144).empty());
+    EXPECT_EQ(ld<u32>(c, MT + 16), P1);
+    EXPECT_EQ(ld<u16>(c, MODES + 0x200), 0x1F);
+    EXPECT_EQ(calls_to(0x00820000 + 8).size(), 4u);
+}
 
 TEST_F(StruggleTest, TheShiftKeepsBothValuesInRange) {
     GuestContext* c = ctx();

@@ -333,5 +333,44 @@ TEST_F(Protocol, TheJapaneseTrackAndCursorConstructors) {
     EXPECT_EQ(ld<u32>(ctx(), c + 0x24), 0xCDCDCDCDu);  // the time is left as it was
 }
 
+// The Japanese common part's destructor (0x1EF820) releases its cursor through the Japanese
+// cursor table: it stores 0x4D4210 at the cursor's +44 and calls its slot +16. The AnimationSet's
+// destructor that follows has no Japanese address, so the run ends there.
+TEST_F(Protocol, TheJapaneseCommonPartReleasesItsCursorThroughTheJapaneseTable) {
+    g_release_index = 1;
+    slot(CommonPart::level.v8, 76, 0x1500);
+    slot(CommonObjectBase::level.v8, 76, FN_COMMON_BODY);
+    slot(MatrixTrack::vt_track, 12, FN_TRACK_RELEASE);
+    slot(0x004D4210, 16, FN_CURSOR_RELEASE);
+    fake_do(FN_CURSOR_RELEASE, [](GuestContext* c) {
+        fprintf(stderr, "cursor %08X released through the table %08X\n", arg<0>(c), ld<u32>(c, arg<0>(c) + 44));
+    });
+    u32 o = mem(1408);
+    CommonObjectBase::root_ptr.set(ctx(), o, mem(32));
+    char want[96];
+    snprintf(want, sizeof want, "cursor %08X released through the table 004D4210(.|\n)*func_00155870",
+             o + CommonObjectBase::cursor);
+    EXPECT_DEATH(run(ctx(), func_001ED9E0, o, 0u), want);
+}
+
+// The Japanese compact base's constructor (0x1B5130) builds its cursor with the Japanese table
+// (read when the track's matrix is set up next, before the level's own words replace it).
+TEST_F(Protocol, TheJapaneseCompactBaseBuildsItsCursorWithTheJapaneseTable) {
+    g_release_index = 1;
+    for (u32 a : {0x002B3FD0u, 0x002B4380u, 0x00141C80u, 0x001518B0u, 0x00154430u, 0x002A5500u}) fake(a);
+    u32 o = mem(1200), cursor = o + CompactObjectBase::cursor;
+    std::vector<u32> tables;
+    fake_do(0x002AF080, [&](GuestContext* c) {
+        tables.push_back(TrackCursor::vtable.get(c, cursor));
+        put_identity(c, arg<0>(c));
+    });
+    run(ctx(), func_001B3D00, o, 1u);
+    ASSERT_EQ(calls_to(0x002AF080).size(), 2u);
+    EXPECT_EQ(calls_to(0x002AF080)[0].a[0], o + CompactObjectBase::track);
+    EXPECT_EQ(tables.at(0), 0x004D4210u);
+    EXPECT_EQ(TrackSet::data.get(ctx(), cursor), 0u);
+    EXPECT_EQ(TrackCursor::vtable.get(ctx(), cursor), CompactObjectBase::level.v236.jp);  // then the level's own
+}
+
 }  // namespace
 

@@ -377,4 +377,18 @@ TEST_F(CvFsJapaneseTest, OnlyTheOpenIsBuiltForTheJapaneseProgram) {
     EXPECT_EXIT(guest::call(ctx(), PS2RNA, 0), ::testing::ExitedWithCode(1), "PS2RNA, which is not built");
 }
 
+// The words the Japanese open would reach past its stops (the default device name, the volume
+// rewrite's work buffer and its format) lie where their ranges move them: the zero-filled words by
+// 0x6E80, the library's texts by 0x6840.
+TEST_F(CvFsJapaneseTest, TheWordsPastTheStopsLieAtTheirJapaneseAddresses) {
+    g_release_index = 1;
+    EXPECT_EQ((u32)k_cvfs_default_name, 0x0052C2F8u);
+    EXPECT_EQ((u32)k_cvfs_work, 0x0052C308u);
+    EXPECT_EQ((u32)k_path_volume_format, 0x004B2F08u);
+    g_release_index = 0;
+    EXPECT_EQ((u32)k_cvfs_default_name, 0x00525478u);
+    EXPECT_EQ((u32)k_cvfs_work, 0x00525488u);
+    EXPECT_EQ((u32)k_path_volume_format, 0x004AC6C8u);
+}
+
 }  // namespace

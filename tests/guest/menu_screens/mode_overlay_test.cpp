@@ -274,6 +274,12 @@ TEST_F(ModeOverlayTest, BuildCopiesTheSkeletonAndSetsUpElementsAndStamp) {
         st<u32>(ctx(), g + 272, list);
         st<u32>(ctx(), g + 276, k_pose_ghost_tables.main);
         st<u32>(ctx(), g + 1016, 0x004C9000);
+        // The sprite's colour is read from the four bytes at $a1.
+        std::vector<u8> colour;
+        on(0x002A7670, [&colour](GuestContext* c) {
+            for (u32 i = 0; i < 4; ++i) colour.push_back(ld<u8>(c, arg<1>(c) + i));
+            return 0u;
+        });
         run(ctx(), func_002CEA00, g, src);
         EXPECT_EQ(calls_to(0x00100530).at(0).a[0], n * 288 + 16);
         EXPECT_EQ(PoseGhost::joints.get(ctx(), g), arr);
@@ -308,7 +314,8 @@ TEST_F(ModeOverlayTest, BuildCopiesTheSkeletonAndSetsUpElementsAndStamp) {
         EXPECT_EQ(calls_to(0x002B12E0).at(2).a[2], 1u);  // the stamp ALWAYS
         EXPECT_EQ(ld<u32>(ctx(), g + 928 + 72), 512u);
         EXPECT_EQ(ld<u32>(ctx(), g + 928 + 76), (u32)k.height);
-        EXPECT_EQ(calls_to(0x002A7670).at(0).a[1], 0x80000000u);
+        ASSERT_EQ(calls_to(0x002A7670).size(), 1u);
+        EXPECT_EQ(colour, (std::vector<u8>{0, 0, 0, 0x80}));  // r, g, b 0, alpha 0x80
         EXPECT_EQ(calls_to(k_packet + 12).size(), 1u);
     }
 }

@@ -168,6 +168,30 @@ TEST_F(CursorHighlightTest, UpdatePulsesAndShapesTheBand) {
     }
 }
 
+// The Japanese update (0x228720) takes the band's corner colours from the Japanese table of the
+// widget colours: entries 1 to 4 from 0x4AF8C0.
+TEST_F(CursorHighlightTest, TheJapaneseUpdateReadsTheJapaneseColours) {
+    fake({0x0014E9B0, 0x001638D0});
+    on(0x001638D0, [](GuestContext* c) {
+        st_f(c, arg<0>(c) + 12, c->fpr[12]);
+        return 0u;
+    });
+    select(1);
+    for (u32 i = 0; i < 4; ++i) {
+        for (u32 j = 0; j < 3; ++j) st_f(ctx(), 0x004AF8C0 + 16 * i + 4 * j, (f32)(i + 1) * 0.25f);
+        st_f(ctx(), 0x004A90A0 + 16 * i, 9.0f);  // the European table's words: never read here
+    }
+    u32 h = highlight();
+    u32 b = ld<u32>(ctx(), h + 56);
+    run(ctx(), func_00226840, h, 0.0f, 1.0f);
+    u32 colours = ld<u32>(ctx(), b + 164);
+    for (u32 i = 0; i < 4; ++i) {
+        EXPECT_EQ(ld_f(ctx(), colours + 16 * i), (f32)(i + 1) * 0.25f) << i;
+        EXPECT_EQ(ld_f(ctx(), colours + 16 * i + 8), (f32)(i + 1) * 0.25f) << i;
+    }
+    EXPECT_EQ(calls_to(0x001638D0).size(), 4u);
+}
+
 TEST_F(CursorHighlightTest, ReadyTestAsksThePoolOnlyAfterTheBand) {
     struct Case {
         bool band;

@@ -359,20 +359,34 @@ TEST_F(ItemListTest, FrameStepHidesADecidedList) {
 
 // The Japanese menu screens restart a list's highlight by a function of its own: the reset of a
 // cursor move (the European moves' own steps), then one update of the highlight's Japanese copy
-// with no step and level 0.0. That copy places the band and then reads the band's colour table,
-// whose Japanese place no description gives: the restart ends there.
-TEST_F(ItemListTest, TheJapaneseHighlightRestartEndsAtTheBandsColourTable) {
-    fake({0x0014E9B0});  // the Japanese depth setter
+// with no step and level 0.0. That copy places the band and fills its corner colours from the
+// Japanese table of the widget colours (0x4AF8C0), each at alpha 0.0, then tells the band.
+TEST_F(ItemListTest, TheJapaneseHighlightRestartFillsTheBandFromTheJapaneseColours) {
+    fake({0x0014E9B0, 0x001638D0});  // the Japanese depth and alpha setters
+    table(0x00006800, 0x00036000);    // the band's class table
+    on(0x001638D0, [](GuestContext* c) {
+        st_f(c, arg<0>(c) + 12, c->fpr[12]);
+        return 0u;
+    });
     select(1);
     u32 w = list({10, 4, 2, 1, 0});
     u32 h = ld<u32>(ctx(), w + 156);
     ASSERT_NE(h, 0u);
+    for (u32 i = 0; i < 16; ++i) st_f(ctx(), 0x004AF8C0 + 4 * i, 0.0625f * (f32)i);
     u32 band = mem(224);
+    st<u32>(ctx(), band + 8, 0x00006800);
     st<u32>(ctx(), band + 160, mem(32));  // the corners
     st<u32>(ctx(), band + 164, mem(64));  // the corner colours
     st<u32>(ctx(), h + 56, band);
-    EXPECT_DEATH(run(ctx(), func_00226EA0, w),
-                 testing_support::unknown_japanese_datum("the highlight band's corner colours", 0x004A90A0));
+    g_calls.clear();
+    run(ctx(), func_00226EA0, w);
+    u32 colours = ld<u32>(ctx(), band + 164);
+    for (u32 i = 0; i < 4; ++i) {
+        for (u32 j = 0; j < 3; ++j) EXPECT_EQ(ld_f(ctx(), colours + 16 * i + 4 * j), 0.0625f * (f32)(4 * i + j)) << i;
+        EXPECT_EQ(ld_f(ctx(), colours + 16 * i + 12), 0.0f) << i;  // level 0.0
+    }
+    ASSERT_EQ(calls_to(0x001638D0).size(), 4u);
+    EXPECT_EQ(calls_to(0x00036000 + 36).size(), 1u);
 }
 
 // The Japanese constructor (its record at 0x228490) is the same code over the Japanese tables; its

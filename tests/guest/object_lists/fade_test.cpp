@@ -13,6 +13,7 @@ GUEST_DECLARE_EU(func_00173310);
 GUEST_DECLARE_EU(func_00172DE0);
 GUEST_DECLARE2(func_00172D40, 0x00172D40, 0x00173A70);
 GUEST_DECLARE_EU(func_00172B40);
+GUEST_DECLARE_EU(func_00172D00);
 GUEST_DECLARE_EU(func_0016EF90);
 GUEST_DECLARE_EU(func_0016EFF0);
 GUEST_DECLARE_EU(func_0016F010);
@@ -117,6 +118,34 @@ TEST_F(Fade, InitCoversTheDisplayAndIsDoneAtOnce) {
     EXPECT_EQ(ScreenFade::height.get(ctx(), fade), 448.0f);
     EXPECT_EQ(calls_to(0x0014E7A0).at(0).f[0], 16777210.0f);
     EXPECT_EQ(run(ctx(), func_00172D40, fade), 1u);
+}
+
+// The holder's init runs the fade's init on the fade its word +0 names, then sets the display
+// mode (word +4) of the RootObject its ElementList's +256 names to 1: its next attach takes draw
+// list 2.
+TEST_F(Fade, TheHoldersInitInitialisesItsFadeAndChoosesDrawList2) {
+    u32 h = mem(1168), list = mem(300), root = mem(32), view = mem(256);
+    st<u32>(ctx(), h, fade);  // a fade of the holder's: here the fixture's, not the one at +16
+    st<u32>(ctx(), h + 4, list);
+    st<u32>(ctx(), h + 8, h + 736);
+    st<u32>(ctx(), list + 256, root);
+    st<u32>(ctx(), root + 4, 0);
+    st<u32>(ctx(), h + 16 + 76, mem(32));
+    ScreenFade::progress.set(ctx(), fade, 0.75f);
+    run(ctx(), func_00172D00, h);
+    EXPECT_EQ(ScreenFade::progress.get(ctx(), fade), 0.05f);
+    EXPECT_EQ(ld_f(ctx(), fade + 4), 0.05f);  // the step
+    EXPECT_EQ(colour(48, 3), 1.0f);
+    EXPECT_EQ(colour(16, 0), 0.0f);
+    EXPECT_EQ(ScreenFade::right.get(ctx(), fade), 512.0f);
+    EXPECT_EQ(count_of(slot_fn(2, ScreenFade::element_set_up)), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), root + 4), 1u);
+    EXPECT_EQ(ld<u32>(ctx(), h + 16), 0u);  // the fade at +16 was not touched
+    g_calls.clear();
+    g_result[0x002AAE30] = 0x00E00000;
+    run(ctx(), func_00172B40, h, view);
+    ASSERT_EQ(calls_to(0x002AAE30).size(), 1u);
+    EXPECT_EQ(calls_to(0x002AAE30)[0].a[1], 2u);
 }
 
 TEST_F(Fade, TheHolderAttachesOnceToTheDrawListOfItsLayer) {

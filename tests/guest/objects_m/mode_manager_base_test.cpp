@@ -14,6 +14,8 @@ GUEST_DECLARE_EU(func_001E51A0);
 GUEST_DECLARE_EU(func_001E5400);
 GUEST_DECLARE_EU(func_001E6150);
 GUEST_DECLARE_EU(func_001E6390);
+GUEST_DECLARE_EU(func_001E6470);
+GUEST_DECLARE_EU(func_001E6F60);
 GUEST_DECLARE_EU(func_001E6740);
 GUEST_DECLARE_EU(func_001E64D0);
 GUEST_DECLARE_EU(func_001E6FC0);
@@ -176,6 +178,39 @@ TEST_F(ModeManagerBaseTest, ReadyAndBusyQueriesAskTheListAndTheSet) {
         g_result[0x002BAB40] = b.base;
         g_result[slot_fn(k_list_table, 28)] = b.list_busy;
         EXPECT_EQ(run(ctx(), func_001E6740, o), b.want);
+    }
+}
+
+// The release deletes the request list (+4000, its table at +12) and the particle set (+2480, its
+// table at +8) each through its slot +8 with 1, list first, and clears both words; what is not
+// there is skipped. The entry from the RootObject part reaches it.
+TEST_F(ModeManagerBaseTest, TheReleaseDeletesTheListAndTheSetAndClearsThem) {
+    struct Case {
+        bool list, set, from_root;
+    } cases[] = {{true, true, false}, {false, true, false}, {true, false, false}, {false, false, false}, {true, true, true}};
+    for (const Case& c : cases) {
+        u32 list = c.list ? with_list() : 0, set = c.set ? with_set() : 0;
+        if (!c.list) ModeManagerBase::requests.set(ctx(), o, 0);
+        if (!c.set) ModeManagerBase::particles.set(ctx(), o, 0);
+        g_calls.clear();
+        if (c.from_root) run(ctx(), func_001E6F60, o + 4080);
+        else run(ctx(), func_001E6470, o);
+        std::vector<u32> want;
+        if (c.list) want.push_back(slot_fn(k_list_table, 8));
+        if (c.set) want.push_back(slot_fn(k_set_table, 8));
+        std::vector<u32> got;
+        for (const auto& k : g_calls) got.push_back(k.address);
+        EXPECT_EQ(got, want) << c.list << c.set;
+        if (c.list) {
+            EXPECT_EQ(calls_to(slot_fn(k_list_table, 8)).at(0).a[0], list);
+            EXPECT_EQ(calls_to(slot_fn(k_list_table, 8)).at(0).a[1], 1u);
+        }
+        if (c.set) {
+            EXPECT_EQ(calls_to(slot_fn(k_set_table, 8)).at(0).a[0], set);
+            EXPECT_EQ(calls_to(slot_fn(k_set_table, 8)).at(0).a[1], 1u);
+        }
+        EXPECT_EQ(ModeManagerBase::requests.get(ctx(), o), 0u);
+        EXPECT_EQ(ModeManagerBase::particles.get(ctx(), o), 0u);
     }
 }
 

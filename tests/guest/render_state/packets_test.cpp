@@ -231,14 +231,18 @@ TEST_F(Packets, DestructorsFreeOnlyForPositiveFlags) {
         {func_002B1080, func_002B1020, 0x004DAF90}, {func_002B1430, func_002B13D0, 0x004DAFD0},
         {func_002B1950, func_002B18F0, 0x004DB010}, {func_002B1240, func_002B11E0, 0x004DAFB0},
         {func_002B0BC0, func_002B0B60, 0x004DAF30}, {func_002B1A50, func_002B19F0, 0x004DB030},
+        {func_002B0E70, func_002B0E10, 0x004DAF70}, {func_002B1B40, func_002B1AE0, 0x004DB050},
+        {func_002B1560, func_002B1500, 0x004DAFF0}, {func_002B0D00, func_002B0CA0, 0x004DAF50},
     };
     for (const Case& c : cases) {
         u32 p = mem(128);
-        run(ctx(), c.build, p);
+        run(ctx(), c.build, p, 1u, 2u, 3u, 4u);
+        ASSERT_EQ(StatePacket::table.get(ctx(), p), c.table);
         g_freed.clear();
-        for (u32 flags : {0u, 0xFFFFFFFFu, 0x10000u}) run(ctx(), c.destroy, p, flags);
+        // The low 16 bits of the flags, as a signed number, above 0 free the packet.
+        for (u32 flags : {0u, 0xFFFFFFFFu, 0x10000u, 0x8001u, 0xFFFF8000u}) EXPECT_EQ(run(ctx(), c.destroy, p, flags), p);
         EXPECT_TRUE(g_freed.empty());
-        EXPECT_EQ(run(ctx(), c.destroy, p, 1u), p);
+        EXPECT_EQ(run(ctx(), c.destroy, p, 0xFFFF0001u), p);
         EXPECT_EQ(g_freed, std::vector<u32>{p});
         EXPECT_EQ(StatePacket::table.get(ctx(), p), 0x004DADB0u);  // the base destructor ran last
         EXPECT_EQ(run(ctx(), c.destroy, 0u, 1u), 0u);

@@ -113,6 +113,24 @@ TEST_F(PlayerTest, TheWorkAreaAllocator) {
     EXPECT_EQ(run(ctx(), func_00279D30, q), (u32)-1);
 }
 
+// The player is the European program's alone (its data has no Japanese address): in the Japanese
+// release a call of one of its functions, listed or not, ends in the fatal dump naming it.
+TEST_F(PlayerTest, InTheJapaneseReleaseThePlayerHasNoBody) {
+    const struct {
+        GuestFunction fn;
+        const char* name;
+    } cases[] = {
+        {mwPlyGetSfdHn, "mwPlyGetSfdHn"}, {MWSFD_Malloc, "MWSFD_Malloc"}, {mwPlySfdInit, "mwPlySfdInit"},
+        {mwPlyCalcWorkCprmSfd, "mwPlyCalcWorkCprmSfd"}, {mwPlyInitSfdFx, "mwPlyInitSfdFx"}, {mwPlyGetAdxtHn, "mwPlyGetAdxtHn"},
+    };
+    g_release_index = 1;
+    for (const auto& c : cases) {
+        std::string want = std::string("call to ") + c.name + ", which is not built for the Japanese release";
+        EXPECT_DEATH(run(ctx(), c.fn, player(0)), want);
+    }
+    g_release_index = 0;
+}
+
 // The library functions whose addresses are known stand in the table at those addresses, and the
 // small functions before them end where they begin.
 TEST_F(PlayerTest, LibraryFunctionsAreFoundAtTheirAddresses) {

@@ -5,6 +5,7 @@
 namespace guest {
 GUEST_DECLARE_EU(func_00313E40);
 GUEST_DECLARE_EU(func_003141E0);
+GUEST_DECLARE_EU(func_003141A0);
 GUEST_DECLARE_EU(func_00314390);
 GUEST_DECLARE_EU(func_003143E0);
 GUEST_DECLARE_EU(func_00312090);
@@ -144,6 +145,31 @@ TEST_F(SceneModeTest, CreationAndRequests) {
     EXPECT_EQ(request(k_source, 2, 3), 0u);
     EXPECT_EQ(order(), (std::vector<u32>{0x00100670}));
     EXPECT_EQ(SceneStage::kind.get(ctx(), k_owner), 3);
+}
+
+// The end request: an existing manager gets its slot +24 with the view's +928 member, or 0
+// without a view; without a manager nothing is called. The second argument is not used.
+TEST_F(SceneModeTest, TheEndRequestHandsTheManagerTheViewsMember) {
+    const struct {
+        bool manager;
+        u32 view, a1;
+        u32 calls, handed;
+    } cases[] = {{true, 0x00C70000, 1, 1, 0x00C70000 + 928}, {true, 0, 0, 1, 0}, {false, 0x00C70000, 1, 0, 0}};
+    u32 m = request(k_source, 2, 7);
+    ASSERT_NE(m, 0u);
+    for (const auto& k : cases) {
+        SceneStage::mode_object.set(ctx(), k_owner, k.manager ? m : 0);
+        SceneStage::screen.set(ctx(), k_owner, k.view);
+        calls.clear();
+        call(ctx(), func_003141A0, 0u, k_owner, k.a1);
+        ASSERT_EQ(of(k_record_fn + 24).size(), k.calls) << k.view;
+        EXPECT_EQ(calls.size(), k.calls);
+        if (k.calls) {
+            EXPECT_EQ(of(k_record_fn + 24)[0].a[0], m);
+            EXPECT_EQ(of(k_record_fn + 24)[0].a[1], k.handed);
+        }
+        EXPECT_EQ(SceneStage::mode_object.get(ctx(), k_owner), k.manager ? m : 0u);  // the manager stays
+    }
 }
 
 TEST_F(SceneModeTest, GlideAndKeyValue) {
