@@ -581,10 +581,10 @@ std::vector<ModelAtShot> fighter_models_at_shot(const std::string& dump) {
     return out;
 }
 
-// A shot in the random battle's fight: the battle is built some three hundred vertical blanks in,
-// its first battle frame soon after, and its fight lasts 6000 frame steps; the shot leaves room
+// A shot in the random battle's fight: the battle is built some five hundred vertical blanks in,
+// after the save-data state's question, its first battle frame soon after, and its fight lasts 6000 frame steps; the shot leaves room
 // for a loaded machine, whose loads can hold the game's frames back by hundreds of blanks.
-constexpr unsigned k_skeleton_shot = 1500;
+constexpr unsigned k_skeleton_shot = 1800;
 
 // The skeleton a fighter's model was built with, against the disc's: its bones in the file's
 // order, each named and linked under its parent bone (the named parent +160 and the node's parent
@@ -630,7 +630,7 @@ void expect_fighter_skeleton(const ModelAtShot& m, uint32_t hung = ~0u) {
 // every frame poses the bones (the pose update) and the stage's shadow aim finds each fighter's
 // root bone.
 TEST_F(Boot, TheRandomBattlesFightersBuildTheirSkeletons) {
-    const BootRun r = run(k_skeleton_shot, "--press " + cross_script(), 0, "KVORAN_RAM_DUMP=1");
+    const BootRun r = run(k_skeleton_shot, "--press " + answer_script(), 0, "KVORAN_RAM_DUMP=1");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_skeleton_shot);
     EXPECT_EQ(r.status, 0) << from_fatal(r.output);
@@ -661,7 +661,7 @@ TEST_F(Boot, AFightersBoneLinkedUnderItselfHangsUnderTheModelAndTheBattleGoesOn)
     ASSERT_TRUE(fixtures::write_file(
         dir_ + "/game.iso", road_disc::image_with(road_disc::movie(KVORAN_ROAD_MOVIES),
                                                   {{road_disc::k_fighter_files, road_disc::fighter_model(1, 1)}})));
-    const BootRun r = run(k_skeleton_shot, "--press " + cross_script(), 0, "KVORAN_RAM_DUMP=1");
+    const BootRun r = run(k_skeleton_shot, "--press " + answer_script(), 0, "KVORAN_RAM_DUMP=1");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_skeleton_shot);
     printf("kvoran's exit status: %d\n", r.status);
