@@ -835,30 +835,38 @@ struct BattleAtShot {
     unsigned draw = 0, time_out = 0, double_knock_out = 0;
     int winner = 0;
 };
-BattleAtShot battle_at_shot(const std::string& dump) {
-    BattleAtShot r;
-    const auto u32_at = [&](uint32_t a, unsigned size = 4) {
+// The words of a RAM dump of a shot (32 MiB of guest memory), 0 past its end.
+struct RamDump {
+    const std::string& bytes;
+    bool whole() const { return bytes.size() == 32u << 20; }
+    uint32_t u32_at(uint32_t a, unsigned size = 4) const {
         uint32_t v = 0;
         a &= 0x1FFFFFF;
-        if (a + size <= dump.size()) memcpy(&v, dump.data() + a, size);
+        if (a + size <= bytes.size()) memcpy(&v, bytes.data() + a, size);
         return v;
-    };
-    const auto f32_at = [&](uint32_t a) {
+    }
+    float f32_at(uint32_t a) const {
         const uint32_t bits = u32_at(a);
         float f;
         memcpy(&f, &bits, 4);
         return f;
-    };
-    const uint32_t b = u32_at(0x0050023C);  // battle_state
-    if (dump.size() != 32u << 20 || b == 0) return r;
+    }
+};
+
+BattleAtShot battle_at_shot(const std::string& dump) {
+    BattleAtShot r;
+    const RamDump ram{dump};
+    const uint32_t b = ram.u32_at(0x0050023C);  // battle_state
+    if (!ram.whole() || b == 0) return r;
     r.read = true;
-    r.step = u32_at(b, 2), r.phase = u32_at(b + 60, 2), r.limit = u32_at(b + 846, 2), r.remaining = f32_at(b + 1884);
-    const uint32_t f = u32_at(b + 968), placement = u32_at(f + 44);
-    r.state = u32_at(f + 34704);
-    for (int k = 0; k < 3; ++k) r.position[k] = f32_at(placement + 48 + 4 * k);
-    for (int k = 0; k < 2; ++k) r.life[k] = f32_at(u32_at(b + 968 + 4 * k) + 34736);
-    r.draw = u32_at(b + 1892, 1), r.time_out = u32_at(b + 1893, 1), r.double_knock_out = u32_at(b + 1894, 1);
-    r.winner = (int16_t)u32_at(b + 1896, 2);
+    r.step = ram.u32_at(b, 2), r.phase = ram.u32_at(b + 60, 2), r.limit = ram.u32_at(b + 846, 2);
+    r.remaining = ram.f32_at(b + 1884);
+    const uint32_t f = ram.u32_at(b + 968), placement = ram.u32_at(f + 44);
+    r.state = ram.u32_at(f + 34704);
+    for (int k = 0; k < 3; ++k) r.position[k] = ram.f32_at(placement + 48 + 4 * k);
+    for (int k = 0; k < 2; ++k) r.life[k] = ram.f32_at(ram.u32_at(b + 968 + 4 * k) + 34736);
+    r.draw = ram.u32_at(b + 1892, 1), r.time_out = ram.u32_at(b + 1893, 1), r.double_knock_out = ram.u32_at(b + 1894, 1);
+    r.winner = (int16_t)ram.u32_at(b + 1896, 2);
     return r;
 }
 
@@ -1323,48 +1331,26 @@ TEST_F(Boot, StartInTheFightPausesItsTimeAndThePauseMenusItemsOpenTheirScreensRe
     EXPECT_GE(trace[reset].vblank, k_leave_at);
 }
 
-// What a RAM dump of a shot holds of a knock-out: the battle's step, phase and winner, and of each
-// side its fighter's life and state, its chest (body volume 0: position and radius) and its attack
-// slot 0 (active and disabled bytes, shape, position and radius).
-struct KnockoutAtShot {
-    bool read = false;
-    unsigned step = 0, phase = 0;
-    int winner = 0;
-    struct Side {
-        float life = 0;
-        unsigned state = 0;
-        float chest[3] = {}, chest_radius = 0;
-        unsigned slot_active = 0, slot_disabled = 0, slot_shape = 0;
-        float slot[3] = {}, slot_radius = 0;
-    } side[2];
+// What a RAM dump of a shot holds of each side's fighter in a knock-out: its state, its chest (body
+// volume 0: position and radius) and its attack slot 0 (active and disabled bytes, shape, position
+// and radius).
+struct StrikeAtShot {
+    unsigned state = 0;
+    float chest[3] = {}, chest_radius = 0;
+    unsigned slot_active = 0, slot_disabled = 0, slot_shape = 0;
+    float slot[3] = {}, slot_radius = 0;
 };
-KnockoutAtShot knockout_at_shot(const std::string& dump) {
-    KnockoutAtShot r;
-    const auto u32_at = [&](uint32_t a, unsigned size = 4) {
-        uint32_t v = 0;
-        a &= 0x1FFFFFF;
-        if (a + size <= dump.size()) memcpy(&v, dump.data() + a, size);
-        return v;
-    };
-    const auto f32_at = [&](uint32_t a) {
-        const uint32_t bits = u32_at(a);
-        float f;
-        memcpy(&f, &bits, 4);
-        return f;
-    };
-    const uint32_t b = u32_at(0x0050023C);  // battle_state
-    if (dump.size() != 32u << 20 || b == 0) return r;
-    r.read = true;
-    r.step = u32_at(b, 2), r.phase = u32_at(b + 60, 2), r.winner = (int16_t)u32_at(b + 1896, 2);
-    for (int s = 0; s < 2; ++s) {
-        const uint32_t f = u32_at(b + 968 + 4 * s), combat = f + 128, chest = combat + 4048, slot = combat + 11088;
-        KnockoutAtShot::Side& d = r.side[s];
-        d.life = f32_at(f + 34736), d.state = u32_at(f + 34704);
-        for (int k = 0; k < 3; ++k) d.chest[k] = f32_at(chest + 608 + 4 * k), d.slot[k] = f32_at(slot + 608 + 4 * k);
-        d.chest_radius = f32_at(chest + 16), d.slot_radius = f32_at(slot + 16);
-        d.slot_active = u32_at(slot + 528, 1), d.slot_disabled = u32_at(slot + 529, 1), d.slot_shape = u32_at(slot);
-    }
-    return r;
+StrikeAtShot strike_at_shot(const std::string& dump, int side) {
+    StrikeAtShot d;
+    const RamDump ram{dump};
+    const uint32_t b = ram.u32_at(0x0050023C);
+    if (!ram.whole() || b == 0) return d;
+    const uint32_t f = ram.u32_at(b + 968 + 4 * side), combat = f + 128, chest = combat + 4048, slot = combat + 11088;
+    d.state = ram.u32_at(f + 34704);
+    for (int k = 0; k < 3; ++k) d.chest[k] = ram.f32_at(chest + 608 + 4 * k), d.slot[k] = ram.f32_at(slot + 608 + 4 * k);
+    d.chest_radius = ram.f32_at(chest + 16), d.slot_radius = ram.f32_at(slot + 16);
+    d.slot_active = ram.u32_at(slot + 528, 1), d.slot_disabled = ram.u32_at(slot + 529, 1), d.slot_shape = ram.u32_at(slot);
+    return d;
 }
 
 // The versus again (its drum menu at once at the versus, the select's CROSS presses), now fought:
@@ -1386,8 +1372,9 @@ KnockoutAtShot knockout_at_shot(const std::string& dump) {
 // sliding in, a grade picture's echo), which a SQUARE closes once its animations are over, and then
 // the post-match menu, which UP and CROSS answer with its third item: the battle tears itself down
 // and the flow is back at the title.
-constexpr unsigned k_knockout_blanks = 5400, k_walk_from = 3200, k_strike_from = 3300, k_strike_to = 4700;
-constexpr unsigned k_knockout_answer_at = 5000;
+// The fight starts some 1890 blanks in (2690 on a loaded machine), as the versus'.
+constexpr unsigned k_knockout_blanks = 5650, k_walk_from = 3450, k_strike_from = 3550, k_strike_to = 4950;
+constexpr unsigned k_knockout_answer_at = 5250;
 // RAM before the first SQUARE and while the post-match menu waits for its answer.
 constexpr unsigned k_knockout_shots[2] = {k_strike_from - 20, k_knockout_answer_at - 60};
 
@@ -1427,31 +1414,33 @@ TEST_F(Boot, SideZerosPressesKnockTheComputerOutAndWinTheRound) {
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
 
-    const auto shot = [&](unsigned blank) {
-        const std::string dump = dir_ + "/build/ram_" + std::to_string(blank) + ".bin";
-        const KnockoutAtShot k = knockout_at_shot(boot_trace::read_file(dump));
-        remove(dump.c_str());
-        return k;
-    };
-    const KnockoutAtShot before = shot(k_knockout_shots[0]), after = shot(k_knockout_shots[1]);
-    ASSERT_TRUE(before.read && after.read) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
-    for (const KnockoutAtShot* k : {&before, &after})
-        printf("step %u phase %u winner %d: lives %g and %g, states %u and %u\n", k->step, k->phase, k->winner, k->side[0].life,
-               k->side[1].life, k->side[0].state, k->side[1].state);
-    // In the fight, both lives whole; once the round is decided, side 0 is the winner with its life
-    // whole, and the computer's is gone.
-    EXPECT_EQ(before.step, 4u);
-    EXPECT_EQ(before.side[0].life, 100.0f);
-    EXPECT_EQ(before.side[1].life, 100.0f);
-    EXPECT_EQ(after.step, 7u);
-    EXPECT_EQ(after.winner, 0);
-    EXPECT_EQ(after.side[0].life, 100.0f);
-    EXPECT_LE(after.side[1].life, 0.0f);
-    EXPECT_EQ(after.side[1].state, 50u);  // down
+    BattleAtShot battle[2];
+    StrikeAtShot a, d;  // side 0's and the computer's, once the round is decided
+    for (int k = 0; k < 2; ++k) {
+        const std::string path = dir_ + "/build/ram_" + std::to_string(k_knockout_shots[k]) + ".bin";
+        const std::string dump = boot_trace::read_file(path);
+        remove(path.c_str());
+        battle[k] = battle_at_shot(dump);
+        ASSERT_TRUE(battle[k].read) << "the RAM of the shot at " << k_knockout_shots[k];
+        if (k == 1) a = strike_at_shot(dump, 0), d = strike_at_shot(dump, 1);
+        printf("vertical blank %u: step %u phase %u winner %d, lives %g and %g\n", k_knockout_shots[k], battle[k].step,
+               battle[k].phase, battle[k].winner, battle[k].life[0], battle[k].life[1]);
+    }
+    // In the fight, both lives whole; once the round is decided, by the knock-out alone (no time-out,
+    // no draw), side 0 is the winner with its life whole and the computer's is gone, it lying down.
+    EXPECT_EQ(battle[0].step, 4u);
+    EXPECT_EQ(battle[0].life[0], 100.0f);
+    EXPECT_EQ(battle[0].life[1], 100.0f);
+    EXPECT_EQ(battle[1].step, 7u);
+    EXPECT_EQ(battle[1].winner, 0);
+    EXPECT_EQ(battle[1].life[0], 100.0f);
+    EXPECT_LE(battle[1].life[1], 0.0f);
+    EXPECT_EQ(battle[1].time_out + battle[1].draw + battle[1].double_knock_out, 0u);
+    EXPECT_GT(battle[1].remaining, 0.0f);
+    EXPECT_EQ(d.state, 50u);
     // Side 0's attack slot, taken back after its last swing, stands where it struck: a sphere of
     // radius 6.0 14.0 in front of its chest, touching the computer's chest volume; it hit (its
     // disabled byte set by the attacker's notice).
-    const KnockoutAtShot::Side &a = after.side[0], &d = after.side[1];
     EXPECT_EQ(a.slot_shape, 1u);
     EXPECT_EQ(a.slot_active, 0u);
     EXPECT_EQ(a.slot_disabled, 1u);
@@ -1464,8 +1453,7 @@ TEST_F(Boot, SideZerosPressesKnockTheComputerOutAndWinTheRound) {
     printf("side 0's slot at (%g, %g, %g), the computer's chest at (%g, %g, %g)\n", a.slot[0], a.slot[1], a.slot[2],
            d.chest[0], d.chest[1], d.chest[2]);
 
-    // The knock-out came in the fight's time, long before its clock ran out; the answer took the
-    // flow back to the title (its second build), which draws on.
+    // The answer took the flow back to the title (its second build), which draws on.
     const auto titles = tagged(r.output, "heap");
     ASSERT_EQ(titles.size(), 2u) << from_fatal(r.output);
     EXPECT_GT(titles[1].first, k_knockout_answer_at) << r.output;

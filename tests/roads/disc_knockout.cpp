@@ -249,7 +249,7 @@ void knockout_words(Table& t) {
                          " (the table is disc data nothing gives)"));
     }
 
-    // ---- The controllers' queries no other part gives ----
+    // ---- The controllers' queries the other files leave 0 ----
     t.chosen(0x004DD500 + 124, 0x002FFD30,
              "PadController +124, the Aurix level-2 request (state 25): func_002FFD30, assignment entry 6 held with no "
              "direction (with a direction the same button asks for a group), of the pad's two queries not placed");
