@@ -498,7 +498,7 @@ static void main_phase_50(const Main& m) {
     main_phase(m, 51);
 }
 
-static void main_restart(GuestContext* ctx, u32 b, u32 self);
+GUEST_DECLARE2(func_002EF380, 0x002EF380, 0x002F3B60);  // the fight restart
 
 static void main_phase_51(const Main& m) {
     GuestContext* ctx = m.ctx;
@@ -516,7 +516,7 @@ static void main_phase_51(const Main& m) {
         BattleState::exit_second.set(ctx, b, 1);
         return;
     }
-    main_restart(ctx, b, m.self);
+    call(ctx, func_002EF380, m.self, b);
     BattleState::restarted.set(ctx, b, 1);
     BattleState::same_call.set(ctx, b, 1);
     if (main_kind(m) == 3) return;
@@ -563,7 +563,7 @@ static void main_phase_62(const Main& m) {
         battle_set_step(ctx, b, 1, m.self);
         BattleState::exit_first.set(ctx, b, 1);
     } else if (answer == 0) {
-        main_restart(ctx, b, m.self);
+        call(ctx, func_002EF380, m.self, b);
     } else {
         // An answer outside the three is taken as "leave", as the continue prompt does.
         battle_set_step(ctx, b, 1, m.self);

@@ -107,8 +107,10 @@ void start(GuestContext* ctx, u32) {
     guest_call(ctx, g_entry);
 }
 
+unsigned g_seconds = 60;
+
 void watchdog(void*) {
-    platform::sleep_ns(60'000'000'000);
+    platform::sleep_ns((u64)g_seconds * 1'000'000'000);
     fprintf(stderr, "road timed out\n");
     fflush(stderr);
     _Exit(99);
@@ -211,6 +213,7 @@ void RoadTest::TearDown() { testing_support::remove_temp_files(); }
 
 void run(void (*body)(GuestContext*), const Options& options) {
     g_body = body;
+    g_seconds = options.seconds;
     setenv("KVORAN_AUDIO", "0", 1);  // no sound device: the ADX player and the movie run without output
     const std::string folder = testing_support::temp_prefix();
     const std::string elf = folder + "SLES_908.17", iso = folder + "game.iso";

@@ -62,6 +62,7 @@ struct Options {
     bool second_pad = false;                // a second gamepad open from the start (port 2 connected)
     std::vector<GuestFunctionRecord> more;  // host functions of the road's own module (outside the program's code)
     uint32_t files_before = ~0u;            // the disc's archive leaves out the files from this index on
+    unsigned seconds = 60;                  // the road counts as hung after this long
 };
 
 // Runs the program with the road's body as a module once the game's frame step runs; never
