@@ -19,6 +19,7 @@
 #include "display/window.h"
 #include "gs/gs_thread.h"
 #include "gs/prim.h"
+#include "iop/pad.h"
 #include "gs/run_stats.h"
 #include "port/port_internal.h"
 #include "runtime/host.h"
@@ -381,6 +382,40 @@ TEST_F(PressScript, ALoopThatLooksNowAndThenGetsEveryPressWhole) {
                  {135, 0x0010}, {144, 0x0010}, {145, 0},                  // UP, found under way
                  {199, 0},      {200, 0x4000}, {201, 0x4000}, {202, 0x4000}, {203, 0x4000}, {204, 0}};
     for (const auto& l : looks) EXPECT_EQ(press_bits_given(l.v), l.bits) << l.v;
+}
+
+// A press ends at its own blank in the pad blocks, though the runner's next look comes only after
+// a long draw: the look gives the press with its end, and the blocks, each carrying the word of the
+// blank before its own, drop it once that blank is past its end. A press a look finds late is given
+// whole from that look and ends its length later.
+TEST_F(PressScript, APressEndsAtItsOwnBlankThoughTheNextLookComesLater) {
+    char bad[64];
+    ASSERT_EQ(parse_press_script("100:DOWN:2,120:CROSS:3,140:UP:4", bad, sizeof bad), 0);
+    pad_reset();
+    press_look(100);
+    // No look from here to blank 130, a draw longer than both presses: the blocks of blanks 101
+    // and 102 carry DOWN (held at 100 and 101), none after.
+    EXPECT_EQ(pad_port0_word_at(101), 0x0040);
+    EXPECT_EQ(pad_port0_word_at(102), 0x0040);
+    EXPECT_EQ(pad_port0_word_at(103), 0);
+    EXPECT_EQ(pad_port0_word_at(125), 0);
+    // CROSS began at 120 and ended before this look: given late, held at 130 to 132.
+    press_look(130);
+    for (u32 v = 131; v <= 133; ++v) EXPECT_EQ(pad_port0_word_at(v), 0x4000) << v;
+    EXPECT_EQ(pad_port0_word_at(134), 0);
+    // Looks on every blank: the script's own times, and nothing held between presses.
+    for (u32 v = 134; v < 150; ++v) {
+        press_look(v);
+        EXPECT_EQ(pad_port0_word_at(v + 1), v >= 140 && v < 144 ? 0x0010 : 0) << v;
+    }
+    // The window's poll gives presses at their own blanks: the end of one under way is its own.
+    g_press_count = 0;
+    ASSERT_EQ(parse_press_script("200:LEFT:5", bad, sizeof bad), 0);
+    press_publish_ends(202, false);
+    pad_input_set_word(0, press_bits(202));
+    EXPECT_EQ(pad_port0_word_at(205), 0x0080);
+    EXPECT_EQ(pad_port0_word_at(206), 0);
+    pad_reset();
 }
 
 TEST_F(PressScript, EmptyFieldsAreSkippedAndOverlapsOr) {
