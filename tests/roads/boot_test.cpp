@@ -881,30 +881,39 @@ TEST_F(Boot, TheSaveDataStateAsksWhetherToLoadAndACrossCarriesItThroughTheMovieT
 // the pad's controller of side 0 (its kind 0) and stops the battle's time (the rate of the time
 // tree's root 0.0); the fight step opens the pause menu, whose item list loads its text package,
 // sets up its four items, frame and header picture and is shown; the battle's clock stands while
-// the menu is up. DOWN and CROSS choose the second item, the fighter's command list: the menu
-// hides its list and opens the text list window, which reads the character's text file and shows
-// its rows; CROSS closes it and the list is back, its cursor on the item chosen. Two DOWNs and CROSS
-// choose the fourth item, which asks whether to leave: the question's window and its two answers
-// open with the cursor on the second, which CROSS takes, and the list is back again. Three UPs and
-// CROSS choose the first item, the resume: the decision hook hides the list, its fade-out ends,
-// the menu reads the item's value and ends, and the battle restores the rate 1.0, deletes the menu
-// and goes back to the fight, whose clock runs again.
+// the menu is up. CROSS on the first item, the resume: the decision hook hides the list, its
+// fade-out ends, the menu reads the item's value and ends, and the battle restores the rate 1.0,
+// deletes the menu and goes back to the fight, whose clock runs again.
+// A second START opens the menu again. DOWN and CROSS choose the second item, the fighter's command
+// list: the menu hides its list and opens the text list window, which reads the character's text
+// file and shows its rows; CROSS closes it and the list is back, its cursor on the item chosen. Two
+// DOWNs and CROSS choose the fourth item, which asks whether to leave: the question's window and
+// its two answers open with the cursor on the second, which CROSS takes, and the list is back
+// again. Three UPs and CROSS resume the fight; the heap is as the first menu's end left it.
+// A third START, two DOWNs and CROSS choose the third item, which leaves the fight at once: the
+// battle ends with that exit byte and the battle loop opens its select again.
 // The presses come some two seconds apart, so that each screen has faded in on a loaded machine too.
-constexpr unsigned k_pause_at = 3600, k_resume_at = 4840;
+constexpr unsigned k_pause_at = 3600, k_resume_at = 3800, k_walk_at = 4100, k_walk_resume_at = 5340, k_leave_pause_at = 5500,
+                   k_leave_at = 5760;
 const std::vector<std::pair<unsigned, const char*>> k_pause_presses = {
-    {k_pause_at, "START"}, {3800, "DOWN"}, {3880, "CROSS"}, {4080, "CROSS"}, {4200, "DOWN"}, {4260, "DOWN"},
-    {4340, "CROSS"}, {4520, "CROSS"}, {4640, "UP"}, {4700, "UP"}, {4760, "UP"}, {k_resume_at, "CROSS"}};
-// RAM before START, twice while the menu's list is up, with the command list up and once it closed,
-// with the question up and once it closed, and twice after the resume.
-constexpr unsigned k_pause_shots[9] = {k_pause_at - 40, k_pause_at + 120, k_pause_at + 180, 4040, 4160, 4480, 4600,
-                                       k_resume_at + 160, k_resume_at + 240};
-constexpr unsigned k_last_pause_shot = k_pause_shots[8];
+    {k_pause_at, "START"},       {k_resume_at, "CROSS"},
+    {k_walk_at, "START"},        {4300, "DOWN"},  {4380, "CROSS"}, {4580, "CROSS"}, {4700, "DOWN"}, {4760, "DOWN"},
+    {4840, "CROSS"},             {5020, "CROSS"}, {5140, "UP"},    {5200, "UP"},    {5260, "UP"},   {k_walk_resume_at, "CROSS"},
+    {k_leave_pause_at, "START"}, {5620, "DOWN"},  {5680, "DOWN"},  {k_leave_at, "CROSS"}};
+// RAM: before START; twice while the first menu's list is up; twice after its resume; in the second
+// menu with the command list up and once it closed, with the question up and once it closed; once
+// the fight was left.
+enum PauseShot { before, list_up, list_still_up, resumed, resumed_later, command_list, list_again, question, list_last, left };
+constexpr unsigned k_pause_shots[10] = {k_pause_at - 40, k_pause_at + 120, k_pause_at + 180, k_resume_at + 160,
+                                        k_resume_at + 240, 4540, 4660, 4980, 5100, k_leave_at + 200};
+constexpr unsigned k_last_pause_shot = k_pause_shots[left];
 
 // What a RAM dump of a shot holds of the pause: the time tree root's rate, the pausing port, the
 // battle's phase and clock, and the pause menu with its item list, its command list and its
-// question when they are up.
+// question when they are up; without a battle, the flow's battle loop.
 struct PauseAtShot {
-    bool read = false;
+    bool read = false, battle = false;
+    unsigned loop_table = 0, loop_step = 0, loop_left = 0;  // the loop task, its step and its copy of +1899
     float rate = 0, remaining = 0;
     int pausing = 0;
     unsigned phase = 0, menu = 0, menu_table = 0, menu_step = 0, saved_cursor = 0;
@@ -930,9 +939,14 @@ PauseAtShot pause_at_shot(const std::string& dump) {
         memcpy(&f, &bits, 4);
         return f;
     };
-    const uint32_t b = u32_at(0x0050023C);  // battle_state
-    if (dump.size() != 32u << 20 || b == 0) return r;
+    if (dump.size() != 32u << 20) return r;
     r.read = true;
+    // The flow task (the system object's task table +28, its +4) and its child, the battle loop.
+    const uint32_t loop = u32_at(u32_at(u32_at(u32_at(0x005000A0) + 28) + 4) + 64);
+    r.loop_table = u32_at(loop + 56), r.loop_step = u32_at(loop, 2), r.loop_left = u32_at(loop + 71, 1);
+    const uint32_t b = u32_at(0x0050023C);  // battle_state
+    if (b == 0) return r;
+    r.battle = true;
     r.rate = f32_at(0x005239F8 + 20);  // default_draw_owner's own factor
     r.pausing = (int16_t)u32_at(b + 1268, 2);
     r.phase = u32_at(b + 60, 2);
@@ -975,13 +989,13 @@ PauseAtShot pause_at_shot(const std::string& dump) {
     return r;
 }
 
-TEST_F(Boot, StartInTheFightPausesItsTimeOpensThePauseMenuWhoseItemsOpenTheirScreensAndResumeTheFight) {
+TEST_F(Boot, StartInTheFightPausesItsTimeAndThePauseMenusItemsOpenTheirScreensResumeTheFightAndLeaveIt) {
     use_executable(road_disc::flow_versus_at_once());
     std::string earlier, presses = crosses_from(k_down_at, k_pause_at - 400);
     for (unsigned s : k_pause_shots)
         if (s != k_last_pause_shot) earlier += std::to_string(s) + ",";
     for (const auto& [at, button] : k_pause_presses) presses += "," + std::to_string(at) + ":" + button + ":8";
-    const BootRun r = run(k_last_pause_shot, "--press " + presses, 0, "KVORAN_RAM_DUMP=1", earlier);
+    const BootRun r = run(k_last_pause_shot, "--press " + presses, 0, "KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=2E2D30", earlier);
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_last_pause_shot);
     ASSERT_EQ(r.status, 0) << from_fatal(r.output);
@@ -995,38 +1009,43 @@ TEST_F(Boot, StartInTheFightPausesItsTimeOpensThePauseMenuWhoseItemsOpenTheirScr
         // first step and the show
         "func_002E1FE0", "func_002E2120", "func_002E2200", "func_002E2500", "func_002E3140", "func_002E3270",
         "func_002E3960", "func_002E2F00", "func_002E3070", "func_002E39B0",
-        // the finished test asked every frame while the list is up; the first choice: the decision hook
-        // hides the list, its fade-out ends, the result is read
-        "func_002E3890", "func_002E2E20", "func_002E3050", "func_002E39A0", "func_002E38C0",
-        // the command list: built, added under the menu, its file read and its rows built; closed, it
-        // ends and the menu deletes it
+        // the finished test asked every frame while the list is up; the resume: the decision hook hides
+        // the list, its fade-out ends, the result is read, the menu ends and its list is deleted; the
+        // battle reads the result and deletes the menu
+        "func_002E3890", "func_002E2E20", "func_002E3050", "func_002E39A0", "func_002E38C0", "func_002E2000",
+        "func_002E3610", "func_002E2180", "func_002E2D30",
+        // the second menu's command list: built, added under the menu, its file read and its rows
+        // built; closed, it ends and the menu deletes it
         "func_002DF4B0", "func_002DF480", "func_002DF390", "func_002DEF40", "func_002DEE00",
-        // the question: the list's text package and question index, the window shown
-        "func_002E38E0", "func_002E3900", "func_002BAFC0",
-        // the resume: the menu's end, its list deleted; the battle reads the result and deletes the menu
-        "func_002E2000", "func_002E3610", "func_002E2180", "func_002E2D30"};
+        // its question: the list's text package and question index, the window shown
+        "func_002E38E0", "func_002E3900", "func_002BAFC0"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
 
-    PauseAtShot shot[9];
-    for (int k = 0; k < 9; ++k) {
+    PauseAtShot shot[10];
+    for (int k = 0; k < 10; ++k) {
         const std::string dump = dir_ + "/build/ram_" + std::to_string(k_pause_shots[k]) + ".bin";
         shot[k] = pause_at_shot(boot_trace::read_file(dump));
         remove(dump.c_str());
         ASSERT_TRUE(shot[k].read) << "the RAM of the shot at " << k_pause_shots[k];
+        ASSERT_EQ(shot[k].battle, k != left) << "the battle at the shot at " << k_pause_shots[k];
+        if (!shot[k].battle) continue;
         printf("vertical blank %u: rate %g, pausing port %d, phase %u, remaining time %g, menu %08X step %u\n",
                k_pause_shots[k], shot[k].rate, shot[k].pausing, shot[k].phase, shot[k].remaining, shot[k].menu,
                shot[k].menu_step);
     }
-    // Before START: the fight runs at the rate 1.0, nobody pauses.
-    EXPECT_EQ(shot[0].rate, 1.0f);
-    EXPECT_EQ(shot[0].pausing, -1);
-    EXPECT_EQ(shot[0].phase, 41u);
-    EXPECT_EQ(shot[0].menu, 0u);
-    // While the menu is up: the rate 0.0, port 0 pausing, the battle waiting for the menu, the clock
-    // standing. The menu and its list of the versus (kind 1): the items of its table, its text
-    // package from file 29.
-    for (int k = 1; k < 7; ++k) {
+    // Before START and after each resume: the fight runs at the rate 1.0, nobody pauses, no menu.
+    for (int k : {before, resumed, resumed_later}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(shot[k].rate, 1.0f);
+        EXPECT_EQ(shot[k].pausing, -1);
+        EXPECT_EQ(shot[k].phase, 41u);
+        EXPECT_EQ(shot[k].menu, 0u);
+    }
+    // While a menu is up: the rate 0.0, port 0 pausing, the battle waiting for the menu. The menu and
+    // its list of the versus (kind 1): the items of its table, its text package from file 29.
+    const std::vector<std::pair<unsigned, unsigned>> pairs = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 0xFFFF}};
+    for (int k : {list_up, list_still_up, command_list, list_again, question, list_last}) {
         SCOPED_TRACE(k);
         EXPECT_EQ(shot[k].rate, 0.0f);
         EXPECT_EQ(shot[k].pausing, 0);
@@ -1035,16 +1054,20 @@ TEST_F(Boot, StartInTheFightPausesItsTimeOpensThePauseMenuWhoseItemsOpenTheirScr
         EXPECT_EQ(shot[k].list_table, 0x004DCEF0u);
         EXPECT_EQ(shot[k].file, 29u);
         EXPECT_EQ(shot[k].item_count, 4u);
-        const std::vector<std::pair<unsigned, unsigned>> pairs = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 0xFFFF}};
         EXPECT_EQ(shot[k].pairs, pairs);
         EXPECT_EQ(shot[k].package, 0x00474B50u);  // "PKG"
         EXPECT_EQ(shot[k].widget_rows, 4u);
-        EXPECT_EQ(shot[k].remaining, shot[1].remaining);
     }
-    EXPECT_LT(shot[1].remaining, shot[0].remaining);
+    // The clock stands while a menu is up and runs in the fight between and after them.
+    EXPECT_LT(shot[list_up].remaining, shot[before].remaining);
+    EXPECT_EQ(shot[list_still_up].remaining, shot[list_up].remaining);
+    EXPECT_LT(shot[resumed].remaining, shot[list_still_up].remaining);
+    EXPECT_LT(shot[resumed_later].remaining, shot[resumed].remaining);
+    EXPECT_LT(shot[command_list].remaining, shot[resumed_later].remaining);
+    for (int k : {list_again, question, list_last}) EXPECT_EQ(shot[k].remaining, shot[command_list].remaining) << k;
     // The list shown (faded in) and waiting for a choice: on its first item, then back from the
     // command list on the second, back from the question on the fourth, with neither screen left.
-    const std::pair<int, unsigned> lists[4] = {{1, 0}, {2, 0}, {4, 1}, {6, 3}};
+    const std::pair<int, unsigned> lists[4] = {{list_up, 0}, {list_still_up, 0}, {list_again, 1}, {list_last, 3}};
     for (const auto& [k, cursor] : lists) {
         SCOPED_TRACE(k);
         EXPECT_EQ(shot[k].menu_step, 2u);
@@ -1056,34 +1079,39 @@ TEST_F(Boot, StartInTheFightPausesItsTimeOpensThePauseMenuWhoseItemsOpenTheirScr
     }
     // The command list: the menu in its step 3, the window (its step 1, the rows shown) reading the
     // file of the pausing fighter's character.
-    EXPECT_EQ(shot[3].menu_step, 3u);
-    EXPECT_EQ(shot[3].saved_cursor, 1u);
-    EXPECT_EQ(shot[3].sub_table, 0x004DCCC0u);
-    EXPECT_EQ(shot[3].sub_step, 1u);
-    EXPECT_EQ(shot[3].sub_file_entry, shot[3].character);
-    EXPECT_EQ(shot[3].sub_widget_state, 3u);
+    EXPECT_EQ(shot[command_list].menu_step, 3u);
+    EXPECT_EQ(shot[command_list].saved_cursor, 1u);
+    EXPECT_EQ(shot[command_list].sub_table, 0x004DCCC0u);
+    EXPECT_EQ(shot[command_list].sub_step, 1u);
+    EXPECT_EQ(shot[command_list].sub_file_entry, shot[command_list].character);
+    EXPECT_EQ(shot[command_list].sub_widget_state, 3u);
     // The question: the menu in its step 4, the labelled window up and the answers' cursor on the
     // second answer, the list's fourth item chosen.
-    EXPECT_EQ(shot[5].menu_step, 4u);
-    EXPECT_EQ(shot[5].saved_cursor, 3u);
-    EXPECT_EQ(shot[5].sub, 0u);
-    EXPECT_EQ(shot[5].question_table, 0x004DBB80u);
-    EXPECT_NE(shot[5].answers, 0u);
-    EXPECT_EQ(shot[5].answer_cursor, 1u);
-    // After the resume: the rate 1.0 again, nobody pausing, no menu, the fight's clock running.
-    for (int k = 7; k < 9; ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(shot[k].rate, 1.0f);
-        EXPECT_EQ(shot[k].pausing, -1);
-        EXPECT_EQ(shot[k].phase, 41u);
-        EXPECT_EQ(shot[k].menu, 0u);
-    }
-    EXPECT_LT(shot[7].remaining, shot[6].remaining);
-    EXPECT_LT(shot[8].remaining, shot[7].remaining);
-    // The menu was deleted after the resume's press.
+    EXPECT_EQ(shot[question].menu_step, 4u);
+    EXPECT_EQ(shot[question].saved_cursor, 3u);
+    EXPECT_EQ(shot[question].sub, 0u);
+    EXPECT_EQ(shot[question].question_table, 0x004DBB80u);
+    EXPECT_NE(shot[question].answers, 0u);
+    EXPECT_EQ(shot[question].answer_cursor, 1u);
+    // Each menu was deleted after its last press (the first after the resume's).
     const size_t deleted = first_line(trace, "func_002E2D30");
     ASSERT_LT(deleted, trace.size());
     EXPECT_GE(trace[deleted].vblank, k_resume_at) << from_fatal(r.output);
+    // At each menu's deletion the heap is as the first's left it: the second's command list and
+    // question gave back all they took, and so did the third menu.
+    const auto ends = tagged(r.output, "heap");
+    ASSERT_EQ(ends.size(), 3u) << from_fatal(r.output);
+    EXPECT_GE(ends[1].first, k_walk_resume_at);
+    EXPECT_GE(ends[2].first, k_leave_at);
+    for (size_t k = 1; k < 3; ++k) EXPECT_EQ(heap_free_bytes(ends[k]), heap_free_bytes(ends[0])) << ends[0].second << "\n" << ends[k].second;
+    // Left at once: no battle, the battle loop (its exit byte of the third item set) back at its
+    // select, through its result's reset.
+    EXPECT_EQ(shot[left].loop_table, 0x004D1C90u);
+    EXPECT_EQ(shot[left].loop_left, 1u);
+    EXPECT_EQ(shot[left].loop_step, 513u);
+    const size_t reset = first_line(trace, "func_0013DC20");
+    ASSERT_LT(reset, trace.size()) << from_fatal(r.output);
+    EXPECT_GE(trace[reset].vblank, k_leave_at);
 }
 
 }  // namespace
