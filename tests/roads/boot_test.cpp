@@ -138,6 +138,13 @@ protected:
         return {WIFEXITED(r) ? WEXITSTATUS(r) : -1, boot_trace::read_file(out), boot_trace::read_file(frames)};
     }
 
+    // Where a run with KVORAN_RAM_DUMP leaves the RAM of its shot at `blank`.
+    std::string ram_dump(unsigned blank) const {
+        char name[32];
+        snprintf(name, sizeof name, "/build/ram_%04u.bin", blank);
+        return dir_ + name;
+    }
+
     std::string dir_;
 };
 
@@ -510,6 +517,167 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
     // records still coming.
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
     EXPECT_GT(blanks.back(), heap[3].first + 300) << r.frames;
+}
+
+// The fighters' models in the RAM of a shot: each side's model element (the Fighter's ModeManager
+// part at +128) with its bones (288 bytes each from the word +900, their count at +898) and the
+// record indices its set-up found by name: the root (+896), the head (+2124) and the 23 record
+// slots (+2146).
+struct BoneAtShot {
+    std::string name;
+    uint32_t address = 0, node_parent = 0, named_parent = 0;
+    uint16_t parent_index = 0;
+    float rest[16] = {}, local[16] = {};
+};
+struct ModelAtShot {
+    uint32_t model = 0, bones = 0;
+    uint16_t count = 0, root = 0, head = 0, slots[23] = {};
+    std::vector<BoneAtShot> bone;
+};
+std::vector<ModelAtShot> fighter_models_at_shot(const std::string& dump) {
+    const auto u32_at = [&](uint32_t a, unsigned size = 4) {
+        uint32_t v = 0;
+        a &= 0x1FFFFFF;
+        if (a + size <= dump.size()) memcpy(&v, dump.data() + a, size);
+        return v;
+    };
+    const auto f32_at = [&](uint32_t a) {
+        const uint32_t bits = u32_at(a);
+        float f;
+        memcpy(&f, &bits, 4);
+        return f;
+    };
+    std::vector<ModelAtShot> out;
+    const uint32_t b = u32_at(0x0050023C);  // battle_state
+    if (dump.size() != 32u << 20 || b == 0) return out;
+    for (uint32_t side = 0; side < 2; ++side) {
+        ModelAtShot m;
+        m.model = u32_at(b + 968 + 4 * side) + 128;
+        m.count = (uint16_t)u32_at(m.model + 898, 2), m.bones = u32_at(m.model + 900);
+        m.root = (uint16_t)u32_at(m.model + 896, 2), m.head = (uint16_t)u32_at(m.model + 2124, 2);
+        for (uint32_t j = 0; j < 23; ++j) m.slots[j] = (uint16_t)u32_at(m.model + 2146 + 2 * j, 2);
+        for (uint32_t i = 0; i < m.count && i < 105; ++i) {
+            BoneAtShot bone;
+            bone.address = m.bones + 288 * i;
+            for (uint32_t c = 0; c < 41 && u32_at(bone.address + 166 + c, 1) != 0; ++c) bone.name += (char)u32_at(bone.address + 166 + c, 1);
+            bone.node_parent = u32_at(bone.address + 128), bone.named_parent = u32_at(bone.address + 160);
+            bone.parent_index = (uint16_t)u32_at(bone.address + 164, 2);
+            for (uint32_t k = 0; k < 16; ++k) bone.rest[k] = f32_at(bone.address + 208 + 4 * k), bone.local[k] = f32_at(bone.address + 4 * k);
+            m.bone.push_back(bone);
+        }
+        out.push_back(m);
+    }
+    return out;
+}
+
+// A shot in the random battle's fight: the battle is built some three hundred vertical blanks in,
+// its first battle frame soon after, and its fight lasts 6000 frame steps; the shot leaves room
+// for a loaded machine, whose loads can hold the game's frames back by hundreds of blanks.
+constexpr unsigned k_skeleton_shot = 1500;
+
+// The skeleton a fighter's model was built with, against the disc's: its bones in the file's
+// order, each named and linked under its parent bone (the named parent +160 and the node's parent
+// +128) or under the model's own node, its rest matrix the file's translation, which the pose
+// update, with no animation playing, makes its local matrix every frame (the head's turned by the
+// model's look step); `hung` is a bone whose parent the build refused, hung under the model.
+void expect_fighter_skeleton(const ModelAtShot& m, uint32_t hung = ~0u) {
+    const std::vector<road_disc::FighterBone>& want = road_disc::fighter_bones();
+    ASSERT_EQ(m.count, want.size());
+    ASSERT_EQ(m.bone.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        const BoneAtShot& b = m.bone[i];
+        const uint16_t p = i == hung ? 0xFFFF : want[i].parent;
+        EXPECT_EQ(b.name, want[i].name) << i;
+        EXPECT_EQ(b.parent_index, p) << b.name;
+        EXPECT_EQ(b.named_parent, p == 0xFFFF ? 0u : m.bones + 288 * p) << b.name;
+        EXPECT_EQ(b.node_parent, p == 0xFFFF ? m.model + 288 : m.bones + 288 * p) << b.name;
+        const float rest[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, want[i].x, want[i].y, want[i].z, 1};
+        for (int k = 0; k < 16; ++k) {
+            EXPECT_EQ(b.rest[k], rest[k]) << b.name << " " << k;
+            // The head's rotation is the model's look step's (the head record is the bone it turns).
+            if (i != 5 || k >= 12) EXPECT_EQ(b.local[k], rest[k]) << b.name << " " << k;
+        }
+    }
+    // The set-up's lookups by the node-name table: the root record is the root bone, the head
+    // record the head, and record slot j the bone whose name entry j holds.
+    EXPECT_EQ(m.root, 0);
+    EXPECT_EQ(m.head, 5);
+    for (uint32_t j = 0; j < 23; ++j) {
+        size_t named = 0;
+        while (named < want.size() && want[named].name_entry != j) ++named;
+        EXPECT_EQ(m.slots[j], named) << j;
+    }
+}
+
+// The fighters' models carry skeletons: each model package holds a skeleton block of 23 bones (a
+// standing figure, disc_skeleton.cpp), and the random battle's set-up of each fighter's model
+// builds them: the model build (func_00151E50) runs the skeleton builder, which constructs the
+// bone array, names each bone, links it under its parent (the named node's link) or under the
+// model's node, and poses the rest skeleton through each bone's transform update (the bone class's
+// +16, the plain node's); then the player's tables and each bone's inverse bind matrix. The set-up
+// finds the root, head and record slots by the names the node-name table points at. In the fight
+// every frame poses the bones (the pose update) and the stage's shadow aim finds each fighter's
+// root bone.
+TEST_F(Boot, TheRandomBattlesFightersBuildTheirSkeletons) {
+    const BootRun r = run(k_skeleton_shot, "--press " + cross_script(), 0, "KVORAN_RAM_DUMP=1");
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_skeleton_shot);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    const int engine = thread_of(trace, "func_002A7900");
+    const std::vector<std::string> want = {"func_001598A0", "func_00151E50", "func_001522C0", "func_00142C80",
+                                           "func_00142CD0", "func_00142C10", "func_001549C0", "func_00142850",
+                                           "func_00151580", "func_00142C50", "func_002F9140", "func_00151620",
+                                           "func_002B9690"};
+    const size_t at = in_order(trace, engine, want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    const std::string dump = ram_dump(k_skeleton_shot);
+    const std::vector<ModelAtShot> models = fighter_models_at_shot(boot_trace::read_file(dump));
+    remove(dump.c_str());
+    ASSERT_EQ(models.size(), 2u) << "the RAM of the shot at " << k_skeleton_shot;
+    for (const ModelAtShot& m : models) {
+        printf("the fighter's model %08X: %u bones at %08X, root record %u, head record %u\n", m.model, m.count, m.bones,
+               m.root, m.head);
+        expect_fighter_skeleton(m);
+    }
+}
+
+// A fighter's model whose bone links under itself: model 0's file on the disc with the waist (bone
+// 1) naming bone 1 as its parent. The skeleton builder refuses the link, which would close a cycle
+// (every walk of the tree would follow it for ever, and the dirty mark that the link makes ended
+// the host process on its stack), tells it once and hangs the waist under the model; the battle
+// goes on into its fight and the run ends at its shot.
+TEST_F(Boot, AFightersBoneLinkedUnderItselfHangsUnderTheModelAndTheBattleGoesOn) {
+    ASSERT_TRUE(fixtures::write_file(
+        dir_ + "/game.iso", road_disc::image_with(road_disc::movie(KVORAN_ROAD_MOVIES),
+                                                  {{road_disc::k_fighter_files, road_disc::fighter_model(1, 1)}})));
+    const BootRun r = run(k_skeleton_shot, "--press " + cross_script(), 0, "KVORAN_RAM_DUMP=1");
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_skeleton_shot);
+    printf("kvoran's exit status: %d\n", r.status);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const auto told = tagged(r.output, "element2d");
+    ASSERT_EQ(told.size(), 1u) << r.output;
+    printf("its message: [element2d %u] %s\n", told[0].first, told[0].second.c_str());
+    EXPECT_NE(told[0].second.find(": parent 1 is the bone itself or lies below it, hung under the model"), std::string::npos)
+        << told[0].second;
+    EXPECT_LT(first_line(trace, "func_002F9140"), trace.size()) << from_fatal(r.output);  // the fight's battle frames
+    const std::string dump = ram_dump(k_skeleton_shot);
+    const std::vector<ModelAtShot> models = fighter_models_at_shot(boot_trace::read_file(dump));
+    remove(dump.c_str());
+    ASSERT_EQ(models.size(), 2u) << "the RAM of the shot at " << k_skeleton_shot;
+    // The fighter of model 0 (the random battle pairs models 0 and 2) has the waist under its model.
+    size_t damaged = 0;
+    for (size_t s = 0; s < 2; ++s)
+        if (models[s].bone.size() > 1 && models[s].bone[1].parent_index == 0xFFFF) ++damaged;
+    ASSERT_EQ(damaged, 1u);
+    for (const ModelAtShot& m : models) {
+        const bool hung = m.bone.size() > 1 && m.bone[1].parent_index == 0xFFFF;
+        expect_fighter_skeleton(m, hung ? 1 : ~0u);
+        char bone[16];
+        snprintf(bone, sizeof bone, "bone %08X", m.bones + 288);
+        if (hung) { EXPECT_EQ(told[0].second.rfind(bone, 0), 0u) << told[0].second; }
+    }
 }
 
 // The long run: with the selection's rotation at the random battle at every turn, each title

@@ -74,8 +74,9 @@ Files archive() {
 }
 
 // The AFS archive of those files before `files_before`, each at a sector boundary.
-std::vector<uint8_t> afs(uint32_t files_before) {
+std::vector<uint8_t> afs(uint32_t files_before, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& replaced = {}) {
     auto files = archive();
+    for (const auto& [index, bytes] : replaced) files[index] = bytes;
     files.erase(files.lower_bound(files_before), files.end());
     const uint32_t n = files.rbegin()->first;
     const uint32_t first = (8 + 8 * n + 2047) / 2048 * 2048;
@@ -611,6 +612,7 @@ std::vector<DiscWord> build() {
     select_words(t);
     attract_words(t);
     pause_words(t);
+    skeleton_words(t);
     return t.w;
 }
 
@@ -679,14 +681,24 @@ std::vector<uint8_t> movie(const std::string& folder) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::vector<uint8_t> image(const std::vector<uint8_t>& movie, const std::string& boot, uint32_t files_before) {
+namespace {
+std::vector<uint8_t> image_of(const std::vector<uint8_t>& movie, const std::string& boot, std::vector<uint8_t> archive) {
     std::vector<fixtures::IsoFile> files = {
         {"SYSTEM.CNF", fixtures::bytes("BOOT2 = cdrom0:\\" + boot + ";1\r\nVER = 1.00\r\n")},
         {"FILES.LST", fixtures::bytes("GAME.AFS\n")},
-        {"GAME.AFS", afs(files_before)},
+        {"GAME.AFS", std::move(archive)},
     };
     if (!movie.empty()) files.push_back({"OPEN.MPG", movie});
     return fixtures::build_iso(files);
+}
+}  // namespace
+
+std::vector<uint8_t> image(const std::vector<uint8_t>& movie, const std::string& boot, uint32_t files_before) {
+    return image_of(movie, boot, afs(files_before));
+}
+
+std::vector<uint8_t> image_with(const std::vector<uint8_t>& movie, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& files) {
+    return image_of(movie, "SLES_908.17", afs(~0u, files));
 }
 
 }  // namespace road_disc
