@@ -383,6 +383,15 @@ std::string cross_script() {
     return script;
 }
 
+// The variant select's CROSS presses, then CROSS every 40 vertical blanks while the save-data
+// state's question comes after it (some 300 blanks in, later on a loaded machine): the first that
+// the question sees answers it, the others fall in the movie and the title, which take no CROSS.
+std::string answer_script() {
+    std::string script = cross_script();
+    for (unsigned v = 280; v <= 560; v += 40) script += "," + std::to_string(v) + ":CROSS:8";
+    return script;
+}
+
 // The entries each guest function had in the window of KVORAN_TRACE_COUNT, by name.
 std::map<std::string, unsigned> entry_counts(const std::string& output) {
     std::map<std::string, unsigned> counts;
@@ -404,7 +413,7 @@ size_t trace_line_at(const std::string& output, const std::string& name) {
 
 // The random battle's run: its match, which nobody attends, ends after 6000 frame steps (100
 // seconds of the battle's time) of fighting; the run goes on past there, back to the title.
-constexpr unsigned k_demo_blanks = 8000;
+constexpr unsigned k_demo_blanks = 8300;
 
 // The flow from the variant select to the random battle: CROSS picks the variant, the select
 // fades out and ends, the flow rebuilds its text data and plays the opening movie from the disc,
@@ -430,12 +439,14 @@ constexpr unsigned k_demo_blanks = 8000;
 // and ends, and the flow is back at the title, whose fourth close starts the next random battle,
 // which runs to the end of the run.
 TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndBackToTheTitle) {
-    const BootRun r = run(k_demo_blanks, "--press " + cross_script(), 0, "KVORAN_TRACE_COUNT=1000,1060 KVORAN_HEAP_LOG=13CAA8");
+    const BootRun r = run(k_demo_blanks, "--press " + answer_script(), 0, "KVORAN_TRACE_COUNT=1300,1360 KVORAN_HEAP_LOG=13CAA8");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_demo_blanks);
     const int engine = thread_of(trace, "func_002A7900");
     const std::vector<std::string> want = {
         "func_0013D450+0x6c", "func_002C0A60", "func_0023FC00", "func_002C1E00", "func_002C1F10",
+        // the save-data state's question, answered, and its release
+        "func_0013D450+0x110", "func_0013CD40", "func_002D6E30", "func_0013DAD0",
         "func_0013D450+0x130", "func_0013CB90", "func_002C3740",
         "func_0013D450+0x140", "func_0013C900", "func_00237340", "func_00237310",
         "func_00236450", "func_00161C20", "func_00313AC0", "func_003136A0", "func_00237390", "func_00321EA0",
@@ -570,10 +581,10 @@ std::vector<ModelAtShot> fighter_models_at_shot(const std::string& dump) {
     return out;
 }
 
-// A shot in the random battle's fight: the battle is built some three hundred vertical blanks in,
-// its first battle frame soon after, and its fight lasts 6000 frame steps; the shot leaves room
+// A shot in the random battle's fight: the battle is built some five hundred vertical blanks in,
+// after the save-data state's question, its first battle frame soon after, and its fight lasts 6000 frame steps; the shot leaves room
 // for a loaded machine, whose loads can hold the game's frames back by hundreds of blanks.
-constexpr unsigned k_skeleton_shot = 1500;
+constexpr unsigned k_skeleton_shot = 1800;
 
 // The skeleton a fighter's model was built with, against the disc's: its bones in the file's
 // order, each named and linked under its parent bone (the named parent +160 and the node's parent
@@ -619,7 +630,7 @@ void expect_fighter_skeleton(const ModelAtShot& m, uint32_t hung = ~0u) {
 // every frame poses the bones (the pose update) and the stage's shadow aim finds each fighter's
 // root bone.
 TEST_F(Boot, TheRandomBattlesFightersBuildTheirSkeletons) {
-    const BootRun r = run(k_skeleton_shot, "--press " + cross_script(), 0, "KVORAN_RAM_DUMP=1");
+    const BootRun r = run(k_skeleton_shot, "--press " + answer_script(), 0, "KVORAN_RAM_DUMP=1");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_skeleton_shot);
     EXPECT_EQ(r.status, 0) << from_fatal(r.output);
@@ -650,7 +661,7 @@ TEST_F(Boot, AFightersBoneLinkedUnderItselfHangsUnderTheModelAndTheBattleGoesOn)
     ASSERT_TRUE(fixtures::write_file(
         dir_ + "/game.iso", road_disc::image_with(road_disc::movie(KVORAN_ROAD_MOVIES),
                                                   {{road_disc::k_fighter_files, road_disc::fighter_model(1, 1)}})));
-    const BootRun r = run(k_skeleton_shot, "--press " + cross_script(), 0, "KVORAN_RAM_DUMP=1");
+    const BootRun r = run(k_skeleton_shot, "--press " + answer_script(), 0, "KVORAN_RAM_DUMP=1");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_skeleton_shot);
     printf("kvoran's exit status: %d\n", r.status);
@@ -688,11 +699,11 @@ TEST_F(Boot, AFightersBoneLinkedUnderItselfHangsUnderTheModelAndTheBattleGoesOn)
 // frame records keep coming throughout. The pictures are drawn at the console's own size
 // (KVORAN_SCALE=1): the frame records are the GS side's, the same at any scale, and the six
 // minutes of drawing take the machine's other tests less of its processors.
-constexpr unsigned k_long_blanks = 20500;
+constexpr unsigned k_long_blanks = 20800;
 
 TEST_F(Boot, TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) {
     use_executable(road_disc::flow_battles_in_turn());
-    const BootRun r = run(k_long_blanks, "--press " + cross_script(), 0, "KVORAN_HEAP_LOG=13CAA8 KVORAN_SCALE=1");
+    const BootRun r = run(k_long_blanks, "--press " + answer_script(), 0, "KVORAN_HEAP_LOG=13CAA8 KVORAN_SCALE=1");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_long_blanks);
     EXPECT_EQ(r.status, 0) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
@@ -721,14 +732,15 @@ TEST_F(Boot, TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) 
 // keep the host's time and the game's frames fall behind them on a loaded machine: the menu
 // reaches its input state some seconds later there, and a later press turns the drum.
 std::string downs_from(unsigned from, unsigned blanks) {
-    std::string script = cross_script();
+    std::string script = answer_script();
     for (unsigned v = from; v + 40 < blanks; v += 120) script += "," + std::to_string(v) + ":DOWN:12";
     return script;
 }
 
-constexpr unsigned k_menu_blanks = 1200, k_down_at = 560;
+constexpr unsigned k_menu_blanks = 1450, k_down_at = 800;
 
-// The first title opening its drum menu at once (the last menu result 0 on the disc): the title
+// The first title, after the variant select and the save-data state's question, opening its drum
+// menu at once (the last menu result 0 on the disc): the title
 // builds its scene, skips its prompt and opens the menu at entry 0 with the scene's launcher,
 // controller and sound set; the title's sprite spawner draws its particles into the title's
 // LayoutScreen. The menu's set-up builds its cursor graph over the seven records, its 2D layer
@@ -736,8 +748,9 @@ constexpr unsigned k_menu_blanks = 1200, k_down_at = 560;
 // text handle and fade panel; its step waits for the launcher's backdrop, builds the help text
 // (a centred boxed text whose text sprite is placed from the window layout record), asks for its
 // stream and waits two seconds; it then sets up its six sprite owners and their records from the
-// owner table, fades the picture behind it, places the drum entries, types the help text and
-// opens to its input state. A DOWN press then moves the cursor to the next entry: the menu plays
+// owner table, fades the picture behind it, starts the 3D backdrop in its background view (the
+// scene layout hung under the scene root, whose walk updates its node from then on), places the
+// drum entries, types the help text and opens to its input state. A DOWN press then moves the cursor to the next entry: the menu plays
 // its cue and turns the drum, cross-fading the two pictures of the full-screen owner (the later
 // presses turn it on).
 TEST_F(Boot, TheFirstTitleOpensItsDrumMenuAtOnceAndAPressTurnsTheDrum) {
@@ -753,16 +766,19 @@ TEST_F(Boot, TheFirstTitleOpensItsDrumMenuAtOnceAndAPressTurnsTheDrum) {
         "func_0031F2B0", "func_0031F200", "func_003B7C20", "func_003B7B50", "func_003B7C40", "func_003B79C0",
         "func_002335B0", "func_0029FEA0", "func_002A3820", "func_00311150", "func_00311050", "func_00178800",
         "func_00178760", "func_0030D290", "func_00233E10", "func_00236190", "func_00165FD0",
-        // state 0: the help text, its layout and its stream
+        // state 0: the help text, its layout and its stream (the text sprite's placement, canvas clear
+        // and message selection ran first for the save-data state's caption: the trace names a
+        // function where it first runs)
         "func_00310D60", "func_00174660", "func_00174300", "func_0016DE70", "func_00144B00", "func_00155F20",
-        "func_00145050", "func_00145060", "func_00145070", "func_00156000", "func_00145E50", "func_00144AD0",
+        "func_00145050", "func_00145060", "func_00145070",
         "func_001B6E20", "func_0030FB30", "func_001740C0",
         // state 0x0100: the sprite owners and their records
         "func_0030FCB0", "func_0030F8B0", "func_0030FAA0", "func_0030F9E0", "func_0030EC50", "func_0030F550",
         "func_0030E710", "func_0030E910", "func_0030E810", "func_0030EB90", "func_0031F2F0",
-        // states 0x0101 to 0x0103: the fade, the drum entries, the help text typed
-        "func_0030CCB0", "func_00161EA0", "func_00162560", "func_00310F10", "func_002337F0", "func_00143100",
-        "func_00143BF0",
+        // states 0x0101 to 0x0103: the fade, the 3D backdrop started in the background view and hung
+        // under the scene root, the drum entries, the help text (whose typing the caption ran first)
+        "func_0030CCB0", "func_0019EE50", "func_00168280", "func_00161EA0", "func_00162560", "func_00310F10",
+        "func_002337F0",
         // states 0x0200 and 0x0201: at rest, the glow pulse and the cursor read
         "func_00233380", "func_0031F4B0", "func_0016F130", "func_0031F3F0"};
     const size_t at = in_order(trace, engine, want);
@@ -788,31 +804,36 @@ TEST_F(Boot, TheFirstTitleOpensItsDrumMenuAtOnceAndAPressTurnsTheDrum) {
 
 // CROSS presses every second from the vertical blank `from` on, after those of the variant select.
 std::string crosses_from(unsigned from, unsigned blanks) {
-    std::string script = cross_script();
+    std::string script = answer_script();
     for (unsigned v = from; v + 20 < blanks; v += 60) script += "," + std::to_string(v) + ":CROSS:8";
     return script;
 }
 
-// The versus' fight: it starts some 1640 blanks in on an idle machine (2440 on a loaded one), and
-// its clock (60 seconds, the options' time limit 600) runs out some 3600 frames later, when the
-// post-match menu opens (some 5200 blanks in, 6000 on a loaded machine). Its answer comes well
+// The versus' fight: it starts some 1890 blanks in on an idle machine (2690 on a loaded one), after
+// the save-data state's question, and its clock (60 seconds, the options' time limit 600) runs out
+// some 3600 frames later, when the post-match menu opens (some 5450 blanks in, 6250 on a loaded
+// machine). Its answer comes well
 // after that, at k_answer_at: UP from the first item wraps to the third, "back to the title", which
 // CROSS confirms; the title is back some 40 blanks later. The second versus starts from that
 // title (its drum menu again at once at the versus) with CROSS presses from k_again_from, and its
 // menu is answered the same way at k_second_answer_at.
-constexpr unsigned k_versus_blanks = 13300, k_answer_at = 6600, k_again_from = 7000, k_second_answer_at = 13000;
+constexpr unsigned k_versus_blanks = 13550, k_answer_at = 6850, k_again_from = 7250, k_second_answer_at = 13250;
 // RAM at two shots of the fight, 80 blanks apart; RIGHT held on the first pad for a second every
 // five seconds from k_rights_from on, once the select is over on a loaded machine too.
-constexpr unsigned k_fight_shots[2] = {4400, 4480}, k_rights_from = 3200, k_rights_to = 5400;
-// RAM just before the first RIGHT and just after it was released.
-constexpr unsigned k_press_shots[2] = {k_rights_from - 20, k_rights_from + 80};
+constexpr unsigned k_fight_shots[2] = {4650, 4730}, k_rights_from = 3450, k_rights_to = 5650;
+// RAM just before the first RIGHT and just after it was released, and while the post-match menu
+// waits for its answer.
+constexpr unsigned k_press_shots[2] = {k_rights_from - 20, k_rights_from + 80}, k_result_shot = k_answer_at - 100;
 
 // What a RAM dump of a shot holds of the battle: its step and phase, the time limit and the
-// remaining time, and side 0's fighter's state and position.
+// remaining time, side 0's fighter's state and position, both fighters' lives, and the round's
+// result: the draw and time-out bytes, the double knock-out byte and the winner (-1 nobody).
 struct BattleAtShot {
     bool read = false;
     unsigned step = 0, phase = 0, limit = 0, state = 0;
-    float remaining = 0, position[3] = {};
+    float remaining = 0, position[3] = {}, life[2] = {};
+    unsigned draw = 0, time_out = 0, double_knock_out = 0;
+    int winner = 0;
 };
 BattleAtShot battle_at_shot(const std::string& dump) {
     BattleAtShot r;
@@ -835,6 +856,9 @@ BattleAtShot battle_at_shot(const std::string& dump) {
     const uint32_t f = u32_at(b + 968), placement = u32_at(f + 44);
     r.state = u32_at(f + 34704);
     for (int k = 0; k < 3; ++k) r.position[k] = f32_at(placement + 48 + 4 * k);
+    for (int k = 0; k < 2; ++k) r.life[k] = f32_at(u32_at(b + 968 + 4 * k) + 34736);
+    r.draw = u32_at(b + 1892, 1), r.time_out = u32_at(b + 1893, 1), r.double_knock_out = u32_at(b + 1894, 1);
+    r.winner = (int16_t)u32_at(b + 1896, 2);
     return r;
 }
 
@@ -877,6 +901,7 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     std::string earlier, rights;
     for (unsigned s : k_press_shots) earlier += std::to_string(s) + ",";
     for (unsigned s : k_fight_shots) earlier += std::to_string(s) + ",";
+    earlier += std::to_string(k_result_shot) + ",";
     for (unsigned v = k_rights_from; v < k_rights_to; v += 300) rights += "," + std::to_string(v) + ":RIGHT:60";
     rights += "," + std::to_string(k_answer_at) + ":UP:8," + std::to_string(k_answer_at + 40) + ":CROSS:8";
     for (unsigned v = k_again_from; v < k_again_from + 2600; v += 60) rights += "," + std::to_string(v) + ":CROSS:8";
@@ -891,7 +916,7 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
         // the confirmation and the closing of the menu
         "func_0013DC10", "func_002330C0", "func_0016D4F0", "func_0030EB20", "func_00310EB0", "func_00174940",
         "func_0030E880", "func_00310FD0", "func_00236140", "func_001685F0", "func_00233B60", "func_003110C0",
-        "func_00174500", "func_00143130", "func_00177DD0", "func_00139790", "func_0016E850", "func_003B8960",
+        "func_00174500", "func_00177DD0", "func_00139790", "func_0016E850", "func_003B8960",
         // the title's end and the flow's battle loop
         "func_00237270", "func_00233D60", "func_0019E9A0", "func_001638B0", "func_002363A0",
         "func_0013C900+0x148", "func_0013D450+0x22c", "func_0017BE30", "func_001F04B0", "func_0017E130",
@@ -916,15 +941,12 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
         // the time-out (step 7, the main update): both fighters settled, no further fight, the
         // match-end calls, and the post-match menu built and added under the battle
         "func_002ECE50", "func_002F24E0", "func_002ECAD0", "func_002EF6D0", "func_003107E0", "func_00310770",
-        // the post-match menu's task: its file asked, its mode-menu widget built with its items and
-        // laid out, its cursor set, its part placed and the widget shown
-        "func_003104D0", "func_002265B0", "func_00224180", "func_00227260", "func_00227950", "func_0013BA20",
-        "func_00228570", "func_0022A4B0", "func_002284F0", "func_00224300", "func_001AA420",
-        "func_00226840",
-        // the answer: the menu hidden and faded out, its part, items and highlight removed; the
-        // widget deleted with them, its node leaving the tree; the task's deletion
-        "func_00225740", "func_00226BB0", "func_0017E420", "func_002264A0", "func_00228F10",
-        "func_002EF270",
+        // the post-match menu's task: its file asked, its mode-menu widget built (the widget's build,
+        // layout, cursor, fade and removal ran first for the save-data state's yes/no window, a
+        // subclass of it: the trace names a function where it first runs)
+        "func_003104D0", "func_00224180",
+        // the answer taken and the task's deletion
+        "func_0017E420", "func_002EF270",
         // the battle's teardown: components detached and waited for, the HUD, the event and the
         // fighters released; the battle loop's end and the flow's selection state again
         "func_002F1EE0", "func_002F9A80", "func_002F1EE0+0x88", "func_002F1EE0+0xc4", "func_0031C510",
@@ -985,6 +1007,27 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     EXPECT_LT(fight[0].remaining, 600.0f);
     EXPECT_GT(fight[1].remaining, 0.0f);
 
+    // The round was decided by the time-out, as a draw: while the post-match menu waits for its
+    // answer the battle is in step 7 (the time-out's), with the clock run out, the time-out and
+    // draw bytes set, no double knock-out and nobody the winner; nobody was hit, so both lives are
+    // whole, as they were in the fight.
+    const BattleAtShot result = battle_at(k_result_shot);
+    ASSERT_TRUE(result.read) << "the RAM of the shot at " << k_result_shot;
+    printf("vertical blank %u: step %u phase %u, remaining time %g, time-out %u, draw %u, double knock-out %u, winner %d, "
+           "lives %g and %g\n",
+           k_result_shot, result.step, result.phase, result.remaining, result.time_out, result.draw,
+           result.double_knock_out, result.winner, result.life[0], result.life[1]);
+    EXPECT_EQ(result.step, 7u);
+    EXPECT_LE(result.remaining, 0.0f);
+    EXPECT_EQ(result.time_out, 1u);
+    EXPECT_EQ(result.draw, 1u);
+    EXPECT_EQ(result.double_knock_out, 0u);
+    EXPECT_EQ(result.winner, -1);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_GT(fight[0].life[k], 0.0f) << k;
+        EXPECT_EQ(result.life[k], fight[0].life[k]) << k;
+    }
+
     // The post-match menu reads its text file by the file's index; the answer takes the flow back
     // to the title (the title's second build, the first being the one before the versus), with no
     // fatal dump. The second versus runs through its select and match to the title again, which
@@ -1006,8 +1049,7 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     EXPECT_LE(longest_gap(blanks, answered, titles[1].first + 300), 120u) << r.frames;
 }
 
-// The save-data state before the movie (state 5 the save-data state on the disc): the flow's
-// SaveFlow subclass is built and set up, its package arrives and its caption (the labelled window
+// The save-data state after the variant select (state 5 on the disc): the flow's SaveFlow subclass is built and set up, its package arrives and its caption (the labelled window
 // with its frame widget, label and corner icon) is built; the load flow hands over to the entry
 // flow, which asks whether to load through the yes/no window. The window's item list is set up
 // with its cursor highlight, and the list's update reads the window's item column offsets (a pair
@@ -1015,9 +1057,8 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
 // fades out and is destroyed, the flow ends and the top-level flow releases it (its caption, its
 // buffers, its card socket closed), and goes on to state 6, the movie, and then to the title.
 TEST_F(Boot, TheSaveDataStateAsksWhetherToLoadAndACrossCarriesItThroughTheMovieToTheTitle) {
-    use_executable(road_disc::flow_save_data_first());
     const unsigned blanks_run = 900;
-    const BootRun r = run(blanks_run, "--press " + cross_script() + ",360:CROSS:8,400:CROSS:8,440:CROSS:8", 0,
+    const BootRun r = run(blanks_run, "--press " + answer_script(), 0,
                           "KVORAN_HEAP_LOG=237340");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, blanks_run);

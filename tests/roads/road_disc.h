@@ -52,12 +52,14 @@ struct Override {
 // The executable: the table's words in its data segment, less the gaps, with the overrides.
 std::vector<uint8_t> executable(const std::vector<Gap>& without = {}, const std::vector<Override>& with = {});
 
-// The flow's other roads: the first title opening its drum menu at once (the last menu result 0),
-// and the save-data state before the movie (state 5 the save-data state, which goes on to 6).
+// The flow's other roads: the first title opening its drum menu at once (the last menu result 0).
 std::vector<Override> flow_menu_at_once();
 // The first title opening its drum menu at once at entry 1, the versus (the last menu result 1).
 std::vector<Override> flow_versus_at_once();
-std::vector<Override> flow_save_data_first();
+// The variant select going on to the movie without the save-data state (state 5 the movie), for
+// the roads that run the card's flows themselves, which the save-data state's own flow would meet
+// on the card.
+std::vector<Override> flow_without_save_data();
 // The selection's rotation at the random battle each turn: every title that closes on its own
 // leads to a random battle.
 std::vector<Override> flow_battles_in_turn();
