@@ -835,30 +835,38 @@ struct BattleAtShot {
     unsigned draw = 0, time_out = 0, double_knock_out = 0;
     int winner = 0;
 };
-BattleAtShot battle_at_shot(const std::string& dump) {
-    BattleAtShot r;
-    const auto u32_at = [&](uint32_t a, unsigned size = 4) {
+// The words of a RAM dump of a shot (32 MiB of guest memory), 0 past its end.
+struct RamDump {
+    const std::string& bytes;
+    bool whole() const { return bytes.size() == 32u << 20; }
+    uint32_t u32_at(uint32_t a, unsigned size = 4) const {
         uint32_t v = 0;
         a &= 0x1FFFFFF;
-        if (a + size <= dump.size()) memcpy(&v, dump.data() + a, size);
+        if (a + size <= bytes.size()) memcpy(&v, bytes.data() + a, size);
         return v;
-    };
-    const auto f32_at = [&](uint32_t a) {
+    }
+    float f32_at(uint32_t a) const {
         const uint32_t bits = u32_at(a);
         float f;
         memcpy(&f, &bits, 4);
         return f;
-    };
-    const uint32_t b = u32_at(0x0050023C);  // battle_state
-    if (dump.size() != 32u << 20 || b == 0) return r;
+    }
+};
+
+BattleAtShot battle_at_shot(const std::string& dump) {
+    BattleAtShot r;
+    const RamDump ram{dump};
+    const uint32_t b = ram.u32_at(0x0050023C);  // battle_state
+    if (!ram.whole() || b == 0) return r;
     r.read = true;
-    r.step = u32_at(b, 2), r.phase = u32_at(b + 60, 2), r.limit = u32_at(b + 846, 2), r.remaining = f32_at(b + 1884);
-    const uint32_t f = u32_at(b + 968), placement = u32_at(f + 44);
-    r.state = u32_at(f + 34704);
-    for (int k = 0; k < 3; ++k) r.position[k] = f32_at(placement + 48 + 4 * k);
-    for (int k = 0; k < 2; ++k) r.life[k] = f32_at(u32_at(b + 968 + 4 * k) + 34736);
-    r.draw = u32_at(b + 1892, 1), r.time_out = u32_at(b + 1893, 1), r.double_knock_out = u32_at(b + 1894, 1);
-    r.winner = (int16_t)u32_at(b + 1896, 2);
+    r.step = ram.u32_at(b, 2), r.phase = ram.u32_at(b + 60, 2), r.limit = ram.u32_at(b + 846, 2);
+    r.remaining = ram.f32_at(b + 1884);
+    const uint32_t f = ram.u32_at(b + 968), placement = ram.u32_at(f + 44);
+    r.state = ram.u32_at(f + 34704);
+    for (int k = 0; k < 3; ++k) r.position[k] = ram.f32_at(placement + 48 + 4 * k);
+    for (int k = 0; k < 2; ++k) r.life[k] = ram.f32_at(ram.u32_at(b + 968 + 4 * k) + 34736);
+    r.draw = ram.u32_at(b + 1892, 1), r.time_out = ram.u32_at(b + 1893, 1), r.double_knock_out = ram.u32_at(b + 1894, 1);
+    r.winner = (int16_t)ram.u32_at(b + 1896, 2);
     return r;
 }
 
@@ -1321,6 +1329,137 @@ TEST_F(Boot, StartInTheFightPausesItsTimeAndThePauseMenusItemsOpenTheirScreensRe
     const size_t reset = first_line(trace, "func_0013DC20");
     ASSERT_LT(reset, trace.size()) << from_fatal(r.output);
     EXPECT_GE(trace[reset].vblank, k_leave_at);
+}
+
+// What a RAM dump of a shot holds of each side's fighter in a knock-out: its state, its chest (body
+// volume 0: position and radius) and its attack slot 0 (active and disabled bytes, shape, position
+// and radius).
+struct StrikeAtShot {
+    unsigned state = 0;
+    float chest[3] = {}, chest_radius = 0;
+    unsigned slot_active = 0, slot_disabled = 0, slot_shape = 0;
+    float slot[3] = {}, slot_radius = 0;
+};
+StrikeAtShot strike_at_shot(const std::string& dump, int side) {
+    StrikeAtShot d;
+    const RamDump ram{dump};
+    const uint32_t b = ram.u32_at(0x0050023C);
+    if (!ram.whole() || b == 0) return d;
+    const uint32_t f = ram.u32_at(b + 968 + 4 * side), combat = f + 128, chest = combat + 4048, slot = combat + 11088;
+    d.state = ram.u32_at(f + 34704);
+    for (int k = 0; k < 3; ++k) d.chest[k] = ram.f32_at(chest + 608 + 4 * k), d.slot[k] = ram.f32_at(slot + 608 + 4 * k);
+    d.chest_radius = ram.f32_at(chest + 16), d.slot_radius = ram.f32_at(slot + 16);
+    d.slot_active = ram.u32_at(slot + 528, 1), d.slot_disabled = ram.u32_at(slot + 529, 1), d.slot_shape = ram.u32_at(slot);
+    return d;
+}
+
+// The versus again (its drum menu at once at the versus, the select's CROSS presses), now fought:
+// RIGHT held walks side 0's fighter to the computer's and SQUARE, the button the options give the
+// battle's action 1, enters the attack command its command list names. Its decision takes the
+// command and starts move 0, whose script starts its slot 0, a sphere 14.0 in front of its chest
+// bone, gives the slot its attack value from the gauge record and its reaction code; the frame's
+// hit detection finds the slot touching the computer's body volumes (which the skeleton's bones
+// place), records the hit, marks the slot as having hit, and the hit fighter's pre-update hands
+// the hit to its reaction: the reaction state, the damage rule (the time-up test asked) taking life
+// from the gauge record, the hit's effects. The hit fighter's reaction gives it back to state 0 20
+// frames later; the next SQUAREs hit again until its life is gone: the knock-out reaction, then the
+// round check, which finds the knock-out not final (no hit of the round carried the revival mark)
+// and starts the revival's clash (step 6): the lead-in's result timer, the white screen, the mash
+// phase of the knocked-out side, which the computer's presses one frame in three cannot win, the
+// restore and, as the revival failed, the round for the survivor: side 0 the winner (+1896), step 7.
+// The main update finds both fighters settled (the winner at rest, the loser down), chooses the
+// round's end message and its music, opens the winner's result display (its package, 23 pictures
+// sliding in, a grade picture's echo), which a SQUARE closes once its animations are over, and then
+// the post-match menu, which UP and CROSS answer with its third item: the battle tears itself down
+// and the flow is back at the title.
+// The fight starts some 1890 blanks in (2690 on a loaded machine), as the versus'.
+constexpr unsigned k_knockout_blanks = 5650, k_walk_from = 3450, k_strike_from = 3550, k_strike_to = 4950;
+constexpr unsigned k_knockout_answer_at = 5250;
+// RAM before the first SQUARE and while the post-match menu waits for its answer.
+constexpr unsigned k_knockout_shots[2] = {k_strike_from - 20, k_knockout_answer_at - 60};
+
+TEST_F(Boot, SideZerosPressesKnockTheComputerOutAndWinTheRound) {
+    use_executable(road_disc::flow_versus_at_once());
+    std::string presses;
+    for (unsigned v = k_walk_from; v < k_walk_from + 200; v += 100) presses += "," + std::to_string(v) + ":RIGHT:60";
+    for (unsigned v = k_strike_from; v < k_strike_to; v += 24) presses += "," + std::to_string(v) + ":SQUARE:6";
+    presses += "," + std::to_string(k_knockout_answer_at) + ":UP:8," + std::to_string(k_knockout_answer_at + 40) + ":CROSS:8";
+    const std::string earlier = std::to_string(k_knockout_shots[0]) + "," + std::to_string(k_knockout_shots[1]) + ",";
+    const BootRun r = run(k_knockout_blanks, "--press " + crosses_from(k_down_at, k_walk_from - 100) + presses, 0,
+                          "KVORAN_HEAP_LOG=237340 KVORAN_RAM_DUMP=1 KVORAN_SCALE=1", earlier);
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_knockout_blanks);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const int engine = thread_of(trace, "func_002A7900");
+    const std::vector<std::string> want = {
+        // the fight, both fighters with their controllers
+        "func_002F5480", "func_003015B0", "func_00315820", "func_002F2BA0", "func_002F9140",
+        // the attack: the move's request, its slot started as a sphere with its attack value and
+        // reaction code, the hit recorded, the attacker's notice
+        "func_002E9D90", "func_002FB330", "func_002FB680", "func_00319D90", "func_0031E6F0", "func_00319C20",
+        "func_00317050", "func_00319A30", "func_002E8E50",
+        // the hit: its dispatch, the reaction, the damage taken from the life (the time-up test
+        // asked), the hit's effects, the reaction's behaviour
+        "func_002E7560", "func_002E66F0", "func_002E7070", "func_002E6570", "func_0031E5F0", "func_002F5CA0",
+        "func_002E6300", "func_002FDEE0",
+        // the knock-out: its reaction, the revival's clash in step 6 with its lead-in, the mash phase
+        "func_002E6290", "func_002F0650", "func_002EF8E0", "func_002F5D20", "func_001B9F00", "func_001BA950",
+        "func_001B9050",
+        // the main update: settled, the message and its music, the result display
+        "func_002ECE50", "func_002F24E0", "func_002EF6D0", "func_0032A210", "func_0032A190", "func_00328DF0",
+        "func_00329A60", "func_00328FE0", "func_002DD510", "func_002DD290", "func_0032A050", "func_0032A110",
+        // the post-match menu and its answer, the teardown, the title again
+        "func_003104D0", "func_0017E420", "func_002EF270", "func_002F1EE0", "func_002F24D0", "func_001F0410"};
+    const size_t at = in_order(trace, engine, want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+
+    BattleAtShot battle[2];
+    StrikeAtShot a, d;  // side 0's and the computer's, once the round is decided
+    for (int k = 0; k < 2; ++k) {
+        const std::string path = dir_ + "/build/ram_" + std::to_string(k_knockout_shots[k]) + ".bin";
+        const std::string dump = boot_trace::read_file(path);
+        remove(path.c_str());
+        battle[k] = battle_at_shot(dump);
+        ASSERT_TRUE(battle[k].read) << "the RAM of the shot at " << k_knockout_shots[k];
+        if (k == 1) a = strike_at_shot(dump, 0), d = strike_at_shot(dump, 1);
+        printf("vertical blank %u: step %u phase %u winner %d, lives %g and %g\n", k_knockout_shots[k], battle[k].step,
+               battle[k].phase, battle[k].winner, battle[k].life[0], battle[k].life[1]);
+    }
+    // In the fight, both lives whole; once the round is decided, by the knock-out alone (no time-out,
+    // no draw), side 0 is the winner with its life whole and the computer's is gone, it lying down.
+    EXPECT_EQ(battle[0].step, 4u);
+    EXPECT_EQ(battle[0].life[0], 100.0f);
+    EXPECT_EQ(battle[0].life[1], 100.0f);
+    EXPECT_EQ(battle[1].step, 7u);
+    EXPECT_EQ(battle[1].winner, 0);
+    EXPECT_EQ(battle[1].life[0], 100.0f);
+    EXPECT_LE(battle[1].life[1], 0.0f);
+    EXPECT_EQ(battle[1].time_out + battle[1].draw + battle[1].double_knock_out, 0u);
+    EXPECT_GT(battle[1].remaining, 0.0f);
+    EXPECT_EQ(d.state, 50u);
+    // Side 0's attack slot, taken back after its last swing, stands where it struck: a sphere of
+    // radius 6.0 14.0 in front of its chest, touching the computer's chest volume; it hit (its
+    // disabled byte set by the attacker's notice).
+    EXPECT_EQ(a.slot_shape, 1u);
+    EXPECT_EQ(a.slot_active, 0u);
+    EXPECT_EQ(a.slot_disabled, 1u);
+    EXPECT_EQ(a.slot_radius, 6.0f);
+    EXPECT_NEAR(a.slot[0] - a.chest[0], 14.0f, 0.01f);
+    EXPECT_NEAR(a.slot[1], a.chest[1], 0.01f);
+    float squared = 0;
+    for (int k = 0; k < 3; ++k) squared += (a.slot[k] - d.chest[k]) * (a.slot[k] - d.chest[k]);
+    EXPECT_LT(squared, (a.slot_radius + d.chest_radius) * (a.slot_radius + d.chest_radius));
+    printf("side 0's slot at (%g, %g, %g), the computer's chest at (%g, %g, %g)\n", a.slot[0], a.slot[1], a.slot[2],
+           d.chest[0], d.chest[1], d.chest[2]);
+
+    // The answer took the flow back to the title (its second build), which draws on.
+    const auto titles = tagged(r.output, "heap");
+    ASSERT_EQ(titles.size(), 2u) << from_fatal(r.output);
+    EXPECT_GT(titles[1].first, k_knockout_answer_at) << r.output;
+    const std::vector<unsigned> blanks = record_blanks(r.frames);
+    ASSERT_FALSE(blanks.empty());
+    EXPECT_GT(blanks.back(), titles[1].first + 200) << r.frames;
 }
 
 }  // namespace
