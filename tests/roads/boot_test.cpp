@@ -1483,8 +1483,11 @@ StrikeAtShot strike_at_shot(const std::string& dump, int side) {
 }
 
 // The versus again (its drum menu at once at the versus, the select's CROSS presses), now fought:
-// RIGHT held walks side 0's fighter to the computer's and SQUARE, the button the options give the
-// battle's action 1, enters the attack command its command list names. Its decision takes the
+// RIGHT held walks side 0's fighter to the computer's; L1 (the options' action 6) with RIGHT enters
+// a group, whose first state, follow-up and closing state each take their behaviour, and R1 (action
+// 5) held guards, the guard's behaviour giving the fighter back to state 0 once it is released.
+// SQUARE, the button the options give the battle's action 1, enters the attack command its command
+// list names. Its decision takes the
 // command and starts move 0, whose script starts its slot 0, a sphere 14.0 in front of its chest
 // bone, gives the slot its attack value from the gauge record and its reaction code; the frame's
 // hit detection finds the slot touching the computer's body volumes (which the skeleton's bones
@@ -1502,8 +1505,8 @@ StrikeAtShot strike_at_shot(const std::string& dump, int side) {
 // the post-match menu, which UP and CROSS answer with its third item: the battle tears itself down
 // and the flow is back at the title.
 // The fight starts some 1890 blanks in (2690 on a loaded machine), as the versus'.
-constexpr unsigned k_knockout_blanks = 5650, k_walk_from = 3450, k_strike_from = 3550, k_strike_to = 4950;
-constexpr unsigned k_knockout_answer_at = 5250;
+constexpr unsigned k_knockout_blanks = 5900, k_walk_from = 3450, k_group_at = 3650, k_guard_at = 3760, k_strike_from = 3850;
+constexpr unsigned k_strike_to = 5200, k_knockout_answer_at = 5500;
 // RAM before the first SQUARE and while the post-match menu waits for its answer.
 constexpr unsigned k_knockout_shots[2] = {k_strike_from - 20, k_knockout_answer_at - 60};
 
@@ -1511,6 +1514,8 @@ TEST_F(Boot, SideZerosPressesKnockTheComputerOutAndWinTheRound) {
     use_executable(road_disc::flow_versus_at_once());
     std::string presses;
     for (unsigned v = k_walk_from; v < k_walk_from + 200; v += 100) presses += "," + std::to_string(v) + ":RIGHT:60";
+    presses += "," + std::to_string(k_group_at) + ":L1:60," + std::to_string(k_group_at + 10) + ":RIGHT:40," +
+               std::to_string(k_guard_at) + ":R1:40";
     for (unsigned v = k_strike_from; v < k_strike_to; v += 24) presses += "," + std::to_string(v) + ":SQUARE:6";
     presses += "," + std::to_string(k_knockout_answer_at) + ":UP:8," + std::to_string(k_knockout_answer_at + 40) + ":CROSS:8";
     const std::string earlier = std::to_string(k_knockout_shots[0]) + "," + std::to_string(k_knockout_shots[1]) + ",";
@@ -1524,6 +1529,8 @@ TEST_F(Boot, SideZerosPressesKnockTheComputerOutAndWinTheRound) {
     const std::vector<std::string> want = {
         // the fight, both fighters with their controllers
         "func_002F5480", "func_003015B0", "func_00315820", "func_002F2BA0", "func_002F9140",
+        // a group (its first state's, follow-up's and closing state's behaviours), the guard's
+        "func_002FE6F0", "func_002FE910", "func_002FEE80", "func_002FE380", "func_002FFDF0",
         // the attack: the move's request, its slot started as a sphere with its attack value and
         // reaction code, the hit recorded, the attacker's notice
         "func_002E9D90", "func_002FB330", "func_002FB680", "func_00319D90", "func_0031E6F0", "func_00319C20",
