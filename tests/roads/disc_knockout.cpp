@@ -123,7 +123,9 @@ constexpr uint16_t k_reaction_states[] = {31, 32, 33, 34, 35, 36, 37, 38, 39, 16
 // moves the fighter by 2.0 forward, along its own z axis (towards the other fighter), and starts
 // the state again in the next frame, so that the fighter walks while the direction is held; the
 // reaction states a hit asks for, which give the fighter back to state 0 after 20
-// frames; state 50 (the fighter down once its life is gone), which marks it down (8). Move 0 is
+// frames; the groups' states (8 to 19), each of which goes on to the next of its group after 20
+// frames and the closing one to state 0; state 50 (the fighter down once its life is gone), which
+// marks it down (8). Move 0 is
 // the attack: it marks the fighter, starts its slot 0 as a sphere in front of its chest, gives the
 // slot its attack value (20, through the gauge record's attack value) and the reaction code 0,
 // takes the slot back after its six frames and gives the fighter back to state 0. Model 0's
@@ -151,6 +153,11 @@ std::vector<uint8_t> fighter_script_file(uint32_t model) {
     });
     for (uint16_t c = 0; c < 64; ++c) s.states[c] = c >= 4 && c < 8 ? forward[c - 4] : settled;
     for (uint16_t c : k_reaction_states) s.states[c] = reaction;
+    // The groups (8 to 10, 11 to 13, 14 to 16, 17 to 19): each state goes on to the next after 20
+    // frames, the closing state to state 0.
+    for (uint16_t first = 8; first < 20; first += 3)
+        for (uint16_t k = 0; k < 3; ++k)
+            s.states[first + k] = s.script({mark(0, 1), to_state(20, k < 2 ? first + k + 1 : 0), end(21)});
     s.states[50] = down;
     s.moves[k_attack_move] = attack;
     if (model == k_attacking_model) s.list.push_back({k_attack_command, k_attack_move, 0, 0});
@@ -248,6 +255,38 @@ void knockout_words(Table& t) {
                  reading(std::string("the controller decision's case table, state ") + std::to_string(state) + ": " + why +
                          " (the table is disc data nothing gives)"));
     }
+
+    // ---- The state groups' tables: the class tests, the state timer and the pad's release test ----
+    for (uint32_t state = 9; state < 20; ++state) {
+        const bool first = state == 11 || state == 14 || state == 17;
+        t.chosen(0x004B7250 + 4 * (state - 9), 0x002EBAC0 + (first ? 0x38 : 0x30),
+                 "the group request's class test (11 words at 0x4B7250, states 9 to 19): the states a group has reached "
+                 "beyond its first (follow-ups and closing states) answer yes, func_002EBAC0+0x30, so that a group entered "
+                 "from one starts at its follow-up, the groups' first states no, +0x38, so that an entry from them counts "
+                 "(the table is disc data nothing gives)");
+        const bool follow_up = state == 9 || state == 12 || state == 15 || state == 18;
+        t.chosen(0x004B7180 + 4 * (state - 9), 0x002E4AC0 + (follow_up ? 0x768 : 0x770),
+                 "the fighter step's state timer table (11 words at 0x4B7180, states 9 to 19): the follow-ups, which a "
+                 "held direction keeps, grow the timer, func_002E4AC0+0x768; the other states clear it, +0x770 (the table "
+                 "is disc data nothing gives)");
+    }
+    for (uint32_t state = 8; state < 20; ++state)
+        t.chosen(0x004B7280 + 4 * (state - 8), 0x002EBB10 + 0x30,
+                 "the group handling's class test (12 words at 0x4B7280, states 8 to 19): every state of the four "
+                 "groups answers yes, func_002EBB10+0x30 (the table is disc data nothing gives)");
+    for (uint32_t state = 8; state < 19; ++state) {
+        const uint32_t block = state < 11 ? 0x160 : state < 14 ? 0x104 : state < 17 ? 0xA8 : 0x4C;
+        t.chosen(0x004B7620 + 4 * (state - 8), 0x002FFED0 + block,
+                 "the pad's group-release test (11 words at 0x4B7620, states 8 to 18): each group's states to the block "
+                 "of the direction its group query enters it with (8 to 10 the first vertical direction, +0x160; 11 to "
+                 "13 the second, +0x104; 14 to 16 the first horizontal, +0xa8; 17 and 18 the second, +0x4c), as the "
+                 "pad's queries +84 to +96 stand on the disc");
+    }
+
+    t.chosen(0x004DE970 + 48, 0x001E7780,
+             "PlainMode +48, which maps the id of an object the fighter asks its manager part to make (a group's "
+             "follow-up asks for object 61 every 4.0): func_001E7780, the game mode unit's entry that answers its "
+             "second argument, the id unchanged, as the mode adds nothing");
 
     // ---- The controllers' queries the other files leave 0 ----
     t.chosen(0x004DD500 + 124, 0x002FFD30,
