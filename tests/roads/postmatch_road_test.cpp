@@ -136,6 +136,25 @@ u32 heap_free() {
 
 u32 g_heap_at_menu = 0;
 
+// `button` pressed until `seen` holds: held ten blanks, which a loaded machine's frame steps (up to
+// eight blanks apart) cannot all miss, and short of the pad's auto-repeat; pressed again when no
+// frame saw it within 90 frames.
+template <class Seen>
+void press_until(GuestContext* ctx, const char* button, const char* what, Seen seen) {
+    for (u32 k = 0; k < 8; ++k) {
+        const u32 from = press(button, 2, 10, 0);
+        for (u32 frame = 0; frame < 90; ++frame) {
+            tell_state();
+            if (seen()) {
+                if (k > 0) ev("%s seen at the press from vertical blank %u, the %u%s", button, from, k + 1, k == 1 ? "nd" : "th");
+                return;
+            }
+            next_frame(ctx);
+        }
+    }
+    fatal(ctx, "road: %s never came", what);
+}
+
 // The menu of the battle's round answered with `item` (0 to 2): DOWN presses from its first item,
 // each seen by the list before the next, then CROSS.
 void answer(GuestContext* ctx, u32 item) {
@@ -155,12 +174,13 @@ void answer(GuestContext* ctx, u32 item) {
        b.state[1]);
     for (u32 k = 0; k < item; ++k) {
         const s32 from = ld<s16>(ctx, w + 172);
-        press("DOWN", 2, 6, 0);
-        until(ctx, 600, "the cursor's move", [&] { return ld<s16>(ctx, w + 172) != from; });
-        for (u32 f = 0; f < 10; ++f) next_frame(ctx);  // the press released and seen so
+        press_until(ctx, "DOWN", "the cursor's move", [&] { return ld<s16>(ctx, w + 172) != from; });
+        for (u32 f = 0; f < 20; ++f) next_frame(ctx);  // the press released and seen so
     }
-    ev("cursor on item %d; CROSS from vertical blank %u", ld<s16>(ctx, w + 172), press("CROSS", 2, 6, 0));
     const u32 menu = b.menu;
+    ev("cursor on item %d; CROSS from vertical blank %u", ld<s16>(ctx, w + 172), vblank_count() + 2);
+    // Taken once the list has decided (its byte +180), or once the menu's task has gone on.
+    press_until(ctx, "CROSS", "the menu's choice", [&] { return ld<u16>(ctx, menu) != 256 || ld<u8>(ctx, w + 180) != 0; });
     until(ctx, 600, "the menu's answer", [&] { return ld<u16>(ctx, menu) != 256 || ld<u32>(ctx, menu + 48) == 4; });
     ev("the menu answered %d at vertical blank %u", ld<s32>(ctx, menu + 60), vblank_count());
 }
@@ -185,7 +205,8 @@ void fight(GuestContext* ctx, const char* which, const Battle* before) {
        b.winner, b.exits, (u32)ld<u16>(ctx, b.at + 1532));
     // RIGHT a third of a second at a time, each walk over before the next, until the two stand
     // close.
-    for (u32 k = 0; k < 16; ++k) {
+    u32 walks = 0;
+    for (; walks < 48; ++walks) {
         const Battle now = battle(ctx);
         if (now.x[1] - now.x[0] <= 16.0f) break;
         const u32 until_blank = press("RIGHT", 2, 20, 0) + 20 + 10;
@@ -195,8 +216,8 @@ void fight(GuestContext* ctx, const char* which, const Battle* before) {
         }
     }
     const Battle walked = battle(ctx);
-    ev("side 0 walked to x %g, the computer at x %g; the clock %s: remaining time %.1f", walked.x[0], walked.x[1],
-       walked.remaining < b.remaining ? "runs" : "stands", walked.remaining);
+    ev("side 0 walked to x %g in %u walks, the computer at x %g; the clock %s: remaining time %.1f", walked.x[0], walks,
+       walked.x[1], walked.remaining < b.remaining ? "runs" : "stands", walked.remaining);
     u32 frame = 0, strikes = 0;
     until(ctx, 3000, "the knock-out", [&] {
         if (battle(ctx).step != 4) return true;
@@ -228,7 +249,7 @@ void postmatch(GuestContext* ctx) {
         const Battle b = battle(ctx);
         if (b.at && b.step == 4) break;
         if (frame > 6000) fatal(ctx, "road: the versus never fought");
-        if (frame % 60 == 0) press("CROSS", 2, 8, 0);
+        if (!b.at && frame % 60 == 0) press("CROSS", 2, 8, 0);  // none once the battle is built: it needs none
         next_frame(ctx);
     }
     fight(ctx, "the first fight", nullptr);
@@ -270,7 +291,7 @@ void postmatch(GuestContext* ctx) {
         const Battle b = battle(ctx);
         if (b.at && b.step == 4) break;
         if (frame > 3000) fatal(ctx, "road: the second battle never fought");
-        if (frame % 60 == 0) press("CROSS", 2, 8, 0);
+        if (!b.at && frame % 60 == 0) press("CROSS", 2, 8, 0);  // none once the battle is built: it needs none
         next_frame(ctx);
     }
     fight(ctx, "the second battle", nullptr);
@@ -364,7 +385,7 @@ TEST_F(PostMatchRoad, TheMenuAfterAVersusRoundRematchesThenReopensTheSelectAndLa
     // round's time (less a frame or two), nobody the winner, the event call of a versus.
     const std::string fight = "fighters at x -80 and 80 in states 0 and 0, lives 100 100, time limit 600, remaining time "
                               "(600\\.0|59[0-9]\\.[0-9]), winner -1, exit bytes 00000000, event call 8$";
-    const std::string walked = "^event: side 0 walked to x [0-9.]+, the computer at x [0-9.-]+; the clock runs";
+    const std::string walked = "^event: side 0 walked to x [0-9.]+ in [0-9]+ walks, the computer at x [0-9.-]+; the clock runs";
     const std::string knocked_out = "^event: the round leaves the fight after [0-9]+ strikes at vertical blank [0-9]+: step 6, "
                                     "lives 100 (0|-[0-9.]+)$";
     const std::string results = "^event: the result display [0-9A-F]{8} at vertical blank [0-9]+$";
