@@ -117,15 +117,25 @@ const char* guest_function_name(u32 address) {
     return name;
 }
 
-void unknown_call(GuestContext* ctx, u32 address) {
-    // A return address names the function holding the call at $ra - 8; guest functions that
-    // name no call site pass their own first address, which names them as it stands. A $ra below
-    // 8 (0 from the host, or a thread's first function) names no call: "?", as an address below
-    // the table does, not the wrapped $ra - 8's highest function.
+namespace {
+// The function a call came from: a return address names the function holding the call at
+// $ra - 8; guest functions that name no call site pass their own first address, which names
+// them as it stands. A $ra below 8 (0 from the host, or a thread's first function) names no
+// call: "?", as an address below the table does, not the wrapped $ra - 8's highest function.
+const char* calling_function(GuestContext* ctx) {
     u32 ra = (u32)ctx->gpr[RA].lo;
     const GuestFunctionRecord* own = search(ra);
-    fatal(ctx, "call to %08X, which is not a known function (from %s)", address,
-          own && own->size ? own->name : ra < 8 ? "?" : guest_function_name(ra - 8));
+    return own && own->size ? own->name : ra < 8 ? "?" : guest_function_name(ra - 8);
+}
+}  // namespace
+
+void unknown_call(GuestContext* ctx, u32 address) {
+    fatal(ctx, "call to %08X, which is not a known function (from %s)", address, calling_function(ctx));
+}
+
+void virtual_call_through_nothing(GuestContext* ctx, u32 object, u32 slot) {
+    if (object == 0) fatal(ctx, "virtual call +%u on object 00000000 (from %s)", slot, calling_function(ctx));
+    fatal(ctx, "virtual call +%u on object %08X, whose class table is 0 (from %s)", slot, object, calling_function(ctx));
 }
 
 void unimplemented_instruction(GuestContext* ctx, u32 pc, u32 word) {

@@ -71,6 +71,9 @@ void guest_fallback(GuestContext* ctx, u32 entry, u32 eu, u32 jp, const char* na
 [[noreturn]] void guest_release_lacks(GuestContext* ctx, const char* name);
 
 [[noreturn]] void unknown_call(GuestContext* ctx, u32 address);
+// A virtual call through object 0 or through an object whose class table is 0: the fatal dump
+// names the slot and the object, and the function the call came from ($ra).
+[[noreturn]] KV_NOINLINE KV_COLD void virtual_call_through_nothing(GuestContext* ctx, u32 object, u32 slot);
 [[noreturn]] void unimplemented_instruction(GuestContext* ctx, u32 pc, u32 word);
 [[noreturn]] void fell_off_end(GuestContext* ctx, u32 address);
 [[noreturn]] void guest_break(GuestContext* ctx, u32 pc);

@@ -215,12 +215,18 @@ KV_INLINE u32 call_ptr(GuestContext* ctx, u32 target, u32 ra, A... args) {
     return reg(ctx, V0);
 }
 // Virtual call: the function address is the word at slot_offset of the class table whose
-// address is the word at vtable_offset of the object; the object goes in $a0.
+// address is the word at vtable_offset of the object; the object goes in $a0. A call through
+// object 0, or through an object whose class table is 0 (one never built), ends in the fatal dump
+// naming the slot and the object, with the call's registers set.
 template <class... A>
 KV_INLINE u32 vcall(GuestContext* ctx, u32 object, u32 vtable_offset, u32 slot_offset, u32 ra, A... args) {
     u32 table = ld<u32>(ctx, object + vtable_offset);
     u32 target = ld<u32>(ctx, table + slot_offset);
-    return call_ptr(ctx, target, ra, object, args...);
+    detail::put_args(ctx, object, args...);
+    set_reg(ctx, RA, ra);
+    if (KV_UNLIKELY((object == 0) | (table == 0))) virtual_call_through_nothing(ctx, object, slot_offset);
+    guest_call(ctx, target);
+    return reg(ctx, V0);
 }
 // Computed tail jump (jr to a register other than $ra): $ra stays the caller's.
 KV_INLINE void jump_ptr(GuestContext* ctx, u32 target) { guest_jump(ctx, target); }

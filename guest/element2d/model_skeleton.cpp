@@ -51,13 +51,19 @@ void model_skeleton_name(GuestContext* ctx, u32 bone, u32 name, u32 self) {
 }
 
 // Bone `b` linked by its parent index: under the model element's node or under bone p. A parent
-// beyond the bones built (a skeleton cut to 105) would lie outside the array: the bone hangs
-// under the node instead.
+// beyond the bones built (a skeleton cut to 105) would lie outside the array, and a parent that
+// is the bone itself or lies below it would close a cycle: the bone hangs under the node instead.
 void model_skeleton_link(GuestContext* ctx, u32 element, u32 bone, u16 p, u32 self) {
     if (p != 0xFFFF && p >= ModelElement::bone_count.get(ctx, element)) {
         static bool told;
         if (!told) log_line("element2d", "bone %08X: parent %u is not among the %u bones built, hung under the model", bone, p,
                             ModelElement::bone_count.get(ctx, element));
+        told = true;
+        p = 0xFFFF;
+    }
+    if (p != 0xFFFF && node_is_or_lies_below(ctx, ModelElement::bones.get(ctx, element) + ModelElement::bone_size * p, bone)) {
+        static bool told;
+        if (!told) log_line("element2d", "bone %08X: parent %u is the bone itself or lies below it, hung under the model", bone, p);
         told = true;
         p = 0xFFFF;
     }
@@ -103,7 +109,9 @@ GUEST_FUNCTION2(0x001522C0, 0x2C0, 0x00152E10, 0x2C0, func_001522C0) {
     u32 s = call(ctx, func_0013FEC0, self, data);
     u32 count = SkeletonData::count.get(ctx, s);
     if (count > ModelElement::max_bones) {
-        log_line("element2d", "model element %08X: a skeleton of %u bones, built with %u", e, count, ModelElement::max_bones);
+        static bool told;
+        if (!told) log_line("element2d", "model element %08X: a skeleton of %u bones, built with %u", e, count, ModelElement::max_bones);
+        told = true;
         count = ModelElement::max_bones;
     }
     ModelElement::bone_count.set(ctx, e, (u16)count);

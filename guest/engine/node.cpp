@@ -30,14 +30,39 @@ void node_world(GuestContext* ctx, u32 node, u32 parent_world, u32 self) {
     node_clear_flags(ctx, node, Node::flag_world_dirty);
 }
 
+[[noreturn]] void node_too_deep(GuestContext* ctx, const char* walk, u32 node) {
+    fatal(ctx, "node %08X: the %s reached it %u levels below where it began, deeper than any tree the game builds", node,
+          walk, node_depth_limit);
+}
+
+// Levels of the transform update that this guest thread is inside: the walk recurses through each
+// child's own update slot, which carries no depth of its own.
+thread_local u32 node_update_depth;
+
 // Children from the last to the first, each through its update slot +16.
 void node_update_children(GuestContext* ctx, u32 node, u32 settings, u32 self) {
     if (Node::child_list.get(ctx, node) == 0) return;
+    if (node_update_depth >= node_depth_limit) node_too_deep(ctx, "transform update", node);
+    ++node_update_depth;
     s32 n = PointerArray::count.get(ctx, node_children(ctx, node));
     for (s32 i = n - 1; i >= 0; --i) {
         poll(ctx);
         u32 child = call(ctx, func_002A2010, self, Node::child_list.get(ctx, node), i);
         vcall(ctx, child, Node::vtable.offset, 16, self, node + Node::world, settings);
+    }
+    --node_update_depth;
+}
+
+// The dirty mark's walk below a node, `depth` levels below the node it began at.
+void node_mark_below(GuestContext* ctx, u32 node, u32 depth, u32 self) {
+    if (Node::child_list.get(ctx, node) == 0) return;
+    if (depth >= node_depth_limit) node_too_deep(ctx, "dirty mark", node);
+    s32 n = PointerArray::count.get(ctx, node_children(ctx, node));
+    for (s32 i = n - 1; i >= 0; --i) {
+        poll(ctx);
+        u32 child = call(ctx, func_002A2010, self, Node::child_list.get(ctx, node), i);
+        Node::flags.set(ctx, child, Node::flags.get(ctx, child) | Node::flag_world_dirty);
+        node_mark_below(ctx, child, depth + 1, self);
     }
 }
 
@@ -97,6 +122,14 @@ GUEST_FUNCTION_EU(0x00240980, 0x50, func_00240980) {
     u32 parent = arg<0>(ctx);
     u32 child = arg<1>(ctx);
     if (child == 0) return;
+    // A child that is the parent or lies above it would close a cycle, which every walk of the
+    // tree would follow for ever: it stays where it is.
+    if (node_is_or_lies_below(ctx, parent, child)) {
+        static bool told;
+        if (!told) log_line("engine", "node %08X: not linked under %08X, which is the node itself or lies below it", child, parent);
+        told = true;
+        return;
+    }
     u32 children = node_children(ctx, parent);
     call(ctx, func_002AB090, self, children, child, PointerArray::count.get(ctx, children));
     Node::parent.set(ctx, child, parent);
@@ -172,13 +205,7 @@ GUEST_FUNCTION_EU(0x002A2410, 0x60, func_002A2410) {
 GUEST_FUNCTION2(0x002A1E20, 0x1D0, 0x002A4D70, 0x1D0, func_002A1E20) {
     u32 node = arg<0>(ctx);
     Node::flags.set(ctx, node, Node::flags.get(ctx, node) | Node::flag_world_dirty);
-    if (Node::child_list.get(ctx, node) == 0) return;
-    s32 n = PointerArray::count.get(ctx, node_children(ctx, node));
-    for (s32 i = n - 1; i >= 0; --i) {
-        poll(ctx);
-        u32 child = call(ctx, func_002A2010, self, Node::child_list.get(ctx, node), i);
-        call(ctx, func_002A1E20, self, child);
-    }
+    node_mark_below(ctx, node, 0, self);
 }
 
 GUEST_FUNCTION_EU(0x002A2010, 0x10, func_002A2010) {

@@ -29,4 +29,21 @@ constexpr u32 position = 0xC0;  // Vector4
 constexpr u32 vt_transform_node = 0x004DA6A0;
 }  // namespace TransformNode
 
+// How deep the dirty mark and the transform update go below the node they start at: far above any
+// tree the game builds (a skeleton of 105 bones under a few scene nodes), far below what a guest
+// thread's host stack holds. A walk that goes deeper ends in the fatal dump naming the node.
+constexpr u32 node_depth_limit = 1024;
+
+// Whether `node` is `other` or lies below it (`other` among its parents): a link of `other` under
+// `node` would close a cycle. The walk up stops past the depth limit, where the walks end anyway.
+KV_INLINE bool node_is_or_lies_below(GuestContext* ctx, u32 node, u32 other) {
+    u32 depth = 0;
+    for (u32 n = node; n != 0 && depth <= node_depth_limit; n = Node::parent.get(ctx, n)) {
+        poll(ctx);
+        if (n == other) return true;
+        ++depth;
+    }
+    return false;
+}
+
 }  // namespace guest

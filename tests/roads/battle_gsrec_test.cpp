@@ -1,6 +1,6 @@
 // The recorded battle frames: the port executable on the boot's disc with the boot's CROSS
-// presses, through the title into the random battle's fight, whose pictures from vertical blank
-// 1100 on its own GS recorder takes (KVORAN_GSREC). The recording is the fixture that the GS
+// presses, through the save-data state's question and the title into the random battle's fight,
+// whose pictures from vertical blank 1400 on its own GS recorder takes (KVORAN_GSREC). The recording is the fixture that the GS
 // replay tests and the replay benchmark play (KVORAN_BATTLE_GSREC): made here from the road disc,
 // never a file of the game. The run keeps the console's pace on the GPU renderer, which is the
 // one that records pictures.
@@ -26,12 +26,14 @@ namespace {
 
 // The window of the fight the recording covers, and the pictures it keeps: the battle frames of
 // some four seconds.
-constexpr unsigned k_from = 1100, k_to = 1820, k_pictures = 240;
+constexpr unsigned k_from = 1400, k_to = 2120, k_pictures = 240;
 
-// As the boot's presses: CROSS every few vertical blanks while the variant select waits.
+// As the boot's presses: CROSS every few vertical blanks while the variant select waits, then
+// every 40 while the save-data state's question comes after it.
 std::string cross_script() {
     std::string script;
     for (unsigned v = 40; v <= 220; v += 12) script += (script.empty() ? "" : ",") + std::to_string(v) + ":CROSS:4";
+    for (unsigned v = 280; v <= 560; v += 40) script += "," + std::to_string(v) + ":CROSS:8";
     return script;
 }
 

@@ -138,6 +138,13 @@ protected:
         return {WIFEXITED(r) ? WEXITSTATUS(r) : -1, boot_trace::read_file(out), boot_trace::read_file(frames)};
     }
 
+    // Where a run with KVORAN_RAM_DUMP leaves the RAM of its shot at `blank`.
+    std::string ram_dump(unsigned blank) const {
+        char name[32];
+        snprintf(name, sizeof name, "/build/ram_%04u.bin", blank);
+        return dir_ + name;
+    }
+
     std::string dir_;
 };
 
@@ -376,6 +383,15 @@ std::string cross_script() {
     return script;
 }
 
+// The variant select's CROSS presses, then CROSS every 40 vertical blanks while the save-data
+// state's question comes after it (some 300 blanks in, later on a loaded machine): the first that
+// the question sees answers it, the others fall in the movie and the title, which take no CROSS.
+std::string answer_script() {
+    std::string script = cross_script();
+    for (unsigned v = 280; v <= 560; v += 40) script += "," + std::to_string(v) + ":CROSS:8";
+    return script;
+}
+
 // The entries each guest function had in the window of KVORAN_TRACE_COUNT, by name.
 std::map<std::string, unsigned> entry_counts(const std::string& output) {
     std::map<std::string, unsigned> counts;
@@ -397,7 +413,7 @@ size_t trace_line_at(const std::string& output, const std::string& name) {
 
 // The random battle's run: its match, which nobody attends, ends after 6000 frame steps (100
 // seconds of the battle's time) of fighting; the run goes on past there, back to the title.
-constexpr unsigned k_demo_blanks = 8000;
+constexpr unsigned k_demo_blanks = 8300;
 
 // The flow from the variant select to the random battle: CROSS picks the variant, the select
 // fades out and ends, the flow rebuilds its text data and plays the opening movie from the disc,
@@ -423,12 +439,14 @@ constexpr unsigned k_demo_blanks = 8000;
 // and ends, and the flow is back at the title, whose fourth close starts the next random battle,
 // which runs to the end of the run.
 TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndBackToTheTitle) {
-    const BootRun r = run(k_demo_blanks, "--press " + cross_script(), 0, "KVORAN_TRACE_COUNT=1000,1060 KVORAN_HEAP_LOG=13CAA8");
+    const BootRun r = run(k_demo_blanks, "--press " + answer_script(), 0, "KVORAN_TRACE_COUNT=1300,1360 KVORAN_HEAP_LOG=13CAA8");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_demo_blanks);
     const int engine = thread_of(trace, "func_002A7900");
     const std::vector<std::string> want = {
         "func_0013D450+0x6c", "func_002C0A60", "func_0023FC00", "func_002C1E00", "func_002C1F10",
+        // the save-data state's question, answered, and its release
+        "func_0013D450+0x110", "func_0013CD40", "func_002D6E30", "func_0013DAD0",
         "func_0013D450+0x130", "func_0013CB90", "func_002C3740",
         "func_0013D450+0x140", "func_0013C900", "func_00237340", "func_00237310",
         "func_00236450", "func_00161C20", "func_00313AC0", "func_003136A0", "func_00237390", "func_00321EA0",
@@ -512,6 +530,167 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
     EXPECT_GT(blanks.back(), heap[3].first + 300) << r.frames;
 }
 
+// The fighters' models in the RAM of a shot: each side's model element (the Fighter's ModeManager
+// part at +128) with its bones (288 bytes each from the word +900, their count at +898) and the
+// record indices its set-up found by name: the root (+896), the head (+2124) and the 23 record
+// slots (+2146).
+struct BoneAtShot {
+    std::string name;
+    uint32_t address = 0, node_parent = 0, named_parent = 0;
+    uint16_t parent_index = 0;
+    float rest[16] = {}, local[16] = {};
+};
+struct ModelAtShot {
+    uint32_t model = 0, bones = 0;
+    uint16_t count = 0, root = 0, head = 0, slots[23] = {};
+    std::vector<BoneAtShot> bone;
+};
+std::vector<ModelAtShot> fighter_models_at_shot(const std::string& dump) {
+    const auto u32_at = [&](uint32_t a, unsigned size = 4) {
+        uint32_t v = 0;
+        a &= 0x1FFFFFF;
+        if (a + size <= dump.size()) memcpy(&v, dump.data() + a, size);
+        return v;
+    };
+    const auto f32_at = [&](uint32_t a) {
+        const uint32_t bits = u32_at(a);
+        float f;
+        memcpy(&f, &bits, 4);
+        return f;
+    };
+    std::vector<ModelAtShot> out;
+    const uint32_t b = u32_at(0x0050023C);  // battle_state
+    if (dump.size() != 32u << 20 || b == 0) return out;
+    for (uint32_t side = 0; side < 2; ++side) {
+        ModelAtShot m;
+        m.model = u32_at(b + 968 + 4 * side) + 128;
+        m.count = (uint16_t)u32_at(m.model + 898, 2), m.bones = u32_at(m.model + 900);
+        m.root = (uint16_t)u32_at(m.model + 896, 2), m.head = (uint16_t)u32_at(m.model + 2124, 2);
+        for (uint32_t j = 0; j < 23; ++j) m.slots[j] = (uint16_t)u32_at(m.model + 2146 + 2 * j, 2);
+        for (uint32_t i = 0; i < m.count && i < 105; ++i) {
+            BoneAtShot bone;
+            bone.address = m.bones + 288 * i;
+            for (uint32_t c = 0; c < 41 && u32_at(bone.address + 166 + c, 1) != 0; ++c) bone.name += (char)u32_at(bone.address + 166 + c, 1);
+            bone.node_parent = u32_at(bone.address + 128), bone.named_parent = u32_at(bone.address + 160);
+            bone.parent_index = (uint16_t)u32_at(bone.address + 164, 2);
+            for (uint32_t k = 0; k < 16; ++k) bone.rest[k] = f32_at(bone.address + 208 + 4 * k), bone.local[k] = f32_at(bone.address + 4 * k);
+            m.bone.push_back(bone);
+        }
+        out.push_back(m);
+    }
+    return out;
+}
+
+// A shot in the random battle's fight: the battle is built some five hundred vertical blanks in,
+// after the save-data state's question, its first battle frame soon after, and its fight lasts 6000 frame steps; the shot leaves room
+// for a loaded machine, whose loads can hold the game's frames back by hundreds of blanks.
+constexpr unsigned k_skeleton_shot = 1800;
+
+// The skeleton a fighter's model was built with, against the disc's: its bones in the file's
+// order, each named and linked under its parent bone (the named parent +160 and the node's parent
+// +128) or under the model's own node, its rest matrix the file's translation, which the pose
+// update, with no animation playing, makes its local matrix every frame (the head's turned by the
+// model's look step); `hung` is a bone whose parent the build refused, hung under the model.
+void expect_fighter_skeleton(const ModelAtShot& m, uint32_t hung = ~0u) {
+    const std::vector<road_disc::FighterBone>& want = road_disc::fighter_bones();
+    ASSERT_EQ(m.count, want.size());
+    ASSERT_EQ(m.bone.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        const BoneAtShot& b = m.bone[i];
+        const uint16_t p = i == hung ? 0xFFFF : want[i].parent;
+        EXPECT_EQ(b.name, want[i].name) << i;
+        EXPECT_EQ(b.parent_index, p) << b.name;
+        EXPECT_EQ(b.named_parent, p == 0xFFFF ? 0u : m.bones + 288 * p) << b.name;
+        EXPECT_EQ(b.node_parent, p == 0xFFFF ? m.model + 288 : m.bones + 288 * p) << b.name;
+        const float rest[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, want[i].x, want[i].y, want[i].z, 1};
+        for (int k = 0; k < 16; ++k) {
+            EXPECT_EQ(b.rest[k], rest[k]) << b.name << " " << k;
+            // The head's rotation is the model's look step's (the head record is the bone it turns).
+            if (i != 5 || k >= 12) EXPECT_EQ(b.local[k], rest[k]) << b.name << " " << k;
+        }
+    }
+    // The set-up's lookups by the node-name table: the root record is the root bone, the head
+    // record the head, and record slot j the bone whose name entry j holds.
+    EXPECT_EQ(m.root, 0);
+    EXPECT_EQ(m.head, 5);
+    for (uint32_t j = 0; j < 23; ++j) {
+        size_t named = 0;
+        while (named < want.size() && want[named].name_entry != j) ++named;
+        EXPECT_EQ(m.slots[j], named) << j;
+    }
+}
+
+// The fighters' models carry skeletons: each model package holds a skeleton block of 23 bones (a
+// standing figure, disc_skeleton.cpp), and the random battle's set-up of each fighter's model
+// builds them: the model build (func_00151E50) runs the skeleton builder, which constructs the
+// bone array, names each bone, links it under its parent (the named node's link) or under the
+// model's node, and poses the rest skeleton through each bone's transform update (the bone class's
+// +16, the plain node's); then the player's tables and each bone's inverse bind matrix. The set-up
+// finds the root, head and record slots by the names the node-name table points at. In the fight
+// every frame poses the bones (the pose update) and the stage's shadow aim finds each fighter's
+// root bone.
+TEST_F(Boot, TheRandomBattlesFightersBuildTheirSkeletons) {
+    const BootRun r = run(k_skeleton_shot, "--press " + answer_script(), 0, "KVORAN_RAM_DUMP=1");
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_skeleton_shot);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    const int engine = thread_of(trace, "func_002A7900");
+    const std::vector<std::string> want = {"func_001598A0", "func_00151E50", "func_001522C0", "func_00142C80",
+                                           "func_00142CD0", "func_00142C10", "func_001549C0", "func_00142850",
+                                           "func_00151580", "func_00142C50", "func_002F9140", "func_00151620",
+                                           "func_002B9690"};
+    const size_t at = in_order(trace, engine, want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    const std::string dump = ram_dump(k_skeleton_shot);
+    const std::vector<ModelAtShot> models = fighter_models_at_shot(boot_trace::read_file(dump));
+    remove(dump.c_str());
+    ASSERT_EQ(models.size(), 2u) << "the RAM of the shot at " << k_skeleton_shot;
+    for (const ModelAtShot& m : models) {
+        printf("the fighter's model %08X: %u bones at %08X, root record %u, head record %u\n", m.model, m.count, m.bones,
+               m.root, m.head);
+        expect_fighter_skeleton(m);
+    }
+}
+
+// A fighter's model whose bone links under itself: model 0's file on the disc with the waist (bone
+// 1) naming bone 1 as its parent. The skeleton builder refuses the link, which would close a cycle
+// (every walk of the tree would follow it for ever, and the dirty mark that the link makes ended
+// the host process on its stack), tells it once and hangs the waist under the model; the battle
+// goes on into its fight and the run ends at its shot.
+TEST_F(Boot, AFightersBoneLinkedUnderItselfHangsUnderTheModelAndTheBattleGoesOn) {
+    ASSERT_TRUE(fixtures::write_file(
+        dir_ + "/game.iso", road_disc::image_with(road_disc::movie(KVORAN_ROAD_MOVIES),
+                                                  {{road_disc::k_fighter_files, road_disc::fighter_model(1, 1)}})));
+    const BootRun r = run(k_skeleton_shot, "--press " + answer_script(), 0, "KVORAN_RAM_DUMP=1");
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_skeleton_shot);
+    printf("kvoran's exit status: %d\n", r.status);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const auto told = tagged(r.output, "element2d");
+    ASSERT_EQ(told.size(), 1u) << r.output;
+    printf("its message: [element2d %u] %s\n", told[0].first, told[0].second.c_str());
+    EXPECT_NE(told[0].second.find(": parent 1 is the bone itself or lies below it, hung under the model"), std::string::npos)
+        << told[0].second;
+    EXPECT_LT(first_line(trace, "func_002F9140"), trace.size()) << from_fatal(r.output);  // the fight's battle frames
+    const std::string dump = ram_dump(k_skeleton_shot);
+    const std::vector<ModelAtShot> models = fighter_models_at_shot(boot_trace::read_file(dump));
+    remove(dump.c_str());
+    ASSERT_EQ(models.size(), 2u) << "the RAM of the shot at " << k_skeleton_shot;
+    // The fighter of model 0 (the random battle pairs models 0 and 2) has the waist under its model.
+    size_t damaged = 0;
+    for (size_t s = 0; s < 2; ++s)
+        if (models[s].bone.size() > 1 && models[s].bone[1].parent_index == 0xFFFF) ++damaged;
+    ASSERT_EQ(damaged, 1u);
+    for (const ModelAtShot& m : models) {
+        const bool hung = m.bone.size() > 1 && m.bone[1].parent_index == 0xFFFF;
+        expect_fighter_skeleton(m, hung ? 1 : ~0u);
+        char bone[16];
+        snprintf(bone, sizeof bone, "bone %08X", m.bones + 288);
+        if (hung) { EXPECT_EQ(told[0].second.rfind(bone, 0), 0u) << told[0].second; }
+    }
+}
+
 // The long run: with the selection's rotation at the random battle at every turn, each title
 // that closes on its own leads to a random battle, whose unattended match ends after its 6000
 // frame steps, and the flow goes back to the title through state 7; three times. The heap at each
@@ -520,11 +699,11 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
 // frame records keep coming throughout. The pictures are drawn at the console's own size
 // (KVORAN_SCALE=1): the frame records are the GS side's, the same at any scale, and the six
 // minutes of drawing take the machine's other tests less of its processors.
-constexpr unsigned k_long_blanks = 20500;
+constexpr unsigned k_long_blanks = 20800;
 
 TEST_F(Boot, TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) {
     use_executable(road_disc::flow_battles_in_turn());
-    const BootRun r = run(k_long_blanks, "--press " + cross_script(), 0, "KVORAN_HEAP_LOG=13CAA8 KVORAN_SCALE=1");
+    const BootRun r = run(k_long_blanks, "--press " + answer_script(), 0, "KVORAN_HEAP_LOG=13CAA8 KVORAN_SCALE=1");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_long_blanks);
     EXPECT_EQ(r.status, 0) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
@@ -553,14 +732,15 @@ TEST_F(Boot, TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) 
 // keep the host's time and the game's frames fall behind them on a loaded machine: the menu
 // reaches its input state some seconds later there, and a later press turns the drum.
 std::string downs_from(unsigned from, unsigned blanks) {
-    std::string script = cross_script();
+    std::string script = answer_script();
     for (unsigned v = from; v + 40 < blanks; v += 120) script += "," + std::to_string(v) + ":DOWN:12";
     return script;
 }
 
-constexpr unsigned k_menu_blanks = 1200, k_down_at = 560;
+constexpr unsigned k_menu_blanks = 1450, k_down_at = 800;
 
-// The first title opening its drum menu at once (the last menu result 0 on the disc): the title
+// The first title, after the variant select and the save-data state's question, opening its drum
+// menu at once (the last menu result 0 on the disc): the title
 // builds its scene, skips its prompt and opens the menu at entry 0 with the scene's launcher,
 // controller and sound set; the title's sprite spawner draws its particles into the title's
 // LayoutScreen. The menu's set-up builds its cursor graph over the seven records, its 2D layer
@@ -568,8 +748,9 @@ constexpr unsigned k_menu_blanks = 1200, k_down_at = 560;
 // text handle and fade panel; its step waits for the launcher's backdrop, builds the help text
 // (a centred boxed text whose text sprite is placed from the window layout record), asks for its
 // stream and waits two seconds; it then sets up its six sprite owners and their records from the
-// owner table, fades the picture behind it, places the drum entries, types the help text and
-// opens to its input state. A DOWN press then moves the cursor to the next entry: the menu plays
+// owner table, fades the picture behind it, starts the 3D backdrop in its background view (the
+// scene layout hung under the scene root, whose walk updates its node from then on), places the
+// drum entries, types the help text and opens to its input state. A DOWN press then moves the cursor to the next entry: the menu plays
 // its cue and turns the drum, cross-fading the two pictures of the full-screen owner (the later
 // presses turn it on).
 TEST_F(Boot, TheFirstTitleOpensItsDrumMenuAtOnceAndAPressTurnsTheDrum) {
@@ -585,16 +766,19 @@ TEST_F(Boot, TheFirstTitleOpensItsDrumMenuAtOnceAndAPressTurnsTheDrum) {
         "func_0031F2B0", "func_0031F200", "func_003B7C20", "func_003B7B50", "func_003B7C40", "func_003B79C0",
         "func_002335B0", "func_0029FEA0", "func_002A3820", "func_00311150", "func_00311050", "func_00178800",
         "func_00178760", "func_0030D290", "func_00233E10", "func_00236190", "func_00165FD0",
-        // state 0: the help text, its layout and its stream
+        // state 0: the help text, its layout and its stream (the text sprite's placement, canvas clear
+        // and message selection ran first for the save-data state's caption: the trace names a
+        // function where it first runs)
         "func_00310D60", "func_00174660", "func_00174300", "func_0016DE70", "func_00144B00", "func_00155F20",
-        "func_00145050", "func_00145060", "func_00145070", "func_00156000", "func_00145E50", "func_00144AD0",
+        "func_00145050", "func_00145060", "func_00145070",
         "func_001B6E20", "func_0030FB30", "func_001740C0",
         // state 0x0100: the sprite owners and their records
         "func_0030FCB0", "func_0030F8B0", "func_0030FAA0", "func_0030F9E0", "func_0030EC50", "func_0030F550",
         "func_0030E710", "func_0030E910", "func_0030E810", "func_0030EB90", "func_0031F2F0",
-        // states 0x0101 to 0x0103: the fade, the drum entries, the help text typed
-        "func_0030CCB0", "func_00161EA0", "func_00162560", "func_00310F10", "func_002337F0", "func_00143100",
-        "func_00143BF0",
+        // states 0x0101 to 0x0103: the fade, the 3D backdrop started in the background view and hung
+        // under the scene root, the drum entries, the help text (whose typing the caption ran first)
+        "func_0030CCB0", "func_0019EE50", "func_00168280", "func_00161EA0", "func_00162560", "func_00310F10",
+        "func_002337F0",
         // states 0x0200 and 0x0201: at rest, the glow pulse and the cursor read
         "func_00233380", "func_0031F4B0", "func_0016F130", "func_0031F3F0"};
     const size_t at = in_order(trace, engine, want);
@@ -620,31 +804,36 @@ TEST_F(Boot, TheFirstTitleOpensItsDrumMenuAtOnceAndAPressTurnsTheDrum) {
 
 // CROSS presses every second from the vertical blank `from` on, after those of the variant select.
 std::string crosses_from(unsigned from, unsigned blanks) {
-    std::string script = cross_script();
+    std::string script = answer_script();
     for (unsigned v = from; v + 20 < blanks; v += 60) script += "," + std::to_string(v) + ":CROSS:8";
     return script;
 }
 
-// The versus' fight: it starts some 1640 blanks in on an idle machine (2440 on a loaded one), and
-// its clock (60 seconds, the options' time limit 600) runs out some 3600 frames later, when the
-// post-match menu opens (some 5200 blanks in, 6000 on a loaded machine). Its answer comes well
+// The versus' fight: it starts some 1890 blanks in on an idle machine (2690 on a loaded one), after
+// the save-data state's question, and its clock (60 seconds, the options' time limit 600) runs out
+// some 3600 frames later, when the post-match menu opens (some 5450 blanks in, 6250 on a loaded
+// machine). Its answer comes well
 // after that, at k_answer_at: UP from the first item wraps to the third, "back to the title", which
 // CROSS confirms; the title is back some 40 blanks later. The second versus starts from that
 // title (its drum menu again at once at the versus) with CROSS presses from k_again_from, and its
 // menu is answered the same way at k_second_answer_at.
-constexpr unsigned k_versus_blanks = 13300, k_answer_at = 6600, k_again_from = 7000, k_second_answer_at = 13000;
+constexpr unsigned k_versus_blanks = 13550, k_answer_at = 6850, k_again_from = 7250, k_second_answer_at = 13250;
 // RAM at two shots of the fight, 80 blanks apart; RIGHT held on the first pad for a second every
 // five seconds from k_rights_from on, once the select is over on a loaded machine too.
-constexpr unsigned k_fight_shots[2] = {4400, 4480}, k_rights_from = 3200, k_rights_to = 5400;
-// RAM just before the first RIGHT and just after it was released.
-constexpr unsigned k_press_shots[2] = {k_rights_from - 20, k_rights_from + 80};
+constexpr unsigned k_fight_shots[2] = {4650, 4730}, k_rights_from = 3450, k_rights_to = 5650;
+// RAM just before the first RIGHT and just after it was released, and while the post-match menu
+// waits for its answer.
+constexpr unsigned k_press_shots[2] = {k_rights_from - 20, k_rights_from + 80}, k_result_shot = k_answer_at - 100;
 
 // What a RAM dump of a shot holds of the battle: its step and phase, the time limit and the
-// remaining time, and side 0's fighter's state and position.
+// remaining time, side 0's fighter's state and position, both fighters' lives, and the round's
+// result: the draw and time-out bytes, the double knock-out byte and the winner (-1 nobody).
 struct BattleAtShot {
     bool read = false;
     unsigned step = 0, phase = 0, limit = 0, state = 0;
-    float remaining = 0, position[3] = {};
+    float remaining = 0, position[3] = {}, life[2] = {};
+    unsigned draw = 0, time_out = 0, double_knock_out = 0;
+    int winner = 0;
 };
 BattleAtShot battle_at_shot(const std::string& dump) {
     BattleAtShot r;
@@ -667,6 +856,9 @@ BattleAtShot battle_at_shot(const std::string& dump) {
     const uint32_t f = u32_at(b + 968), placement = u32_at(f + 44);
     r.state = u32_at(f + 34704);
     for (int k = 0; k < 3; ++k) r.position[k] = f32_at(placement + 48 + 4 * k);
+    for (int k = 0; k < 2; ++k) r.life[k] = f32_at(u32_at(b + 968 + 4 * k) + 34736);
+    r.draw = u32_at(b + 1892, 1), r.time_out = u32_at(b + 1893, 1), r.double_knock_out = u32_at(b + 1894, 1);
+    r.winner = (int16_t)u32_at(b + 1896, 2);
     return r;
 }
 
@@ -709,6 +901,7 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     std::string earlier, rights;
     for (unsigned s : k_press_shots) earlier += std::to_string(s) + ",";
     for (unsigned s : k_fight_shots) earlier += std::to_string(s) + ",";
+    earlier += std::to_string(k_result_shot) + ",";
     for (unsigned v = k_rights_from; v < k_rights_to; v += 300) rights += "," + std::to_string(v) + ":RIGHT:60";
     rights += "," + std::to_string(k_answer_at) + ":UP:8," + std::to_string(k_answer_at + 40) + ":CROSS:8";
     for (unsigned v = k_again_from; v < k_again_from + 2600; v += 60) rights += "," + std::to_string(v) + ":CROSS:8";
@@ -723,7 +916,7 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
         // the confirmation and the closing of the menu
         "func_0013DC10", "func_002330C0", "func_0016D4F0", "func_0030EB20", "func_00310EB0", "func_00174940",
         "func_0030E880", "func_00310FD0", "func_00236140", "func_001685F0", "func_00233B60", "func_003110C0",
-        "func_00174500", "func_00143130", "func_00177DD0", "func_00139790", "func_0016E850", "func_003B8960",
+        "func_00174500", "func_00177DD0", "func_00139790", "func_0016E850", "func_003B8960",
         // the title's end and the flow's battle loop
         "func_00237270", "func_00233D60", "func_0019E9A0", "func_001638B0", "func_002363A0",
         "func_0013C900+0x148", "func_0013D450+0x22c", "func_0017BE30", "func_001F04B0", "func_0017E130",
@@ -748,15 +941,12 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
         // the time-out (step 7, the main update): both fighters settled, no further fight, the
         // match-end calls, and the post-match menu built and added under the battle
         "func_002ECE50", "func_002F24E0", "func_002ECAD0", "func_002EF6D0", "func_003107E0", "func_00310770",
-        // the post-match menu's task: its file asked, its mode-menu widget built with its items and
-        // laid out, its cursor set, its part placed and the widget shown
-        "func_003104D0", "func_002265B0", "func_00224180", "func_00227260", "func_00227950", "func_0013BA20",
-        "func_00228570", "func_0022A4B0", "func_002284F0", "func_00224300", "func_001AA420",
-        "func_00226840",
-        // the answer: the menu hidden and faded out, its part, items and highlight removed; the
-        // widget deleted with them, its node leaving the tree; the task's deletion
-        "func_00225740", "func_00226BB0", "func_0017E420", "func_002264A0", "func_00228F10",
-        "func_002EF270",
+        // the post-match menu's task: its file asked, its mode-menu widget built (the widget's build,
+        // layout, cursor, fade and removal ran first for the save-data state's yes/no window, a
+        // subclass of it: the trace names a function where it first runs)
+        "func_003104D0", "func_00224180",
+        // the answer taken and the task's deletion
+        "func_0017E420", "func_002EF270",
         // the battle's teardown: components detached and waited for, the HUD, the event and the
         // fighters released; the battle loop's end and the flow's selection state again
         "func_002F1EE0", "func_002F9A80", "func_002F1EE0+0x88", "func_002F1EE0+0xc4", "func_0031C510",
@@ -817,6 +1007,27 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     EXPECT_LT(fight[0].remaining, 600.0f);
     EXPECT_GT(fight[1].remaining, 0.0f);
 
+    // The round was decided by the time-out, as a draw: while the post-match menu waits for its
+    // answer the battle is in step 7 (the time-out's), with the clock run out, the time-out and
+    // draw bytes set, no double knock-out and nobody the winner; nobody was hit, so both lives are
+    // whole, as they were in the fight.
+    const BattleAtShot result = battle_at(k_result_shot);
+    ASSERT_TRUE(result.read) << "the RAM of the shot at " << k_result_shot;
+    printf("vertical blank %u: step %u phase %u, remaining time %g, time-out %u, draw %u, double knock-out %u, winner %d, "
+           "lives %g and %g\n",
+           k_result_shot, result.step, result.phase, result.remaining, result.time_out, result.draw,
+           result.double_knock_out, result.winner, result.life[0], result.life[1]);
+    EXPECT_EQ(result.step, 7u);
+    EXPECT_LE(result.remaining, 0.0f);
+    EXPECT_EQ(result.time_out, 1u);
+    EXPECT_EQ(result.draw, 1u);
+    EXPECT_EQ(result.double_knock_out, 0u);
+    EXPECT_EQ(result.winner, -1);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_GT(fight[0].life[k], 0.0f) << k;
+        EXPECT_EQ(result.life[k], fight[0].life[k]) << k;
+    }
+
     // The post-match menu reads its text file by the file's index; the answer takes the flow back
     // to the title (the title's second build, the first being the one before the versus), with no
     // fatal dump. The second versus runs through its select and match to the title again, which
@@ -838,8 +1049,7 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     EXPECT_LE(longest_gap(blanks, answered, titles[1].first + 300), 120u) << r.frames;
 }
 
-// The save-data state before the movie (state 5 the save-data state on the disc): the flow's
-// SaveFlow subclass is built and set up, its package arrives and its caption (the labelled window
+// The save-data state after the variant select (state 5 on the disc): the flow's SaveFlow subclass is built and set up, its package arrives and its caption (the labelled window
 // with its frame widget, label and corner icon) is built; the load flow hands over to the entry
 // flow, which asks whether to load through the yes/no window. The window's item list is set up
 // with its cursor highlight, and the list's update reads the window's item column offsets (a pair
@@ -847,9 +1057,8 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
 // fades out and is destroyed, the flow ends and the top-level flow releases it (its caption, its
 // buffers, its card socket closed), and goes on to state 6, the movie, and then to the title.
 TEST_F(Boot, TheSaveDataStateAsksWhetherToLoadAndACrossCarriesItThroughTheMovieToTheTitle) {
-    use_executable(road_disc::flow_save_data_first());
     const unsigned blanks_run = 900;
-    const BootRun r = run(blanks_run, "--press " + cross_script() + ",360:CROSS:8,400:CROSS:8,440:CROSS:8", 0,
+    const BootRun r = run(blanks_run, "--press " + answer_script(), 0,
                           "KVORAN_HEAP_LOG=237340");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, blanks_run);
@@ -881,30 +1090,39 @@ TEST_F(Boot, TheSaveDataStateAsksWhetherToLoadAndACrossCarriesItThroughTheMovieT
 // the pad's controller of side 0 (its kind 0) and stops the battle's time (the rate of the time
 // tree's root 0.0); the fight step opens the pause menu, whose item list loads its text package,
 // sets up its four items, frame and header picture and is shown; the battle's clock stands while
-// the menu is up. DOWN and CROSS choose the second item, the fighter's command list: the menu
-// hides its list and opens the text list window, which reads the character's text file and shows
-// its rows; CROSS closes it and the list is back, its cursor on the item chosen. Two DOWNs and CROSS
-// choose the fourth item, which asks whether to leave: the question's window and its two answers
-// open with the cursor on the second, which CROSS takes, and the list is back again. Three UPs and
-// CROSS choose the first item, the resume: the decision hook hides the list, its fade-out ends,
-// the menu reads the item's value and ends, and the battle restores the rate 1.0, deletes the menu
-// and goes back to the fight, whose clock runs again.
+// the menu is up. CROSS on the first item, the resume: the decision hook hides the list, its
+// fade-out ends, the menu reads the item's value and ends, and the battle restores the rate 1.0,
+// deletes the menu and goes back to the fight, whose clock runs again.
+// A second START opens the menu again. DOWN and CROSS choose the second item, the fighter's command
+// list: the menu hides its list and opens the text list window, which reads the character's text
+// file and shows its rows; CROSS closes it and the list is back, its cursor on the item chosen. Two
+// DOWNs and CROSS choose the fourth item, which asks whether to leave: the question's window and
+// its two answers open with the cursor on the second, which CROSS takes, and the list is back
+// again. Three UPs and CROSS resume the fight; the heap is as the first menu's end left it.
+// A third START, two DOWNs and CROSS choose the third item, which leaves the fight at once: the
+// battle ends with that exit byte and the battle loop opens its select again.
 // The presses come some two seconds apart, so that each screen has faded in on a loaded machine too.
-constexpr unsigned k_pause_at = 3600, k_resume_at = 4840;
+constexpr unsigned k_pause_at = 3600, k_resume_at = 3800, k_walk_at = 4100, k_walk_resume_at = 5340, k_leave_pause_at = 5500,
+                   k_leave_at = 5760;
 const std::vector<std::pair<unsigned, const char*>> k_pause_presses = {
-    {k_pause_at, "START"}, {3800, "DOWN"}, {3880, "CROSS"}, {4080, "CROSS"}, {4200, "DOWN"}, {4260, "DOWN"},
-    {4340, "CROSS"}, {4520, "CROSS"}, {4640, "UP"}, {4700, "UP"}, {4760, "UP"}, {k_resume_at, "CROSS"}};
-// RAM before START, twice while the menu's list is up, with the command list up and once it closed,
-// with the question up and once it closed, and twice after the resume.
-constexpr unsigned k_pause_shots[9] = {k_pause_at - 40, k_pause_at + 120, k_pause_at + 180, 4040, 4160, 4480, 4600,
-                                       k_resume_at + 160, k_resume_at + 240};
-constexpr unsigned k_last_pause_shot = k_pause_shots[8];
+    {k_pause_at, "START"},       {k_resume_at, "CROSS"},
+    {k_walk_at, "START"},        {4300, "DOWN"},  {4380, "CROSS"}, {4580, "CROSS"}, {4700, "DOWN"}, {4760, "DOWN"},
+    {4840, "CROSS"},             {5020, "CROSS"}, {5140, "UP"},    {5200, "UP"},    {5260, "UP"},   {k_walk_resume_at, "CROSS"},
+    {k_leave_pause_at, "START"}, {5620, "DOWN"},  {5680, "DOWN"},  {k_leave_at, "CROSS"}};
+// RAM: before START; twice while the first menu's list is up; twice after its resume; in the second
+// menu with the command list up and once it closed, with the question up and once it closed; once
+// the fight was left.
+enum PauseShot { before, list_up, list_still_up, resumed, resumed_later, command_list, list_again, question, list_last, left };
+constexpr unsigned k_pause_shots[10] = {k_pause_at - 40, k_pause_at + 120, k_pause_at + 180, k_resume_at + 160,
+                                        k_resume_at + 240, 4540, 4660, 4980, 5100, k_leave_at + 200};
+constexpr unsigned k_last_pause_shot = k_pause_shots[left];
 
 // What a RAM dump of a shot holds of the pause: the time tree root's rate, the pausing port, the
 // battle's phase and clock, and the pause menu with its item list, its command list and its
-// question when they are up.
+// question when they are up; without a battle, the flow's battle loop.
 struct PauseAtShot {
-    bool read = false;
+    bool read = false, battle = false;
+    unsigned loop_table = 0, loop_step = 0, loop_left = 0;  // the loop task, its step and its copy of +1899
     float rate = 0, remaining = 0;
     int pausing = 0;
     unsigned phase = 0, menu = 0, menu_table = 0, menu_step = 0, saved_cursor = 0;
@@ -930,9 +1148,14 @@ PauseAtShot pause_at_shot(const std::string& dump) {
         memcpy(&f, &bits, 4);
         return f;
     };
-    const uint32_t b = u32_at(0x0050023C);  // battle_state
-    if (dump.size() != 32u << 20 || b == 0) return r;
+    if (dump.size() != 32u << 20) return r;
     r.read = true;
+    // The flow task (the system object's task table +28, its +4) and its child, the battle loop.
+    const uint32_t loop = u32_at(u32_at(u32_at(u32_at(0x005000A0) + 28) + 4) + 64);
+    r.loop_table = u32_at(loop + 56), r.loop_step = u32_at(loop, 2), r.loop_left = u32_at(loop + 71, 1);
+    const uint32_t b = u32_at(0x0050023C);  // battle_state
+    if (b == 0) return r;
+    r.battle = true;
     r.rate = f32_at(0x005239F8 + 20);  // default_draw_owner's own factor
     r.pausing = (int16_t)u32_at(b + 1268, 2);
     r.phase = u32_at(b + 60, 2);
@@ -975,13 +1198,13 @@ PauseAtShot pause_at_shot(const std::string& dump) {
     return r;
 }
 
-TEST_F(Boot, StartInTheFightPausesItsTimeOpensThePauseMenuWhoseItemsOpenTheirScreensAndResumeTheFight) {
+TEST_F(Boot, StartInTheFightPausesItsTimeAndThePauseMenusItemsOpenTheirScreensResumeTheFightAndLeaveIt) {
     use_executable(road_disc::flow_versus_at_once());
     std::string earlier, presses = crosses_from(k_down_at, k_pause_at - 400);
     for (unsigned s : k_pause_shots)
         if (s != k_last_pause_shot) earlier += std::to_string(s) + ",";
     for (const auto& [at, button] : k_pause_presses) presses += "," + std::to_string(at) + ":" + button + ":8";
-    const BootRun r = run(k_last_pause_shot, "--press " + presses, 0, "KVORAN_RAM_DUMP=1", earlier);
+    const BootRun r = run(k_last_pause_shot, "--press " + presses, 0, "KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=2E2D30", earlier);
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_last_pause_shot);
     ASSERT_EQ(r.status, 0) << from_fatal(r.output);
@@ -995,38 +1218,43 @@ TEST_F(Boot, StartInTheFightPausesItsTimeOpensThePauseMenuWhoseItemsOpenTheirScr
         // first step and the show
         "func_002E1FE0", "func_002E2120", "func_002E2200", "func_002E2500", "func_002E3140", "func_002E3270",
         "func_002E3960", "func_002E2F00", "func_002E3070", "func_002E39B0",
-        // the finished test asked every frame while the list is up; the first choice: the decision hook
-        // hides the list, its fade-out ends, the result is read
-        "func_002E3890", "func_002E2E20", "func_002E3050", "func_002E39A0", "func_002E38C0",
-        // the command list: built, added under the menu, its file read and its rows built; closed, it
-        // ends and the menu deletes it
+        // the finished test asked every frame while the list is up; the resume: the decision hook hides
+        // the list, its fade-out ends, the result is read, the menu ends and its list is deleted; the
+        // battle reads the result and deletes the menu
+        "func_002E3890", "func_002E2E20", "func_002E3050", "func_002E39A0", "func_002E38C0", "func_002E2000",
+        "func_002E3610", "func_002E2180", "func_002E2D30",
+        // the second menu's command list: built, added under the menu, its file read and its rows
+        // built; closed, it ends and the menu deletes it
         "func_002DF4B0", "func_002DF480", "func_002DF390", "func_002DEF40", "func_002DEE00",
-        // the question: the list's text package and question index, the window shown
-        "func_002E38E0", "func_002E3900", "func_002BAFC0",
-        // the resume: the menu's end, its list deleted; the battle reads the result and deletes the menu
-        "func_002E2000", "func_002E3610", "func_002E2180", "func_002E2D30"};
+        // its question: the list's text package and question index, the window shown
+        "func_002E38E0", "func_002E3900", "func_002BAFC0"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
 
-    PauseAtShot shot[9];
-    for (int k = 0; k < 9; ++k) {
+    PauseAtShot shot[10];
+    for (int k = 0; k < 10; ++k) {
         const std::string dump = dir_ + "/build/ram_" + std::to_string(k_pause_shots[k]) + ".bin";
         shot[k] = pause_at_shot(boot_trace::read_file(dump));
         remove(dump.c_str());
         ASSERT_TRUE(shot[k].read) << "the RAM of the shot at " << k_pause_shots[k];
+        ASSERT_EQ(shot[k].battle, k != left) << "the battle at the shot at " << k_pause_shots[k];
+        if (!shot[k].battle) continue;
         printf("vertical blank %u: rate %g, pausing port %d, phase %u, remaining time %g, menu %08X step %u\n",
                k_pause_shots[k], shot[k].rate, shot[k].pausing, shot[k].phase, shot[k].remaining, shot[k].menu,
                shot[k].menu_step);
     }
-    // Before START: the fight runs at the rate 1.0, nobody pauses.
-    EXPECT_EQ(shot[0].rate, 1.0f);
-    EXPECT_EQ(shot[0].pausing, -1);
-    EXPECT_EQ(shot[0].phase, 41u);
-    EXPECT_EQ(shot[0].menu, 0u);
-    // While the menu is up: the rate 0.0, port 0 pausing, the battle waiting for the menu, the clock
-    // standing. The menu and its list of the versus (kind 1): the items of its table, its text
-    // package from file 29.
-    for (int k = 1; k < 7; ++k) {
+    // Before START and after each resume: the fight runs at the rate 1.0, nobody pauses, no menu.
+    for (int k : {before, resumed, resumed_later}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(shot[k].rate, 1.0f);
+        EXPECT_EQ(shot[k].pausing, -1);
+        EXPECT_EQ(shot[k].phase, 41u);
+        EXPECT_EQ(shot[k].menu, 0u);
+    }
+    // While a menu is up: the rate 0.0, port 0 pausing, the battle waiting for the menu. The menu and
+    // its list of the versus (kind 1): the items of its table, its text package from file 29.
+    const std::vector<std::pair<unsigned, unsigned>> pairs = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 0xFFFF}};
+    for (int k : {list_up, list_still_up, command_list, list_again, question, list_last}) {
         SCOPED_TRACE(k);
         EXPECT_EQ(shot[k].rate, 0.0f);
         EXPECT_EQ(shot[k].pausing, 0);
@@ -1035,16 +1263,20 @@ TEST_F(Boot, StartInTheFightPausesItsTimeOpensThePauseMenuWhoseItemsOpenTheirScr
         EXPECT_EQ(shot[k].list_table, 0x004DCEF0u);
         EXPECT_EQ(shot[k].file, 29u);
         EXPECT_EQ(shot[k].item_count, 4u);
-        const std::vector<std::pair<unsigned, unsigned>> pairs = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 0xFFFF}};
         EXPECT_EQ(shot[k].pairs, pairs);
         EXPECT_EQ(shot[k].package, 0x00474B50u);  // "PKG"
         EXPECT_EQ(shot[k].widget_rows, 4u);
-        EXPECT_EQ(shot[k].remaining, shot[1].remaining);
     }
-    EXPECT_LT(shot[1].remaining, shot[0].remaining);
+    // The clock stands while a menu is up and runs in the fight between and after them.
+    EXPECT_LT(shot[list_up].remaining, shot[before].remaining);
+    EXPECT_EQ(shot[list_still_up].remaining, shot[list_up].remaining);
+    EXPECT_LT(shot[resumed].remaining, shot[list_still_up].remaining);
+    EXPECT_LT(shot[resumed_later].remaining, shot[resumed].remaining);
+    EXPECT_LT(shot[command_list].remaining, shot[resumed_later].remaining);
+    for (int k : {list_again, question, list_last}) EXPECT_EQ(shot[k].remaining, shot[command_list].remaining) << k;
     // The list shown (faded in) and waiting for a choice: on its first item, then back from the
     // command list on the second, back from the question on the fourth, with neither screen left.
-    const std::pair<int, unsigned> lists[4] = {{1, 0}, {2, 0}, {4, 1}, {6, 3}};
+    const std::pair<int, unsigned> lists[4] = {{list_up, 0}, {list_still_up, 0}, {list_again, 1}, {list_last, 3}};
     for (const auto& [k, cursor] : lists) {
         SCOPED_TRACE(k);
         EXPECT_EQ(shot[k].menu_step, 2u);
@@ -1056,34 +1288,39 @@ TEST_F(Boot, StartInTheFightPausesItsTimeOpensThePauseMenuWhoseItemsOpenTheirScr
     }
     // The command list: the menu in its step 3, the window (its step 1, the rows shown) reading the
     // file of the pausing fighter's character.
-    EXPECT_EQ(shot[3].menu_step, 3u);
-    EXPECT_EQ(shot[3].saved_cursor, 1u);
-    EXPECT_EQ(shot[3].sub_table, 0x004DCCC0u);
-    EXPECT_EQ(shot[3].sub_step, 1u);
-    EXPECT_EQ(shot[3].sub_file_entry, shot[3].character);
-    EXPECT_EQ(shot[3].sub_widget_state, 3u);
+    EXPECT_EQ(shot[command_list].menu_step, 3u);
+    EXPECT_EQ(shot[command_list].saved_cursor, 1u);
+    EXPECT_EQ(shot[command_list].sub_table, 0x004DCCC0u);
+    EXPECT_EQ(shot[command_list].sub_step, 1u);
+    EXPECT_EQ(shot[command_list].sub_file_entry, shot[command_list].character);
+    EXPECT_EQ(shot[command_list].sub_widget_state, 3u);
     // The question: the menu in its step 4, the labelled window up and the answers' cursor on the
     // second answer, the list's fourth item chosen.
-    EXPECT_EQ(shot[5].menu_step, 4u);
-    EXPECT_EQ(shot[5].saved_cursor, 3u);
-    EXPECT_EQ(shot[5].sub, 0u);
-    EXPECT_EQ(shot[5].question_table, 0x004DBB80u);
-    EXPECT_NE(shot[5].answers, 0u);
-    EXPECT_EQ(shot[5].answer_cursor, 1u);
-    // After the resume: the rate 1.0 again, nobody pausing, no menu, the fight's clock running.
-    for (int k = 7; k < 9; ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(shot[k].rate, 1.0f);
-        EXPECT_EQ(shot[k].pausing, -1);
-        EXPECT_EQ(shot[k].phase, 41u);
-        EXPECT_EQ(shot[k].menu, 0u);
-    }
-    EXPECT_LT(shot[7].remaining, shot[6].remaining);
-    EXPECT_LT(shot[8].remaining, shot[7].remaining);
-    // The menu was deleted after the resume's press.
+    EXPECT_EQ(shot[question].menu_step, 4u);
+    EXPECT_EQ(shot[question].saved_cursor, 3u);
+    EXPECT_EQ(shot[question].sub, 0u);
+    EXPECT_EQ(shot[question].question_table, 0x004DBB80u);
+    EXPECT_NE(shot[question].answers, 0u);
+    EXPECT_EQ(shot[question].answer_cursor, 1u);
+    // Each menu was deleted after its last press (the first after the resume's).
     const size_t deleted = first_line(trace, "func_002E2D30");
     ASSERT_LT(deleted, trace.size());
     EXPECT_GE(trace[deleted].vblank, k_resume_at) << from_fatal(r.output);
+    // At each menu's deletion the heap is as the first's left it: the second's command list and
+    // question gave back all they took, and so did the third menu.
+    const auto ends = tagged(r.output, "heap");
+    ASSERT_EQ(ends.size(), 3u) << from_fatal(r.output);
+    EXPECT_GE(ends[1].first, k_walk_resume_at);
+    EXPECT_GE(ends[2].first, k_leave_at);
+    for (size_t k = 1; k < 3; ++k) EXPECT_EQ(heap_free_bytes(ends[k]), heap_free_bytes(ends[0])) << ends[0].second << "\n" << ends[k].second;
+    // Left at once: no battle, the battle loop (its exit byte of the third item set) back at its
+    // select, through its result's reset.
+    EXPECT_EQ(shot[left].loop_table, 0x004D1C90u);
+    EXPECT_EQ(shot[left].loop_left, 1u);
+    EXPECT_EQ(shot[left].loop_step, 513u);
+    const size_t reset = first_line(trace, "func_0013DC20");
+    ASSERT_LT(reset, trace.size()) << from_fatal(r.output);
+    EXPECT_GE(trace[reset].vblank, k_leave_at);
 }
 
 }  // namespace

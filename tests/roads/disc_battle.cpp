@@ -19,8 +19,6 @@ uint32_t float_word(float f) {
 // The stage's files: stage 0's layout file, its texture package and its resident package, at
 // archive indices the disc's preset row names.
 constexpr uint32_t k_stage_layout_file = 4000, k_stage_texture_file = 4001, k_stage_resident_file = 4002;
-// The fighters' files: the model and the texture package of models 0, 1 and 2, opened by name.
-constexpr uint32_t k_fighter_files = 4010;  // model m: 4010 + 2m; its textures: 4011 + 2m
 constexpr uint32_t k_battle_texts = 0x00434000;
 // The fighters' event-script files (the models' relocatable block part): model m's is 4020 + m.
 constexpr uint32_t k_fighter_script_files = 4020;
@@ -1691,10 +1689,10 @@ void battle_files(Files& f) {
     // each kind's layout, a timeline script without tracks.
     f[k_message_package_file] = resource_package({tim2_picture(16, 16, 140)});
     for (uint32_t kind = 0; kind < k_message_kinds; ++kind) f[k_message_layout_files + kind] = one_track_script();
-    // The fighters' models: a model file of no bone and no material, and a texture package of
-    // one TIM2 picture.
+    // The fighters' models: a model file with a skeleton and no material (disc_skeleton.cpp),
+    // and a texture package of one TIM2 picture.
     for (uint32_t m : k_fighter_ids) {
-        f[k_fighter_files + 2 * m] = empty_model_file();
+        f[k_fighter_files + 2 * m] = fighter_model();
         f[k_fighter_files + 2 * m + 1] = resource_package({tim2_picture(32, 32, 90 + 60 * m)});
         f[k_fighter_script_files + m] = fighter_script_file();
     }

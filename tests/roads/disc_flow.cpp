@@ -55,11 +55,11 @@ void flow_table(Table& t) {
     t.given(table + 4 * 4, k_flow + k_variant_select,
             "top-level flow's state 4 (set by the European boot state and by the item menu's CIRCLE): the variant "
             "select, which the Japanese boot state replaces by resetting the variant itself and going to state 5");
-    t.chosen(table + 4 * 5, k_flow + k_movie,
-             "top-level flow's state 5 (after the variant select, and the Japanese boot state's next): the movie state, "
-             "the opening movie, which goes on to state 7; the save-data state, the natural step before it, asks "
-             "whether to load and waits for a press before it goes on to state 6 and the movie, which would hold the "
-             "unattended boot (the title's time-out rotation) at its question: the order is not forced");
+    t.given(table + 4 * 5, k_flow + k_save_data,
+            "top-level flow's state 5 (the variant select's next, and the Japanese boot state's): the save-data state, "
+            "which asks whether to load and goes on to state 6: of the states the flow writes, 5 is the one left for "
+            "the save-data state's case (1 is the boot, 4 the variant select, 7 the selection, 11 to 17 the modes it "
+            "picks, 8 comes only with the other release code, and the save-data state cannot be its own next, 6)");
     t.chosen(table + 4 * 6, k_flow + k_movie,
              "top-level flow's state 6 (the selection state's result outside -1 to 6, and the save-data state's next): "
              "the movie state, which goes on to state 7");
@@ -553,13 +553,11 @@ void title_scene(Table& t) {
     t.chosen(backdrop + 192, 0x00314780,
              "BackdropLayout +192, the per-frame update its owners call with the frame time: func_00314780, the "
              "scene layout's update by its state word +416");
-    t.chosen(backdrop + 168, 0x00139830,
-             "BackdropLayout +168, to which the drum menu's fade start hands the background view's two nodes (its +80 "
-             "of part 1, then of its own node member): nothing names the slot's function (names the "
-             "class's +156, +160 and +208); the method that returns at once. Its likely reading, the layout's attach "
-             "func_00168280 (which hangs the layout under the scene and hands its members the two parts), makes the "
-             "scene root's update walk the backdrop's node, whose tables (0x4DE040 and the cell's +200/+204) are "
-             "another road: the backdrop is not attached on this disc");
+    t.given(backdrop + 168, 0x0019EE50,
+            "BackdropLayout +168, to which the drum menu's fade start hands the background view's two nodes (its +80 "
+            "of part 1, then of its own node member): func_0019EE50, the scene layout's start, the primary-table "
+            "method that a scene's show calls through +168 with the same two scene parts (the layout attached "
+            "through func_00168280, its state 3)");
     t.chosen(backdrop + 208, 0x00139830,
              "BackdropLayout +208, which the drum menu's closing calls on its 3D scene (and the screen's loading "
              "step with its start latch): nothing gives its function; the method that returns at once "
@@ -570,6 +568,10 @@ void title_scene(Table& t) {
              "layout holds no member object, as the built backdrop does), the layout's one query of the layout alone "
              "that answers non-zero at rest");
     t.given(backdrop + 44, 0x0019E9A0, "BackdropLayout +44, the deletion with 1: func_0019E9A0, the scene layout's destructor");
+    t.chosen(0x004DE040 + 16, 0x002A1CF0,
+             "BackdropLayout's Node part (+208, table 0x4DE040) +16, the update the scene root's walk calls once the "
+             "start has hung the layout under it: nothing gives the slot; func_002A1CF0, the Node's plain update (the "
+             "world matrix, then the children), the update of the plain Node the constructor builds there");
     task_slots(t, backdrop);
     t.given(0x004DAE60 + 8, 0x002ADEA0,
             "PlainDrawChain +8, the deletion a draw layer's destructor makes of its frame packet with 1: func_002ADEA0, "
@@ -1240,14 +1242,14 @@ std::vector<Override> flow_menu_at_once() { return {{0x004FFC64, 0}}; }
 
 std::vector<Override> flow_versus_at_once() { return {{0x004FFC64, 1}}; }
 
+std::vector<Override> flow_without_save_data() { return {{0x00418950 + 4 * 5, k_flow + k_movie}}; }
+
 std::vector<Override> flow_battles_in_turn() {
     std::vector<Override> with;
     for (uint32_t k = 0; k < 3; ++k)
         for (uint32_t table : {0x003DA560u, 0x003DA570u}) with.push_back({table + 4 * k, k_attract_states[0]});
     return with;
 }
-
-std::vector<Override> flow_save_data_first() { return {{0x00418950 + 4 * 5, k_flow + k_save_data}}; }
 
 void flow_files(Files& f) {
     f[k_title_file] = title_package();

@@ -235,4 +235,10 @@ void pause_files(Files& f);
 void attract_words(Table& t);
 void attract_files(Files& f);
 
+// The fighters' skeletons (disc_skeleton.cpp): the bone class's table and the node-name table the
+// models' bones are found by, whose names lie at k_skeleton_texts; the fighters' model files are
+// road_disc::fighter_model().
+constexpr uint32_t k_skeleton_texts = 0x0043E000, k_skeleton_texts_end = 0x0043E400;
+void skeleton_words(Table& t);
+
 }  // namespace road_disc

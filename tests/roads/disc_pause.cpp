@@ -207,6 +207,13 @@ void pause_words(Table& t) {
     pause_list_widget(t);
     text_list_window(t);
     pause_question(t);
+    // The pause menu's leave at once (value 3) ends the battle with its exit byte +1899; the battle
+    // loop then opens its select again, after the reset of its result.
+    t.chosen(0x004CB070 + 12, 0x0013DC20,
+             "SelectionResult (the ChoicePair, 0x4CB070) +12, which the battle loop calls on its result before it "
+             "opens the select again (a battle left without the exit to the title): func_0013DC20, the result base's "
+             "clear of bit 0, the counterpart of the set (+8 resolves and sets it), so that the select starts from the "
+             "requested record and resolves anew (nothing gives the slot)");
     // The pause rule asks each side's controller its kind (+152): the pad's answers 0, the computer's 1.
     t.chosen(0x004DE0D0 + 152, 0x002FCDA0,
              "CpuController +152, the kind code, 1 for the computer's controller (the pause rule, the round's result, "

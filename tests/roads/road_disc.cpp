@@ -74,8 +74,9 @@ Files archive() {
 }
 
 // The AFS archive of those files before `files_before`, each at a sector boundary.
-std::vector<uint8_t> afs(uint32_t files_before) {
+std::vector<uint8_t> afs(uint32_t files_before, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& replaced = {}) {
     auto files = archive();
+    for (const auto& [index, bytes] : replaced) files[index] = bytes;
     files.erase(files.lower_bound(files_before), files.end());
     const uint32_t n = files.rbegin()->first;
     const uint32_t first = (8 + 8 * n + 2047) / 2048 * 2048;
@@ -138,7 +139,12 @@ std::vector<DiscWord> build() {
                  "static record points at its own");
     const uint32_t channels[10] = {0x10008000, 0x10009000, 0x1000A000, 0x1000B000, 0x1000B400,
                                    0x1000C000, 0x1000C400, 0x1000C800, 0x1000D000, 0x1000D400};
-    for (uint32_t c = 0; c < 10; ++c) t.given(0x003D6570 + 4 * c, channels[c], "DMA library's channel table: the channel's register block");
+    for (uint32_t c = 0; c < 10; ++c)
+        t.chosen(0x003D6570 + 4 * c, channels[c],
+                 "DMA library's channel table: channel c's register block, the console's DMA channel registers (VIF0, "
+                 "VIF1, GIF, IPU from, IPU to, SIF0, SIF1, SIF2, SPR from, SPR to) where the runtime's DMA controller "
+                 "serves them; the program only says that the table holds channel c's base and comes with the "
+                 "executable");
     for (uint32_t i = 0; i < 32; ++i) t.given(0x003D67F8 + 4 * i, 0xFFFFFFFF, "file client's asynchronous slots: free");
     // The GS image transfer's format cases, upload and read-back, by the formats' pixel sizes.
     for (uint32_t f = 0; f <= 58; ++f) {
@@ -342,7 +348,9 @@ std::vector<DiscWord> build() {
     t.chosen(0x003F91FC, 24, "ADX stream handles: ADXF's range");
     t.chosen(0x003F9200, 16, "ADX stream handles: ADXF's range");
     t.chosen(0x003FA148, 0x7FFFFFFF, "the file starts' end position: past any file");
-    t.given(0x004FF994, 3, "the stream channel count: three, which the add (up to four) and the remove (down to three) keep");
+    t.chosen(0x004FF994, 3,
+             "the stream channel count at start: three, the least the remove leaves (the add goes up to four); the "
+             "program keeps its first value in its data and says not which");
     for (uint32_t i = 0; i < 16; ++i) t.chosen(0x004AA458 + 4 * i, i < 8 ? i : i - 16, "ADX low-nibble table: the nibble read as a signed number");
     const uint32_t end_of_input[5] = {0x002597F8, 0x002597F8, 0x00259820, 0x00259828, 0x002597F8};
     for (uint32_t i = 0; i < 5; ++i)
@@ -427,23 +435,51 @@ std::vector<DiscWord> build() {
                                {24, 0x0025EB60}, {28, 0x0025EBF8}, {32, 0x0025EC30}, {40, 0x0025EDD8}, {44, 0x0025EEC0},
                                {48, 0x0025EEF8}, {56, 0x0025EF00}, {96, 0x0025F088}};
     for (const auto& d : dvd) t.given(0x003FBA58 + d[0], d[1], "the DVD device's interface table: its operation");
-    t.given(0x003DA590 + 4 * 1, k_names + 0x00, "file-name table: entry of file 1");
-    t.given(0x003DA590 + 4 * 2, k_names + 0x20, "file-name table: entry of file 2");
-    t.given(0x003DA590 + 4 * k_named_file, k_names + 0x40, "file-name table: entry of the named file");
+    const char* name_entry =
+        "file-name table: the entries of files 1, 2 and the named file, the addresses of their names (disc data), "
+        "where the disc's data holds the texts";
+    t.chosen(0x003DA590 + 4 * 1, k_names + 0x00, name_entry);
+    t.chosen(0x003DA590 + 4 * 2, k_names + 0x20, name_entry);
+    t.chosen(0x003DA590 + 4 * k_named_file, k_names + 0x40, name_entry);
     t.text(k_names + 0x00, "SYS\\LOGO.PKG", "file-name table's name of file 1 (disc data)", true);
     t.text(k_names + 0x20, "SND\\BANK.PKG", "file-name table's name of file 2 (disc data)", true);
     t.text(k_names + 0x40, "ROAD\\FILE.BIN", "file-name table's name of the named file (disc data)", true);
     t.text(k_asked_name_address, k_asked_name, "the name the game module asks for", true);
-    t.text(0x004AB010, "MFS", "cvFs device name: MFS", false);
-    t.text(0x004AB018, "DVD", "cvFs device name: DVD", false);
+    t.text(0x004AB010, "MFS",
+           "cvFs device name of the memory file device: the program registers the device under the text stored here "
+           "and says nothing of it; MFS, which no path of the disc names",
+           true);
+    t.text(0x004AB018, "DVD",
+           "cvFs device name of the DVD device, the default device: the program registers and selects it by the text "
+           "stored here and says nothing of it; DVD",
+           true);
     t.text(0x004A92C0, "FILES.LST", "the DVD device's list file", true);
-    t.text(0x004ACF60, "\\", "the disc path separator", false);
-    t.text(0x004ACF68, ";1", "the disc file version suffix", false);
-    t.text(0x004ACF70, "host", "the host-file prefix", false);
-    t.text(0x004AD030, "DVDROM", "the whole-disc name", false);
+    t.text(0x004ACF60, "\\",
+           "the DVD device's path separator (one character and its end): the program gives its length only; the "
+           "backslash the names of the file-name table are written with",
+           true);
+    t.text(0x004ACF68, ";1",
+           "the DVD device's file name suffix (two characters): the program gives its length only; ISO 9660's version "
+           "suffix, which the disc image's file records carry",
+           true);
+    t.text(0x004ACF70, "host",
+           "the four-character prefix that sends a list file to the IOP file device: the program gives its length "
+           "only; host, the IOP file server's name for the host's files",
+           true);
+    t.text(0x004AD030, "DVDROM",
+           "the whole-disc name, the name that opens the disc itself rather than a file: the program compares with "
+           "the text stored here and says nothing of it; DVDROM",
+           true);
     t.text(0x0048ED90, "GAME.AFS", "the disc archive's name (disc data)", true);
-    t.text(0x004AA688, "AFS", "the AFS magic", false);
-    t.text(0x0041A8F8, k_package_magic, "the resource package magic", false);
+    t.text(0x004AA688, "AFS",
+           "the archive header's three-byte magic, which the program compares with the head of the disc's archive: "
+           "the letters the AFS format begins with, which the disc's archive is written with (the program gives only "
+           "their length)",
+           true);
+    t.text(0x0041A8F8, k_package_magic,
+           "the resource package's three-character magic, which the program compares with the head of every package: "
+           "the program gives only its length; the letters the disc's packages are written with",
+           true);
     // The file-sector table: each archive file's length in sectors.
     std::map<uint32_t, uint32_t> sectors;
     for (const auto& [index, bytes] : archive()) {
@@ -527,7 +563,10 @@ std::vector<DiscWord> build() {
                  "memory-card request jump table: codes 7 and 11 (create a file, create a directory) to the two create "
                  "cases, which make the same call (which code takes which is not fixed)");
     t.chosen(0x004109D0, 1, "the stage table the load's progress test counts: one record, so a progress of 0 passes");
-    t.text(0x004B29D8, "PS2D", "the icon descriptor's magic", false);
+    t.text(0x004B29D8, "PS2D",
+           "the icon descriptor's magic, which its builder copies to its head: the program says nothing of the text; "
+           "PS2D, the letters the console's save browser looks for in icon.sys",
+           true);
     t.text(k_texts + 0xC0, k_save_title, "the save's title (disc data)", true);
     for (uint32_t v = 0; v < k_variants; ++v) t.chosen(0x00411F20 + 4 * v, k_texts + 0xC0, "the save's title for each variant");
     const uint32_t frame_part[][2] = {{8, 0x00223C00},  {12, 0x00229770}, {20, 0x00229740}, {36, 0x002296A0},
@@ -590,19 +629,35 @@ std::vector<DiscWord> build() {
     for (uint32_t c = 0; c < 32; c += 2) t.chosen_numbers(0x004B2930 + 2 * c, c | (c + 1) << 16, "status messages: message c for status code c");
     t.chosen(0x004B2900, 2, "the card's retry limit");
     t.chosen(0x004B2928, 500, "the free space a save needs");
-    t.text(k_texts + 0x00, "/BESLES-90816BONUS", "save-name table: the bonus save's path", false);
-    t.text(k_texts + 0x20, "BESLES-90816BONUS", "save-name table: the bonus save's name", false);
-    t.text(k_texts + 0x40, "/BESLES-90817ASTREON", "save-name table: the game's own save's path", false);
-    t.text(k_texts + 0x60, "BESLES-90817ASTREON", "save-name table: the game's own save's name", false);
-    t.given(0x004A9830 + 0, k_texts + 0x00, "save-name table: record 0, the bonus save's path");
-    t.given(0x004A9830 + 12, k_texts + 0x20, "save-name table: record 0, the bonus save's name");
-    t.given(0x004A9830 + 48, k_texts + 0x40, "save-name table: record 1, the game's path");
-    t.given(0x004A9830 + 60, k_texts + 0x60, "save-name table: record 1, the game's name");
-    t.text(0x004B29C0, "/%s/%s", "the card path format", false);
-    t.text(k_texts + 0x80, "icon.icn", "save file 1's name", false);
-    t.text(k_texts + 0xA0, "icon.sys", "save file 2's name", false);
-    t.given(0x004FFD30, k_texts + 0x80, "the name of save file 1");
-    t.given(0x004FFD2C, k_texts + 0xA0, "the name of save file 2");
+    const char* save_name =
+        "save-name table's texts (the card directory and the save's name of record 0, the bonus save, and of record "
+        "1, the game's own): the program reads record r's words +0 and +12 as texts and says nothing of them; names "
+        "after the European product code, as the console's saves are named";
+    t.text(k_texts + 0x00, "/BESLES-90816BONUS", save_name, true);
+    t.text(k_texts + 0x20, "BESLES-90816BONUS", save_name, true);
+    t.text(k_texts + 0x40, "/BESLES-90817ASTREON", save_name, true);
+    t.text(k_texts + 0x60, "BESLES-90817ASTREON", save_name, true);
+    const char* save_record =
+        "save-name table: records 0 and 1's words +0 and +12, the addresses of their texts, where the disc's data "
+        "holds them (a stretch no code addresses)";
+    t.chosen(0x004A9830 + 0, k_texts + 0x00, save_record);
+    t.chosen(0x004A9830 + 12, k_texts + 0x20, save_record);
+    t.chosen(0x004A9830 + 48, k_texts + 0x40, save_record);
+    t.chosen(0x004A9830 + 60, k_texts + 0x60, save_record);
+    t.text(0x004B29C0, "/%s/%s",
+           "the card path format, which joins a directory name and a file name into a card path: the program gives "
+           "its two arguments only; each after a slash",
+           true);
+    const char* file_name =
+        "the names of save files 1 and 2 (the icon model and the icon descriptor): the program gives no text; "
+        "icon.icn and icon.sys, the console's usual names";
+    t.text(k_texts + 0x80, "icon.icn", file_name, true);
+    t.text(k_texts + 0xA0, "icon.sys", file_name, true);
+    const char* file_pointer =
+        "the addresses of the names of save files 1 and 2, which the save flows read: where the disc's data holds the "
+        "two texts";
+    t.chosen(0x004FFD30, k_texts + 0x80, file_pointer);
+    t.chosen(0x004FFD2C, k_texts + 0xA0, file_pointer);
     t.chosen(0x004FFCDC, 4, "the options page's row 0: save through the entry flow");
     t.chosen(0x004FFCD8, 2, "the options page's row 1: load through the load flow");
     for (uint32_t a = 0x004FFD34; a <= 0x004FFDDC; a += 4) t.chosen(a, 4, "every exit of the card flows goes to the entry and exit flow");
@@ -611,6 +666,7 @@ std::vector<DiscWord> build() {
     select_words(t);
     attract_words(t);
     pause_words(t);
+    skeleton_words(t);
     return t.w;
 }
 
@@ -679,14 +735,24 @@ std::vector<uint8_t> movie(const std::string& folder) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::vector<uint8_t> image(const std::vector<uint8_t>& movie, const std::string& boot, uint32_t files_before) {
+namespace {
+std::vector<uint8_t> image_of(const std::vector<uint8_t>& movie, const std::string& boot, std::vector<uint8_t> archive) {
     std::vector<fixtures::IsoFile> files = {
         {"SYSTEM.CNF", fixtures::bytes("BOOT2 = cdrom0:\\" + boot + ";1\r\nVER = 1.00\r\n")},
         {"FILES.LST", fixtures::bytes("GAME.AFS\n")},
-        {"GAME.AFS", afs(files_before)},
+        {"GAME.AFS", std::move(archive)},
     };
     if (!movie.empty()) files.push_back({"OPEN.MPG", movie});
     return fixtures::build_iso(files);
+}
+}  // namespace
+
+std::vector<uint8_t> image(const std::vector<uint8_t>& movie, const std::string& boot, uint32_t files_before) {
+    return image_of(movie, boot, afs(files_before));
+}
+
+std::vector<uint8_t> image_with(const std::vector<uint8_t>& movie, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& files) {
+    return image_of(movie, "SLES_908.17", afs(~0u, files));
 }
 
 }  // namespace road_disc

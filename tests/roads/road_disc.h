@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/fixtures/adx_builder.h"
@@ -51,12 +52,14 @@ struct Override {
 // The executable: the table's words in its data segment, less the gaps, with the overrides.
 std::vector<uint8_t> executable(const std::vector<Gap>& without = {}, const std::vector<Override>& with = {});
 
-// The flow's other roads: the first title opening its drum menu at once (the last menu result 0),
-// and the save-data state before the movie (state 5 the save-data state, which goes on to 6).
+// The flow's other roads: the first title opening its drum menu at once (the last menu result 0).
 std::vector<Override> flow_menu_at_once();
 // The first title opening its drum menu at once at entry 1, the versus (the last menu result 1).
 std::vector<Override> flow_versus_at_once();
-std::vector<Override> flow_save_data_first();
+// The variant select going on to the movie without the save-data state (state 5 the movie), for
+// the roads that run the card's flows themselves, which the save-data state's own flow would meet
+// on the card.
+std::vector<Override> flow_without_save_data();
 // The selection's rotation at the random battle each turn: every title that closes on its own
 // leads to a random battle.
 std::vector<Override> flow_battles_in_turn();
@@ -73,6 +76,22 @@ inline constexpr const char* k_asked_name = "road\\file.bin";
 inline constexpr uint32_t k_asked_name_address = 0x00430100;
 // The save's title, as the icon descriptor carries it.
 inline constexpr const char* k_save_title = "ROAD SAVE";
+
+// The fighters' files: the model and the texture package of models 0, 1 and 2, opened by name.
+inline constexpr uint32_t k_fighter_files = 4010;  // model m: 4010 + 2m; its textures: 4011 + 2m
+// The fighters' skeleton as their model files carry it, bone by bone: the name, the parent's
+// index (0xFFFF: under the model), the rest translation and the name's entry in the node-name table
+// the game's code looks bones up by.
+struct FighterBone {
+    const char* name;
+    uint16_t parent;
+    float x, y, z;
+    uint32_t name_entry;
+};
+const std::vector<FighterBone>& fighter_bones();
+// A fighter's model file: a model block with that skeleton and no mesh; with `bone` given, that
+// bone names `parent` as its parent instead (a damaged skeleton).
+std::vector<uint8_t> fighter_model(uint32_t bone = ~0u, uint16_t parent = 0);
 
 // The bytes of an archive file of the disc, and the index of its last file.
 std::vector<uint8_t> file_bytes(uint32_t index);
@@ -94,5 +113,7 @@ std::vector<uint8_t> movie(const std::string& folder);
 // archive lacks), and the movie when one is given.
 std::vector<uint8_t> image(const std::vector<uint8_t>& movie = {}, const std::string& boot = "SLES_908.17",
                            uint32_t files_before = ~0u);
+// The image with these archive files (index, bytes) in place of the disc's own.
+std::vector<uint8_t> image_with(const std::vector<uint8_t>& movie, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& files);
 
 }  // namespace road_disc

@@ -11,9 +11,10 @@
 // disc (road_machine.h), the task's step in the game's task scheduler once per frame.
 //
 // The road's module stands in for the page's row-decided state: the top-level flow never reaches
-// the options screen on this disc, whose flow jump table (0x418950, disc data, chosen) runs the
-// variant select, the movie state and the item menu; nor could its own save-data state, whose
-// task's begin step builds the same caption and stops where this road stops (below). As the page
+// the options screen on this road, whose flow jump table (0x418950, disc data) runs the variant
+// select, the movie state and the item menu (its save-data state left out, whose flow would meet
+// the road's on the card); nor could the save-data state itself, whose task's begin step builds
+// the same caption and stops where this road stops (below). As the page
 // does, it builds the task (1560 bytes from the game heap and the task's constructor), calls its
 // set-up through slot +100 of the task's class table, stores the row's mode, operation and state
 // and adds the task to the top-level flow, the page's owner here.
@@ -177,11 +178,14 @@ void save(GuestContext* ctx) {
     road_machine::end();
 }
 
-// The road over a disc with the words, on a card of the test's own.
+// The road over a disc with the words, on a card of the test's own. The road's CROSS presses also
+// take the variant select, after which the flow would run its own save-data state, whose flow
+// would open the card beside the road's: the flow goes on to the movie without it.
 [[noreturn]] void run_on_card(void (*road)(GuestContext*), const std::vector<Gap>& without) {
     use_own_card();
     Options o;
     o.without = without;
+    o.with = road_disc::flow_without_save_data();
     run(road, o);
 }
 

@@ -350,6 +350,24 @@ TEST(GuestDivision, EdgeValuesGiveTheEesResults) {
 
 using GuestFormDeathTest = GuestFormTest;
 
+// A virtual call through object 0, or through an object whose class table is 0 (one never built),
+// names the slot and the object, with the call's registers in the dump. The low words the call
+// reads there hold a known function, so the dump does not wait for a call into nothing.
+TEST_F(GuestFormDeathTest, AVirtualCallThroughNothingNamesTheSlotAndTheObject) {
+    st<u32>(&h.ctx, 0x00000008, 0x001000C0);
+    EXPECT_EXIT(call(&h.ctx, func_001000A0, 0, 0u), ::testing::ExitedWithCode(1),
+                "virtual call \\+8 on object 00000000 \\(from func_001000A0\\)\n(.|\n)*a1=0000000000000064");
+    st<u32>(&h.ctx, 0x00400000, 0);
+    EXPECT_EXIT(call(&h.ctx, func_001000A0, 0, 0x00400000u), ::testing::ExitedWithCode(1),
+                "virtual call \\+8 on object 00400000, whose class table is 0 \\(from func_001000A0\\)\n(.|\n)*"
+                "a0=0000000000400000(.|\n)*ra=00000000001000B0");
+    // A class table that holds no function at the slot is a call into nothing, as before.
+    st<u32>(&h.ctx, 0x00400000, 0x00410000);
+    st<u32>(&h.ctx, 0x00410008, 0);
+    EXPECT_EXIT(call(&h.ctx, func_001000A0, 0, 0x00400000u), ::testing::ExitedWithCode(1),
+                "call to 00000000, which is not a known function \\(from func_001000A0\\)");
+}
+
 TEST_F(GuestFormDeathTest, UnbuiltCalleesWithNothingInTheTableAreFatal) {
     EXPECT_EXIT(call(&h.ctx, func_00100120, 0, 5u), ::testing::ExitedWithCode(1),
                 "call to 00100200, which is not a known function \\(from func_00100120\\)");

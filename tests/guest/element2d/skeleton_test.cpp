@@ -309,6 +309,35 @@ TEST_F(SkeletonTest, SkeletonCountsAndTheCutAt105) {
     }
 }
 
+// The model build's inverse bind table holds 105 matrices in its frame: a skeleton of 200 bones is
+// built with 105 (told once however often it comes), every one of them gets its matrix, and the
+// caller's frame above the table keeps its words.
+TEST_F(SkeletonTest, ASkeletonPastTheTableIsCutTo105AndToldOnce) {
+    std::vector<std::pair<u16, std::string>> bones(200, {0xFFFF, "b"});
+    for (u32 i = 1; i < 200; ++i) bones[i].first = (u16)(i - 1);
+    skeleton(bones);
+    st<u16>(ctx(), k_skeleton + 2, 1);  // one material, so that the part builder sees the table
+    st<u32>(ctx(), k_skeleton + 8, 0x00643000);
+    clear(0x00643000, 48);
+    const u32 sp = reg(ctx(), SP) - 128;
+    set_reg(ctx(), SP, sp);
+    for (u32 k = 0; k < 64; k += 4) st<u32>(ctx(), sp + k, 0x5AFE0000 + k);
+    ::testing::internal::CaptureStderr();
+    for (u32 pass = 0; pass < 2; ++pass) call(ctx(), func_00151E50, 0, k_element, k_data, 0u);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ModelElement::bone_count.get(ctx(), k_element), 105);
+    EXPECT_EQ(reg(ctx(), SP), sp);
+    for (u32 k = 0; k < 64; k += 4) EXPECT_EQ(ld<u32>(ctx(), sp + k), 0x5AFE0000 + k) << k;
+    ASSERT_EQ(g_tables.size(), 2u);
+    for (u32 i = 0; i < 105; ++i) EXPECT_EQ(g_tables[1][16 * i + 12], bone(i)) << i;
+    // Told once in the process: here, unless a cut skeleton came before.
+    const size_t at = log.find("a skeleton of ");
+    if (at != std::string::npos) {
+        EXPECT_NE(log.find("a skeleton of 200 bones, built with 105"), std::string::npos) << log;
+        EXPECT_EQ(log.find("a skeleton of ", at + 1), std::string::npos) << log;
+    }
+}
+
 TEST_F(SkeletonTest, AHeapWithoutTheBoneArrayEndsTheProgram) {
     skeleton({{0xFFFF, "root"}});
     replace(0x00100530, fake<0x00100530>);  // answers 0

@@ -1,5 +1,8 @@
 // Nodes: construction, the child list, destruction of subtrees, dirty marking, the transform
 // update, the view depth and the intrusive item lists.
+#include <cstring>
+#include <string>
+
 #include "guest/frame_core/frame_core.h"
 #include "tests/guest/engine/engine_test.h"
 
@@ -147,6 +150,64 @@ TEST_F(NodeTest, DirtyMarkingReachesTheWholeSubtree) {
     for (u32 n : chain) Node::flags.set(ctx(), n, 0x1);
     call(ctx(), func_002A1E20, 0, chain[0]);
     for (u32 n : chain) EXPECT_EQ(Node::flags.get(ctx(), n), 0x3u);
+}
+
+// A child that is the parent itself or lies above it would close a cycle: it is not linked (told
+// once), and the tree stays as it was, so the walks over it end. Any other link goes through.
+TEST_F(NodeTest, ALinkThatWouldCloseACycleIsRefused) {
+    u32 a = make(), b = make(), c = make(), d = make();
+    add(a, b);
+    add(b, c);
+    ::testing::internal::CaptureStderr();
+    add(a, a);
+    add(c, a);
+    add(c, b);
+    add(c, d);  // no cycle
+    add(d, b);  // b lies above d now
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(a), 1);
+    EXPECT_EQ(count(b), 1);
+    EXPECT_EQ(count(c), 1);
+    EXPECT_EQ(count(d), 0);
+    EXPECT_EQ(Node::parent.get(ctx(), a), 0u);
+    EXPECT_EQ(Node::parent.get(ctx(), b), a);
+    EXPECT_EQ(Node::parent.get(ctx(), d), c);
+    char told[96];
+    snprintf(told, sizeof told, "node %08X: not linked under %08X, which is the node itself or lies below it", a, a);
+    const size_t at = log.find(told);
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("not linked under", at + strlen(told)), std::string::npos) << log;  // once
+    for (u32 n : {a, b, c, d}) Node::flags.set(ctx(), n, 0);
+    call(ctx(), func_002A1E20, 0, a);
+    for (u32 n : {a, b, c, d}) EXPECT_EQ(Node::flags.get(ctx(), n), 0x2u);
+    const f32 identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    put_matrix(0x00A00000, identity);
+    call(ctx(), func_002A2210, 0, a, 0x00A00000u, 0u);
+    for (u32 n : {a, b, c, d}) EXPECT_EQ(Node::flags.get(ctx(), n), 0u);
+}
+
+// A chain deeper than the walks go ends the dirty mark and the transform update in the fatal dump
+// that names the node at the bound, 1,024 levels below the start; one level less is walked whole.
+using NodeDeathTest = NodeTest;
+TEST_F(NodeDeathTest, TheWalksEndInTheFatalDumpPastTheirDepth) {
+    std::vector<u32> chain{make()};
+    for (u32 i = 0; i < 1025; ++i) {
+        chain.push_back(make());
+        add(chain[i], chain.back());
+    }
+    char node[16];
+    snprintf(node, sizeof node, "%08X", chain[1024]);
+    EXPECT_DEATH(call(ctx(), func_002A1E20, 0, chain[0]),
+                 std::string("node ") + node + ": the dirty mark reached it 1024 levels below where it began, deeper than any tree");
+    const f32 identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    put_matrix(0x00A00000, identity);
+    EXPECT_DEATH(call(ctx(), func_002A2210, 0, chain[0], 0x00A00000u, 0u),
+                 std::string("node ") + node + ": the transform update reached it 1024 levels below where it began");
+    call(ctx(), func_00240930, 0, chain[1023], chain[1024]);
+    call(ctx(), func_002A1E20, 0, chain[0]);
+    EXPECT_EQ(Node::flags.get(ctx(), chain[1023]), 0x2u);
+    call(ctx(), func_002A2210, 0, chain[0], 0x00A00000u, 0u);
+    EXPECT_EQ(Node::flags.get(ctx(), chain[1023]), 0u);
 }
 
 TEST_F(NodeTest, TheTransformUpdateRebuildsDirtyMatricesDownTheTree) {
