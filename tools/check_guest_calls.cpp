@@ -3225,9 +3225,10 @@ void check(Checker& ck) {
 // European data address they cover; a literal address inside them is right in one release only,
 // so code that both programs run gives it as a DataAddr, through rel(), through eu_data() (which
 // ends the Japanese run where no description gives the address) or on a release's own path. A
-// literal between the ranges (from the lowest to the highest) is a data address whose Japanese
-// address no range gives: in code of both it is a DataAddr with both addresses, read through
-// eu_data() or on one release's path. The rules:
+// literal between the ranges (from the lowest to the highest, and on to k_european_data_end, the
+// end of the European data) is a data address whose Japanese address no range gives: in code of
+// both it is a DataAddr with both addresses, read through eu_data() or on one release's path. The
+// rules:
 //
 //   - Each piece of code runs in the releases of its head (a European-only head's body in the
 //     European program alone, a Japanese-only one's in the Japanese alone, every other in both);
@@ -3366,6 +3367,10 @@ bool data_read_ranges(DataCheck& d) {
                 d.span_first = std::min(d.span_first, r.first);
                 d.span_last = std::max(d.span_last, r.last);
             }
+            // The European data go on above the last range, to the end of the zero-filled area.
+            for (size_t z = 0; z + 2 < f.t.size(); ++z)
+                if (f.t[z].s == "k_european_data_end" && tp(f.t[z + 1], '=') && f.t[z + 2].kind == T_NUMBER)
+                    d.span_last = std::max(d.span_last, (uint32_t)parse_num(f.t[z + 2].s) - 1);
             return true;
         }
     }
@@ -4537,7 +4542,7 @@ int data_check(Checker& ck, bool report) {
                                    where(x.use[1]);
         if (fnd.between)
             fprintf(stderr,
-                    "%s:%d: 0x%08X is a European data address between the data ranges (no range gives its Japanese "
+                    "%s:%d: 0x%08X is a European data address that no data range covers (none gives its Japanese "
                     "address) in %s: give it as a DataAddr with the Japanese address a description gives, read it "
                     "through eu_data(), or on the European release's own path\n",
                     f.path.c_str(), f.t[fnd.tok].line, fnd.value, in.c_str());
@@ -4573,8 +4578,8 @@ int data_check(Checker& ck, bool report) {
         fprintf(failures ? stderr : stdout,
                 "guest data: the Japanese program runs %ld heads (%ld its own) and %ld of %ld helpers, constants and "
                 "tables; %ld literals inside the data ranges in code that runs, %ld of them in code it runs, %ld on one "
-                "release's path, %ld marked; %ld between the ranges, %ld of them in code it runs, %ld on one release's "
-                "path, %ld marked; %d findings\n",
+                "release's path, %ld marked; %ld between them or above to the data's end, %ld of them in code it "
+                "runs, %ld on one release's path, %ld marked; %d findings\n",
                 heads, own, reached, entities, d.literals, d.in_jp_code, d.one_release, d.marked, d.between,
                 d.between_jp_code, d.between_one_release, d.between_marked, failures);
     }

@@ -798,7 +798,7 @@ void collection_picture_setup(GuestContext* ctx, u32 handle, u32 data, u32 a3, f
     call(ctx, func_00310D60, ra, handle, data, 0u, a3);
     call(ctx, func_00310B20, ra, handle, 512.0f, y);
     call(ctx, func_00310B90, ra, handle, 0.0f, height);
-    call(ctx, func_00310A20, ra, handle, collection_colours);
+    call(ctx, func_00310A20, ra, handle, eu_data(ctx, collection_colours, "collection screen: the colours"));
     call(ctx, func_003109B0, ra, handle, 100000.0f);
     call(ctx, func_00310900, ra, handle, 1.0f);
     call(ctx, func_003108B0, ra, handle, 0u);

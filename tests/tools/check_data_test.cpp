@@ -14,7 +14,7 @@ namespace {
 using tool_test::Result;
 
 // The layout: two ranges, 0x00400000 to 0x004FFFFF moved by 0x100 and 0x00600000 to 0x0060FFFF
-// moved by 0x200, with 0x00500000 to 0x005FFFFF between them.
+// moved by 0x200, with 0x00500000 to 0x005FFFFF between them; the European data end at 0x00620000.
 const char* const kLayout =
     "#pragma once\n"
     "namespace guest {\n"
@@ -23,6 +23,7 @@ const char* const kLayout =
     "    {0x00400000, 0x004FFFFF, 0x100},\n"
     "    {0x00600000, 0x0060FFFF, 0x200},\n"
     "};\n"
+    "inline constexpr u32 k_european_data_end = 0x00620000;\n"
     "struct DataAddr {\n"
     "    consteval DataAddr(u32 european) : eu(european), jp(european + 0x100) {}\n"
     "    constexpr DataAddr(u32 european, u32 japanese) : eu(european), jp(japanese) {}\n"
@@ -92,7 +93,7 @@ TEST_F(CheckDataTest, ALiteralInCodeOfBothReleasesIsRefused) {
          "", nullptr},
         {"a number below the ranges", "GUEST_FUNCTION(0x00100000, 0x10, func_00100000) { ret(ctx, 0x00392340u); }\n", "",
          nullptr},
-        {"a number above them", "GUEST_FUNCTION(0x00100000, 0x10, func_00100000) { ret(ctx, 0x00612340u); }\n", "",
+        {"a number above the data", "GUEST_FUNCTION(0x00100000, 0x10, func_00100000) { ret(ctx, 0x00622340u); }\n", "",
          nullptr},
         {"a float in the ranges' numbers", "GUEST_FUNCTION(0x00100000, 0x10, func_00100000) { ret_f(ctx, 4200000.0f); }\n",
          "", nullptr},
@@ -190,11 +191,11 @@ TEST_F(CheckDataTest, NamesRunInTheReleasesOfTheirUsers) {
     for (const Case& c : cases) expect(c);
 }
 
-// Between the ranges no range gives the Japanese address: a literal there in code of both releases
-// is refused as well, unless it is given with its Japanese address, read through eu_data(), on one
-// release's path or marked.
+// Between the ranges, and above the last up to the end of the European data, no range gives the
+// Japanese address: a literal there in code of both releases is refused as well, unless it is
+// given with its Japanese address, read through eu_data(), on one release's path or marked.
 TEST_F(CheckDataTest, ALiteralBetweenTheRangesInCodeOfBothIsRefused) {
-    const char* between = "is a European data address between the data ranges (no range gives its Japanese address)";
+    const char* between = "is a European data address that no data range covers (none gives its Japanese address)";
     const Case cases[] = {
         {"a plain read in a body of both",
          "GUEST_FUNCTION(0x00100000, 0x10, func_00100000) {\n"
@@ -204,6 +205,9 @@ TEST_F(CheckDataTest, ALiteralBetweenTheRangesInCodeOfBothIsRefused) {
         {"a constant that a body of both stores",
          "GUEST_FUNCTION(0x00100000, 0x10, func_00100000) { st<u32>(ctx, 0, AreaRec::vt); }\n",
          "namespace AreaRec {\nconstexpr u32 vt = 0x00512340;\n}\n", "guest/area/area.h:3: 0x00512340", between},
+        {"above the last range, in the data",
+         "GUEST_FUNCTION(0x00100000, 0x10, func_00100000) { ret(ctx, ld<u32>(ctx, 0x00612340)); }\n", "",
+         "guest/area/a.cpp:3: 0x00612340", between},
         {"with its Japanese address",
          "constexpr DataAddr area_table{0x00512340, 0x00519340};\n"
          "GUEST_FUNCTION(0x00100000, 0x10, func_00100000) { ret(ctx, ld<u32>(ctx, area_table)); }\n",
