@@ -336,6 +336,20 @@ void ensure_vertex_buffers(u64 bytes) {
 
 }  // namespace
 
+SDL_GPUSampler* gpu_draw_sampler(const DrawEntry& d, const DrawVertex* v, bool target_source, bool squeezed) {
+    // A render target is always clamped. A screen-aligned draw whose texels step one a pixel on
+    // both axes (the battle's full-screen composite) has a footprint of one texel, where an exact
+    // anisotropic filter takes a single sample and so cannot change a pixel: it samples without
+    // anisotropy, which Mesa's software driver would otherwise spread over the neighbouring
+    // texels, blurring the picture at great cost. The widescreen squeeze stretches a draw, so a
+    // squeezed one keeps anisotropy.
+    if (target_source) {
+        if (d.bilinear && !squeezed && texels_one_to_one(d, v)) return g_gpu.target_one_to_one;
+        return g_gpu.samplers[6u | (d.bilinear ? 1u : 0u)];
+    }
+    return g_gpu.samplers[(d.bilinear ? 1u : 0u) | (d.clamp_u ? 2u : 0u) | (d.clamp_v ? 4u : 0u)];
+}
+
 void gpu_apply_scale() {
     s32 want = g_gpu.wanted_scale;
     if (!want || want == g_gpu.scale) return;
@@ -545,9 +559,7 @@ SDL_GPUCommandBuffer* gpu_draw_record(const FrameRecord* frame, const DrawVertex
             st.uniforms_set = true;
         }
 
-        u32 sampler_index = rt_source ? 6u | (d.bilinear ? 1u : 0u)
-                                      : (d.bilinear ? 1u : 0u) | (d.clamp_u ? 2u : 0u) | (d.clamp_v ? 4u : 0u);
-        SDL_GPUSampler* sampler = g_gpu.samplers[sampler_index];
+        SDL_GPUSampler* sampler = gpu_draw_sampler(d, dv, rt_source, squeezed);
         if (texture != st.bound_texture || sampler != st.bound_sampler) {
             SDL_GPUTextureSamplerBinding b{texture, sampler};
             SDL_BindGPUFragmentSamplers(st.pass, 0, &b, 1);

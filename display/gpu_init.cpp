@@ -62,6 +62,8 @@ static void make_samplers() {
         s.address_mode_u = (i & 2) ? SDL_GPU_SAMPLERADDRESSMODE_CLAMP_TO_EDGE : SDL_GPU_SAMPLERADDRESSMODE_REPEAT;
         s.address_mode_v = (i & 4) ? SDL_GPU_SAMPLERADDRESSMODE_CLAMP_TO_EDGE : SDL_GPU_SAMPLERADDRESSMODE_REPEAT;
         s.address_mode_w = SDL_GPU_SAMPLERADDRESSMODE_CLAMP_TO_EDGE;
+        // Anisotropy for the draws whose footprint is stretched (perspective, scaling); a render
+        // target's draws with texels one to one on their pixels take target_one_to_one.
         if (linear) {
             s.enable_anisotropy = true;
             s.max_anisotropy = 16.0f;
@@ -73,6 +75,7 @@ static void make_samplers() {
     s.mipmap_mode = SDL_GPU_SAMPLERMIPMAPMODE_NEAREST;
     s.address_mode_u = s.address_mode_v = s.address_mode_w = SDL_GPU_SAMPLERADDRESSMODE_CLAMP_TO_EDGE;
     g_gpu.present_linear = SDL_CreateGPUSampler(g_gpu.device, &s);
+    g_gpu.target_one_to_one = SDL_CreateGPUSampler(g_gpu.device, &s);
 }
 
 static SDL_GPUGraphicsPipeline* make_present_pipeline(SDL_GPUShader* fragment, SDL_GPUTextureFormat format, bool blend) {
@@ -201,7 +204,8 @@ void gpu_shutdown() {
         if (t) SDL_ReleaseGPUTexture(d, t);
     for (SDL_GPUSampler* s : g_gpu.samplers)
         if (s) SDL_ReleaseGPUSampler(d, s);
-    if (g_gpu.present_linear) SDL_ReleaseGPUSampler(d, g_gpu.present_linear);
+    for (SDL_GPUSampler* s : {g_gpu.present_linear, g_gpu.target_one_to_one})
+        if (s) SDL_ReleaseGPUSampler(d, s);
     if (g_gpu.vertex_buffer) SDL_ReleaseGPUBuffer(d, g_gpu.vertex_buffer);
     for (SDL_GPUTransferBuffer* b : {g_gpu.vertex_transfer, g_gpu.upload_transfer})
         if (b) SDL_ReleaseGPUTransferBuffer(d, b);

@@ -71,6 +71,9 @@ struct GpuRenderer {
     // Presentation's: linear and clamped, without anisotropy, whose footprint would reach past
     // the shown rectangle.
     SDL_GPUSampler* present_linear;
+    // A render target's linear sampler without anisotropy, for draws whose texels map one to
+    // one onto their pixels.
+    SDL_GPUSampler* target_one_to_one;
     SDL_GPUTexture* placeholder;
     SDL_GPUTexture* feedback;  // copies of a target that a draw samples while drawing into it
     SDL_GPUGraphicsPipeline* present_opaque;
@@ -128,6 +131,9 @@ SDL_GPUCommandBuffer* gpu_upload_record(const FrameRecord* frame);
 bool gpu_draw_begin(const FrameRecord* frame, const DrawVertex* vertices);
 SDL_GPUCommandBuffer* gpu_draw_record(const FrameRecord* frame, const DrawVertex* vertices);
 void gpu_draw_submit(SDL_GPUCommandBuffer* cmd);
+// The sampler of a draw, with its vertices from its first: target_source when it samples a
+// render target, squeezed when widescreen moves its vertices.
+SDL_GPUSampler* gpu_draw_sampler(const DrawEntry& d, const DrawVertex* v, bool target_source, bool squeezed);
 // Re-creates the render targets at the wanted scale when it differs from the current one.
 void gpu_apply_scale();
 // Forgets everything made, for tests that start the renderer again.

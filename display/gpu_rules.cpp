@@ -134,6 +134,40 @@ ScissorRect scissor_rect(f32 x0, f32 y0, f32 x1, f32 y1) {
     return {(s32)x0, (s32)y0, (s32)ceilf(x1), (s32)ceilf(y1)};
 }
 
+bool texels_one_to_one(const DrawEntry& d, const DrawVertex* v) {
+    u32 n = d.vertex_count - d.vertex_count % 3;
+    // A region clamp holds the coordinates still where it bites.
+    if (n == 0 || d.minu >= 0.0f) return false;
+    f64 x0 = v[0].x, y0 = v[0].y, x1 = x0, y1 = y0;
+    for (u32 i = 0; i < n; ++i) {
+        if (!d.fst && !(v[i].q > 0.0f && v[i].q == v[0].q)) return false;
+        x0 = fmin(x0, (f64)v[i].x);
+        y0 = fmin(y0, (f64)v[i].y);
+        x1 = fmax(x1, (f64)v[i].x);
+        y1 = fmax(y1, (f64)v[i].y);
+    }
+    // Texels a unit of S and T: one in UV mode, the texture's size over Q otherwise.
+    f64 su = d.fst ? 1.0 : (f64)d.texture_width / (f64)v[0].q, tv = d.fst ? 1.0 : (f64)d.texture_height / (f64)v[0].q;
+    f64 w = x1 - x0, h = y1 - y0;
+    const f64 tolerance = (1.0 / 16.0) * (1.0 + 1e-9);  // the GS's sub-pixel step, and rounding
+    bool drawn = false;
+    for (u32 k = 0; k < n; k += 3) {
+        const DrawVertex &a = v[k], &b = v[k + 1], &c = v[k + 2];
+        f64 ex1 = (f64)b.x - a.x, ey1 = (f64)b.y - a.y, ex2 = (f64)c.x - a.x, ey2 = (f64)c.y - a.y;
+        f64 det = ex1 * ey2 - ey1 * ex2;
+        if (det == 0.0) continue;  // covers no pixel
+        f64 ds1 = ((f64)b.s - a.s) * su, ds2 = ((f64)c.s - a.s) * su;
+        f64 dt1 = ((f64)b.t - a.t) * tv, dt2 = ((f64)c.t - a.t) * tv;
+        f64 dsdx = (ds1 * ey2 - ds2 * ey1) / det, dsdy = (ds2 * ex1 - ds1 * ex2) / det;
+        f64 dtdx = (dt1 * ey2 - dt2 * ey1) / det, dtdy = (dt2 * ex1 - dt1 * ex2) / det;
+        // How far the texel coordinates drift from the pixels' over the draw (NaN fails).
+        f64 drift_s = fabs(dsdx - 1.0) * w + fabs(dsdy) * h, drift_t = fabs(dtdx) * w + fabs(dtdy - 1.0) * h;
+        if (!(drift_s <= tolerance && drift_t <= tolerance)) return false;
+        drawn = true;
+    }
+    return drawn;
+}
+
 bool wide_squeezed(const DrawEntry& d, bool outer) { return d.wide_layer && !(outer && d.wide_band); }
 
 bool wide_hud_test(const DrawEntry& d, bool outer) {

@@ -58,6 +58,12 @@ struct ScissorRect {
 // Limited to GS space, x0 and y0 truncated, x1 and y1 rounded up; empty becomes all zeros.
 ScissorRect scissor_rect(f32 x0, f32 y0, f32 x1, f32 y1);
 
+// The draw's texels map one to one onto its pixels: no region clamp, one Q for every vertex
+// (no perspective), and in every triangle a texel step of 1 a pixel along x and y with none
+// across, to within a sixteenth of a pixel (the GS's sub-pixel precision) over the draw's extent.
+// v holds the draw's vertices from its first.
+bool texels_one_to_one(const DrawEntry& d, const DrawVertex* v);
+
 // The battle HUD's zoned squeeze applies to the draw.
 bool wide_hud_test(const DrawEntry& d, bool frame_has_outer);
 // The draw is squeezed in widescreen: screen-space content, unless it is a full-width band in a

@@ -82,6 +82,26 @@ u16 press_bits_given(u32 v) {
     return bits;
 }
 
+void press_publish_ends(u32 v, bool given) {
+    u32 end[16] = {};
+    const s64 now = v;
+    for (u32 i = 0; i < g_press_count; ++i) {
+        const PressEntry& p = g_press[i];
+        const s64 from = given ? p.given_from : p.first;
+        if (from == INT64_MIN || from > now || now >= from + p.length) continue;
+        const u32 until = (u32)(from + p.length);
+        for (u32 bit = 0; bit < 16; ++bit)
+            if ((p.bits >> bit & 1) && until > end[bit]) end[bit] = until;
+    }
+    for (u32 bit = 0; bit < 16; ++bit) pad_input_set_script_end(bit, end[bit]);
+}
+
+void press_look(u32 v) {
+    const u16 bits = press_bits_given(v);
+    press_publish_ends(v, true);
+    pad_input_set_word(0, options_pad(bits));
+}
+
 namespace {
 // A whole decimal number of the signed 32-bit range, with nothing after it.
 bool read_s32(const char* text, s32* out) {
@@ -178,7 +198,9 @@ u16 gamepad_buttons(int slot) {
 void input_poll() {
     int count = 0;
     const bool* keys = SDL_GetKeyboardState(&count);
-    u16 port1 = (u16)(keyboard_bits(keys, count) | gamepad_buttons(0) | press_bits(vblank_count()));
+    const u32 v = vblank_count();
+    press_publish_ends(v, false);
+    u16 port1 = (u16)(keyboard_bits(keys, count) | gamepad_buttons(0) | press_bits(v));
     pad_input_set_word(0, options_pad(port1));
     pad_input_set_word(1, gamepad_buttons(1));
 }

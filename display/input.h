@@ -23,6 +23,12 @@ u16 press_bits(u32 v);
 // going back): each press is held for its whole length from the first look at or after its start,
 // so that a press that begins and ends between two looks comes late instead of never.
 u16 press_bits_given(u32 v);
+// Publishes, for each button, the vertical blank at which the script's presses holding it at v end
+// (0 for none), given as press_bits_given gives them or, without `given`, at their own blanks:
+// the pad blocks drop a scripted button at that blank whenever the next look comes.
+void press_publish_ends(u32 v, bool given);
+// The shot runner's look at vertical blank v: the script's ends and its word for the first port.
+void press_look(u32 v);
 // Pad bits of the keyboard map for a keyboard state array (indexed by scancode).
 u16 keyboard_bits(const bool* state, int count);
 

@@ -132,8 +132,9 @@ int run_shots(const s32* list, int count) {
         while ((s64)vblank_count() < (s64)target) {
             u32 v = vblank_count();
             // A draw below can take longer than a press on a loaded machine: each press is
-            // given whole from the look that first finds it begun.
-            pad_input_set_word(0, options_pad(press_bits_given(v)));
+            // given whole from the look that first finds it begun, and ends at its own blank
+            // however long the draw keeps the next look away.
+            press_look(v);
             if (v != last_look) {
                 last_look = v;
                 perf_update();

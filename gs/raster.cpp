@@ -1064,8 +1064,7 @@ KV_INLINE s32 sprite_coordinate(const RasterState& s, const SpriteAxis& a, u32 s
     return trunc_s32((f32)(1u << size_log2) * c);
 }
 
-// The whole sprite, columns x0 to x1 - 1 and rows y0 to y1 - 1; false when it is one the groups
-// cannot draw, which the per-pixel walk then draws.
+// The whole sprite by groups, columns x0 to x1 - 1 and rows y0 to y1 - 1.
 template <bool kDepthRead, bool kBlend>
 __attribute__((target("avx2"))) void sprite_groups(const RasterState& s, const SpriteDraw& d, const GsVertex& left,
                                                    const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {

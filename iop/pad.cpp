@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "audio/audio.h"
+#include "runtime/interrupts.h"
 #include "runtime/log.h"
 
-PadInputBlock g_pad_input = {{0, 0}, {{128, 128, 128, 128}, {128, 128, 128, 128}}, 0};
+PadInputBlock g_pad_input = {{0, 0}, {{128, 128, 128, 128}, {128, 128, 128, 128}}, 0, {}};
 
 namespace {
 
@@ -30,11 +31,11 @@ void put16(u8* b, u32 offset, u16 v) { memcpy(b + offset, &v, 2); }
 void put32(u8* b, u32 offset, u32 v) { memcpy(b + offset, &v, 4); }
 
 // A connected analog controller, as the guest's pad library reads its DMA block.
-void connected_block(u8 b[128], u32 port, u32 counter) {
+void connected_block(u8 b[128], u32 port, u32 counter, u16 word) {
     memset(b, 0, 128);
     b[0] = 0x00;
     b[1] = 0x73;
-    put16(b, 2, (u16)~__atomic_load_n(&g_pad_input.pad_word[port], __ATOMIC_RELAXED));
+    put16(b, 2, (u16)~word);
     for (u32 i = 0; i < 4; ++i) b[4 + i] = __atomic_load_n(&g_pad_input.analog[port][i], __ATOMIC_RELAXED);
     put16(b, 80, 0x0041);
     put16(b, 82, 0x0073);
@@ -65,6 +66,15 @@ void pad_open_port(u32 port, u32 slot, u32 guest_buffer) {
     log_line("pad", "port %u opened, buffer %08X", port, guest_buffer);
 }
 
+u16 pad_port0_word_at(u32 v) {
+    u16 word = pad_input_word(0);
+    for (u32 bit = 0; bit < 16; ++bit) {
+        const u32 end = __atomic_load_n(&g_pad_input.script_end[bit], __ATOMIC_RELAXED);
+        if (end != 0 && v > end) word &= (u16) ~(1u << bit);
+    }
+    return word;
+}
+
 void pad_update(GuestContext* ctx) {
     u32 counter = ++g_pads.counter;
     for (u32 port = 0; port < 2; ++port) {
@@ -72,7 +82,7 @@ void pad_update(GuestContext* ctx) {
         if (!buffer) continue;
         bool connected = port == 0 || pad2_forced() || __atomic_load_n(&g_pad_input.port2_present, __ATOMIC_RELAXED) == 1;
         u8 block[128];
-        if (connected) connected_block(block, port, counter);
+        if (connected) connected_block(block, port, counter, port == 0 ? pad_port0_word_at(vblank_count()) : pad_input_word(1));
         else empty_block(block, counter);
         guest_write_block128(ctx, buffer + 128 * (counter & 1), block);
     }
@@ -80,5 +90,5 @@ void pad_update(GuestContext* ctx) {
 
 void pad_reset() {
     g_pads = PadPorts{};
-    g_pad_input = {{0, 0}, {{128, 128, 128, 128}, {128, 128, 128, 128}}, 0};
+    g_pad_input = {{0, 0}, {{128, 128, 128, 128}, {128, 128, 128, 128}}, 0, {}};
 }

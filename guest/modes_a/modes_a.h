@@ -89,6 +89,7 @@ constexpr u32 stop_values = 0x004FFED8;
 namespace FighterCombat {
 constexpr Field<u32, 276> vtable;
 constexpr u32 vtable_offset = 276;
+constexpr Field<u16, 898> element_count;  // the model's element records (288 bytes each)
 constexpr Field<u32, 912> world;       // address of the fighter's world Matrix4
 constexpr Field<u32, 4032> body_table;
 constexpr u32 body_volumes = 4048;     // 11 HitVolumes

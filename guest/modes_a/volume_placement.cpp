@@ -30,6 +30,20 @@ static bool placement_found(u32 index, u32 name) {
     return false;
 }
 
+// An attack slot's element index comes from the name search of the script that started it (0xFFFF
+// when its model has no such element) and is used as an index into the model's records: a slot
+// whose index lies past them keeps its placement (logged once).
+static bool placement_in_model(GuestContext* ctx, u32 c, u32 index) {
+    if (index < FighterCombat::element_count.get(ctx, c)) return true;
+    static bool logged = false;
+    if (!logged) {
+        logged = true;
+        log_line("guest", "volume placement: an attack slot names element %u of a model of %u; slot left in place", index,
+                 (u32)FighterCombat::element_count.get(ctx, c));
+    }
+    return false;
+}
+
 GUEST_FUNCTION_EU(0x00318300, 0x200, func_00318300) {
     u32 c = arg<0>(ctx);
     Frame f(ctx, 0x90);
@@ -49,6 +63,7 @@ GUEST_FUNCTION_EU(0x00318300, 0x200, func_00318300) {
         poll(ctx);
         u32 s = c + FighterCombat::slots + ModeSlot::size * j;
         if (HitVolume::active.get(ctx, s) == 0) continue;
+        if (!placement_in_model(ctx, c, ModeSlot::element.get(ctx, s))) continue;
         u32 e1 = call(ctx, func_00151560, self, c, (u32)ModeSlot::element.get(ctx, s));
         u16 mode = ModeSlot::binding.get(ctx, s);
         if (mode != 1 && mode != 2) {

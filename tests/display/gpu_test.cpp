@@ -7,6 +7,8 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -742,6 +744,174 @@ TEST_F(Gpu, PillarboxBlurInTwoPassesPresentsWhatOnePassDid) {
         }
     }
     g_gpu.blur_one_pass = false;
+}
+
+// Target pixels of the colour target of FBP fbp (x, y, w, h in target pixels), RGBA words.
+std::vector<u32> read_target(u32 fbp, u32 x, u32 y, u32 w, u32 h) {
+    SDL_GPUTexture* t = nullptr;
+    for (u32 i = 0; i < g_gpu.colour_count; ++i)
+        if (g_gpu.colour[i].bp == fbp) t = g_gpu.colour[i].texture;
+    std::vector<u32> out((size_t)w * h);
+    if (!t) {
+        ADD_FAILURE() << "no target " << std::hex << fbp;
+        return out;
+    }
+    SDL_GPUTransferBufferCreateInfo info{};
+    info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_DOWNLOAD;
+    info.size = w * h * 4;
+    SDL_GPUTransferBuffer* tb = SDL_CreateGPUTransferBuffer(g_gpu.device, &info);
+    SDL_GPUCommandBuffer* cmd = SDL_AcquireGPUCommandBuffer(g_gpu.device);
+    SDL_GPUCopyPass* copy = SDL_BeginGPUCopyPass(cmd);
+    SDL_GPUTextureRegion src{};
+    src.texture = t;
+    src.x = x;
+    src.y = y;
+    src.w = w;
+    src.h = h;
+    src.d = 1;
+    SDL_GPUTextureTransferInfo dst{tb, 0, w, h};
+    SDL_DownloadFromGPUTexture(copy, &src, &dst);
+    SDL_EndGPUCopyPass(copy);
+    SDL_GPUFence* fence = SDL_SubmitGPUCommandBufferAndAcquireFence(cmd);
+    SDL_WaitForGPUFences(g_gpu.device, true, &fence, 1);
+    SDL_ReleaseGPUFence(g_gpu.device, fence);
+    const u32* map = (const u32*)SDL_MapGPUTransferBuffer(g_gpu.device, tb, false);
+    memcpy(out.data(), map, out.size() * 4);
+    SDL_UnmapGPUTransferBuffer(g_gpu.device, tb);
+    SDL_ReleaseGPUTransferBuffer(g_gpu.device, tb);
+    return out;
+}
+
+// A bilinear draw that samples a render target with its texels one to one on its pixels, a
+// screen-aligned sprite of its source's size, gives the source's texels as bilinear sampling at
+// its pixel centres gives them: at texel centres the texels themselves, at any integer offset
+// and at the half-pixel offset that puts scale 2's pixel centres on texel centres; and in the
+// battle's composite (512 texel rows over 512.0625 pixel rows, a sixteenth of a pixel over its
+// height) the blend of the two rows around each centre. 1024 x 1024 target texels of noise are
+// drawn into FBP 0x40 from a texture of that many texels, nearest, one to a target pixel.
+TEST_F(Gpu, OneToOneTargetCompositesKeepTheirTexels) {
+    ASSERT_EQ(g_gpu.scale, 2);
+    constexpr u32 N = 1024, R = N + 2;  // the texels drawn, and those read back around them
+    std::vector<u32> tex(N * N);
+    u32 state = 5;
+    for (u32& t : tex) {
+        state = state * 1664525u + 1013904223u;
+        t = (state >> 8) | 0x80000000u;
+    }
+    TestFrame src;
+    src.show(0x40, 8, 512, 448);
+    src.texture(9, N, N, tex);
+    DrawEntry fill = src.base();
+    fill.fbp = 0x40;
+    fill.fbw = 8;
+    fill.tme = fill.tfx = fill.tcc = fill.fst = 1;
+    fill.texture = 9;
+    fill.texture_width = fill.texture_height = N;
+    src.sprite(fill, 0, 0, 512, 512, 0, 0, 0, 0, (f32)N, (f32)N);
+    gpu_upload_frame(src.get());
+    gpu_draw_frame(src.get(), nullptr);
+    std::vector<u32> source = read_target(0x40, 0, 0, R, R);
+    size_t off = 0;
+    for (u32 y = 0; y < N; ++y)
+        for (u32 x = 0; x < N; ++x) off += (source[y * R + x] & 0xFFFFFF) != (tex[y * N + x] & 0xFFFFFF);
+    ASSERT_EQ(off, 0u) << "the source is not the texture's texels one to a target pixel";
+    auto texel = [&](s32 x, s32 y) { return x < 0 || y < 0 ? 0u : source[(size_t)y * R + (u32)x] & 0xFFFFFF; };
+
+    DrawEntry composite = src.base();
+    composite.tme = composite.tfx = composite.tcc = composite.fst = 1;
+    composite.bilinear = 1;
+    composite.clamp_u = composite.clamp_v = 1;
+    composite.texture = -2 - 0x40;
+    composite.texture_width = composite.texture_height = 512;
+    struct Case {
+        const char* name;
+        f32 x0, y0, x1, y1, s0, t0, s1, t1;
+    } cases[] = {
+        {"texel centres", 0, 0, 64, 64, 0, 0, 64, 64},
+        {"moved by whole pixels", 100, 0, 164, 64, 37, 5, 101, 69},
+        {"moved by half a pixel", 199.5f, 100.5f, 263.5f, 164.5f, 0, 0, 64, 64},
+        {"the battle's composite", -0.5f, -0.5625f, 511.5f, 511.5f, 0, 0, 512, 512},
+    };
+    for (const Case& c : cases) {
+        TestFrame f;
+        f.show(0x80, 8, 512, 448);
+        DrawEntry d = composite;
+        d.fbp = 0x80;
+        d.fbw = 8;
+        d.scax1 = 511;
+        d.scay1 = 447;
+        f.clear(0, 512, 448, 0x80);
+        f.sprite(d, c.x0, c.y0, c.x1, c.y1, 0, 0, c.s0, c.t0, c.s1, c.t1);
+        gpu_draw_frame(f.get(), nullptr);
+        // The target pixels whose centres the sprite covers, and where they sample the source:
+        // pixel centre (p + 0.5) / 2 in GS pixels, the texel coordinate along the sprite, x 2.
+        s32 px0 = (s32)ceilf(c.x0 * 2 - 0.5f), px1 = std::min((s32)ceilf(c.x1 * 2 - 0.5f), 1024);
+        s32 py0 = (s32)ceilf(c.y0 * 2 - 0.5f), py1 = std::min((s32)ceilf(c.y1 * 2 - 0.5f), 896);
+        px0 = std::max(px0, 0);
+        py0 = std::max(py0, 0);
+        std::vector<u32> got = read_target(0x80, (u32)px0, (u32)py0, (u32)(px1 - px0), (u32)(py1 - py0));
+        size_t differ = 0;
+        int worst = 0;
+        for (s32 py = py0; py < py1; ++py)
+            for (s32 px = px0; px < px1; ++px) {
+                double u = (c.s0 + ((px + 0.5) / 2 - c.x0) * (c.s1 - c.s0) / (c.x1 - c.x0)) * 2 - 0.5;
+                double v = (c.t0 + ((py + 0.5) / 2 - c.y0) * (c.t1 - c.t0) / (c.y1 - c.y0)) * 2 - 0.5;
+                s32 i = (s32)floor(u), j = (s32)floor(v);
+                // The weights at the driver's sub-texel precision, 8 bits.
+                double a = round((u - i) * 256) / 256, b = round((v - j) * 256) / 256;
+                u32 want = 0;
+                for (int ch = 0; ch < 24; ch += 8) {
+                    auto at = [&](s32 x, s32 y) { return (double)((texel(x, y) >> ch) & 0xFF); };
+                    double val = (1 - b) * ((1 - a) * at(i, j) + a * at(i + 1, j)) +
+                                 b * ((1 - a) * at(i, j + 1) + a * at(i + 1, j + 1));
+                    want |= (u32)lround(val) << ch;
+                }
+                u32 have = got[(size_t)(py - py0) * (u32)(px1 - px0) + (u32)(px - px0)] & 0xFFFFFF;
+                int dd = distance(have, want);
+                worst = std::max(worst, dd);
+                if (dd && differ++ < 3)
+                    ADD_FAILURE() << c.name << " at " << px << "," << py << std::hex << ": " << have << ", want "
+                                  << want << std::dec << " (u " << u << " v " << v << ")";
+            }
+        EXPECT_EQ(differ, 0u) << c.name << ": worst " << worst << " of " << (px1 - px0) * (py1 - py0);
+        printf("%s: %zu of %d differ, worst %d\n", c.name, differ, (px1 - px0) * (py1 - py0), worst);
+    }
+}
+
+// The sampler each draw gets: the linear one without anisotropy only for a render target sampled
+// bilinearly by a draw whose texels map one to one onto its pixels, and not once widescreen has
+// squeezed it; perspective and scaled draws of a render target, and every draw of a texture,
+// keep the samplers they had.
+TEST_F(Gpu, OnlyOneToOneTargetDrawsSampleWithoutAnisotropy) {
+    ASSERT_NE(g_gpu.target_one_to_one, nullptr);
+    ASSERT_NE(g_gpu.target_one_to_one, g_gpu.samplers[7]);
+    TestFrame f;
+    DrawEntry d = f.base();
+    d.tme = d.fst = d.bilinear = 1;
+    d.clamp_u = d.clamp_v = 1;
+    d.texture = -2 - 0x40;
+    d.texture_width = d.texture_height = 512;
+    f.sprite(d, -0.5f, -0.5625f, 511.5f, 511.5f, 0, 0, 0, 0, 512, 512);  // the battle's composite
+    f.sprite(d, 0, 0, 128, 128, 0, 0, 0, 0, 64, 64);                     // scaled by 2
+    DrawEntry stq = d;
+    stq.fst = 0;
+    f.add(stq, {TestFrame::vertex(0, 0, 0, 0, 0, 0, 1), TestFrame::vertex(64, 0, 0, 0, 0.125f, 0, 1),
+                TestFrame::vertex(0, 64, 0, 0, 0, 0.25f, 2)});  // perspective
+    const DrawVertex* v = f.vertices.data();
+    const DrawEntry &composite = f.draws[0], &scaled = f.draws[1], &perspective = f.draws[2];
+    EXPECT_EQ(gpu_draw_sampler(composite, v, true, false), g_gpu.target_one_to_one);
+    EXPECT_EQ(gpu_draw_sampler(composite, v, true, true), g_gpu.samplers[7]);  // squeezed
+    DrawEntry nearest = composite;
+    nearest.bilinear = 0;
+    EXPECT_EQ(gpu_draw_sampler(nearest, v, true, false), g_gpu.samplers[6]);
+    EXPECT_EQ(gpu_draw_sampler(scaled, v + scaled.first_vertex, true, false), g_gpu.samplers[7]);
+    EXPECT_EQ(gpu_draw_sampler(perspective, v + perspective.first_vertex, true, false), g_gpu.samplers[7]);
+    // A texture's draws: by their own clamp bits, one to one or not.
+    DrawEntry slot = composite;
+    slot.texture = 3;
+    EXPECT_EQ(gpu_draw_sampler(slot, v, false, false), g_gpu.samplers[7]);
+    slot.clamp_u = slot.clamp_v = 0;
+    EXPECT_EQ(gpu_draw_sampler(slot, v, false, false), g_gpu.samplers[1]);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The renderer's rules that need no GPU: render scale, pipeline keys, the GS blend equation as
-// fixed-function blending, scissors, the widescreen squeeze and the display rectangle; the
-// window setting and its steps; the press script and the keyboard map; the display loop's
-// frame period and interpolation.
+// fixed-function blending, scissors, which draws map their texels one to one onto their pixels,
+// the widescreen squeeze and the display rectangle; the window setting and its steps; the press
+// script and the keyboard map; the display loop's frame period and interpolation.
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL_scancode.h>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "display/display.h"
 #include "display/display_internal.h"
@@ -19,6 +20,7 @@
 #include "display/window.h"
 #include "gs/gs_thread.h"
 #include "gs/prim.h"
+#include "iop/pad.h"
 #include "gs/run_stats.h"
 #include "port/port_internal.h"
 #include "runtime/host.h"
@@ -162,6 +164,83 @@ TEST(ScissorRect, LimitsRoundsAndEmpties) {
         EXPECT_EQ(r.x1, c.r.x1) << c.x1;
         EXPECT_EQ(r.y1, c.r.y1) << c.y1;
     }
+}
+
+// Which draws have their texels one to one on their pixels: screen-aligned sprites of their
+// source's size at any offset, within a sixteenth of a pixel over their extent (the battle's
+// composite, 512 texel rows over 512.0625 pixel rows); not scaled, mirrored, turned, region-
+// clamped or perspective ones, nor one off by more than the sixteenth.
+TEST(TexelsOneToOne, ScreenAlignedSpritesOfTheirSourcesSize) {
+    struct Case {
+        const char* name;
+        f32 x0, y0, x1, y1, s0, t0, s1, t1;
+        bool one_to_one;
+    } cases[] = {
+        {"the battle's composite", -0.5f, -0.5625f, 511.5f, 511.5f, 0, 0, 512, 512, true},
+        {"at texel centres", 0, 0, 64, 64, 0, 0, 64, 64, true},
+        {"moved by whole pixels", 100, 20, 164, 52, 37, 5, 101, 37, true},
+        {"moved by half a pixel", 199.5f, 100.5f, 263.5f, 164.5f, 0, 0, 64, 64, true},
+        {"moved by fractions", 10.25f, 3.0625f, 74.25f, 19.0625f, 3.75f, 0.5f, 67.75f, 16.5f, true},
+        {"a sixteenth short across", 0, 0, 512.0625f, 16, 0, 0, 512, 16, true},
+        {"an eighth short across", 0, 0, 512.125f, 16, 0, 0, 512, 16, false},
+        {"an eighth short down", -0.5f, -0.625f, 511.5f, 511.5f, 0, 0, 512, 512, false},
+        {"a tenth short on a small sprite", 0, 0, 64.1f, 64, 0, 0, 64, 64, false},
+        {"scaled by 2", 0, 0, 128, 128, 0, 0, 64, 64, false},
+        {"scaled by a half", 0, 0, 32, 32, 0, 0, 64, 64, false},
+        {"stretched across only", 0, 0, 128, 64, 0, 0, 64, 64, false},
+        {"mirrored", 0, 0, 64, 64, 64, 0, 0, 64, false},
+        {"upside down", 0, 0, 64, 64, 0, 64, 64, 0, false},
+    };
+    for (const Case& c : cases) {
+        TestFrame f;
+        DrawEntry d = f.base();
+        d.tme = d.fst = 1;
+        d.texture = -2 - 0x40;
+        d.texture_width = d.texture_height = 512;
+        f.sprite(d, c.x0, c.y0, c.x1, c.y1, 0, 0, c.s0, c.t0, c.s1, c.t1);
+        EXPECT_EQ(texels_one_to_one(f.draws[0], f.vertices.data()), c.one_to_one) << c.name;
+    }
+
+    TestFrame f;
+    DrawEntry d = f.base();
+    d.tme = d.fst = 1;
+    d.texture_width = d.texture_height = 512;
+    auto v = [](f32 x, f32 y, f32 s, f32 t, f32 q = 1) { return TestFrame::vertex(x, y, 0, 0, s, t, q); };
+    auto test = [&](const DrawEntry& e, const std::vector<DrawVertex>& vs) {
+        DrawEntry g = e;
+        g.vertex_count = (u32)vs.size();
+        return texels_one_to_one(g, vs.data());
+    };
+    // Turned a quarter: S follows y, T follows x.
+    EXPECT_FALSE(test(d, {v(0, 0, 0, 0), v(64, 0, 0, 64), v(0, 64, 64, 0)}));
+    // Turned a little: the step is one a pixel along the edges' lengths, not along x and y.
+    EXPECT_FALSE(test(d, {v(0, 0, 0, 0), v(63.9f, 3.35f, 64, 0), v(-3.35f, 63.9f, 0, 64)}));
+    // Sheared: S moves a texel along y over the height, where x and y each step one a pixel.
+    EXPECT_FALSE(test(d, {v(0, 0, 0, 0), v(64, 0, 64, 0), v(0, 64, 1, 64)}));
+    // A triangle of the sprite's mapping alone is one to one, and so are two sprites moved apart.
+    EXPECT_TRUE(test(d, {v(10, 10, 0, 0), v(74, 10, 64, 0), v(10, 74, 0, 64)}));
+    EXPECT_TRUE(test(d, {v(0, 0, 0, 0), v(64, 0, 64, 0), v(0, 64, 0, 64), v(300, 200, 10, 20), v(332, 200, 42, 20),
+                         v(300, 232, 10, 52)}));
+    // One of them scaled makes the draw's footprint stretched.
+    EXPECT_FALSE(test(d, {v(0, 0, 0, 0), v(64, 0, 64, 0), v(0, 64, 0, 64), v(300, 200, 10, 20), v(364, 200, 42, 20),
+                          v(300, 264, 10, 52)}));
+    // STQ: S / Q x the texture's size. One Q for every vertex is a plain mapping; a perspective
+    // triangle (Q changing across it) is not one to one even where its corners are.
+    DrawEntry stq = d;
+    stq.fst = 0;
+    EXPECT_TRUE(test(stq, {v(0, 0, 0, 0, 2), v(64, 0, 0.25f, 0, 2), v(0, 64, 0, 0.25f, 2)}));
+    EXPECT_FALSE(test(stq, {v(0, 0, 0, 0, 2), v(64, 0, 0.25f, 0, 2), v(0, 64, 0, 0.25f, 2.5f)}));
+    EXPECT_FALSE(test(stq, {v(0, 0, 0, 0, 1), v(64, 0, 0.25f, 0, 2), v(0, 64, 0, 0.25f, 2)}));
+    EXPECT_FALSE(test(stq, {v(0, 0, 0, 0, 0), v(64, 0, 0, 0, 0), v(0, 64, 0, 0, 0)}));  // Q of 0
+    // A region clamp holds the coordinates still where it bites.
+    DrawEntry clamped = d;
+    clamped.minu = clamped.minv = 0;
+    clamped.maxu = clamped.maxv = 31;
+    EXPECT_FALSE(test(clamped, {v(0, 0, 0, 0), v(64, 0, 64, 0), v(0, 64, 0, 64)}));
+    // Nothing drawn: no whole triangle, or none with an area; a NaN is no mapping.
+    EXPECT_FALSE(test(d, {v(0, 0, 0, 0), v(64, 0, 64, 0)}));
+    EXPECT_FALSE(test(d, {v(0, 0, 0, 0), v(64, 0, 64, 0), v(32, 0, 32, 0)}));
+    EXPECT_FALSE(test(d, {v(0, 0, 0, 0), v(64, 0, NAN, 0), v(0, 64, 0, 64)}));
 }
 
 TEST(Widescreen, WhichDrawsAreSqueezedAndWhichTakeTheHudZones) {
@@ -381,6 +460,40 @@ TEST_F(PressScript, ALoopThatLooksNowAndThenGetsEveryPressWhole) {
                  {135, 0x0010}, {144, 0x0010}, {145, 0},                  // UP, found under way
                  {199, 0},      {200, 0x4000}, {201, 0x4000}, {202, 0x4000}, {203, 0x4000}, {204, 0}};
     for (const auto& l : looks) EXPECT_EQ(press_bits_given(l.v), l.bits) << l.v;
+}
+
+// A press ends at its own blank in the pad blocks, though the runner's next look comes only after
+// a long draw: the look gives the press with its end, and the blocks, each carrying the word of the
+// blank before its own, drop it once that blank is past its end. A press a look finds late is given
+// whole from that look and ends its length later.
+TEST_F(PressScript, APressEndsAtItsOwnBlankThoughTheNextLookComesLater) {
+    char bad[64];
+    ASSERT_EQ(parse_press_script("100:DOWN:2,120:CROSS:3,140:UP:4", bad, sizeof bad), 0);
+    pad_reset();
+    press_look(100);
+    // No look from here to blank 130, a draw longer than both presses: the blocks of blanks 101
+    // and 102 carry DOWN (held at 100 and 101), none after.
+    EXPECT_EQ(pad_port0_word_at(101), 0x0040);
+    EXPECT_EQ(pad_port0_word_at(102), 0x0040);
+    EXPECT_EQ(pad_port0_word_at(103), 0);
+    EXPECT_EQ(pad_port0_word_at(125), 0);
+    // CROSS began at 120 and ended before this look: given late, held at 130 to 132.
+    press_look(130);
+    for (u32 v = 131; v <= 133; ++v) EXPECT_EQ(pad_port0_word_at(v), 0x4000) << v;
+    EXPECT_EQ(pad_port0_word_at(134), 0);
+    // Looks on every blank: the script's own times, and nothing held between presses.
+    for (u32 v = 134; v < 150; ++v) {
+        press_look(v);
+        EXPECT_EQ(pad_port0_word_at(v + 1), v >= 140 && v < 144 ? 0x0010 : 0) << v;
+    }
+    // The window's poll gives presses at their own blanks: the end of one under way is its own.
+    g_press_count = 0;
+    ASSERT_EQ(parse_press_script("200:LEFT:5", bad, sizeof bad), 0);
+    press_publish_ends(202, false);
+    pad_input_set_word(0, press_bits(202));
+    EXPECT_EQ(pad_port0_word_at(205), 0x0080);
+    EXPECT_EQ(pad_port0_word_at(206), 0);
+    pad_reset();
 }
 
 TEST_F(PressScript, EmptyFieldsAreSkippedAndOverlapsOr) {

@@ -7,6 +7,7 @@
 #include "iop/pad.h"
 #include "iop/rpc_servers.h"
 #include "tests/iop/guest_sif.h"
+#include "runtime/interrupts.h"
 #include "tests/iop/iop_test_support.h"
 
 namespace {
@@ -262,6 +263,31 @@ TEST_F(PadTest, BlocksAlternateAndCarryTheButtonsAndSticks) {
     EXPECT_EQ(guest_word(0x300000 + 88), 2u);
     pad_update(g.ctx());
     EXPECT_EQ(guest_word(0x300000 + 128 + 88), 3u);
+}
+
+// A scripted button whose press ended before the blank of the word a block carries leaves the first
+// port's block, though the word published before still holds it; a press still going on and the
+// buttons of the keyboard stay.
+TEST_F(PadTest, AScriptedButtonLeavesTheBlockAtTheBlankItsPressEnds) {
+    open(0, 0x300000);
+    // The buttons of the newest of the two blocks.
+    const auto buttons = [&] {
+        return guest_word(0x300000 + 88) > guest_word(0x300000 + 128 + 88) ? half(0x300000 + 2) : half(0x300000 + 128 + 2);
+    };
+    const u32 now = vblank_count();
+    pad_input_set_word(0, 0x4050);         // CROSS from the keyboard, DOWN and UP from the script
+    pad_input_set_script_end(6, now + 1);  // DOWN's press ends at the next blank
+    pad_input_set_script_end(4, now + 2);  // UP's a blank later
+    pad_update(g.ctx());
+    EXPECT_EQ(buttons(), 0xBFAF);  // all three held
+    for (u32 k = 1; k <= 2; ++k) {
+        vblank_tick();
+        deliver_interrupts();
+        ASSERT_EQ(vblank_count(), now + k);
+    }
+    pad_update(g.ctx());
+    EXPECT_EQ(buttons(), 0xBFEF);  // DOWN released, with no new word published
+    pad_reset();
 }
 
 TEST_F(PadTest, PortTwoHasAPadOnlyWhenOneIsThere) {

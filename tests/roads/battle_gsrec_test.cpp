@@ -1,6 +1,7 @@
 // The recorded battle frames: the port executable on the boot's disc with the boot's CROSS
-// presses, through the save-data state's question and the title into the random battle's fight,
-// whose pictures from vertical blank 1400 on its own GS recorder takes (KVORAN_GSREC). The recording is the fixture that the GS
+// presses, through the save-data state's question and the title, which closes when its music ends,
+// into the random battle's fight, whose pictures from vertical blank 1900 on its own GS recorder
+// takes (KVORAN_GSREC). The recording is the fixture that the GS
 // replay tests and the replay benchmark play (KVORAN_BATTLE_GSREC): made here from the road disc,
 // never a file of the game. The run keeps the console's pace on the GPU renderer, which is the
 // one that records pictures.
@@ -26,7 +27,7 @@ namespace {
 
 // The window of the fight the recording covers, and the pictures it keeps: the battle frames of
 // some four seconds.
-constexpr unsigned k_from = 1400, k_to = 2120, k_pictures = 240;
+constexpr unsigned k_from = 1900, k_to = 2620, k_pictures = 240;
 
 // As the boot's presses: CROSS every few vertical blanks while the variant select waits, then
 // every 40 while the save-data state's question comes after it.

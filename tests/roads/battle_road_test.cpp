@@ -91,14 +91,19 @@ void battle(GuestContext* ctx) {
     g_ctx = ctx;
     add_fatal_register_report(tell_object);
     const u32 flow = ld<u32>(ctx, system_member(ctx, k_task_table) + k_flow);
-    // CROSS picks the variant; the flow then plays its movie, runs the title and its selection,
-    // whose rotation starts the random battle.
+    // CROSS picks the variant and answers the save-data state's question after it (CROSS every
+    // second while the flow is in that state); the flow then plays its movie, runs the title,
+    // which closes when its music ends, and its selection, whose rotation starts the random battle.
     for (u32 i = 0; i < 16; ++i) press("CROSS", (s32)(40 + 12 * i), 4);
-    u32 t = 0, state = ~0u;
+    u32 t = 0, state = ~0u, answered = 0;
     for (u32 k = 0; k < 3000 && t == 0; ++k) {
         next_frame(ctx);
         take_records(false);
         if (ld<u32>(ctx, flow + 60) != state) state = ld<u32>(ctx, flow + 60), ev("the flow in state %u", state);
+        if (state == 5 && k >= answered + 60) {
+            press("CROSS", 2, 8);
+            answered = k;
+        }
         const u32 child = ld<u32>(ctx, flow + 64);
         if (child != 0 && ld<u32>(ctx, child + 56) == k_random_battle_vtable) t = child;
     }
@@ -135,7 +140,9 @@ void battle(GuestContext* ctx) {
        ld_f(ctx, b + 1884), ld_f(ctx, b + 1904), ld_f(ctx, b + 1320), place(0).c_str(), place(1).c_str());
     // START on a pad ends a match nobody attends (the fight phase's own test): the battle fades to
     // black, tears down and lets the task go on.
-    press("START", 0, 4);
+    // Held for half a second: on a loaded machine the game's frames fall behind the vertical blanks,
+    // and a shorter press can end between two of its pad reads (the fight takes the press itself).
+    press("START", 0, 30);
     ev("START pressed");
     for (u32 k = 0; k < 200 && (b = watch(ctx, t, frame, w)) != 0; ++k, ++frame) {
         next_frame(ctx);
@@ -176,7 +183,7 @@ using BattleRoad = road_machine::RoadTest;
 // the battle; the task releases the battle and its pictures and ends (states 0x103, 0xFF00,
 // 0xFF01), and the flow goes on to its selection state (7), whose title scene runs again.
 TEST_F(BattleRoad, TheFlowsRandomBattleFightsEndsAndTheFlowGoesBackToTheTitle) {
-    std::vector<std::string> events = {"event: the flow in state 7", "event: the flow in state 2",
+    std::vector<std::string> events = {"event: the flow in state 5", "event: the flow in state 7", "event: the flow in state 2",
                                        "event: the flow's random battle state runs its task",
                                        "event: frame [0-9]+: random battle task state 0100",
                                        "event: frame [0-9]+: random battle task state 0101"};

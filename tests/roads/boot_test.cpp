@@ -8,14 +8,15 @@
 // disc's archive, the sprite system), then the variant select (its pictures from the disc's
 // archive, a fade from black, a bobbing highlighted row), which waits for the player's choice.
 // With presses: CROSS confirms the variant, the select fades out, releases its objects and ends,
-// and the flow rebuilds its text data and goes on to the movie state (its movie from the disc),
-// then to the selection state, whose title scene loads its package, builds its LayoutScreen,
-// script, spawner and 3D backdrop, shows its prompt, finds its music not yet playing, closes and
-// releases everything; the selection's rotation then starts a random battle, which picks a
-// pairing and builds the BattleState. Other choices of the disc show where their roads go: a first
+// and the flow rebuilds its text data and goes on to the save-data state, whose question CROSS
+// answers, and to the movie state (its movie from the disc), then to the selection state, whose
+// title scene loads its package, builds its LayoutScreen, script, spawner and 3D backdrop, shows
+// its prompt until its music ends, closes and releases everything; the selection's rotation then
+// starts a random battle, which picks a pairing and builds the BattleState. The player's presses
+// leave the prompt with START for the drum menu, turn the drum to the versus and confirm it into
+// the battle loop's character select. Other choices of the disc show where their roads go: a first
 // title that opens its drum menu at once, whose drum a DOWN press turns; the same at the versus,
-// which a CROSS press confirms into the battle loop and its character select; and the save-data
-// state before the movie, which stops at its question window.
+// which a CROSS press confirms into the battle loop and its character select.
 //
 // The test prints the count of distinct guest functions the run traced.
 #include <gtest/gtest.h>
@@ -413,7 +414,7 @@ size_t trace_line_at(const std::string& output, const std::string& name) {
 
 // The random battle's run: its match, which nobody attends, ends after 6000 frame steps (100
 // seconds of the battle's time) of fighting; the run goes on past there, back to the title.
-constexpr unsigned k_demo_blanks = 8300;
+constexpr unsigned k_demo_blanks = 10800;
 
 // The flow from the variant select to the random battle: CROSS picks the variant, the select
 // fades out and ends, the flow rebuilds its text data and plays the opening movie from the disc,
@@ -421,7 +422,8 @@ constexpr unsigned k_demo_blanks = 8300;
 // script block), builds its LayoutScreen, sound set and cue list, the screen launcher and its 3D
 // backdrop (a cell layout whose builder reads the preset's layout file, textures, resident
 // package and cell data, then ends its task), the timeline holder and player, the sprite spawner
-// and the picture element; its prompt finds the title music not yet playing, so the title closes
+// and the picture element; its prompt waits for its script's one track to play out, then for
+// START while the title music plays, and nobody pressing it, the title closes when the music ends
 // and releases its objects. The selection's rotation (result -1) starts the random battle, whose
 // task picks a pairing from the table and builds the BattleState. The battle sets itself up
 // (its per-frame update, both fighters with the computer's controllers) and starts the fight,
@@ -439,7 +441,7 @@ constexpr unsigned k_demo_blanks = 8300;
 // and ends, and the flow is back at the title, whose fourth close starts the next random battle,
 // which runs to the end of the run.
 TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndBackToTheTitle) {
-    const BootRun r = run(k_demo_blanks, "--press " + answer_script(), 0, "KVORAN_TRACE_COUNT=1300,1360 KVORAN_HEAP_LOG=13CAA8");
+    const BootRun r = run(k_demo_blanks, "--press " + answer_script(), 0, "KVORAN_TRACE_COUNT=2000,2060 KVORAN_HEAP_LOG=13CAA8");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_demo_blanks);
     const int engine = thread_of(trace, "func_002A7900");
@@ -581,10 +583,10 @@ std::vector<ModelAtShot> fighter_models_at_shot(const std::string& dump) {
     return out;
 }
 
-// A shot in the random battle's fight: the battle is built some five hundred vertical blanks in,
-// after the save-data state's question, its first battle frame soon after, and its fight lasts 6000 frame steps; the shot leaves room
+// A shot in the random battle's fight: the battle is built some thousand vertical blanks in, after
+// the save-data state's question and the title's music, its first battle frame soon after, and its fight lasts 6000 frame steps; the shot leaves room
 // for a loaded machine, whose loads can hold the game's frames back by hundreds of blanks.
-constexpr unsigned k_skeleton_shot = 1800;
+constexpr unsigned k_skeleton_shot = 2300;
 
 // The skeleton a fighter's model was built with, against the disc's: its bones in the file's
 // order, each named and linked under its parent bone (the named parent +160 and the node's parent
@@ -699,7 +701,7 @@ TEST_F(Boot, AFightersBoneLinkedUnderItselfHangsUnderTheModelAndTheBattleGoesOn)
 // frame records keep coming throughout. The pictures are drawn at the console's own size
 // (KVORAN_SCALE=1): the frame records are the GS side's, the same at any scale, and the six
 // minutes of drawing take the machine's other tests less of its processors.
-constexpr unsigned k_long_blanks = 20800;
+constexpr unsigned k_long_blanks = 23500;
 
 TEST_F(Boot, TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) {
     use_executable(road_disc::flow_battles_in_turn());
@@ -835,30 +837,38 @@ struct BattleAtShot {
     unsigned draw = 0, time_out = 0, double_knock_out = 0;
     int winner = 0;
 };
-BattleAtShot battle_at_shot(const std::string& dump) {
-    BattleAtShot r;
-    const auto u32_at = [&](uint32_t a, unsigned size = 4) {
+// The words of a RAM dump of a shot (32 MiB of guest memory), 0 past its end.
+struct RamDump {
+    const std::string& bytes;
+    bool whole() const { return bytes.size() == 32u << 20; }
+    uint32_t u32_at(uint32_t a, unsigned size = 4) const {
         uint32_t v = 0;
         a &= 0x1FFFFFF;
-        if (a + size <= dump.size()) memcpy(&v, dump.data() + a, size);
+        if (a + size <= bytes.size()) memcpy(&v, bytes.data() + a, size);
         return v;
-    };
-    const auto f32_at = [&](uint32_t a) {
+    }
+    float f32_at(uint32_t a) const {
         const uint32_t bits = u32_at(a);
         float f;
         memcpy(&f, &bits, 4);
         return f;
-    };
-    const uint32_t b = u32_at(0x0050023C);  // battle_state
-    if (dump.size() != 32u << 20 || b == 0) return r;
+    }
+};
+
+BattleAtShot battle_at_shot(const std::string& dump) {
+    BattleAtShot r;
+    const RamDump ram{dump};
+    const uint32_t b = ram.u32_at(0x0050023C);  // battle_state
+    if (!ram.whole() || b == 0) return r;
     r.read = true;
-    r.step = u32_at(b, 2), r.phase = u32_at(b + 60, 2), r.limit = u32_at(b + 846, 2), r.remaining = f32_at(b + 1884);
-    const uint32_t f = u32_at(b + 968), placement = u32_at(f + 44);
-    r.state = u32_at(f + 34704);
-    for (int k = 0; k < 3; ++k) r.position[k] = f32_at(placement + 48 + 4 * k);
-    for (int k = 0; k < 2; ++k) r.life[k] = f32_at(u32_at(b + 968 + 4 * k) + 34736);
-    r.draw = u32_at(b + 1892, 1), r.time_out = u32_at(b + 1893, 1), r.double_knock_out = u32_at(b + 1894, 1);
-    r.winner = (int16_t)u32_at(b + 1896, 2);
+    r.step = ram.u32_at(b, 2), r.phase = ram.u32_at(b + 60, 2), r.limit = ram.u32_at(b + 846, 2);
+    r.remaining = ram.f32_at(b + 1884);
+    const uint32_t f = ram.u32_at(b + 968), placement = ram.u32_at(f + 44);
+    r.state = ram.u32_at(f + 34704);
+    for (int k = 0; k < 3; ++k) r.position[k] = ram.f32_at(placement + 48 + 4 * k);
+    for (int k = 0; k < 2; ++k) r.life[k] = ram.f32_at(ram.u32_at(b + 968 + 4 * k) + 34736);
+    r.draw = ram.u32_at(b + 1892, 1), r.time_out = ram.u32_at(b + 1893, 1), r.double_knock_out = ram.u32_at(b + 1894, 1);
+    r.winner = (int16_t)ram.u32_at(b + 1896, 2);
     return r;
 }
 
@@ -933,9 +943,10 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
         "func_00323FE0", "func_001C2ED0", "func_00323E90", "func_001C39F0", "func_00323F70", "func_001C25B0",
         "func_001BFE20", "func_001BE9C0", "func_001C2080", "func_001C15D0", "func_001C1DF0", "func_00323E60",
         // the fight: its step, the battle frame with both pads read, the fight call's message and
-        // its script holder's track, the fight's frames with the event, pause and round checks
+        // its script holder (whose track's start ran first for the title's script), the fight's
+        // frames with the event, pause and round checks
         "func_002F2BA0", "func_002F9140", "func_0023C830", "func_0035C080", "func_002DC180", "func_002DC380",
-        "func_00230800", "func_002F16E0", "func_002F65C0", "func_002F2630",
+        "func_002F16E0", "func_002F65C0", "func_002F2630",
         // RIGHT pressed: side 0's decision requests a state, whose event script moves the fighter
         "func_002E9DD0", "func_002FB420", "func_002E8EC0",
         // the time-out (step 7, the main update): both fighters settled, no further fight, the
@@ -1049,13 +1060,139 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     EXPECT_LE(longest_gap(blanks, answered, titles[1].first + 300), 120u) << r.frames;
 }
 
-// The save-data state after the variant select (state 5 on the disc): the flow's SaveFlow subclass is built and set up, its package arrives and its caption (the labelled window
-// with its frame widget, label and corner icon) is built; the load flow hands over to the entry
-// flow, which asks whether to load through the yes/no window. The window's item list is set up
-// with its cursor highlight, and the list's update reads the window's item column offsets (a pair
-// of floats by value), places the highlight and fades the window in. A CROSS answers: the window
-// fades out and is destroyed, the flow ends and the top-level flow releases it (its caption, its
-// buffers, its card socket closed), and goes on to state 6, the movie, and then to the title.
+// ---- The player's road: from entry to the versus' character select, by presses alone ----
+
+// The player's presses, on the disc as written: CROSS for the variant select and the save-data
+// state's question; START every second while the title's prompt may be waiting for it (the prompt
+// waits until the title's music ends, some eight seconds after it shows; the movie before it takes
+// a START as its skip); one DOWN, which turns the drum from the story to the versus, well after
+// the drum menu has reached its input state wherever a START found the prompt; CROSS, which
+// confirms the versus, and another for the drum menu's closing. From k_player_select_from on the
+// versus' character select waits for the players' presses.
+constexpr unsigned k_player_start_from = 500, k_player_start_to = 1100, k_player_down_at = 1800,
+                   k_player_confirm_at = 1900, k_player_select_from = 2200;
+std::string player_presses_to_select() {
+    std::string script = answer_script();
+    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) script += "," + std::to_string(v) + ":START:8";
+    script += "," + std::to_string(k_player_down_at) + ":DOWN:8";
+    for (unsigned v = k_player_confirm_at; v < k_player_confirm_at + 120; v += 60) script += "," + std::to_string(v) + ":CROSS:8";
+    return script;
+}
+
+// What the top-level flow holds at a shot's RAM dump: its state and its child's class, the last
+// menu result the title keeps, and, while the child is the battle loop waiting for its select (its
+// step 513), the select scene's class and step.
+struct FlowAtShot {
+    bool read = false;
+    int state = 0, last_menu_result = 0;
+    unsigned child_table = 0, loop_step = 0, select_table = 0, select_step = 0;
+};
+FlowAtShot flow_at_shot(const std::string& dump) {
+    FlowAtShot r;
+    const auto u32_at = [&](uint32_t a, unsigned size = 4) {
+        uint32_t v = 0;
+        a &= 0x1FFFFFF;
+        if (a + size <= dump.size()) memcpy(&v, dump.data() + a, size);
+        return v;
+    };
+    if (dump.size() != 32u << 20) return r;
+    const uint32_t system = u32_at(0x005000A0), flow = system ? u32_at(u32_at(system + 28) + 4) : 0;
+    if (flow == 0) return r;
+    r.read = true;
+    r.state = (int32_t)u32_at(flow + 60);
+    r.last_menu_result = (int16_t)u32_at(0x004FFC64, 2);
+    const uint32_t child = u32_at(flow + 64);
+    if (child == 0) return r;
+    r.child_table = u32_at(child + 56);
+    r.loop_step = u32_at(child, 2);
+    const uint32_t select = r.loop_step == 513 ? u32_at(child + 60) : 0;
+    if (select == 0) return r;
+    r.select_table = u32_at(select + 56);
+    r.select_step = u32_at(select, 2);
+    return r;
+}
+
+// The milestones of the player's road up to the select, in the order the game's code ran them on
+// the engine thread; where the road goes otherwise (the title closing on its music instead of the
+// press), the first one missing.
+const std::vector<std::string> k_player_road = {
+    // the variant select, chosen and released
+    "func_0013D450+0x6c", "func_002C0A60", "func_0023FC00", "func_002C1F10",
+    // the save-data state's question, answered, the state released
+    "func_0013D450+0x110", "func_0013CD40", "func_002D6E30", "func_0013DAD0",
+    // the movie
+    "func_0013D450+0x130", "func_0013CB90", "func_002C3740",
+    // the title: its scene and script (one track, primed), its prompt's question on the script
+    "func_0013D450+0x140", "func_0013C900", "func_00236450", "func_0022C190", "func_0022BF30", "func_0022BB60",
+    // START leaves the prompt: the script's section mark cleared, cue 11, the drum menu built and set up
+    "func_0022BD20", "func_00313770", "func_002360A0", "func_00235B80", "func_00233E10",
+    // the drum menu's opening: the 3D backdrop started in its view, then its input state
+    "func_0019EE50", "func_00168280", "func_0031F4B0",
+    // DOWN turns the drum; CROSS confirms: the result's bit, the menu's release
+    "func_0016F130", "func_0030F310", "func_0013DC10", "func_00233B60",
+    // the title ends and the selection state turns the result 1 into state 12, the battle loop
+    "func_002363A0", "func_0013C900+0x148", "func_0013D450+0x22c", "func_001F04B0",
+    // the character select: built, set up and stepping
+    "func_00178930", "func_00178330", "func_001755E0"};
+
+constexpr unsigned k_player_blanks = 2800;
+
+// The player's road from entry, by presses alone on the disc as written (no word of the flow or of
+// the last menu result overridden): the variant select takes CROSS, the save-data state asks
+// whether to load and CROSS answers, the movie plays, the selection state builds the title, whose
+// prompt waits for its script's one track to play out and then for START while the title music
+// plays; START opens the drum menu at the story (the first title clears the last menu result to
+// 0), which starts the 3D backdrop and opens to its input state; DOWN turns the drum to the
+// versus and CROSS confirms it; the title ends with the result 1, the flow's selection state goes
+// to state 12, the battle loop, whose step opens the character select, which steps on waiting for
+// the players. The title never closed on its music (the rotation's case never ran), and kvoran
+// ends with 0 at the last shot.
+TEST_F(Boot, ThePlayersPressesCarryTheFlowFromEntryThroughTheTitlesPromptAndTheDrumIntoTheVersusSelect) {
+    const BootRun r = run(k_player_blanks, "--press " + player_presses_to_select(), 0, "KVORAN_RAM_DUMP=1");
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_player_blanks);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const int engine = thread_of(trace, "func_002A7900");
+    const size_t at = in_order(trace, engine, k_player_road);
+    EXPECT_EQ(at, k_player_road.size()) << (at < k_player_road.size() ? k_player_road[at] : "") << "\n" << r.output;
+    EXPECT_NE(r.output.find("] playing OPEN.MPG"), std::string::npos) << r.output;
+    EXPECT_EQ(first_line(trace, "func_0013C900+0x1a8"), trace.size()) << "the title closed on its music";
+    // The prompt waited for the press: the drum menu came with a START, after the prompt's first
+    // question; the drum turned with the DOWN and was confirmed after it.
+    const auto blank_of = [&](const char* name) { return trace[std::min(first_line(trace, name), trace.size() - 1)].vblank; };
+    EXPECT_GE(blank_of("func_002360A0"), k_player_start_from) << r.output;
+    EXPECT_GT(blank_of("func_002360A0"), blank_of("func_0022BB60")) << r.output;
+    EXPECT_GE(blank_of("func_0030F310"), k_player_down_at) << r.output;
+    EXPECT_GE(blank_of("func_0013DC10"), k_player_confirm_at) << r.output;
+    printf("the prompt at vertical blank %u, the drum menu at %u, turned at %u, confirmed at %u, the select at %u\n",
+           blank_of("func_0022BB60"), blank_of("func_002360A0"), blank_of("func_0030F310"), blank_of("func_0013DC10"),
+           blank_of("func_001755E0"));
+
+    // At the end: the flow in state 12 with its battle loop as its child, waiting for its select
+    // (step 513), whose scene is up; the title kept the versus' entry, 1, as the last menu result.
+    const std::string dump = dir_ + "/build/ram_" + std::to_string(k_player_blanks) + ".bin";
+    const FlowAtShot end = flow_at_shot(boot_trace::read_file(dump));
+    remove(dump.c_str());
+    ASSERT_TRUE(end.read) << "the RAM of the last shot";
+    printf("the flow in state %d, its child's class %08X at step %u, the select's class %08X at step %X, the last menu "
+           "result %d\n",
+           end.state, end.child_table, end.loop_step, end.select_table, end.select_step, end.last_menu_result);
+    EXPECT_EQ(end.state, 12);
+    EXPECT_EQ(end.child_table, 0x004D1C90u);
+    EXPECT_EQ(end.loop_step, 513u);
+    EXPECT_EQ(end.select_table, 0x004CAE10u);
+    EXPECT_EQ(end.last_menu_result, 1);
+}
+
+// The save-data state after the variant select (state 5 on the disc): the flow's SaveFlow subclass
+// is built and set up, its package arrives and its caption (the labelled window with its frame
+// widget, label and corner icon) is built; the load flow hands over to the entry flow, which asks
+// whether to load through the yes/no window. The window's item list is set up with its cursor
+// highlight, and the list's update reads the window's item column offsets (a pair of floats by
+// value), places the highlight and fades the window in. A CROSS answers: the window fades out and
+// is destroyed, the flow ends and the top-level flow releases it (its caption, its buffers, its
+// card socket closed), and goes on to state 6, the movie, and then to the title.
 TEST_F(Boot, TheSaveDataStateAsksWhetherToLoadAndACrossCarriesItThroughTheMovieToTheTitle) {
     const unsigned blanks_run = 900;
     const BootRun r = run(blanks_run, "--press " + answer_script(), 0,
@@ -1321,6 +1458,144 @@ TEST_F(Boot, StartInTheFightPausesItsTimeAndThePauseMenusItemsOpenTheirScreensRe
     const size_t reset = first_line(trace, "func_0013DC20");
     ASSERT_LT(reset, trace.size()) << from_fatal(r.output);
     EXPECT_GE(trace[reset].vblank, k_leave_at);
+}
+
+// What a RAM dump of a shot holds of each side's fighter in a knock-out: its state, its chest (body
+// volume 0: position and radius) and its attack slot 0 (active and disabled bytes, shape, position
+// and radius).
+struct StrikeAtShot {
+    unsigned state = 0;
+    float chest[3] = {}, chest_radius = 0;
+    unsigned slot_active = 0, slot_disabled = 0, slot_shape = 0;
+    float slot[3] = {}, slot_radius = 0;
+};
+StrikeAtShot strike_at_shot(const std::string& dump, int side) {
+    StrikeAtShot d;
+    const RamDump ram{dump};
+    const uint32_t b = ram.u32_at(0x0050023C);
+    if (!ram.whole() || b == 0) return d;
+    const uint32_t f = ram.u32_at(b + 968 + 4 * side), combat = f + 128, chest = combat + 4048, slot = combat + 11088;
+    d.state = ram.u32_at(f + 34704);
+    for (int k = 0; k < 3; ++k) d.chest[k] = ram.f32_at(chest + 608 + 4 * k), d.slot[k] = ram.f32_at(slot + 608 + 4 * k);
+    d.chest_radius = ram.f32_at(chest + 16), d.slot_radius = ram.f32_at(slot + 16);
+    d.slot_active = ram.u32_at(slot + 528, 1), d.slot_disabled = ram.u32_at(slot + 529, 1), d.slot_shape = ram.u32_at(slot);
+    return d;
+}
+
+// The versus again (its drum menu at once at the versus, the select's CROSS presses), now fought:
+// RIGHT held walks side 0's fighter to the computer's; L1 (the options' action 6) with RIGHT enters
+// a group, whose first state, follow-up and closing state each take their behaviour, and R1 (action
+// 5) held guards, the guard's behaviour giving the fighter back to state 0 once it is released.
+// SQUARE, the button the options give the battle's action 1, enters the attack command its command
+// list names. Its decision takes the
+// command and starts move 0, whose script starts its slot 0, a sphere 14.0 in front of its chest
+// bone, gives the slot its attack value from the gauge record and its reaction code; the frame's
+// hit detection finds the slot touching the computer's body volumes (which the skeleton's bones
+// place), records the hit, marks the slot as having hit, and the hit fighter's pre-update hands
+// the hit to its reaction: the reaction state, the damage rule (the time-up test asked) taking life
+// from the gauge record, the hit's effects. The hit fighter's reaction gives it back to state 0 20
+// frames later; the next SQUAREs hit again until its life is gone: the knock-out reaction, then the
+// round check, which finds the knock-out not final (no hit of the round carried the revival mark)
+// and starts the revival's clash (step 6): the lead-in's result timer, the white screen, the mash
+// phase of the knocked-out side, which the computer's presses one frame in three cannot win, the
+// restore and, as the revival failed, the round for the survivor: side 0 the winner (+1896), step 7.
+// The main update finds both fighters settled (the winner at rest, the loser down), chooses the
+// round's end message and its music, opens the winner's result display (its package, 23 pictures
+// sliding in, a grade picture's echo), which a SQUARE closes once its animations are over, and then
+// the post-match menu, which UP and CROSS answer with its third item: the battle tears itself down
+// and the flow is back at the title.
+// The fight starts some 1890 blanks in (2690 on a loaded machine), as the versus'.
+constexpr unsigned k_knockout_blanks = 5900, k_walk_from = 3450, k_group_at = 3650, k_guard_at = 3760, k_strike_from = 3850;
+constexpr unsigned k_strike_to = 5200, k_knockout_answer_at = 5500;
+// RAM before the first SQUARE and while the post-match menu waits for its answer.
+constexpr unsigned k_knockout_shots[2] = {k_strike_from - 20, k_knockout_answer_at - 60};
+
+TEST_F(Boot, SideZerosPressesKnockTheComputerOutAndWinTheRound) {
+    use_executable(road_disc::flow_versus_at_once());
+    std::string presses;
+    for (unsigned v = k_walk_from; v < k_walk_from + 200; v += 100) presses += "," + std::to_string(v) + ":RIGHT:60";
+    presses += "," + std::to_string(k_group_at) + ":L1:60," + std::to_string(k_group_at + 10) + ":RIGHT:40," +
+               std::to_string(k_guard_at) + ":R1:40";
+    for (unsigned v = k_strike_from; v < k_strike_to; v += 24) presses += "," + std::to_string(v) + ":SQUARE:6";
+    presses += "," + std::to_string(k_knockout_answer_at) + ":UP:8," + std::to_string(k_knockout_answer_at + 40) + ":CROSS:8";
+    const std::string earlier = std::to_string(k_knockout_shots[0]) + "," + std::to_string(k_knockout_shots[1]) + ",";
+    const BootRun r = run(k_knockout_blanks, "--press " + crosses_from(k_down_at, k_walk_from - 100) + presses, 0,
+                          "KVORAN_HEAP_LOG=237340 KVORAN_RAM_DUMP=1 KVORAN_SCALE=1", earlier);
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_knockout_blanks);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const int engine = thread_of(trace, "func_002A7900");
+    const std::vector<std::string> want = {
+        // the fight, both fighters with their controllers
+        "func_002F5480", "func_003015B0", "func_00315820", "func_002F2BA0", "func_002F9140",
+        // a group (its first state's, follow-up's and closing state's behaviours), the guard's
+        "func_002FE6F0", "func_002FE910", "func_002FEE80", "func_002FE380", "func_002FFDF0",
+        // the attack: the move's request, its slot started as a sphere with its attack value and
+        // reaction code, the hit recorded, the attacker's notice
+        "func_002E9D90", "func_002FB330", "func_002FB680", "func_00319D90", "func_0031E6F0", "func_00319C20",
+        "func_00317050", "func_00319A30", "func_002E8E50",
+        // the hit: its dispatch, the reaction, the damage taken from the life (the time-up test
+        // asked), the hit's effects, the reaction's behaviour
+        "func_002E7560", "func_002E66F0", "func_002E7070", "func_002E6570", "func_0031E5F0", "func_002F5CA0",
+        "func_002E6300", "func_002FDEE0",
+        // the knock-out: its reaction, the revival's clash in step 6 with its lead-in, the mash phase
+        "func_002E6290", "func_002F0650", "func_002EF8E0", "func_002F5D20", "func_001B9F00", "func_001BA950",
+        "func_001B9050",
+        // the main update: settled, the message and its music, the result display
+        "func_002ECE50", "func_002F24E0", "func_002EF6D0", "func_0032A210", "func_0032A190", "func_00328DF0",
+        "func_00329A60", "func_00328FE0", "func_002DD510", "func_002DD290", "func_0032A050", "func_0032A110",
+        // the post-match menu and its answer, the teardown, the title again
+        "func_003104D0", "func_0017E420", "func_002EF270", "func_002F1EE0", "func_002F24D0", "func_001F0410"};
+    const size_t at = in_order(trace, engine, want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+
+    BattleAtShot battle[2];
+    StrikeAtShot a, d;  // side 0's and the computer's, once the round is decided
+    for (int k = 0; k < 2; ++k) {
+        const std::string path = dir_ + "/build/ram_" + std::to_string(k_knockout_shots[k]) + ".bin";
+        const std::string dump = boot_trace::read_file(path);
+        remove(path.c_str());
+        battle[k] = battle_at_shot(dump);
+        ASSERT_TRUE(battle[k].read) << "the RAM of the shot at " << k_knockout_shots[k];
+        if (k == 1) a = strike_at_shot(dump, 0), d = strike_at_shot(dump, 1);
+        printf("vertical blank %u: step %u phase %u winner %d, lives %g and %g\n", k_knockout_shots[k], battle[k].step,
+               battle[k].phase, battle[k].winner, battle[k].life[0], battle[k].life[1]);
+    }
+    // In the fight, both lives whole; once the round is decided, by the knock-out alone (no time-out,
+    // no draw), side 0 is the winner with its life whole and the computer's is gone, it lying down.
+    EXPECT_EQ(battle[0].step, 4u);
+    EXPECT_EQ(battle[0].life[0], 100.0f);
+    EXPECT_EQ(battle[0].life[1], 100.0f);
+    EXPECT_EQ(battle[1].step, 7u);
+    EXPECT_EQ(battle[1].winner, 0);
+    EXPECT_EQ(battle[1].life[0], 100.0f);
+    EXPECT_LE(battle[1].life[1], 0.0f);
+    EXPECT_EQ(battle[1].time_out + battle[1].draw + battle[1].double_knock_out, 0u);
+    EXPECT_GT(battle[1].remaining, 0.0f);
+    EXPECT_EQ(d.state, 50u);
+    // Side 0's attack slot, taken back after its last swing, stands where it struck: a sphere of
+    // radius 6.0 14.0 in front of its chest, touching the computer's chest volume; it hit (its
+    // disabled byte set by the attacker's notice).
+    EXPECT_EQ(a.slot_shape, 1u);
+    EXPECT_EQ(a.slot_active, 0u);
+    EXPECT_EQ(a.slot_disabled, 1u);
+    EXPECT_EQ(a.slot_radius, 6.0f);
+    EXPECT_NEAR(a.slot[0] - a.chest[0], 14.0f, 0.01f);
+    EXPECT_NEAR(a.slot[1], a.chest[1], 0.01f);
+    float squared = 0;
+    for (int k = 0; k < 3; ++k) squared += (a.slot[k] - d.chest[k]) * (a.slot[k] - d.chest[k]);
+    EXPECT_LT(squared, (a.slot_radius + d.chest_radius) * (a.slot_radius + d.chest_radius));
+    printf("side 0's slot at (%g, %g, %g), the computer's chest at (%g, %g, %g)\n", a.slot[0], a.slot[1], a.slot[2],
+           d.chest[0], d.chest[1], d.chest[2]);
+
+    // The answer took the flow back to the title (its second build), which draws on.
+    const auto titles = tagged(r.output, "heap");
+    ASSERT_EQ(titles.size(), 2u) << from_fatal(r.output);
+    EXPECT_GT(titles[1].first, k_knockout_answer_at) << r.output;
+    const std::vector<unsigned> blanks = record_blanks(r.frames);
+    ASSERT_FALSE(blanks.empty());
+    EXPECT_GT(blanks.back(), titles[1].first + 200) << r.frames;
 }
 
 }  // namespace

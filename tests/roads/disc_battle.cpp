@@ -22,8 +22,6 @@ constexpr uint32_t k_stage_layout_file = 4000, k_stage_texture_file = 4001, k_st
 constexpr uint32_t k_battle_texts = 0x00434000;
 // The fighters' event-script files (the models' relocatable block part): model m's is 4020 + m.
 constexpr uint32_t k_fighter_script_files = 4020;
-// The fighters' event-script opcodes of this disc: the script mark and the move by an offset.
-constexpr uint16_t k_opcode_end = 1, k_opcode_repeat = 2, k_opcode_mark = 10, k_opcode_move = 11;
 // The battle messages' files: the common package (a variant file, the message task's entry 0) and
 // the layout of each of the ten kinds (entry 1).
 constexpr uint32_t k_message_package_file = 25, k_message_layout_files = 4100, k_message_kinds = 10;
@@ -1037,16 +1035,6 @@ void battle_words(Table& t) {
         {192, 0x00315070, "CpuController +192, the clash counter read: func_00315070, the counter decision"},
     };
     for (const auto& e : cpu) t.given(0x004DE0D0 + e.slot, e.function, e.reading);
-    // The controller decision's state cases (the table at 0x4B7520) and the behaviour
-    // slots: nothing names which state runs which behaviour or which slot holds which.
-    t.chosen(0x004B7520 + 4 * 0, 0x002FF190 + 0x1B4,
-             "the controller decision's case for state 0 (the neutral state): func_002FF190+0x1b4, the case that "
-             "calls behaviour slot +12 (the slot the behaviours of fall back on)");
-    for (uint32_t state = 4; state < 8; ++state)
-        t.chosen(0x004B7520 + 4 * state, 0x002FF190 + 0x1B4,
-                 "the controller decision's case for states 4 to 7 (the ones a held direction requests): "
-                 "func_002FF190+0x1b4, the case of behaviour slot +12 as in the neutral state, whose behaviour goes "
-                 "back to state 0 once the rest query says so and moves between states 4 to 7");
     // The computer's answers to the decision's queries (list; leaves every
     // slot but +192 to the disc): each query asked of the action the decision member chose this
     // frame (W its code, L latched, F forced, V variant), paired by what a yes leads to.
@@ -1072,15 +1060,6 @@ void battle_words(Table& t) {
         t.chosen(0x004DE0D0 + q.slot, q.function,
                  reading(std::string("CpuController ") + q.why +
                          " (nothing places the computer's queries; each yes pairs with the action code that leads to it)"));
-    t.chosen(0x004DE0D0 + 8, 0x002FF110,
-             "CpuController +8, the behaviour of the states of 62 and above, among them every script move's code + "
-             "1000: func_002FF110, the behaviour whose scripted command trial takes a move's follow-up while the "
-             "move's script has its window open (the trial serves a running move script), falling back "
-             "on +12 (nothing places the behaviours in their slots)");
-    t.chosen(0x004DE0D0 + 12, 0x002FEB00,
-             "CpuController +12, the behaviour of the neutral state: func_002FEB00, the fullest behaviour (the state-1 "
-             "step, commands, groups, state 24, states 4 to 7, state 0), which the behaviours that fall "
-             "back on slot +12 extend");
     // The pad's controller (class 0x4DD500): the slots its class's description places, the pairings it
     // leaves to the table chosen in address order, as the computer's pair them.
     const struct { uint32_t slot, function; const char* reading; } pad[] = {
@@ -1127,9 +1106,6 @@ void battle_words(Table& t) {
              "PadController +172, the reset the attach and every fight start call (leaves it to the "
              "table): the pad keeps nothing to reset (its history and windows are set up by +160); func_002FF790, "
              "the controller's method that answers the controller and changes nothing");
-    t.chosen(0x004DD500 + 12, 0x002FEB00,
-             "PadController +12, the behaviour of the neutral state, which the pad inherits: "
-             "func_002FEB00, the fullest behaviour, as the computer's table holds it");
     t.given(0x004DD420 + 164, 0x002FF610,
             "FighterController +164, the release the destructors' last level calls: func_002FF610, the detach");
     t.given(0x004E2020 + 8, 0x003B65A0,
@@ -1281,16 +1257,6 @@ void battle_words(Table& t) {
     t.given(0x004DD310 + 12, 0x002EC270,
             "the Fighter's event-script runner part +12, the run of one command its step calls: func_002EC270, the "
             "Fighter's entry (-34464 on $a1) to the event-script interpreter func_002FB800");
-    // The event-script interpreter's opcode table (0x4B7370): the opcodes this disc's scripts use.
-    t.chosen(0x004B7370 + 4 * k_opcode_end, 0x002FB800 + 0x13E0,
-             "the event-script opcode table, opcode 1 (the end, which the runner gives its meaning): the interpreter's "
-             "exit, the target of opcodes without a body");
-    t.chosen(0x004B7370 + 4 * k_opcode_mark, 0x002FB800 + 0xE8,
-             "the event-script opcode table, opcode 10: func_002FB800+0xe8, the script mark and command level (nothing "
-             "gives which opcode leads to which body)");
-    t.chosen(0x004B7370 + 4 * k_opcode_move, 0x002FB800 + 0x1064,
-             "the event-script opcode table, opcode 11: func_002FB800+0x1064, the move by an offset in the fighter's "
-             "frame (nothing gives which opcode leads to which body)");
 
     // ---- The character models' attached member (ModelElementList, class 0x4D90C0) ----
     t.given(0x004D90C0 + 152, 0x0022B6E0,
@@ -1606,38 +1572,6 @@ std::vector<uint8_t> stage_layout_file() {
 
 // A timeline script block without tracks: the header alone (N = 0, not relocated).
 std::vector<uint8_t> empty_timeline_script() { return std::vector<uint8_t>(16, 0); }
-// A fighter's event-script file: every state's script marks the fighter settled (script mark 1)
-// and ends, but the states 4 to 7 (the ones a held direction asks for), whose script moves the
-// fighter by 2.0 forward, along its own z axis (towards the other fighter), and repeats. Move
-// scripts as the states'. No command list.
-std::vector<uint8_t> fighter_script_file() {
-    constexpr uint32_t set = 16, commands = 44, states = 60, moves = 188, code = 316, codes = 64;
-    const uint32_t command_at[4] = {code, code + 8, code + 16, code + 32};
-    std::vector<uint8_t> b;
-    le32(b, 0x20060426);
-    le32(b, 0);
-    le32(b, set);
-    le32(b, 0);  // not yet relocated
-    le32(b, 0);
-    le16(b, 0);  // command list entries
-    le16(b, 4);  // commands
-    le32(b, commands);
-    le32(b, 0);
-    le32(b, moves);
-    le32(b, states);
-    le32(b, 0);  // no command list
-    for (uint32_t at : command_at) le32(b, at);
-    for (uint32_t c = 0; c < codes; ++c) le16(b, c >= 4 && c < 8 ? 2 : 0);
-    for (uint32_t c = 0; c < codes; ++c) le16(b, 0);
-    for (uint16_t h : {uint16_t(0), k_opcode_mark, uint16_t(1), uint16_t(0)}) le16(b, h);  // mark 1, level 0
-    for (uint16_t h : {uint16_t(0), k_opcode_end, uint16_t(0), uint16_t(0)}) le16(b, h);
-    le16(b, 0);
-    le16(b, k_opcode_move);
-    for (float f : {0.0f, 0.0f, 2.0f}) le32(b, f32_bits(f));
-    for (uint16_t h : {uint16_t(1), k_opcode_repeat, uint16_t(0), uint16_t(0)}) le16(b, h);
-    return b;
-}
-
 // A timeline script of one plain track with no events under the player: the header, the entry's
 // offset and the entry (no events, parent -1). A holder's load waits for one of its tracks to
 // report loaded, so a script its owner waits for holds one.
@@ -1694,7 +1628,7 @@ void battle_files(Files& f) {
     for (uint32_t m : k_fighter_ids) {
         f[k_fighter_files + 2 * m] = fighter_model();
         f[k_fighter_files + 2 * m + 1] = resource_package({tim2_picture(32, 32, 90 + 60 * m)});
-        f[k_fighter_script_files + m] = fighter_script_file();
+        f[k_fighter_script_files + m] = fighter_script_file(m);
     }
     // The battle's effect set: three models (files 7, 9, 11) and their pictures (8, 10, 12). Each
     // model file is relocated by the model-data walk and built by the static model element into

@@ -587,13 +587,25 @@ void title_scene(Table& t) {
             "(task end, release, state 5)");
 }
 
-// A timeline script block with no track: the header alone (entry count 0, not relocated).
-std::vector<uint8_t> empty_script() { return std::vector<uint8_t>(16, 0); }
+// The title's timeline script: one plain track under the player, without events (its entry at
+// +20: the event count 0, the parent -1), not relocated. The prompt waits until every track has
+// played out: with no track it would look at its music at once, before the music's cue has run,
+// and close; the one track holds it until the script's holder has started and ended it, by when
+// the music plays.
+std::vector<uint8_t> title_script() {
+    std::vector<uint8_t> b(8, 0);
+    le32(b, 1);           // one track entry
+    le32(b, 0);           // not relocated
+    le32(b, 20);          // entry 0
+    le32(b, 0);           // no event
+    le32(b, 0xFFFFFFFF);  // under the player
+    return b;
+}
 
 // The title's package: two TIM2 pictures (the sprite set's pictures; the second is the title
 // picture) and, last, the timeline script block.
 std::vector<uint8_t> title_package() {
-    return package_with({tim2_picture(16, 16, 40), tim2_picture(64, 48, 80), empty_script()}, {1, 1, 5});
+    return package_with({tim2_picture(16, 16, 40), tim2_picture(64, 48, 80), title_script()}, {1, 1, 5});
 }
 
 // The backdrop's layout file: a header of one unused cell of side 100 centred on the origin, no
@@ -624,9 +636,23 @@ std::vector<uint8_t> launcher_package() {
     return package_with(pictures, std::vector<uint16_t>(pictures.size(), 1));
 }
 
-// The title's timeline script: its holder and the player, a TimelineTrack (the script has no
-// track of its own).
+// The title's timeline script: its holder and the player, a TimelineTrack, and its one plain
+// track, whose target's table the battle's part of the disc fills for the slots the holder and the
+// creation call; the title asks two more.
 void timeline(Table& t) {
+    t.chosen(0x004D9A58 + 140, 0x002313C0,
+             "plain track's target +140, the question the title's prompt and its closing wait on for every track "
+             "(non-zero: played out): func_002313C0, the entry to the runner's func_0022E170, its flag bit 2, which "
+             "the runner's stop sets and its start clears (nothing gives the slot)");
+    t.chosen(0x004D9A58 + 124, 0x00230C20,
+             "plain track's target +124, the show or hide that the title's menu state calls on every track with 0 "
+             "once the script has played out (and the script's commands 7 and 8 with 1 and 0): func_00230C20, the "
+             "entry to func_0022FFF0, the plain track's show or hide, which does nothing, having no picture "
+             "(nothing gives the slot)");
+    t.chosen(0x004D9A58 + 136, 0x002313D0,
+             "plain track's target +136, which the title calls with 0 when it leaves its prompt and with 1 when it "
+             "opens its menu at once: func_002313D0, the entry to the runner's func_0022EF40, which clears or sets "
+             "that flag bit 2, the bit +140 answers (nothing gives the slot)");
     t.given(0x004D9970 + 20, 0x0022E9D0,
             "TimelineTrack's own table +20, which the creation calls on the new player right after its construction: "
             "func_0022E9D0, the TimelineTrack's reset to its defaults (which stores its kind)");

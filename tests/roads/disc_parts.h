@@ -218,6 +218,17 @@ void flow_files(Files& f);
 // The battle's words and files (disc_battle.cpp).
 void battle_words(Table& t);
 void battle_files(Files& f);
+// A timeline script of one plain track with no events (disc_battle.cpp).
+std::vector<uint8_t> one_track_script();
+
+// The knock-out's words and files (disc_knockout.cpp): the fighters' event scripts and their
+// opcodes, the body volumes, the damage of a hit, the revival and the round's result, the
+// controllers' remaining slots and the decision's cases; its data lie from k_knockout_data on.
+constexpr uint32_t k_knockout_data = 0x0043C000, k_knockout_data_end = 0x0043D000;
+void knockout_words(Table& t);
+void knockout_files(Files& f);
+// The event-script file of model m's fighter (the relocatable block of the fighters' models).
+std::vector<uint8_t> fighter_script_file(uint32_t model);
 
 // The versus part of the disc (disc_select.cpp): the battle loop task and its character select,
 // with the files the select reads; its texts lie at k_select_texts.

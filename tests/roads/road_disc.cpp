@@ -67,6 +67,7 @@ Files archive() {
     f[k_variant_select_file] = variant_select_package();
     flow_files(f);
     battle_files(f);
+    knockout_files(f);
     select_files(f);
     attract_files(f);
     pause_files(f);
@@ -663,6 +664,7 @@ std::vector<DiscWord> build() {
     for (uint32_t a = 0x004FFD34; a <= 0x004FFDDC; a += 4) t.chosen(a, 4, "every exit of the card flows goes to the entry and exit flow");
     flow_words(t);
     battle_words(t);
+    knockout_words(t);
     select_words(t);
     attract_words(t);
     pause_words(t);

@@ -194,6 +194,7 @@ protected:
                     {0x0013ADA0, 4, copy, "copy"}});
         build_combat(k_combat_a);
         FighterCombat::body_table.set(ctx(), k_combat_a, FighterCombat::body_table_address);
+        FighterCombat::element_count.set(ctx(), k_combat_a, 24);
         // Body volume i names element-name number i; the name table points at names whose first
         // word is the element index (0xFFFF: not in the model).
         for (u32 i = 0; i < 11; ++i) {
