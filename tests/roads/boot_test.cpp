@@ -1071,11 +1071,15 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
 // versus' character select waits for the players' presses.
 constexpr unsigned k_player_start_from = 500, k_player_start_to = 1100, k_player_down_at = 1800,
                    k_player_confirm_at = 1900, k_player_select_from = 2200;
+// DOWN is held for ten blanks: long enough for a frame to see it on a loaded machine, whose frame
+// steps stand up to eight blanks apart (the step's clamp), short enough that the drum's next read,
+// after its turn of ten frame-time units, no longer finds it held on a machine at the game's pace.
+// The confirmation's CROSS presses end before the select can show.
 std::string player_presses_to_select() {
     std::string script = answer_script();
     for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) script += "," + std::to_string(v) + ":START:8";
-    script += "," + std::to_string(k_player_down_at) + ":DOWN:8";
-    for (unsigned v = k_player_confirm_at; v < k_player_confirm_at + 120; v += 60) script += "," + std::to_string(v) + ":CROSS:8";
+    script += "," + std::to_string(k_player_down_at) + ":DOWN:10";
+    for (unsigned v = k_player_confirm_at; v <= k_player_confirm_at + 180; v += 60) script += "," + std::to_string(v) + ":CROSS:10";
     return script;
 }
 
