@@ -188,7 +188,7 @@ void answer(GuestContext* ctx, u32 item) {
 // The fight that starts: what the battle holds at its first frame of the fight proper (against
 // `before`'s battle and fighters, when given), then side 0 knocks the computer out: RIGHT walks
 // its fighter up to the computer's, and SQUARE, the options' action 1, strikes every 24 frames
-// until the round leaves the fight.
+// (a short RIGHT in its place while the computer stands off) until the round leaves the fight.
 void fight(GuestContext* ctx, const char* which, const Battle* before) {
     until(ctx, 3000, which, [&] {
         const Battle b = battle(ctx);
@@ -218,18 +218,26 @@ void fight(GuestContext* ctx, const char* which, const Battle* before) {
     const Battle walked = battle(ctx);
     ev("side 0 walked to x %g in %u walks, the computer at x %g; the clock %s: remaining time %.1f", walked.x[0], walks,
        walked.x[1], walked.remaining < b.remaining ? "runs" : "stands", walked.remaining);
-    u32 frame = 0, strikes = 0;
+    u32 frame = 0, strikes = 0, closings = 0;
     until(ctx, 3000, "the knock-out", [&] {
-        if (battle(ctx).step != 4) return true;
+        const Battle now = battle(ctx);
+        if (now.step != 4) return true;
         if (frame++ % 24 == 0) {
-            press("SQUARE", 2, 6, 0);
-            ++strikes;
+            // The computer walks by its own decisions and a hit drives it back: a short RIGHT closes
+            // in on it again before the next strike.
+            if (now.state[0] == 0 && now.x[1] - now.x[0] > 24.0f) {
+                press("RIGHT", 2, 10, 0);
+                ++closings;
+            } else {
+                press("SQUARE", 2, 6, 0);
+                ++strikes;
+            }
         }
         return false;
     });
     const Battle out = battle(ctx);
-    ev("the round leaves the fight after %u strikes at vertical blank %u: step %u, lives %g %g", strikes, vblank_count(),
-       out.step, out.life[0], out.life[1]);
+    ev("the round leaves the fight after %u strikes at vertical blank %u: step %u, lives %g %g (%u short walks between)",
+       strikes, vblank_count(), out.step, out.life[0], out.life[1], closings);
 }
 
 void postmatch(GuestContext* ctx) {
@@ -387,7 +395,7 @@ TEST_F(PostMatchRoad, TheMenuAfterAVersusRoundRematchesThenReopensTheSelectAndLa
                               "(600\\.0|59[0-9]\\.[0-9]), winner -1, exit bytes 00000000, event call 8$";
     const std::string walked = "^event: side 0 walked to x [0-9.]+ in [0-9]+ walks, the computer at x [0-9.-]+; the clock runs";
     const std::string knocked_out = "^event: the round leaves the fight after [0-9]+ strikes at vertical blank [0-9]+: step 6, "
-                                    "lives 100 (0|-[0-9.]+)$";
+                                    "lives 100 (0|-[0-9.]+) \\([0-9]+ short walks between\\)$";
     const std::string results = "^event: the result display [0-9A-F]{8} at vertical blank [0-9]+$";
     // The menu on its first item, side 0 the winner with its wins counted, the computer down.
     const auto menu = [](const char* wins) {
