@@ -57,6 +57,14 @@ const NameMap k_names[14] = {
     {"TRIANGLE", 0x1000}, {"CIRCLE", 0x2000}, {"CROSS", 0x4000}, {"SQUARE", 0x8000},
 };
 
+// The keys a script may press: the overlay's, which a player presses on the keyboard in place of a
+// button.
+struct KeyName {
+    const char* name;
+    u16 scancode;
+};
+const KeyName k_key_names[1] = {{"F5", SDL_SCANCODE_F5}};
+
 }  // namespace
 
 u16 presses_at(const PressEntry* entries, u32 count, u32 v) {
@@ -71,35 +79,32 @@ u16 presses_at(const PressEntry* entries, u32 count, u32 v) {
 
 u16 press_bits(u32 v) { return presses_at(g_press, g_press_count, v); }
 
-u16 press_bits_given(u32 v) {
-    u16 bits = 0;
-    const s64 now = v;
+void press_keys_given(u32 v) {
     for (u32 i = 0; i < g_press_count; ++i) {
         PressEntry& p = g_press[i];
-        if (p.given_from == INT64_MIN && p.first <= now) p.given_from = now;
-        if (p.given_from != INT64_MIN && now < p.given_from + p.length) bits |= p.bits;
+        if (p.key == 0 || p.key_given || p.first > (s64)v) continue;
+        p.key_given = true;
+        options_key(p.key);
     }
-    return bits;
 }
 
-void press_publish_ends(u32 v, bool given) {
+u16 press_script_word(u32 v) {
+    press_keys_given(v);
+    return options_pad(press_bits(v));
+}
+
+void press_publish_ends(u32 v) {
     u32 end[16] = {};
     const s64 now = v;
     for (u32 i = 0; i < g_press_count; ++i) {
         const PressEntry& p = g_press[i];
-        const s64 from = given ? p.given_from : p.first;
-        if (from == INT64_MIN || from > now || now >= from + p.length) continue;
+        const s64 from = p.first;
+        if (from > now || now >= from + p.length) continue;
         const u32 until = (u32)(from + p.length);
         for (u32 bit = 0; bit < 16; ++bit)
             if ((p.bits >> bit & 1) && until > end[bit]) end[bit] = until;
     }
     for (u32 bit = 0; bit < 16; ++bit) pad_input_set_script_end(bit, end[bit]);
-}
-
-void press_look(u32 v) {
-    const u16 bits = press_bits_given(v);
-    press_publish_ends(v, true);
-    pad_input_set_word(0, options_pad(bits));
 }
 
 namespace {
@@ -131,16 +136,24 @@ int parse_press_script(const char* text, char* bad, size_t bad_size) {
         if (length) *length++ = 0;
         s32 first = 0, frames = 6;
         const NameMap* name = nullptr;
-        if (colon)
+        const KeyName* key = nullptr;
+        if (colon) {
             for (const NameMap& n : k_names)
                 if (strcmp(n.name, colon + 1) == 0) name = &n;
-        if (!name || !read_s32(field, &first) || (length && !read_s32(length, &frames))) {
+            for (const KeyName& k : k_key_names)
+                if (strcmp(k.name, colon + 1) == 0) key = &k;
+        }
+        if ((!name && !key) || !read_s32(field, &first) || (length && !read_s32(length, &frames))) {
             if (bad_size) snprintf(bad, bad_size, "%s", entry);
             free(work);
             return -1;
         }
         ++read;
-        if (g_press_count < PRESS_ENTRIES) g_press[g_press_count++] = {first, frames, name->bit};
+        if (g_press_count < PRESS_ENTRIES) {
+            PressEntry e{first, frames, name ? name->bit : (u16)0};
+            if (key) e.key = key->scancode;
+            g_press[g_press_count++] = e;
+        }
     }
     free(work);
     if (read > PRESS_ENTRIES)
@@ -199,7 +212,8 @@ void input_poll() {
     int count = 0;
     const bool* keys = SDL_GetKeyboardState(&count);
     const u32 v = vblank_count();
-    press_publish_ends(v, false);
+    press_publish_ends(v);
+    press_keys_given(v);
     u16 port1 = (u16)(keyboard_bits(keys, count) | gamepad_buttons(0) | press_bits(v));
     pad_input_set_word(0, options_pad(port1));
     pad_input_set_word(1, gamepad_buttons(1));

@@ -4,12 +4,14 @@
 
 union SDL_Event;
 
-// One scripted press: `bits` held from vertical blank `first` for `length` vertical blanks.
+// One scripted press: `bits` held from vertical blank `first` for `length` vertical blanks; or,
+// with `key` (an SDL scancode), that key pressed at `first`, once, as the window's key-down events.
 struct PressEntry {
     s32 first;
     s32 length;
     u16 bits;
-    s64 given_from = INT64_MIN;  // for a loop that looks now and then: the look that first gave it
+    u16 key = 0;
+    bool key_given = false;
 };
 inline constexpr u32 PRESS_ENTRIES = 4096;
 extern PressEntry g_press[PRESS_ENTRIES];
@@ -19,16 +21,17 @@ extern u32 g_press_count;
 u16 presses_at(const PressEntry* entries, u32 count, u32 v);
 // The same for the --press script.
 u16 press_bits(u32 v);
-// The --press script's bits for a loop that looks at the vertical blanks now and then (v never
-// going back): each press is held for its whole length from the first look at or after its start,
-// so that a press that begins and ends between two looks comes late instead of never.
-u16 press_bits_given(u32 v);
 // Publishes, for each button, the vertical blank at which the script's presses holding it at v end
-// (0 for none), given as press_bits_given gives them or, without `given`, at their own blanks:
-// the pad blocks drop a scripted button at that blank whenever the next look comes.
-void press_publish_ends(u32 v, bool given);
-// The shot runner's look at vertical blank v: the script's ends and its word for the first port.
-void press_look(u32 v);
+// (0 for none): the pad blocks drop a scripted button at that blank however long the window's next
+// poll takes.
+void press_publish_ends(u32 v);
+// The script's word of vertical blank v for the first pad port: its key presses begun by then
+// handed to the overlay, then its bits through the overlay's filter. The shot runner, which draws
+// between its looks at the count, has the vertical blank ask it of each blank it delivers.
+u16 press_script_word(u32 v);
+// Hands the script's key presses that have begun by vertical blank v and were not handed yet to
+// the options overlay's key handler, each once, as the window's key-down events reach it.
+void press_keys_given(u32 v);
 // Pad bits of the keyboard map for a keyboard state array (indexed by scancode).
 u16 keyboard_bits(const bool* state, int count);
 

@@ -153,6 +153,12 @@ int run_shots(const s32* list, int count) {
         if (SDL_Init(SDL_INIT_VIDEO) && gpu_init(nullptr) == 0) gpu = true;
         else g_gpu_path = 0;  // the GS side rasterizes in software from now on
     }
+    // The script's presses come with the blanks the game is given, however long a draw below
+    // keeps the runner from looking.
+    pad_input_set_source(press_script_word);
+    struct SourceOff {
+        ~SourceOff() { pad_input_set_source(nullptr); }
+    } source_off;
     u32 last_look = vblank_count(), last_overlay = 0;
     // As in the window, so that presented shots show the performance overlay while it is on.
     auto refresh_overlay = [&](u32 v) {
@@ -164,10 +170,6 @@ int run_shots(const s32* list, int count) {
         s32 target = list[i];
         while ((s64)vblank_count() < (s64)target) {
             u32 v = vblank_count();
-            // A draw below can take longer than a press on a loaded machine: each press is
-            // given whole from the look that first finds it begun, and ends at its own blank
-            // however long the draw keeps the next look away.
-            press_look(v);
             if (v != last_look) {
                 last_look = v;
                 perf_update();

@@ -15,6 +15,7 @@ struct PadPorts {
     u32 buffer[2];
     u32 counter;
     s32 pad2 = -1;  // KVORAN_PAD2, read on first use
+    PadWordSource source = nullptr;
 };
 
 PadPorts g_pads;
@@ -75,14 +76,20 @@ u16 pad_port0_word_at(u32 v) {
     return word;
 }
 
+void pad_input_set_source(PadWordSource source) { __atomic_store_n(&g_pads.source, source, __ATOMIC_RELEASE); }
+
 void pad_update(GuestContext* ctx) {
+    const u32 v = vblank_count();
+    const PadWordSource source = __atomic_load_n(&g_pads.source, __ATOMIC_ACQUIRE);
+    if (source) pad_input_set_word(0, source(v));
+    const u16 word0 = source ? pad_input_word(0) : pad_port0_word_at(v);
     u32 counter = ++g_pads.counter;
     for (u32 port = 0; port < 2; ++port) {
         u32 buffer = g_pads.buffer[port];
         if (!buffer) continue;
         bool connected = port == 0 || pad2_forced() || __atomic_load_n(&g_pad_input.port2_present, __ATOMIC_RELAXED) == 1;
         u8 block[128];
-        if (connected) connected_block(block, port, counter, port == 0 ? pad_port0_word_at(vblank_count()) : pad_input_word(1));
+        if (connected) connected_block(block, port, counter, port == 0 ? word0 : pad_input_word(1));
         else empty_block(block, counter);
         guest_write_block128(ctx, buffer + 128 * (counter & 1), block);
     }

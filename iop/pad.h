@@ -33,6 +33,13 @@ KV_INLINE void pad_input_set_script_end(u32 bit, u32 blank) {
     __atomic_store_n(&g_pad_input.script_end[bit & 15], blank, __ATOMIC_RELAXED);
 }
 
+// A source of the first port's word that the vertical blank asks itself, with the count of the
+// blank being delivered, in place of the word the display side last stored (the shot runner's
+// press script, which draws between its looks); 0 for none. The word it gives is stored as the
+// port's word too.
+using PadWordSource = u16 (*)(u32 vblank);
+void pad_input_set_source(PadWordSource source);
+
 // Remembers the guest buffer of port 0 or 1, slot 0.
 void pad_open_port(u32 port, u32 slot, u32 guest_buffer);
 

@@ -11,11 +11,16 @@
 
 namespace {
 
+KV_INLINE s32 load(const s32* v) { return __atomic_load_n(v, __ATOMIC_RELAXED); }
+KV_INLINE void store(s32* v, s32 x) { __atomic_store_n(v, x, __ATOMIC_RELAXED); }
+
 constexpr int SCANCODE_ESCAPE = 41;
 constexpr int SCANCODE_F5 = 62;
 constexpr int ROWS = TRAINING_SETTING_COUNT;
 constexpr u32 RECENT_BLANKS = 9;
 
+// The open flag and the cursor are read by the drawing, which the shot runner does on a thread of
+// its own while the vertical blank hands the script's presses to options_pad: they go atomically.
 struct Overlay {
     s32 open;
     s32 cursor;
@@ -91,7 +96,7 @@ void draw_menu(SDL_Renderer* r, float w, float h) {
     char line[96];
     for (int i = 0; i < ROWS; ++i) {
         int setting = overlay_row_setting[i];
-        bool selected = i == g_overlay.cursor;
+        bool selected = i == load(&g_overlay.cursor);
         snprintf(line, sizeof line, "%c %-26s %s", selected ? '>' : ' ', g_training_setting_info[setting].label,
                  value_text(setting));
         color(r, 255, 255, 255, selected ? 255 : 170);
@@ -122,11 +127,11 @@ void options_input_text(u16 b, char* out, u32 size) {
 int options_key(int scancode) {
     training_ensure_loaded();
     if (scancode == SCANCODE_F5) {
-        g_overlay.open = !g_overlay.open;
+        store(&g_overlay.open, !load(&g_overlay.open));
         return 1;
     }
-    if (scancode == SCANCODE_ESCAPE && g_overlay.open) {
-        g_overlay.open = 0;
+    if (scancode == SCANCODE_ESCAPE && load(&g_overlay.open)) {
+        store(&g_overlay.open, 0);
         return 1;
     }
     return 0;
@@ -142,19 +147,21 @@ u16 options_pad(u16 word) {
         game &= (u16)~PAD_START;
         if (pressed & PAD_START) {
             training_ensure_loaded();
-            g_overlay.open = !g_overlay.open;
+            store(&g_overlay.open, !load(&g_overlay.open));
             g_overlay.pad_swallowed = word;
             return 0;
         }
     }
-    if (!g_overlay.open) return game & (u16)~(old_swallowed & word);
+    if (!load(&g_overlay.open)) return game & (u16)~(old_swallowed & word);
 
-    if (pressed & PAD_UP) g_overlay.cursor = (g_overlay.cursor + ROWS - 1) % ROWS;
-    if (pressed & PAD_DOWN) g_overlay.cursor = (g_overlay.cursor + 1) % ROWS;
-    int setting = overlay_row_setting[g_overlay.cursor];
+    s32 cursor = load(&g_overlay.cursor);
+    if (pressed & PAD_UP) cursor = (cursor + ROWS - 1) % ROWS;
+    if (pressed & PAD_DOWN) cursor = (cursor + 1) % ROWS;
+    store(&g_overlay.cursor, cursor);
+    int setting = overlay_row_setting[cursor];
     if (pressed & (PAD_CROSS | PAD_RIGHT)) training_setting_step(setting, +1);
     else if (pressed & PAD_LEFT) training_setting_step(setting, -1);
-    if (pressed & PAD_CIRCLE) g_overlay.open = 0;
+    if (pressed & PAD_CIRCLE) store(&g_overlay.open, 0);
     g_overlay.pad_swallowed = game;
     return 0;
 }
@@ -164,7 +171,8 @@ int options_draw(SDL_Surface* surface) {
     u32 battle = training_frame_battle_state();
     bool recent = battle != 0 && g_port_host.vblank() - training_last_frame_vblank() <= RECENT_BLANKS;
     bool readouts = training_active() && recent;
-    if (!g_overlay.open && !readouts) return 0;
+    const s32 open = load(&g_overlay.open);
+    if (!open && !readouts) return 0;
     if (!surface) return 0;
 
     if (g_overlay.surface != surface || !g_overlay.renderer) {
@@ -179,13 +187,13 @@ int options_draw(SDL_Surface* surface) {
     SDL_RenderClear(r);
     float w = (float)surface->w, h = (float)surface->h;
     if (readouts) draw_readouts(r, w, h);
-    if (g_overlay.open) draw_menu(r, w, h);
+    if (open) draw_menu(r, w, h);
     SDL_RenderPresent(r);
     return 1;
 }
 
-int options_overlay_open() { return g_overlay.open; }
-int options_overlay_cursor() { return g_overlay.cursor; }
+int options_overlay_open() { return load(&g_overlay.open); }
+int options_overlay_cursor() { return load(&g_overlay.cursor); }
 
 void options_reset() {
     if (g_overlay.renderer) SDL_DestroyRenderer(g_overlay.renderer);

@@ -22,6 +22,7 @@
 #include "gs/prim.h"
 #include "iop/pad.h"
 #include "gs/run_stats.h"
+#include "port/options.h"
 #include "port/port_internal.h"
 #include "runtime/host.h"
 #include "tests/display/frame_builder.h"
@@ -447,52 +448,73 @@ TEST_F(PressScript, TimedPresses) {
     EXPECT_EQ(press_bits(182), 0);
 }
 
-// The shot runner looks at the vertical blanks only between its draws: a press that begins and
-// ends between two looks is given late, whole, and one that a look finds under way lasts its
-// length from that look; looks on every blank give the script's own times.
-TEST_F(PressScript, ALoopThatLooksNowAndThenGetsEveryPressWhole) {
+// The script's word of a vertical blank, as the shot runner's source gives it for each blank the
+// vertical blank delivers: the bits of that blank, after the overlay's filter (an F5 press opens it
+// and the game then sees no button until it is closed).
+TEST_F(PressScript, TheWordOfEachBlankPassesTheOverlay) {
+    options_reset();
     char bad[64];
-    ASSERT_EQ(parse_press_script("104:DOWN:6,130:UP:10,200:CROSS:4", bad, sizeof bad), 0);
+    ASSERT_EQ(parse_press_script("104:DOWN:6,130:F5,132:UP:4,140:F5,141:CROSS:2", bad, sizeof bad), 0);
     const struct {
         u32 v;
-        u16 bits;
-    } looks[] = {{100, 0},      {115, 0x0040}, {120, 0x0040}, {121, 0},  // DOWN, begun and ended between looks
-                 {135, 0x0010}, {144, 0x0010}, {145, 0},                  // UP, found under way
-                 {199, 0},      {200, 0x4000}, {201, 0x4000}, {202, 0x4000}, {203, 0x4000}, {204, 0}};
-    for (const auto& l : looks) EXPECT_EQ(press_bits_given(l.v), l.bits) << l.v;
+        u16 word;
+    } blanks[] = {{103, 0}, {104, 0x0040}, {109, 0x0040}, {110, 0}, {129, 0}, {130, 0}, {133, 0}, {139, 0},
+                  {140, 0}, {141, 0x4000}, {142, 0x4000}, {143, 0}};
+    for (const auto& b : blanks) EXPECT_EQ(press_script_word(b.v), b.word) << b.v;
+    EXPECT_EQ(options_overlay_open(), 0);
+    options_reset();
 }
 
-// A press ends at its own blank in the pad blocks, though the runner's next look comes only after
-// a long draw: the look gives the press with its end, and the blocks, each carrying the word of the
-// blank before its own, drop it once that blank is past its end. A press a look finds late is given
-// whole from that look and ends its length later.
-TEST_F(PressScript, APressEndsAtItsOwnBlankThoughTheNextLookComesLater) {
+// F5 in a script is the overlay's key, pressed once at its blank as the window's key-down event
+// reaches the overlay, and no pad button; a loop that looks now and then hands it at its first look.
+TEST_F(PressScript, F5IsTheOverlaysKeyPressedOnceAtItsBlank) {
+    options_reset();
+    char bad[64];
+    ASSERT_EQ(parse_press_script("100:F5,110:CROSS:2,130:F5:20", bad, sizeof bad), 0);
+    ASSERT_EQ(g_press_count, 3u);
+    EXPECT_EQ(press_bits(100), 0);
+    EXPECT_EQ(press_bits(110), 0x4000);
+    press_keys_given(99);
+    EXPECT_EQ(options_overlay_open(), 0);
+    press_keys_given(100);
+    EXPECT_EQ(options_overlay_open(), 1);
+    press_keys_given(101);
+    press_keys_given(129);
+    EXPECT_EQ(options_overlay_open(), 1);  // handed once, whatever its length
+    press_keys_given(145);                 // a late look still hands the second press, once
+    EXPECT_EQ(options_overlay_open(), 0);
+    press_keys_given(146);
+    EXPECT_EQ(options_overlay_open(), 0);
+    options_reset();
+}
+
+// A press ends at its own blank in the pad blocks, though the window's next poll comes only after a
+// long draw: the poll publishes the word with each press's end, and the blocks, each carrying the
+// word of the blank before its own, drop a button once that blank is past its end. (The shot
+// runner's presses do not wait for its looks at all: the vertical blank asks the script itself.)
+TEST_F(PressScript, APressEndsAtItsOwnBlankThoughTheNextPollComesLater) {
     char bad[64];
     ASSERT_EQ(parse_press_script("100:DOWN:2,120:CROSS:3,140:UP:4", bad, sizeof bad), 0);
     pad_reset();
-    press_look(100);
-    // No look from here to blank 130, a draw longer than both presses: the blocks of blanks 101
-    // and 102 carry DOWN (held at 100 and 101), none after.
+    press_publish_ends(100);
+    pad_input_set_word(0, press_bits(100));
+    // No poll from here to blank 121, a draw longer than the press: the blocks of blanks 101 and
+    // 102 carry DOWN (held at 100 and 101), none after.
     EXPECT_EQ(pad_port0_word_at(101), 0x0040);
     EXPECT_EQ(pad_port0_word_at(102), 0x0040);
     EXPECT_EQ(pad_port0_word_at(103), 0);
-    EXPECT_EQ(pad_port0_word_at(125), 0);
-    // CROSS began at 120 and ended before this look: given late, held at 130 to 132.
-    press_look(130);
-    for (u32 v = 131; v <= 133; ++v) EXPECT_EQ(pad_port0_word_at(v), 0x4000) << v;
-    EXPECT_EQ(pad_port0_word_at(134), 0);
-    // Looks on every blank: the script's own times, and nothing held between presses.
-    for (u32 v = 134; v < 150; ++v) {
-        press_look(v);
+    EXPECT_EQ(pad_port0_word_at(115), 0);
+    // CROSS under way at the next poll: held to its own end, in the blocks of 122 and 123.
+    press_publish_ends(121);
+    pad_input_set_word(0, press_bits(121));
+    for (u32 v = 122; v <= 123; ++v) EXPECT_EQ(pad_port0_word_at(v), 0x4000) << v;
+    EXPECT_EQ(pad_port0_word_at(124), 0);
+    // Polls on every blank: the script's own times, and nothing held between presses.
+    for (u32 v = 124; v < 150; ++v) {
+        press_publish_ends(v);
+        pad_input_set_word(0, press_bits(v));
         EXPECT_EQ(pad_port0_word_at(v + 1), v >= 140 && v < 144 ? 0x0010 : 0) << v;
     }
-    // The window's poll gives presses at their own blanks: the end of one under way is its own.
-    g_press_count = 0;
-    ASSERT_EQ(parse_press_script("200:LEFT:5", bad, sizeof bad), 0);
-    press_publish_ends(202, false);
-    pad_input_set_word(0, press_bits(202));
-    EXPECT_EQ(pad_port0_word_at(205), 0x0080);
-    EXPECT_EQ(pad_port0_word_at(206), 0);
     pad_reset();
 }
 
@@ -517,6 +539,7 @@ TEST_F(PressScript, MalformedEntriesAndEmptyScriptsAreRefused) {
         {"120:start", "120:start"},           // names are upper case
         {"10:UP,nothing,20:UP", "nothing"},   // no vertical blank
         {"7:L3", "7:L3"},                     // L3 has no name
+        {"7:F4", "7:F4"},                     // F5 is the one key a script presses
         {"x:UP", "x:UP"},
         {"5:UP:x", "5:UP:x"},
         {"5:UP:", "5:UP:"},

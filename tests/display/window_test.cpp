@@ -33,6 +33,7 @@
 #include "iop/iop.h"
 #include "iop/pad.h"
 #include "port/options.h"
+#include "port/port_internal.h"
 #include "port/widescreen.h"
 #include "runtime/interrupts.h"
 #include "runtime/kernel.h"
@@ -356,6 +357,38 @@ TEST_F(Window, PressScriptDrivesThePadWordsThatReachGuestMemory) {
         EXPECT_EQ(word[i], expected[i]) << "vertical blank +" << i;
         EXPECT_EQ(guest[i], expected[i]) << "vertical blank +" << i;
     }
+    g_press_count = 0;
+    pad_reset();
+}
+
+// The shot runner draws between its looks at the count, for many blanks on a loaded machine: with
+// the script as the first port's source, the vertical blank writes each blank's own word into the
+// guest's pad block without a look, so that presses neither wait for the runner nor outlast their
+// length (under such a wait two presses came at once, and a menu's cursor ran on past its item).
+TEST(PressScriptSource, TheVerticalBlankWritesEachBlanksWordWithoutALook) {
+    const u32 buffer = 0x00300000;
+    pad_open_port(0, 0, buffer);
+    options_reset();
+    g_press_count = 0;
+    const u32 v0 = vblank_count();
+    const std::string script = std::to_string(v0 + 2) + ":UP:3," + std::to_string(v0 + 4) + ":CROSS:5";
+    char bad[64];
+    ASSERT_EQ(parse_press_script(script.c_str(), bad, sizeof bad), 0);
+    pad_input_set_word(0, 0x8000);  // what a look stored last: the source's word replaces it
+    pad_input_set_source(press_script_word);
+    u16 guest[10];
+    for (int i = 0; i < 10; ++i) {
+        vblank_tick();
+        kernel_poll();  // the vertical blank v0 + 1 + i writes the pad block
+        guest[i] = guest_pad_buttons(buffer);
+    }
+    pad_input_set_source(nullptr);
+    for (int i = 0; i < 10; ++i) {
+        const u32 v = (u32)i + 1;
+        const u16 want = (u16)((v >= 2 && v < 5 ? 0x0010 : 0) | (v >= 4 && v < 9 ? 0x4000 : 0));
+        EXPECT_EQ(guest[i], want) << "vertical blank +" << v;
+    }
+    EXPECT_EQ(pad_input_word(0), 0);  // the word the game received last, for the training history
     g_press_count = 0;
     pad_reset();
 }

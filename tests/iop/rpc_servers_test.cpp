@@ -8,6 +8,7 @@
 #include "iop/rpc_servers.h"
 #include "tests/iop/guest_sif.h"
 #include "runtime/interrupts.h"
+#include "runtime/kernel.h"
 #include "tests/iop/iop_test_support.h"
 
 namespace {
@@ -288,6 +289,7 @@ TEST_F(PadTest, AScriptedButtonLeavesTheBlockAtTheBlankItsPressEnds) {
     pad_update(g.ctx());
     EXPECT_EQ(buttons(), 0xBFEF);  // DOWN released, with no new word published
     pad_reset();
+    ee_kernel_reset();  // the vertical-blank count back at 0, which the later tests' log lines carry
 }
 
 TEST_F(PadTest, PortTwoHasAPadOnlyWhenOneIsThere) {

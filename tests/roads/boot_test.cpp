@@ -1678,3 +1678,199 @@ TEST_F(Boot, SideZerosPressesKnockTheComputerOutAndWinTheRound) {
 }
 
 }  // namespace
+
+namespace {
+
+// The training mode over a real battle. The versus' select opens with one controller (mode 2,
+// player 1 choosing both sides), and the drum menu's CROSS presses end before it takes any; CIRCLE
+// backs out of it with no character chosen and opens the mode menu, which shows six items, the
+// training feature's "Training" inserted before the last, with its cursor on the last; UP moves it
+// onto "Training", which CROSS chooses: the select restarts in mode 2 with training on. CROSS
+// chooses each side's character, the follow-up opens on stage 0, two RIGHTs move it to stage 2 and
+// CROSS accepts it. The battle is built on stage 2, from its own row of the layout preset table,
+// and fights with training on: the battle step's hook keeps the time limit suspended (infinite
+// time). F5 opens the options overlay over the fight, five DOWNs take its cursor to "Infinite time"
+// and CROSS turns it off, which the settings file in the data folder records; F5 closes the
+// overlay, and the hook gives the fight its time limit back, whose clock then runs.
+// The presses come seconds apart, and the shots in the middle of the stretches between them: a
+// loaded machine's runner writes a shot's RAM some blanks after its number. A press the game takes
+// on its start is held long, so that a loaded machine's slow frames see it; a direction, which
+// repeats once held for twelve frame steps, is held for ten blanks.
+constexpr unsigned k_training_back = 1800, k_training_up = 2000, k_training_pick = 2700;
+constexpr unsigned k_training_sides[2] = {3100, 3200}, k_training_rights[2] = {3700, 3740}, k_training_stage_pick = 3820;
+constexpr unsigned k_training_f5 = 5700, k_training_step = 5860, k_training_close = 6300;
+const std::vector<std::pair<unsigned, const char*>> k_training_presses = {
+    {k_training_back, "CIRCLE:30"},       {k_training_up, "UP:10"},           {k_training_pick, "CROSS:20"},
+    {k_training_sides[0], "CROSS:20"},    {k_training_sides[1], "CROSS:20"},  {k_training_rights[0], "RIGHT:10"},
+    {k_training_rights[1], "RIGHT:10"},   {k_training_stage_pick, "CROSS:20"}, {k_training_f5, "F5"},
+    {5740, "DOWN:8"}, {5760, "DOWN:8"}, {5780, "DOWN:8"}, {5800, "DOWN:8"}, {5820, "DOWN:8"}, {k_training_step, "CROSS:8"},
+    {k_training_close, "F5"}};
+// RAM with the mode menu's cursor on "Training", in the fight before F5, with the overlay open after
+// the step, and twice after it closed; the fight's shots are presented, overlays included.
+constexpr unsigned k_training_shots[5] = {2100, 5300, 5940, 6600, 6700};
+constexpr unsigned k_last_training_shot = k_training_shots[4];
+
+// What a RAM dump of a shot holds of the training road: the select's mode menu and the select's
+// mode, the battle's stage and clock.
+struct TrainingAtShot {
+    bool read = false;
+    unsigned flow_state = 0, loop_step = 0, select_step = 0;
+    unsigned menu_table = 0, menu_step = 0, items = 0, cursor = 0;
+    bool battle = false;
+    unsigned battle_step = 0, phase = 0, stage_number = 0, limit = 0, preset = 0, preset_row = 0, stage_table = 0;
+    float remaining = 0, cell_size = 0;
+};
+TrainingAtShot training_at_shot(const std::string& dump) {
+    TrainingAtShot r;
+    const auto u32_at = [&](uint32_t a, unsigned size = 4) {
+        uint32_t v = 0;
+        a &= 0x1FFFFFF;
+        if (a + size <= dump.size()) memcpy(&v, dump.data() + a, size);
+        return v;
+    };
+    const auto f32_at = [&](uint32_t a) {
+        const uint32_t bits = u32_at(a);
+        float f;
+        memcpy(&f, &bits, 4);
+        return f;
+    };
+    if (dump.size() != 32u << 20) return r;
+    r.read = true;
+    const uint32_t system = u32_at(0x005000A0), flow = u32_at(u32_at(system + 28) + 4), loop = u32_at(flow + 64);
+    r.flow_state = u32_at(flow + 60);
+    if (u32_at(loop + 56) == 0x004D1C90) {  // the battle loop
+        r.loop_step = u32_at(loop, 2);
+        const uint32_t select = r.loop_step == 513 ? u32_at(loop + 60) : 0;
+        if (select) {
+            r.select_step = u32_at(select, 2);
+            const uint32_t child = u32_at(select + 256);
+            if (child && u32_at(child + 56) == 0x004CB150) {  // the mode menu
+                r.menu_table = u32_at(child + 56);
+                r.menu_step = u32_at(child, 2);
+                const uint32_t w = u32_at(child + 76);
+                r.items = u32_at(w + 168, 2);
+                r.cursor = u32_at(w + 172, 2);
+            }
+        }
+    }
+    const uint32_t b = u32_at(0x0050023C);  // battle_state
+    if (b == 0) return r;
+    r.battle = true;
+    r.battle_step = u32_at(b, 2), r.phase = u32_at(b + 60, 2), r.stage_number = u32_at(b + 844, 2);
+    r.limit = u32_at(b + 846, 2), r.remaining = f32_at(b + 1884);
+    const uint32_t stage = u32_at(b + 680);
+    if (stage) {
+        r.stage_table = u32_at(stage + 56);
+        r.preset = u32_at(stage + 294, 2);
+        r.preset_row = u32_at(stage + 320);
+        r.cell_size = f32_at(stage + 276);
+    }
+    return r;
+}
+
+// The pixels of a presented shot (P6) in the overlay's colours: its title's and damage lines'
+// yellow (255, 220, 0), and the light grey and white of its texts.
+struct OverlayPixels {
+    unsigned yellow = 0, light = 0;
+};
+OverlayPixels overlay_pixels(const std::string& ppm) {
+    OverlayPixels p;
+    unsigned w = 0, h = 0, max = 0;
+    int header = 0;
+    if (sscanf(ppm.c_str(), "P6 %u %u %u%n", &w, &h, &max, &header) != 3 || ppm.size() < (size_t)header + 1 + 3ull * w * h) return p;
+    const unsigned char* px = (const unsigned char*)ppm.data() + header + 1;
+    for (size_t i = 0; i < 3ull * w * h; i += 3) {
+        const int r = px[i], g = px[i + 1], b = px[i + 2];
+        if (r > 230 && g >= 200 && g <= 235 && b < 30) ++p.yellow;
+        if (r > 100 && g > 100 && b > 100 && abs(r - g) < 10 && abs(g - b) < 10) ++p.light;
+    }
+    return p;
+}
+
+TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsOnTheChosenStageAndItsOverlayStepsASettingIntoTheFile) {
+    use_executable(road_disc::flow_versus_at_once());
+    // The variant select's and the question's CROSS presses, then the drum menu's, which end before
+    // the select can take one.
+    std::string presses = answer_script(), earlier;
+    for (unsigned v = k_down_at; v <= k_down_at + 240; v += 60) presses += "," + std::to_string(v) + ":CROSS:8";
+    for (const auto& [at, press] : k_training_presses) presses += "," + std::to_string(at) + ":" + press;
+    for (unsigned s : k_training_shots)
+        if (s != k_last_training_shot) earlier += std::to_string(s) + ",";
+    const BootRun r = run(k_last_training_shot, "--press " + presses, 0, "KVORAN_RAM_DUMP=1 KVORAN_SHOT_PRESENT=480x360", earlier);
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_last_training_shot);
+    ASSERT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const int engine = thread_of(trace, "func_002A7900");
+    const std::vector<std::string> want = {
+        // the select, backed out of: the mode menu built (its item list with the inserted entry),
+        // stepped, deleted with its widget once its choice is made (the cursor's move and the result
+        // record's bit setter, where the training hooks sit, ran before for other menus)
+        "func_001755E0", "func_0017E560", "func_00224180", "func_0017E1C0", "func_0017EC90", "func_0017E420",
+        // the select again, the follow-up, the battle built and its stage, the fight's battle frames
+        "func_0017C3D0", "func_002FA470", "func_002F9E50", "func_0023F210", "func_0016B540", "func_0023F190",
+        "func_002F2BA0", "func_002F9140"};
+    const size_t at = in_order(trace, engine, want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    const auto chosen = tagged(r.output, "train");
+    ASSERT_EQ(chosen.size(), 1u) << r.output.substr(0, 2000);
+    EXPECT_EQ(chosen[0].second, "training chosen in the mode menu");
+    EXPECT_GE(chosen[0].first, k_training_pick);
+
+    TrainingAtShot shot[5];
+    for (int k = 0; k < 5; ++k) {
+        const std::string dump = dir_ + "/build/ram_" + std::to_string(k_training_shots[k]) + ".bin";
+        shot[k] = training_at_shot(boot_trace::read_file(dump));
+        remove(dump.c_str());
+        ASSERT_TRUE(shot[k].read) << "the RAM of the shot at " << k_training_shots[k];
+        printf("vertical blank %u: flow %u, loop %u, select %X, menu step %X (%u items, cursor %u); battle "
+               "step %u phase %u on stage %u (preset %u, cell size %g), time limit %u, remaining %g\n",
+               k_training_shots[k], shot[k].flow_state, shot[k].loop_step, shot[k].select_step,
+               shot[k].menu_step, shot[k].items, shot[k].cursor, shot[k].battle_step, shot[k].phase, shot[k].stage_number,
+               shot[k].preset, shot[k].cell_size, shot[k].limit, shot[k].remaining);
+    }
+    // The mode menu over the select, waiting for its choice: six items, the cursor on the fifth,
+    // "Training".
+    EXPECT_EQ(shot[0].select_step, 0x901u);
+    EXPECT_EQ(shot[0].menu_table, 0x004CB150u);
+    EXPECT_EQ(shot[0].menu_step, 0x101u);
+    EXPECT_EQ(shot[0].items, 6u);
+    EXPECT_EQ(shot[0].cursor, 4u);
+    // The fight on stage 2, built from preset 2's row (its layout file's cell of 320 units), with
+    // the time limit held at 0 by the training hook and the clock standing.
+    for (int k = 1; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(shot[k].battle);
+        EXPECT_EQ(shot[k].battle_step, 4u);
+        EXPECT_EQ(shot[k].phase, 41u);
+        EXPECT_EQ(shot[k].stage_number, 2u);
+        EXPECT_EQ(shot[k].stage_table, 0x004DA1D0u);
+        EXPECT_EQ(shot[k].preset, 2u);
+        EXPECT_EQ(shot[k].preset_row, 0x0048FF10u + 76 * 2);
+        EXPECT_EQ(shot[k].cell_size, 320.0f);
+    }
+    EXPECT_EQ(shot[1].limit, 0u);
+    EXPECT_EQ(shot[1].remaining, 0.0f);
+    // Infinite time turned off in the overlay: the options' limit back, the clock running from it.
+    for (int k = 2; k < 5; ++k) EXPECT_EQ(shot[k].limit, 600u) << k;
+    EXPECT_LE(shot[2].remaining, 600.0f);
+    EXPECT_GT(shot[2].remaining, 500.0f);
+    EXPECT_LT(shot[3].remaining, shot[2].remaining);
+    EXPECT_LT(shot[4].remaining, shot[2].remaining);
+    // The overlay: closed before F5 (the damage read-outs of an active training drawn), open over
+    // the fight after the step (its title and its eleven rows), closed again after the second F5.
+    OverlayPixels pixels[4];
+    for (int k = 1; k < 5; ++k) {
+        pixels[k - 1] = overlay_pixels(boot_trace::read_file(dir_ + "/build/shot_" + std::to_string(k_training_shots[k]) + ".ppm"));
+        printf("vertical blank %u: %u pixels of the overlay's yellow, %u light ones\n", k_training_shots[k], pixels[k - 1].yellow,
+               pixels[k - 1].light);
+    }
+    EXPECT_GT(pixels[0].yellow, 0u);
+    EXPECT_GT(pixels[1].yellow, pixels[0].yellow + 50);
+    EXPECT_GT(pixels[1].light, pixels[0].light + 1000);
+    EXPECT_LT(pixels[2].light, pixels[0].light + 200);
+    // The settings file: training mode off (the menu's choice rules), infinite time off.
+    EXPECT_EQ(boot_trace::read_file(dir_ + "/data/kvoran/training"), "01111011000\n");
+}
+
+}  // namespace

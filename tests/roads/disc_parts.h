@@ -252,4 +252,9 @@ void attract_files(Files& f);
 constexpr uint32_t k_skeleton_texts = 0x0043E000, k_skeleton_texts_end = 0x0043E400;
 void skeleton_words(Table& t);
 
+// The training part of the disc (disc_training.cpp): the layout preset rows of the stages beside
+// stage 0 and the title's backdrop, with their files, and the mode menu the select opens.
+void training_words(Table& t);
+void training_files(Files& f);
+
 }  // namespace road_disc

@@ -439,13 +439,31 @@ void select_words(Table& t) {
     side_panel_view(t);
 }
 
+// The mode menu's text block (the entry after the caption panel's messages, which the menu reads by
+// its offset): the half-word k (1 to 8) is the offset of text k in half-words, and each text is one
+// character code, its number's digit, ended by 0x00FF (texts 1 to 5 the items', 6 to 8 those
+// that replace them when a port has no controller).
+std::vector<uint8_t> mode_menu_texts() {
+    constexpr uint32_t texts = 8;
+    std::vector<uint8_t> b;
+    le16(b, 0);
+    for (uint32_t k = 1; k <= texts; ++k) le16(b, texts + 1 + 2 * (k - 1));
+    for (uint32_t k = 1; k <= texts; ++k) {
+        le16(b, '0' + k);
+        le16(b, 0x00FF);
+    }
+    return b;
+}
+
 // The select screen's sprite resource: small TIM2 pictures of type 1 (the sprite set takes the
-// type-1 entries), then the caption panel's messages.
+// type-1 entries), then the caption panel's messages and the mode menu's texts.
 std::vector<uint8_t> select_sprite_package() {
     std::vector<std::vector<uint8_t>> entries;
     for (uint32_t i = 0; i < k_select_pictures; ++i) entries.push_back(tim2_picture(8, 8, 3 * i));
     entries.push_back(message_table(64));
+    entries.push_back(mode_menu_texts());
     std::vector<uint16_t> types(k_select_pictures, 1);
+    types.push_back(0);
     types.push_back(0);
     return package_with(entries, types);
 }

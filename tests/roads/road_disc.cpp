@@ -70,6 +70,7 @@ Files archive() {
     knockout_files(f);
     select_files(f);
     attract_files(f);
+    training_files(f);
     pause_files(f);
     return f;
 }
@@ -667,6 +668,7 @@ std::vector<DiscWord> build() {
     knockout_words(t);
     select_words(t);
     attract_words(t);
+    training_words(t);
     pause_words(t);
     skeleton_words(t);
     return t.w;
