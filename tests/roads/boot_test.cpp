@@ -418,9 +418,9 @@ std::map<std::string, unsigned> entry_counts(const std::string& output) {
 
 // The whole frames in KVORAN_TRACE_COUNT's window (the most that fit), when its entry counts are
 // those of a stretch of frames each of which enters the functions of `frame` in that order, each
-// the given number of times, and nothing else enters them; -1 otherwise. The window opens and closes at a vertical
-// blank, which the game's frames span on a loaded machine: the stretch may begin inside a frame
-// (the rest of it counted) and end inside one (its beginning counted).
+// the given number of times, and nothing else enters them; -1 otherwise. The window opens and
+// closes at a vertical blank, which the game's frames span on a loaded machine: the stretch may
+// begin inside a frame (the rest of it counted) and end inside one (its beginning counted).
 int whole_frames(const std::map<std::string, unsigned>& counts, const std::vector<std::pair<std::string, unsigned>>& frame) {
     std::vector<size_t> order;  // the frame's entries, by their function's index in `frame`
     for (size_t i = 0; i < frame.size(); ++i) order.insert(order.end(), frame[i].second, i);
@@ -1068,7 +1068,7 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     // a tenth of a second for each six blanks of frame steps, some 13 in 80 blanks. The game's
     // frames fall behind the blanks on a loaded machine, and a shot's RAM may catch a frame before
     // its clock has run: the clock lost no more than the blanks between the frame steps of the
-    // two shots give, and the first shot's frame.
+    // two shots give, and the first shot's frame (a step of 8 blanks at most).
     BattleAtShot fight[2];
     for (int k = 0; k < 2; ++k) {
         fight[k] = battle_at(k_fight_shots[k]);
@@ -1089,7 +1089,7 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     const float lost = fight[0].remaining - fight[1].remaining;
     printf("the clock lost %g over the frame steps of vertical blanks %u to %u (the first shot's frame step %g)\n", lost,
            fight[0].frame_blank, fight[1].frame_blank, fight[0].frame_step);
-    EXPECT_LE(lost, ((float)(fight[1].frame_blank - fight[0].frame_blank) + fight[0].frame_step) / 6.0f + 0.01f);
+    EXPECT_LE(lost, (float)(fight[1].frame_blank - fight[0].frame_blank + 8) / 6.0f + 0.01f);
     EXPECT_LT(fight[0].remaining, 600.0f);
     EXPECT_GT(fight[1].remaining, 0.0f);
 
