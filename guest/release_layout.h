@@ -32,6 +32,10 @@ inline constexpr DataShift k_data_shifts[] = {
     {0x004D8A90, 0x004D8EA0, 0x6930},  // vtables of the menu widget levels (their Japanese families)
 };
 
+// The end of the European program's zero-filled data area (exclusive): its data addresses lie
+// below it, those above the last range too.
+inline constexpr u32 k_european_data_end = 0x0053C100;
+
 // Never defined: reaching it while a constant is evaluated is the compile error.
 void european_data_address_outside_every_japanese_range();
 

@@ -6,7 +6,6 @@
 //   kvoran-check-calls <project root> --sites       every site with the registers it sets
 //   kvoran-check-calls <project root> --reads NAME  what a function reads at its start
 //   kvoran-check-calls <project root> --data        the Japanese data check alone, with its figures
-//                                                   and the literals it cannot judge
 //
 // A call by name sets the argument registers it lists and leaves the others as they were, so a
 // callee that reads one more gets whatever the last call left there. The check reads every
@@ -3225,7 +3224,10 @@ void check(Checker& ck) {
 // releases"). The ranges of k_data_shifts (guest/release_layout.h, read from there) move every
 // European data address they cover; a literal address inside them is right in one release only,
 // so code that both programs run gives it as a DataAddr, through rel(), through eu_data() (which
-// ends the Japanese run where no description gives the address) or on a release's own path. The
+// ends the Japanese run where no description gives the address) or on a release's own path. A
+// literal between the ranges (from the lowest to the highest, and on to k_european_data_end, the
+// end of the European data) is a data address whose Japanese address no range gives: in code of
+// both it is a DataAddr with both addresses, read through eu_data() or on one release's path. The
 // rules:
 //
 //   - Each piece of code runs in the releases of its head (a European-only head's body in the
@@ -3236,18 +3238,22 @@ void check(Checker& ck) {
 //     `else`, the rest of a block after an arm that returns, a `?:`), the two arguments of rel(),
 //     eu_data()'s argument, and the European and Japanese addresses of a DataAddr (a DataAddr
 //     variable or constant, a member of a record initialised by its braces, a parameter of a
-//     function called with it, a `DataAddr{...}`).
-//   - A literal inside the ranges in code that runs in both releases is a finding. One in code of
-//     one release is that release's address. A constant of one value that code of both releases
+//     function called with it, a `DataAddr{...}`). A statement that reads through eu_data()
+//     whatever happens (no control, choice or lambda in it) ends the Japanese run, so the rest of
+//     its block is the European path; a switch's label starts its path afresh.
+//   - A function's argument runs in the releases in whose paths the function reads the parameter
+//     (its body probed as both releases run it, again until nothing changes, as a parameter handed
+//     on takes its callee's): an address handed to a helper that reads it through eu_data(), or
+//     to one release's arm, is that release's. A call names a function, not a constant of the
+//     same name elsewhere.
+//   - A literal inside the ranges or between them in code that runs in both releases is a
+//     finding. One in code of one release is that release's address. A constant of one value that code of both releases
 //     names is code of both: its literal is the finding, with the uses that give it each release.
 //     So is a body's read of a DataAddr's `.eu` where both releases run (a table's rows for each
 //     release name their addresses so, and are judged where the row is chosen).
-//   - `--data` lists beside the findings the literals of code of both releases that lie between
-//     the ranges, from the lowest to the highest: no range gives their Japanese addresses, so the
-//     check cannot tell a European address from a Japanese one there; they are for reading.
-//   - A number that is no data address though it lies in the ranges says so on its line:
-//     `// not a data address: why`; a Japanese address in code of both releases on a path that
-//     only the Japanese program takes (a state only its flow enters) says so too:
+//   - A number that is no data address though it lies in the ranges or between them says so on
+//     its line: `// not a data address: why`; a Japanese address in code of both releases on a
+//     path that only the Japanese program takes (a state only its flow enters) says so too:
 //     `// Japanese address: why`. A mark on no such literal is refused.
 struct DataRange {
     uint32_t first, last, distance;
@@ -3278,11 +3284,17 @@ struct Entity {
     bool head = false;     // a guest function's body: its releases are its head's
     uint8_t mask = 0;
     Site use[2] = {{-1, -1}, {-1, -1}};  // the first use that gave it each release
+    // A function's parameters, and the releases in whose paths its body reads each one (all
+    // until the probes below have read the body).
+    std::vector<std::string_view> params;
+    std::vector<uint8_t> param_mask;
+    bool variadic = false;
 };
 
 struct DataFinding {
     int file, tok, entity;
     uint32_t value;
+    bool between = false;  // between the ranges: no range gives its Japanese address
 };
 
 struct DataCheck {
@@ -3301,10 +3313,10 @@ struct DataCheck {
     std::set<std::pair<int, int>> marks, marks_used;       // (file, line)
     // Figures of the final pass.
     long literals = 0, in_jp_code = 0, one_release = 0, marked = 0;
+    long between = 0, between_jp_code = 0, between_one_release = 0, between_marked = 0;
     std::set<std::pair<int, int>> counted;
     int errors = 0;                                      // marks written wrong
     uint32_t span_first = 0, span_last = 0;              // from the lowest range to the highest
-    std::map<std::pair<int, int>, DataFinding> outside;  // literals between the ranges, in code of both
     std::map<std::pair<int, int>, int> eu_reads;          // `.eu` read in code of both, by (file, token)
 };
 
@@ -3355,6 +3367,10 @@ bool data_read_ranges(DataCheck& d) {
                 d.span_first = std::min(d.span_first, r.first);
                 d.span_last = std::max(d.span_last, r.last);
             }
+            // The European data go on above the last range, to the end of the zero-filled area.
+            for (size_t z = 0; z + 2 < f.t.size(); ++z)
+                if (f.t[z].s == "k_european_data_end" && tp(f.t[z + 1], '=') && f.t[z + 2].kind == T_NUMBER)
+                    d.span_last = std::max(d.span_last, (uint32_t)parse_num(f.t[z + 2].s) - 1);
             return true;
         }
     }
@@ -3770,6 +3786,24 @@ void data_read_marks(DataCheck& d, int fi) {
     }
 }
 
+// The name a parameter declaration [b, e) gives: the one in its declarator's parentheses
+// (`(&name)[4]`, `(*name)(...)`), else its last name before a default.
+std::string_view data_parameter_name(const Source& f, int b, int e) {
+    for (int k = b; k < e; ++k)
+        if (tp(f.t[k], '(') && f.match[k] > k && k + 1 < e && (tp(f.t[k + 1], '&') || tp(f.t[k + 1], '*')))
+            for (int z = k + 1; z < f.match[k]; ++z)
+                if (f.t[z].kind == T_IDENT) return f.t[z].s;
+    std::string_view name;
+    for (int k = b; k < e && !tp(f.t[k], '='); ++k) {
+        if ((tp(f.t[k], '[') || tp(f.t[k], '(') || tp(f.t[k], '<')) && f.match[k] > k) {
+            k = f.match[k];
+            continue;
+        }
+        if (f.t[k].kind == T_IDENT) name = f.t[k].s;
+    }
+    return name;
+}
+
 // ---- Walking the code
 struct DataWalk {
     DataCheck& d;
@@ -3778,8 +3812,13 @@ struct DataWalk {
     int fi;
     std::unordered_set<std::string_view> locals;
     std::vector<std::vector<std::string_view>> usings;
+    // A probe reads a function's body only for the releases in whose paths it reads each of its
+    // parameters (into `reads`): it judges nothing and names nothing.
+    bool probe = false;
+    std::vector<uint8_t> reads;
 
     void use(int target, uint8_t m, int tok) {
+        if (probe) return;
         Entity& x = d.ents[target];
         uint8_t grown = (uint8_t)(m & ~x.mask);
         if (!grown) return;
@@ -3872,28 +3911,23 @@ struct DataWalk {
 
     void literal(int i, uint8_t m) {
         const Tok& t = f.t[i];
-        if (literal_cls(t.s) != C_INT) return;
+        if (probe || !d.final_pass || literal_cls(t.s) != C_INT) return;
         uint32_t v = (uint32_t)parse_num(t.s);
-        if (!data_in_ranges(d, v)) {
-            if (d.final_pass && m == R_BOTH && v >= d.span_first && v <= d.span_last && !d.marks.count({fi, t.line}) &&
-                d.counted.insert({fi, i}).second)
-                d.outside[{fi, i}] = {fi, i, entity, v};
-            return;
-        }
-        if (!d.final_pass) return;
+        bool inside = data_in_ranges(d, v);
+        if (!inside && !(v >= d.span_first && v <= d.span_last)) return;
         if (!d.counted.insert({fi, i}).second) return;
-        ++d.literals;
-        if (m & R_JP) ++d.in_jp_code;
+        ++(inside ? d.literals : d.between);
+        if (m & R_JP) ++(inside ? d.in_jp_code : d.between_jp_code);
         if (m != R_BOTH) {
-            if (m) ++d.one_release;
+            if (m) ++(inside ? d.one_release : d.between_one_release);
             return;
         }
         if (d.marks.count({fi, t.line})) {
             d.marks_used.insert({fi, t.line});
-            ++d.marked;
+            ++(inside ? d.marked : d.between_marked);
             return;
         }
-        d.findings[{fi, i}] = {fi, i, entity, v};
+        d.findings[{fi, i}] = {fi, i, entity, v, !inside};
     }
 
     // The end of the expression that starts at b: the first , ; ) ] } at its own depth, or e.
@@ -3913,6 +3947,23 @@ struct DataWalk {
             if (depth == 0 && (tp(t, ',') || tp(t, ';') || tp(t, ')') || tp(t, ']') || tp(t, '}') || tp(t, ':'))) return k;
         }
         return e;
+    }
+
+    // Whether the expression [b, e) is a value alone: no call, lambda or assignment in it, so that
+    // evaluating it does nothing but give what its callee's parameter then receives.
+    bool plain_value(int b, int e) const {
+        for (int k = b; k < e; ++k) {
+            const Tok& t = f.t[k];
+            if (tp(t, '(') && k > b && (f.t[k - 1].kind == T_IDENT || tp(f.t[k - 1], '>') || tp(f.t[k - 1], ']') ||
+                                        tp(f.t[k - 1], ')')))
+                return false;
+            if (tp(t, '{') && k > b && (tp(f.t[k - 1], ']') || tp(f.t[k - 1], ')'))) return false;
+            std::string_view w = t.s;
+            if (w == "=" || w == "++" || w == "--" || w == "+=" || w == "-=" || w == "*=" || w == "/=" || w == "|=" ||
+                w == "&=" || w == "^=" || w == "<<=" || w == ">>=" || w == "%=")
+                return false;
+        }
+        return true;
     }
 
     // A release test [b, e): 2 when it holds in the Japanese release only, 1 in the European, 0 else.
@@ -4098,9 +4149,44 @@ struct DataWalk {
         return be;
     }
 
+    // Whether the statement [b, e) reads through eu_data() (or eu_ld()) whatever happens: it ends
+    // the Japanese run there, so the rest of its block runs in the European release alone. A
+    // statement of control, or one with a choice (?:, &&, ||) or a lambda in it, does not count.
+    bool ends_japanese_path(int b, int e) const {
+        std::string_view w = f.t[b].s;
+        if (w == "if" || w == "for" || w == "while" || w == "switch" || w == "do" || w == "else" || w == "case" ||
+            w == "default" || w == "return" || w == "break" || w == "continue" || w == "goto")
+            return false;
+        bool eu = false;
+        for (int k = b; k < e; ++k) {
+            const Tok& t = f.t[k];
+            if (tp(t, '?') || tp(t, '{') || t.s == "&&" || t.s == "||") return false;
+            if (t.kind == T_IDENT && (t.s == "eu_data" || t.s == "eu_ld") && k + 1 < e &&
+                (tp(f.t[k + 1], '(') || tp(f.t[k + 1], '<')) && !(k > b && (tp(f.t[k - 1], '.') || f.t[k - 1].s == "->")))
+                eu = true;
+        }
+        return eu;
+    }
+
     void walk(int b, int e, uint8_t m) {
+        const uint8_t entry_mask = m;
+        int narrow_at = -1;  // where a statement that ends the Japanese run ends
         for (int i = b; i < e;) {
+            if (narrow_at >= 0 && i >= narrow_at) {
+                m &= R_EU;
+                narrow_at = -1;
+            }
             const Tok& t = f.t[i];
+            // A label of a switch: what an earlier case's path narrowed does not hold here.
+            if (t.kind == T_IDENT && (t.s == "case" || t.s == "default") && i + 1 < e && !tp(f.t[i + 1], ';')) {
+                m = entry_mask;
+                narrow_at = -1;
+            }
+            if (t.kind == T_IDENT && narrow_at < 0 &&
+                (i == b || tp(f.t[i - 1], ';') || tp(f.t[i - 1], '{') || tp(f.t[i - 1], '}'))) {
+                int se = statement_end(i, e);
+                if (se <= e && ends_japanese_path(i, se)) narrow_at = se;
+            }
             if (t.kind == T_NUMBER) {
                 if (m) literal(i, m);
                 ++i;
@@ -4251,6 +4337,11 @@ struct DataWalk {
             while (last + 2 < e && f.t[last + 1].s == "::" && f.t[last + 2].kind == T_IDENT) last += 2;
             if (q > 0 && f.t[q - 1].s == "::" && !(q >= 2 && f.t[q - 2].kind == T_IDENT)) {}  // ::name
             bool qualified = last > q;
+            if (probe && !qualified && !(i + 1 < e && f.t[i + 1].s == "=")) {
+                const Entity& self_entity = d.ents[entity];
+                for (size_t p = 0; p < self_entity.params.size(); ++p)
+                    if (self_entity.params[p] == w) reads[p] |= m;
+            }
             if (!qualified && (locals.count(w) || is_keyword(w))) {
                 ++i;
                 continue;
@@ -4260,19 +4351,39 @@ struct DataWalk {
                             ((q >= 2 && (f.t[q - 2].s == "==" || f.t[q - 2].s == "!=")) ||
                              (last + 1 < e && (f.t[last + 1].s == "==" || f.t[last + 1].s == "!=")));
             std::vector<int> targets = resolve(q, last);
+            int next = last + 1;
+            bool called = next < e && tp(f.t[next], '(') && f.match[next] < e;
+            // A call names a function, not a constant of the same name elsewhere.
+            if (called && std::any_of(targets.begin(), targets.end(), [&](int id) { return d.ents[id].function; }))
+                targets.erase(std::remove_if(targets.begin(), targets.end(), [&](int id) { return !d.ents[id].function; }),
+                              targets.end());
             if (!identity)
                 for (int id : targets) use(id, m, last);
-            int next = last + 1;
-            // A call passing a literal to a DataAddr parameter.
-            if (next < e && tp(f.t[next], '(') && f.match[next] < e) {
+            if (called) {
+                // Each argument that is a value alone runs in the releases in whose paths the callee
+                // reads its parameter (both where no callee of its arity is known; an argument that
+                // calls or assigns runs where the call is); one a DataAddr parameter takes is given
+                // with its two addresses.
+                auto args = split_commas(f, next + 1, f.match[next]);
+                if (args.size() == 1 && args[0].first == args[0].second) args.clear();
+                std::vector<uint8_t> reads_of(args.size(), 0);
+                bool known = false;
+                for (int id : targets) {
+                    const Entity& x = d.ents[id];
+                    if (!x.function || x.variadic || x.params.size() != args.size()) continue;
+                    known = true;
+                    for (size_t a = 0; a < args.size(); ++a) reads_of[a] |= x.param_mask[a] ? x.param_mask[a] : (uint8_t)R_BOTH;
+                }
                 auto dp = d.data_params.find(f.t[last].s);
-                if (dp != d.data_params.end()) {
-                    auto args = split_commas(f, next + 1, f.match[next]);
+                if (known || dp != d.data_params.end()) {
                     for (size_t a = 0; a < args.size(); ++a) {
                         bool da = false;
-                        for (const auto& p : dp->second)
-                            if (p.size() == args.size() && p[a]) da = true;
-                        typed(args[a].first, args[a].second, da ? "DataAddr" : std::string_view(), m);
+                        if (dp != d.data_params.end())
+                            for (const auto& p : dp->second)
+                                if (p.size() == args.size() && p[a]) da = true;
+                        bool narrow = known && plain_value(args[a].first, args[a].second);
+                        typed(args[a].first, args[a].second, da ? "DataAddr" : std::string_view(),
+                              narrow ? (uint8_t)(m & reads_of[a]) : m);
                     }
                     i = f.match[next] + 1;
                     continue;
@@ -4282,6 +4393,35 @@ struct DataWalk {
         }
     }
 };
+
+// A function's parameters, each read in every release until a probe has read the body.
+void data_parameters(DataCheck& d, Entity& x) {
+    if (!x.function || x.pb < 0) return;
+    const Source& f = d.ck.files[x.file];
+    for (auto [a, z] : split_commas(f, x.pb + 1, x.pe)) {
+        if (z - a == 1 && f.t[a].s == "void") continue;
+        if (a < z && f.t[z - 1].s == "...") x.variadic = true;
+        x.params.push_back(data_parameter_name(f, a, z));
+    }
+    x.param_mask.assign(x.params.size(), R_BOTH);
+}
+
+// Reads a function's body as both releases would run it, for the releases in whose paths each
+// parameter is read; returns whether that changed.
+bool data_probe(DataCheck& d, int id) {
+    Entity& x = d.ents[id];
+    if (!x.function || x.params.empty() || x.b < 0) return false;
+    const Source& f = d.ck.files[x.file];
+    DataWalk w{d, id, f, x.file, {}, {}};
+    w.probe = true;
+    w.reads.assign(x.params.size(), 0);
+    w.collect_locals(x.pb, x.pe + 1);
+    w.collect_locals(x.b, x.e);
+    w.walk(x.b + 1, x.e, R_BOTH);
+    if (w.reads == d.ents[id].param_mask) return false;
+    d.ents[id].param_mask = w.reads;
+    return true;
+}
 
 void data_walk_entity(DataCheck& d, int id) {
     const Entity& x = d.ents[id];
@@ -4360,6 +4500,14 @@ int data_check(Checker& ck, bool report) {
         x.scope = scope;
         d.ents.push_back(std::move(x));  // not found by name: a guest function is called through its head
     }
+    // The releases in whose paths each function reads its parameters: read again until nothing
+    // changes (a parameter handed to another's takes that one's releases).
+    for (Entity& x : d.ents) data_parameters(d, x);
+    for (int round = 0; round < 16; ++round) {
+        bool changed = false;
+        for (size_t i = 0; i < d.ents.size(); ++i) changed |= data_probe(d, (int)i);
+        if (!changed) break;
+    }
     d.queued.assign(d.ents.size(), 0);
     for (size_t i = 0; i < d.ents.size(); ++i)
         if (d.ents[i].head) {
@@ -4392,18 +4540,18 @@ int data_check(Checker& ck, bool report) {
                              ? what + ", named at " + where(x.use[0]) + " by code of both releases"
                              : what + ", named by the European program at " + where(x.use[0]) + " and by the Japanese at " +
                                    where(x.use[1]);
-        fprintf(stderr,
-                "%s:%d: 0x%08X is a European data address (moved by 0x%X in the Japanese release) in %s: give it as a "
-                "DataAddr, through rel() or eu_data(), or on the European release's own path\n",
-                f.path.c_str(), f.t[fnd.tok].line, fnd.value, range ? range->distance : 0, in.c_str());
+        if (fnd.between)
+            fprintf(stderr,
+                    "%s:%d: 0x%08X is a European data address that no data range covers (none gives its Japanese "
+                    "address) in %s: give it as a DataAddr with the Japanese address a description gives, read it "
+                    "through eu_data(), or on the European release's own path\n",
+                    f.path.c_str(), f.t[fnd.tok].line, fnd.value, in.c_str());
+        else
+            fprintf(stderr,
+                    "%s:%d: 0x%08X is a European data address (moved by 0x%X in the Japanese release) in %s: give it as a "
+                    "DataAddr, through rel() or eu_data(), or on the European release's own path\n",
+                    f.path.c_str(), f.t[fnd.tok].line, fnd.value, range ? range->distance : 0, in.c_str());
     }
-    if (report)
-        for (auto& [key, fnd] : d.outside) {
-            const Source& f = ck.files[fnd.file];
-            printf("%s:%d: 0x%08X lies between the ranges, in %s: no range gives its Japanese address, so the check "
-                   "cannot tell whose it is\n",
-                   f.path.c_str(), f.t[fnd.tok].line, fnd.value, std::string(d.ents[fnd.entity].name).c_str());
-        }
     for (auto& [key, id] : d.eu_reads) {
         const Source& f = ck.files[key.first];
         fprintf(stderr, "%s:%d: .eu, the European address of a DataAddr, in %s, which both releases run\n", f.path.c_str(),
@@ -4412,7 +4560,7 @@ int data_check(Checker& ck, bool report) {
     int failures = (int)d.findings.size() + d.errors + (int)d.eu_reads.size();
     for (const auto& m : d.marks) {
         if (d.marks_used.count(m)) continue;
-        fprintf(stderr, "%s:%d: the mark is on no literal inside the data ranges in code of both releases\n",
+        fprintf(stderr, "%s:%d: the mark is on no literal of the data ranges' span in code of both releases\n",
                 ck.files[m.first].path.c_str(), m.second);
         ++failures;
     }
@@ -4430,9 +4578,10 @@ int data_check(Checker& ck, bool report) {
         fprintf(failures ? stderr : stdout,
                 "guest data: the Japanese program runs %ld heads (%ld its own) and %ld of %ld helpers, constants and "
                 "tables; %ld literals inside the data ranges in code that runs, %ld of them in code it runs, %ld on one "
-                "release's path, %ld marked; %zu literals between the ranges in code of both; %d findings\n",
-                heads, own, reached, entities, d.literals, d.in_jp_code, d.one_release, d.marked, d.outside.size(),
-                failures);
+                "release's path, %ld marked; %ld between them or above to the data's end, %ld of them in code it "
+                "runs, %ld on one release's path, %ld marked; %d findings\n",
+                heads, own, reached, entities, d.literals, d.in_jp_code, d.one_release, d.marked, d.between,
+                d.between_jp_code, d.between_one_release, d.between_marked, failures);
     }
     return failures;
 }

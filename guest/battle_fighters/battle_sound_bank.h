@@ -2,6 +2,7 @@
 // the pan width at +144): the battle's bank and each fighter's two banks are built from them.
 #pragma once
 #include "guest/factory_methods_a/tracked_sound_bank.h"
+#include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
@@ -23,9 +24,10 @@ KV_INLINE void battle_sound_bank_stage(GuestContext* ctx, u32 bank, const u32 (&
 }
 
 // Builds a BattleSoundBank in 148 bytes of storage: the tracked bank, the base with its pan width 1.0,
-// then the bank's own tables.
+// then the bank's own tables. The classes' tables have no Japanese address.
 KV_INLINE void battle_sound_bank_construct(GuestContext* ctx, u32 bank, u32 ra) {
     call(ctx, func_001EEED0, ra, bank);
+    eu_data(ctx, BattleSoundBankBase::vt_base[0], "the battle sound bank's class tables");
     battle_sound_bank_stage(ctx, bank, BattleSoundBankBase::vt_base);
     TrackedSoundBank::pan_half_width.set(ctx, bank, 1.0f);
     battle_sound_bank_stage(ctx, bank, BattleSoundBank::vt_bank);

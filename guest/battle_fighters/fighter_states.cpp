@@ -70,10 +70,10 @@ GUEST_FUNCTION_EU(0x002E6040, 0xF0, func_002E6040) {
 
 // The rise: state 61 (the Japanese release numbers it 62), key 1130 from its start. The
 // Japanese release leaves the fighter's height as it is.
-static void states_rise(GuestContext* ctx, u32 f, bool jp, u32 self) {
-    states_request(ctx, f, jp ? 62 : 61, true, self);
+static void states_rise(GuestContext* ctx, u32 f, u32 self) {
+    states_request(ctx, f, is_jp() ? 62 : 61, true, self);
     st<u16>(ctx, f + 35340, 0);
-    if (!jp) {
+    if (!is_jp()) {
         u32 y = Fighter::transform.get(ctx, f) + 52;
         st_f(ctx, y, fadd(ld_f(ctx, y), ld_f(ctx, states_rise_height)));
     }
@@ -84,8 +84,8 @@ static void states_rise(GuestContext* ctx, u32 f, bool jp, u32 self) {
     st<u32>(ctx, f + 35092, 0);
 }
 
-GUEST_FUNCTION_EU(0x002E3B00, 0xA0, func_002E3B00) { states_rise(ctx, arg<0>(ctx), false, self); }
-GUEST_FUNCTION_JP(0x002E81F0, 0xA0, func_002E3B00) { states_rise(ctx, arg<0>(ctx), true, self); }
+GUEST_FUNCTION_EU(0x002E3B00, 0xA0, func_002E3B00) { states_rise(ctx, arg<0>(ctx), self); }
+GUEST_FUNCTION_JP(0x002E81F0, 0xA0, func_002E3B00) { states_rise(ctx, arg<0>(ctx), self); }
 
 GUEST_FUNCTION_EU(0x002E9980, 0x410, func_002E9980) {
     u32 f = arg<0>(ctx);

@@ -31,7 +31,8 @@ GUEST_FUNCTION2(0x0017DFA0, 0x120, 0x0017EEE0, 0x120, func_0017DFA0) {
     u32 owner = call(ctx, func_00102580, self, block, (u32)SpriteOwner::ctor, (u32)SpriteOwner::dtor, SpriteOwner::size, 1u);
     FollowUpPanel::owner.set(ctx, p, owner);
     u32 frames = ld<u32>(ctx, ld<u32>(ctx, FollowUpPanel::resources.get(ctx, p) + 24));
-    call(ctx, func_0030FCB0, self, owner, frames, follow_up_records, follow_up_alt_records, -1, 0.0f);
+    call(ctx, func_0030FCB0, self, owner, frames, eu_data(ctx, follow_up_records, "the follow-up panel's sprite records"),
+         eu_data(ctx, follow_up_alt_records, "the follow-up panel's alternate sprite records"), -1, 0.0f);
     call(ctx, func_0017D320, self, p);
     call(ctx, func_0017D640, self, p);
     FollowUpPanel::group_count.set(ctx, p, 1);

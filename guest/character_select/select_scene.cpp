@@ -29,7 +29,7 @@ GUEST_DECLARE2(func_00139590, 0x00139590, 0x00139590);
 GUEST_DECLARE2(func_0023FC40, 0x0023FC40, 0x00242B60);  // the release code
 
 constexpr u32 select_scene_caption_size = 128;
-constexpr u32 select_scene_caption_values_eu = 0x00524480, select_scene_caption_values_jp = 0x0052B300;
+constexpr DataAddr select_scene_caption_values{0x00524480, 0x0052B300};
 
 // ---- Construction ------------------------------------------------------------------------------
 GUEST_FUNCTION_EU(0x00178930, 0x100, func_00178930) {
@@ -199,7 +199,7 @@ static void select_caption(GuestContext* ctx, bool jp, u32 self) {
     call(ctx, func_00310D60, self, h, picture, 0u, 0u);
     call(ctx, func_00310B20, self, h, 512.0f, 48.0f);
     call(ctx, func_00310B90, self, h, 0.0f, 384.0f);
-    call(ctx, func_00310A20, self, h, jp ? select_scene_caption_values_jp : select_scene_caption_values_eu);
+    call(ctx, func_00310A20, self, h, select_scene_caption_values);
     call(ctx, func_003109B0, self, h, 150000.0f);
     if (call(ctx, func_002C5120, self) != 0) {
         s32 v = (s32)call(ctx, func_002C5310, self, call(ctx, func_002C5110, self));

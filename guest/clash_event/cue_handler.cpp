@@ -118,7 +118,9 @@ void run_case(Cue& c, u32 code) {
         at = jp_low_cases[code];
         word = at + c.self;
     } else {
-        word = ld<u32>(c.ctx, code < 15 ? table_low + 4 * code : table_high + 4 * (code - 15));
+        // Codes 0..14 come here in the European program alone: the Japanese one compares them with constants.
+        word = ld<u32>(c.ctx, code < 15 ? eu_data(c.ctx, table_low, "the clash cue's low case table") + 4 * code
+                                         : table_high + 4 * (code - 15));
         at = word - c.self;
         if (code >= 15) at -= jp_shift(0x824);
     }

@@ -49,8 +49,8 @@ GUEST_FUNCTION2(0x001BE280, 0x360, 0x001BF8D0, 0x360, func_001BE280) {
     u32 code = ld<u16>(ctx, o + 294);
     u32 rec;
     if (code == 8 || code == 5 || code == 3) {
-        u32 table = code == 3 ? 0x003E8160u : code == 5 ? 0x003E8240u : 0x003E8320u;
-        rec = eu_data(ctx, table, "clash scene-object placement: a placement table") + 12 * k;
+        rec = eu_data(ctx, code == 3 ? 0x003E8160u : code == 5 ? 0x003E8240u : 0x003E8320u,
+                      "clash scene-object placement: a placement table") + 12 * k;
     } else if (code == 1) {
         u32 first = eu_data(ctx, 0x003E8400u, "clash scene-object placement: a placement table") + 32 * k;
         s16 g = step_gauge_value(ctx, e);

@@ -277,7 +277,7 @@ KV_INLINE void chain_node_start(GuestContext* ctx, u32 node, u32 table, u32 ra) 
 }
 // Builds the EngineMessage part of a pooled message as the posters do it inline.
 KV_INLINE void engine_message_init(GuestContext* ctx, u32 m, u32 vtable, u32 target, u32 level, u32 argument, u32 ra) {
-    chain_node_start(ctx, m, EngineMessage::vt_message, ra);
+    chain_node_start(ctx, m, eu_data(ctx, EngineMessage::vt_message, "the engine message's class table"), ra);
     EngineMessage::target.set(ctx, m, target);
     EngineMessage::level.set(ctx, m, level);
     EngineMessage::argument.set(ctx, m, argument);

@@ -26,14 +26,11 @@ GUEST_DECLARE2(func_002C2320, 0x002C2320, 0x002C5350);  // the movie object's se
 GUEST_DECLARE_EU(func_002C2990);  // the end request
 
 namespace {
-u32 command_class(u32 interface) {
-    switch (interface) {
-    case 148: return 0x004DC310;
-    case 152: return 0x004DC2E0;
-    case 156: return 0x004DC300;
-    case 160: return 0x004DC2F0;
-    default: return 0x004DC2D0;  // 164, the fade
-    }
+// The command class of each interface, +148 to +164 (the fade); they have no Japanese address.
+constexpr u32 movie_command_classes[5] = {0x004DC310, 0x004DC2E0, 0x004DC300, 0x004DC2F0, 0x004DC2D0};
+u32 command_class(GuestContext* ctx, u32 interface) {
+    u32 k = interface >= 148 && interface < 164 ? (interface - 148) / 4 : 4;
+    return eu_data(ctx, movie_command_classes[k], "the movie command's class table");
 }
 
 void movie_post(GuestContext* ctx, u32 thread, u32 interface, u32 ra) {
@@ -42,7 +39,7 @@ void movie_post(GuestContext* ctx, u32 thread, u32 interface, u32 ra) {
         log_line("guest", "movie thread: the engine pool has no 20 bytes for a command; none is posted");
         return;
     }
-    engine_message_init(ctx, cmd, command_class(interface), thread != 0 ? thread + interface : 0, 32, 0, ra);
+    engine_message_init(ctx, cmd, command_class(ctx, interface), thread != 0 ? thread + interface : 0, 32, 0, ra);
     call(ctx, func_002AA9E0, ra, thread, cmd);
 }
 

@@ -21,13 +21,15 @@ GUEST_DECLARE2(func_002C2F10, 0x002C2F10, 0x002C6010);
 namespace {
 constexpr u32 thread_interface_base = 0x004CADF0;
 constexpr u32 thread_interface_mid[7] = {0x004CADE0, 0x004DC1F0, 0x004DC1E0, 0x004DC1D0, 0x004DC1C0, 0x004DC1B0, 0x004DC1A0};
-constexpr u32 thread_final[10][2] = {{0, 0x004DC200},   {84, 0x004DC210},  {88, 0x004DC220},  {144, 0x004DC238},
-                                     {148, 0x004DC248}, {152, 0x004DC258}, {156, 0x004DC268}, {160, 0x004DC278},
-                                     {164, 0x004DC288}, {168, 0x004DC298}};
+// The class's final tables and where each goes; the tables have no Japanese address.
+constexpr u32 thread_final_offsets[10] = {0, 84, 88, 144, 148, 152, 156, 160, 164, 168};
+constexpr u32 thread_final_classes[10] = {0x004DC200, 0x004DC210, 0x004DC220, 0x004DC238, 0x004DC248,
+                                          0x004DC258, 0x004DC268, 0x004DC278, 0x004DC288, 0x004DC298};
 
 // Stores the final tables from the one at `from` on.
 void thread_final_tables(GuestContext* ctx, u32 t, u32 from) {
-    for (u32 i = from; i < 10; ++i) st<u32>(ctx, t + thread_final[i][0], thread_final[i][1]);  // no poll: ten words
+    for (u32 i = from; i < 10; ++i)  // no poll: ten words
+        st<u32>(ctx, t + thread_final_offsets[i], eu_data(ctx, thread_final_classes[i], "the movie thread's class tables"));
 }
 
 // The destructor from its store into +144 on (the continuation entry starts there).

@@ -67,6 +67,8 @@ void pose_ghost_construct(GuestContext* ctx, u32 o, u32 ra) {
     PoseGhost::root.set(ctx, o, o + PoseGhost::own_root);
     call(ctx, func_00141AA0, ra, o + PoseGhost::own_root);
     call(ctx, func_002CF1F0, ra, o, 0u);
+    // The ghost's own tables have no Japanese address.
+    eu_data(ctx, k_pose_ghost_tables.main, "the pose ghost's class tables");
     model_element_level_install(ctx, o, k_pose_ghost_tables, PoseGhost::own_root);
     Frame f(ctx, 0x30);
     u32 rect = f.at(0x00), colour = f.at(0x10);

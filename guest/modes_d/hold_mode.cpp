@@ -207,9 +207,10 @@ GUEST_FUNCTION2(0x00333CF0, 0x130, 0x00338EC0, 0x130, func_00333CF0) {
     }
 }
 
-// The per-frame update over a release's battle pointer and its own target step (none: the
-// European step inline); the timed effect ages by the frame's step, the others by the battle's.
-static void hold_update(GuestContext* ctx, GuestFunction target_step, u32 self) {
+// The per-frame update over a release's battle pointer and its own target step (the European
+// step inline, the Japanese record's own in that program); the timed effect ages by the frame's
+// step, the others by the battle's.
+static void hold_update(GuestContext* ctx, u32 self) {
     u32 mode = arg<0>(ctx), fields = GameMode::members(mode);
     f32 step = arg_f<0>(ctx);
     call(ctx, func_001E85F0, self, mode, step);
@@ -225,10 +226,10 @@ static void hold_update(GuestContext* ctx, GuestFunction target_step, u32 self) 
             TimedEffectRecord::active.set(ctx, t, 0);
         }
     }
-    if (target_step == nullptr)
-        hold_target_step(ctx, fields + Hold::target, hold_target_slot_age, nullptr, self);
+    if (is_jp())
+        call(ctx, func_003385C0, self, fields + Hold::target, BattleState::step_time.get(ctx, battle));
     else
-        call(ctx, target_step, self, fields + Hold::target, BattleState::step_time.get(ctx, battle));
+        hold_target_step(ctx, fields + Hold::target, hold_target_slot_age, nullptr, self);
     call(ctx, func_00333260, self, fields + Hold::sequence, BattleState::step_time.get(ctx, battle));
     for (u32 i = 0; i < Hold::projectile_count; ++i) {
         poll(ctx);
@@ -237,9 +238,9 @@ static void hold_update(GuestContext* ctx, GuestFunction target_step, u32 self) 
 }
 
 // func_00333E20(mode, step): the per-frame update.
-GUEST_FUNCTION_EU(0x00333E20, 0x1F0, func_00333E20) { hold_update(ctx, nullptr, self); }
+GUEST_FUNCTION_EU(0x00333E20, 0x1F0, func_00333E20) { hold_update(ctx, self); }
 // The Japanese update hands the target record to its own step. Its size is the distance to the
 // Japanese constructor that follows it.
-GUEST_FUNCTION_JP(0x00338FF0, 0x140, func_00333E20) { hold_update(ctx, func_003385C0, self); }
+GUEST_FUNCTION_JP(0x00338FF0, 0x140, func_00333E20) { hold_update(ctx, self); }
 
 }  // namespace guest

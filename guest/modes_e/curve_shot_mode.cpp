@@ -564,8 +564,7 @@ GUEST_FUNCTION2(0x0033F7C0, 0x3B0, 0x003449E0, 0x3B0, func_0033F7C0) {
 namespace {
 constexpr DataAddr k_layout_loop_names{LayoutLoopCompanion::names, 0x0041A7D0};
 // Its destructor reads the class table alone.
-constexpr ModesECompanion k_layout_loop_companion = {{LayoutLoopCompanion::vt_companion.eu, 0, 0, nullptr},
-                                                     {LayoutLoopCompanion::vt_companion.jp, 0, 0, nullptr}};
+constexpr ModesECompanion k_layout_loop_companion = {LayoutLoopCompanion::vt_companion, {0, 0}, {0, 0}, nullptr};
 }  // namespace
 
 // The Japanese companion (0x345F70-0x346030) is the same over that program's class table, name

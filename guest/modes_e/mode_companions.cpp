@@ -12,16 +12,16 @@ GUEST_DECLARE2(func_001E8100, 0x001E8100, 0x001E9CA0);  // the anchor-point pass
 namespace {
 // Each companion's class table, descriptor block and anchor points in the European and the
 // Japanese program; the Japanese companions are the same functions over these.
-constexpr ModesECompanion k_follow_companion = {{0x004DF030, 0x004B90B8, 0x004A8E30, func_001E8960},
-                                                {0x004E5A60, 0x004BF968, 0x004AF650, func_001E8960}};
-constexpr ModesECompanion k_volley_companion = {{0x004DF2A0, 0x004B9A68, 0x004A8ED0, func_001E8950},
-                                                {0x004E5CD0, 0x004C0318, 0x004AF6F0, func_001E8950}};
-constexpr ModesECompanion k_projectile_companion = {{0x004DF100, 0x004B9648, 0x004A8ED0, func_001E8950},
-                                                    {0x004E5B30, 0x004BFEF8, 0x004AF6F0, func_001E8950}};
+constexpr ModesECompanion k_follow_companion = {
+    {0x004DF030, 0x004E5A60}, {0x004B90B8, 0x004BF968}, {0x004A8E30, 0x004AF650}, func_001E8960};
+constexpr ModesECompanion k_volley_companion = {
+    {0x004DF2A0, 0x004E5CD0}, {0x004B9A68, 0x004C0318}, {0x004A8ED0, 0x004AF6F0}, func_001E8950};
+constexpr ModesECompanion k_projectile_companion = {
+    {0x004DF100, 0x004E5B30}, {0x004B9648, 0x004BFEF8}, {0x004A8ED0, 0x004AF6F0}, func_001E8950};
 // One of the class's values in the selected release.
-KV_INLINE u32 companion_word(GuestContext* ctx, const ModesECompanion& k, u32 ModesECompanionClass::*value) {
-    u32 v = k[is_jp() ? 1 : 0].*value;
-    return v != 0 ? v : eu_data(ctx, k[0].*value, k[1].what);
+KV_INLINE u32 companion_word(GuestContext* ctx, const ModesECompanion& k, DataAddr ModesECompanion::*value) {
+    const DataAddr& a = k.*value;
+    return is_jp() && a.jp == 0 ? eu_data(ctx, a.eu, k.what) : (u32)a;
 }
 }  // namespace
 
@@ -34,8 +34,8 @@ void modes_e_companion_names(GuestContext* ctx, u32 c, u32 names, u32 count, u32
 }
 
 u32 modes_e_companion_build(GuestContext* ctx, u32 c, u32 manager, const ModesECompanion& k, u32 ra) {
-    u32 vtable = companion_word(ctx, k, &ModesECompanionClass::vtable);
-    u32 descriptors = companion_word(ctx, k, &ModesECompanionClass::descriptors);
+    u32 vtable = companion_word(ctx, k, &ModesECompanion::vtable);
+    u32 descriptors = companion_word(ctx, k, &ModesECompanion::descriptors);
     call(ctx, func_001E8730, ra, c, manager);
     st<u32>(ctx, c + 20, vtable);
     call(ctx, func_0030A380, ra, c + 8, ld<u32>(ctx, c + 4), descriptors);
@@ -47,13 +47,13 @@ void modes_e_companion_draw(GuestContext* ctx, u32 c, f32 time, const ModesEComp
     u32 mode = ModeManager::mode.get(ctx, manager), other = ModeManager::companion.get(ctx, manager);
     bool asked = (mode != 0 && (GameMode::flags.get(ctx, mode) & 2) != 0) || (other != 0 && (ld<u16>(ctx, other) & 2) != 0);
     if (!asked) return;
-    u32 n = call(ctx, k[is_jp() ? 1 : 0].count, ra);
-    call(ctx, func_001E8100, ra, c, c + 8, companion_word(ctx, k, &ModesECompanionClass::points), n, time);
+    u32 n = call(ctx, k.count, ra);
+    call(ctx, func_001E8100, ra, c, c + 8, companion_word(ctx, k, &ModesECompanion::points), n, time);
 }
 
 u32 modes_e_companion_destroy(GuestContext* ctx, u32 c, u32 flags, const ModesECompanion& k, u32 ra) {
     if (c == 0) return 0;
-    ModeCompanion::vtable.set(ctx, c, companion_word(ctx, k, &ModesECompanionClass::vtable));
+    ModeCompanion::vtable.set(ctx, c, companion_word(ctx, k, &ModesECompanion::vtable));
     mode_companion_level_destroy(ctx, c, ra);
     if ((s16)flags > 0) call(ctx, func_001004B0, ra, c);
     return c;

@@ -95,15 +95,13 @@ constexpr DataAddr vt_mode{0x004DEFB0, 0x004E59E0};
 
 // The companions of these modes: a ModeCompanion filling its SpriteTransformTable from its own
 // descriptor block, and a draw method passing anchor points while the manager's mode (or else
-// its companion) has flag bit 1 set. Each class is given for the European program, then the
-// Japanese one; a Japanese value no description gives is 0 and ends in the fatal dump, naming
-// `what`, where the companion reads it.
-struct ModesECompanionClass {
-    u32 vtable, descriptors, points;
+// its companion) has flag bit 1 set. Each address is given for both programs; a Japanese one no
+// description gives is 0 and ends in the fatal dump, naming `what`, where the companion reads it.
+struct ModesECompanion {
+    DataAddr vtable, descriptors, points;
     GuestFunction count;      // the anchor point count (8)
     const char* what = "";  // the class, for that dump
 };
-using ModesECompanion = ModesECompanionClass[2];
 u32 modes_e_companion_build(GuestContext* ctx, u32 companion, u32 manager, const ModesECompanion& k, u32 ra);
 void modes_e_companion_draw(GuestContext* ctx, u32 companion, f32 time, const ModesECompanion& k, u32 ra);
 u32 modes_e_companion_destroy(GuestContext* ctx, u32 companion, u32 flags, const ModesECompanion& k, u32 ra);

@@ -20,9 +20,9 @@ GUEST_DECLARE2(func_00327840, 0x00327840, 0x0032C750);  // EffectTable stop
 namespace {
 constexpr DataAddr k_animated_sound_a{0x004B45B0, 0x004BAE10}, k_animated_sound_b{0x004B45B8, 0x004BAE18};
 constexpr DataAddr k_animated_names{0x00413F20, 0x0041A8C0};
-constexpr ModesECompanion k_animated_companion = {{0x004DF440, 0x004B9EA8, 0x004A8ED0, func_001E8950},
-                                                  {0x004E5E70, 0x004C0758, 0x004AF6F0, func_001E8950,
-                                                   "the animated-effect companion"}};
+constexpr ModesECompanion k_animated_companion = {
+    {0x004DF440, 0x004E5E70}, {0x004B9EA8, 0x004C0758}, {0x004A8ED0, 0x004AF6F0}, func_001E8950,
+    "the animated-effect companion"};
 // The class's own fields in the selected release.
 u32 animated_table(u32 mode) { return GameMode::members(mode) + AnimatedEffectMode::table; }
 u32 animated_entry(u32 mode) { return GameMode::members(mode) + AnimatedEffectMode::entry; }

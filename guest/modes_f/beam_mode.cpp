@@ -52,8 +52,8 @@ constexpr u32 k_beam_name = 0x004FFF98, k_beam_angle_x = 0x004B9DB0, k_beam_angl
               k_beam_growth = 0x004B42F0, k_beam_max = 0x004B42E8, k_beam_alpha = 0x004FFFA0,
               k_beam_phase_speed = 0x004FFFA4;
 constexpr u32 k_beam_dir_y = 0x004FFFA8, k_beam_height = 0x004FFF9C;  // the European launch's alone
-constexpr ModesECompanion k_beam_companion = {{0x004DF370, 0x004B9DA8, 0x004A8ED0, func_001E8950},
-                                              {0x004E5DA0, 0, 0x004AF6F0, func_001E8950, "the beam mode's companion"}};
+constexpr ModesECompanion k_beam_companion = {
+    {0x004DF370, 0x004E5DA0}, {0x004B9DA8, 0}, {0x004A8ED0, 0x004AF6F0}, func_001E8950, "the beam mode's companion"};
 constexpr f32 k_beam_pi = 3.14159274f;  // 0x40490FDB
 bool g_beam_missing_logged = false;
 
@@ -224,10 +224,11 @@ GUEST_FUNCTION2(0x003445C0, 0x350, 0x00349640, 0x350, func_003445C0) {
     const struct {
         u32 m, copy, angle;
         GuestFunction turn;
-    } turns[3] = {{x, cx, k_beam_angle_x, func_00180B40}, {y, cy, k_beam_angle_y, func_0013AE00},
-                  {z, cz, k_beam_angle_z, func_0013AD00}};
+    } turns[3] = {{x, cx, eu_data(ctx, k_beam_angle_x, "the beam element's turn"), func_00180B40},
+                  {y, cy, eu_data(ctx, k_beam_angle_y, "the beam element's turn"), func_0013AE00},
+                  {z, cz, eu_data(ctx, k_beam_angle_z, "the beam element's turn"), func_0013AD00}};
     for (u32 k = 0; k < 3; ++k) {  // no poll: three rotations
-        st_f(ctx, angles + 4 * k, eu_ld<f32>(ctx, turns[k].angle, "the beam element's turn"));
+        st_f(ctx, angles + 4 * k, ld_f(ctx, turns[k].angle));
         call(ctx, func_0013AEA0, self, turns[k].m);
         call(ctx, turns[k].turn, self, turns[k].m, angles + 4 * k);
         call(ctx, func_0013ADA0, self, turns[k].copy, turns[k].m);

@@ -51,6 +51,8 @@ constexpr u32 chain_name_a = 0x004BB2A0, chain_name_b = 0x004BB2B0;
 constexpr u32 chain_angle_free_x = 0x004FFFDC, chain_angle_free_y = 0x004FFFE0;
 constexpr u32 chain_angle_straight_x = 0x004FFFD4, chain_angle_straight_y = 0x004FFFD8;
 constexpr u32 chain_angle_end_x = 0x004FFFCC, chain_angle_end_y = 0x004FFFD0;
+// A link angle's address: none has a Japanese one.
+KV_INLINE u32 chain_angle(GuestContext* ctx, u32 eu) { return eu_data(ctx, eu, "chain mode: a link angle"); }
 constexpr f32 chain_spacing = 0.6f, chain_rest = 7.0f;
 constexpr f32 chain_longest = 60.000004f;  // 60.0 with the lowest mantissa bit set
 constexpr u16 chain_no_node = 0xFFFF;
@@ -75,7 +77,7 @@ u32 chain_node_position(GuestContext* ctx, u32 owner, u16 index, u32 ra) {
 }
 
 // M = identity, then the look-at toward t from M's translation row, then Rx * M and, with a y
-// angle, Ry * M.
+// angle, Ry * M (the angles' addresses, read through chain_angle).
 void chain_orient(GuestContext* ctx, u32 m, u32 target, u32 angle_x, u32 angle_y, u32 ra) {
     Frame f(ctx, 0xE0);
     u32 eye = f.at(0x00), up = f.at(0x10), r = f.at(0x20), p = f.at(0x60);
@@ -87,7 +89,7 @@ void chain_orient(GuestContext* ctx, u32 m, u32 target, u32 angle_x, u32 angle_y
         u32 angle = i == 0 ? angle_x : angle_y;
         if (angle == 0) break;
         call(ctx, func_0013AEA0, ra, r);
-        call(ctx, i == 0 ? func_00180B40 : func_0013AE00, ra, r, eu_data(ctx, angle, "chain mode: a link angle"));
+        call(ctx, i == 0 ? func_00180B40 : func_0013AE00, ra, r, angle);
         call(ctx, func_002ABB90, ra, p, r, m);
         modes_f_words(ctx, m, p, 64);
     }
@@ -321,7 +323,8 @@ GUEST_FUNCTION2(0x00349E80, 0x520, 0x0034EF00, 0x520, func_00349E80) {
             continue;
         }
         u32 point = call(ctx, func_0030B5E0, self, table, k);
-        chain_orient(ctx, node, point + 32, chain_angle_free_x, (k & 1) ? chain_angle_free_y : 0, self);
+        chain_orient(ctx, node, point + 32, chain_angle(ctx, chain_angle_free_x),
+                     (k & 1) ? chain_angle(ctx, chain_angle_free_y) : 0, self);
         modes_f_words(ctx, node + 48, point + 16, 16);
         chain_switch(ctx, link, 0, self);
     }
@@ -385,7 +388,8 @@ GUEST_FUNCTION2(0x0034A510, 0x780, 0x0034F590, 0x780, func_0034A510) {
             modes_f_vec(ctx, u, fsub(ld_f(ctx, next + 48), ld_f(ctx, v)), fsub(ld_f(ctx, next + 52), ld_f(ctx, v + 4)),
                          fsub(ld_f(ctx, next + 56), ld_f(ctx, v + 8)), 1.0f);
             call(ctx, func_002AD410, self, u);
-            chain_orient(ctx, node, u, chain_angle_straight_x, (j & 1) ? chain_angle_straight_y : 0, self);
+            chain_orient(ctx, node, u, chain_angle(ctx, chain_angle_straight_x),
+                         (j & 1) ? chain_angle(ctx, chain_angle_straight_y) : 0, self);
             modes_f_words(ctx, node + 48, v, 16);
             u32 point = call(ctx, func_0030B5E0, self, table, B::link_count - 1 - j);
             modes_f_words(ctx, point + 16, v, 16);
@@ -415,7 +419,7 @@ GUEST_FUNCTION2(0x0034ACA0, 0x200, 0x0034FD20, 0x200, func_0034ACA0) {
     u32 target = f.at(0x00), p = f.at(0x10);
     modes_f_words(ctx, p, pos, 16);
     call(ctx, func_002ACFD0, self, target, dir, -1.0f);
-    chain_orient(ctx, node, target, chain_angle_end_x, chain_angle_end_y, self);
+    chain_orient(ctx, node, target, chain_angle(ctx, chain_angle_end_x), chain_angle(ctx, chain_angle_end_y), self);
     modes_f_words(ctx, node + 48, p, 16);
     modes_f_words(ctx, chain_end_position(mode, ch), p, 16);
 }

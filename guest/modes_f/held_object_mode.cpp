@@ -7,8 +7,8 @@ namespace guest {
 namespace {
 // Its Japanese anchor-point table is the one the follow-effect companion also uses there; the
 // class tables and the descriptor block of the Japanese program are not known.
-constexpr ModesECompanion k_held_companion = {{0x004DF5E0, 0x004BA708, 0x004A8E30, func_001E8960},
-                                              {0, 0, 0x004AF650, func_001E8960, "the held-object classes"}};
+constexpr ModesECompanion k_held_companion = {
+    {0x004DF5E0, 0}, {0x004BA708, 0}, {0x004A8E30, 0x004AF650}, func_001E8960, "the held-object classes"};
 
 u32 held_holder(u32 mode) { return GameMode::members(mode) + HeldObjectMode::holder; }
 u32 held_vt_mode(GuestContext* ctx) { return eu_data(ctx, HeldObjectMode::vt_mode, "the held-object mode's class table"); }

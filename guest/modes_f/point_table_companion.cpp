@@ -5,8 +5,8 @@
 namespace guest {
 
 namespace {
-constexpr ModesECompanion k_point_table_companion = {{0x004DF510, 0x004BA5E8, 0x004A8ED0, func_001E8950},
-                                                     {0, 0, 0, func_001E8950, "the point-table companion"}};
+constexpr ModesECompanion k_point_table_companion = {
+    {0x004DF510, 0}, {0x004BA5E8, 0}, {0x004A8ED0, 0}, func_001E8950, "the point-table companion"};
 }  // namespace
 
 GUEST_FUNCTION_EU(0x00347550, 0x50, func_00347550) {

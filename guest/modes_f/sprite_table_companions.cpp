@@ -7,10 +7,10 @@ namespace guest {
 GUEST_DECLARE2(func_001E8950, 0x001E8950, 0x001EA790);  // the state record's row count
 
 namespace {
-constexpr ModesECompanion k_companion_23 = {{0x004DF6B0, 0x004BAC18, 0x004A8ED0, func_001E8950},
-                                            {0, 0, 0, func_001E8950, "the sprite-table companion of mode 23"}};
-constexpr ModesECompanion k_companion_35 = {{0x004DF780, 0x004BB1F8, 0x004A8ED0, func_001E8950},
-                                            {0, 0, 0, func_001E8950, "the sprite-table companion of mode 35"}};
+constexpr ModesECompanion k_companion_23 = {
+    {0x004DF6B0, 0}, {0x004BAC18, 0}, {0x004A8ED0, 0}, func_001E8950, "the sprite-table companion of mode 23"};
+constexpr ModesECompanion k_companion_35 = {
+    {0x004DF780, 0}, {0x004BB1F8, 0}, {0x004A8ED0, 0}, func_001E8950, "the sprite-table companion of mode 35"};
 }  // namespace
 
 GUEST_FUNCTION_EU(0x00349230, 0x50, func_00349230) {

@@ -72,11 +72,11 @@ namespace {
 // The Japanese record has its own tables and a second Angle, the blend factor after it.
 void construct(GuestContext* ctx, u32 d, bool jp, u32 self) {
     call(ctx, func_003B6B90, self, d);
-    ComputerDecider::vptr.set(ctx, d, jp ? 0x004E8AC0 : ComputerDecider::vt_middle);
-    ComputerDecider::vptr.set(ctx, d, jp ? 0x004E8AA0 : ComputerDecider::vt_final);
+    ComputerDecider::vptr.set(ctx, d, ComputerDecider::vt_middle);
+    ComputerDecider::vptr.set(ctx, d, ComputerDecider::vt_final);
     ComputerDecider::owner.set(ctx, d, 0);
     u32 q = d + ComputerDecider::actions;
-    ActionQueue::vptr.set(ctx, q, jp ? 0x004E8AD0 : ActionQueue::vt);
+    ActionQueue::vptr.set(ctx, q, ActionQueue::vt);
     for (u32 i = 0; i < ActionQueue::action_count; ++i) {
         poll(ctx);
         u32 e = q + ActionQueue::actions + ActionEntry::size_of * i;
@@ -130,7 +130,7 @@ void construct_base(GuestContext* ctx, u32 base_table, u32 self) {
 }  // namespace
 
 GUEST_FUNCTION_EU(0x003B6B90, 0x2F0, func_003B6B90) { construct_base(ctx, ComputerDecider::vt_base, self); }
-GUEST_FUNCTION_JP(0x003BD2B0, 0x2F0, func_003B6B90) { construct_base(ctx, 0x004E8AB0, self); }
+GUEST_FUNCTION_JP(0x003BD2B0, 0x2F0, func_003B6B90) { construct_base(ctx, ComputerDecider::vt_base, self); }
 
 // $a0 the set; $a1-$a3, $t0-$t3 the addresses of fields +0 to +24; the stack words at $sp+0, +8
 // and +16 those of fields +28 to +36.

@@ -34,7 +34,7 @@ constexpr u32 phase = 304;   // Angle
 constexpr u32 phase2 = 312;  // Angle of the Japanese record: a random walk
 KV_INLINE u32 blend() { return rel(312, 320); }
 KV_INLINE u32 countdown() { return rel(316, 324); }
-constexpr u32 vt_final = 0x004E2020, vt_base = 0x004E2030, vt_middle = 0x004E2040;
+constexpr DataAddr vt_final{0x004E2020, 0x004E8AA0}, vt_base{0x004E2030, 0x004E8AB0}, vt_middle{0x004E2040, 0x004E8AC0};
 constexpr u32 size = 320;
 }  // namespace ComputerDecider
 
@@ -46,7 +46,7 @@ constexpr u32 action_count = 10;
 constexpr Field<u16, 124> cursor;
 constexpr u32 slot_reset = 8;
 constexpr Field<u32, 128> vptr;
-constexpr u32 vt = 0x004E2050;
+constexpr DataAddr vt{0x004E2050, 0x004E8AD0};
 }  // namespace ActionQueue
 
 // A timed action: its kind (0..7; 0 with no duration is an empty entry) and its duration in

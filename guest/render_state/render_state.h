@@ -552,9 +552,9 @@ KV_INLINE void rs_thunk(GuestContext* ctx, u32 part, GuestFunction target) {
 // Every StatePacket subclass's destructor: its table at +8, then the StatePacket destructor.
 // A destructor's class table whose Japanese address no description gives: the Japanese program
 // ends in the fatal dump naming it when an object is there to store it in, as a null object stores
-// nothing.
+// nothing (and takes no table).
 KV_INLINE u32 rs_object_table(GuestContext* ctx, u32 table, const char* what) {
-    return arg<0>(ctx) != 0 ? eu_data(ctx, table, what) : table;
+    return arg<0>(ctx) != 0 ? eu_data(ctx, table, what) : 0u;
 }
 KV_INLINE void rs_packet_destroy(GuestContext* ctx, u32 table, u32 self) {
     rs_destroy(ctx, StatePacket::table.offset, table, func_002AD460, self);

@@ -30,6 +30,10 @@ constexpr DataAddr save_titles{0x00411F20, 0x004188C0}, save_icon_name{0x004FFD3
     save_icon_entry{0x004FFDE0, 0x00506C10};
 
 void save_to(GuestContext* ctx, u32 flow, u32 constant) { card_flow_hand_over(ctx, flow, ld<u16>(ctx, constant)); }
+// The second card information is the European flow's alone: its exits have no Japanese address.
+void save_to_after_second_info(GuestContext* ctx, u32 flow, u32 constant) {
+    save_to(ctx, flow, eu_data(ctx, constant, "the save flow's exits after the second card information"));
+}
 
 // The Japanese flow decides on the first card information's room where the European one asks
 // for a second: with room, creation (without the question while +1294 is set), else the exit.
@@ -150,7 +154,7 @@ void save_step(GuestContext* ctx, u32 flow, u32 self) {
         if (r == CardFlow::succeeded) {
             if (!card_flow_has_room(ctx, flow)) {
                 status(13);
-                save_to(ctx, flow, save_no_room);
+                save_to_after_second_info(ctx, flow, save_no_room);
             } else if (SaveFlow::creation_confirmed.get(ctx, flow) != 0) {
                 SaveFlow::creation_confirmed.set(ctx, flow, 0);
                 go(0x60);
@@ -161,14 +165,14 @@ void save_step(GuestContext* ctx, u32 flow, u32 self) {
             go(0x40);
         } else if (c == 12) {
             status(12);
-            save_to(ctx, flow, save_info2_class12);
+            save_to_after_second_info(ctx, flow, save_info2_class12);
         } else if (c == 6) {
-            save_to(ctx, flow, save_info2_class6);
+            save_to_after_second_info(ctx, flow, save_info2_class6);
         } else if (c == 24 || c == 11) {
             go(0x00);
         } else {
             status((u32)c);
-            save_to(ctx, flow, save_info2_failed);
+            save_to_after_second_info(ctx, flow, save_info2_failed);
         }
         return;
     case 0x50:

@@ -532,16 +532,17 @@ bool collection_hide_menu(const CollectionFrame& c, u32 category) {
 
 constexpr u32 collection_cleared_picture[] = {68, 84, 72, 76, 80}, collection_cleared_sprite[] = {68, 84, 72, 76},
               collection_cleared_model[] = {68, 84, 88, 76, 72, 80};
+// The viewer class of each category; their tables have no Japanese address.
+constexpr ViewerClass collection_viewers[4] = {viewer_picture, viewer_sprite, viewer_model, viewer_sequence};
 
 void collection_start_viewer(const CollectionFrame& c, u32 category) {
     GuestContext* ctx = c.ctx;
     u32 t = c.t, ra = c.self;
-    static constexpr ViewerClass viewers[4] = {viewer_picture, viewer_sprite, viewer_model, viewer_sequence};
     u32 v = collection_alloc_task(c, collection_group(category).viewer_size);
     call(ctx, func_0013A040, ra, v, 1536u);
-    Task::vtable.set(ctx, v, eu_data(ctx, viewers[category].vt_main, "collection screen: the viewer's class table"));
-    Task::vt_items.set(ctx, v, viewers[category].vt_items);
-    Task::vt_links.set(ctx, v, viewers[category].vt_links);
+    Task::vtable.set(ctx, v, eu_data(ctx, collection_viewers[category].vt_main, "collection screen: the viewer's class table"));
+    Task::vt_items.set(ctx, v, collection_viewers[category].vt_items);
+    Task::vt_links.set(ctx, v, collection_viewers[category].vt_links);
     u32 screen_b = CollectionTask::screen_b.get(ctx, t), sounds = CollectionTask::sounds.get(ctx, t);
     u32 res = CollectionTask::resources.get(ctx, t);
     s32 entry = ld<s32>(ctx, collection_kept(t, category));
@@ -797,7 +798,7 @@ void collection_picture_setup(GuestContext* ctx, u32 handle, u32 data, u32 a3, f
     call(ctx, func_00310D60, ra, handle, data, 0u, a3);
     call(ctx, func_00310B20, ra, handle, 512.0f, y);
     call(ctx, func_00310B90, ra, handle, 0.0f, height);
-    call(ctx, func_00310A20, ra, handle, collection_colours);
+    call(ctx, func_00310A20, ra, handle, eu_data(ctx, collection_colours, "collection screen: the colours"));
     call(ctx, func_003109B0, ra, handle, 100000.0f);
     call(ctx, func_00310900, ra, handle, 1.0f);
     call(ctx, func_003108B0, ra, handle, 0u);

@@ -61,7 +61,7 @@ GUEST_FUNCTION2(0x004C44F0, 0xFD0, 0x004CADF0, 0xFD0, func_004C44F0) {
     u32 first = 0;
     s32 n = 0;
     if (entry == self + 0xB64) {  // 0x4C5054
-        st<u16>(ctx, ct_count_targets[ct_count_inner_first], (u16)arg<1>(ctx));
+        st<u16>(ctx, eu_data(ctx, ct_count_targets[ct_count_inner_first], "the converted count's halfwords"), (u16)arg<1>(ctx));
         first = ct_count_inner_first + 1;
     } else {
         ctx->fpr[0] = ld_f(ctx, life_scale);

@@ -121,7 +121,8 @@ void list_slide(GuestContext* ctx, u32 owner, u32 i, f32 v, u32 target, u32 self
 
 GUEST_FUNCTION_EU(0x00360E50, 0x70, func_00360E50) {
     u32 t = arg<0>(ctx);
-    ranking_family_construct(ctx, t, {CL::vt_main, CL::vt_second, CL::vt_third}, k_list_members, self);
+    ranking_family_construct(ctx, t, {CL::vt_main, CL::vt_second, CL::vt_third}, k_list_members, self,
+                             "the character list screen's class tables");
     CL::owner_flags.set(ctx, t, 0);
     CL::sounds.set(ctx, t, 0);
     ret(ctx, t);

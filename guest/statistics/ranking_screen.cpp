@@ -195,7 +195,8 @@ void ranking_family_take_view(GuestContext* ctx, u32 view_at, u32 owns_at, u32 r
 }
 
 u32 ranking_family_new_portrait(GuestContext* ctx, u32 character, u32 view, u32 ra) {
-    u32 holder = ranking_family_new_holder(ctx, ArtHolder::vt_portrait, ArtHolder::size_with_id, view, ra);
+    u32 holder = ranking_family_new_holder(ctx, eu_data(ctx, ArtHolder::vt_portrait, "the portrait holder's class table"),
+                                           ArtHolder::size_with_id, view, ra);
     if (holder == 0) return 0;
     ArtHolder::id.set(ctx, holder, 0);
     ArtHolder::id.set(ctx, holder, (s32)call(ctx, func_0017BFE0, ra, character));
@@ -204,9 +205,9 @@ u32 ranking_family_new_portrait(GuestContext* ctx, u32 character, u32 view, u32 
 }
 
 void ranking_family_construct(GuestContext* ctx, u32 t, const TaskTables& tables, const RankingMembers& m, u32 ra,
-                              const char* unplaced) {
+                              const char* what) {
     call(ctx, func_0013A040, ra, t, MenuScreenTask::priority);
-    const u32 main = unplaced != nullptr ? eu_data(ctx, tables.main, unplaced) : tables.main;
+    const u32 main = eu_data(ctx, tables.main, what);
     Task::vtable.set(ctx, t, main);
     Task::vt_items.set(ctx, t, main + (tables.second - tables.main));
     Task::vt_links.set(ctx, t, main + (tables.third - tables.main));
@@ -271,7 +272,7 @@ u32 ranking_family_new_view(GuestContext* ctx, u32 ra) {
         return 0;
     }
     call(ctx, func_001626E0, ra, v, ld<u32>(ctx, engine_object_ptr), 4096u);
-    V::vptr.set(ctx, v, V::vt_main);
+    V::vptr.set(ctx, v, eu_data(ctx, V::vt_main, "the ranking screens' view class tables"));
     V::vptr2.set(ctx, v, V::vt_part);
     call(ctx, func_002BF970, ra);
     s32 h = cvt_w_s(ret_f_of(ctx));
@@ -301,7 +302,7 @@ u32 ranking_family_new_image(GuestContext* ctx, u32 screen, u32 view, s32 image,
         return 0;
     }
     call(ctx, func_0013A040, ra, c, MenuScreenTask::priority);
-    Task::vtable.set(ctx, c, SI::vt_main);
+    Task::vtable.set(ctx, c, eu_data(ctx, SI::vt_main, "the ranking screens' picture class tables"));
     Task::vt_items.set(ctx, c, SI::vt_second);
     Task::vt_links.set(ctx, c, SI::vt_third);
     call(ctx, func_0014E400, ra, c + SI::element, 1u);
@@ -352,7 +353,8 @@ u32 ranking_family_pressed(GuestContext* ctx, u32 ra) {
 
 GUEST_FUNCTION_EU(0x0035E700, 0x70, func_0035E700) {
     u32 o = arg<0>(ctx);
-    ranking_family_construct(ctx, o, {RS::vt_main, RS::vt_second, RS::vt_third}, k_ranking_members, self);
+    ranking_family_construct(ctx, o, {RS::vt_main, RS::vt_second, RS::vt_third}, k_ranking_members, self,
+                             "the ranking screen's class tables");
     ret(ctx, o);
 }
 

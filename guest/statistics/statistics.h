@@ -441,10 +441,10 @@ struct RankingMembers {
 inline constexpr RankingMembers k_ranking_members{60, 76, 64, 0, 80, 84, 6};
 inline constexpr RankingMembers k_record_members{60, 76, 64, 68, 84, 88, 5};
 inline constexpr RankingMembers k_list_members{60, 80, 64, 68, 88, 92, 16};
-// The Task built with the class's tables and the members cleared.
-// `unplaced` names tables that have no Japanese address: the Japanese construction ends at them.
+// The Task built with the class's tables and the members cleared. No screen's tables have a
+// Japanese address (`what` names them): the Japanese construction ends at them.
 void ranking_family_construct(GuestContext* ctx, u32 t, const TaskTables& tables, const RankingMembers& m, u32 ra,
-                              const char* unplaced = nullptr);
+                              const char* what);
 // State 0's view and picture child.
 void ranking_family_open(GuestContext* ctx, u32 t, const RankingMembers& m, s32 image_number, u32 ra);
 // An art holder of the class's table made and started on the view's render record; 0 without memory.

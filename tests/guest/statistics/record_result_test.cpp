@@ -129,6 +129,15 @@ TEST_F(RecordResultTest, TheJapaneseUpdateOpensItsViewThroughTheJapaneseLayoutVi
     EXPECT_DEATH(call(ctx(), func_0035EC80, 0, SCREEN), "call to 001632E0, which is not a known function");
 }
 
+// Past the Japanese layout view constructor the update stores the view's class tables, which have
+// no Japanese address: the run ends there, naming them, rather than storing the European ones.
+TEST_F(RecordResultTest, TheJapaneseViewEndsAtItsClassTables) {
+    g_release_index = 1;
+    install(h, {F_NEW, 0x001632E0});  // the heap and the Japanese LayoutView constructor
+    EXPECT_DEATH(call(ctx(), func_0035EC80, 0, SCREEN),
+                 testing_support::unknown_japanese_datum("the ranking screens' view class tables", 0x004E0040));
+}
+
 TEST_F(RecordResultTest, ThePlacedScoreAndItsCharacter) {
     to_entrance(3, 0);
     u32 portrait = RR::portrait.get(ctx(), SCREEN);
