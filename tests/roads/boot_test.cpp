@@ -1681,37 +1681,54 @@ TEST_F(Boot, SideZerosPressesKnockTheComputerOutAndWinTheRound) {
 
 namespace {
 
-// The training mode over a real battle. The versus' select opens with one controller (mode 2,
-// player 1 choosing both sides), and the drum menu's CROSS presses end before it takes any; CIRCLE
-// backs out of it with no character chosen and opens the mode menu, which shows six items, the
-// training feature's "Training" inserted before the last, with its cursor on the last; UP moves it
-// onto "Training", which CROSS chooses: the select restarts in mode 2 with training on. CROSS
-// chooses each side's character, the follow-up opens on stage 0, two RIGHTs move it to stage 2 and
-// CROSS accepts it. The battle is built on stage 2, from its own row of the layout preset table,
-// and fights with training on: the battle step's hook keeps the time limit suspended (infinite
-// time). F5 opens the options overlay over the fight, five DOWNs take its cursor to "Infinite time"
-// and CROSS turns it off, which the settings file in the data folder records; F5 closes the
-// overlay, and the hook gives the fight its time limit back, whose clock then runs.
+// The training mode over a real battle, by presses alone on the disc as written: the player's
+// presses carry the flow from entry through the title's prompt and the drum menu into the versus'
+// select (one controller: mode 2, player 1 choosing both sides). CIRCLE backs out of the select
+// with no character chosen and opens the mode menu, which shows six items, the training feature's
+// "Training" inserted before the last, with its cursor on the last; UP moves it onto "Training",
+// which CROSS chooses: the select restarts in mode 2 with training on. CROSS chooses each side's
+// character, the follow-up opens on stage 0, two RIGHTs move it to stage 2 and CROSS accepts it.
+// The battle is built on stage 2, from its own row of the layout preset table, and fights with
+// training on: the battle step's hook keeps the time limit suspended (infinite time) and, as side 0
+// walks to the idle computer and strikes it with SQUARE, keeps giving its gauge record its whole
+// life back (infinite life), so that the strikes decide nothing. F5 opens the options overlay over
+// the fight; its DOWNs and CROSSes turn infinite life, infinite time and revival off, which the
+// settings file in the data folder records; F5 closes the overlay, the hook gives the fight its
+// time limit back, whose clock then runs, and the next strikes knock the computer out: with
+// revival off the hook marks the knock-out final, so that the round goes to side 0 at once,
+// without the revival's clash.
 // The presses come seconds apart, and the shots in the middle of the stretches between them: a
 // loaded machine's runner writes a shot's RAM some blanks after its number. A press the game takes
 // on its start is held long, so that a loaded machine's slow frames see it; a direction, which
 // repeats once held for twelve frame steps, is held for ten blanks.
-constexpr unsigned k_training_back = 1800, k_training_up = 2000, k_training_pick = 2700;
-constexpr unsigned k_training_sides[2] = {3100, 3200}, k_training_rights[2] = {3700, 3740}, k_training_stage_pick = 3820;
-constexpr unsigned k_training_f5 = 5700, k_training_step = 5860, k_training_close = 6300;
-const std::vector<std::pair<unsigned, const char*>> k_training_presses = {
-    {k_training_back, "CIRCLE:30"},       {k_training_up, "UP:10"},           {k_training_pick, "CROSS:20"},
-    {k_training_sides[0], "CROSS:20"},    {k_training_sides[1], "CROSS:20"},  {k_training_rights[0], "RIGHT:10"},
-    {k_training_rights[1], "RIGHT:10"},   {k_training_stage_pick, "CROSS:20"}, {k_training_f5, "F5"},
-    {5740, "DOWN:8"}, {5760, "DOWN:8"}, {5780, "DOWN:8"}, {5800, "DOWN:8"}, {5820, "DOWN:8"}, {k_training_step, "CROSS:8"},
-    {k_training_close, "F5"}};
-// RAM with the mode menu's cursor on "Training", in the fight before F5, with the overlay open after
-// the step, and twice after it closed; the fight's shots are presented, overlays included.
-constexpr unsigned k_training_shots[5] = {2100, 5300, 5940, 6600, 6700};
-constexpr unsigned k_last_training_shot = k_training_shots[4];
+constexpr unsigned k_training_back = k_player_select_from + 200, k_training_up = k_training_back + 200,
+                   k_training_pick = k_training_back + 900;
+constexpr unsigned k_training_sides[2] = {k_training_pick + 400, k_training_pick + 500},
+                   k_training_rights[2] = {k_training_pick + 1000, k_training_pick + 1040},
+                   k_training_stage_pick = k_training_pick + 1120;
+// The fight starts some 1000 blanks after the stage's choice (more on a loaded machine). Five
+// strikes with infinite life on: each hit gives side 0's Aurix gauge 40, so that with the six of the
+// knock-out it stays below level 3, whose activation (state 26) the disc's fighter script leaves
+// standing.
+constexpr unsigned k_training_walk = k_training_stage_pick + 1800, k_training_strikes[2] = {k_training_walk + 200, k_training_walk + 300},
+                   k_training_f5 = k_training_walk + 1300, k_training_close = k_training_f5 + 700;
+constexpr unsigned k_training_knock_out[2] = {k_training_close + 200, k_training_close + 1800},
+                   k_training_blanks = k_training_knock_out[1] + 400;
+// In the overlay, from its first row: DOWN to "Infinite life" (its fourth), CROSS, DOWN twice to
+// "Infinite time", CROSS, DOWN four times to "Revival", CROSS.
+const char* const k_training_overlay[12] = {"DOWN", "DOWN", "DOWN", "CROSS", "DOWN", "DOWN",
+                                            "CROSS", "DOWN", "DOWN", "DOWN", "DOWN", "CROSS"};
+// RAM with the mode menu's cursor on "Training", in the fight before the strikes, after them, with
+// the overlay open after its steps, after it closed, and once the knock-out has decided the round;
+// the fight's shots are presented, overlays included.
+constexpr unsigned k_training_shots[6] = {k_training_up + 100, k_training_walk - 100, k_training_strikes[1] + 200,
+                                          k_training_close - 200, k_training_knock_out[0] - 40, k_training_blanks};
+constexpr unsigned k_last_training_shot = k_training_shots[5];
+// The window of entry counts: the strikes with infinite life on.
+constexpr unsigned k_training_count_window[2] = {k_training_strikes[0], k_training_strikes[1] + 60};
 
-// What a RAM dump of a shot holds of the training road: the select's mode menu and the select's
-// mode, the battle's stage and clock.
+// What a RAM dump of a shot holds of the training road: the select's mode menu, the battle's
+// stage, clock and winner, and each side's fighter's life and state.
 struct TrainingAtShot {
     bool read = false;
     unsigned flow_state = 0, loop_step = 0, select_step = 0;
@@ -1719,6 +1736,9 @@ struct TrainingAtShot {
     bool battle = false;
     unsigned battle_step = 0, phase = 0, stage_number = 0, limit = 0, preset = 0, preset_row = 0, stage_table = 0;
     float remaining = 0, cell_size = 0;
+    int winner = 0;
+    float life[2] = {}, aurix[2] = {};
+    unsigned state[2] = {}, final_knock_out[2] = {};
 };
 TrainingAtShot training_at_shot(const std::string& dump) {
     TrainingAtShot r;
@@ -1757,13 +1777,18 @@ TrainingAtShot training_at_shot(const std::string& dump) {
     if (b == 0) return r;
     r.battle = true;
     r.battle_step = u32_at(b, 2), r.phase = u32_at(b + 60, 2), r.stage_number = u32_at(b + 844, 2);
-    r.limit = u32_at(b + 846, 2), r.remaining = f32_at(b + 1884);
+    r.limit = u32_at(b + 846, 2), r.remaining = f32_at(b + 1884), r.winner = (int16_t)u32_at(b + 1896, 2);
     const uint32_t stage = u32_at(b + 680);
     if (stage) {
         r.stage_table = u32_at(stage + 56);
         r.preset = u32_at(stage + 294, 2);
         r.preset_row = u32_at(stage + 320);
         r.cell_size = f32_at(stage + 276);
+    }
+    for (int s = 0; s < 2; ++s) {
+        const uint32_t f = u32_at(b + 968 + 4 * s);
+        if (f == 0) continue;
+        r.life[s] = f32_at(f + 34736), r.aurix[s] = f32_at(f + 34740), r.state[s] = u32_at(f + 34704), r.final_knock_out[s] = u32_at(f + 34828, 1);
     }
     return r;
 }
@@ -1787,16 +1812,27 @@ OverlayPixels overlay_pixels(const std::string& ppm) {
     return p;
 }
 
-TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsOnTheChosenStageAndItsOverlayStepsASettingIntoTheFile) {
-    use_executable(road_disc::flow_versus_at_once());
-    // The variant select's and the question's CROSS presses, then the drum menu's, which end before
-    // the select can take one.
-    std::string presses = answer_script(), earlier;
-    for (unsigned v = k_down_at; v <= k_down_at + 240; v += 60) presses += "," + std::to_string(v) + ":CROSS:8";
-    for (const auto& [at, press] : k_training_presses) presses += "," + std::to_string(at) + ":" + press;
+TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSettingsIntoTheFileAndAKnockOutIsFinal) {
+    // The player's presses to the select; the select, the mode menu and the follow-up; the walk and
+    // the strikes with infinite life on; the overlay; the strikes that knock the computer out.
+    std::string presses = player_presses_to_select(), earlier;
+    const std::pair<unsigned, const char*> picks[] = {
+        {k_training_back, "CIRCLE:30"},       {k_training_up, "UP:10"},           {k_training_pick, "CROSS:20"},
+        {k_training_sides[0], "CROSS:20"},    {k_training_sides[1], "CROSS:20"},  {k_training_rights[0], "RIGHT:10"},
+        {k_training_rights[1], "RIGHT:10"},   {k_training_stage_pick, "CROSS:20"}, {k_training_walk, "RIGHT:60"},
+        {k_training_walk + 100, "RIGHT:60"}, {k_training_f5, "F5"},               {k_training_close, "F5"},
+        {k_training_knock_out[0] - 100, "RIGHT:30"}};
+    for (const auto& [at, press] : picks) presses += "," + std::to_string(at) + ":" + press;
+    for (unsigned k = 0; k < 12; ++k)
+        presses += "," + std::to_string(k_training_f5 + 40 + 20 * k) + ":" + k_training_overlay[k] + ":8";
+    for (unsigned v = k_training_strikes[0]; v < k_training_strikes[1]; v += 24) presses += "," + std::to_string(v) + ":SQUARE:6";
+    for (unsigned v = k_training_knock_out[0]; v < k_training_knock_out[1]; v += 24) presses += "," + std::to_string(v) + ":SQUARE:6";
     for (unsigned s : k_training_shots)
         if (s != k_last_training_shot) earlier += std::to_string(s) + ",";
-    const BootRun r = run(k_last_training_shot, "--press " + presses, 0, "KVORAN_RAM_DUMP=1 KVORAN_SHOT_PRESENT=480x360", earlier);
+    const BootRun r = run(k_last_training_shot, "--press " + presses, 0,
+                          "KVORAN_RAM_DUMP=1 KVORAN_SHOT_PRESENT=480x360 KVORAN_TRACE_COUNT=" +
+                              std::to_string(k_training_count_window[0]) + "," + std::to_string(k_training_count_window[1]),
+                          earlier);
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_last_training_shot);
     ASSERT_EQ(r.status, 0) << from_fatal(r.output);
@@ -1809,25 +1845,41 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsOnTheChosenStageAndItsOverlaySt
         "func_001755E0", "func_0017E560", "func_00224180", "func_0017E1C0", "func_0017EC90", "func_0017E420",
         // the select again, the follow-up, the battle built and its stage, the fight's battle frames
         "func_0017C3D0", "func_002FA470", "func_002F9E50", "func_0023F210", "func_0016B540", "func_0023F190",
-        "func_002F2BA0", "func_002F9140"};
+        "func_002F2BA0", "func_002F9140",
+        // the strikes: the attack's hits, the gauge damage
+        "func_00317050", "func_002E7560", "func_0031E5F0",
+        // the knock-out, final: step 6
+        "func_002EF8E0"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    // No revival's clash: the knock-out was final.
+    EXPECT_EQ(thread_of(trace, "func_002F0650"), -1) << from_fatal(r.output);
     const auto chosen = tagged(r.output, "train");
     ASSERT_EQ(chosen.size(), 1u) << r.output.substr(0, 2000);
     EXPECT_EQ(chosen[0].second, "training chosen in the mode menu");
     EXPECT_GE(chosen[0].first, k_training_pick);
+    // The strikes with infinite life on changed the computer's life, which the round check saw
+    // every frame.
+    const std::map<std::string, unsigned> counts = entry_counts(r.output);
+    const auto count = [&](const char* name) { return counts.count(name) ? counts.at(name) : 0u; };
+    printf("with infinite life on: %u life changes, %u round checks\n", count("func_0031E5F0"), count("func_002F2630"));
+    EXPECT_GE(count("func_0031E5F0"), 1u) << r.output.substr(0, 2000);
+    EXPECT_GE(count("func_002F2630"), 100u);
 
-    TrainingAtShot shot[5];
-    for (int k = 0; k < 5; ++k) {
+    TrainingAtShot shot[6];
+    for (int k = 0; k < 6; ++k) {
         const std::string dump = dir_ + "/build/ram_" + std::to_string(k_training_shots[k]) + ".bin";
         shot[k] = training_at_shot(boot_trace::read_file(dump));
         remove(dump.c_str());
         ASSERT_TRUE(shot[k].read) << "the RAM of the shot at " << k_training_shots[k];
-        printf("vertical blank %u: flow %u, loop %u, select %X, menu step %X (%u items, cursor %u); battle "
-               "step %u phase %u on stage %u (preset %u, cell size %g), time limit %u, remaining %g\n",
-               k_training_shots[k], shot[k].flow_state, shot[k].loop_step, shot[k].select_step,
-               shot[k].menu_step, shot[k].items, shot[k].cursor, shot[k].battle_step, shot[k].phase, shot[k].stage_number,
-               shot[k].preset, shot[k].cell_size, shot[k].limit, shot[k].remaining);
+        printf("vertical blank %u: flow %u, loop %u, select %X, menu step %X (%u items, cursor %u); battle step %u phase "
+               "%u on stage %u (preset %u, cell size %g), time limit %u, remaining %g, lives %g and %g, Aurix %g and "
+               "%g, states %u and %u, winner %d\n",
+               k_training_shots[k], shot[k].flow_state, shot[k].loop_step, shot[k].select_step, shot[k].menu_step,
+               shot[k].items, shot[k].cursor, shot[k].battle_step, shot[k].phase, shot[k].stage_number, shot[k].preset,
+               shot[k].cell_size, shot[k].limit, shot[k].remaining, shot[k].life[0], shot[k].life[1], shot[k].aurix[0],
+               shot[k].aurix[1], shot[k].state[0],
+               shot[k].state[1], shot[k].winner);
     }
     // The mode menu over the select, waiting for its choice: six items, the cursor on the fifth,
     // "Training".
@@ -1836,41 +1888,58 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsOnTheChosenStageAndItsOverlaySt
     EXPECT_EQ(shot[0].menu_step, 0x101u);
     EXPECT_EQ(shot[0].items, 6u);
     EXPECT_EQ(shot[0].cursor, 4u);
-    // The fight on stage 2, built from preset 2's row (its layout file's cell of 320 units), with
-    // the time limit held at 0 by the training hook and the clock standing.
-    for (int k = 1; k < 5; ++k) {
+    // The battle on stage 2, built from preset 2's row (its layout file's cell of 320 units).
+    for (int k = 1; k < 6; ++k) {
         SCOPED_TRACE(k);
         ASSERT_TRUE(shot[k].battle);
-        EXPECT_EQ(shot[k].battle_step, 4u);
-        EXPECT_EQ(shot[k].phase, 41u);
         EXPECT_EQ(shot[k].stage_number, 2u);
         EXPECT_EQ(shot[k].stage_table, 0x004DA1D0u);
         EXPECT_EQ(shot[k].preset, 2u);
         EXPECT_EQ(shot[k].preset_row, 0x0048FF10u + 76 * 2);
         EXPECT_EQ(shot[k].cell_size, 320.0f);
     }
-    EXPECT_EQ(shot[1].limit, 0u);
-    EXPECT_EQ(shot[1].remaining, 0.0f);
+    // The fight with training on: the time limit held at 0 by the hook and the clock standing; both
+    // lives whole before the strikes, and after them too, which the hook gave back.
+    for (int k = 1; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(shot[k].battle_step, 4u);
+        EXPECT_EQ(shot[k].phase, 41u);
+        EXPECT_EQ(shot[k].limit, 0u);
+        EXPECT_EQ(shot[k].remaining, 0.0f);
+        EXPECT_EQ(shot[k].life[0], 100.0f);
+        EXPECT_EQ(shot[k].life[1], 100.0f);
+        EXPECT_EQ(shot[k].winner, -1);
+    }
     // Infinite time turned off in the overlay: the options' limit back, the clock running from it.
-    for (int k = 2; k < 5; ++k) EXPECT_EQ(shot[k].limit, 600u) << k;
-    EXPECT_LE(shot[2].remaining, 600.0f);
-    EXPECT_GT(shot[2].remaining, 500.0f);
-    EXPECT_LT(shot[3].remaining, shot[2].remaining);
-    EXPECT_LT(shot[4].remaining, shot[2].remaining);
+    for (int k = 3; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(shot[k].battle_step, 4u);
+        EXPECT_EQ(shot[k].limit, 600u);
+    }
+    EXPECT_LE(shot[3].remaining, 600.0f);
+    EXPECT_GT(shot[3].remaining, 500.0f);
+    EXPECT_LT(shot[4].remaining, shot[3].remaining);
+    // The knock-out: the computer's life gone, its knock-out marked final, the round side 0's.
+    EXPECT_TRUE(shot[5].battle_step == 6 || shot[5].battle_step == 7) << shot[5].battle_step;
+    EXPECT_EQ(shot[5].winner, 0);
+    EXPECT_LE(shot[5].life[1], 0.0f);
+    EXPECT_EQ(shot[5].final_knock_out[1], 1u);
+    EXPECT_EQ(shot[5].life[0], 100.0f);
     // The overlay: closed before F5 (the damage read-outs of an active training drawn), open over
-    // the fight after the step (its title and its eleven rows), closed again after the second F5.
-    OverlayPixels pixels[4];
-    for (int k = 1; k < 5; ++k) {
-        pixels[k - 1] = overlay_pixels(boot_trace::read_file(dir_ + "/build/shot_" + std::to_string(k_training_shots[k]) + ".ppm"));
-        printf("vertical blank %u: %u pixels of the overlay's yellow, %u light ones\n", k_training_shots[k], pixels[k - 1].yellow,
-               pixels[k - 1].light);
+    // the fight after the steps (its title and its eleven rows), closed again after the second F5.
+    OverlayPixels pixels[3];
+    for (int k = 2; k < 5; ++k) {
+        pixels[k - 2] = overlay_pixels(boot_trace::read_file(dir_ + "/build/shot_" + std::to_string(k_training_shots[k]) + ".ppm"));
+        printf("vertical blank %u: %u pixels of the overlay's yellow, %u light ones\n", k_training_shots[k], pixels[k - 2].yellow,
+               pixels[k - 2].light);
     }
     EXPECT_GT(pixels[0].yellow, 0u);
     EXPECT_GT(pixels[1].yellow, pixels[0].yellow + 50);
     EXPECT_GT(pixels[1].light, pixels[0].light + 1000);
     EXPECT_LT(pixels[2].light, pixels[0].light + 200);
-    // The settings file: training mode off (the menu's choice rules), infinite time off.
-    EXPECT_EQ(boot_trace::read_file(dir_ + "/data/kvoran/training"), "01111011000\n");
+    // The settings file: training mode off (the menu's choice rules), infinite life, revival and
+    // infinite time off.
+    EXPECT_EQ(boot_trace::read_file(dir_ + "/data/kvoran/training"), "01011001000\n");
 }
 
 }  // namespace

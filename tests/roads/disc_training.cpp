@@ -78,6 +78,29 @@ void mode_menu(Table& t) {
     for (uint32_t i = 0; i < 5; ++i) t.chosen(0x003E74C0 + 4 * i, (uint32_t)modes[i], why[i]);
 }
 
+// The emission level table (0x4B3EF0, ten records of four floats) the fighter's display part reads
+// when its shown level changes: the interval of a level's emissions, their size, peak opacity and
+// rise. The gauge's levels 3 and 4 show levels 3 and 7, which the training mode's strikes reach
+// with the life kept whole; the clash shows up to 8.
+void emission_levels(Table& t) {
+    for (uint32_t k = 0; k < 10; ++k) {
+        const uint32_t row = 0x004B3EF0 + 16 * k;
+        const std::string level = "the emission level table's level " + std::to_string(k);
+        t.chosen_numbers(row, f32_bits(2.0f),
+                         reading(level + " +0, the interval between emissions: 2.0 frame units, the display part's "
+                                         "own until a level is shown (disc data; never 0, which never ends the "
+                                         "emission)"));
+        if (k == 0) continue;  // level 0 emits nothing: its other words are never read
+        t.chosen_numbers(row + 4, f32_bits(4.0f + 0.5f * (float)k),
+                         reading(level + " +4, the size of an emitted element, growing with the level (disc data)"));
+        t.chosen_numbers(row + 8, f32_bits(0.5f + 0.05f * (float)k),
+                         reading(level + " +8, the peak opacity factor of an emitted element (disc data)"));
+        t.chosen_numbers(row + 12, f32_bits(0.02f),
+                         reading(level + " +12, the vertical acceleration of an emitted element: a slow rise (disc "
+                                         "data)"));
+    }
+}
+
 // Stage k's layout file: the header at +16 (one cell of 256 + 32k units centred on the origin, no
 // textures, no records), then its cell table (the one cell unused).
 std::vector<uint8_t> stage_layout(uint32_t k) {
@@ -109,6 +132,7 @@ void training_words(Table& t) {
     stage_presets(t);
     stage_tables(t);
     mode_menu(t);
+    emission_levels(t);
 }
 
 void training_files(Files& f) {
