@@ -142,7 +142,7 @@ GUEST_FUNCTION_EU(0x001E79E0, 0x110, func_001E79E0) {
             mode_manager_mark_started(ctx, companion_of(ctx, manager));
         }
         call(ctx, func_001E5420, self, manager);
-        if (ModeManager::colour_object.get(ctx, manager) == 0) call(ctx, func_001E5250, self, manager);
+        if (ModeManagerBase::particles.get(ctx, manager) == 0) call(ctx, func_001E5250, self, manager);
     }
     u32 r = 0;
     if (u32 mode = mode_of(ctx, manager); mode != 0) {
@@ -189,7 +189,7 @@ GUEST_FUNCTION_EU(0x001E7B30, 0xB0, func_001E7B30) { mode_manager_draw(ctx, arg<
 GUEST_FUNCTION2(0x001E7BF0, 0x140, 0x001E9610, 0x140, func_001E7BF0) {
     u32 manager = arg<0>(ctx);
     f32 step = arg_f<0>(ctx);
-    if (ModeManager::colour_object.get(ctx, manager) != 0) {
+    if (ModeManagerBase::particles.get(ctx, manager) != 0) {
         f32 t = step;
         u32 mode = mode_of(ctx, manager), companion = companion_of(ctx, manager);
         bool battle_step = (mode != 0 && mode_manager_flag(ctx, mode, mode_manager_battle_step)) ||

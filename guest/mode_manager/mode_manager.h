@@ -3,28 +3,26 @@
 // owns the record).
 #pragma once
 #include "guest/menu_screens/mode_overlay.h"
+#include "guest/objects_m/objects_m.h"
 #include "guest/release_layout.h"
 #include "runtime/guest.h"
 
 namespace guest {
 
 namespace ModeManager {
-constexpr Field<u32, 256> root;  // its RootObject
+// The base's fields are the ModeManagerBase's own (objects_m).
+using ModeManagerBase::id;
+using ModeManagerBase::matrix;
+using ModeManagerBase::root;
 constexpr Field<u32, 276> vtable;
 constexpr Field<u32, 432> vt_432;
 constexpr Field<u32, 760> vt_760;
-constexpr Field<u32, 912> matrix;  // its Matrix4 virtual base
-constexpr Field<u16, 918> id;
-constexpr Field<u32, 924> word924;
 constexpr Field<u32, 1020> display_owner;
 constexpr Field<u32, 1024> render_member;
 constexpr Field<u16, 1744> draw_mode;
 constexpr Field<u8, 1746> context_given;
 constexpr Field<u32, 1748> context;
 constexpr Field<u32, 1752> element_set;
-constexpr Field<u32, 2480> colour_object;
-constexpr Field<u8, 2489> built_for_scene;
-constexpr Field<u32, 4000> busy_object;
 constexpr Field<u32, 4016> mode;       // the current GameMode, vtable pointer at its +132
 constexpr Field<u32, 4020> companion;  // the ModeCompanion, vtable pointer at its +20
 constexpr Field<u16, 4024> hold_off;   // draw passes left without the companion

@@ -148,7 +148,7 @@ GUEST_FUNCTION_EU(0x0019BC40, 0x2E0, func_0019BC40) {
     u32 p = view != 0 ? binding_record(ctx, view, key + 3000, self) : 0;
     if (s >= 0) {
         u32 a = cue_table_actor(ctx, table, (u32)s);
-        if (ModeManager::word924.get(ctx, a) == 0 || cue_table_owned(ctx, table, (u32)s) == 0) {
+        if (ModeManagerBase::variant.get(ctx, a) == 0 || cue_table_owned(ctx, table, (u32)s) == 0) {
             ret(ctx, s);
             return;
         }
@@ -165,8 +165,8 @@ GUEST_FUNCTION_EU(0x0019BC40, 0x2E0, func_0019BC40) {
         ModeManager::context.set(ctx, actor, context);
         ModeManager::context_given.set(ctx, actor, 1);
     }
-    ModeManager::word924.set(ctx, actor, 0);
-    ModeManager::built_for_scene.set(ctx, actor, 1);
+    ModeManagerBase::variant.set(ctx, actor, 0);
+    ModeManagerBase::no_requests.set(ctx, actor, 1);
     vcall(ctx, actor, ModeManager::vtable.offset, 180, self, key & 0xFFFF, 0u);
     call(ctx, func_001E5250, self, actor);
     s = actor_first_empty(ctx, table);

@@ -1541,30 +1541,25 @@ void battle_words(Table& t) {
             "the RootObject's, which the part does not replace (its base entries replace +8, +12, +20, +24 and +28)");
 }
 
-// Stage 0's layout file: the header at +16 (a single 256-unit cell at the origin, no textures,
-// no records), then its cell table (the one cell unused).
-std::vector<uint8_t> stage_layout_file() {
+// A stage's layout file: the header at +16 (a single cell of the given size centred on the origin,
+// no textures, no records), then its cell table (the one cell unused).
+std::vector<uint8_t> stage_layout_file(float cell_size) {
     std::vector<uint8_t> b;
     le32(b, 0);
     le32(b, 0);
     le32(b, 16);  // the header's offset
     le32(b, 0);   // not fixed up yet
-    auto f32 = [&](float v) {
-        uint32_t u;
-        memcpy(&u, &v, 4);
-        le32(b, u);
-    };
-    f32(256.0f);    // cell size
-    f32(-128.0f);   // origin x
-    f32(-128.0f);   // origin z
-    le16(b, 1);     // columns
-    le16(b, 1);     // rows
-    le16(b, 0);     // textures
+    le32(b, f32_bits(cell_size));           // cell size
+    le32(b, f32_bits(-cell_size / 2.0f));   // origin x
+    le32(b, f32_bits(-cell_size / 2.0f));   // origin z
+    le16(b, 1);                             // columns
+    le16(b, 1);                             // rows
+    le16(b, 0);                             // textures
     for (int k = 0; k < 5; ++k) le16(b, 0);  // record counts A to E
     for (int k = 0; k < 5; ++k) le32(b, 0);  // their offsets
-    le32(b, 80);    // the cell table's offset
+    le32(b, 80);                             // the cell table's offset
     b.resize(80, 0);
-    le16(b, 0);     // the cell: unused
+    le16(b, 0);  // the cell: unused
     le16(b, 0xFFFF);
     b.resize(96, 0);
     return b;
@@ -1603,7 +1598,7 @@ void battle_files(Files& f) {
         f[12990 + 5 * id] = resource_package({});
     }
     f[k_post_match_texts] = message_table(3);
-    f[k_stage_layout_file] = stage_layout_file();
+    f[k_stage_layout_file] = stage_layout_file(256.0f);
     f[k_stage_texture_file] = resource_package({});
     f[k_stage_resident_file] = resource_package({});
     // The battle's own sound bank, which its set-up loads.

@@ -220,6 +220,8 @@ void battle_words(Table& t);
 void battle_files(Files& f);
 // A timeline script of one plain track with no events (disc_battle.cpp).
 std::vector<uint8_t> one_track_script();
+// A stage's layout file of one cell of the given size centred on the origin (disc_battle.cpp).
+std::vector<uint8_t> stage_layout_file(float cell_size);
 
 // The knock-out's words and files (disc_knockout.cpp): the fighters' event scripts and their
 // opcodes, the body volumes, the damage of a hit, the revival and the round's result, the

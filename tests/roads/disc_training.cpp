@@ -101,31 +101,6 @@ void emission_levels(Table& t) {
     }
 }
 
-// Stage k's layout file: the header at +16 (one cell of 256 + 32k units centred on the origin, no
-// textures, no records), then its cell table (the one cell unused).
-std::vector<uint8_t> stage_layout(uint32_t k) {
-    std::vector<uint8_t> b;
-    le32(b, 0);
-    le32(b, 0);
-    le32(b, 16);  // the header's offset
-    le32(b, 0);   // not fixed up yet
-    const float size = 256.0f + 32.0f * (float)k;
-    le32(b, f32_bits(size));          // cell size
-    le32(b, f32_bits(-size / 2.0f));  // origin x
-    le32(b, f32_bits(-size / 2.0f));  // origin z
-    le16(b, 1);                       // columns
-    le16(b, 1);                       // rows
-    le16(b, 0);                       // textures
-    for (int i = 0; i < 5; ++i) le16(b, 0);  // record counts A to E
-    for (int i = 0; i < 5; ++i) le32(b, 0);  // their offsets
-    le32(b, 80);                             // the cell table's offset
-    b.resize(80, 0);
-    le16(b, 0);  // the cell: unused
-    le16(b, 0xFFFF);
-    b.resize(96, 0);
-    return b;
-}
-
 }  // namespace
 
 void training_words(Table& t) {
@@ -138,7 +113,7 @@ void training_words(Table& t) {
 void training_files(Files& f) {
     for (uint32_t k = 0; k < 30; ++k) {
         if (!training_row_here(k)) continue;
-        f[k_stage_files + 3 * k] = stage_layout(k);
+        f[k_stage_files + 3 * k] = stage_layout_file(256.0f + 32.0f * (float)k);  // a cell size of its own
         f[k_stage_files + 3 * k + 1] = resource_package({});
         f[k_stage_files + 3 * k + 2] = resource_package({});
     }

@@ -100,7 +100,7 @@ protected:
         h.install(records);
         ModeManager::mode.set(ctx(), k_manager, 0);
         ModeManager::companion.set(ctx(), k_manager, 0);
-        ModeManager::colour_object.set(ctx(), k_manager, 0);
+        ModeManagerBase::particles.set(ctx(), k_manager, 0);
         // Mode ids 0 and 1 build the same mode class; id 1 has a companion.
         st<u32>(ctx(), k_case_table, 0x001E8A50);
         st<u32>(ctx(), k_case_table + 4, 0x001E8A50);
@@ -148,7 +148,7 @@ TEST_F(ModeManagerTest, FirstFrameBuildsStartsAndStepsThenOnlySteps) {
     // The base's object is created only when it is missing; without a companion the mode answers.
     run(func_001E7D30);
     ModeManager::id.set(ctx(), k_manager, 0);
-    ModeManager::colour_object.set(ctx(), k_manager, 0x00C00000);
+    ModeManagerBase::particles.set(ctx(), k_manager, 0x00C00000);
     EXPECT_EQ(run(func_001E79E0), 5u);
     EXPECT_EQ(seen(), (std::vector<u32>{k_busy, k_factory, k_mode_slot + 20, k_first, k_mode_slot + 24}));
 }
@@ -198,7 +198,7 @@ TEST_F(ModeManagerTest, DrawPassesAndTheCompanionHoldOff) {
 
 TEST_F(ModeManagerTest, TimedPassTakesTheBattleStepWhenAsked) {
     run(func_001E79E0);
-    ModeManager::colour_object.set(ctx(), k_manager, 0x00C00000);
+    ModeManagerBase::particles.set(ctx(), k_manager, 0x00C00000);
     u32 battle = 0x00C10000;
     st_f(ctx(), battle + 588, 2.0f);
     struct Row {
@@ -216,7 +216,7 @@ TEST_F(ModeManagerTest, TimedPassTakesTheBattleStepWhenAsked) {
         EXPECT_EQ(s.ev[0].f12, r.want);
         EXPECT_EQ(s.ev[1].f12, 0.25f);
     }
-    ModeManager::colour_object.set(ctx(), k_manager, 0);
+    ModeManagerBase::particles.set(ctx(), k_manager, 0);
     run_f(func_001E7BF0, 0.25f);
     EXPECT_EQ(seen(), (std::vector<u32>{k_place, k_mode_slot + 36, k_comp_slot + 32}));
 }

@@ -66,7 +66,7 @@ protected:
     u32 actor(u16 id, u32 slot, bool owned, u32 word924 = 0) {
         u32 a = object(ModeManager::size, 276, t_actor);
         ModeManager::id.set(ctx(), a, id);
-        ModeManager::word924.set(ctx(), a, word924);
+        ModeManagerBase::variant.set(ctx(), a, word924);
         ModeManager::root.set(ctx(), a, mem(64));
         cue_table_set_actor(ctx(), table, slot, a);
         cue_table_set_owned(ctx(), table, slot, owned);
@@ -117,14 +117,14 @@ TEST_F(ActorTest, FindOrCreateTheActorOfAKind) {
     u32 a = cue_table_actor(ctx(), table, 0);
     EXPECT_EQ(cue_table_owned(ctx(), table, 0), 1);
     EXPECT_EQ(ModeManager::context.get(ctx(), a), 0x5151u);
-    EXPECT_EQ(ModeManager::built_for_scene.get(ctx(), a), 1);
+    EXPECT_EQ(ModeManagerBase::no_requests.get(ctx(), a), 1);
     EXPECT_EQ(ModeManager::draw_mode.get(ctx(), a), 0x33);
     EXPECT_EQ(calls_to(0x001E5250).at(0).a[0], a);
     // Instance 1 of the kind makes a second actor.
     EXPECT_EQ(find_or_make(0x0104), 1);
     EXPECT_EQ(count_of(0x001E7F50), 2u);
     // An owned actor that has been used (word +924) is replaced; a lent one is reused.
-    ModeManager::word924.set(ctx(), a, 1);
+    ModeManagerBase::variant.set(ctx(), a, 1);
     g_calls.clear();
     EXPECT_EQ(find_or_make(4), 0);
     EXPECT_EQ(calls_to(slot_fn(t_actor, 8)).at(0).a[0], a);
