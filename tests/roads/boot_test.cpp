@@ -1561,120 +1561,185 @@ StrikeAtShot strike_at_shot(const std::string& dump, int side) {
     return d;
 }
 
-// The versus again (its drum menu at once at the versus, the select's CROSS presses), now fought:
-// RIGHT held walks side 0's fighter to the computer's; L1 (the options' action 6) with RIGHT enters
-// a group, whose first state, follow-up and closing state each take their behaviour, and R1 (action
-// 5) held guards, the guard's behaviour giving the fighter back to state 0 once it is released.
-// SQUARE, the button the options give the battle's action 1, enters the attack command its command
-// list names. Its decision takes the
-// command and starts move 0, whose script starts its slot 0, a sphere 14.0 in front of its chest
-// bone, gives the slot its attack value from the gauge record and its reaction code; the frame's
-// hit detection finds the slot touching the computer's body volumes (which the skeleton's bones
-// place), records the hit, marks the slot as having hit, and the hit fighter's pre-update hands
-// the hit to its reaction: the reaction state, the damage rule (the time-up test asked) taking life
-// from the gauge record, the hit's effects. The hit fighter's reaction gives it back to state 0 20
-// frames later; the next SQUAREs hit again until its life is gone: the knock-out reaction, then the
-// round check, which finds the knock-out not final (no hit of the round carried the revival mark)
-// and starts the revival's clash (step 6): the lead-in's result timer, the white screen, the mash
-// phase of the knocked-out side, which the computer's presses one frame in three cannot win, the
-// restore and, as the revival failed, the round for the survivor: side 0 the winner (+1896), step 7.
-// The main update finds both fighters settled (the winner at rest, the loser down), chooses the
-// round's end message and its music, opens the winner's result display (its package, 23 pictures
-// sliding in, a grade picture's echo), which a SQUARE closes once its animations are over, and then
-// the post-match menu, which UP and CROSS answer with its third item: the battle tears itself down
-// and the flow is back at the title.
-// The fight starts some 1890 blanks in (2690 on a loaded machine), as the versus'.
-constexpr unsigned k_knockout_blanks = 5900, k_walk_from = 3450, k_group_at = 3650, k_guard_at = 3760, k_strike_from = 3850;
-constexpr unsigned k_strike_to = 5200, k_knockout_answer_at = 5500;
-// RAM before the first SQUARE and while the post-match menu waits for its answer.
-constexpr unsigned k_knockout_shots[2] = {k_strike_from - 20, k_knockout_answer_at - 60};
+// ---- The player's whole road, three times: title, versus, knock-out, title ----
 
-TEST_F(Boot, SideZerosPressesKnockTheComputerOutAndWinTheRound) {
-    use_executable(road_disc::flow_versus_at_once());
-    std::string presses;
-    for (unsigned v = k_walk_from; v < k_walk_from + 200; v += 100) presses += "," + std::to_string(v) + ":RIGHT:60";
-    presses += "," + std::to_string(k_group_at) + ":L1:60," + std::to_string(k_group_at + 10) + ":RIGHT:40," +
-               std::to_string(k_guard_at) + ":R1:40";
-    for (unsigned v = k_strike_from; v < k_strike_to; v += 24) presses += "," + std::to_string(v) + ":SQUARE:6";
-    presses += "," + std::to_string(k_knockout_answer_at) + ":UP:8," + std::to_string(k_knockout_answer_at + 40) + ":CROSS:8";
-    const std::string earlier = std::to_string(k_knockout_shots[0]) + "," + std::to_string(k_knockout_shots[1]) + ",";
-    const BootRun r = run(k_knockout_blanks, "--press " + crosses_from(k_down_at, k_walk_from - 100) + presses, 0,
-                          "KVORAN_HEAP_LOG=237340 KVORAN_RAM_DUMP=1 KVORAN_SCALE=1", earlier);
+// One round trip of the player's road, from the versus' select to the title again: CROSS every
+// second from `select_from` while the select, the battle's set-up and its call before the fight may
+// take them (the select's choices, the mode, both sides' characters and the follow-up, fall to the
+// first pad); from `fight_from`, once the fight is on a loaded machine too, RIGHT held walks side
+// 0's fighter to the computer's, L1 with RIGHT enters a group and R1 guards, and SQUARE every 24
+// blanks strikes until the round is won and the winner's result display closes (the post-match
+// menu takes no SQUARE); at `answer_at` UP and CROSS answer the post-match menu with its third
+// item, back to the title, whose drum menu the next trip's first CROSS confirms at the versus.
+// The computer walks by its own random decisions and a hit drives it back, so for the first
+// strikes a short RIGHT before each three closes in on it again wherever it went; a press that
+// must be seen lasts ten blanks, longer than a loaded machine's frame steps stand apart.
+struct Trip {
+    unsigned select_from, fight_from, answer_at;
+};
+std::string trip_presses(const Trip& t) {
+    std::string script;
+    const auto press = [&](unsigned v, const char* button, unsigned length) {
+        script += "," + std::to_string(v) + ":" + button + ":" + std::to_string(length);
+    };
+    for (unsigned v = t.select_from; v + 100 < t.fight_from; v += 60) press(v, "CROSS", 10);
+    press(t.fight_from, "RIGHT", 60);
+    press(t.fight_from + 100, "RIGHT", 60);
+    press(t.fight_from + 200, "L1", 60);
+    press(t.fight_from + 210, "RIGHT", 40);
+    press(t.fight_from + 310, "R1", 40);
+    for (unsigned v = t.fight_from + 400; v < t.fight_from + 800; v += 100) {
+        press(v, "RIGHT", 20);
+        for (unsigned k = 0; k < 3; ++k) press(v + 30 + 24 * k, "SQUARE", 6);
+    }
+    for (unsigned v = t.fight_from + 800; v + 300 < t.answer_at; v += 24) press(v, "SQUARE", 6);
+    press(t.answer_at, "UP", 10);
+    press(t.answer_at + 40, "CROSS", 10);
+    return script;
+}
+// The trips' blanks: the first trip's select waits from k_player_select_from on; its fight starts
+// some 2900 blanks in on an idle machine, some 800 later on a loaded one; the post-match menu opens
+// some 1000 blanks after the first SQUARE. Each later trip starts from the title, which the answer
+// brings back some 70 blanks after it, and whose drum menu opens at once at the versus.
+constexpr Trip k_trips[3] = {{k_player_select_from, 3900, 5600}, {6000, 7700, 9400}, {9800, 11500, 13200}};
+constexpr unsigned k_whole_road_blanks = 13600;
+
+// The milestones of a round trip after the select opened, in the order the game's code ran them on
+// the engine thread the first time.
+const std::vector<std::string> k_round_trip = {
+    // the select's choices and its end, the battle's set-up with both fighters' controllers, the fight
+    "func_0017B920", "func_0017C3D0", "func_0017EB60", "func_002F9E50", "func_002F5480", "func_003015B0", "func_00315820",
+    "func_002F2BA0", "func_002F9140",
+    // a group (its first state's, follow-up's and closing state's behaviours), the guard's
+    "func_002FE6F0", "func_002FE910", "func_002FEE80", "func_002FE380", "func_002FFDF0",
+    // the attack: the move's request, its slot started as a sphere with its attack value and
+    // reaction code, the hit recorded, the attacker's notice
+    "func_002E9D90", "func_002FB330", "func_002FB680", "func_00319D90", "func_0031E6F0", "func_00319C20", "func_00317050",
+    "func_00319A30", "func_002E8E50",
+    // the hit: its dispatch, the reaction, the damage taken from the life (the time-up test asked), the
+    // hit's effects, the reaction's behaviour
+    "func_002E7560", "func_002E66F0", "func_002E7070", "func_002E6570", "func_0031E5F0", "func_002F5CA0", "func_002E6300",
+    "func_002FDEE0",
+    // the knock-out: its reaction, the revival's clash in step 6 with its lead-in, the mash phase
+    "func_002E6290", "func_002F0650", "func_002EF8E0", "func_002F5D20", "func_001B9F00", "func_001BA950", "func_001B9050",
+    // the main update: settled, the message and its music, the result display
+    "func_002ECE50", "func_002F24E0", "func_002EF6D0", "func_0032A210", "func_0032A190", "func_00328DF0", "func_00329A60",
+    "func_00328FE0", "func_002DD510", "func_002DD290", "func_0032A050", "func_0032A110",
+    // the post-match menu and its answer, the teardown, the battle loop's end
+    "func_003104D0", "func_0017E420", "func_002EF270", "func_002F1EE0", "func_002F24D0", "func_001F0410"};
+
+// The player's road, as a player plays it, three times over, on the disc as written (no word
+// overridden), by presses alone: from entry through the variant select, the save-data question,
+// the movie and the title's prompt, START, the drum turned to the versus and confirmed, into the
+// character select, as the player's road to the select; then CROSS chooses the mode, both sides'
+// characters and the follow-up, the select ends and the battle loop builds the battle, whose
+// set-up builds both fighters (side 0's with the pad's controller, side 1's the computer's) and
+// plays the call before the fight. In the fight RIGHT held walks side 0's fighter to the
+// computer's; L1 with RIGHT enters a group, whose first state, follow-up and closing state each
+// take their behaviour, and R1 held guards, the guard's behaviour giving the fighter back to state
+// 0 once it is released. SQUARE, the button the options give the battle's action 1, enters the
+// attack command the fighter's command list names: its decision starts move 0, whose script
+// starts its slot 0, a sphere 14.0 in front of its chest bone, with its attack value from the
+// gauge record and its reaction code; the frame's hit detection finds the slot touching the
+// computer's body volumes (which the skeleton's bones place), records the hit and marks the slot
+// as having hit, and the hit fighter's pre-update hands the hit to its reaction: the reaction
+// state, the damage rule (the time-up test asked) taking life from the gauge record, the hit's
+// effects. The reaction gives the fighter back to state 0 20 frames later; the next SQUAREs hit
+// again until its life is gone: the knock-out reaction, then the round check, which finds the
+// knock-out not final (no hit carried the revival mark) and starts the revival's clash (step 6):
+// the lead-in's result timer, the white screen, the mash phase of the knocked-out side, which the
+// computer's presses one frame in three cannot win, and, the revival failed, the round for the
+// survivor: side 0 the winner (+1896), step 7. The main update finds both fighters settled,
+// chooses the round's end message and its music and opens the winner's result display (its
+// package, 23 pictures sliding in, a grade picture's echo), which a SQUARE closes once its
+// animations are over, then the post-match menu, which UP and CROSS answer with its third item:
+// the battle tears itself down and the flow is back at the title, which opens its drum menu at
+// once at the versus, and the next trip's CROSS confirms it. Each trip is won by side 0's
+// knock-out, there is no fatal dump and kvoran ends with 0 at the last shot; after the first trip,
+// which fills what the game keeps, every trip leaves the heap's free bytes at the title as it found
+// them. The pictures are drawn at the console's own size (KVORAN_SCALE=1).
+TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackToTheTitleEachTime) {
+    std::string presses = player_presses_to_select();
+    for (const Trip& t : k_trips) presses += trip_presses(t);
+    // RAM before the first trip's first SQUARE and while each trip's post-match menu waits.
+    const unsigned before_strike = k_trips[0].fight_from + 380;
+    std::string earlier = std::to_string(before_strike) + ",";
+    for (const Trip& t : k_trips) earlier += std::to_string(t.answer_at - 60) + ",";
+    const BootRun r = run(k_whole_road_blanks, "--press " + presses, 0, "KVORAN_HEAP_LOG=237340 KVORAN_RAM_DUMP=1 KVORAN_SCALE=1",
+                          earlier);
     const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, k_knockout_blanks);
+    print_counts(trace, r.frames, k_whole_road_blanks);
     EXPECT_EQ(r.status, 0) << from_fatal(r.output);
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
     const int engine = thread_of(trace, "func_002A7900");
-    const std::vector<std::string> want = {
-        // the fight, both fighters with their controllers
-        "func_002F5480", "func_003015B0", "func_00315820", "func_002F2BA0", "func_002F9140",
-        // a group (its first state's, follow-up's and closing state's behaviours), the guard's
-        "func_002FE6F0", "func_002FE910", "func_002FEE80", "func_002FE380", "func_002FFDF0",
-        // the attack: the move's request, its slot started as a sphere with its attack value and
-        // reaction code, the hit recorded, the attacker's notice
-        "func_002E9D90", "func_002FB330", "func_002FB680", "func_00319D90", "func_0031E6F0", "func_00319C20",
-        "func_00317050", "func_00319A30", "func_002E8E50",
-        // the hit: its dispatch, the reaction, the damage taken from the life (the time-up test
-        // asked), the hit's effects, the reaction's behaviour
-        "func_002E7560", "func_002E66F0", "func_002E7070", "func_002E6570", "func_0031E5F0", "func_002F5CA0",
-        "func_002E6300", "func_002FDEE0",
-        // the knock-out: its reaction, the revival's clash in step 6 with its lead-in, the mash phase
-        "func_002E6290", "func_002F0650", "func_002EF8E0", "func_002F5D20", "func_001B9F00", "func_001BA950",
-        "func_001B9050",
-        // the main update: settled, the message and its music, the result display
-        "func_002ECE50", "func_002F24E0", "func_002EF6D0", "func_0032A210", "func_0032A190", "func_00328DF0",
-        "func_00329A60", "func_00328FE0", "func_002DD510", "func_002DD290", "func_0032A050", "func_0032A110",
-        // the post-match menu and its answer, the teardown, the title again
-        "func_003104D0", "func_0017E420", "func_002EF270", "func_002F1EE0", "func_002F24D0", "func_001F0410"};
+    std::vector<std::string> want = k_player_road;
+    want.insert(want.end(), k_round_trip.begin(), k_round_trip.end());
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    const auto blank_of = [&](const char* name) { return trace[std::min(first_line(trace, name), trace.size() - 1)].vblank; };
+    printf("the select at vertical blank %u, the fight at %u, the first strike at %u, the knock-out at %u, the result "
+           "display at %u, the post-match menu at %u, the title again at %u\n",
+           blank_of("func_001755E0"), blank_of("func_002F2BA0"), blank_of("func_002E9D90"), blank_of("func_002E6290"),
+           blank_of("func_0032A210"), blank_of("func_003104D0"), blank_of("func_001F0410"));
+    // The strikes came in the fight, after the walk, the group and the guard.
+    EXPECT_GE(blank_of("func_002E9D90"), k_trips[0].fight_from + 400) << r.output;
 
-    BattleAtShot battle[2];
-    StrikeAtShot a, d;  // side 0's and the computer's, once the round is decided
-    for (int k = 0; k < 2; ++k) {
-        const std::string path = dir_ + "/build/ram_" + std::to_string(k_knockout_shots[k]) + ".bin";
-        const std::string dump = boot_trace::read_file(path);
+    // Before the first strike, both lives whole; in each trip's post-match menu, the round decided by
+    // the knock-out alone (no time-out, no draw): side 0 the winner with its life whole, the
+    // computer's gone and it lying down.
+    const auto dump_at = [&](unsigned blank) {
+        const std::string path = dir_ + "/build/ram_" + std::to_string(blank) + ".bin";
+        std::string dump = boot_trace::read_file(path);
         remove(path.c_str());
-        battle[k] = battle_at_shot(dump);
-        ASSERT_TRUE(battle[k].read) << "the RAM of the shot at " << k_knockout_shots[k];
-        if (k == 1) a = strike_at_shot(dump, 0), d = strike_at_shot(dump, 1);
-        printf("vertical blank %u: step %u phase %u winner %d, lives %g and %g\n", k_knockout_shots[k], battle[k].step,
-               battle[k].phase, battle[k].winner, battle[k].life[0], battle[k].life[1]);
+        return dump;
+    };
+    const BattleAtShot before = battle_at_shot(dump_at(before_strike));
+    ASSERT_TRUE(before.read) << "the RAM of the shot at " << before_strike;
+    EXPECT_EQ(before.step, 4u);
+    EXPECT_EQ(before.life[0], 100.0f);
+    EXPECT_EQ(before.life[1], 100.0f);
+    for (size_t k = 0; k < 3; ++k) {
+        const std::string dump = dump_at(k_trips[k].answer_at - 60);
+        const BattleAtShot b = battle_at_shot(dump);
+        ASSERT_TRUE(b.read) << "the RAM of trip " << k << "'s post-match menu";
+        printf("trip %zu: step %u, winner %d, lives %g and %g, remaining time %g\n", k, b.step, b.winner, b.life[0], b.life[1],
+               b.remaining);
+        EXPECT_EQ(b.step, 7u) << k;
+        EXPECT_EQ(b.winner, 0) << k;
+        EXPECT_EQ(b.life[0], 100.0f) << k;
+        EXPECT_LE(b.life[1], 0.0f) << k;
+        EXPECT_EQ(b.time_out + b.draw + b.double_knock_out, 0u) << k;
+        EXPECT_GT(b.remaining, 0.0f) << k;
+        const StrikeAtShot a = strike_at_shot(dump, 0), d = strike_at_shot(dump, 1);
+        printf("trip %zu: side 0's slot at x %g, its chest at %g, the computer's chest at %g\n", k, a.slot[0], a.chest[0],
+               d.chest[0]);
+        EXPECT_EQ(d.state, 50u) << k;
+        // Side 0's attack slot, taken back after its last swing, stands where it struck: a sphere of
+        // radius 6.0 14.0 in front of its chest, touching the computer's chest volume; it hit (its
+        // disabled byte set by the attacker's notice).
+        EXPECT_EQ(a.slot_shape, 1u) << k;
+        EXPECT_EQ(a.slot_active, 0u) << k;
+        EXPECT_EQ(a.slot_disabled, 1u) << k;
+        EXPECT_EQ(a.slot_radius, 6.0f) << k;
+        EXPECT_NEAR(a.slot[0] - a.chest[0], 14.0f, 0.01f) << k;
+        EXPECT_NEAR(a.slot[1], a.chest[1], 0.01f) << k;
+        float squared = 0;
+        for (int c = 0; c < 3; ++c) squared += (a.slot[c] - d.chest[c]) * (a.slot[c] - d.chest[c]);
+        EXPECT_LT(squared, (a.slot_radius + d.chest_radius) * (a.slot_radius + d.chest_radius)) << k;
     }
-    // In the fight, both lives whole; once the round is decided, by the knock-out alone (no time-out,
-    // no draw), side 0 is the winner with its life whole and the computer's is gone, it lying down.
-    EXPECT_EQ(battle[0].step, 4u);
-    EXPECT_EQ(battle[0].life[0], 100.0f);
-    EXPECT_EQ(battle[0].life[1], 100.0f);
-    EXPECT_EQ(battle[1].step, 7u);
-    EXPECT_EQ(battle[1].winner, 0);
-    EXPECT_EQ(battle[1].life[0], 100.0f);
-    EXPECT_LE(battle[1].life[1], 0.0f);
-    EXPECT_EQ(battle[1].time_out + battle[1].draw + battle[1].double_knock_out, 0u);
-    EXPECT_GT(battle[1].remaining, 0.0f);
-    EXPECT_EQ(d.state, 50u);
-    // Side 0's attack slot, taken back after its last swing, stands where it struck: a sphere of
-    // radius 6.0 14.0 in front of its chest, touching the computer's chest volume; it hit (its
-    // disabled byte set by the attacker's notice).
-    EXPECT_EQ(a.slot_shape, 1u);
-    EXPECT_EQ(a.slot_active, 0u);
-    EXPECT_EQ(a.slot_disabled, 1u);
-    EXPECT_EQ(a.slot_radius, 6.0f);
-    EXPECT_NEAR(a.slot[0] - a.chest[0], 14.0f, 0.01f);
-    EXPECT_NEAR(a.slot[1], a.chest[1], 0.01f);
-    float squared = 0;
-    for (int k = 0; k < 3; ++k) squared += (a.slot[k] - d.chest[k]) * (a.slot[k] - d.chest[k]);
-    EXPECT_LT(squared, (a.slot_radius + d.chest_radius) * (a.slot_radius + d.chest_radius));
-    printf("side 0's slot at (%g, %g, %g), the computer's chest at (%g, %g, %g)\n", a.slot[0], a.slot[1], a.slot[2],
-           d.chest[0], d.chest[1], d.chest[2]);
 
-    // The answer took the flow back to the title (its second build), which draws on.
+    // The title after each trip, some blanks after its answer, with the heap's free bytes as the
+    // first trip left them; the title draws on to the end of the run.
     const auto titles = tagged(r.output, "heap");
-    ASSERT_EQ(titles.size(), 2u) << from_fatal(r.output);
-    EXPECT_GT(titles[1].first, k_knockout_answer_at) << r.output;
+    ASSERT_EQ(titles.size(), 4u) << from_fatal(r.output);
+    for (size_t k = 0; k < 3; ++k) {
+        printf("the title after trip %zu at vertical blank %u: %s\n", k, titles[k + 1].first, titles[k + 1].second.c_str());
+        EXPECT_GT(titles[k + 1].first, k_trips[k].answer_at) << k;
+        EXPECT_EQ(heap_free_bytes(titles[k + 1]), heap_free_bytes(titles[1])) << k;
+    }
     const std::vector<unsigned> blanks = record_blanks(r.frames);
     ASSERT_FALSE(blanks.empty());
-    EXPECT_GT(blanks.back(), titles[1].first + 200) << r.frames;
+    EXPECT_GT(blanks.back(), titles[3].first + 200) << r.frames;
 }
 
 }  // namespace

@@ -475,6 +475,10 @@ void knockout_words(Table& t) {
     // 0x4DCC0C, Task part 0x4DCBA4).
     sprite_element_class(t, 0x004DCB30, "AnimatedElement",
                          {{8, 0x002DDE80, "the deleting destructor: func_002DDE80, the picture's own"},
+                          {24, 0x002DDC10, "the release its destructor level calls first: func_002DDC10, the picture's "
+                                           "release of its effects and their list, the release its RootObject part's hook "
+                                           "leads to (func_002DED50), which the class replaces as the text element does "
+                                           "its own"},
                           {196, 0x002DDE00, "the set-up its owners call with a capacity and the auto-run flag: func_002DDE00"},
                           {200, 0x002DD920, "the join of a given owner's scene, which its owners call with their draw "
                                             "word: func_002DD920"}});
