@@ -665,7 +665,9 @@ void expect_fighter_skeleton(const ModelAtShot& m, uint32_t hung = ~0u) {
         for (int k = 0; k < 16; ++k) {
             EXPECT_EQ(b.rest[k], rest[k]) << b.name << " " << k;
             // The head's rotation is the model's look step's (the head record is the bone it turns).
-            if (i != 5 || k >= 12) EXPECT_EQ(b.local[k], rest[k]) << b.name << " " << k;
+            if (i != 5 || k >= 12) {
+                EXPECT_EQ(b.local[k], rest[k]) << b.name << " " << k;
+            }
         }
     }
     // The set-up's lookups by the node-name table: the root record is the root bone, the head
