@@ -277,6 +277,7 @@ int program_main(int argc, char** argv) {
     const char* gs = getenv("KVORAN_GS");
     g_gpu_path = (gs && strcmp(gs, "sw") == 0) ? 0 : 1;
 
+    if (shot_count) prepare_shots(shots, shot_count);
     if (platform::start_thread(game_thread_body, nullptr, 0x4000000, "game") != 0) {
         fprintf(stderr, "cannot start the game thread\n");
         return 1;

@@ -12,6 +12,8 @@
 void display_connect();
 
 int display_loop();
+// Before the game starts: what the shots of run_shots need from its vertical blanks.
+void prepare_shots(const s32* list, int count);
 int run_shots(const s32* list, int count);
 // Reads the --press script into the press table: 0, or -1 when it holds no entry or an entry it
 // cannot read, which is then copied into bad (empty when there is none).

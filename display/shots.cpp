@@ -83,14 +83,39 @@ bool written(int result, const char* path) {
     return false;
 }
 
-int write_ram_dump(const char* path) {
+int write_ram_dump(const char* path, const u8* ram) {
     FILE* f = fopen(path, "wb");
     if (!f) return -1;
-    bool ok = fwrite(g_ram, 1, GUEST_RAM_SIZE, f) == GUEST_RAM_SIZE;
+    bool ok = fwrite(ram, 1, GUEST_RAM_SIZE, f) == GUEST_RAM_SIZE;
     int saved = errno;
     if (fclose(f) != 0) ok = false;
     else if (!ok) errno = saved;
     return ok ? 0 : -1;
+}
+
+// The RAM dumps of KVORAN_RAM_DUMP hold the guest's memory as it stands when its shot's vertical
+// blank is delivered: the copy is made there, by the guest thread holding the kernel's turn at one
+// of its polls, while no guest code runs. The runner's draw before a shot can take several blanks
+// on a loaded machine while the game runs on, and a copy taken beside the running game would mix
+// the words of several of its frames.
+struct RamDumps {
+    const s32* list;
+    int count;
+    int next;   // the shots whose copy is made, by the hook; read by the runner
+    u8** copy;  // each shot's copy, until the runner writes it out
+};
+RamDumps g_dumps;
+
+void ram_dump_hook(GuestContext*) {
+    int i = __atomic_load_n(&g_dumps.next, __ATOMIC_RELAXED);
+    const s64 now = (s64)vblank_count();
+    for (; i < g_dumps.count && (s64)g_dumps.list[i] <= now; ++i) {
+        u8* copy = (u8*)malloc(GUEST_RAM_SIZE);
+        if (!copy) fatal(nullptr, "no memory for the %u-byte RAM dump of the shot at %d", GUEST_RAM_SIZE, g_dumps.list[i]);
+        memcpy(copy, g_ram, GUEST_RAM_SIZE);
+        g_dumps.copy[i] = copy;
+        __atomic_store_n(&g_dumps.next, i + 1, __ATOMIC_RELEASE);
+    }
 }
 
 u32* large_picture() {
@@ -110,6 +135,14 @@ void gpu_frames_drain() {
         g_held = f;
     }
     if (g_held) gpu_draw_frame(g_held, nullptr);
+}
+
+void prepare_shots(const s32* list, int count) {
+    const char* ram = getenv("KVORAN_RAM_DUMP");
+    if (!ram || atoi(ram) == 0 || !g_ram || count <= 0) return;
+    g_dumps = RamDumps{list, count, 0, (u8**)calloc((size_t)count, sizeof(u8*))};
+    if (!g_dumps.copy) fatal(nullptr, "no memory for the RAM dumps' list of %d shots", count);
+    add_vblank_hook(VBLANK_BEFORE_HANDLERS, ram_dump_hook);
 }
 
 int run_shots(const s32* list, int count) {
@@ -198,11 +231,14 @@ int run_shots(const s32* list, int count) {
                      (unsigned long long)gs_priv_read(0x12000080), (unsigned long long)gs_priv_read(0x12000090),
                      (unsigned long long)gs_priv_read(0x120000A0));
         }
-        const char* ram = getenv("KVORAN_RAM_DUMP");
-        if (ram && atoi(ram) != 0 && g_ram) {
+        if (g_dumps.copy) {
+            while (__atomic_load_n(&g_dumps.next, __ATOMIC_ACQUIRE) <= i) platform::sleep_ns(1000000);
             char dump[64];
             snprintf(dump, sizeof dump, "build/ram_%04d.bin", target);
-            if (!written(write_ram_dump(dump), dump)) return 1;
+            const int result = write_ram_dump(dump, g_dumps.copy[i]);
+            free(g_dumps.copy[i]);
+            g_dumps.copy[i] = nullptr;
+            if (!written(result, dump)) return 1;
         }
         log_line("gs", "%s (%dx%d), %llu primitives so far", name, w, h, (unsigned long long)g_gs_primitives[0]);
     }

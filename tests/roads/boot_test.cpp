@@ -120,12 +120,14 @@ protected:
     }
 
     // The shot at `blanks` ends the run, or the last of `redraws` shots after it, one a vertical
-    // blank; the kill only bounds a run that hangs, some seconds past the shot's time. `env` adds
-    // to the run's settings.
+    // blank; the kill only bounds a run that hangs, at half the console's pace: on a loaded machine
+    // the game's thread reaches its kernel polls less often than the clock ticks, the ticks that
+    // come meanwhile merge, and the vertical blanks count more slowly than the console's 60 a
+    // second (40 have been seen). `env` adds to the run's settings.
     // `earlier` shots (a list of blanks before `blanks`, each with a comma after it) come first.
     BootRun run(unsigned blanks, const std::string& more, unsigned redraws = 0, const std::string& env = "",
                 const std::string& earlier = "") {
-        const std::string kill = std::to_string(std::max(120u, (blanks + redraws) / 60 + 90));
+        const std::string kill = std::to_string(std::max(120u, (blanks + redraws) / 30 + 120));
         const std::string out = dir_ + "/output.txt", frames = dir_ + "/frames.csv";
         std::string shots = earlier + std::to_string(blanks);
         for (unsigned k = 1; k < redraws; ++k) shots += "," + std::to_string(blanks + k);
@@ -384,14 +386,22 @@ std::string cross_script() {
     return script;
 }
 
-// The variant select's CROSS presses, then CROSS every 40 vertical blanks while the save-data
-// state's question comes after it (some 300 blanks in, later on a loaded machine): the first that
-// the question sees answers it, the others fall in the movie and the title, which take no CROSS.
-std::string answer_script() {
+// The variant select's CROSS presses, then CROSS every 40 vertical blanks up to `until` while the
+// save-data state's question comes after it (some 300 blanks in, hundreds later on a loaded
+// machine, whose frames lose time to the loads and fall behind the vertical blanks): the first
+// that the question sees once it has faded in answers it, the others fall in the movie and the
+// title, which take no CROSS unless the title opens its drum menu at once. A CROSS that comes
+// before the variant select takes its choice (late on a loaded machine) picks the variant.
+std::string answer_script(unsigned until = 560) {
     std::string script = cross_script();
-    for (unsigned v = 280; v <= 560; v += 40) script += "," + std::to_string(v) + ":CROSS:8";
+    for (unsigned v = 280; v <= until; v += 40) script += "," + std::to_string(v) + ":CROSS:8";
     return script;
 }
+
+// Where a run's answers to the save-data state's question end for the runs whose title takes no
+// CROSS: some 600 blanks later than an idle machine needs, so that a loaded machine's question,
+// which has come as late as blank 530, is answered too.
+constexpr unsigned k_answers_until = 1000;
 
 // The entries each guest function had in the window of KVORAN_TRACE_COUNT, by name.
 std::map<std::string, unsigned> entry_counts(const std::string& output) {
@@ -404,6 +414,52 @@ std::map<std::string, unsigned> entry_counts(const std::string& output) {
         if (sscanf(line.c_str(), "[count] %x %u %127s", &address, &count, name) == 3) counts[name] = count;
     }
     return counts;
+}
+
+// The whole frames in KVORAN_TRACE_COUNT's window (the most that fit), when its entry counts are
+// those of a stretch of frames each of which enters the functions of `frame` in that order, each
+// the given number of times, and nothing else enters them; -1 otherwise. The window opens and
+// closes at a vertical blank, which the game's frames span on a loaded machine: the stretch may
+// begin inside a frame (the rest of it counted) and end inside one (its beginning counted).
+int whole_frames(const std::map<std::string, unsigned>& counts, const std::vector<std::pair<std::string, unsigned>>& frame) {
+    std::vector<size_t> order;  // the frame's entries, by their function's index in `frame`
+    for (size_t i = 0; i < frame.size(); ++i) order.insert(order.end(), frame[i].second, i);
+    const auto tally = [&](size_t from, size_t to) {
+        std::vector<unsigned> n(frame.size(), 0);
+        for (size_t k = from; k < to; ++k) ++n[order[k]];
+        return n;
+    };
+    std::vector<unsigned> seen(frame.size(), 0);
+    for (size_t i = 0; i < frame.size(); ++i) seen[i] = counts.count(frame[i].first) ? counts.at(frame[i].first) : 0;
+    int most = -1;
+    for (size_t begin = 1; begin <= order.size(); ++begin) {  // the rest of a first frame: its entries from `begin` on
+        for (size_t end = 0; end < order.size(); ++end) {     // the beginning of a last frame: its first `end` entries
+            const std::vector<unsigned> head = tally(begin, order.size()), tail = tally(0, end);
+            if (seen[0] < head[0] + tail[0] || (seen[0] - head[0] - tail[0]) % frame[0].second != 0) continue;
+            const unsigned whole = (seen[0] - head[0] - tail[0]) / frame[0].second;
+            bool all = true;
+            for (size_t i = 0; i < frame.size(); ++i) all = all && seen[i] == head[i] + tail[i] + whole * frame[i].second;
+            if (all) most = std::max(most, (int)whole);
+        }
+    }
+    return most;
+}
+
+// A window's counts of battle frames and fighters' draws, each frame entering the battle frame
+// once and the draw twice: whole frames with a frame cut at either edge, or not such a stretch.
+TEST(BootCounts, AWindowsEntriesAreWholeFramesButForTheFramesItsEdgesCut) {
+    const std::vector<std::pair<std::string, unsigned>> frame = {{"frame", 1}, {"draw", 2}};
+    const struct {
+        unsigned frames, draws;
+        int whole;
+    } cases[] = {
+        {48, 96, 48}, {48, 95, 47}, {48, 94, 47}, {47, 96, 47}, {47, 95, 47}, {47, 93, 46},
+        {48, 93, -1},  // a frame drew one fighter
+        {48, 99, -1},  // a frame drew a fighter twice
+        {0, 1, 0},     {0, 3, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(whole_frames({{"frame", c.frames}, {"draw", c.draws}}, frame), c.whole) << c.frames << " " << c.draws;
 }
 
 // Where the trace line of a function's first run stands in the output, or npos.
@@ -441,7 +497,7 @@ constexpr unsigned k_demo_blanks = 10800;
 // and ends, and the flow is back at the title, whose fourth close starts the next random battle,
 // which runs to the end of the run.
 TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndBackToTheTitle) {
-    const BootRun r = run(k_demo_blanks, "--press " + answer_script(), 0, "KVORAN_TRACE_COUNT=2000,2060 KVORAN_HEAP_LOG=13CAA8");
+    const BootRun r = run(k_demo_blanks, "--press " + answer_script(k_answers_until), 0, "KVORAN_TRACE_COUNT=2000,2060 KVORAN_HEAP_LOG=13CAA8");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_demo_blanks);
     const int engine = thread_of(trace, "func_002A7900");
@@ -488,11 +544,12 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
     for (const auto& h : heap) EXPECT_NE(h.second.find(" bytes free in "), std::string::npos) << h.second;
 
     // Every battle frame of the fight draws both fighters: in a second of it, the fighters' draw
-    // ran twice for each battle frame.
+    // ran twice for each battle frame (the second's edges may cut a frame).
     const std::map<std::string, unsigned> counts = entry_counts(r.output);
     const auto count = [&](const char* name) { return counts.count(name) ? counts.at(name) : 0u; };
     EXPECT_GE(count("func_002F9140"), 30u) << r.output;
-    EXPECT_EQ(count("func_001E6F80"), 2 * count("func_002F9140")) << r.output;
+    EXPECT_NE(whole_frames(counts, {{"func_002F9140", 1}, {"func_001E6F80", 2}}), -1) << count("func_002F9140") << " battle frames, "
+        << count("func_001E6F80") << " fighters' draws\n" << r.output;
     // The fight's frames carry more draws than any frame before the battle.
     const size_t fight = trace_line_at(r.output, "func_001E6F80");
     ASSERT_NE(fight, std::string::npos);
@@ -608,7 +665,9 @@ void expect_fighter_skeleton(const ModelAtShot& m, uint32_t hung = ~0u) {
         for (int k = 0; k < 16; ++k) {
             EXPECT_EQ(b.rest[k], rest[k]) << b.name << " " << k;
             // The head's rotation is the model's look step's (the head record is the bone it turns).
-            if (i != 5 || k >= 12) EXPECT_EQ(b.local[k], rest[k]) << b.name << " " << k;
+            if (i != 5 || k >= 12) {
+                EXPECT_EQ(b.local[k], rest[k]) << b.name << " " << k;
+            }
         }
     }
     // The set-up's lookups by the node-name table: the root record is the root bone, the head
@@ -632,7 +691,7 @@ void expect_fighter_skeleton(const ModelAtShot& m, uint32_t hung = ~0u) {
 // every frame poses the bones (the pose update) and the stage's shadow aim finds each fighter's
 // root bone.
 TEST_F(Boot, TheRandomBattlesFightersBuildTheirSkeletons) {
-    const BootRun r = run(k_skeleton_shot, "--press " + answer_script(), 0, "KVORAN_RAM_DUMP=1");
+    const BootRun r = run(k_skeleton_shot, "--press " + answer_script(k_answers_until), 0, "KVORAN_RAM_DUMP=1");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_skeleton_shot);
     EXPECT_EQ(r.status, 0) << from_fatal(r.output);
@@ -663,7 +722,7 @@ TEST_F(Boot, AFightersBoneLinkedUnderItselfHangsUnderTheModelAndTheBattleGoesOn)
     ASSERT_TRUE(fixtures::write_file(
         dir_ + "/game.iso", road_disc::image_with(road_disc::movie(KVORAN_ROAD_MOVIES),
                                                   {{road_disc::k_fighter_files, road_disc::fighter_model(1, 1)}})));
-    const BootRun r = run(k_skeleton_shot, "--press " + answer_script(), 0, "KVORAN_RAM_DUMP=1");
+    const BootRun r = run(k_skeleton_shot, "--press " + answer_script(k_answers_until), 0, "KVORAN_RAM_DUMP=1");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_skeleton_shot);
     printf("kvoran's exit status: %d\n", r.status);
@@ -705,7 +764,7 @@ constexpr unsigned k_long_blanks = 23500;
 
 TEST_F(Boot, TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) {
     use_executable(road_disc::flow_battles_in_turn());
-    const BootRun r = run(k_long_blanks, "--press " + answer_script(), 0, "KVORAN_HEAP_LOG=13CAA8 KVORAN_SCALE=1");
+    const BootRun r = run(k_long_blanks, "--press " + answer_script(k_answers_until), 0, "KVORAN_HEAP_LOG=13CAA8 KVORAN_SCALE=1");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_long_blanks);
     EXPECT_EQ(r.status, 0) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
@@ -830,10 +889,12 @@ constexpr unsigned k_press_shots[2] = {k_rights_from - 20, k_rights_from + 80}, 
 // What a RAM dump of a shot holds of the battle: its step and phase, the time limit and the
 // remaining time, side 0's fighter's state and position, both fighters' lives, and the round's
 // result: the draw and time-out bytes, the double knock-out byte and the winner (-1 nobody).
+// With them the game's own time: its count of vertical blanks, the count at its last frame step
+// and the battle's step of that frame, in units of a blank.
 struct BattleAtShot {
     bool read = false;
-    unsigned step = 0, phase = 0, limit = 0, state = 0;
-    float remaining = 0, position[3] = {}, life[2] = {};
+    unsigned step = 0, phase = 0, limit = 0, state = 0, blanks = 0, frame_blank = 0;
+    float remaining = 0, frame_step = 0, position[3] = {}, life[2] = {};
     unsigned draw = 0, time_out = 0, double_knock_out = 0;
     int winner = 0;
 };
@@ -863,6 +924,9 @@ BattleAtShot battle_at_shot(const std::string& dump) {
     r.read = true;
     r.step = ram.u32_at(b, 2), r.phase = ram.u32_at(b + 60, 2), r.limit = ram.u32_at(b + 846, 2);
     r.remaining = ram.f32_at(b + 1884);
+    r.frame_step = ram.f32_at(b + 588);
+    r.blanks = ram.u32_at(0x005398E0);
+    r.frame_blank = ram.u32_at(ram.u32_at(0x005000A0) + 36);
     const uint32_t f = ram.u32_at(b + 968), placement = ram.u32_at(f + 44);
     r.state = ram.u32_at(f + 34704);
     for (int k = 0; k < 3; ++k) r.position[k] = ram.f32_at(placement + 48 + 4 * k);
@@ -994,15 +1058,19 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     for (int k = 1; k < 3; ++k) EXPECT_NEAR(press[1].position[k], press[0].position[k], 0.01f) << k;
 
     // The fight's frames: in a second of them the fight step ran a battle frame each time, and
-    // every battle frame drew both fighters.
+    // every battle frame drew both fighters (the second's edges may cut a frame).
     const std::map<std::string, unsigned> counts = entry_counts(r.output);
     const auto count = [&](const char* name) { return counts.count(name) ? counts.at(name) : 0u; };
     EXPECT_GE(count("func_002F9140"), 30u) << r.output;
-    EXPECT_EQ(count("func_002F2BA0"), count("func_002F9140")) << r.output;
-    EXPECT_EQ(count("func_001E6F80"), 2 * count("func_002F9140")) << r.output;
+    EXPECT_NE(whole_frames(counts, {{"func_002F2BA0", 1}, {"func_002F9140", 1}, {"func_001E6F80", 2}}), -1)
+        << count("func_002F2BA0") << " fight steps, " << count("func_002F9140") << " battle frames, " << count("func_001E6F80")
+        << " fighters' draws\n" << r.output;
 
     // The clock runs in the fight's frames (the fight step's phase 41), from the time limit down:
-    // a tenth of a second a frame step, some 13 in 80 blanks.
+    // a tenth of a second for each six blanks of frame steps, some 13 in 80 blanks. The game's
+    // frames fall behind the blanks on a loaded machine, and a shot's RAM may catch a frame before
+    // its clock has run: the clock lost no more than the blanks between the frame steps of the
+    // two shots give, and the first shot's frame (a step of 8 blanks at most).
     BattleAtShot fight[2];
     for (int k = 0; k < 2; ++k) {
         fight[k] = battle_at(k_fight_shots[k]);
@@ -1013,8 +1081,17 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
         printf("vertical blank %u: remaining time %g, side 0 at (%g, %g, %g) in state %u\n", k_fight_shots[k],
                fight[k].remaining, fight[k].position[0], fight[k].position[1], fight[k].position[2], fight[k].state);
     }
+    // Each shot's RAM is the guest's at the shot's vertical blank: the game's own count of the
+    // blanks differs between two shots by the blanks between them.
+    EXPECT_EQ(fight[1].blanks - fight[0].blanks, k_fight_shots[1] - k_fight_shots[0]);
+    EXPECT_EQ(fight[0].blanks - press[1].blanks, k_fight_shots[0] - k_press_shots[1]);
+    EXPECT_EQ(press[1].blanks - press[0].blanks, k_press_shots[1] - k_press_shots[0]);
     EXPECT_LT(fight[1].remaining, fight[0].remaining);
-    EXPECT_GT(fight[1].remaining, fight[0].remaining - 14.0f);
+    EXPECT_GT(fight[1].frame_blank, fight[0].frame_blank);
+    const float lost = fight[0].remaining - fight[1].remaining;
+    printf("the clock lost %g over the frame steps of vertical blanks %u to %u (the first shot's frame step %g)\n", lost,
+           fight[0].frame_blank, fight[1].frame_blank, fight[0].frame_step);
+    EXPECT_LE(lost, (float)(fight[1].frame_blank - fight[0].frame_blank + 8) / 6.0f + 0.01f);
     EXPECT_LT(fight[0].remaining, 600.0f);
     EXPECT_GT(fight[1].remaining, 0.0f);
 
@@ -1199,7 +1276,7 @@ TEST_F(Boot, ThePlayersPressesCarryTheFlowFromEntryThroughTheTitlesPromptAndTheD
 // card socket closed), and goes on to state 6, the movie, and then to the title.
 TEST_F(Boot, TheSaveDataStateAsksWhetherToLoadAndACrossCarriesItThroughTheMovieToTheTitle) {
     const unsigned blanks_run = 900;
-    const BootRun r = run(blanks_run, "--press " + answer_script(), 0,
+    const BootRun r = run(blanks_run, "--press " + answer_script(k_answers_until), 0,
                           "KVORAN_HEAP_LOG=237340");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, blanks_run);
