@@ -589,6 +589,24 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
     EXPECT_GT(blanks.back(), heap[3].first + 300) << r.frames;
 }
 
+// The words of a RAM dump of a shot (32 MiB of guest memory), 0 past its end.
+struct RamDump {
+    const std::string& bytes;
+    bool whole() const { return bytes.size() == 32u << 20; }
+    uint32_t u32_at(uint32_t a, unsigned size = 4) const {
+        uint32_t v = 0;
+        a &= 0x1FFFFFF;
+        if (a + size <= bytes.size()) memcpy(&v, bytes.data() + a, size);
+        return v;
+    }
+    float f32_at(uint32_t a) const {
+        const uint32_t bits = u32_at(a);
+        float f;
+        memcpy(&f, &bits, 4);
+        return f;
+    }
+};
+
 // The fighters' models in the RAM of a shot: each side's model element (the Fighter's ModeManager
 // part at +128) with its bones (288 bytes each from the word +900, their count at +898) and the
 // record indices its set-up found by name: the root (+896), the head (+2124) and the 23 record
@@ -605,34 +623,23 @@ struct ModelAtShot {
     std::vector<BoneAtShot> bone;
 };
 std::vector<ModelAtShot> fighter_models_at_shot(const std::string& dump) {
-    const auto u32_at = [&](uint32_t a, unsigned size = 4) {
-        uint32_t v = 0;
-        a &= 0x1FFFFFF;
-        if (a + size <= dump.size()) memcpy(&v, dump.data() + a, size);
-        return v;
-    };
-    const auto f32_at = [&](uint32_t a) {
-        const uint32_t bits = u32_at(a);
-        float f;
-        memcpy(&f, &bits, 4);
-        return f;
-    };
+    const RamDump ram{dump};
     std::vector<ModelAtShot> out;
-    const uint32_t b = u32_at(0x0050023C);  // battle_state
-    if (dump.size() != 32u << 20 || b == 0) return out;
+    const uint32_t b = ram.u32_at(0x0050023C);  // battle_state
+    if (!ram.whole() || b == 0) return out;
     for (uint32_t side = 0; side < 2; ++side) {
         ModelAtShot m;
-        m.model = u32_at(b + 968 + 4 * side) + 128;
-        m.count = (uint16_t)u32_at(m.model + 898, 2), m.bones = u32_at(m.model + 900);
-        m.root = (uint16_t)u32_at(m.model + 896, 2), m.head = (uint16_t)u32_at(m.model + 2124, 2);
-        for (uint32_t j = 0; j < 23; ++j) m.slots[j] = (uint16_t)u32_at(m.model + 2146 + 2 * j, 2);
+        m.model = ram.u32_at(b + 968 + 4 * side) + 128;
+        m.count = (uint16_t)ram.u32_at(m.model + 898, 2), m.bones = ram.u32_at(m.model + 900);
+        m.root = (uint16_t)ram.u32_at(m.model + 896, 2), m.head = (uint16_t)ram.u32_at(m.model + 2124, 2);
+        for (uint32_t j = 0; j < 23; ++j) m.slots[j] = (uint16_t)ram.u32_at(m.model + 2146 + 2 * j, 2);
         for (uint32_t i = 0; i < m.count && i < 105; ++i) {
             BoneAtShot bone;
             bone.address = m.bones + 288 * i;
-            for (uint32_t c = 0; c < 41 && u32_at(bone.address + 166 + c, 1) != 0; ++c) bone.name += (char)u32_at(bone.address + 166 + c, 1);
-            bone.node_parent = u32_at(bone.address + 128), bone.named_parent = u32_at(bone.address + 160);
-            bone.parent_index = (uint16_t)u32_at(bone.address + 164, 2);
-            for (uint32_t k = 0; k < 16; ++k) bone.rest[k] = f32_at(bone.address + 208 + 4 * k), bone.local[k] = f32_at(bone.address + 4 * k);
+            for (uint32_t c = 0; c < 41 && ram.u32_at(bone.address + 166 + c, 1) != 0; ++c) bone.name += (char)ram.u32_at(bone.address + 166 + c, 1);
+            bone.node_parent = ram.u32_at(bone.address + 128), bone.named_parent = ram.u32_at(bone.address + 160);
+            bone.parent_index = (uint16_t)ram.u32_at(bone.address + 164, 2);
+            for (uint32_t k = 0; k < 16; ++k) bone.rest[k] = ram.f32_at(bone.address + 208 + 4 * k), bone.local[k] = ram.f32_at(bone.address + 4 * k);
             m.bone.push_back(bone);
         }
         out.push_back(m);
@@ -898,23 +905,6 @@ struct BattleAtShot {
     unsigned draw = 0, time_out = 0, double_knock_out = 0;
     int winner = 0;
 };
-// The words of a RAM dump of a shot (32 MiB of guest memory), 0 past its end.
-struct RamDump {
-    const std::string& bytes;
-    bool whole() const { return bytes.size() == 32u << 20; }
-    uint32_t u32_at(uint32_t a, unsigned size = 4) const {
-        uint32_t v = 0;
-        a &= 0x1FFFFFF;
-        if (a + size <= bytes.size()) memcpy(&v, bytes.data() + a, size);
-        return v;
-    }
-    float f32_at(uint32_t a) const {
-        const uint32_t bits = u32_at(a);
-        float f;
-        memcpy(&f, &bits, 4);
-        return f;
-    }
-};
 
 BattleAtShot battle_at_shot(const std::string& dump) {
     BattleAtShot r;
@@ -1170,26 +1160,21 @@ struct FlowAtShot {
 };
 FlowAtShot flow_at_shot(const std::string& dump) {
     FlowAtShot r;
-    const auto u32_at = [&](uint32_t a, unsigned size = 4) {
-        uint32_t v = 0;
-        a &= 0x1FFFFFF;
-        if (a + size <= dump.size()) memcpy(&v, dump.data() + a, size);
-        return v;
-    };
-    if (dump.size() != 32u << 20) return r;
-    const uint32_t system = u32_at(0x005000A0), flow = system ? u32_at(u32_at(system + 28) + 4) : 0;
+    const RamDump ram{dump};
+    if (!ram.whole()) return r;
+    const uint32_t system = ram.u32_at(0x005000A0), flow = system ? ram.u32_at(ram.u32_at(system + 28) + 4) : 0;
     if (flow == 0) return r;
     r.read = true;
-    r.state = (int32_t)u32_at(flow + 60);
-    r.last_menu_result = (int16_t)u32_at(0x004FFC64, 2);
-    const uint32_t child = u32_at(flow + 64);
+    r.state = (int32_t)ram.u32_at(flow + 60);
+    r.last_menu_result = (int16_t)ram.u32_at(0x004FFC64, 2);
+    const uint32_t child = ram.u32_at(flow + 64);
     if (child == 0) return r;
-    r.child_table = u32_at(child + 56);
-    r.loop_step = u32_at(child, 2);
-    const uint32_t select = r.loop_step == 513 ? u32_at(child + 60) : 0;
+    r.child_table = ram.u32_at(child + 56);
+    r.loop_step = ram.u32_at(child, 2);
+    const uint32_t select = r.loop_step == 513 ? ram.u32_at(child + 60) : 0;
     if (select == 0) return r;
-    r.select_table = u32_at(select + 56);
-    r.select_step = u32_at(select, 2);
+    r.select_table = ram.u32_at(select + 56);
+    r.select_step = ram.u32_at(select, 2);
     return r;
 }
 
@@ -1354,65 +1339,54 @@ struct PauseAtShot {
 };
 PauseAtShot pause_at_shot(const std::string& dump) {
     PauseAtShot r;
-    const auto u32_at = [&](uint32_t a, unsigned size = 4) {
-        uint32_t v = 0;
-        a &= 0x1FFFFFF;
-        if (a + size <= dump.size()) memcpy(&v, dump.data() + a, size);
-        return v;
-    };
-    const auto f32_at = [&](uint32_t a) {
-        const uint32_t bits = u32_at(a);
-        float f;
-        memcpy(&f, &bits, 4);
-        return f;
-    };
-    if (dump.size() != 32u << 20) return r;
+    const RamDump ram{dump};
+    if (!ram.whole()) return r;
     r.read = true;
     // The flow task (the system object's task table +28, its +4) and its child, the battle loop.
-    const uint32_t loop = u32_at(u32_at(u32_at(u32_at(0x005000A0) + 28) + 4) + 64);
-    r.loop_table = u32_at(loop + 56), r.loop_step = u32_at(loop, 2), r.loop_left = u32_at(loop + 71, 1);
-    const uint32_t b = u32_at(0x0050023C);  // battle_state
+    const uint32_t loop = ram.u32_at(ram.u32_at(ram.u32_at(ram.u32_at(0x005000A0) + 28) + 4) + 64);
+    r.loop_table = ram.u32_at(loop + 56), r.loop_step = ram.u32_at(loop, 2), r.loop_left = ram.u32_at(loop + 71, 1);
+    const uint32_t b = ram.u32_at(0x0050023C);  // battle_state
     if (b == 0) return r;
     r.battle = true;
-    r.rate = f32_at(0x005239F8 + 20);  // default_draw_owner's own factor
-    r.pausing = (int16_t)u32_at(b + 1268, 2);
-    r.phase = u32_at(b + 60, 2);
-    r.remaining = f32_at(b + 1884);
-    r.character = u32_at(u32_at(b + 968) + 1046, 2);
-    r.menu = u32_at(b + 704);
+    r.rate = ram.f32_at(0x005239F8 + 20);  // default_draw_owner's own factor
+    r.pausing = (int16_t)ram.u32_at(b + 1268, 2);
+    r.phase = ram.u32_at(b + 60, 2);
+    r.remaining = ram.f32_at(b + 1884);
+    r.character = ram.u32_at(ram.u32_at(b + 968) + 1046, 2);
+    r.menu = ram.u32_at(b + 704);
     if (r.menu == 0) return r;
-    r.menu_table = u32_at(r.menu);
-    r.menu_step = u32_at(r.menu + 4, 2);
-    r.saved_cursor = u32_at(r.menu + 76, 2);
-    r.list = u32_at(r.menu + 68);
+    r.menu_table = ram.u32_at(r.menu);
+    r.menu_step = ram.u32_at(r.menu + 4, 2);
+    r.saved_cursor = ram.u32_at(r.menu + 76, 2);
+    r.list = ram.u32_at(r.menu + 68);
     if (r.list == 0) return r;
-    r.list_table = u32_at(r.list);
-    r.item_count = u32_at(r.list + 24, 2);
-    r.file = u32_at(r.list + 20);
-    r.items = u32_at(r.list + 36);
+    r.list_table = ram.u32_at(r.list);
+    r.item_count = ram.u32_at(r.list + 24, 2);
+    r.file = ram.u32_at(r.list + 20);
+    r.items = ram.u32_at(r.list + 36);
     for (uint32_t i = 0; r.items && i < 8; ++i) {
-        r.pairs.push_back({u32_at(r.items + 4 * i, 2), u32_at(r.items + 4 * i + 2, 2)});
+        r.pairs.push_back({ram.u32_at(r.items + 4 * i, 2), ram.u32_at(r.items + 4 * i + 2, 2)});
         if (r.pairs.back().second == 0xFFFF) break;
     }
-    const uint32_t w = u32_at(r.list + 4);
-    r.widget_state = u32_at(w + 104, 2);
-    r.widget_rows = u32_at(w + 168, 2);
-    r.cursor = u32_at(w + 172, 2);
+    const uint32_t w = ram.u32_at(r.list + 4);
+    r.widget_state = ram.u32_at(w + 104, 2);
+    r.widget_rows = ram.u32_at(w + 168, 2);
+    r.cursor = ram.u32_at(w + 172, 2);
     // The text package: entry 0 of the list's resource table (its entry array +0, an entry's data +4).
-    const uint32_t table = u32_at(r.list + 16), entries = table ? u32_at(table) : 0, entry = entries ? u32_at(entries) : 0;
-    r.package = entry ? u32_at(u32_at(entry + 4)) : 0;
-    r.sub = u32_at(r.menu + 72);
+    const uint32_t table = ram.u32_at(r.list + 16), entries = table ? ram.u32_at(table) : 0, entry = entries ? ram.u32_at(entries) : 0;
+    r.package = entry ? ram.u32_at(ram.u32_at(entry + 4)) : 0;
+    r.sub = ram.u32_at(r.menu + 72);
     if (r.sub) {
-        r.sub_table = u32_at(r.sub + 56);
-        r.sub_step = u32_at(r.sub, 2);
-        r.sub_file_entry = u32_at(r.sub + 70, 2);
-        const uint32_t sw = u32_at(r.sub + 88);
-        r.sub_widget_state = sw ? u32_at(sw + 104, 2) : 0;
+        r.sub_table = ram.u32_at(r.sub + 56);
+        r.sub_step = ram.u32_at(r.sub, 2);
+        r.sub_file_entry = ram.u32_at(r.sub + 70, 2);
+        const uint32_t sw = ram.u32_at(r.sub + 88);
+        r.sub_widget_state = sw ? ram.u32_at(sw + 104, 2) : 0;
     }
-    r.answers = u32_at(r.menu + 112);
-    r.question = u32_at(r.menu + 116);
-    if (r.answers) r.answer_cursor = u32_at(r.answers + 172, 2);
-    if (r.question) r.question_table = u32_at(r.question + 768);
+    r.answers = ram.u32_at(r.menu + 112);
+    r.question = ram.u32_at(r.menu + 116);
+    if (r.answers) r.answer_cursor = ram.u32_at(r.answers + 172, 2);
+    if (r.question) r.question_table = ram.u32_at(r.question + 768);
     return r;
 }
 
@@ -1809,53 +1783,42 @@ struct TrainingAtShot {
 };
 TrainingAtShot training_at_shot(const std::string& dump) {
     TrainingAtShot r;
-    const auto u32_at = [&](uint32_t a, unsigned size = 4) {
-        uint32_t v = 0;
-        a &= 0x1FFFFFF;
-        if (a + size <= dump.size()) memcpy(&v, dump.data() + a, size);
-        return v;
-    };
-    const auto f32_at = [&](uint32_t a) {
-        const uint32_t bits = u32_at(a);
-        float f;
-        memcpy(&f, &bits, 4);
-        return f;
-    };
-    if (dump.size() != 32u << 20) return r;
+    const RamDump ram{dump};
+    if (!ram.whole()) return r;
     r.read = true;
-    const uint32_t system = u32_at(0x005000A0), flow = u32_at(u32_at(system + 28) + 4), loop = u32_at(flow + 64);
-    r.flow_state = u32_at(flow + 60);
-    if (u32_at(loop + 56) == 0x004D1C90) {  // the battle loop
-        r.loop_step = u32_at(loop, 2);
-        const uint32_t select = r.loop_step == 513 ? u32_at(loop + 60) : 0;
+    const uint32_t system = ram.u32_at(0x005000A0), flow = ram.u32_at(ram.u32_at(system + 28) + 4), loop = ram.u32_at(flow + 64);
+    r.flow_state = ram.u32_at(flow + 60);
+    if (ram.u32_at(loop + 56) == 0x004D1C90) {  // the battle loop
+        r.loop_step = ram.u32_at(loop, 2);
+        const uint32_t select = r.loop_step == 513 ? ram.u32_at(loop + 60) : 0;
         if (select) {
-            r.select_step = u32_at(select, 2);
-            const uint32_t child = u32_at(select + 256);
-            if (child && u32_at(child + 56) == 0x004CB150) {  // the mode menu
-                r.menu_table = u32_at(child + 56);
-                r.menu_step = u32_at(child, 2);
-                const uint32_t w = u32_at(child + 76);
-                r.items = u32_at(w + 168, 2);
-                r.cursor = u32_at(w + 172, 2);
+            r.select_step = ram.u32_at(select, 2);
+            const uint32_t child = ram.u32_at(select + 256);
+            if (child && ram.u32_at(child + 56) == 0x004CB150) {  // the mode menu
+                r.menu_table = ram.u32_at(child + 56);
+                r.menu_step = ram.u32_at(child, 2);
+                const uint32_t w = ram.u32_at(child + 76);
+                r.items = ram.u32_at(w + 168, 2);
+                r.cursor = ram.u32_at(w + 172, 2);
             }
         }
     }
-    const uint32_t b = u32_at(0x0050023C);  // battle_state
+    const uint32_t b = ram.u32_at(0x0050023C);  // battle_state
     if (b == 0) return r;
     r.battle = true;
-    r.battle_step = u32_at(b, 2), r.phase = u32_at(b + 60, 2), r.stage_number = u32_at(b + 844, 2);
-    r.limit = u32_at(b + 846, 2), r.remaining = f32_at(b + 1884), r.winner = (int16_t)u32_at(b + 1896, 2);
-    const uint32_t stage = u32_at(b + 680);
+    r.battle_step = ram.u32_at(b, 2), r.phase = ram.u32_at(b + 60, 2), r.stage_number = ram.u32_at(b + 844, 2);
+    r.limit = ram.u32_at(b + 846, 2), r.remaining = ram.f32_at(b + 1884), r.winner = (int16_t)ram.u32_at(b + 1896, 2);
+    const uint32_t stage = ram.u32_at(b + 680);
     if (stage) {
-        r.stage_table = u32_at(stage + 56);
-        r.preset = u32_at(stage + 294, 2);
-        r.preset_row = u32_at(stage + 320);
-        r.cell_size = f32_at(stage + 276);
+        r.stage_table = ram.u32_at(stage + 56);
+        r.preset = ram.u32_at(stage + 294, 2);
+        r.preset_row = ram.u32_at(stage + 320);
+        r.cell_size = ram.f32_at(stage + 276);
     }
     for (int s = 0; s < 2; ++s) {
-        const uint32_t f = u32_at(b + 968 + 4 * s);
+        const uint32_t f = ram.u32_at(b + 968 + 4 * s);
         if (f == 0) continue;
-        r.life[s] = f32_at(f + 34736), r.aurix[s] = f32_at(f + 34740), r.state[s] = u32_at(f + 34704), r.final_knock_out[s] = u32_at(f + 34828, 1);
+        r.life[s] = ram.f32_at(f + 34736), r.aurix[s] = ram.f32_at(f + 34740), r.state[s] = ram.u32_at(f + 34704), r.final_knock_out[s] = ram.u32_at(f + 34828, 1);
     }
     return r;
 }
