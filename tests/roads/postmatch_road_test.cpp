@@ -317,21 +317,8 @@ void postmatch(GuestContext* ctx) {
     road_machine::end();
 }
 
-// The run's output goes to a file the test reads afterwards (the parent names it; the child, which
-// runs this test again, finds the name already set). With KVORAN_BOOT_KEEP naming a folder, the
-// file goes there and stays.
-std::string log_path() {
-    if (!getenv("KVORAN_ROAD_LOG")) {
-        const char* keep = getenv("KVORAN_BOOT_KEEP");
-        const std::string path = keep ? std::string(keep) + "/kvoran_postmatch_" + std::to_string(getpid()) + ".log"
-                                      : testing_support::temp_prefix() + "postmatch.log";
-        setenv("KVORAN_ROAD_LOG", path.c_str(), 1);
-    }
-    return getenv("KVORAN_ROAD_LOG");
-}
-
 [[noreturn]] void run_postmatch() {
-    const int fd = open(log_path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fd = open(road_log_path("postmatch").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) dup2(fd, 2);
     g_trace = 1;
     Options o;
@@ -380,7 +367,7 @@ unsigned blank_of(const std::string& out, const std::string& pattern, unsigned s
 // stands the same at the three menus, each round's result display and each battle having given
 // back all they took. No fatal dump, and the program's status 0.
 TEST_F(PostMatchRoad, TheMenuAfterAVersusRoundRematchesThenReopensTheSelectAndLastLeavesForTheTitle) {
-    const std::string path = log_path();
+    const std::string path = road_log_path("postmatch");
     EXPECT_EXIT(run_postmatch(), ::testing::ExitedWithCode(0), "");
     const std::string out = boot_trace::read_file(path);
     const std::vector<boot_trace::Traced> trace = boot_trace::trace_of(out);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "app/app.h"
 #include "devices/disc.h"
@@ -204,6 +205,16 @@ u32 press(const char* button, s32 delay, s32 length, u32 port) {
     fprintf(stderr, "road end\n");
     fflush(stderr);
     _Exit(0);
+}
+
+std::string road_log_path(const char* road) {
+    if (!getenv("KVORAN_ROAD_LOG")) {
+        const char* keep = getenv("KVORAN_BOOT_KEEP");
+        const std::string path = keep ? std::string(keep) + "/kvoran_" + road + "_" + std::to_string(getpid()) + ".log"
+                                      : testing_support::temp_prefix() + road + ".log";
+        setenv("KVORAN_ROAD_LOG", path.c_str(), 1);
+    }
+    return getenv("KVORAN_ROAD_LOG");
 }
 
 void use_own_card() { setenv("KVORAN_MEMCARD", (::testing::TempDir() + "card").c_str(), 1); }

@@ -52,6 +52,11 @@ u32 press(const char* button, s32 delay, s32 length, u32 port = 0);
 // folder, whose path already names the test.
 void use_own_card();
 
+// The file a road's run writes its output to, for its test to read afterwards: the parent names
+// it and the child, which runs the test again, finds the name already set. With KVORAN_BOOT_KEEP
+// naming a folder, the file goes there and stays.
+std::string road_log_path(const char* road);
+
 // Ends the road with the line its test looks for last, and the process with 0.
 [[noreturn]] void end();
 

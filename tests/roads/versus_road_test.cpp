@@ -158,21 +158,8 @@ void versus(GuestContext* ctx) {
     road_machine::end();
 }
 
-// The run's output goes to a file the test reads afterwards (the parent names it; the child, which
-// runs this test again, finds the name already set). With KVORAN_BOOT_KEEP naming a folder, the
-// file goes there and stays.
-std::string log_path() {
-    if (!getenv("KVORAN_ROAD_LOG")) {
-        const char* keep = getenv("KVORAN_BOOT_KEEP");
-        const std::string path = keep ? std::string(keep) + "/kvoran_versus_" + std::to_string(getpid()) + ".log"
-                                      : testing_support::temp_prefix() + "versus.log";
-        setenv("KVORAN_ROAD_LOG", path.c_str(), 1);
-    }
-    return getenv("KVORAN_ROAD_LOG");
-}
-
 [[noreturn]] void run_versus() {
-    const int fd = open(log_path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fd = open(road_log_path("versus").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) dup2(fd, 2);
     g_trace = 1;
     Options o;
@@ -201,7 +188,7 @@ using VersusRoad = road_machine::RoadTest;
 // confirms, the follow-up pick is taken by both ports, the select finishes and tears down, and
 // the loop keeps the resolved selection and goes on to the step that builds the battle.
 TEST_F(VersusRoad, BothPlayersChooseAndTheLoopGoesOnToBuildTheBattle) {
-    const std::string path = log_path();
+    const std::string path = road_log_path("versus");
     EXPECT_EXIT(run_versus(), ::testing::ExitedWithCode(0), "");
     const std::string out = boot_trace::read_file(path);
     std::set<std::string> distinct;
