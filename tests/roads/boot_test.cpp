@@ -32,6 +32,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -101,8 +102,10 @@ class Boot : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* keep = getenv("KVORAN_BOOT_KEEP");
-        dir_ = (keep ? std::string(keep) + "/" : ::testing::TempDir()) + "kvoran_boot_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // A test of a suite of values is named with a slash before its value.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = (keep ? std::string(keep) + "/" : ::testing::TempDir()) + "kvoran_boot_" + std::to_string(getpid()) + "_" + name;
         mkdir(dir_.c_str(), 0755);
         mkdir((dir_ + "/disc").c_str(), 0755);
         mkdir((dir_ + "/data").c_str(), 0755);
@@ -1717,6 +1720,168 @@ TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackT
     ASSERT_FALSE(blanks.empty());
     EXPECT_GT(blanks.back(), titles[3].first + 200) << r.frames;
 }
+
+// ---- Presses a player might make ----
+
+// A button at random each vertical blank from `from` to `to`, from the press script's names, each
+// held for 1 to 8 blanks, one after the other, drawn from a fixed seed.
+const char* const k_button_names[14] = {"SELECT", "START", "UP", "RIGHT",    "DOWN",   "LEFT",  "L2",
+                                        "R2",     "L1",    "R1", "TRIANGLE", "CIRCLE", "CROSS", "SQUARE"};
+std::string random_presses(uint32_t seed, unsigned from, unsigned to) {
+    std::mt19937 draw(seed);
+    std::string script;
+    for (unsigned v = from; v < to;) {
+        const char* button = k_button_names[draw() % 14];
+        const unsigned length = 1 + draw() % 8;
+        script += "," + std::to_string(v) + ":" + button + ":" + std::to_string(length);
+        v += length;
+    }
+    return script;
+}
+
+// The scene tree under the scene root (the default parent node, 0x539670) at a shot: the nodes in
+// it, and the first that is no live object (a class table outside the executable's data, a parent
+// other than the node it hangs under, or a heap block no longer in use: a node freed while still
+// linked, whose update the next frame's walk would call through whatever took its place).
+struct TreeAtShot {
+    unsigned nodes = 0;
+    std::string stale;
+};
+TreeAtShot tree_at_shot(const RamDump& ram) {
+    TreeAtShot r;
+    // The heap's blocks (64-byte headers "MEM", size +4, in-use bit 0 of +8, next +16), from the
+    // descriptor's first block round its list.
+    std::vector<std::pair<uint32_t, uint32_t>> live;  // blocks in use: (header, size)
+    const uint32_t first = ram.u32_at(0x00500410);
+    uint32_t b = first;
+    for (unsigned n = 0; n < 1000000 && (ram.u32_at(b) & 0xFFFFFF) == 0x004D454D; ++n) {
+        if (ram.u32_at(b + 8, 2) & 1) live.push_back({b, ram.u32_at(b + 4)});
+        b = ram.u32_at(b + 16);
+        if (b == first) break;
+    }
+    std::sort(live.begin(), live.end());
+    const auto in_use = [&](uint32_t a) {
+        auto it = std::upper_bound(live.begin(), live.end(), std::make_pair(a, UINT32_MAX));
+        return it != live.begin() && a < std::prev(it)->first + std::prev(it)->second;
+    };
+    char line[160];
+    std::vector<std::pair<uint32_t, unsigned>> pending = {{0x00539670, 0}};
+    while (!pending.empty() && r.stale.empty() && r.nodes < 100000) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        const uint32_t block = ram.u32_at(node + 0x84), array = block ? ram.u32_at(block) : 0;
+        const uint32_t children = array ? ram.u32_at(array) : 0, count = array ? ram.u32_at(array + 16) : 0;
+        for (uint32_t i = 0; i < count && i < 4096 && r.stale.empty(); ++i) {
+            const uint32_t c = ram.u32_at(children + 4 * i), table = ram.u32_at(c + 0x90);
+            ++r.nodes;
+            const bool heap = c >= 0x005BD100;
+            if (table < road_disc::k_data_base || table >= road_disc::k_bss_start || ram.u32_at(c + 0x80) != node ||
+                (heap && !in_use(c))) {
+                snprintf(line, sizeof line, "node %08X (child %u of %08X, depth %u): class %08X, parent %08X, %s", c, i, node,
+                         depth, table, ram.u32_at(c + 0x80), heap ? (in_use(c) ? "in a block in use" : "in no block in use") : "");
+                r.stale = line;
+            } else if (depth < 64) {
+                pending.push_back({c, depth + 1});
+            }
+        }
+    }
+    return r;
+}
+
+// The player's presses carry the flow to the versus' select (k_player_select_from), from where a
+// button at random goes on for k_random_blanks; RAM every k_random_shot_every blanks of them. The
+// vertical blanks keep the host's time, so on a loaded machine the same presses meet the game at
+// other frames and the road they make differs from run to run: the run asserts what holds on any
+// road (no fatal dump, live objects in the scene tree, a battle clock within its limit), and of
+// the road only that the presses went into a fight. From the select they choose (or back out into the mode menu and its training,
+// or leave the versus for the title), fight (START pausing it, its menu resuming, showing a
+// command list, asking or leaving), see a round's result and answer the post-match menu (a
+// rematch, the select, the title); from the title the drum offers the versus alone, and the
+// title's rotation runs the random battle (which START ends), the slide show and the overlay
+// screen.
+constexpr unsigned k_random_from = k_player_select_from, k_random_blanks = 4800, k_random_shot_every = 600;
+
+class RandomPresses : public Boot, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(RandomPresses, FromTheSelectThroughTheFightEndWithoutAFatalDump) {
+    const unsigned end = k_random_from + k_random_blanks;
+    std::vector<unsigned> shots;
+    std::string earlier;
+    for (unsigned v = k_random_from + k_random_shot_every; v <= end; v += k_random_shot_every) {
+        shots.push_back(v);
+        if (v != end) earlier += std::to_string(v) + ",";
+    }
+    const std::string presses = player_presses_to_select() + random_presses(GetParam(), k_random_from, end);
+    const BootRun r = run(end, "--press " + presses, 0,
+                          "KVORAN_RAM_DUMP=1 KVORAN_SHOT_PRESENT=64x48 KVORAN_TRACE_COUNT=" + std::to_string(k_random_from) + "," +
+                              std::to_string(end - 20),
+                          earlier);
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, end);
+    // Every file the presses' screens open by name is on the disc: a name no entry holds leaves
+    // its file unopened, and its read refused leaves the buffer the screen then builds from unread.
+    EXPECT_EQ(r.output.find("read of file 0 refused"), std::string::npos) << from_fatal(r.output);
+    std::set<std::string> before, in_random;
+    for (const Traced& t : trace) (t.vblank < k_random_from ? before : in_random).insert(t.name);
+    for (const std::string& name : before) in_random.erase(name);
+    printf("%zu of them ran first in the random presses\n", in_random.size());
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+
+    // The milestones the presses reached, each at its first run.
+    const auto at = [&](const char* name) {
+        const size_t line = first_line(trace, name);
+        return line < trace.size() ? (int)trace[line].vblank : -1;
+    };
+    const struct {
+        const char* what;
+        const char* name;
+    } milestones[] = {
+        {"the select", "func_00178930"},         {"the mode menu", "func_0017E560"},
+        {"the select's end", "func_002FA470"},   {"the battle's fighters", "func_002F5480"},
+        {"the fight", "func_002F2BA0"},          {"the round check", "func_002F2630"},
+        {"the pause menu", "func_002E2260"},     {"the pause's command list", "func_002DF4B0"},
+        {"the post-match menu", "func_003104D0"}, {"the battle's teardown", "func_002F1EE0"},
+        {"the random battle", "func_002C0490"},
+    };
+    for (const auto& m : milestones) printf("%s (%s): vertical blank %d\n", m.what, m.name, at(m.name));
+    const std::map<std::string, unsigned> counts = entry_counts(r.output);
+    const auto count = [&](const char* name) { return counts.count(name) ? counts.at(name) : 0u; };
+    printf("in the random presses: %u battle frames, %u select steps, %u title steps\n", count("func_002F9140"),
+           count("func_001755E0"), count("func_0013C900"));
+    // The player's presses brought up the select, and the random presses went on from it into a
+    // fight (from the select, or from the title's random battle where they left the versus): a
+    // battle was built after they began and its fight ran battle frames for a second at least.
+    ASSERT_GE(at("func_00178930"), 0) << from_fatal(r.output);
+    EXPECT_LT(at("func_00178930"), (int)k_random_from);
+    EXPECT_GE(at("func_002F5480"), (int)k_random_from) << from_fatal(r.output);
+    EXPECT_GT(at("func_002F2BA0"), at("func_002F5480")) << from_fatal(r.output);
+    EXPECT_GE(count("func_002F9140"), 60u) << from_fatal(r.output);
+
+    // The RAM of the shots: the scene tree held live objects alone at every one, and no battle in
+    // or after its fight held a clock outside its limit.
+    for (unsigned v : shots) {
+        const std::string path = ram_dump(v);
+        const std::string bytes = boot_trace::read_file(path);
+        remove(path.c_str());
+        const RamDump ram{bytes};
+        ASSERT_TRUE(ram.whole()) << "the RAM of the shot at " << v;
+        const BattleAtShot b = battle_at_shot(bytes);
+        const TreeAtShot tree = tree_at_shot(ram);
+        printf("vertical blank %u: %u nodes in the scene tree", v, tree.nodes);
+        if (b.read) printf(", a battle at step %u phase %u, %g of %u left", b.step, b.phase, b.remaining, b.limit);
+        printf("\n");
+        EXPECT_EQ(tree.stale, "") << "at the shot at " << v;
+        // A battle in its set-up (step 0) has not set its clock yet.
+        if (!b.read || b.step < 4) continue;
+        EXPECT_GE(b.remaining, 0.0f) << v;
+        EXPECT_LE(b.remaining, (float)b.limit) << v;
+    }
+}
+
+// The seeds the run keeps: each one's presses went into a fight in every run tried, on an idle
+// machine and on a loaded one.
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomPresses, ::testing::Values(2u, 3u, 9u));
 
 }  // namespace
 

@@ -25,9 +25,10 @@ constexpr uint32_t k_fighter_script_files = 4020;
 // The battle messages' files: the common package (a variant file, the message task's entry 0) and
 // the layout of each of the ten kinds (entry 1).
 constexpr uint32_t k_message_package_file = 25, k_message_layout_files = 4100, k_message_kinds = 10;
-// The fighters' characters: the random battle's pairing (0 and 2, whose modes have no companion) and
-// the versus' first character (1, whose mode has the sprite-table companion).
-constexpr uint32_t k_fighter_ids[3] = {0, 1, 2};
+// The fighters' characters: every one the select offers (ids 0 to 4, which the default unlock flags
+// open), among them the random battle's pairing (0 and 2, whose modes have no companion) and the
+// versus' first character (1, whose mode has the sprite-table companion).
+constexpr uint32_t k_fighter_ids[5] = {0, 1, 2, 3, 4};
 // The post-match menu's text file (its resource id; variant 0 adds no offset): its three items.
 constexpr uint32_t k_post_match_texts = 3501;
 
@@ -1164,7 +1165,7 @@ void battle_words(Table& t) {
             "Fighter +364, which the battle's set-up asks every frame until it answers 0 once the fighter's start is "
             "done: func_002EA6C0, the start poll (1 while busy)");
 
-    // ---- The fighters' models (ids 0, 1 and 2): their file names and the model tables ----
+    // ---- The fighters' models (ids 0 to 4): their file names and the model tables ----
     // Its node part (table 0x4DD24C at +432): the slots the node walks and the draws call.
     t.given(0x004DD24C + 16, 0x001E9360,
             "the Fighter's ModeManager node part +16, the transform update the node walk makes (parent matrix, "
@@ -1229,7 +1230,7 @@ void battle_words(Table& t) {
             "which the classes above it keep");
     static std::deque<std::string> model_names;
     for (uint32_t m : k_fighter_ids) {
-        const uint32_t model_name = k_battle_texts + 0x40 * m, texture_name = model_name + 0x20;
+        const uint32_t model_name = k_battle_texts + 0x400 + 0x40 * m, texture_name = model_name + 0x20;
         model_names.push_back("BTL\\CHR" + std::to_string(m) + ".MDL");
         t.text(model_name, model_names.back(), "the file name of a fighter's model package (disc data)", true);
         model_names.push_back("BTL\\CHR" + std::to_string(m) + "T.PKG");
@@ -1238,16 +1239,21 @@ void battle_words(Table& t) {
                  "file-name table: the entry of a fighter's model package (disc data)");
         t.chosen(0x003DA590 + 4 * (k_fighter_files + 2 * m + 1), texture_name,
                  "file-name table: the entry of a fighter's texture package (disc data)");
-        t.chosen(0x0048F8B0 + 4 * m, model_name, "the model name table: models 0, 1 and 2, the fighters' (disc data)");
+        t.chosen(0x0048F8B0 + 4 * m, model_name, "the model name table: models 0 to 4, the fighters' (disc data)");
         t.chosen(0x0048F0B0 + 8 * m, texture_name,
-                 "the texture rows of variant 0: models 0, 1 and 2, a texture package and no texture set (disc data)");
+                 "the texture rows of variant 0: models 0 to 4, a texture package and no texture set (disc data)");
+        for (uint32_t rows : {0x0048F2B0u, 0x0048F4B0u, 0x0048F6B0u})
+            t.chosen(rows + 8 * m, texture_name,
+                     "the texture rows of variants 1, 2 and 3 (a model's variant other than 0 and 4, as a battle gives "
+                     "one of its fighters): models 0 to 4, the texture package of variant 0 and no texture set (disc "
+                     "data: the disc carries one colouring of each model)");
         const uint32_t script_name = k_battle_texts + 0x300 + 0x20 * m;
         model_names.push_back("BTL\\CHR" + std::to_string(m) + "E.EVS");
         t.text(script_name, model_names.back(), "the file name of a fighter's event-script file (disc data)", true);
         t.chosen(0x003DA590 + 4 * (k_fighter_script_files + m), script_name,
                  "file-name table: the entry of a fighter's event-script file (disc data)");
         t.chosen(0x0048EDB0 + 12 * m + 8, script_name,
-                 "the part rows: models 0, 1 and 2, word 2 the relocatable block (the fighter's event-script file, which "
+                 "the part rows: models 0 to 4, word 2 the relocatable block (the fighter's event-script file, which "
                  "the fighter's set-up asks for), no animation or pose package (disc data)");
     }
     t.given(0x004DD204 + 168, 0x00159580,
@@ -1346,10 +1352,10 @@ void battle_words(Table& t) {
                  "unit's method that returns at once (nothing gives the slots; the companion keeps nothing they would "
                  "change)");
 
-    // ---- The mode factory's cases of the fighters' mode ids (0, 1 and 2) ----
+    // ---- The mode factory's cases of the fighters' mode ids (0 to 4) ----
     for (uint32_t id : k_fighter_ids)
         t.chosen(0x004A8F70 + 4 * id, 0x001E8E48,
-                 "the mode factory's case table: mode ids 0, 1 and 2 (the fighters') take the case of the PlainMode, the "
+                 "the mode factory's case table: mode ids 0 to 4 (the fighters') take the case of the PlainMode, the "
                  "mode that adds nothing to the GameMode (disc data)");
 
     // ---- The mode overlays' pose ghosts (PoseGhost, class 0x4DC650) ----

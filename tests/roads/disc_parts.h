@@ -239,7 +239,8 @@ void select_words(Table& t);
 void select_files(Files& f);
 
 // The battle's pause menu (disc_pause.cpp): its classes, its item list's tables and its text
-// packages.
+// packages; the names it opens files by lie at k_pause_names.
+constexpr uint32_t k_pause_names = 0x00437000, k_pause_names_end = 0x00437100;
 void pause_words(Table& t);
 void pause_files(Files& f);
 

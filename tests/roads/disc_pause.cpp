@@ -15,8 +15,10 @@ constexpr uint32_t k_pause_texts[2] = {28, 29};
 // Their strings: the items, the question and its two answers (kind 1 skips string 4).
 constexpr uint32_t k_pause_strings[2] = {6, 8};
 
-// The command lists' text file (one for every character id), as the text list window reads it.
+// The command lists' text file (one for every character id), which the text list window opens by
+// its name.
 constexpr uint32_t k_command_list_file = 30, k_characters = 49;
+constexpr uint32_t k_command_list_name = k_pause_names;
 
 // A text block of the command list: the count n, n offsets (in halfwords from the block), then the
 // texts; two rows of two texts, every text an empty message (the escape and the end code).
@@ -172,10 +174,17 @@ void text_list_window(Table& t) {
         t.chosen(v + slot, 0x002DF570,
                  "TextListWindow's task slots (+56 child started, +64 and +76 end, +72 started): func_002DF570, the "
                  "window's empty method (which slot holds it is not fixed)");
+    // The window's loader is a plain ArchiveFile, whose +12 opens by name: the table's words are the
+    // files' names (a file index there would be looked up as the address of a name, found in no
+    // entry, and the read refused).
+    t.text(k_command_list_name, "BTL\\CMDLIST.PKG", "the file name of the command lists' text file (disc data)", true);
+    t.chosen(0x003DA590 + 4 * k_command_list_file, k_command_list_name,
+             "file-name table: the entry of the command lists' text file (disc data)");
     for (uint32_t id = 0; id < k_characters; ++id)
-        t.chosen_numbers(0x004B2AB0 + 4 * id, k_command_list_file,
-                         "the command list's file of each character id (the text list window's file table, disc "
-                         "data): one text file of the disc's own for every character");
+        t.chosen(0x004B2AB0 + 4 * id, k_command_list_name,
+                 "the command list's file of each character id (the text list window's file table, disc data): the "
+                 "name of one text file of the disc's own for every character, which the window's ArchiveFile opens "
+                 "through its +12, the open by name");
 }
 
 // The question the menu's item of value 4 asks: a labelled window (0x4DBB80 at +768, a text

@@ -24,6 +24,9 @@ GUEST_DECLARE(func_00100670);
 GUEST_DECLARE2(func_00157630, 0x00157630, 0x00158180);
 GUEST_DECLARE2(func_001575C0, 0x001575C0, 0x00158110);
 GUEST_DECLARE_EU(func_00157510);
+GUEST_DECLARE_EU(func_002DF4B0);  // the text list window's constructor
+GUEST_DECLARE_EU(func_002DF480);  // its file entry, builder argument and lent record
+GUEST_DECLARE_EU(func_002DEF40);  // its load and build steps
 }  // namespace guest
 
 namespace {
@@ -151,6 +154,35 @@ TEST_F(FileReadRoad, ReadsOfAnEmptyOrMissingFileEndAtOnceAndTheReaderGoesOn) {
                           "event: file 1560: read complete 1 after [1-9][0-9]* busy polls, slot state 4",
                           "event: file 1560: bytes as on the disc: 3000 of 3000, the 64 bytes past its end untouched: 64",
                           "road end"}));
+}
+
+// The pause menu's command list: a text list window for a fighter of each character the select
+// offers, its load step run once as its update runs it, which builds its ArchiveFile and opens the
+// file of its character's entry in the window's file table through the file's +12, the open by
+// name. The file opened is the command lists' text file, whose whole read is requested.
+constexpr u32 k_command_list_file = 30, k_select_characters = 5;
+
+void command_list(GuestContext* ctx) {
+    for (u32 id = 0; id < k_select_characters; ++id) {
+        const u32 window = call(ctx, func_00100670, k_site, 92u);
+        call(ctx, func_002DF4B0, k_site, window);
+        call(ctx, func_002DF480, k_site, window, id, 0u, 0u);
+        call(ctx, func_002DEF40, k_site, window);
+        // The window's state +60, its loader +76: the ArchiveFile's open byte, index +4, slot +12.
+        const u32 loader = ld<u32>(ctx, window + 76), slot = ld<u32>(ctx, loader + 12);
+        ev("command list of character %u: state %u, file %u open %u, read state %u", id, (u32)ld<u16>(ctx, window + 60),
+           ld<u32>(ctx, loader + 4), (u32)ld<u8>(ctx, loader), slot ? (u32)ld<u16>(ctx, slot) : 0u);
+    }
+    end();
+}
+
+TEST_F(FileReadRoad, ThePauseMenusCommandListOpensItsTextFileByName) {
+    std::vector<std::string> lines;
+    for (u32 id = 0; id < k_select_characters; ++id)
+        lines.push_back("event: command list of character " + std::to_string(id) + ": state 1, file " +
+                        std::to_string(k_command_list_file) + " open 1, read state 2");
+    lines.push_back("road end");
+    EXPECT_EXIT(run(command_list), ::testing::ExitedWithCode(0), in_order(lines));
 }
 
 }  // namespace
