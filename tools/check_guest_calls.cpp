@@ -129,6 +129,23 @@ struct Source {
 // A one-character punctuator, tested without a string compare.
 inline bool tp(const Tok& t, char c) { return t.s.size() == 1 && t.s[0] == c && t.kind == T_PUNCT; }
 
+// The `:` of the `?` at q, before e, past the brackets and the nested `?:`s; -1 for none.
+int ternary_colon(const Source& f, int q, int e) {
+    int depth = 0;
+    for (int i = q + 1; i < e; ++i) {
+        if ((tp(f.t[i], '(') || tp(f.t[i], '[') || tp(f.t[i], '{')) && f.match[i] > i) {
+            i = f.match[i];
+            continue;
+        }
+        if (tp(f.t[i], '?')) ++depth;
+        if (tp(f.t[i], ':')) {
+            if (depth == 0) return i;
+            --depth;
+        }
+    }
+    return -1;
+}
+
 bool is_ident_start(char c) { return isalpha((unsigned char)c) || c == '_'; }
 bool is_ident_char(char c) { return isalnum((unsigned char)c) || c == '_'; }
 
@@ -1408,21 +1425,7 @@ struct Walker {
         return -1;
     }
 
-    int ternary_colon(int q, int e) const {
-        int depth = 0;
-        for (int i = q + 1; i < e; ++i) {
-            if ((P(i, '(') || P(i, '[') || P(i, '{')) && M(i) > i) {
-                i = M(i);
-                continue;
-            }
-            if (P(i, '?')) ++depth;
-            if (P(i, ':')) {
-                if (depth == 0) return i;
-                --depth;
-            }
-        }
-        return -1;
-    }
+    int ternary_colon(int q, int e) const { return ::ternary_colon(F(), q, e); }
 
     // ---- Types of expressions.
     const Decl* find_decl(std::string_view name, int pos) const {
@@ -3993,7 +3996,6 @@ struct DataWalk {
             }
             return 0;
         };
-        bool conj = false;
         for (int k = b; k <= e; ++k) {
             if (k < e && (tp(f.t[k], '(') || tp(f.t[k], '[')) && f.match[k] > k) {
                 k = f.match[k];
@@ -4001,7 +4003,6 @@ struct DataWalk {
             }
             if (k < e && f.t[k].s == "||") return 0;
             if (k == e || f.t[k].s == "&&") {
-                if (k < e) conj = true;
                 int r = term(start, k);
                 if (r) {
                     if (result && result != r) return 0;
@@ -4010,7 +4011,6 @@ struct DataWalk {
                 start = k + 1;
             }
         }
-        (void)conj;
         return result;
     }
     // Whether the test [b, e) is the release test alone (its else arm is the other release's).
@@ -4126,21 +4126,7 @@ struct DataWalk {
         if (!r) return -1;
         uint8_t yes = (uint8_t)(r == 2 ? R_JP : R_EU), no = (uint8_t)(R_BOTH & ~yes);
         bool alone = release_test_alone(c, z);
-        int depth = 0, colon = -1;
-        for (int k = z + 1; k < e; ++k) {
-            if ((tp(f.t[k], '(') || tp(f.t[k], '[') || tp(f.t[k], '{')) && f.match[k] > k) {
-                k = f.match[k];
-                continue;
-            }
-            if (tp(f.t[k], '?')) ++depth;
-            if (tp(f.t[k], ':')) {
-                if (depth == 0) {
-                    colon = k;
-                    break;
-                }
-                --depth;
-            }
-        }
+        int colon = ::ternary_colon(f, z, e);
         if (colon < 0) return -1;
         walk(c, z, m);
         walk(z + 1, colon, m & yes);
@@ -4307,7 +4293,7 @@ struct DataWalk {
             }
             // A record's braces: Type{...}, Type name{...}, Type name = {...}, Type name[] = {...}.
             auto rec = d.records.find(w);
-            if (rec != d.records.end() && !(i > 0 && f.t[i - 1].s == "::" && false)) {
+            if (rec != d.records.end()) {
                 int k = i + 1;
                 if (k < e && tp(f.t[k], '{') && f.match[k] < e) {
                     aggregate(k + 1, f.match[k], w, false, m);
@@ -4332,11 +4318,9 @@ struct DataWalk {
                 }
             }
             // A name: a qualified one is read whole.
-            int q = i;
             int last = i;
             while (last + 2 < e && f.t[last + 1].s == "::" && f.t[last + 2].kind == T_IDENT) last += 2;
-            if (q > 0 && f.t[q - 1].s == "::" && !(q >= 2 && f.t[q - 2].kind == T_IDENT)) {}  // ::name
-            bool qualified = last > q;
+            bool qualified = last > i;
             if (probe && !qualified && !(i + 1 < e && f.t[i + 1].s == "=")) {
                 const Entity& self_entity = d.ents[entity];
                 for (size_t p = 0; p < self_entity.params.size(); ++p)
@@ -4347,10 +4331,10 @@ struct DataWalk {
                 continue;
             }
             // `&name == ...`: the object's identity, not its value.
-            bool identity = q >= 1 && tp(f.t[q - 1], '&') &&
-                            ((q >= 2 && (f.t[q - 2].s == "==" || f.t[q - 2].s == "!=")) ||
+            bool identity = i >= 1 && tp(f.t[i - 1], '&') &&
+                            ((i >= 2 && (f.t[i - 2].s == "==" || f.t[i - 2].s == "!=")) ||
                              (last + 1 < e && (f.t[last + 1].s == "==" || f.t[last + 1].s == "!=")));
-            std::vector<int> targets = resolve(q, last);
+            std::vector<int> targets = resolve(i, last);
             int next = last + 1;
             bool called = next < e && tp(f.t[next], '(') && f.match[next] < e;
             // A call names a function, not a constant of the same name elsewhere.
