@@ -676,25 +676,18 @@ void noise(TestFrame& f, u32 fbp, u32 w, u32 h, u32 seed) {
     f.add(d, v);
 }
 
-// The presented picture of a target prepared with an opaque magenta that no pixel of the present
-// may leave showing.
-std::vector<u32> present_over_magenta(u32 w, u32 h) {
-    SDL_GPUTexture* t = gpu_texture_create(w, h, g_gpu.swapchain_format, GPU_USAGE_SAMPLER_TARGET);
+// Submits cmd with a download of the rectangle (x, y, w, h) of texture t added to it, waits for it
+// and gives the rectangle's RGBA words.
+std::vector<u32> download(SDL_GPUCommandBuffer* cmd, SDL_GPUTexture* t, u32 x, u32 y, u32 w, u32 h) {
     SDL_GPUTransferBufferCreateInfo info{};
     info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_DOWNLOAD;
     info.size = w * h * 4;
     SDL_GPUTransferBuffer* tb = SDL_CreateGPUTransferBuffer(g_gpu.device, &info);
-    SDL_GPUCommandBuffer* cmd = SDL_AcquireGPUCommandBuffer(g_gpu.device);
-    SDL_GPUColorTargetInfo clear{};
-    clear.texture = t;
-    clear.clear_color = {1, 0, 1, 1};
-    clear.load_op = SDL_GPU_LOADOP_CLEAR;
-    clear.store_op = SDL_GPU_STOREOP_STORE;
-    SDL_EndGPURenderPass(SDL_BeginGPURenderPass(cmd, &clear, 1, nullptr));
-    gpu_present_pass(cmd, t, w, h);
     SDL_GPUCopyPass* copy = SDL_BeginGPUCopyPass(cmd);
     SDL_GPUTextureRegion src{};
     src.texture = t;
+    src.x = x;
+    src.y = y;
     src.w = w;
     src.h = h;
     src.d = 1;
@@ -704,11 +697,27 @@ std::vector<u32> present_over_magenta(u32 w, u32 h) {
     SDL_GPUFence* fence = SDL_SubmitGPUCommandBufferAndAcquireFence(cmd);
     SDL_WaitForGPUFences(g_gpu.device, true, &fence, 1);
     SDL_ReleaseGPUFence(g_gpu.device, fence);
-    std::vector<u32> out(w * h);
+    std::vector<u32> out((size_t)w * h);
     const u32* map = (const u32*)SDL_MapGPUTransferBuffer(g_gpu.device, tb, false);
     memcpy(out.data(), map, out.size() * 4);
     SDL_UnmapGPUTransferBuffer(g_gpu.device, tb);
     SDL_ReleaseGPUTransferBuffer(g_gpu.device, tb);
+    return out;
+}
+
+// The presented picture of a target prepared with an opaque magenta that no pixel of the present
+// may leave showing.
+std::vector<u32> present_over_magenta(u32 w, u32 h) {
+    SDL_GPUTexture* t = gpu_texture_create(w, h, g_gpu.swapchain_format, GPU_USAGE_SAMPLER_TARGET);
+    SDL_GPUCommandBuffer* cmd = SDL_AcquireGPUCommandBuffer(g_gpu.device);
+    SDL_GPUColorTargetInfo clear{};
+    clear.texture = t;
+    clear.clear_color = {1, 0, 1, 1};
+    clear.load_op = SDL_GPU_LOADOP_CLEAR;
+    clear.store_op = SDL_GPU_STOREOP_STORE;
+    SDL_EndGPURenderPass(SDL_BeginGPURenderPass(cmd, &clear, 1, nullptr));
+    gpu_present_pass(cmd, t, w, h);
+    std::vector<u32> out = download(cmd, t, 0, 0, w, h);
     SDL_ReleaseGPUTexture(g_gpu.device, t);
     return out;
 }
@@ -751,35 +760,11 @@ std::vector<u32> read_target(u32 fbp, u32 x, u32 y, u32 w, u32 h) {
     SDL_GPUTexture* t = nullptr;
     for (u32 i = 0; i < g_gpu.colour_count; ++i)
         if (g_gpu.colour[i].bp == fbp) t = g_gpu.colour[i].texture;
-    std::vector<u32> out((size_t)w * h);
     if (!t) {
         ADD_FAILURE() << "no target " << std::hex << fbp;
-        return out;
+        return std::vector<u32>((size_t)w * h);
     }
-    SDL_GPUTransferBufferCreateInfo info{};
-    info.usage = SDL_GPU_TRANSFERBUFFERUSAGE_DOWNLOAD;
-    info.size = w * h * 4;
-    SDL_GPUTransferBuffer* tb = SDL_CreateGPUTransferBuffer(g_gpu.device, &info);
-    SDL_GPUCommandBuffer* cmd = SDL_AcquireGPUCommandBuffer(g_gpu.device);
-    SDL_GPUCopyPass* copy = SDL_BeginGPUCopyPass(cmd);
-    SDL_GPUTextureRegion src{};
-    src.texture = t;
-    src.x = x;
-    src.y = y;
-    src.w = w;
-    src.h = h;
-    src.d = 1;
-    SDL_GPUTextureTransferInfo dst{tb, 0, w, h};
-    SDL_DownloadFromGPUTexture(copy, &src, &dst);
-    SDL_EndGPUCopyPass(copy);
-    SDL_GPUFence* fence = SDL_SubmitGPUCommandBufferAndAcquireFence(cmd);
-    SDL_WaitForGPUFences(g_gpu.device, true, &fence, 1);
-    SDL_ReleaseGPUFence(g_gpu.device, fence);
-    const u32* map = (const u32*)SDL_MapGPUTransferBuffer(g_gpu.device, tb, false);
-    memcpy(out.data(), map, out.size() * 4);
-    SDL_UnmapGPUTransferBuffer(g_gpu.device, tb);
-    SDL_ReleaseGPUTransferBuffer(g_gpu.device, tb);
-    return out;
+    return download(SDL_AcquireGPUCommandBuffer(g_gpu.device), t, x, y, w, h);
 }
 
 // A bilinear draw that samples a render target with its texels one to one on its pixels, a
