@@ -150,6 +150,13 @@ protected:
         snprintf(name, sizeof name, "/build/ram_%04u.bin", blank);
         return dir_ + name;
     }
+    // The RAM of the shot at `blank` (32 MiB), read and put away.
+    std::string take_ram(unsigned blank) const {
+        const std::string path = ram_dump(blank);
+        std::string bytes = boot_trace::read_file(path);
+        remove(path.c_str());
+        return bytes;
+    }
 
     std::string dir_;
 };
@@ -381,6 +388,10 @@ size_t first_line(const std::vector<Traced>& trace, const std::string& name) {
         if (trace[i].name == name) return i;
     return trace.size();
 }
+// The vertical blank of a function's first trace line, or of the trace's last.
+unsigned blank_of(const std::vector<Traced>& trace, const std::string& name) {
+    return trace[std::min(first_line(trace, name), trace.size() - 1)].vblank;
+}
 
 // CROSS pressed every few vertical blanks while the variant select waits; nothing else is pressed.
 std::string cross_script() {
@@ -576,12 +587,11 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
     EXPECT_GT(heap[1].first, trace[ending].vblank) << r.output;
     // The slide show ran between the second and the third close, the overlay screen between the
     // third and the fourth; the slide show's pictures and fades took their script's time.
-    const auto blank_of = [&](const char* name) { return trace[std::min(first_line(trace, name), trace.size() - 1)].vblank; };
-    EXPECT_GT(blank_of("func_002407A0"), heap[1].first) << r.output;
-    EXPECT_GE(blank_of("func_0023FCB0"), blank_of("func_002407A0") + 180) << r.output;
-    EXPECT_LT(blank_of("func_0023FCB0"), heap[2].first) << r.output;
-    EXPECT_GT(blank_of("func_002BFF60"), heap[2].first) << r.output;
-    EXPECT_LT(blank_of("func_002BFAE0"), heap[3].first) << r.output;
+    EXPECT_GT(blank_of(trace, "func_002407A0"), heap[1].first) << r.output;
+    EXPECT_GE(blank_of(trace, "func_0023FCB0"), blank_of(trace, "func_002407A0") + 180) << r.output;
+    EXPECT_LT(blank_of(trace, "func_0023FCB0"), heap[2].first) << r.output;
+    EXPECT_GT(blank_of(trace, "func_002BFF60"), heap[2].first) << r.output;
+    EXPECT_LT(blank_of(trace, "func_002BFAE0"), heap[3].first) << r.output;
     // The slide show and the overlay screen keep nothing: the heap's free bytes are at each of the
     // title's later closes as the battle left them.
     for (size_t k = 2; k < 4; ++k) EXPECT_EQ(heap_free_bytes(heap[k]), heap_free_bytes(heap[1])) << heap[k].second;
@@ -1032,12 +1042,7 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     // The first RIGHT moved side 0's fighter forward along the battle line, towards the other
     // fighter (at x 80), on the floor: its x grew, its height and z stayed.
     // RAM at a shot, read and put away (32 MiB each).
-    const auto battle_at = [&](unsigned blank) {
-        const std::string dump = dir_ + "/build/ram_" + std::to_string(blank) + ".bin";
-        const BattleAtShot b = battle_at_shot(boot_trace::read_file(dump));
-        remove(dump.c_str());
-        return b;
-    };
+    const auto battle_at = [&](unsigned blank) { return battle_at_shot(take_ram(blank)); };
     BattleAtShot press[2];
     for (int k = 0; k < 2; ++k) {
         press[k] = battle_at(k_press_shots[k]);
@@ -1229,20 +1234,17 @@ TEST_F(Boot, ThePlayersPressesCarryTheFlowFromEntryThroughTheTitlesPromptAndTheD
     EXPECT_EQ(first_line(trace, "func_0013C900+0x1a8"), trace.size()) << "the title closed on its music";
     // The prompt waited for the press: the drum menu came with a START, after the prompt's first
     // question; the drum turned with the DOWN and was confirmed after it.
-    const auto blank_of = [&](const char* name) { return trace[std::min(first_line(trace, name), trace.size() - 1)].vblank; };
-    EXPECT_GE(blank_of("func_002360A0"), k_player_start_from) << r.output;
-    EXPECT_GT(blank_of("func_002360A0"), blank_of("func_0022BB60")) << r.output;
-    EXPECT_GE(blank_of("func_0030F310"), k_player_down_at) << r.output;
-    EXPECT_GE(blank_of("func_0013DC10"), k_player_confirm_at) << r.output;
+    EXPECT_GE(blank_of(trace, "func_002360A0"), k_player_start_from) << r.output;
+    EXPECT_GT(blank_of(trace, "func_002360A0"), blank_of(trace, "func_0022BB60")) << r.output;
+    EXPECT_GE(blank_of(trace, "func_0030F310"), k_player_down_at) << r.output;
+    EXPECT_GE(blank_of(trace, "func_0013DC10"), k_player_confirm_at) << r.output;
     printf("the prompt at vertical blank %u, the drum menu at %u, turned at %u, confirmed at %u, the select at %u\n",
-           blank_of("func_0022BB60"), blank_of("func_002360A0"), blank_of("func_0030F310"), blank_of("func_0013DC10"),
-           blank_of("func_001755E0"));
+           blank_of(trace, "func_0022BB60"), blank_of(trace, "func_002360A0"), blank_of(trace, "func_0030F310"), blank_of(trace, "func_0013DC10"),
+           blank_of(trace, "func_001755E0"));
 
     // At the end: the flow in state 12 with its battle loop as its child, waiting for its select
     // (step 513), whose scene is up; the title kept the versus' entry, 1, as the last menu result.
-    const std::string dump = dir_ + "/build/ram_" + std::to_string(k_player_blanks) + ".bin";
-    const FlowAtShot end = flow_at_shot(boot_trace::read_file(dump));
-    remove(dump.c_str());
+    const FlowAtShot end = flow_at_shot(take_ram(k_player_blanks));
     ASSERT_TRUE(end.read) << "the RAM of the last shot";
     printf("the flow in state %d, its child's class %08X at step %u, the select's class %08X at step %X, the last menu "
            "result %d\n",
@@ -1428,9 +1430,7 @@ TEST_F(Boot, StartInTheFightPausesItsTimeAndThePauseMenusItemsOpenTheirScreensRe
 
     PauseAtShot shot[10];
     for (int k = 0; k < 10; ++k) {
-        const std::string dump = dir_ + "/build/ram_" + std::to_string(k_pause_shots[k]) + ".bin";
-        shot[k] = pause_at_shot(boot_trace::read_file(dump));
-        remove(dump.c_str());
+        shot[k] = pause_at_shot(take_ram(k_pause_shots[k]));
         ASSERT_TRUE(shot[k].read) << "the RAM of the shot at " << k_pause_shots[k];
         ASSERT_EQ(shot[k].battle, k != left) << "the battle at the shot at " << k_pause_shots[k];
         if (!shot[k].battle) continue;
@@ -1655,30 +1655,23 @@ TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackT
     want.insert(want.end(), k_round_trip.begin(), k_round_trip.end());
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
-    const auto blank_of = [&](const char* name) { return trace[std::min(first_line(trace, name), trace.size() - 1)].vblank; };
     printf("the select at vertical blank %u, the fight at %u, the first strike at %u, the knock-out at %u, the result "
            "display at %u, the post-match menu at %u, the title again at %u\n",
-           blank_of("func_001755E0"), blank_of("func_002F2BA0"), blank_of("func_002E9D90"), blank_of("func_002E6290"),
-           blank_of("func_0032A210"), blank_of("func_003104D0"), blank_of("func_001F0410"));
+           blank_of(trace, "func_001755E0"), blank_of(trace, "func_002F2BA0"), blank_of(trace, "func_002E9D90"), blank_of(trace, "func_002E6290"),
+           blank_of(trace, "func_0032A210"), blank_of(trace, "func_003104D0"), blank_of(trace, "func_001F0410"));
     // The strikes came in the fight, after the walk, the group and the guard.
-    EXPECT_GE(blank_of("func_002E9D90"), k_trips[0].fight_from + 400) << r.output;
+    EXPECT_GE(blank_of(trace, "func_002E9D90"), k_trips[0].fight_from + 400) << r.output;
 
     // Before the first strike, both lives whole; in each trip's post-match menu, the round decided by
     // the knock-out alone (no time-out, no draw): side 0 the winner with its life whole, the
     // computer's gone and it lying down.
-    const auto dump_at = [&](unsigned blank) {
-        const std::string path = dir_ + "/build/ram_" + std::to_string(blank) + ".bin";
-        std::string dump = boot_trace::read_file(path);
-        remove(path.c_str());
-        return dump;
-    };
-    const BattleAtShot before = battle_at_shot(dump_at(before_strike));
+    const BattleAtShot before = battle_at_shot(take_ram(before_strike));
     ASSERT_TRUE(before.read) << "the RAM of the shot at " << before_strike;
     EXPECT_EQ(before.step, 4u);
     EXPECT_EQ(before.life[0], 100.0f);
     EXPECT_EQ(before.life[1], 100.0f);
     for (size_t k = 0; k < 3; ++k) {
-        const std::string dump = dump_at(k_trips[k].answer_at - 60);
+        const std::string dump = take_ram(k_trips[k].answer_at - 60);
         const BattleAtShot b = battle_at_shot(dump);
         ASSERT_TRUE(b.read) << "the RAM of trip " << k << "'s post-match menu";
         printf("trip %zu: step %u, winner %d, lives %g and %g, remaining time %g\n", k, b.step, b.winner, b.life[0], b.life[1],
@@ -1861,9 +1854,7 @@ TEST_P(RandomPresses, FromTheSelectThroughTheFightEndWithoutAFatalDump) {
     // The RAM of the shots: the scene tree held live objects alone at every one, and no battle in
     // or after its fight held a clock outside its limit.
     for (unsigned v : shots) {
-        const std::string path = ram_dump(v);
-        const std::string bytes = boot_trace::read_file(path);
-        remove(path.c_str());
+        const std::string bytes = take_ram(v);
         const RamDump ram{bytes};
         ASSERT_TRUE(ram.whole()) << "the RAM of the shot at " << v;
         const BattleAtShot b = battle_at_shot(bytes);
@@ -2063,9 +2054,7 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSetti
 
     TrainingAtShot shot[6];
     for (int k = 0; k < 6; ++k) {
-        const std::string dump = dir_ + "/build/ram_" + std::to_string(k_training_shots[k]) + ".bin";
-        shot[k] = training_at_shot(boot_trace::read_file(dump));
-        remove(dump.c_str());
+        shot[k] = training_at_shot(take_ram(k_training_shots[k]));
         ASSERT_TRUE(shot[k].read) << "the RAM of the shot at " << k_training_shots[k];
         printf("vertical blank %u: flow %u, loop %u, select %X, menu step %X (%u items, cursor %u); battle step %u phase "
                "%u on stage %u (preset %u, cell size %g), time limit %u, remaining %g, lives %g and %g, Aurix %g and "

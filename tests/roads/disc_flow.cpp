@@ -587,46 +587,13 @@ void title_scene(Table& t) {
             "(task end, release, state 5)");
 }
 
-// The title's timeline script: one plain track under the player, without events (its entry at
-// +20: the event count 0, the parent -1), not relocated. The prompt waits until every track has
-// played out: with no track it would look at its music at once, before the music's cue has run,
-// and close; the one track holds it until the script's holder has started and ended it, by when
-// the music plays.
-std::vector<uint8_t> title_script() {
-    std::vector<uint8_t> b(8, 0);
-    le32(b, 1);           // one track entry
-    le32(b, 0);           // not relocated
-    le32(b, 20);          // entry 0
-    le32(b, 0);           // no event
-    le32(b, 0xFFFFFFFF);  // under the player
-    return b;
-}
-
 // The title's package: two TIM2 pictures (the sprite set's pictures; the second is the title
-// picture) and, last, the timeline script block.
+// picture) and, last, the timeline script block: one plain track under the player, without events.
+// The prompt waits until every track has played out: with no track it would look at its music at
+// once, before the music's cue has run, and close; the one track holds it until the script's
+// holder has started and ended it, by when the music plays.
 std::vector<uint8_t> title_package() {
-    return package_with({tim2_picture(16, 16, 40), tim2_picture(64, 48, 80), title_script()}, {1, 1, 5});
-}
-
-// The backdrop's layout file: a header of one unused cell of side 100 centred on the origin, no
-// textures and no records, and its cell table.
-std::vector<uint8_t> backdrop_layout() {
-    std::vector<uint8_t> b;
-    le32(b, 0);
-    le32(b, 0);
-    le32(b, 16);  // the header's offset
-    le32(b, 0);   // not yet fixed up
-    for (float f : {100.0f, -50.0f, -50.0f}) le32(b, f32_bits(f));
-    le16(b, 1);  // columns
-    le16(b, 1);  // rows
-    for (int k = 0; k < 6; ++k) le16(b, 0);  // textures and the five record counts
-    for (int k = 0; k < 5; ++k) le32(b, 0);  // no record arrays
-    le32(b, 80);  // the cell table
-    b.resize(80, 0);
-    le16(b, 0);  // the one cell: unused
-    le16(b, 0xFFFF);
-    b.resize(96, 0);
-    return b;
+    return package_with({tim2_picture(16, 16, 40), tim2_picture(64, 48, 80), one_track_script()}, {1, 1, 5});
 }
 
 // The launcher's sprite package: the drum menu's frames, each a small picture of its own shade.
@@ -1290,7 +1257,7 @@ void flow_files(Files& f) {
     f[k_title_music] = title_music();
     f[k_menu_music] = title_music(k_menu_music);      // the drum menu's stream
     f[k_select_music] = title_music(k_select_music);  // the character select's
-    f[k_backdrop_layout] = backdrop_layout();
+    f[k_backdrop_layout] = stage_layout_file(100.0f);  // one unused cell of side 100
     f[k_backdrop_textures] = resource_package({});
     f[k_backdrop_resident] = resource_package({});
     f[k_backdrop_cells] = std::vector<uint8_t>(16, 0);

@@ -330,17 +330,6 @@ void postmatch(GuestContext* ctx) {
 
 using PostMatchRoad = road_machine::RoadTest;
 
-// The first of these patterns that no line after the previous one's matches, or "" when each
-// matches a line of its own in this order.
-std::string first_missing(const std::string& out, const std::vector<std::string>& patterns) {
-    std::istringstream in(out);
-    std::string line;
-    size_t k = 0;
-    while (k < patterns.size() && std::getline(in, line))
-        if (std::regex_search(line, std::regex(patterns[k]))) ++k;
-    return k < patterns.size() ? patterns[k] : "";
-}
-
 // The vertical blank the line that matches `pattern` (the first, or the one after `skip` others)
 // names after "vertical blank ", or 0.
 unsigned blank_of(const std::string& out, const std::string& pattern, unsigned skip = 0) {

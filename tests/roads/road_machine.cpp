@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
+#include <sstream>
 #include <unistd.h>
 
 #include "app/app.h"
@@ -143,6 +145,15 @@ std::string in_order(const std::vector<std::string>& lines) {
     std::string pattern;
     for (const std::string& line : lines) pattern += "(.|\n)*" + line + "\n";
     return pattern;
+}
+
+std::string first_missing(const std::string& out, const std::vector<std::string>& patterns) {
+    std::istringstream in(out);
+    std::string line;
+    size_t k = 0;
+    while (k < patterns.size() && std::getline(in, line))
+        if (std::regex_search(line, std::regex(patterns[k]))) ++k;
+    return k < patterns.size() ? patterns[k] : "";
 }
 
 std::string stop_from(const char* function) {

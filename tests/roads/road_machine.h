@@ -38,6 +38,9 @@ u32 system_member(GuestContext* ctx, u32 offset);
 // A pattern of these lines in this order, with any other output between them (the log lines of
 // the program's other threads).
 std::string in_order(const std::vector<std::string>& lines);
+// The first of these patterns that no line of out after the previous one's matches, or "" when
+// each matches a line of its own in this order.
+std::string first_missing(const std::string& out, const std::vector<std::string>& patterns);
 // The pattern of the fatal dump's line for a call from `function` that reaches address 0.
 std::string stop_from(const char* function);
 

@@ -161,7 +161,9 @@ TEST(StagePresets, EveryRowNamesItsFilesOnTheDisc) {
                 if (w.address == k_preset_table + k_preset_size * k + field) file = w.value;
             EXPECT_NE(file, 0u) << "preset " << k << " +" << field;
             EXPECT_LE(file, road_disc::last_file_index()) << "preset " << k << " +" << field;
-            if (file != 0) EXPECT_FALSE(road_disc::file_bytes(file).empty()) << "preset " << k << " +" << field;
+            if (file != 0) {
+                EXPECT_FALSE(road_disc::file_bytes(file).empty()) << "preset " << k << " +" << field;
+            }
             if (field == 32) layouts.push_back(file);
         }
         EXPECT_GT(layout_cell_size(layouts.back()), 0.0f) << "preset " << k;

@@ -169,17 +169,6 @@ void versus(GuestContext* ctx) {
     run(versus, o);
 }
 
-// The first of these patterns that no line after the previous one's matches, or "" when each
-// matches a line of its own in this order.
-std::string first_missing(const std::string& out, const std::vector<std::string>& patterns) {
-    std::istringstream in(out);
-    std::string line;
-    size_t k = 0;
-    while (k < patterns.size() && std::getline(in, line))
-        if (std::regex_search(line, std::regex(patterns[k]))) ++k;
-    return k < patterns.size() ? patterns[k] : "";
-}
-
 using VersusRoad = road_machine::RoadTest;
 
 // The flow's versus opens the loop, the loop the select (both ports have a controller: mode 1,
