@@ -260,4 +260,21 @@ void skeleton_words(Table& t);
 void training_words(Table& t);
 void training_files(Files& f);
 
+// The stage run's words and files (disc_stage_run.cpp): drum entry 0, the stage flow.
+void stage_run_words(Table& t);
+void stage_run_files(Files& f);
+
+// The ladder's, survival's and the time trial's words and files (disc_ladder.cpp): drum entries 2
+// to 4.
+void ladder_words(Table& t);
+void ladder_files(Files& f);
+
+// The collection's words and files (disc_collection.cpp): drum entry 5.
+void collection_words(Table& t);
+void collection_files(Files& f);
+
+// The options' words and files (disc_options.cpp): drum entry 6.
+void options_words(Table& t);
+void options_files(Files& f);
+
 }  // namespace road_disc

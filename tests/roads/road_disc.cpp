@@ -72,6 +72,10 @@ Files archive() {
     attract_files(f);
     training_files(f);
     pause_files(f);
+    stage_run_files(f);
+    ladder_files(f);
+    collection_files(f);
+    options_files(f);
     return f;
 }
 
@@ -671,6 +675,10 @@ std::vector<DiscWord> build() {
     training_words(t);
     pause_words(t);
     skeleton_words(t);
+    stage_run_words(t);
+    ladder_words(t);
+    collection_words(t);
+    options_words(t);
     return t.w;
 }
 

@@ -1,0 +1,555 @@
+// What the boot tests share: a run of the port executable itself on the one disc of road_disc.cpp,
+// in a folder of the test's own, and the readers of what a run leaves (its trace, its frame log, the
+// RAM of its shots) and the players' press scripts that carry the flow from entry to the title's
+// modes.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/iso_builder.h"
+#include "tests/roads/boot_trace.h"
+#include "tests/roads/road_disc.h"
+
+namespace boot_run {
+
+using boot_trace::Traced;
+using boot_trace::from_fatal;
+using boot_trace::trace_of;
+
+struct BootRun {
+    int status;
+    std::string output;
+    std::string frames;  // the frame log: a line per frame record closed
+};
+
+// The lines of one log tag ("[movie 123] text") as (vertical blank, text).
+inline std::vector<std::pair<unsigned, std::string>> tagged(const std::string& output, const std::string& tag) {
+    std::vector<std::pair<unsigned, std::string>> out;
+    std::istringstream in(output);
+    std::string line;
+    const std::string head = "[" + tag;
+    while (std::getline(in, line)) {
+        if (line.rfind(head + " ", 0) != 0) continue;
+        const size_t close = line.find(']');
+        if (close == std::string::npos) continue;
+        out.push_back({(unsigned)strtoul(line.c_str() + head.size(), nullptr, 10), line.substr(close + 2)});
+    }
+    return out;
+}
+
+// The free bytes of a heap line of `tagged(output, "heap")` ("25837888 bytes free in ...").
+inline unsigned long heap_free_bytes(const std::pair<unsigned, std::string>& heap_line) {
+    return strtoul(heap_line.second.c_str(), nullptr, 10);
+}
+
+class Boot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* keep = getenv("KVORAN_BOOT_KEEP");
+        // A test of a suite of values is named with a slash before its value.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = (keep ? std::string(keep) + "/" : ::testing::TempDir()) + "kvoran_boot_" + std::to_string(getpid()) + "_" + name;
+        mkdir(dir_.c_str(), 0755);
+        mkdir((dir_ + "/disc").c_str(), 0755);
+        mkdir((dir_ + "/data").c_str(), 0755);
+        ASSERT_TRUE(fixtures::write_file(dir_ + "/game.iso", road_disc::image(road_disc::movie(KVORAN_ROAD_MOVIES))));
+        ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", road_disc::executable()));
+    }
+    // The executable with some of the flow's words chosen otherwise.
+    void use_executable(const std::vector<road_disc::Override>& with) {
+        ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", road_disc::executable({}, with)));
+    }
+    // With KVORAN_BOOT_KEEP naming a folder, the runs' folders go there and stay: the disc, the
+    // output and the frame log, to run again and to read.
+    void TearDown() override {
+        if (getenv("KVORAN_BOOT_KEEP")) printf("the boot's folder: %s\n", dir_.c_str());
+    }
+
+    // The shot at `blanks` ends the run, or the last of `redraws` shots after it, one a vertical
+    // blank; the kill only bounds a run that hangs, at half the console's pace: on a loaded machine
+    // the game's thread reaches its kernel polls less often than the clock ticks, the ticks that
+    // come meanwhile merge, and the vertical blanks count more slowly than the console's 60 a
+    // second (40 have been seen). `env` adds to the run's settings.
+    // `earlier` shots (a list of blanks before `blanks`, each with a comma after it) come first.
+    BootRun run(unsigned blanks, const std::string& more, unsigned redraws = 0, const std::string& env = "",
+                const std::string& earlier = "") {
+        const std::string kill = std::to_string(std::max(120u, (blanks + redraws) / 30 + 120));
+        const std::string out = dir_ + "/output.txt", frames = dir_ + "/frames.csv";
+        std::string shots = earlier + std::to_string(blanks);
+        for (unsigned k = 1; k < redraws; ++k) shots += "," + std::to_string(blanks + k);
+        const std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ +
+                                "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy KVORAN_GPU_STATS=1 KVORAN_AUDIO_DUMP='" + dir_ +
+                                "/sound.wav' "
+                                "KVORAN_FRAME_LOG='" + frames + "' " + env + " timeout -s KILL " + kill + " '" KVORAN_PORT_BIN
+                                "' --trace --iso game.iso --shot " + shots + " " + more + " >'" + out +
+                                "' 2>&1";
+        const int r = system(cmd.c_str());
+        return {WIFEXITED(r) ? WEXITSTATUS(r) : -1, boot_trace::read_file(out), boot_trace::read_file(frames)};
+    }
+
+    // Where a run with KVORAN_RAM_DUMP leaves the RAM of its shot at `blank`.
+    std::string ram_dump(unsigned blank) const {
+        char name[32];
+        snprintf(name, sizeof name, "/build/ram_%04u.bin", blank);
+        return dir_ + name;
+    }
+    // The RAM of the shot at `blank` (32 MiB), read and put away.
+    std::string take_ram(unsigned blank) const {
+        const std::string path = ram_dump(blank);
+        std::string bytes = boot_trace::read_file(path);
+        remove(path.c_str());
+        return bytes;
+    }
+
+    std::string dir_;
+};
+
+// Ten seconds of game time: the program is up after about two, its movie lasts one.
+inline constexpr unsigned k_blanks = 600;
+
+// The thread that ran `name` first, or -1.
+inline int thread_of(const std::vector<Traced>& trace, const std::string& name) {
+    for (const Traced& t : trace)
+        if (t.name == name) return t.thread;
+    return -1;
+}
+
+// The vertical blanks of the frame log's records, in their order.
+inline std::vector<unsigned> record_blanks(const std::string& frames) {
+    std::vector<unsigned> blanks;
+    std::istringstream in(frames);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && isdigit((unsigned char)line[0])) blanks.push_back((unsigned)strtoul(line.c_str(), nullptr, 10));
+    return blanks;
+}
+
+// The longest stretch of vertical blanks between two successive records after the blank `from`
+// (and, with `to`, ending by that blank).
+inline unsigned longest_gap(const std::vector<unsigned>& blanks, unsigned from, unsigned to = UINT_MAX) {
+    unsigned longest = 0;
+    for (size_t i = 1; i < blanks.size(); ++i)
+        if (blanks[i - 1] > from && blanks[i] <= to) longest = std::max(longest, blanks[i] - blanks[i - 1]);
+    return longest;
+}
+
+// How far the run went: the distinct guest functions it traced and the frame records it closed.
+inline void print_counts(const std::vector<Traced>& trace, const std::string& frames, unsigned blanks = k_blanks) {
+    std::set<std::string> distinct;
+    for (const Traced& t : trace) distinct.insert(t.name);
+    const size_t records = record_blanks(frames).size();
+    printf("boot: %zu distinct guest functions ran in %u vertical blanks (the last new one at %u), %zu frame records\n",
+           distinct.size(), blanks, trace.empty() ? 0u : trace.back().vblank, records);
+}
+
+// The draws of the GPU renderer's statistics lines, in the output's order, with where each stands.
+inline std::vector<std::pair<size_t, unsigned>> gpu_draws(const std::string& output) {
+    std::vector<std::pair<size_t, unsigned>> out;
+    for (size_t at = output.find("[gpu] frame "); at != std::string::npos; at = output.find("[gpu] frame ", at + 1)) {
+        unsigned frame = 0, draws = 0, vertices = 0;
+        if (sscanf(output.c_str() + at, "[gpu] frame %u: %u draws, %u verts", &frame, &draws, &vertices) == 3 && vertices > 0)
+            out.push_back({at, draws});
+    }
+    return out;
+}
+
+// The GPU renderer's statistics line (the draws of the frame it draws) comes every fifty frames
+// it draws, and a loaded machine may let it draw fewer than that in the run: fifty shots at its
+// end each draw the last frame record once more, so that the line comes at least once, with the
+// frames the run closed last. Their pictures are kept small.
+inline constexpr unsigned k_redraws = 50;
+
+// The position in the trace after which `want` appears in order on `thread`; want.size() is
+// returned as the count of names found.
+inline size_t in_order(const std::vector<Traced>& trace, int thread, const std::vector<std::string>& want) {
+    size_t at = 0;
+    for (const Traced& t : trace)
+        if (at < want.size() && t.thread == thread && t.name == want[at]) ++at;
+    return at;
+}
+
+// The first trace line of a function, or the trace's end.
+inline size_t first_line(const std::vector<Traced>& trace, const std::string& name) {
+    for (size_t i = 0; i < trace.size(); ++i)
+        if (trace[i].name == name) return i;
+    return trace.size();
+}
+// The vertical blank of a function's first trace line, or of the trace's last.
+inline unsigned blank_of(const std::vector<Traced>& trace, const std::string& name) {
+    return trace[std::min(first_line(trace, name), trace.size() - 1)].vblank;
+}
+
+// CROSS pressed every few vertical blanks while the variant select waits; nothing else is pressed.
+inline std::string cross_script() {
+    std::string script;
+    for (unsigned v = 40; v <= 220; v += 12) script += (script.empty() ? "" : ",") + std::to_string(v) + ":CROSS:4";
+    return script;
+}
+
+// The variant select's CROSS presses, then CROSS every 40 vertical blanks up to `until` while the
+// save-data state's question comes after it (some 300 blanks in, hundreds later on a loaded
+// machine, whose frames lose time to the loads and fall behind the vertical blanks): the first
+// that the question sees once it has faded in answers it, the others fall in the movie and the
+// title, which take no CROSS unless the title opens its drum menu at once. A CROSS that comes
+// before the variant select takes its choice (late on a loaded machine) picks the variant.
+inline std::string answer_script(unsigned until = 560) {
+    std::string script = cross_script();
+    for (unsigned v = 280; v <= until; v += 40) script += "," + std::to_string(v) + ":CROSS:8";
+    return script;
+}
+
+// Where a run's answers to the save-data state's question end for the runs whose title takes no
+// CROSS: some 600 blanks later than an idle machine needs, so that a loaded machine's question,
+// which has come as late as blank 530, is answered too.
+inline constexpr unsigned k_answers_until = 1000;
+
+// The entries each guest function had in the window of KVORAN_TRACE_COUNT, by name.
+inline std::map<std::string, unsigned> entry_counts(const std::string& output) {
+    std::map<std::string, unsigned> counts;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        unsigned address = 0, count = 0;
+        char name[128];
+        if (sscanf(line.c_str(), "[count] %x %u %127s", &address, &count, name) == 3) counts[name] = count;
+    }
+    return counts;
+}
+
+// The whole frames in KVORAN_TRACE_COUNT's window (the most that fit), when its entry counts are
+// those of a stretch of frames each of which enters the functions of `frame` in that order, each
+// the given number of times, and nothing else enters them; -1 otherwise. The window opens and
+// closes at a vertical blank, which the game's frames span on a loaded machine: the stretch may
+// begin inside a frame (the rest of it counted) and end inside one (its beginning counted).
+inline int whole_frames(const std::map<std::string, unsigned>& counts, const std::vector<std::pair<std::string, unsigned>>& frame) {
+    std::vector<size_t> order;  // the frame's entries, by their function's index in `frame`
+    for (size_t i = 0; i < frame.size(); ++i) order.insert(order.end(), frame[i].second, i);
+    const auto tally = [&](size_t from, size_t to) {
+        std::vector<unsigned> n(frame.size(), 0);
+        for (size_t k = from; k < to; ++k) ++n[order[k]];
+        return n;
+    };
+    std::vector<unsigned> seen(frame.size(), 0);
+    for (size_t i = 0; i < frame.size(); ++i) seen[i] = counts.count(frame[i].first) ? counts.at(frame[i].first) : 0;
+    int most = -1;
+    for (size_t begin = 1; begin <= order.size(); ++begin) {  // the rest of a first frame: its entries from `begin` on
+        for (size_t end = 0; end < order.size(); ++end) {     // the beginning of a last frame: its first `end` entries
+            const std::vector<unsigned> head = tally(begin, order.size()), tail = tally(0, end);
+            if (seen[0] < head[0] + tail[0] || (seen[0] - head[0] - tail[0]) % frame[0].second != 0) continue;
+            const unsigned whole = (seen[0] - head[0] - tail[0]) / frame[0].second;
+            bool all = true;
+            for (size_t i = 0; i < frame.size(); ++i) all = all && seen[i] == head[i] + tail[i] + whole * frame[i].second;
+            if (all) most = std::max(most, (int)whole);
+        }
+    }
+    return most;
+}
+
+// A window's counts of battle frames and fighters' draws, each frame entering the battle frame
+
+
+// Where the trace line of a function's first run stands in the output, or npos.
+inline size_t trace_line_at(const std::string& output, const std::string& name) {
+    const size_t at = output.find(" " + name + "\n");
+    return at == std::string::npos ? at : output.rfind("[trace", at);
+}
+
+// The words of a RAM dump of a shot (32 MiB of guest memory), 0 past its end.
+struct RamDump {
+    const std::string& bytes;
+    bool whole() const { return bytes.size() == 32u << 20; }
+    uint32_t u32_at(uint32_t a, unsigned size = 4) const {
+        uint32_t v = 0;
+        a &= 0x1FFFFFF;
+        if (a + size <= bytes.size()) memcpy(&v, bytes.data() + a, size);
+        return v;
+    }
+    float f32_at(uint32_t a) const {
+        const uint32_t bits = u32_at(a);
+        float f;
+        memcpy(&f, &bits, 4);
+        return f;
+    }
+};
+
+// What a RAM dump of a shot holds of the battle: its step and phase, the time limit and the
+// remaining time, side 0's fighter's state and position, both fighters' lives, and the round's
+// result: the draw and time-out bytes, the double knock-out byte and the winner (-1 nobody).
+// With them the game's own time: its count of vertical blanks, the count at its last frame step
+// and the battle's step of that frame, in units of a blank.
+struct BattleAtShot {
+    bool read = false;
+    unsigned step = 0, phase = 0, limit = 0, state = 0, blanks = 0, frame_blank = 0;
+    float remaining = 0, frame_step = 0, position[3] = {}, life[2] = {};
+    unsigned draw = 0, time_out = 0, double_knock_out = 0;
+    int winner = 0;
+};
+
+inline BattleAtShot battle_at_shot(const std::string& dump) {
+    BattleAtShot r;
+    const RamDump ram{dump};
+    const uint32_t b = ram.u32_at(0x0050023C);  // battle_state
+    if (!ram.whole() || b == 0) return r;
+    r.read = true;
+    r.step = ram.u32_at(b, 2), r.phase = ram.u32_at(b + 60, 2), r.limit = ram.u32_at(b + 846, 2);
+    r.remaining = ram.f32_at(b + 1884);
+    r.frame_step = ram.f32_at(b + 588);
+    r.blanks = ram.u32_at(0x005398E0);
+    r.frame_blank = ram.u32_at(ram.u32_at(0x005000A0) + 36);
+    const uint32_t f = ram.u32_at(b + 968), placement = ram.u32_at(f + 44);
+    r.state = ram.u32_at(f + 34704);
+    for (int k = 0; k < 3; ++k) r.position[k] = ram.f32_at(placement + 48 + 4 * k);
+    for (int k = 0; k < 2; ++k) r.life[k] = ram.f32_at(ram.u32_at(b + 968 + 4 * k) + 34736);
+    r.draw = ram.u32_at(b + 1892, 1), r.time_out = ram.u32_at(b + 1893, 1), r.double_knock_out = ram.u32_at(b + 1894, 1);
+    r.winner = (int16_t)ram.u32_at(b + 1896, 2);
+    return r;
+}
+
+// ---- The player's road: from entry to the versus' character select, by presses alone ----
+
+// The player's presses, on the disc as written: CROSS for the variant select and the save-data
+// state's question; START every second while the title's prompt may be waiting for it (the prompt
+// waits until the title's music ends, some eight seconds after it shows; the movie before it takes
+// a START as its skip); one DOWN, which turns the drum from the story to the versus, well after
+// the drum menu has reached its input state wherever a START found the prompt; CROSS, which
+// confirms the versus, and another for the drum menu's closing. From k_player_select_from on the
+// versus' character select waits for the players' presses.
+inline constexpr unsigned k_player_start_from = 500, k_player_start_to = 1100, k_player_down_at = 1800,
+                   k_player_confirm_at = 1900, k_player_select_from = 2200;
+// DOWN is held for ten blanks: long enough for a frame to see it on a loaded machine, whose frame
+// steps stand up to eight blanks apart (the step's clamp), short enough that the drum's next read,
+// after its turn of ten frame-time units, no longer finds it held on a machine at the game's pace.
+// The confirmation's CROSS presses end before the select can show.
+inline std::string player_presses_to_select() {
+    std::string script = answer_script();
+    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) script += "," + std::to_string(v) + ":START:8";
+    script += "," + std::to_string(k_player_down_at) + ":DOWN:10";
+    for (unsigned v = k_player_confirm_at; v <= k_player_confirm_at + 180; v += 60) script += "," + std::to_string(v) + ":CROSS:10";
+    return script;
+}
+
+// What the top-level flow holds at a shot's RAM dump: its state and its child's class, the last
+// menu result the title keeps, and, while the child is the battle loop waiting for its select (its
+// step 513), the select scene's class and step.
+struct FlowAtShot {
+    bool read = false;
+    int state = 0, last_menu_result = 0;
+    unsigned child_table = 0, loop_step = 0, select_table = 0, select_step = 0;
+};
+inline FlowAtShot flow_at_shot(const std::string& dump) {
+    FlowAtShot r;
+    const RamDump ram{dump};
+    if (!ram.whole()) return r;
+    const uint32_t system = ram.u32_at(0x005000A0), flow = system ? ram.u32_at(ram.u32_at(system + 28) + 4) : 0;
+    if (flow == 0) return r;
+    r.read = true;
+    r.state = (int32_t)ram.u32_at(flow + 60);
+    r.last_menu_result = (int16_t)ram.u32_at(0x004FFC64, 2);
+    const uint32_t child = ram.u32_at(flow + 64);
+    if (child == 0) return r;
+    r.child_table = ram.u32_at(child + 56);
+    r.loop_step = ram.u32_at(child, 2);
+    const uint32_t select = r.loop_step == 513 ? ram.u32_at(child + 60) : 0;
+    if (select == 0) return r;
+    r.select_table = ram.u32_at(select + 56);
+    r.select_step = ram.u32_at(select, 2);
+    return r;
+}
+
+// The milestones of the player's road up to the select, in the order the game's code ran them on
+// the engine thread; where the road goes otherwise (the title closing on its music instead of the
+// press), the first one missing.
+inline const std::vector<std::string> k_player_road = {
+    // the variant select, chosen and released
+    "func_0013D450+0x6c", "func_002C0A60", "func_0023FC00", "func_002C1F10",
+    // the save-data state's question, answered, the state released
+    "func_0013D450+0x110", "func_0013CD40", "func_002D6E30", "func_0013DAD0",
+    // the movie
+    "func_0013D450+0x130", "func_0013CB90", "func_002C3740",
+    // the title: its scene and script (one track, primed), its prompt's question on the script
+    "func_0013D450+0x140", "func_0013C900", "func_00236450", "func_0022C190", "func_0022BF30", "func_0022BB60",
+    // START leaves the prompt: the script's section mark cleared, cue 11, the drum menu built and set up
+    "func_0022BD20", "func_00313770", "func_002360A0", "func_00235B80", "func_00233E10",
+    // the drum menu's opening: the 3D backdrop started in its view, then its input state
+    "func_0019EE50", "func_00168280", "func_0031F4B0",
+    // DOWN turns the drum; CROSS confirms: the result's bit, the menu's release
+    "func_0016F130", "func_0030F310", "func_0013DC10", "func_00233B60",
+    // the title ends and the selection state turns the result 1 into state 12, the battle loop
+    "func_002363A0", "func_0013C900+0x148", "func_0013D450+0x22c", "func_001F04B0",
+    // the character select: built, set up and stepping
+    "func_00178930", "func_00178330", "func_001755E0"};
+
+// What a RAM dump of a shot holds of each side's fighter in a knock-out: its state, its chest (body
+// volume 0: position and radius) and its attack slot 0 (active and disabled bytes, shape, position
+// and radius).
+struct StrikeAtShot {
+    unsigned state = 0;
+    float chest[3] = {}, chest_radius = 0;
+    unsigned slot_active = 0, slot_disabled = 0, slot_shape = 0;
+    float slot[3] = {}, slot_radius = 0;
+};
+inline StrikeAtShot strike_at_shot(const std::string& dump, int side) {
+    StrikeAtShot d;
+    const RamDump ram{dump};
+    const uint32_t b = ram.u32_at(0x0050023C);
+    if (!ram.whole() || b == 0) return d;
+    const uint32_t f = ram.u32_at(b + 968 + 4 * side), combat = f + 128, chest = combat + 4048, slot = combat + 11088;
+    d.state = ram.u32_at(f + 34704);
+    for (int k = 0; k < 3; ++k) d.chest[k] = ram.f32_at(chest + 608 + 4 * k), d.slot[k] = ram.f32_at(slot + 608 + 4 * k);
+    d.chest_radius = ram.f32_at(chest + 16), d.slot_radius = ram.f32_at(slot + 16);
+    d.slot_active = ram.u32_at(slot + 528, 1), d.slot_disabled = ram.u32_at(slot + 529, 1), d.slot_shape = ram.u32_at(slot);
+    return d;
+}
+
+// ---- The player's whole road, three times: title, versus, knock-out, title ----
+
+// One round trip of the player's road, from the versus' select to the title again: CROSS every
+// second from `select_from` while the select, the battle's set-up and its call before the fight may
+// take them (the select's choices, the mode, both sides' characters and the follow-up, fall to the
+// first pad); from `fight_from`, once the fight is on a loaded machine too, RIGHT held walks side
+// 0's fighter to the computer's, L1 with RIGHT enters a group and R1 guards, and SQUARE every 24
+// blanks strikes until the round is won and the winner's result display closes (the post-match
+// menu takes no SQUARE); at `answer_at` UP and CROSS answer the post-match menu with its third
+// item, back to the title, whose drum menu the next trip's first CROSS confirms at the versus.
+// The computer walks by its own random decisions and a hit drives it back, so for the first
+// strikes a short RIGHT before each three closes in on it again wherever it went; a press that
+// must be seen lasts ten blanks, longer than a loaded machine's frame steps stand apart.
+struct Trip {
+    unsigned select_from, fight_from, answer_at;
+};
+inline std::string trip_presses(const Trip& t) {
+    std::string script;
+    const auto press = [&](unsigned v, const char* button, unsigned length) {
+        script += "," + std::to_string(v) + ":" + button + ":" + std::to_string(length);
+    };
+    for (unsigned v = t.select_from; v + 100 < t.fight_from; v += 60) press(v, "CROSS", 10);
+    press(t.fight_from, "RIGHT", 60);
+    press(t.fight_from + 100, "RIGHT", 60);
+    press(t.fight_from + 200, "L1", 60);
+    press(t.fight_from + 210, "RIGHT", 40);
+    press(t.fight_from + 310, "R1", 40);
+    for (unsigned v = t.fight_from + 400; v < t.fight_from + 800; v += 100) {
+        press(v, "RIGHT", 20);
+        for (unsigned k = 0; k < 3; ++k) press(v + 30 + 24 * k, "SQUARE", 6);
+    }
+    for (unsigned v = t.fight_from + 800; v + 300 < t.answer_at; v += 24) press(v, "SQUARE", 6);
+    press(t.answer_at, "UP", 10);
+    press(t.answer_at + 40, "CROSS", 10);
+    return script;
+}
+// The trips' blanks: the first trip's select waits from k_player_select_from on; its fight starts
+// some 2900 blanks in on an idle machine, some 800 later on a loaded one; the post-match menu opens
+// some 1000 blanks after the first SQUARE. Each later trip starts from the title, which the answer
+// brings back some 70 blanks after it, and whose drum menu opens at once at the versus.
+inline constexpr Trip k_trips[3] = {{k_player_select_from, 3900, 5600}, {6000, 7700, 9400}, {9800, 11500, 13200}};
+inline constexpr unsigned k_whole_road_blanks = 13600;
+
+// The milestones of a round trip after the select opened, in the order the game's code ran them on
+// the engine thread the first time.
+inline const std::vector<std::string> k_round_trip = {
+    // the select's choices and its end, the battle's set-up with both fighters' controllers, the fight
+    "func_0017B920", "func_0017C3D0", "func_0017EB60", "func_002F9E50", "func_002F5480", "func_003015B0", "func_00315820",
+    "func_002F2BA0", "func_002F9140",
+    // a group (its first state's, follow-up's and closing state's behaviours), the guard's
+    "func_002FE6F0", "func_002FE910", "func_002FEE80", "func_002FE380", "func_002FFDF0",
+    // the attack: the move's request, its slot started as a sphere with its attack value and
+    // reaction code, the hit recorded, the attacker's notice
+    "func_002E9D90", "func_002FB330", "func_002FB680", "func_00319D90", "func_0031E6F0", "func_00319C20", "func_00317050",
+    "func_00319A30", "func_002E8E50",
+    // the hit: its dispatch, the reaction, the damage taken from the life (the time-up test asked), the
+    // hit's effects, the reaction's behaviour
+    "func_002E7560", "func_002E66F0", "func_002E7070", "func_002E6570", "func_0031E5F0", "func_002F5CA0", "func_002E6300",
+    "func_002FDEE0",
+    // the knock-out: its reaction, the revival's clash in step 6 with its lead-in, the mash phase
+    "func_002E6290", "func_002F0650", "func_002EF8E0", "func_002F5D20", "func_001B9F00", "func_001BA950", "func_001B9050",
+    // the main update: settled, the message and its music, the result display
+    "func_002ECE50", "func_002F24E0", "func_002EF6D0", "func_0032A210", "func_0032A190", "func_00328DF0", "func_00329A60",
+    "func_00328FE0", "func_002DD510", "func_002DD290", "func_0032A050", "func_0032A110",
+    // the post-match menu and its answer, the teardown, the battle loop's end
+    "func_003104D0", "func_0017E420", "func_002EF270", "func_002F1EE0", "func_002F24D0", "func_001F0410"};
+
+// ---- Presses a player might make ----
+
+// A button at random each vertical blank from `from` to `to`, from the press script's names, each
+// held for 1 to 8 blanks, one after the other, drawn from a fixed seed.
+inline const char* const k_button_names[14] = {"SELECT", "START", "UP", "RIGHT",    "DOWN",   "LEFT",  "L2",
+                                        "R2",     "L1",    "R1", "TRIANGLE", "CIRCLE", "CROSS", "SQUARE"};
+inline std::string random_presses(uint32_t seed, unsigned from, unsigned to) {
+    std::mt19937 draw(seed);
+    std::string script;
+    for (unsigned v = from; v < to;) {
+        const char* button = k_button_names[draw() % 14];
+        const unsigned length = 1 + draw() % 8;
+        script += "," + std::to_string(v) + ":" + button + ":" + std::to_string(length);
+        v += length;
+    }
+    return script;
+}
+
+// The scene tree under the scene root (the default parent node, 0x539670) at a shot: the nodes in
+// it, and the first that is no live object (a class table outside the executable's data, a parent
+// other than the node it hangs under, or a heap block no longer in use: a node freed while still
+// linked, whose update the next frame's walk would call through whatever took its place).
+struct TreeAtShot {
+    unsigned nodes = 0;
+    std::string stale;
+};
+inline TreeAtShot tree_at_shot(const RamDump& ram) {
+    TreeAtShot r;
+    // The heap's blocks (64-byte headers "MEM", size +4, in-use bit 0 of +8, next +16), from the
+    // descriptor's first block round its list.
+    std::vector<std::pair<uint32_t, uint32_t>> live;  // blocks in use: (header, size)
+    const uint32_t first = ram.u32_at(0x00500410);
+    uint32_t b = first;
+    for (unsigned n = 0; n < 1000000 && (ram.u32_at(b) & 0xFFFFFF) == 0x004D454D; ++n) {
+        if (ram.u32_at(b + 8, 2) & 1) live.push_back({b, ram.u32_at(b + 4)});
+        b = ram.u32_at(b + 16);
+        if (b == first) break;
+    }
+    std::sort(live.begin(), live.end());
+    const auto in_use = [&](uint32_t a) {
+        auto it = std::upper_bound(live.begin(), live.end(), std::make_pair(a, UINT32_MAX));
+        return it != live.begin() && a < std::prev(it)->first + std::prev(it)->second;
+    };
+    char line[160];
+    std::vector<std::pair<uint32_t, unsigned>> pending = {{0x00539670, 0}};
+    while (!pending.empty() && r.stale.empty() && r.nodes < 100000) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        const uint32_t block = ram.u32_at(node + 0x84), array = block ? ram.u32_at(block) : 0;
+        const uint32_t children = array ? ram.u32_at(array) : 0, count = array ? ram.u32_at(array + 16) : 0;
+        for (uint32_t i = 0; i < count && i < 4096 && r.stale.empty(); ++i) {
+            const uint32_t c = ram.u32_at(children + 4 * i), table = ram.u32_at(c + 0x90);
+            ++r.nodes;
+            const bool heap = c >= 0x005BD100;
+            if (table < road_disc::k_data_base || table >= road_disc::k_bss_start || ram.u32_at(c + 0x80) != node ||
+                (heap && !in_use(c))) {
+                snprintf(line, sizeof line, "node %08X (child %u of %08X, depth %u): class %08X, parent %08X, %s", c, i, node,
+                         depth, table, ram.u32_at(c + 0x80), heap ? (in_use(c) ? "in a block in use" : "in no block in use") : "");
+                r.stale = line;
+            } else if (depth < 64) {
+                pending.push_back({c, depth + 1});
+            }
+        }
+    }
+    return r;
+}
+
+}  // namespace boot_run
