@@ -105,7 +105,15 @@ KV_INLINE T rel(T eu, T jp) {
 }
 KV_INLINE bool is_jp() { return g_release_index == 1; }
 
-// ---- Integer division ----------------------------------------------------------------------
+// ---- Integer arithmetic --------------------------------------------------------------------
+// The EE's ADDU, SUBU and MULT (its low word) on 32-bit values, which wrap: 0x7FFFFFFF + 1 is
+// INT_MIN, INT_MIN - 1 is 0x7FFFFFFF. The host's signed `+`, `-` and `*` have no result on an
+// overflow, so a guest sum, difference or product of signed values that may leave the 32-bit
+// range (a saturated cvt_w_s, an offset or a count read from guest data) goes through these.
+KV_INLINE s32 add32(s32 a, s32 b) { return (s32)((u32)a + (u32)b); }
+KV_INLINE s32 sub32(s32 a, s32 b) { return (s32)((u32)a - (u32)b); }
+KV_INLINE s32 mul32(s32 a, s32 b) { return (s32)((u32)a * (u32)b); }
+
 // The EE's DIV and DIVU, which never trap: by 0 the quotient is -1 (1 for a negative signed
 // dividend) and the remainder is the dividend; INT_MIN / -1 is INT_MIN with remainder 0. The
 // 64-bit forms keep the same rule. A guest `/` or `%` goes through these, as the host's own

@@ -56,9 +56,9 @@ GUEST_FUNCTION2(0x0014DDB0, 0x410, 0x0014DFC0, 0x410, func_0014DDB0) {
     s32 s = SpriteElement::inset.get(ctx, obj);
     {
         Frame f(ctx, 0x10);
-        u32 uv = e2d_put_words(ctx, f.at(0), (u32)(cvt_w_s(fmul(16.0f, left)) + s), (u32)(cvt_w_s(fmul(16.0f, top)) + s),
-                               (u32)(cvt_w_s(fmul(16.0f, fsub(TexturedElement::right.get(ctx, obj), left))) - s),
-                               (u32)(cvt_w_s(fmul(16.0f, fsub(TexturedElement::bottom.get(ctx, obj), top))) - s));
+        u32 uv = e2d_put_words(ctx, f.at(0), (u32)add32(cvt_w_s(fmul(16.0f, left)), s), (u32)add32(cvt_w_s(fmul(16.0f, top)), s),
+                               (u32)sub32(cvt_w_s(fmul(16.0f, fsub(TexturedElement::right.get(ctx, obj), left))), s),
+                               (u32)sub32(cvt_w_s(fmul(16.0f, fsub(TexturedElement::bottom.get(ctx, obj), top))), s));
         call(ctx, func_002A7240, self, packet, uv);
     }
     u32 b = e2d_byte(ctx, ColourRGBA::blue.get(ctx, colour), 255.0f, self);

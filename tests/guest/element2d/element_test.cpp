@@ -459,6 +459,35 @@ TEST_F(SpriteTest, FiftyHertzStretchesYAndHeightOfFlaggedElements) {
     }
 }
 
+// The inset is added to the first corner and taken from the extent in 32 bits that wrap, as the
+// guest's addu and subu do, also where the conversion has saturated: a texture rectangle whose
+// right edge lies far left of its left edge (2^28 texels, 2^32 in 1/16) gives an extent of INT_MIN,
+// less the inset 0x7FFFFF90; a left edge 2^28 texels in gives INT_MAX, plus the inset 0x8000006F.
+TEST_F(SpriteTest, TheTextureRectangleInsetWrapsLikeTheGuestsArithmetic) {
+    struct Case {
+        f32 left, top, right, bottom;
+        std::vector<u32> words;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 32.0f, 32.0f, {112, 112, 400, 400}},
+        {0.0f, 0.0f, -268435456.0f, 32.0f, {112, 112, 0x7FFFFF90u, 400}},
+        {268435456.0f, 0.0f, 268435456.0f, -268435456.0f, {0x8000006Fu, 112, 0xFFFFFF90u, 0x7FFFFF90u}},
+        {-268435456.0f, 268435456.0f, 0.0f, 268435456.0f, {0x80000070u, 0x8000006Fu, 0x7FFFFF8Fu, 0xFFFFFF90u}},
+    };
+    build();
+    SpriteElement::inset.set(ctx(), k_obj, 112);
+    for (const Case& c : cases) {
+        TexturedElement::left.set(ctx(), k_obj, c.left);
+        TexturedElement::top.set(ctx(), k_obj, c.top);
+        TexturedElement::right.set(ctx(), k_obj, c.right);
+        TexturedElement::bottom.set(ctx(), k_obj, c.bottom);
+        g_calls.clear();
+        call(ctx(), func_0014DDB0, 0, k_obj);
+        const std::vector<s32> sent = words_sent(0x002A7240);
+        EXPECT_EQ(std::vector<u32>(sent.begin(), sent.end()), c.words) << c.left << " " << c.top << " " << c.right << " " << c.bottom;
+    }
+}
+
 TEST_F(SpriteTest, TextureRectangleInsetTexaAndPendingPrimBits) {
     build();
     TexturedElement::right.set(ctx(), k_obj, 32.0f);
