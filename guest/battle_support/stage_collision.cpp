@@ -290,11 +290,12 @@ void collision_walk(GuestContext* ctx, u32 self, u32 outer, u32 inner) {
     f32 slope = fdiv(fsub(ei, si), fsub(eo, so));
     f32 base = fsub(fsub(si, origin_inner), fmul(fsub(so, origin_outer), slope));
     s32 istep = fsub(ei, si) >= 0.0f ? 1 : -1, ostep = fsub(eo, so) >= 0.0f ? 1 : -1;
-    s32 outer_n = collision_abs(ctx, self, o1 - o0);
+    s32 outer_n = collision_abs(ctx, self, sub32(o1, o0));
     for (s32 k = 0; k <= outer_n; ++k) {
         poll(ctx);
-        s32 line = o0 + k * ostep;
-        s32 in_at = ostep == 1 ? line * cs : (line + 1) * cs, out_at = ostep == 1 ? (line + 1) * cs : line * cs;
+        s32 line = add32(o0, k * ostep);
+        s32 line_edge = mul32(line, cs), next_edge = mul32(add32(line, 1), cs);
+        s32 in_at = ostep == 1 ? line_edge : next_edge, out_at = ostep == 1 ? next_edge : line_edge;
         s32 c_in = index_rel(fadd(base, fmul(cvt_s_w(in_at), slope)));
         s32 c_out = index_rel(fadd(base, fmul(cvt_s_w(out_at), slope)));
         if (istep == 1) {
@@ -304,10 +305,10 @@ void collision_walk(GuestContext* ctx, u32 self, u32 outer, u32 inner) {
             c_in = c_in < i0 ? c_in : i0;
             c_out = c_out > i1 ? c_out : i1;
         }
-        s32 inner_n = collision_abs(ctx, self, c_in - c_out);
+        s32 inner_n = collision_abs(ctx, self, sub32(c_in, c_out));
         for (s32 j = 0; j <= inner_n; ++j) {
             poll(ctx);
-            s32 cell_inner = c_in + j * istep;
+            s32 cell_inner = add32(c_in, j * istep);
             u32 column = (u32)(outer == 8 ? cell_inner : line), row = (u32)(outer == 8 ? line : cell_inner);
             if (call(ctx, func_0023DD40, self, stage, column & 0xFFFF, row & 0xFFFF, seg, cross, copy) == 1) {
                 ret(ctx, 1);

@@ -67,7 +67,7 @@ void adxb_pcm_step(GuestContext* ctx, u32 r, AdxbPcmSample kind, u32 ra) {
         }
         step_state.set(ctx, r, DECODING);
         step_samples.set(ctx, r, n);
-        step_bytes.set(ctx, r, (s32)bps * nch * n);
+        step_bytes.set(ctx, r, mul32(mul32((s32)bps, nch), n));
     }
     if (step_state.get(ctx, r) == DECODING) {
         call_ptr(ctx, done_cb.get(ctx, r), ra, done_cb_ctx.get(ctx, r), (u32)step_bytes.get(ctx, r),

@@ -153,7 +153,7 @@ GUEST_FUNCTION2(0x00243BE0, 0x290, 0x00246B30, 0x290, func_00243BE0) {
             s32 peak = 0, got = 0;
             while (got < window) {
                 poll(ctx);
-                sj_get(ctx, in, k_sj_data, (window - got) * 2, chunk, self);
+                sj_get(ctx, in, k_sj_data, mul32(window - got, 2), chunk, self);
                 u32 at = SjChunk::address.get(ctx, chunk);
                 s32 samples = div32(SjChunk::count.get(ctx, chunk), 2);
                 if (samples <= 0) {
@@ -180,7 +180,7 @@ GUEST_FUNCTION2(0x00243BE0, 0x290, 0x00246B30, 0x290, func_00243BE0) {
             st<s32>(ctx, record + 8, rate.get(ctx, m));
             st<s32>(ctx, record + 12, window);
             sj_put(ctx, out, k_sj_data, chunk, self);
-            st<s32>(ctx, measured, ld<s32>(ctx, measured) + window);
+            st<s32>(ctx, measured, add32(ld<s32>(ctx, measured), window));
             results.set(ctx, m, results.get(ctx, m) + 1);
         }
     }

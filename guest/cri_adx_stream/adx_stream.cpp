@@ -87,7 +87,7 @@ bool stm_open(GuestContext* ctx, u32 h, u32 ra) {
     file.set(ctx, h, f);
     call(ctx, cvFsSeek, ra, f, 0u, 2u);
     s32 sectors = (s32)call(ctx, cvFsTell, ra, f);
-    s32 bytes = dir == 0 ? (s32)call(ctx, cvFsGetFileSize, ra, name) : sectors * 2048;
+    s32 bytes = dir == 0 ? (s32)call(ctx, cvFsGetFileSize, ra, name) : mul32(sectors, 2048);
     call(ctx, cvFsSeek, ra, f, 0u, 0u);
     if (length_bytes.get(ctx, h) == WHOLE_FILE_BYTES) {
         length_bytes.set(ctx, h, bytes);

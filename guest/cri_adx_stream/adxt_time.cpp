@@ -54,16 +54,16 @@ GUEST_FUNCTION2(0x00255930, 0x130, 0x00258880, 0x130, func_00255930) {
         s32 decoded = (s32)call(ctx, func_00250090, self, d);
         s32 queued = (s32)call(ctx, func_0024EC30, self, output.get(ctx, h));
         s32 buffered = (s32)call(ctx, adxt_GetNumSmplObuf, self, h, 0u);
-        st<s32>(ctx, p_count, (samples_base.get(ctx, h) + decoded) - ((queued - samples_adjust.get(ctx, h)) + buffered));
+        st<s32>(ctx, p_count, sub32(add32(samples_base.get(ctx, h), decoded), add32(sub32(queued, samples_adjust.get(ctx, h)), buffered)));
     } else if (s == ENDED) {
         s32 total = (s32)call(ctx, func_002502A0, self, d);
         st<u32>(ctx, p_scale, call(ctx, func_00250228, self, d));
-        st<s32>(ctx, p_count, samples_base.get(ctx, h) + total * time_bits_ratio(ctx, d, self));
+        st<s32>(ctx, p_count, add32(samples_base.get(ctx, h), mul32(total, time_bits_ratio(ctx, d, self))));
     } else {
         st<s32>(ctx, p_count, 0);
         st<s32>(ctx, p_scale, 1);
     }
-    s32 c = time_offset.get(ctx, h) + ld<s32>(ctx, p_count);
+    s32 c = add32(time_offset.get(ctx, h), ld<s32>(ctx, p_count));
     st<s32>(ctx, p_count, c < 0 ? 0 : c);
 }
 
@@ -78,12 +78,12 @@ GUEST_FUNCTION2(0x00255818, 0xC8, 0x00258768, 0xC8, func_00255818) {
     } else if (s == ENDED) {
         s32 total = (s32)call(ctx, func_002502A0, self, d);
         st<u32>(ctx, p_scale, call(ctx, func_00250228, self, d));
-        st<s32>(ctx, p_count, total * time_bits_ratio(ctx, d, self));
+        st<s32>(ctx, p_count, mul32(total, time_bits_ratio(ctx, d, self)));
     } else {
         st<s32>(ctx, p_count, 0);
         st<s32>(ctx, p_scale, 1);
     }
-    st<s32>(ctx, p_count, ld<s32>(ctx, p_count) + time_offset.get(ctx, h));
+    st<s32>(ctx, p_count, add32(ld<s32>(ctx, p_count), time_offset.get(ctx, h)));
 }
 
 // Playback time (handle, count, scale): the sample time in mode 0; in modes 1 and 2 a count of
@@ -98,7 +98,7 @@ GUEST_UNLISTED(adxt_GetTime) {
     s32 tick = ld<s32>(ctx, adx_vblank_ticks);
     u8 s = ld<u8>(ctx, h + status.offset);
     if (s == PLAYING || s == DRAINING) {
-        s32 count = paused.get(ctx, h) != 0 ? time_count.get(ctx, h) : time_count.get(ctx, h) + 100 * (tick - time_tick.get(ctx, h));
+        s32 count = paused.get(ctx, h) != 0 ? time_count.get(ctx, h) : add32(time_count.get(ctx, h), mul32(100, sub32(tick, time_tick.get(ctx, h))));
         st<s32>(ctx, p_count, count);
         Frame f(ctx, 0x10);
         u32 c = f.at(0), sc = f.at(4);
@@ -118,13 +118,13 @@ GUEST_UNLISTED(adxt_GetTime) {
         u32 d = decoder.get(ctx, h);
         s32 total = (s32)call(ctx, func_002502A0, self, d);
         s32 sample_rate = (s32)call(ctx, func_00250228, self, d);
-        s32 n = total * time_bits_ratio(ctx, d, self);
+        s32 n = mul32(total, time_bits_ratio(ctx, d, self));
         s32 count = cvt_w_s(fmul(fdiv(cvt_s_w(n), cvt_s_w(sample_rate)), rate));
-        st<s32>(ctx, p_count, time_count.get(ctx, h) + 1 + count);
+        st<s32>(ctx, p_count, add32(add32(time_count.get(ctx, h), 1), count));
     } else {
         st<s32>(ctx, p_count, 0);
     }
-    st<s32>(ctx, p_count, ld<s32>(ctx, p_count) + time_offset.get(ctx, h));
+    st<s32>(ctx, p_count, add32(ld<s32>(ctx, p_count), time_offset.get(ctx, h)));
     st<u32>(ctx, p_scale, ld<u32>(ctx, adxt_vertical_rate));
 }
 

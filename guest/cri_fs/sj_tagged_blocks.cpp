@@ -26,7 +26,7 @@ GUEST_FUNCTION_EU(0x002684C0, 0xB0, func_002684C0) {
     for (u32 k = 0; k < k_tag_length; ++k) {
         poll(ctx);
         s32 c = ld<s8>(ctx, digits + k);
-        value = value * 16 + ld<s32>(ctx, k_tag_digit_values + (u32)(4 * c));
+        value = add32(mul32(value, 16), ld<s32>(ctx, k_tag_digit_values + (u32)(4 * c)));
     }
     ret(ctx, (u32)value);
 }

@@ -30,7 +30,6 @@ constexpr s32 k_pan_m1 = 3567, k_pan_m2 = 2006;
 void pan_locked(GuestContext* ctx, GuestFunction body, u32 self) { cri_locked(ctx, func_00263220, body, func_00263238, self); }
 KV_INLINE s32 pan_gain(GuestContext* ctx, s32 index) { return ld<s32>(ctx, k_pan_gains + 4 * (u32)index); }
 KV_INLINE s16 pan_saturate(s32 v) { return (s16)(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
-KV_INLINE s32 pan_mul(s32 a, s32 b) { return (s32)((u32)a * (u32)b); }
 
 struct PanGains {
     s32 left, right, direct, surround;
@@ -43,12 +42,12 @@ PanGains pan_gains(GuestContext* ctx, u32 r) {
 // One sample through the panner: the direct part now, the surround part of the sample stored at
 // the delay-line entry before, and this sample's surround part stored there.
 void pan_sample(GuestContext* ctx, const PanGains& g, s32 s, u32 a, u32 b, u32 out_left, u32 out_right) {
-    s32 l = pan_mul(s, g.left) >> 12, r = pan_mul(s, g.right) >> 12;
-    s32 ls = pan_mul(l, g.surround) >> 12, rs = pan_mul(r, g.surround) >> 12;
-    s32 ld_ = pan_mul(l, g.direct) >> 12, rd = pan_mul(r, g.direct) >> 12;
-    s32 out_l = ld<s32>(ctx, a) + ld_, out_r = ld<s32>(ctx, b) + rd;
-    st<s32>(ctx, a, (pan_mul(-k_pan_m1, ls) - pan_mul(k_pan_m2, rs)) >> 12);
-    st<s32>(ctx, b, (pan_mul(k_pan_m2, ls) + pan_mul(k_pan_m1, rs)) >> 12);
+    s32 l = mul32(s, g.left) >> 12, r = mul32(s, g.right) >> 12;
+    s32 ls = mul32(l, g.surround) >> 12, rs = mul32(r, g.surround) >> 12;
+    s32 ld_ = mul32(l, g.direct) >> 12, rd = mul32(r, g.direct) >> 12;
+    s32 out_l = add32(ld<s32>(ctx, a), ld_), out_r = add32(ld<s32>(ctx, b), rd);
+    st<s32>(ctx, a, sub32(mul32(-k_pan_m1, ls), mul32(k_pan_m2, rs)) >> 12);
+    st<s32>(ctx, b, add32(mul32(k_pan_m2, ls), mul32(k_pan_m1, rs)) >> 12);
     st<s16>(ctx, out_left, pan_saturate(out_l));
     st<s16>(ctx, out_right, pan_saturate(out_r));
 }

@@ -84,7 +84,7 @@ GUEST_FUNCTION_EU(0x002ACA80, 0x260, func_002ACA80) {
     f32x4 quadrants = fmul4(vec4_lanes(a), fsplat4(u2f(0x3FA2F983u)));
     for (int i = 0; i < 3; ++i) k[i] = cvt_w_s(quadrants[i]);  // no poll: three lanes
     vu0_end(ctx, self);
-    for (int i = 0; i < 3; ++i) k[i] = k[i] < 0 ? (s32)((u32)k[i] & ~1u) : (s32)((u32)(k[i] + 1) & ~1u);  // no poll: three lanes
+    for (int i = 0; i < 3; ++i) k[i] = k[i] < 0 ? (s32)((u32)k[i] & ~1u) : (s32)(((u32)k[i] + 1u) & ~1u);  // no poll: three lanes
     vu0_begin(ctx, self);
     Vec4 sc = ld_vec(ctx, rotation_sine_table), cc = ld_vec(ctx, rotation_cosine_table);
     a = ld_vec(ctx, angles);

@@ -323,7 +323,7 @@ GUEST_FUNCTION_EU(0x00146BF0, 0x120, func_00146BF0) {
     vcall(ctx, src, 16, 24, self);
     s32 y = cvt_w_s(fsub(base, ret_f_of(ctx)));
     vcall(ctx, src, 16, 20, self);
-    s32 bw = 2 * cvt_w_s(ret_f_of(ctx));
+    s32 bw = mul32(2, cvt_w_s(ret_f_of(ctx)));
     vcall(ctx, src, 16, 24, self);
     s32 bh = cvt_w_s(ret_f_of(ctx));
     call(ctx, func_00155E40, self, o, image, cvt_w_s(left), y, bw, bh, colour);

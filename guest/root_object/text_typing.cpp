@@ -488,7 +488,7 @@ void tw_codes(GuestContext* ctx, bool jp, u32 self) {
         if (tw_bit(ctx, w, 505, 0x08)) {
             s32 x = cvt_w_s(fadd(ld_f(ctx, w + tw_cursor_x), ld_f(ctx, w + tw_left_margin)));
             s32 y = cvt_w_s(ld_f(ctx, w + tw_cursor_y));
-            vcall(ctx, w + TextWindow::element, 8, 124, self, x, y, ld<s32>(ctx, w + 408) - 2 * x, ld<s32>(ctx, w + 412));
+            vcall(ctx, w + TextWindow::element, 8, 124, self, x, y, sub32(ld<s32>(ctx, w + 408), mul32(2, x)), ld<s32>(ctx, w + 412));
         }
         TextWindow::state.set(ctx, w, 50);
         break;

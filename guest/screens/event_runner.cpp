@@ -225,10 +225,10 @@ s32 runner_scroll_step(GuestContext* ctx, f32 delta, u32 carry_at) {
         f32 c = fadd(ld_f(ctx, carry_at), frac);
         if (c >= 1.0f) {
             c = fsub(c, 1.0f);
-            ++i;
+            i = add32(i, 1);
         } else if (c <= -1.0f) {
             c = fadd(c, 1.0f);
-            --i;
+            i = sub32(i, 1);
         }
         st_f(ctx, carry_at, c);
     }

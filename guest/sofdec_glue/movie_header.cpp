@@ -147,7 +147,7 @@ GUEST_FUNCTION_EU(0x002987E0, 0xF0, func_002987E0) {
     R::state.set(ctx, r, 2);
     Frame f(ctx, 16);
     if (call(ctx, func_00298BD0, self, r, f.at(0), f.at(4)) == 0) return ret(ctx, 0);
-    R::version.set(ctx, r, 100 * ld<s32>(ctx, f.at(0)) + ld<s32>(ctx, f.at(4)));
+    R::version.set(ctx, r, add32(mul32(100, ld<s32>(ctx, f.at(0))), ld<s32>(ctx, f.at(4))));
     st<u32>(ctx, out, 1);
     ret(ctx, 1);
 }

@@ -50,7 +50,7 @@ GUEST_FUNCTION_EU(0x002822B8, 0xB8, func_002822B8) {
     if (speed != 1000) {
         f32 x = fmul(fsub(fpu_clamp(__builtin_logf(cvt_s_w(speed))), 6.907755f), 1731.234f);
         first = cvt_w_s(fmul(x, 0.01f));
-        second = cvt_w_s(x) - 100 * first;
+        second = sub32(cvt_w_s(x), mul32(100, first));
     }
     call(ctx, func_002574E8, self, player, first, second);
 }

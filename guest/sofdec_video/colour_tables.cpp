@@ -40,12 +40,12 @@ GUEST_FUNCTION2(0x0026B4B0, 592, 0x0026E400, 592, func_0026B4B0) {
         st<s16>(ctx, e + 4, (s16)y);
         colour_tables_chroma(ctx, block, i);
     }
-    f32 q = fdiv(cvt_s_w(level), cvt_s_w(high - low));
+    f32 q = fdiv(cvt_s_w(level), cvt_s_w(sub32(high, low)));
     for (s32 i = 0; i < 256; ++i) {
         poll(ctx);
         s32 a;
-        if (mode == 1) a = i < low ? level * 64 : i <= high ? cvt_w_s(fmul(cvt_s_w(high - i), q)) * 64 : 0;
-        else a = i < low ? 0 : i <= high ? cvt_w_s(fmul(cvt_s_w(i - low), q)) * 64 : level * 64;
+        if (mode == 1) a = i < low ? mul32(level, 64) : i <= high ? mul32(cvt_w_s(fmul(cvt_s_w(sub32(high, i)), q)), 64) : 0;
+        else a = i < low ? 0 : i <= high ? mul32(cvt_w_s(fmul(cvt_s_w(sub32(i, low)), q)), 64) : mul32(level, 64);
         st<s16>(ctx, block + 8 * (u32)i + 6, (s16)a);
     }
 }

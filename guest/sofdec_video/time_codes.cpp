@@ -202,16 +202,16 @@ GUEST_FUNCTION2(0x0028DED8, 232, 0x00290E28, 232, func_0028DED8) {
     u32 handle = arg<0>(ctx), e = arg<1>(ctx);
     s32 total = SfdHandle::picture_total.get(ctx, handle);
     rate.set(ctx, e, record_rate.get(ctx, e));
-    time.set(ctx, e, total + record_number.get(ctx, e) - ld<s32>(ctx, handle + SfdTimes::first_decoded_number));
+    time.set(ctx, e, sub32(add32(total, record_number.get(ctx, e)), ld<s32>(ctx, handle + SfdTimes::first_decoded_number)));
     sequence_number.set(ctx, e, record_number.get(ctx, e));
-    presentation.set(ctx, e, total + record_number.get(ctx, e));
+    presentation.set(ctx, e, add32(total, record_number.get(ctx, e)));
     if (call(ctx, func_002904D0, self, handle) != 0) {
         s32 pictures_rate = (s32)time_codes_table(ctx, k_picture_rates, frame_rate_code.get(ctx, e));
-        s32 elapsed = context_word.get(ctx, e) - SfdHandle::sequence_end_context.get(ctx, handle);
-        s32 v = (s32)call(ctx, func_002784E8, self, rate.get(ctx, e), elapsed * 1000, pictures_rate);
+        s32 elapsed = sub32(context_word.get(ctx, e), SfdHandle::sequence_end_context.get(ctx, handle));
+        s32 v = (s32)call(ctx, func_002784E8, self, rate.get(ctx, e), mul32(elapsed, 1000), pictures_rate);
         sequence_number.set(ctx, e, v);
-        time.set(ctx, e, total + v);
-        presentation.set(ctx, e, total + v);
+        time.set(ctx, e, add32(total, v));
+        presentation.set(ctx, e, add32(total, v));
     }
     if (SfdHandle::presentation_max.get(ctx, handle) < time.get(ctx, e)) {
         SfdHandle::presentation_max.set(ctx, handle, time.get(ctx, e));

@@ -180,7 +180,7 @@ GUEST_FUNCTION_EU(0x00156000, 0x320, func_00156000) {
         s32 area = ta_int(fmul(width, height));
         if (shared != 0) {
             u32 buffer = RenderPacketRecord::image_buffer.get(ctx, shared);
-            s32 capacity = ImageBuffer::width.get(ctx, buffer) * ImageBuffer::height.get(ctx, buffer);
+            s32 capacity = mul32(ImageBuffer::width.get(ctx, buffer), ImageBuffer::height.get(ctx, buffer));
             if (capacity < area) call(ctx, func_0014FBC0, self, shared, ta_int(width), ta_int(height), 0u, 1u);
         } else {
             if (area < 0x4000) width = height = 128.0f;
@@ -221,8 +221,8 @@ GUEST_FUNCTION_EU(0x00156000, 0x320, func_00156000) {
     call(ctx, func_0014DDB0, self, o);
     TextSprite::row_stride.set(ctx, o, ta_int(TexturedElement::width.get(ctx, o)));
     TextSprite::row_count.set(ctx, o, ta_int(TexturedElement::height.get(ctx, o)));
-    TextSprite::canvas_width.set(ctx, o, ta_int(TexturedElement::right.get(ctx, o)) + 1);
-    TextSprite::canvas_height.set(ctx, o, ta_int(TexturedElement::bottom.get(ctx, o)) + 1);
+    TextSprite::canvas_width.set(ctx, o, add32(ta_int(TexturedElement::right.get(ctx, o)), 1));
+    TextSprite::canvas_height.set(ctx, o, add32(ta_int(TexturedElement::bottom.get(ctx, o)), 1));
     for (u32 i = 0; i < 112; ++i) {
         poll(ctx);
         call(ctx, func_002378A0, self, picture_holder, 0u, i, ld<u32>(ctx, text_palette + 4 * i));
