@@ -32,6 +32,18 @@
 #include <unistd.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_ASAN 1
+#endif
+#endif
+#if defined(KV_ASAN) && !defined(_WIN32)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace platform {
 
 static void to_forward_slashes(char* s) {
@@ -406,6 +418,13 @@ struct OwnStack {
     ucontext_t callee;
 #endif
     OwnStack* outer;
+#if defined(KV_ASAN) && !defined(_WIN32)
+    // AddressSanitizer is told of every switch, so that it checks each stack against its own
+    // bounds: the caller's stack, and the caller's own stack of fake frames kept meanwhile.
+    const void* caller_bottom;
+    size_t caller_size;
+    void* caller_fake_stack;
+#endif
 };
 thread_local OwnStack* t_own_stack;
 int g_own_stacks;
@@ -417,9 +436,21 @@ void WINAPI own_stack_start(void* p) {
     SwitchToFiber(s->caller);  // a fibre's routine must not return
 }
 #else
+// Before a switch back to the caller: the own stack ends there, so its fake frames go with it.
+void own_stack_leaving(OwnStack* s) {
+#if defined(KV_ASAN)
+    __sanitizer_start_switch_fiber(nullptr, s->caller_bottom, s->caller_size);
+#else
+    (void)s;
+#endif
+}
 void own_stack_start() {
     OwnStack* s = t_own_stack;
-    s->body(s->argument);  // returning resumes the caller through uc_link
+#if defined(KV_ASAN)
+    __sanitizer_finish_switch_fiber(nullptr, &s->caller_bottom, &s->caller_size);
+#endif
+    s->body(s->argument);
+    own_stack_leaving(s);  // returning resumes the caller through uc_link
 }
 #endif
 }  // namespace
@@ -465,7 +496,16 @@ int run_on_own_stack(void (*body)(void*), void* argument, size_t stack_size) {
     makecontext(&s.callee, own_stack_start, 0);
     __atomic_add_fetch(&g_own_stacks, 1, __ATOMIC_RELAXED);
     t_own_stack = &s;
+#if defined(KV_ASAN)
+    __sanitizer_start_switch_fiber(&s.caller_fake_stack, s.callee.uc_stack.ss_sp, size);
+#endif
     swapcontext(&s.caller, &s.callee);
+#if defined(KV_ASAN)
+    __sanitizer_finish_switch_fiber(s.caller_fake_stack, nullptr, nullptr);
+    // A frame abandoned on the stack leaves its poisoned guard bytes behind; the next mapping
+    // at these addresses starts clean.
+    ASAN_UNPOISON_MEMORY_REGION(block, size + page);
+#endif
     t_own_stack = s.outer;
     munmap(block, size + page);
 #endif
@@ -479,6 +519,7 @@ void leave_own_stack() {
 #ifdef _WIN32
     SwitchToFiber(s->caller);
 #else
+    own_stack_leaving(s);
     setcontext(&s->caller);
 #endif
     abort();  // neither returns
