@@ -162,15 +162,15 @@ GUEST_FUNCTION2(0x00162130, 0x160, 0x00162D30, 0x160, func_00162130) {
     s32 dw = EngineObject::display_width.get(ctx, engine_object), dh = EngineObject::display_height.get(ctx, engine_object);
     s32 x = ld<s32>(ctx, copy), y = ld<s32>(ctx, copy + 4), w = ld<s32>(ctx, copy + 8), h = ld<s32>(ctx, copy + 12);
     if (x < 0) {
-        w += x;
+        w = add32(w, x);
         x = 0;
     }
-    if (x + w > dw) w = dw - x;
+    if (add32(x, w) > dw) w = sub32(dw, x);
     if (y < 0) {
-        h += y;
+        h = add32(h, y);
         y = 0;
     }
-    if (y + h > dh) h = dh - y;
+    if (add32(y, h) > dh) h = sub32(dh, y);
     if (w <= 0) x = -1;
     if (h <= 0) y = -1;
     e2d_put_words(ctx, copy, (u32)x, (u32)y, (u32)w, (u32)h);
@@ -190,7 +190,7 @@ GUEST_FUNCTION2(0x00161FA0, 0x160, 0x00162BA0, 0x160, func_00161FA0) {
     s32 x = LayoutView::x.get(ctx, view), y = LayoutView::y.get(ctx, view);
     s32 w = LayoutView::width.get(ctx, view), h = LayoutView::height.get(ctx, view);
     s32 dw = EngineObject::display_width.get(ctx, engine_object), dh = EngineObject::display_height.get(ctx, engine_object);
-    s32 ox = (x + 2048) - div32(dw - w, 2), oy = (y + 2048) - div32(dh - h, 2);
+    s32 ox = sub32(add32(x, 2048), div32(sub32(dw, w), 2)), oy = sub32(add32(y, 2048), div32(sub32(dh, h), 2));
     f32 d = layout_view_focal(ctx, w, LayoutView::half_fov.get(ctx, view), self);
     f32 r = fdiv(layout_view_aspect, fdiv(cvt_s_w(w), cvt_s_w(h)));
     Frame f(ctx, 0x10);

@@ -153,7 +153,7 @@ GUEST_FUNCTION_EU(0x002AE550, 0x40, func_002AE550) {
     st<s32>(ctx, keep + 4, y);
     st<s32>(ctx, keep + 8, w);
     st<s32>(ctx, keep + 12, h);
-    call(ctx, func_002B14C0, self, chain + DrawChain::scissor, x, x + w - 1, y, y + h - 1);
+    call(ctx, func_002B14C0, self, chain + DrawChain::scissor, x, sub32(add32(x, w), 1), y, sub32(add32(y, h), 1));
 }
 
 GUEST_FUNCTION_EU(0x002AE500, 0x50, func_002AE500) {

@@ -113,7 +113,7 @@ GUEST_FUNCTION_EU(0x001565B0, 0x10, func_001565B0) {
 GUEST_FUNCTION_EU(0x00155CB0, 0x60, func_00155CB0) {
     u32 o = arg<0>(ctx);
     u32 canvas = TextSprite::canvas.get(ctx, o);
-    s32 n = TextSprite::canvas_width.get(ctx, o) * TextSprite::canvas_height.get(ctx, o);
+    s32 n = mul32(TextSprite::canvas_width.get(ctx, o), TextSprite::canvas_height.get(ctx, o));
     for (s32 i = 0; i < n; ++i) {
         poll(ctx);
         st<u8>(ctx, canvas + (u32)i, 0);
@@ -129,8 +129,8 @@ GUEST_FUNCTION_EU(0x00155D50, 0xF0, func_00155D50) {
     for (s32 r = 0; r < height; ++r) {
         poll(ctx);
         for (s32 i = 0; i < width; ++i) {  // no poll: one canvas row
-            s32 row = y + r, column = 2 * x + i;
-            if (text_inside(c, row, column, "a cleared rectangle")) st<u8>(ctx, c.pixels + (u32)(row * c.stride + column), 0);
+            s32 row = add32(y, r), column = add32(mul32(2, x), i);
+            if (text_inside(c, row, column, "a cleared rectangle")) st<u8>(ctx, c.pixels + (u32)row * (u32)c.stride + (u32)column, 0);
         }
     }
 }
@@ -146,14 +146,14 @@ GUEST_FUNCTION2(0x00155E40, 0xA0, 0x00156990, 0xA0, func_00155E40) {
     TextCanvas c = text_canvas(ctx, o);
     for (s32 r = 0; r < height; ++r) {
         poll(ctx);
-        s32 row = y + r;
+        s32 row = add32(y, r);
         for (s32 col = 0; col < width; col += 2) {  // no poll: one glyph row
             u8 pair = ld<u8>(ctx, source++);
-            s32 column = 2 * x + col;
+            s32 column = add32(mul32(2, x), col);
             if ((pair & 0xF) != 0 && text_inside(c, row, column, "a glyph"))
-                st<u8>(ctx, c.pixels + (u32)(row * c.stride + column), (u8)((pair & 0xF) | colour));
-            if ((pair >> 4) != 0 && text_inside(c, row, column + 1, "a glyph"))
-                st<u8>(ctx, c.pixels + (u32)(row * c.stride + column + 1), (u8)((pair >> 4) | colour));
+                st<u8>(ctx, c.pixels + (u32)row * (u32)c.stride + (u32)column, (u8)((pair & 0xF) | colour));
+            if ((pair >> 4) != 0 && text_inside(c, row, add32(column, 1), "a glyph"))
+                st<u8>(ctx, c.pixels + (u32)row * (u32)c.stride + (u32)column + 1u, (u8)((pair >> 4) | colour));
         }
     }
 }
