@@ -1394,21 +1394,26 @@ constexpr unsigned k_training_back = k_player_select_from + 200, k_training_up =
 constexpr unsigned k_training_sides[2] = {k_training_pick + 400, k_training_pick + 500},
                    k_training_rights[2] = {k_training_pick + 1000, k_training_pick + 1040},
                    k_training_stage_pick = k_training_pick + 1120;
-// The fight starts some 1000 blanks after the stage's choice (more on a loaded machine). Five
-// strikes with infinite life on: each hit gives side 0's Aurix gauge 40, so that with the six of the
-// knock-out it stays below level 3, whose activation (state 26) the disc's fighter script leaves
-// standing.
-constexpr unsigned k_training_walk = k_training_stage_pick + 1800, k_training_strikes[2] = {k_training_walk + 200, k_training_walk + 300},
-                   k_training_f5 = k_training_walk + 1300, k_training_close = k_training_f5 + 700;
+// The fight starts some 1000 blanks after the stage's choice (more on a loaded machine). Forty
+// strikes with infinite life on: each hit gives side 0's Aurix gauge 40, so that the 25th brings it
+// to level 3, where the strike's face button in the pad's history asks for the Aurix activation
+// (state 26) at once; the strikes after it fall in the activation, which takes none. The activation
+// plays 600 frames and its locked gauge drains for some 330 more: it is over before the overlay
+// closes. A short RIGHT every fifth strike closes in on the computer again, which the hits drive
+// back.
+constexpr unsigned k_training_walk = k_training_stage_pick + 1800, k_training_strike_count = 40,
+                   k_training_strikes[2] = {k_training_walk + 200, k_training_walk + 200 + 24 * k_training_strike_count},
+                   k_training_f5 = k_training_walk + 1500, k_training_close = k_training_f5 + 700;
 constexpr unsigned k_training_knock_out[2] = {k_training_close + 200, k_training_close + 1800},
                    k_training_blanks = k_training_knock_out[1] + 400;
 // In the overlay, from its first row: DOWN to "Infinite life" (its fourth), CROSS, DOWN twice to
 // "Infinite time", CROSS, DOWN four times to "Revival", CROSS.
 const char* const k_training_overlay[12] = {"DOWN", "DOWN", "DOWN", "CROSS", "DOWN", "DOWN",
                                             "CROSS", "DOWN", "DOWN", "DOWN", "DOWN", "CROSS"};
-// RAM with the mode menu's cursor on "Training", in the fight before the strikes, after them, with
-// the overlay open after its steps, after it closed, and once the knock-out has decided the round;
-// the fight's shots are presented, overlays included.
+// RAM with the mode menu's cursor on "Training", in the fight before the strikes, after them (in the
+// activation, whichever strike from the 25th on reached level 3), with the overlay open after its
+// steps, after it closed, and once the knock-out has decided the round; the fight's shots are
+// presented, overlays included.
 constexpr unsigned k_training_shots[6] = {k_training_up + 100, k_training_walk - 100, k_training_strikes[1] + 200,
                                           k_training_close - 200, k_training_knock_out[0] - 40, k_training_blanks};
 constexpr unsigned k_last_training_shot = k_training_shots[5];
@@ -1426,7 +1431,9 @@ struct TrainingAtShot {
     float remaining = 0, cell_size = 0;
     int winner = 0;
     float life[2] = {}, aurix[2] = {};
-    unsigned state[2] = {}, final_knock_out[2] = {};
+    unsigned state[2] = {}, final_knock_out[2] = {}, level[2] = {}, locked[2] = {};
+    unsigned effect_state = 0;  // the battle's effect set: 20 hidden or fading out, 30 shown or fading in
+    float effect_fade = 0;      // its fade value, 1.0 hidden
 };
 TrainingAtShot training_at_shot(const std::string& dump) {
     TrainingAtShot r;
@@ -1462,10 +1469,12 @@ TrainingAtShot training_at_shot(const std::string& dump) {
         r.preset_row = ram.u32_at(stage + 320);
         r.cell_size = ram.f32_at(stage + 276);
     }
+    r.effect_state = ram.u32_at(b + 1352, 2), r.effect_fade = ram.f32_at(b + 1348);
     for (int s = 0; s < 2; ++s) {
         const uint32_t f = ram.u32_at(b + 968 + 4 * s);
         if (f == 0) continue;
         r.life[s] = ram.f32_at(f + 34736), r.aurix[s] = ram.f32_at(f + 34740), r.state[s] = ram.u32_at(f + 34704), r.final_knock_out[s] = ram.u32_at(f + 34828, 1);
+        r.level[s] = ram.u32_at(f + 34744, 2), r.locked[s] = ram.u32_at(f + 34746, 1);
     }
     return r;
 }
@@ -1502,7 +1511,11 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSetti
     for (const auto& [at, press] : picks) presses += "," + std::to_string(at) + ":" + press;
     for (unsigned k = 0; k < 12; ++k)
         presses += "," + std::to_string(k_training_f5 + 40 + 20 * k) + ":" + k_training_overlay[k] + ":8";
-    for (unsigned v = k_training_strikes[0]; v < k_training_strikes[1]; v += 24) presses += "," + std::to_string(v) + ":SQUARE:6";
+    for (unsigned k = 0; k < k_training_strike_count; ++k) {
+        const unsigned v = k_training_strikes[0] + 24 * k;
+        presses += "," + std::to_string(v) + ":SQUARE:6";
+        if (k % 5 == 4) presses += "," + std::to_string(v + 12) + ":RIGHT:8";
+    }
     for (unsigned v = k_training_knock_out[0]; v < k_training_knock_out[1]; v += 24) presses += "," + std::to_string(v) + ":SQUARE:6";
     for (unsigned s : k_training_shots)
         if (s != k_last_training_shot) earlier += std::to_string(s) + ",";
@@ -1525,6 +1538,10 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSetti
         "func_002F2BA0", "func_002F9140",
         // the strikes: the attack's hits, the gauge damage
         "func_00317050", "func_002E7560", "func_0031E5F0",
+        // level 3: the pad's level-3 query (a face button in its history) asks for the activation, whose
+        // script locks the gauge record and switches the battle's effect set on, which fades in and
+        // places its models; the activation spent, the gauge record's gain hold
+        "func_002FFA50", "func_0031EB90", "func_002F7460", "func_002F6B90", "func_0031EAB0",
         // the knock-out, final: step 6
         "func_002EF8E0"};
     const size_t at = in_order(trace, engine, want);
@@ -1549,12 +1566,12 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSetti
         ASSERT_TRUE(shot[k].read) << "the RAM of the shot at " << k_training_shots[k];
         printf("vertical blank %u: flow %u, loop %u, select %X, menu step %X (%u items, cursor %u); battle step %u phase "
                "%u on stage %u (preset %u, cell size %g), time limit %u, remaining %g, lives %g and %g, Aurix %g and "
-               "%g, states %u and %u, winner %d\n",
+               "%g (levels %u and %u, locked %u and %u), states %u and %u, winner %d; effect set %u, fade %g\n",
                k_training_shots[k], shot[k].flow_state, shot[k].loop_step, shot[k].select_step, shot[k].menu_step,
                shot[k].items, shot[k].cursor, shot[k].battle_step, shot[k].phase, shot[k].stage_number, shot[k].preset,
                shot[k].cell_size, shot[k].limit, shot[k].remaining, shot[k].life[0], shot[k].life[1], shot[k].aurix[0],
-               shot[k].aurix[1], shot[k].state[0],
-               shot[k].state[1], shot[k].winner);
+               shot[k].aurix[1], shot[k].level[0], shot[k].level[1], shot[k].locked[0], shot[k].locked[1], shot[k].state[0],
+               shot[k].state[1], shot[k].winner, shot[k].effect_state, shot[k].effect_fade);
     }
     // The mode menu over the select, waiting for its choice: six items, the cursor on the fifth,
     // "Training".
@@ -1585,6 +1602,23 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSetti
         EXPECT_EQ(shot[k].life[1], 100.0f);
         EXPECT_EQ(shot[k].winner, -1);
     }
+    // After the strikes, side 0 in the Aurix activation (state 26): its gauge record locked at level 4
+    // with the gauge at 333.33334, which the gauge update, told of state 26, has not drained in the
+    // frames since; the battle's effect set shown and faded in to its lowest fade value.
+    EXPECT_EQ(shot[2].state[0], 26u);
+    EXPECT_EQ(shot[2].locked[0], 1u);
+    EXPECT_EQ(shot[2].level[0], 4u);
+    EXPECT_EQ(shot[2].aurix[0], 333.33334f);
+    EXPECT_EQ(shot[2].effect_state, 30u);
+    EXPECT_EQ(shot[2].effect_fade, 0.3f);
+    // The activation spent by the knock-out: the gauge record unlocked, the effect set hidden again.
+    for (int k = 4; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(shot[k].locked[0], 0u);
+        EXPECT_NE(shot[k].state[0], 26u);
+    }
+    EXPECT_EQ(shot[4].effect_state, 20u);
+    EXPECT_EQ(shot[4].effect_fade, 1.0f);
     // Infinite time turned off in the overlay: the options' limit back, the clock running from it.
     for (int k = 3; k < 5; ++k) {
         SCOPED_TRACE(k);
