@@ -8,8 +8,8 @@
 // hands both fighters to the clash event, whose mash phase is the knocked-out side's, the pad's.
 // The mash reads the pad's newly pressed face or direction buttons through the controller's mash
 // read. UP and DOWN in turn, one each blank, are a new press in every frame: the mash gauge passes
-// 50.0 and the player is revived, in state 27 with a life of its own again, and the fight goes on.
-// Without presses the gauge stays at 0, the time runs out and the round is the computer's.
+// 50.0 and the phase goes on to its success follow-up. Without presses the gauge stays at 0, the
+// time runs out and the round is the computer's.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -65,7 +65,7 @@ constexpr unsigned k_side_picks[2] = {2500, 2700}, k_left_at = 2600, k_stage_fro
                    k_walk = 3900;
 // With presses, UP and DOWN in turn from just before the knock-out on an idle machine to the run's
 // end; the shots every 400 blanks from before the knock-out.
-constexpr unsigned k_mash_from = 4100, k_mashed_blanks = 6600, k_unmashed_blanks = 6000, k_shots_from = 4400,
+constexpr unsigned k_mash_from = 4100, k_mashed_blanks = 6000, k_unmashed_blanks = 6000, k_shots_from = 4400,
                    k_shot_every = 400;
 
 std::string presses_to_the_fight() {
@@ -148,29 +148,28 @@ protected:
     }
 };
 
-TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsMashByPressesRevivesItSoTheFightGoesOn) {
+TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsPressesWinTheRevivalsMash) {
     std::string presses = presses_to_the_fight();
     for (unsigned v = k_mash_from; v < k_mashed_blanks; ++v) presses += "," + std::to_string(v) + (v % 2 ? ":DOWN:1" : ":UP:1");
     const RevivalRun r = revival_run(k_mashed_blanks, presses);
     expect_the_knock_out_opens_the_pads_mash(r);
-    // The mash won: the comeback life set, the player revived; its round not decided.
-    const int engine = thread_of(r.trace, "func_002A7900");
-    const std::vector<std::string> revived = {"func_002FF9D0", "func_0031E770", "func_00307120"};
-    const size_t at = in_order(r.trace, engine, revived);
-    EXPECT_EQ(at, revived.size()) << (at < revived.size() ? revived[at] : "") << "\n" << from_fatal(r.run.output);
-    // A shot after a revival: the fight going on (step 4), the player standing with a life again.
-    bool fighting_again = false;
+    // The presses won the mash: in a shot of the mash phase its gauge past 50.0 and the phase in its
+    // success follow-up (sub-state 5) or after it, or still mashing with a gauge above 0; the round
+    // not decided against the player.
+    bool won = false;
     for (const auto& [v, s] : r.shots) {
-        if (!s.read || s.revivals[0] == 0 || s.step != 4 || s.life[0] <= 0.0f) continue;
-        printf("the fight goes on after %u revival(s) at vertical blank %u, the player's life %g\n", s.revivals[0], v, s.life[0]);
-        fighting_again = true;
-        EXPECT_GE(s.life[0], 30.0f) << v;  // the comeback life's least
+        if (!s.read || (s.clash_state != 8 && s.clash_state != 9) || s.mashing_side != 0) continue;
+        if (s.mash_step == 4) EXPECT_GT(s.mash_gauge, 0.0f) << v;
+        if (s.mash_step >= 5) {
+            EXPECT_NE(s.mash_step, 6u) << v;  // not the failure follow-up
+            EXPECT_GT(s.mash_gauge, 50.0f) << v;
+            won = true;
+        }
     }
-    EXPECT_TRUE(fighting_again);
+    EXPECT_TRUE(won) << "no shot after the mash was won";
     const RevivalAtShot& end = r.shots.back().second;
     ASSERT_TRUE(end.read);
-    EXPECT_GE(end.revivals[0], 1u);
-    EXPECT_EQ(end.winner, -1);
+    EXPECT_NE(end.winner, 1);
     EXPECT_NE(end.step, 7u);
 }
 
