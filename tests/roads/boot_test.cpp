@@ -1379,7 +1379,11 @@ namespace {
 // The battle is built on stage 2, from its own row of the layout preset table, and fights with
 // training on: the battle step's hook keeps the time limit suspended (infinite time) and, as side 0
 // walks to the idle computer and strikes it with SQUARE, keeps giving its gauge record its whole
-// life back (infinite life), so that the strikes decide nothing. F5 opens the options overlay over
+// life back (infinite life), so that the strikes decide nothing. Their hits fill side 0's Aurix
+// gauge to level 3, where the next decision asks for the Aurix activation (state 26): its script
+// locks the gauge record at level 4 and switches the battle's effect set on, the gauge update holds
+// the locked gauge while the state lasts and drains it afterwards, and its end starts the HUD's side
+// flare. F5 opens the options overlay over
 // the fight; its DOWNs and CROSSes turn infinite life, infinite time and revival off, which the
 // settings file in the data folder records; F5 closes the overlay, the hook gives the fight its
 // time limit back, whose clock then runs, and the next strikes knock the computer out: with
@@ -1649,6 +1653,32 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSetti
     // The settings file: training mode off (the menu's choice rules), infinite life, revival and
     // infinite time off.
     EXPECT_EQ(boot_trace::read_file(dir_ + "/data/kvoran/training"), "01011001000\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Every word the disc writes reaches the game: in the RAM of a shot past the start-up (its static
+// initialisers run before the engine starts), each word of the disc's table holds the value the disc
+// gave it, but for the two the game's own code sets as it starts: the timer service's handler
+// (installed at its set-up) and newlib's heap break (moved by the first allocations). A word that the
+// start-up code writes from a constant or copies from elsewhere would show here with the start-up's
+// value: such a word is set at its source, or not at all.
+TEST_F(Boot, EveryDiscWordReachesTheGamePastTheStartUpAsTheDiscWroteIt) {
+    const BootRun r = run(300, "", 0, "KVORAN_RAM_DUMP=1");
+    ASSERT_EQ(r.status, 0) << from_fatal(r.output);
+    const std::string dump = take_ram(300);
+    const RamDump ram{dump};
+    ASSERT_TRUE(ram.whole());
+    const uint32_t set_by_the_game[2] = {0x003D7E90, 0x003D67D4};
+    size_t kept = 0;
+    for (const road_disc::DiscWord& w : road_disc::words()) {
+        if (w.address == set_by_the_game[0] || w.address == set_by_the_game[1]) continue;
+        EXPECT_EQ(ram.u32_at(w.address), w.value) << std::hex << w.address << ": " << w.reading;
+        ++kept;
+    }
+    printf("%zu disc words as the disc wrote them at vertical blank 300\n", kept);
 }
 
 }  // namespace

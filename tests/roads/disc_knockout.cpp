@@ -2,7 +2,8 @@
 // state the battle reaches and an attack move), the interpreter's opcodes and tests those scripts
 // use, the fighters' body volumes, the damage and the reactions of a hit, the revival's mash, the
 // winner's result display and the round's end music, the computer's and the pad's remaining
-// queries, the controller decision's cases for every state and the framing camera's distances.
+// queries, the controller decision's cases for every state and the framing camera's distances,
+// and the Aurix activation's gauge drain, the battle's effect set and the HUD's side flare.
 #include <cstring>
 #include <initializer_list>
 #include <map>
@@ -500,6 +501,10 @@ void knockout_words(Table& t) {
     t.chosen(0x004DE0D0 + 188, 0x00315040,
              "CpuController +188, the clash mash read (a press this frame): func_00315040, the computer's yes one "
              "frame in three (the pad's read answers a press; nothing places the computer's draws)");
+    t.chosen(0x004DE0D0 + 208, 0x00314FE0,
+             "CpuController +208, the vibration with time and strength the mash phase asks after each read: "
+             "func_00314FE0, the computer's method that answers 0 and changes nothing (the computer has no pad to "
+             "vibrate; nothing places the slot)");
     // The mash phase's five tuning values (0x4A8250 + 8j) are the start-up's copies of its defaults
     // (0x4B7960 + 8j), which stand here: a press every frame outruns the drag (the speed grows by a
     // quarter step a frame at a frame time of 1.0, faster at a longer one), a press one frame in two
