@@ -127,4 +127,51 @@ TEST_F(Boot, TheDrumsLastEntryOpensTheOptionsMenuWhoseCancelGoesBackToTheTitle) 
     EXPECT_TRUE((end.state == 7 && end.child_table == 0x004D9E20u) || end.state == 2) << end.state;
 }
 
+// The main list's second row opens the game settings page (kind 2, class 0x4DC4B0), whose two list
+// selectors show the record's level and time setting; RIGHT steps the level from 1 to 2, DOWN and
+// RIGHT the time setting from 1 (600) to 2 (999), DOWN and CROSS on the return row keep them: the
+// page's commit writes both into the options record, the menu refreshes its backup and opens the
+// main list again on the row that opened the page.
+TEST_F(Boot, TheGameSettingsPageStepsTheLevelAndTheTimeSettingIntoTheOptionsRecord) {
+    // The steps start some 850 blanks after the menu opens on an idle machine, for a loaded one.
+    const unsigned blanks = 4000;
+    const std::string steps = ",3200:DOWN:10,3260:CROSS:10,3450:RIGHT:10,3510:DOWN:10,3570:RIGHT:10,3630:DOWN:10,3690:CROSS:10";
+    const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1");
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, blanks);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const int engine = thread_of(trace, "func_002A7900");
+    size_t at = in_order(trace, engine, k_options_open);
+    EXPECT_EQ(at, k_options_open.size()) << (at < k_options_open.size() ? k_options_open[at] : "") << "\n" << r.output;
+    const std::vector<std::string> settings = {
+        // the main list's result 1: the page switch to the game settings page, its build with its two
+        // list selectors (the base init, the bounce), its caption text and update
+        "func_002CB780", "func_002C4500", "func_002CDDC0", "func_002CABF0", "func_002CCD20", "func_002CC350", "func_002CD1F0",
+        "func_002CD4D0", "func_002CABB0", "func_002CAA80", "func_002CC0D0", "func_002CCDC0",
+        // RIGHT steps a value up
+        "func_002CD920",
+        // the return row: the page finished, its selectors hidden, its commit, its destruction
+        "func_002CB230", "func_002CCAB0", "func_002CCB80", "func_002CB2C0", "func_002CDD10", "func_002CB320", "func_002CB190",
+        "func_002CCCA0"};
+    at = in_order(trace, engine, settings);
+    EXPECT_EQ(at, settings.size()) << (at < settings.size() ? settings[at] : "") << "\n" << r.output;
+    EXPECT_GE(blank_of(trace, "func_002CABF0"), 3260u);
+    EXPECT_GE(blank_of(trace, "func_002CD920"), 3450u);
+    EXPECT_GE(blank_of(trace, "func_002CB2C0"), 3690u);
+    printf("the game settings page at vertical blank %u, the first step up at %u, its commit at %u\n",
+           blank_of(trace, "func_002CABF0"), blank_of(trace, "func_002CD920"), blank_of(trace, "func_002CB2C0"));
+
+    // At the end: the main list again, on row 1; the record's level 2 and time setting 2, the rest
+    // at the defaults.
+    const OptionsAtShot end = options_at_shot(take_ram(blanks));
+    ASSERT_TRUE(end.read) << "the options menu at the end";
+    printf("at the end: the menu's step %u, its page of kind %d on row %u, the level %d, the time setting %d\n", end.step,
+           end.page_kind, end.widget_row, end.record[0], end.record[1]);
+    EXPECT_EQ(end.page_kind, 0);
+    EXPECT_EQ(end.widget_row, 1u);
+    const int want[25] = {2, 2, 1, 0, 100, 100, 100, 1, 2, 3, 4, 5, 0, 6, 0, 0, 1, 2, 3, 4, 5, 0, 6, 0, 0};
+    for (int k = 0; k < 25; ++k) EXPECT_EQ(end.record[k], want[k]) << "the options record's word +" << 4 * k;
+}
+
 }  // namespace

@@ -416,6 +416,15 @@ const KeptSlot k_item_list_slots[] = {
      "the chosen widget has faded out)"},
 };
 
+std::vector<uint8_t> title_music(uint32_t seed) {
+    fixtures::AdxFile a;
+    a.channels = 1;
+    a.rate = 8000;
+    a.total = 8 * 8000;
+    a.blocks = adx_test::random_blocks(a.total / 32, seed);
+    return a.bytes();
+}
+
 void item_list_widget_slots(Table& t, uint32_t v, const char* name, std::initializer_list<uint32_t> replaced) {
     for (const KeptSlot& k : k_item_list_slots) {
         if (std::find(replaced.begin(), replaced.end(), k.slot) != replaced.end()) continue;
@@ -714,17 +723,6 @@ void backdrop(Table& t) {
         t.given(0x004CA2A0 + k[0], k[1],
                 "CellDataPackage +12, +20, +24, +28, +32: the ResourcePackage's open by index, read, finish-load step, "
                 "close and size, which the cell data package keeps (its release's package reset closes through +28)");
-}
-
-// The title music: eight seconds of a mono ADX stream at 8 kHz, which the title's prompt waits
-// on before it gives up on a press.
-std::vector<uint8_t> title_music(uint32_t seed = 115) {
-    fixtures::AdxFile a;
-    a.channels = 1;
-    a.rate = 8000;
-    a.total = 8 * 8000;
-    a.blocks = adx_test::random_blocks(a.total / 32, seed);
-    return a.bytes();
 }
 
 // The drum menu's cursor: its seven cursor records (0x3E8EB0) and their angles (0x3E8F10), and

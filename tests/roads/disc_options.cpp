@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/guest/cri_adx/adx_reference.h"
 #include "tests/roads/disc_parts.h"
 
 namespace road_disc {
@@ -19,16 +18,6 @@ constexpr uint32_t k_options_music = 118;     // the menu's stream
 // The preview's scene: layout preset row 23 (the preview's set-up selects it), whose layout, texture
 // and resident files the training part gives; its second cell data file is the options' own.
 constexpr uint32_t k_preview_preset = 23, k_preview_cell_data = 2098;
-
-// The menu's stream: eight seconds of a mono ADX stream at 8 kHz, as the title's.
-std::vector<uint8_t> options_music() {
-    fixtures::AdxFile a;
-    a.channels = 1;
-    a.rate = 8000;
-    a.total = 8 * 8000;
-    a.blocks = adx_test::random_blocks(a.total / 32, k_options_music);
-    return a.bytes();
-}
 
 // The options menu task (0x4DC380 at +56) and its preview task (0x4DC3D0 at +56).
 void options_menu_task(Table& t) {
@@ -174,6 +163,81 @@ void page_widget(Table& t) {
              "one broadcast that takes such a flag");
 }
 
+// The selectors of the settings pages: the ArrowSelector base (0x4DC5C0 at +208) and its two kinds,
+// the ListSelector (0x4DC580) and the SliderSelector (0x4DC540), each slot with its class's operation.
+void selectors(Table& t) {
+    struct Slot {
+        uint32_t slot;
+        const char* role;
+        uint32_t base, slider, list;
+    };
+    const Slot slots[] = {
+        {12, "the per-frame update", 0x002CCDC0, 0x002CB860, 0x002CC0D0},
+        {16, "the release each destructor level calls", 0x002CDA90, 0x002CBFE0, 0x002CCCA0},
+        {20, "the readiness query", 0x002CDA20, 0x002CBF20, 0x002CCB80},
+        {28, "the hide", 0x002CD9C0, 0x002CBE60, 0x002CCAB0},
+        {32, "the step up (right)", 0x002CD920, 0x002CD920, 0x002CD920},
+        {36, "the step down (left)", 0x002CD880, 0x002CD880, 0x002CD880},
+        {40, "the value setter", 0x002CD840, 0x002CD840, 0x002CD840},
+        {44, "the value display", 0, 0x002CBDF0, 0x002CC960},
+        {48, "the place", 0x002CD0E0, 0x002CB920, 0x002CC330},
+        {56, "the build", 0, 0x002CB970, 0x002CC350},
+    };
+    for (const Slot& s : slots) {
+        if (s.base)
+            t.given(0x004DC5C0 + s.slot, s.base, reading("ArrowSelector +" + std::to_string(s.slot) + ", " + s.role));
+        t.given(0x004DC540 + s.slot, s.slider, reading("SliderSelector +" + std::to_string(s.slot) + ", " + s.role));
+        t.given(0x004DC580 + s.slot, s.list, reading("ListSelector +" + std::to_string(s.slot) + ", " + s.role));
+    }
+    t.chosen(0x004FFCE0, f32_bits(30.0f),
+             "the selectors' arrow bounce period: 30 frame-time units, half a second at 60 frames (disc data)");
+    t.chosen(0x004FFCE4, f32_bits(4.0f), "the selectors' arrow bounce distance: 4 pixels outward (disc data)");
+    t.chosen(0x004FFCE8, f32_bits(24.0f),
+             "the options pages' widget row pitch (their +144): 24 pixels a row, the rows' step down the page (disc "
+             "data)");
+    // The game settings' value texts: lists of words ended by -1, each a text number of the options
+    // text list; the level's values 0 to 3 (the record keeps 1 to 3), the time setting's 0 to 3.
+    const uint32_t level[5] = {10, 11, 12, 13, 0xFFFFFFFF}, time[5] = {14, 15, 16, 17, 0xFFFFFFFF};
+    for (uint32_t k = 0; k < 5; ++k) {
+        t.chosen_numbers(0x00410FE0 + 4 * k, level[k],
+                         "the game settings' level selector texts: texts 10 to 13 for the values 0 to 3, then the end "
+                         "(-1); the record's level is 1 to 3 (disc data)");
+        t.chosen_numbers(0x00411000 + 4 * k, time[k],
+                         "the game settings' time selector texts: texts 14 to 17 for the time settings 0 to 3 (300, "
+                         "600, 999 and no limit), then the end (disc data)");
+    }
+    const uint32_t output[3] = {18, 19, 0xFFFFFFFF};
+    for (uint32_t k = 0; k < 3; ++k)
+        t.chosen_numbers(0x00411018 + 4 * k, output[k],
+                         "the sound page's output mode texts: texts 18 and 19 for normal and mono output, then the "
+                         "end (disc data)");
+}
+
+// The plain TextWindow (0x4C8B80 at +768, its text element part's table 0x4C8B88 at +24): the
+// selectors' value texts, the option rows' labels and the title panel's caption.
+void text_window(Table& t) {
+    const uint32_t v = 0x004C8B80;
+    t.given(v + 156, 0x00143130, "TextWindow +156, the deletion with 1 its owners make: func_00143130, its destructor");
+    t.chosen(v + 172, 0x001434F0,
+             "TextWindow +172, the show with a draw context its owners make: func_001434F0, the window's show (the "
+             "text element's show with the argument, the owner's hide flag cleared)");
+    t.chosen(v + 176, 0x001434C0,
+             "TextWindow +176, the hide its owners make: func_001434C0, the window's hide (the owner's hide flag set, "
+             "the text element's draw request)");
+    t.chosen(v + 184, 0x00143530,
+             "TextWindow +184, the refresh its owners call after setting its text and every frame: func_00143530, "
+             "the window's per-frame state machine, which types the message the text number selects");
+    t.given(v + 180, 0x00144AD0, "TextWindow +180, the message selection: func_00144AD0, the window's");
+    t.given(v + 152, 0x00143BF0, "TextWindow +152, the text-code handler the typing calls: func_00143BF0, the window's");
+    text_element_class(t, 0x004C8B88, "TextWindow's text element part",
+                       {{8, 0x001451C0, "the deleting destructor from the part at +16: func_001451C0 (-16), the window's destructor"},
+                        {116, 0x00145E50, "the canvas clear, which the text sprite's build makes last: func_00145E50, the text element's"},
+                        {120, 0x00145DB0, "the canvas placement at a float position: func_00145DB0, the text element's"},
+                        {124, 0x00145D10, "the canvas fill rectangle: func_00145D10, the text element's"},
+                        {132, 0x00146240, "the readiness its owners ask: func_00146240, the text element's readiness"}});
+    root_slots(t, 0x004C8C40, "TextWindow");
+}
+
 }  // namespace
 
 void options_words(Table& t) {
@@ -181,6 +245,8 @@ void options_words(Table& t) {
     options_pages(t);
     preview_layout(t);
     page_widget(t);
+    selectors(t);
+    text_window(t);
 }
 
 void options_files(Files& f) {
@@ -193,7 +259,7 @@ void options_files(Files& f) {
     // The texts: a text list a variant, every text an empty message.
     f[k_options_texts] = resource_package(std::vector<std::vector<uint8_t>>(7, message_table(64)));
     f[k_options_extra] = resource_package({});
-    f[k_options_music] = options_music();
+    f[k_options_music] = title_music(k_options_music);  // the menu's stream, as the title's
     f[k_preview_cell_data] = resource_package({});
 }
 
