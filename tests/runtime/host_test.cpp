@@ -65,9 +65,15 @@ TEST_F(FoldersTest, DataFolderIsCreatedUnderTheXdgDataHome) {
 // a path can be is refused with the reason, nothing made and nothing left in the buffer. A
 // relative XDG_DATA_HOME is ignored, as the convention says: ~/.local/share holds it.
 TEST_F(FoldersTest, DataFolderPathsAreKeptWholeOrRefused) {
-    // Names of 200 characters: below any host's limit for one name.
+    // Names of at most 200 characters, below any host's limit for one name, and none empty: the
+    // folder listing gives a doubled slash back as one, whatever the length of TMPDIR.
     auto long_path = [](std::string base, size_t length) {
-        while (base.size() < length) base += "/" + std::string(std::min<size_t>(200, length - base.size() - 1), 'd');
+        while (base.size() < length) {
+            const size_t left = length - base.size();  // a slash and a name
+            size_t name = std::min<size_t>(200, left - 1);
+            if (left - 1 - name == 1) --name;  // a last name of none: two characters are left for it
+            base += "/" + std::string(name, 'd');
+        }
         return base;
     };
     // Its last name runs past the 1,024th character, where a cut would fall.
