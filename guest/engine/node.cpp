@@ -11,6 +11,11 @@ GUEST_DECLARE_EU(func_002A2010);
 GUEST_DECLARE_EU(func_002A2380);
 GUEST_DECLARE_EU(func_002ABC40);
 
+void node_too_deep(GuestContext* ctx, const char* walk, u32 node, const char* side) {
+    fatal(ctx, "node %08X: the %s reached it %u levels %s where it began, deeper than any tree the game builds", node, walk,
+          node_depth_limit, side);
+}
+
 namespace {
 // The PointerArray of a node's child-list block, or 0.
 u32 node_children(GuestContext* ctx, u32 node) {
@@ -28,11 +33,6 @@ void node_world(GuestContext* ctx, u32 node, u32 parent_world, u32 self) {
     call(ctx, func_002ABB90, self, f.at(0), node + Node::local, parent_world);
     for (u32 i = 0; i < 4; ++i) st_vec(ctx, node + Node::world + 16 * i, ld_vec(ctx, f.at(16 * i)));  // no poll: four rows
     node_clear_flags(ctx, node, Node::flag_world_dirty);
-}
-
-[[noreturn]] void node_too_deep(GuestContext* ctx, const char* walk, u32 node) {
-    fatal(ctx, "node %08X: the %s reached it %u levels below where it began, deeper than any tree the game builds", node,
-          walk, node_depth_limit);
 }
 
 // Levels of the transform update that this guest thread is inside: the walk recurses through each

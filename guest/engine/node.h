@@ -34,6 +34,10 @@ constexpr u32 vt_transform_node = 0x004DA6A0;
 // thread's host stack holds. A walk that goes deeper ends in the fatal dump naming the node.
 constexpr u32 node_depth_limit = 1024;
 
+// The fatal dump of a node walk that reached `node` `node_depth_limit` levels `side` ("below",
+// "above") the node it began at.
+[[noreturn]] void node_too_deep(GuestContext* ctx, const char* walk, u32 node, const char* side = "below");
+
 // Whether `node` is `other` or lies below it (`other` among its parents): a link of `other` under
 // `node` would close a cycle. The walk up stops past the depth limit, where the walks end anyway.
 KV_INLINE bool node_is_or_lies_below(GuestContext* ctx, u32 node, u32 other) {
