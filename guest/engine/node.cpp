@@ -11,11 +11,6 @@ GUEST_DECLARE_EU(func_002A2010);
 GUEST_DECLARE_EU(func_002A2380);
 GUEST_DECLARE_EU(func_002ABC40);
 
-void node_too_deep(GuestContext* ctx, const char* walk, u32 node, const char* side) {
-    fatal(ctx, "node %08X: the %s reached it %u levels %s where it began, deeper than any tree the game builds", node, walk,
-          node_depth_limit, side);
-}
-
 namespace {
 // The PointerArray of a node's child-list block, or 0.
 u32 node_children(GuestContext* ctx, u32 node) {
