@@ -3,8 +3,8 @@
 // filled with its own blur, by the blur in two passes of 12 samples drawn only where the side bars
 // show, and by the one pass of 144 samples drawn under the whole picture after a clear. Time and
 // the process's CPU (the driver's threads doing the work) a presented picture; and, for the
-// yardstick, the same picture at 4:3 without widescreen. Each with the picture's box of 2 x 2
-// samples unrolled, and through the present shader's loop over n, as the loop form's yardstick.
+// yardstick, the same picture at 4:3 without widescreen. Each twice: with the picture's box of
+// 2 x 2 samples unrolled, as it is drawn, and through the present shader's loop over n.
 #include <benchmark/benchmark.h>
 
 #include <SDL3/SDL.h>
