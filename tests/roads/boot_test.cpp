@@ -189,6 +189,18 @@ TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
     EXPECT_TRUE(tagged(r.output, "movie").empty()) << r.output;
 }
 
+// The port that the tests run takes the disc's executable, no release's, as the European release by
+// its layout, whatever digests the build was given: a build given them refused it, and every run
+// of these tests with it. Its first picture ends the run.
+TEST_F(Boot, ThePortTheTestsRunKnowsTheReleasesByTheirLayoutAlone) {
+    const BootRun r = run(1, "");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("] Astreon: The Nocthar (Europe, SLES-90817): recognised by its layout, not verified (this "
+                            "build has no digest of it)\n"),
+              std::string::npos)
+        << r.output.substr(0, 4000);
+}
+
 // A disc whose archive the game cannot read (its file renamed, its extent past the image's end,
 // its file count 0) leaves the game nothing to show: the user is told why, on standard error and
 // at -q too, and the run goes on to its shot as before.
