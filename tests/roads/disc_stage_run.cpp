@@ -8,8 +8,194 @@
 
 namespace road_disc {
 
-void stage_run_words(Table& t) { (void)t; }
+namespace {
 
-void stage_run_files(Files& f) { (void)f; }
+// The menu screens' text package, which every TextPackageLoader reads, and its count of messages
+// (the choice list's 0 to 7, the notices' 5 to 70, the save prompt's 71 to 76).
+constexpr uint32_t k_screens_text_file = 1859, k_screens_messages = 80;
+
+// The menu screens' 3D backdrop is the layout preset their BackdropTask is given, 24, whose
+// layout file, texture package and resident package stand with the training's stage rows; as the
+// title's backdrop it streams its cells, which read a second cell data file (chosen index).
+constexpr uint32_t k_backdrop_preset = 24, k_backdrop_cells = 4800;
+
+// The stage run's scene script (the scene stage's id; the variant's offset is 0).
+constexpr uint32_t k_scene_file = 4801;
+
+// The stage table: a run of each kind of stage once. A scene, then a battle (the first, so its
+// ordinal is 0: the computer's difficulty is the options' level factor alone), then the notice of
+// what the battle unlocked, the ending (the level's completion, its unlocks) and, last, the
+// progress prompt, which saves them: the ending comes before the prompt so that the save holds the
+// completion, and the prompt is the last entry, so that it asks no final question and the saved
+// stage index goes back to 0. The scene is a checkpoint (a resumed run starts there).
+struct Stage {
+    uint8_t kind, flags;
+    uint16_t id, unused, match;
+    const char* what;
+};
+constexpr uint8_t k_scene = 1, k_battle = 2, k_notice = 3, k_prompt = 4, k_ending = 5;
+constexpr uint16_t k_battle_id = 0, k_battle_stage = 0;
+const Stage k_stages[] = {
+    {k_scene, 0x80, k_scene_file, 0, 0, "entry 0, a scene (kind 1), a checkpoint (bit 7 of +1), its scene script's file"},
+    {k_battle, 0, k_battle_id, 0, k_battle_stage, "entry 1, a battle (kind 2): battle record 0, on stage 0 (+6, the match record's stage)"},
+    {k_notice, 0, 0, 0, 0, "entry 2, the notice of what was newly unlocked (kind 3)"},
+    {k_ending, 0, 0, 0, 0, "entry 3, the ending (kind 5)"},
+    {k_prompt, 0, 0, 0, 0, "entry 4, the progress prompt (kind 4), the last entry"},
+};
+// The stage index whose passing unlocks, at level 0, and what: the battle's, collection entry 62
+// (the first of the collection's first group, whose notice is message 68).
+constexpr int32_t k_unlock_index = 1, k_unlock_entry = 62;
+
+// The stage flow task (class table 0x4DBFF0), which the flow's state 11 creates.
+void stage_flow_task(Table& t) {
+    const uint32_t v = 0x004DBFF0;
+    t.given(v + 68, 0x002BE230, "StageFlowTask +68, the task's step: func_002BE230, the stage flow's per-frame step");
+    t.given(v + 44, 0x002BDE60,
+            "StageFlowTask +44, the deletion the flow makes with 1: func_002BDE60, the stage flow task's destructor");
+    task_slots(t, v);
+}
+
+// A screen task class of the stage run: its step (+68), its deletion (+44), which its owner makes
+// with 1 once it has ended, and the scheduler's slots, which it leaves to the task base.
+void stage_task(Table& t, uint32_t v, const char* name, uint32_t step, const char* step_role, uint32_t destructor,
+                const char* destructor_role) {
+    t.given(v + 68, step, reading(std::string(name) + " +68, the task's step: " + step_role));
+    t.given(v + 44, destructor, reading(std::string(name) + " +44, the deletion its owner makes with 1: " + destructor_role));
+    task_slots(t, v);
+}
+
+// The stage flow's children and the members they build: the opening choice (a ChoiceListTask),
+// the notice stage (a SceneStageTask, which runs an UnlockNoticeTask), the progress prompt (a
+// SavePromptTask), the 3D backdrop behind them (a BackdropTask) and their text package's loader.
+void stage_children(Table& t) {
+    stage_task(t, 0x004E04E0, "ChoiceListTask (the stage flow's opening choice)", 0x003673B0,
+               "func_003673B0, the choice list's per-frame step", 0x00368910, "func_00368910, its deleting destructor");
+    stage_task(t, 0x004E0490, "SavePromptTask (the stage flow's progress prompt)", 0x00366270,
+               "func_00366270, the save prompt's per-frame step", 0x00368750, "func_00368750, its deleting destructor");
+    stage_task(t, 0x004E03F0, "SceneStageTask (the stage flow's notice stage)", 0x003652F0,
+               "func_003652F0, the scene stage's per-frame method", 0x00365130, "func_00365130, its destructor");
+    stage_task(t, 0x004E0440, "UnlockNoticeTask", 0x003659C0, "func_003659C0, the unlock notice's per-frame step",
+               0x00368590, "func_00368590, its deleting destructor");
+    stage_task(t, 0x004E0550, "BackdropTask (the menu screens' 3D backdrop)", 0x003681C0,
+               "func_003681C0, the backdrop task's per-frame step", 0x002D2830, "func_002D2830, its destructor");
+    const uint32_t loader = 0x004E0530;
+    t.given(loader + 24, 0x00367F10,
+            "TextPackageLoader +24, the set-up the screens call with their packet record right after building it: "
+            "func_00367F10, the loader's set-up (file 1859 into its one resource slot)");
+    t.given(loader + 8, 0x002BF820,
+            "TextPackageLoader +8, the deletion with 1 the screens' release makes: func_002BF820, the destructor of "
+            "the BaseObject subclass of this table");
+    t.chosen(loader + 16, 0x00320CF0,
+             "TextPackageLoader +16, the query the screens wait on before they read its package (non-zero: still "
+             "loading): func_00320CF0, the sprite-sheet loader's build, 1 while a read of its list runs, as the "
+             "title's loader's +16 (a BaseObject family method; nothing names which)");
+    t.chosen(loader + 20, 0x00321250,
+             "TextPackageLoader +20, the idle query the screens' release waits on (non-zero: may be released): "
+             "func_00321250, the slot-index list's loaded query, as the title's loader's +20");
+}
+
+// The screens' message windows and lists: the ChoiceWidget (0x4CD450 at +56), a widget over the
+// mode-menu widget that keeps the item list's methods but for its destructor and its hide.
+void choice_widget(Table& t) {
+    const uint32_t v = 0x004CD450;
+    item_list_widget_slots(t, v, "the ChoiceWidget (the screens' message window and list)");
+    t.given(v + 44, 0x001A0E60,
+            "the ChoiceWidget +44, the deletion with 1 its screen makes once it has closed: func_001A0E60, the "
+            "ChoiceWidget's destructor");
+    t.chosen(v + 160, 0x001A0FF0,
+             "the ChoiceWidget +160, the start of its closing that the screens call without arguments (no choice "
+             "taken): func_001A0FF0, the class's virtual hide, which marks the choice made as none (-1) and hides "
+             "the widget");
+    t.chosen(v + 152, 0x002285F0,
+             "the ChoiceWidget +152, the fade level the part set-up, the show and the fade step set: the widget's "
+             "opacity forwarder, which sets the active part's (the labelled window's and the yes/no window's reading)");
+    t.given(v + 180, 0x00227260,
+            "the ChoiceWidget +180, the item creation (widget, item text list, record): func_00227260, the menu "
+            "widget's, which the class does not replace");
+    widget_task_slots(t, v, "the ChoiceWidget");
+}
+
+// The backdrop's preset row: its second cell data file, which the streamed build reads after its
+// resident package (no used cell reads it).
+void screens_backdrop(Table& t) {
+    t.chosen(0x0048FF10 + 76 * k_backdrop_preset + 44, k_backdrop_cells,
+             "layout preset 24 (the menu screens' 3D backdrop, the preset their BackdropTask gives its layout) +44: "
+             "its second cell data file, which the streamed build of a preset reads and no used cell reads (the "
+             "title's backdrop's reading)");
+}
+
+// The level tables, the stage table and what the flow reads beside them.
+void stage_tables(Table& t) {
+    const uint32_t table = 0x004109D0;
+    for (uint32_t level = 0; level < 4; ++level)
+        t.given(0x00410EC0 + 4 * level, table,
+                "the stage flow's stage table of each level (0 to 3): the level-0 stage table 0x4109D0, the table the "
+                "battle stage counts its ordinal in as the level-0 table; one table serves every level (the disc's "
+                "levels differ only by the completion byte they mark)");
+    for (uint32_t i = 0; i < sizeof k_stages / sizeof k_stages[0]; ++i) {
+        const Stage& e = k_stages[i];
+        const char* why = reading(std::string("the stage table (the load's progress test counts it too), ") + e.what +
+                                  ": kind +0, flags +1, id +2 (a run of each kind once, as short as the road allows)");
+        t.chosen_numbers(table + 8 * i, e.kind | (uint32_t)e.flags << 8 | (uint32_t)e.id << 16, why);
+        if (e.match != 0) t.chosen_numbers(table + 8 * i + 4, (uint32_t)e.unused | (uint32_t)e.match << 16, why);
+    }
+    // The table's end: the entry after the last, kind 0 (zero-filled).
+    t.chosen(0x00410D90, (uint32_t)k_unlock_index,
+             "the level-0 unlock records (stage index, unlock entry), record 0's stage index: the battle's, entry 1 "
+             "(what a won battle unlocks, which the notice after it shows)");
+    t.chosen(0x00410D94, (uint32_t)k_unlock_entry,
+             "the level-0 unlock records, record 0's unlock entry: 62, the first entry of the collection's first "
+             "group (not one of the drum's entries 59 to 61, which the ladder's clear and all four levels' completion "
+             "open)");
+    t.chosen(0x00410D98, 0xFFFFFFFF, "the level-0 unlock records' end: a record whose stage index is negative");
+    for (uint32_t o = 0; o < 4; ++o)
+        t.chosen(0x00410EB0 + 4 * o, f32_bits(0.25f * (float)(o + 1)),
+                 "the computer's base difficulty by the options' level (0 to 3): a quarter more a level (the first "
+                 "battle of a run scales it by its ordinal 0, so that the options' level factor alone stands)");
+    for (uint32_t w : {0x004FFCB0u, 0x004FFCB4u})
+        t.chosen(w, 0xFFFFFFFF,
+                 "the word the scene stage gives its first (0x4FFCB0) and its following scene screens (0x4FFCB4) at "
+                 "+844, the player's pad port: -1, the screen's own default, which reads as port 0");
+}
+
+// Battle record 0 (0x4102F0): two SideDescriptions, side 0 the player's fighter and side 1 the
+// computer's. Side 0 is character 0, the one whose command list has the strike; side 1 is
+// character 1, the versus' computer, which fights without striking. The player's fighter starts
+// with half the full life: five strikes of 20 knock the computer's full life out, and a round the
+// player does not fight is lost on the time-out's score (the lower life loses).
+void battle_record(Table& t) {
+    const uint32_t rec = 0x004102F0;
+    // Side 0's id +0 is 0 (zero-filled): character 0, a single fighter.
+    t.chosen_numbers(rec + 4, 50,
+                     "battle record 0, side 0's description +4, the life of a new fight: 50, half the full life, so "
+                     "that a round the player leaves unfought is lost at its time-out (the lower score loses), +6 the "
+                     "gauge record's count 0");
+    t.chosen(rec + 24, 1,
+             "battle record 0, side 1's description +0, its id: character 1, the versus' computer, which fights "
+             "without striking");
+    // The adjustments (+8 to +20 of each description) stay 0.0, and side 1's life 0 is the full
+    // life.
+}
+
+}  // namespace
+
+void stage_run_words(Table& t) {
+    stage_flow_task(t);
+    stage_children(t);
+    screens_backdrop(t);
+    choice_widget(t);
+    stage_tables(t);
+    battle_record(t);
+}
+
+void stage_run_files(Files& f) {
+    // The menu screens' text package (file 1859, the variant's offset being 0): entry 0 the part
+    // entry their windows' frames are built from (the caption's frame picture, eleven square cells
+    // of side 8 in a row), entry 1 the message block, every message empty.
+    f[k_screens_text_file] = resource_package({tim2_picture(11 * 8, 8, 0), message_table(k_screens_messages)});
+    f[k_backdrop_cells] = std::vector<uint8_t>(16, 0);
+    // The scene's script: the header alone, a scene of no events.
+    f[k_scene_file] = {'S', 'C', 0, 0, 0, 0};
+}
 
 }  // namespace road_disc

@@ -568,7 +568,6 @@ std::vector<DiscWord> build() {
         t.chosen(0x00418400 + 4 * (code - 2), entry,
                  "memory-card request jump table: codes 7 and 11 (create a file, create a directory) to the two create "
                  "cases, which make the same call (which code takes which is not fixed)");
-    t.chosen(0x004109D0, 1, "the stage table the load's progress test counts: one record, so a progress of 0 passes");
     t.text(0x004B29D8, "PS2D",
            "the icon descriptor's magic, which its builder copies to its head: the program says nothing of the text; "
            "PS2D, the letters the console's save browser looks for in icon.sys",
