@@ -21,6 +21,11 @@ TEST_F(Boot, StageRunExplore) {
     for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) script += "," + std::to_string(v) + ":START:8";
     for (unsigned v = k_player_confirm_at; v <= k_player_confirm_at + 180; v += 60) script += "," + std::to_string(v) + ":CROSS:10";
     if (presses) script += std::string(",") + presses;
+    if (getenv("SR_TRIP")) {
+        unsigned a = 0, b = 0, c = 0;
+        sscanf(getenv("SR_TRIP"), "%u,%u,%u", &a, &b, &c);
+        script += trip_presses({a, b, c});
+    }
     const BootRun r = run(blanks, "--press " + script, 0, std::string("KVORAN_RAM_DUMP=1 ") + (getenv("SR_ENV") ? getenv("SR_ENV") : ""));
     const std::vector<Traced> trace = trace_of(r.output);
     printf("status %d, %zu traced\n", r.status, trace.size());

@@ -2,6 +2,7 @@
 // choice, the scene, battle, notice, prompt and ending stages), the level tables and stage
 // tables, and the files its stages read. Each word with its reading, as in road_disc.cpp.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/roads/disc_parts.h"
@@ -21,6 +22,12 @@ constexpr uint32_t k_backdrop_preset = 24, k_backdrop_cells = 4800;
 
 // The stage run's scene script (the scene stage's id; the variant's offset is 0).
 constexpr uint32_t k_scene_file = 4801;
+
+// The ending's closing roll: its package and count of pages for the variant 0 (whose first music
+// is 119 and whose closing stream is 12856) and for the others (whose first music is the looping
+// one, 120), by file index.
+constexpr uint32_t k_roll_file = 2069, k_roll_pages = 39, k_roll_other_file = 2068, k_roll_other_pages = 20;
+constexpr uint32_t k_roll_music = 119, k_roll_loop = 120, k_roll_closing = 12856;
 
 // The stage table: a run of each kind of stage once. A scene, then a battle (the first, so its
 // ordinal is 0: the computer's difficulty is the options' level factor alone), then the notice of
@@ -115,6 +122,56 @@ void choice_widget(Table& t) {
     widget_task_slots(t, v, "the ChoiceWidget");
 }
 
+// The ending's closing roll (PictureRoll, 0x4DCAB0): its task slots and the count of the timeline
+// scripts its package holds.
+void closing_roll(Table& t) {
+    stage_task(t, 0x004DCAB0, "PictureRoll (the ending's closing roll)", 0x002DB1B0, "func_002DB1B0, the roll's per-frame step",
+               0x002DAC70, "func_002DAC70, its destructor");
+    // Its page pictures: text windows (the TextWindow class, 0x4C8B80 at +768) whose text part
+    // (0x4C8B88 at +24) keeps the text element's methods.
+    const uint32_t window = 0x004C8B80;
+    t.given(window + 180, 0x00144AD0,
+            "TextWindow +180, the message selection the roll makes with each page's index: func_00144AD0, the text "
+            "window's");
+    t.given(window + 184, 0x001450D0,
+            "TextWindow +184, called every frame by its owners (the roll after every scroll): func_001450D0, the "
+            "entry to the window's per-frame state machine func_00143530");
+    t.given(window + 152, 0x00143BF0,
+            "TextWindow +152, the text-code handler the typing calls with each code: func_00143BF0, the text window's");
+    t.chosen(window + 148, 0x00144A10,
+             "TextWindow +148, the line break the text-code handler calls: func_00144A10, the window's line break that "
+             "records the widest line (its text part reaches it through the entry func_001451A0; the window's own "
+             "table holds the function itself)");
+    t.chosen(window + 176, 0x001434C0,
+             "TextWindow +176, which the owners call when their screen is left (the roll once its closing fade is "
+             "complete): nothing names the slot's function; func_001434C0, the window's hide (the owner's hide flag "
+             "set, then the text element's removal request), the one operation of the window for a leaving screen");
+    text_element_class(
+        t, 0x004C8B88, "TextWindow's text part",
+        {{116, 0x00145E50, "the canvas clear, which the text sprite's build makes last: func_00145E50, the text element's"},
+         {120, 0x00145DB0, "the canvas placement at a float position: func_00145DB0, the text element's"},
+         {124, 0x00145D10, "the canvas fill rectangle: func_00145D10, the text element's"},
+         {132, 0x00146240,
+          "the readiness query the roll's last state waits on: func_00146240, the text element's readiness of its draw "
+          "entries"}});
+    root_slots(t, 0x004C8C40, "TextWindow");
+    // The glyph object the window's typing sets up on its stack for each glyph (GlyphSource,
+    // 0x4C8B50 at +16): its slots as the typing and the drawing call them.
+    const struct { uint32_t slot, function; const char* role; } glyph[] = {
+        {8, 0x00147340, "the glyph index of its code: func_00147340"},
+        {16, 0x00147260, "the set-up to a glyph (code, small flag): func_00147260"},
+        {20, 0x00143BE0, "the width: func_00143BE0, the accessor of its float +0"},
+        {24, 0x00145090, "the height: func_00145090, the accessor of its float +4"},
+        {32, 0x001450B0, "the second-table query: func_001450B0, the accessor of its flag +12 (non-zero: the second table)"},
+        {36, 0x001450C0, "the glyph image: func_001450C0, the accessor of its +20"},
+    };
+    for (const auto& g : glyph)
+        t.given(0x004C8B50 + g.slot, g.function, reading(std::string("GlyphSource +") + std::to_string(g.slot) + ", " + g.role));
+    t.chosen_numbers(0x004B29C8, 1,
+                     "the closing roll's count of timeline scripts (u16): one, the one script its package holds, which "
+                     "runs beside the pages");
+}
+
 // The backdrop's preset row: its second cell data file, which the streamed build reads after its
 // resident package (no used cell reads it).
 void screens_backdrop(Table& t) {
@@ -186,7 +243,24 @@ void stage_run_words(Table& t) {
     choice_widget(t);
     stage_tables(t);
     battle_record(t);
+    closing_roll(t);
 }
+
+namespace {
+// A CmpsBlock of these bytes: the header (the magic, the decoded size) and an LZSS stream of
+// literals alone (a flag byte 0xFF before each eight).
+std::vector<uint8_t> cmps_block(const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> b = {'C', 'M', 'P', 'S'};
+    le32(b, 0);
+    le32(b, (uint32_t)data.size());
+    le32(b, 0);
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (i % 8 == 0) b.push_back(0xFF);
+        b.push_back(data[i]);
+    }
+    return b;
+}
+}  // namespace
 
 void stage_run_files(Files& f) {
     // The menu screens' text package (file 1859, the variant's offset being 0): entry 0 the part
@@ -194,6 +268,14 @@ void stage_run_files(Files& f) {
     // of side 8 in a row), entry 1 the message block, every message empty.
     f[k_screens_text_file] = resource_package({tim2_picture(11 * 8, 8, 0), message_table(k_screens_messages)});
     f[k_backdrop_cells] = std::vector<uint8_t>(16, 0);
+    // The closing roll's package, packed: entry 0 (type 0) the page pictures' message table, a page
+    // each (every page empty), type 3 the texture of its background objects, type 1 the first
+    // script's nested package (empty) and type 2 its timeline script (one plain track, no events);
+    // its music, the looping music and the closing stream.
+    for (const auto& [file, pages] : {std::pair<uint32_t, uint32_t>{k_roll_file, k_roll_pages}, {k_roll_other_file, k_roll_other_pages}})
+        f[file] = cmps_block(package_with({message_table(pages), tim2_picture(16, 16, 170), resource_package({}), one_track_script()},
+                                          {0, 3, 1, 2}));
+    for (uint32_t stream : {k_roll_music, k_roll_loop, k_roll_closing}) f[stream] = music().bytes();
     // The scene's script: the header alone, a scene of no events.
     f[k_scene_file] = {'S', 'C', 0, 0, 0, 0};
 }
