@@ -26,7 +26,8 @@ TEST_F(Boot, StageRunExplore) {
         sscanf(getenv("SR_TRIP"), "%u,%u,%u", &a, &b, &c);
         script += trip_presses({a, b, c});
     }
-    const BootRun r = run(blanks, "--press " + script, 0, std::string("KVORAN_RAM_DUMP=1 ") + (getenv("SR_ENV") ? getenv("SR_ENV") : ""));
+    const BootRun r = run(blanks, "--press " + script, 0, std::string("KVORAN_RAM_DUMP=1 ") + (getenv("SR_ENV") ? getenv("SR_ENV") : ""),
+                          getenv("SR_SHOTS") ? getenv("SR_SHOTS") : "");
     const std::vector<Traced> trace = trace_of(r.output);
     printf("status %d, %zu traced\n", r.status, trace.size());
     for (size_t i = trace.size() > 60 ? trace.size() - 60 : 0; i < trace.size(); ++i)

@@ -172,6 +172,15 @@ void closing_roll(Table& t) {
                      "runs beside the pages");
 }
 
+// The progress prompt's memory-card flow: the flow selector it starts the flow task with.
+void prompt_card_flow(Table& t) {
+    t.chosen_numbers(0x00500018, 1,
+                     "the flow selector the save prompt starts its memory-card flow task with (u16 at gp-0x7758): 1, "
+                     "the save flow, which checks the card, asks before it creates a save and writes it, then hands "
+                     "over to the entry and exit flow, which ends the task (the entry flow cannot come first: its "
+                     "first state waits for a status message on the caption, which only a flow before it shows)");
+}
+
 // The backdrop's preset row: its second cell data file, which the streamed build reads after its
 // resident package (no used cell reads it).
 void screens_backdrop(Table& t) {
@@ -244,6 +253,7 @@ void stage_run_words(Table& t) {
     stage_tables(t);
     battle_record(t);
     closing_roll(t);
+    prompt_card_flow(t);
 }
 
 namespace {
