@@ -41,10 +41,13 @@ struct Stage {
     const char* what;
 };
 constexpr uint8_t k_scene = 1, k_battle = 2, k_notice = 3, k_prompt = 4, k_ending = 5;
-constexpr uint16_t k_battle_id = 0, k_battle_stage = 0;
+// The battle: record 9 of the battle table, one whose two lives the start-up code leaves as the
+// disc gives them (it writes the full life into the life halfwords of records 0 to 8 and of some
+// sides of the later ones), on stage 0.
+constexpr uint16_t k_battle_id = 9, k_battle_stage = 0;
 const Stage k_stages[] = {
     {k_scene, 0x80, k_scene_file, 0, 0, "entry 0, a scene (kind 1), a checkpoint (bit 7 of +1), its scene script's file"},
-    {k_battle, 0, k_battle_id, 0, k_battle_stage, "entry 1, a battle (kind 2): battle record 0, on stage 0 (+6, the match record's stage)"},
+    {k_battle, 0, k_battle_id, 0, k_battle_stage, "entry 1, a battle (kind 2): battle record 9, on stage 0 (+6, the match record's stage)"},
     {k_notice, 0, 0, 0, 0, "entry 2, the notice of what was newly unlocked (kind 3)"},
     {k_ending, 0, 0, 0, 0, "entry 3, the ending (kind 5)"},
     {k_prompt, 0, 0, 0, 0, "entry 4, the progress prompt (kind 4), the last entry"},
@@ -224,23 +227,22 @@ void stage_tables(Table& t) {
                  "+844, the player's pad port: -1, the screen's own default, which reads as port 0");
 }
 
-// Battle record 0 (0x4102F0): two SideDescriptions, side 0 the player's fighter and side 1 the
-// computer's. Side 0 is character 0, the one whose command list has the strike; side 1 is
+// Battle record 9 (0x4102F0 + 48 x 9): two SideDescriptions, side 0 the player's fighter and side
+// 1 the computer's. Side 0 is character 0, the one whose command list has the strike; side 1 is
 // character 1, the versus' computer, which fights without striking. The player's fighter starts
 // with half the full life: five strikes of 20 knock the computer's full life out, and a round the
 // player does not fight is lost on the time-out's score (the lower life loses).
 void battle_record(Table& t) {
-    const uint32_t rec = 0x004102F0;
+    const uint32_t rec = 0x004102F0 + 48 * k_battle_id;
     // Side 0's id +0 is 0 (zero-filled): character 0, a single fighter.
     t.chosen_numbers(rec + 4, 50,
-                     "battle record 0, side 0's description +4, the life of a new fight: 50, half the full life, so "
-                     "that a round the player leaves unfought is lost at its time-out (the lower score loses), +6 the "
-                     "gauge record's count 0");
+                     "battle record 9, side 0's description +4, the life of a new fight: 50, half the full life, so "
+                     "that a round the player leaves unfought is lost at its time-out (the lower score loses); +6, the "
+                     "gauge record's count, 0");
     t.chosen(rec + 24, 1,
-             "battle record 0, side 1's description +0, its id: character 1, the versus' computer, which fights "
-             "without striking");
-    // The adjustments (+8 to +20 of each description) stay 0.0, and side 1's life 0 is the full
-    // life.
+             "battle record 9, side 1's description +0, its id: character 1, the versus' computer, which fights "
+             "without striking (its life +4 is 0: the full life)");
+    // The adjustments (+8 to +20 of each description) stay 0.0.
 }
 
 }  // namespace
