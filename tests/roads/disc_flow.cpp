@@ -416,6 +416,15 @@ const KeptSlot k_item_list_slots[] = {
      "the chosen widget has faded out)"},
 };
 
+std::vector<uint8_t> title_music(uint32_t seed) {
+    fixtures::AdxFile a;
+    a.channels = 1;
+    a.rate = 8000;
+    a.total = 8 * 8000;
+    a.blocks = adx_test::random_blocks(a.total / 32, seed);
+    return a.bytes();
+}
+
 void item_list_widget_slots(Table& t, uint32_t v, const char* name, std::initializer_list<uint32_t> replaced) {
     for (const KeptSlot& k : k_item_list_slots) {
         if (std::find(replaced.begin(), replaced.end(), k.slot) != replaced.end()) continue;
@@ -716,35 +725,24 @@ void backdrop(Table& t) {
                 "close and size, which the cell data package keeps (its release's package reset closes through +28)");
 }
 
-// The title music: eight seconds of a mono ADX stream at 8 kHz, which the title's prompt waits
-// on before it gives up on a press.
-std::vector<uint8_t> title_music(uint32_t seed = 115) {
-    fixtures::AdxFile a;
-    a.channels = 1;
-    a.rate = 8000;
-    a.total = 8 * 8000;
-    a.blocks = adx_test::random_blocks(a.total / 32, seed);
-    return a.bytes();
-}
-
 // The drum menu's cursor: its seven cursor records (0x3E8EB0) and their angles (0x3E8F10), and
 // the cursor graph's vertical cursor class.
 void drum_cursor(Table& t) {
     for (uint32_t i = 0; i < 7; ++i) {
         const bool lockable = i >= 2 && i <= 4;  // the three entries the save data's unlock flags 59-61 open
-        const bool carried = i == 1;              // the versus: the one mode whose screens the disc carries
+        const bool carried = i == 1 || i == 6;    // the versus and the options: the modes whose screens the disc carries
         const bool story = i == 0;                // the stage run, whose screens the stage run's part carries
         t.chosen(0x003E8EB0 + 12 * i, story || (carried && !lockable) ? 3 : 2,
                  story ? "the drum's cursor record 0, the stage run: state 3, selectable and marked (open), as the "
                          "disc carries its stage flow's and its stages' classes"
                  : lockable ? "the drum's cursor records 2 to 4: state 2, selectable but not marked (locked until the "
                             "save data's unlock flags 59 to 61 make them 3)"
-                 : carried
-                     ? "the drum's cursor record 1, the versus: state 3, selectable and marked (open)"
-                     : "the drum's cursor records 5 and 6 (the collection and the options): state 2, "
-                       "locked, as the disc carries none of their screens (their tasks' class tables are not on it): "
-                       "confirming one plays the drum's refusal cue and the menu stays, where an open one would start "
-                       "a task of no class");
+                 : i == 1 ? "the drum's cursor record 1, the versus: state 3, selectable and marked (open)"
+                 : i == 6 ? "the drum's cursor record 6, the options: state 3, selectable and marked (open), as the "
+                            "disc carries the options menu's screens"
+                          : "the drum's cursor record 5 (the collection): state 2, locked, as the disc carries none "
+                            "of its screens (its task's class table is not on it): confirming it plays the drum's "
+                            "refusal cue and the menu stays, where an open one would start a task of no class");
         t.chosen(0x003E8EB0 + 12 * i + 8, i,
                  "the drum's cursor records' values: entry i stands for i, the confirmed value the selection state "
                  "turns into state 11 + i");

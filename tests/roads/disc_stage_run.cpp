@@ -130,34 +130,14 @@ void choice_widget(Table& t) {
 void closing_roll(Table& t) {
     stage_task(t, 0x004DCAB0, "PictureRoll (the ending's closing roll)", 0x002DB1B0, "func_002DB1B0, the roll's per-frame step",
                0x002DAC70, "func_002DAC70, its destructor");
-    // Its page pictures: text windows (the TextWindow class, 0x4C8B80 at +768) whose text part
-    // (0x4C8B88 at +24) keeps the text element's methods.
+    // Its page pictures: text windows (the TextWindow class, 0x4C8B80 at +768, whose tables the
+    // options' part gives), which the roll's typing reaches beside them: the window's line break
+    // and the glyph objects its typing sets up.
     const uint32_t window = 0x004C8B80;
-    t.given(window + 180, 0x00144AD0,
-            "TextWindow +180, the message selection the roll makes with each page's index: func_00144AD0, the text "
-            "window's");
-    t.given(window + 184, 0x001450D0,
-            "TextWindow +184, called every frame by its owners (the roll after every scroll): func_001450D0, the "
-            "entry to the window's per-frame state machine func_00143530");
-    t.given(window + 152, 0x00143BF0,
-            "TextWindow +152, the text-code handler the typing calls with each code: func_00143BF0, the text window's");
     t.chosen(window + 148, 0x00144A10,
              "TextWindow +148, the line break the text-code handler calls: func_00144A10, the window's line break that "
              "records the widest line (its text part reaches it through the entry func_001451A0; the window's own "
              "table holds the function itself)");
-    t.chosen(window + 176, 0x001434C0,
-             "TextWindow +176, which the owners call when their screen is left (the roll once its closing fade is "
-             "complete): nothing names the slot's function; func_001434C0, the window's hide (the owner's hide flag "
-             "set, then the text element's removal request), the one operation of the window for a leaving screen");
-    text_element_class(
-        t, 0x004C8B88, "TextWindow's text part",
-        {{116, 0x00145E50, "the canvas clear, which the text sprite's build makes last: func_00145E50, the text element's"},
-         {120, 0x00145DB0, "the canvas placement at a float position: func_00145DB0, the text element's"},
-         {124, 0x00145D10, "the canvas fill rectangle: func_00145D10, the text element's"},
-         {132, 0x00146240,
-          "the readiness query the roll's last state waits on: func_00146240, the text element's readiness of its draw "
-          "entries"}});
-    root_slots(t, 0x004C8C40, "TextWindow");
     // The glyph object the window's typing sets up on its stack for each glyph (GlyphSource,
     // 0x4C8B50 at +16): its slots as the typing and the drawing call them.
     const struct { uint32_t slot, function; const char* role; } glyph[] = {
