@@ -10,8 +10,6 @@
 // battle, whose classes the disc does not carry yet.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,8 +24,8 @@ using namespace boot_run;
 // The guest's save image and its fields.
 constexpr uint32_t k_save_image = 0x00539C20, k_save_size = 3496, k_unlock_flags = 0x00539C30;
 constexpr uint32_t k_completion = 0x00539D70, k_counter = 0x00539D6C, k_progress = 0x00539D6E;
-// The unlock entries the run sets: the battle's level-0 unlock (the disc's record), the level
-// entries the completion derives and the ending's (120, and 175 to 213, the collection's music).
+// The battle's level-0 unlock (the disc's record); the ending's are 120 and 175 to 213 (the
+// collection's music), the completion derives 119.
 constexpr uint32_t k_battle_unlock = 62;
 // The class tables the road meets: the title scene, the stage flow and its opening choice.
 constexpr uint32_t k_title_table = 0x004D9E20, k_stage_flow_table = 0x004DBFF0, k_choice_table = 0x004E04E0;
@@ -54,20 +52,22 @@ constexpr unsigned k_choice_from = 2300;
 constexpr Trip k_stage_trip = {k_choice_from, 3300, 5000};
 // After the battle: the notice's message (CROSS), the ending's closing roll (START cuts it short
 // once its pages show; before that it takes no START), and the progress prompt: its notice of the
-// ending's unlocks (CROSS), then the save flow's question before it creates the save (CROSS, the
-// first answer, yes). The presses of each stage come in a window of their own, several a window,
-// so that a loaded machine's later stages find theirs.
-constexpr unsigned k_notice_crosses_from = 5040, k_notice_crosses_to = 5440, k_roll_starts_from = 5600,
-                   k_roll_starts_to = 6200, k_prompt_crosses_from = 6400, k_prompt_crosses_to = 7600;
+// ending's unlocks, its question whether to save and the save flow's question before it creates
+// the save (CROSS each, the first answer). On an idle machine the notice comes some 1,150 blanks
+// after k_fight_from and the roll some 600 after it. Each stage's presses come in a window of their
+// own, several a window, so that a loaded machine's later stages find theirs; the roll's STARTs end
+// before the run can have come back to the title, whose prompt a START would leave for the drum.
+constexpr unsigned k_notice_crosses_from = 5040, k_notice_crosses_to = 5840, k_roll_starts_from = 5400,
+                   k_roll_starts_to = 6700, k_prompt_crosses_from = 6900, k_prompt_crosses_to = 8100;
 // RAM every k_shot_every blanks from k_end_shots_from on: the first that finds the flow back at the
 // title after the run shows how the run ended (the title's prompt closes on its music later on and
 // the rotation goes on to the random battle).
-constexpr unsigned k_won_blanks = 8400, k_end_shots_from = 6000, k_shot_every = 200;
+constexpr unsigned k_won_blanks = 8800, k_end_shots_from = 6000, k_shot_every = 200;
 
 std::string presses_of_the_won_run() {
     std::string script = presses_to_the_story() + trip_presses(k_stage_trip);
     for (unsigned v = k_notice_crosses_from + 200; v <= k_notice_crosses_to; v += 200) script += "," + std::to_string(v) + ":CROSS:10";
-    for (unsigned v = k_roll_starts_from; v <= k_roll_starts_to; v += 150) script += "," + std::to_string(v) + ":START:10";
+    for (unsigned v = k_roll_starts_from; v <= k_roll_starts_to; v += 100) script += "," + std::to_string(v) + ":START:10";
     for (unsigned v = k_prompt_crosses_from; v <= k_prompt_crosses_to; v += 200) script += "," + std::to_string(v) + ":CROSS:10";
     return script;
 }
@@ -159,8 +159,8 @@ protected:
 // The first run: the drum's entry 0, the story, starts the stage flow (state 11), whose opening
 // choice is a choice list over the menu screens' 3D backdrop (layout preset 24) with its text
 // package (file 1859); CROSS takes its first entry, a run at level 0 on the one stage table. The
-// scene stage plays its script (file 4801, a scene of no events) and turns its flags into the
-// stage bonuses; the battle stage fills both side records from battle record 0 (the player's
+// scene stage plays its script (file 4801, whose one command sets side 0's flag 2) and turns its
+// flags into the stage bonuses (side 0's slot 0 the value of flag 2's position, 3.0); the battle stage fills both side records from battle record 0 (the player's
 // character 0 with half the full life, the computer's character 1) and the difficulty, builds the
 // BattleState from the match record (kind 1, the options' time limit 600, stage 0), and the
 // player wins it by a knock-out with SQUARE strikes; the battle's level-0 record unlocks entry 62,
@@ -228,6 +228,15 @@ TEST_F(StageRunBoot, TheStageRunPlaysEachKindOfStageWinsItsBattleSavesItsComplet
     EXPECT_EQ(ram.u32_at(battle + 734, 2), 0u);
     EXPECT_EQ(ram.u32_at(battle + 786, 2), 1u);
     EXPECT_EQ(ram.u32_at(battle + 742, 2), 50u);
+    // The stage bonuses the scene's flag gave, in the stage flow and added to side 0's record: its
+    // float +16, side 1's left at 0.0.
+    const uint32_t system = ram.u32_at(0x005000A0), stage_flow = ram.u32_at(ram.u32_at(ram.u32_at(system + 28) + 4) + 64);
+    printf("the stage bonuses: side 0's slot 0 %g, side 1's %g; the side records' +16: %g and %g\n", ram.f32_at(stage_flow + 144),
+           ram.f32_at(stage_flow + 176), ram.f32_at(battle + 732 + 16), ram.f32_at(battle + 784 + 16));
+    EXPECT_EQ(ram.f32_at(stage_flow + 144), 3.0f);
+    for (uint32_t j = 1; j < 16; ++j) EXPECT_EQ(ram.f32_at(stage_flow + 144 + 4 * j), 0.0f) << j;
+    EXPECT_EQ(ram.f32_at(battle + 732 + 16), 3.0f);
+    EXPECT_EQ(ram.f32_at(battle + 784 + 16), 0.0f);
 
     // Back at the title, the stage flow gone.
     const unsigned title_at = first_title_after_the_run(k_end_shots_from, k_won_blanks, k_shot_every);

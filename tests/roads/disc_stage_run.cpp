@@ -20,8 +20,11 @@ constexpr uint32_t k_screens_text_file = 1859, k_screens_messages = 80;
 // title's backdrop it streams its cells, which read a second cell data file (chosen index).
 constexpr uint32_t k_backdrop_preset = 24, k_backdrop_cells = 4800;
 
-// The stage run's scene script (the scene stage's id; the variant's offset is 0).
+// The stage run's scene script (the scene stage's id; the variant's offset is 0), and the flag it
+// sets: side 0's group 0, its position 2 (flag bit 2), whose bonus value the stage turns into
+// side 0's bonus slot 0.
 constexpr uint32_t k_scene_file = 4801;
+constexpr uint32_t k_flag_list_id = 1, k_flag_side = 0, k_flag_group = 0, k_flag_position = 2;
 
 // The ending's closing roll: its package and count of pages for the variant 0 (whose first music
 // is 119 and whose closing stream is 12856) and for the others (whose first music is the looping
@@ -173,14 +176,47 @@ void screens_backdrop(Table& t) {
              "title's backdrop's reading)");
 }
 
+// The scene's flag command and the bonuses its flags give: the node stream's word table names the
+// flag command by the list's id, the bonus jump table gives each group of six flags its slot, the value table
+// each position in a group its bonus.
+void scene_bonuses(Table& t) {
+    t.chosen(0x003E87C0 + 4 * k_flag_list_id, 0x001AA680,
+             "the node stream's word table by list id (0x3E87C0, as the node reader has it), id 1: func_001AA680, "
+             "the screen command that sets a flag bit of the scene (side x 48 + group x 6 + position), which the "
+             "scene's reader takes as the list's handler; the one command of the disc's scene script (which id "
+             "names which command is the disc's)");
+    // The script's nodes: the list node (0x4CD430) and its integer arguments (0x4CDC90), which the
+    // command reads through their getters and the scene's end deletes through +8.
+    t.given(0x004CD430 + 8, 0x001A6E10,
+            "ListNode +8, the deletion with 1 through which the scene's reader and its end delete a node: "
+            "func_001A6E10, the list node's destructor, which deletes its children through their +8");
+    t.given(0x004CDC90 + 8, 0x001CB440, "IntNode +8, the deletion with 1 its list makes: func_001CB440, its destructor");
+    t.chosen(0x004CDC90 + 12, 0x001CB4A0,
+             "IntNode +12, the integer the screen commands read of an argument: func_001CB4A0, the routine after the "
+             "integer node's destructor that returns its word +12, the value");
+    t.chosen(0x004CDC90 + 16, 0x001CAC20,
+             "IntNode +16, the float the screen commands read of an argument: func_001CAC20, the node's value as a "
+             "float (an integer converted)");
+    for (uint32_t g = 0; g < 8; ++g)
+        t.chosen(0x004B27B0 + 4 * g, 0x002BE148 + 24 * g,
+                 "the stage bonuses' jump table: flag group g to the case entry func_002BE090+0xb8 + 24g, which "
+                 "writes bonus slot g (which group writes which slot is the disc's)");
+    for (uint32_t p = 0; p < 6; ++p)
+        t.chosen_numbers(0x00410EF0 + 4 * p, f32_bits((float)(p + 1)),
+                         "the stage bonuses' values by a set flag's position in its group of six: 1.0 to 6.0, so that "
+                         "a bonus tells which flag gave it");
+}
+
 // The level tables, the stage table and what the flow reads beside them.
 void stage_tables(Table& t) {
     const uint32_t table = 0x004109D0;
-    for (uint32_t level = 0; level < 4; ++level)
-        t.given(0x00410EC0 + 4 * level, table,
-                "the stage flow's stage table of each level (0 to 3): the level-0 stage table 0x4109D0, the table the "
-                "battle stage counts its ordinal in as the level-0 table; one table serves every level (the disc's "
-                "levels differ only by the completion byte they mark)");
+    t.given(0x00410EC0, table,
+            "the stage flow's stage table of level 0: 0x4109D0, the table the battle stage counts its ordinal in as "
+            "the level-0 stage table");
+    for (uint32_t level = 1; level < 4; ++level)
+        t.chosen(0x00410EC0 + 4 * level, table,
+                 "the stage flow's stage tables of levels 1 to 3: the level-0 table too, one table for every level (the "
+                 "disc's levels differ only by the completion byte their ending marks; nothing gives their tables)");
     for (uint32_t i = 0; i < sizeof k_stages / sizeof k_stages[0]; ++i) {
         const Stage& e = k_stages[i];
         const char* why = reading(std::string("the stage table (the load's progress test counts it too), ") + e.what +
@@ -188,7 +224,7 @@ void stage_tables(Table& t) {
         t.chosen_numbers(table + 8 * i, e.kind | (uint32_t)e.flags << 8 | (uint32_t)e.id << 16, why);
         if (e.match != 0) t.chosen_numbers(table + 8 * i + 4, (uint32_t)e.unused | (uint32_t)e.match << 16, why);
     }
-    // The table's end: the entry after the last, kind 0 (zero-filled).
+    // The table's end: the entry after the last, kind 0 (zero-filled). The level-0 unlocks:
     t.chosen(0x00410D90, (uint32_t)k_unlock_index,
              "the level-0 unlock records (stage index, unlock entry), record 0's stage index: the battle's, entry 1 "
              "(what a won battle unlocks, which the notice after it shows)");
@@ -236,6 +272,7 @@ void stage_run_words(Table& t) {
     battle_record(t);
     closing_roll(t);
     prompt_card_flow(t);
+    scene_bonuses(t);
 }
 
 namespace {
@@ -268,8 +305,15 @@ void stage_run_files(Files& f) {
         f[file] = cmps_block(package_with({message_table(pages), tim2_picture(16, 16, 170), resource_package({}), one_track_script()},
                                           {0, 3, 1, 2}));
     for (uint32_t stream : {k_roll_music, k_roll_loop, k_roll_closing}) f[stream] = music().bytes();
-    // The scene's script: the header alone, a scene of no events.
-    f[k_scene_file] = {'S', 'C', 0, 0, 0, 0};
+    // The scene's script: the header, then one list node (tag 225, its id and its kind, both
+    // big-endian halfwords) of the flag command with its three integer arguments (tag 193 and a
+    // big-endian word each), the list's end and the file's. Its kind, 21, is none of the reader's
+    // 21 placement kinds: the node is filed as a timed event of time 0, which the running pass
+    // handles at once.
+    std::vector<uint8_t> scene = {'S', 'C', 0, 0, 0, 0, 225, 0, (uint8_t)k_flag_list_id, 0, 21};
+    for (uint32_t v : {k_flag_side, k_flag_group, k_flag_position}) scene.insert(scene.end(), {193, 0, 0, 0, (uint8_t)v});
+    scene.insert(scene.end(), {0, 0});
+    f[k_scene_file] = scene;
 }
 
 }  // namespace road_disc
