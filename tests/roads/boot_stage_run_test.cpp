@@ -160,17 +160,18 @@ protected:
 // choice is a choice list over the menu screens' 3D backdrop (layout preset 24) with its text
 // package (file 1859); CROSS takes its first entry, a run at level 0 on the one stage table. The
 // scene stage plays its script (file 4801, whose one command sets side 0's flag 2) and turns its
-// flags into the stage bonuses (side 0's slot 0 the value of flag 2's position, 3.0); the battle stage fills both side records from battle record 0 (the player's
-// character 0 with half the full life, the computer's character 1) and the difficulty, builds the
-// BattleState from the match record (kind 1, the options' time limit 600, stage 0), and the
-// player wins it by a knock-out with SQUARE strikes; the battle's level-0 record unlocks entry 62,
-// and the notice stage (a scene stage task running an unlock notice) shows it; the ending records
-// level 0's completion (byte 0x539D70, the counter 0x539D6C), unlocks entries 120 and 175 to 213,
-// and plays the closing roll, which START cuts short; the progress prompt, the last entry, puts the
-// saved stage index back to 0, shows the ending's unlocks in its own notice, and its save flow
-// asks before creating the save, which CROSS agrees to, and writes the save image, the icon model
-// and the icon descriptor to the card folder. The stage table's end closes the run and the flow is back at
-// the title.
+// flags into the stage bonuses (side 0's slot 0 the value of flag 2's position, 3.0); the battle
+// stage fills both side records from battle record 9 (the player's character 0 with half the full
+// life, the computer's character 1), adds the bonuses and the difficulty, builds the BattleState
+// from the match record (kind 1, the options' time limit 600, stage 0), and the player wins it by
+// a knock-out with SQUARE strikes; the battle's level-0 record unlocks entry 62, and the notice
+// stage (a scene stage task running an unlock notice) shows it; the ending records level 0's
+// completion (byte 0x539D70, the counter 0x539D6C), unlocks entries 120 and 175 to 213, and plays
+// the closing roll, which START cuts short; the progress prompt, the last entry, puts the saved
+// stage index back to 0, shows the ending's unlocks in its own notice, asks whether to save, and
+// its save flow asks before creating the save, which CROSS agrees to each time, and writes the
+// save image, the icon model and the icon descriptor to the card folder. The stage table's end
+// closes the run and the flow is back at the title.
 //
 // The second kvoran: the save-data state's question, which CROSS answers, loads the save; its
 // image is the first run's, completion, counter and unlock flags included. The drum's entries 2 to
