@@ -3,6 +3,7 @@
 // and pages run over the options record, and back to the title.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -51,11 +52,27 @@ const std::vector<std::string> k_options_open = {
 // destruction of it.
 const std::vector<std::string> k_options_leave = {"func_002C4D40", "func_002C4ED0", "func_002C5000"};
 
-// What the options menu holds at a shot.
+// Presses at given blanks, each held ten blanks unless said.
+struct Press {
+    unsigned at;
+    const char* button;
+    unsigned length = 10;
+};
+std::string script(std::initializer_list<Press> list) {
+    std::string s;
+    for (const Press& p : list) s += "," + std::to_string(p.at) + ":" + p.button + ":" + std::to_string(p.length);
+    return s;
+}
+
+// The options record at its defaults, word by word.
+constexpr int k_defaults[25] = {1, 1, 1, 0, 100, 100, 100, 1, 2, 3, 4, 5, 0, 6, 0, 0, 1, 2, 3, 4, 5, 0, 6, 0, 0};
+
+// What the options menu holds at a shot: its step, the text number its caption shows, its page and
+// the page's widget row; of the controller page, its state and its help text.
 struct OptionsAtShot {
     bool read = false;
-    unsigned step = 0, page_table = 0, widget_row = 0;
-    int page_kind = -1;
+    unsigned step = 0, caption_text = 0, page_table = 0, widget_row = 0;
+    int page_kind = -1, page_state = -1, page_help = -1;
     int record[25] = {};  // the options record's words
 };
 OptionsAtShot options_at_shot(const std::string& dump) {
@@ -68,10 +85,12 @@ OptionsAtShot options_at_shot(const std::string& dump) {
     if (menu == 0 || ram.u32_at(menu + 56) != 0x004DC380) return r;
     r.read = true;
     r.step = ram.u32_at(menu, 2);
+    r.caption_text = ram.u32_at(menu + 84, 2);
     const uint32_t page = ram.u32_at(menu + 96);
     if (page == 0) return r;
     r.page_kind = (int)ram.u32_at(page);
     r.page_table = ram.u32_at(page + 16);
+    if (r.page_kind == 4) r.page_state = (int)ram.u32_at(page + 52), r.page_help = (int)ram.u32_at(page + 64);
     const uint32_t widget = ram.u32_at(page + 4);
     if (widget) r.widget_row = ram.u32_at(widget + 172, 2);
     return r;
@@ -115,8 +134,7 @@ TEST_F(Boot, TheDrumsLastEntryOpensTheOptionsMenuWhoseCancelGoesBackToTheTitle) 
     EXPECT_EQ(menu.page_kind, 0);
     EXPECT_EQ(menu.page_table, 0x004DC4E0u);
     EXPECT_EQ(menu.widget_row, 0u);
-    const int defaults[25] = {1, 1, 1, 0, 100, 100, 100, 1, 2, 3, 4, 5, 0, 6, 0, 0, 1, 2, 3, 4, 5, 0, 6, 0, 0};
-    for (int k = 0; k < 25; ++k) EXPECT_EQ(menu.record[k], defaults[k]) << "the options record's word +" << 4 * k;
+    for (int k = 0; k < 25; ++k) EXPECT_EQ(menu.record[k], k_defaults[k]) << "the options record's word +" << 4 * k;
 
     // At the end: the flow back in state 7 with the title scene as its child (or, on an idle
     // machine, past the title's time-out in the random battle, state 2, which the title's music
@@ -172,6 +190,186 @@ TEST_F(Boot, TheGameSettingsPageStepsTheLevelAndTheTimeSettingIntoTheOptionsReco
     EXPECT_EQ(end.widget_row, 1u);
     const int want[25] = {2, 2, 1, 0, 100, 100, 100, 1, 2, 3, 4, 5, 0, 6, 0, 0, 1, 2, 3, 4, 5, 0, 6, 0, 0};
     for (int k = 0; k < 25; ++k) EXPECT_EQ(end.record[k], want[k]) << "the options record's word +" << 4 * k;
+}
+
+// The sound-effect volume a request carries: the options' effect volume (percent) turned into its
+// gain, which multiplies the requested volume, truncated.
+unsigned effect_volume(unsigned requested, int percent) {
+    const float x = (float)percent / 100.0f;
+    const float gain = std::min(x <= 0.0f ? x : x * 0.95f + 0.05f, 1.0f);
+    return (unsigned)(int)((float)requested * gain);
+}
+
+// The main list's fourth row opens the sound page (kind 3, class 0x4DC450): its output mode's list
+// selector and its three level sliders, bar and knob, show the record's values. RIGHT steps the
+// output mode from normal to mono; DOWN twice and LEFT held lower the effect volume, the slider
+// stepping down and its knob following each frame the button is held; DOWN twice and CROSS on the
+// return row keep them. The page writes its four values into the record every frame and re-applies
+// the output mode, so each request after a change carries it: the sound-effect requests the sound
+// driver's RPC server receives go from the full volume (127 at 100 %) and the centre-right pan of
+// the menus (64) to the lowered volume and the mono pan (63), the CROSS's own request last.
+TEST_F(Boot, TheSoundPageSetsMonoOutputAndALowerEffectVolumeWhichTheNextSoundRequestsCarry) {
+    const unsigned blanks = 4400;
+    const std::string folder = dir_ + "/rssd";
+    mkdir(folder.c_str(), 0755);
+    const std::string steps = script({{3200, "DOWN"}, {3260, "DOWN"}, {3320, "DOWN"}, {3380, "CROSS"}, {3600, "RIGHT"},
+                                      {3660, "DOWN"}, {3720, "DOWN"}, {3780, "LEFT", 20}, {3860, "DOWN"}, {3920, "DOWN"},
+                                      {3980, "CROSS"}});
+    const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0,
+                          "KVORAN_RAM_DUMP=1 KVORAN_RSSD_DUMP='" + folder + "'");
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, blanks);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const int engine = thread_of(trace, "func_002A7900");
+    size_t at = in_order(trace, engine, k_options_open);
+    EXPECT_EQ(at, k_options_open.size()) << (at < k_options_open.size() ? k_options_open[at] : "") << "\n" << r.output;
+    const std::vector<std::string> sound = {
+        // the main list's result 3: the sound page built, its list selector and its three sliders
+        // (constructed, built with their bar and knob, placed, their knob at the record's value)
+        "func_002CB780", "func_002C4500", "func_002C98D0", "func_002CC350", "func_002CC040", "func_002CB970",
+        "func_002CB920", "func_002CBDF0",
+        // its caption text, its update: the selectors' and the sliders' updates, the commit
+        "func_002C9870", "func_002C96A0", "func_002CC0D0", "func_002CB860", "func_002CA150",
+        // RIGHT steps the output mode up, LEFT the effect volume down
+        "func_002CD920", "func_002CD880",
+        // the return row: finished, the sliders hidden and asked ready, the page destroyed with its sliders
+        "func_002CA080", "func_002CBE60", "func_002CBF20", "func_002CDBB0", "func_002CA260", "func_002C9FE0", "func_002CBFE0"};
+    at = in_order(trace, engine, sound);
+    EXPECT_EQ(at, sound.size()) << (at < sound.size() ? sound[at] : "") << "\n" << r.output;
+    EXPECT_GE(blank_of(trace, "func_002C98D0"), 3380u);
+    EXPECT_GE(blank_of(trace, "func_002CD920"), 3600u);
+    EXPECT_GE(blank_of(trace, "func_002CD880"), 3780u);
+    EXPECT_GE(blank_of(trace, "func_002CDBB0"), 3980u);
+    printf("the sound page at vertical blank %u, the output stepped at %u, the volume lowered from %u, kept at %u\n",
+           blank_of(trace, "func_002C98D0"), blank_of(trace, "func_002CD920"), blank_of(trace, "func_002CD880"),
+           blank_of(trace, "func_002CDBB0"));
+
+    // At the end: the main list again, on row 3; the record in mono with a lower effect volume,
+    // the rest at the defaults.
+    const OptionsAtShot end = options_at_shot(take_ram(blanks));
+    ASSERT_TRUE(end.read) << "the options menu at the end";
+    const int volume = end.record[5];
+    printf("at the end: the menu's step %u, its page of kind %d on row %u, the output mode %d, the effect volume %d\n",
+           end.step, end.page_kind, end.widget_row, end.record[3], volume);
+    EXPECT_EQ(end.page_kind, 0);
+    EXPECT_EQ(end.widget_row, 3u);
+    EXPECT_EQ(end.record[3], 1) << "mono";
+    EXPECT_GT(volume, 0);
+    EXPECT_LT(volume, 100);
+    for (int k = 0; k < 25; ++k) {
+        if (k != 3 && k != 5) {
+            EXPECT_EQ(end.record[k], k_defaults[k]) << "the options record's word +" << 4 * k;
+        }
+    }
+
+    // The requests: the first ones (the title's and the menu's, before the page) at the full volume
+    // and the normal pan; the last, the CROSS's confirmation (sound 2), at the lowered volume and
+    // the mono pan, and so are the ones after the last step of the slider.
+    const std::vector<SoundRequest> requests = sound_requests(folder);
+    ASSERT_GE(requests.size(), 4u);
+    printf("%zu sound-effect requests: the first sound %u at volume %u pan %u, the last sound %u at volume %u pan %u\n",
+           requests.size(), requests.front().id & 0xFFFF, requests.front().volume, requests.front().pan,
+           requests.back().id & 0xFFFF, requests.back().volume, requests.back().pan);
+    EXPECT_EQ(requests.front().volume, 127u);
+    EXPECT_EQ(requests.front().pan, 64u);
+    EXPECT_EQ(requests.back().id & 0xFFFF, 2u) << "the confirmation";
+    EXPECT_EQ(requests.back().volume, effect_volume(127, volume)) << "at the effect volume " << volume;
+    EXPECT_EQ(requests.back().pan, 63u) << "mono";
+    const auto mono = std::count_if(requests.begin(), requests.end(), [](const SoundRequest& q) { return q.pan == 63; });
+    EXPECT_GE(mono, 3) << "the slider's steps, the DOWNs and the confirmation in mono";
+}
+
+// The main list's third row opens the controller page (kind 4, class 0x4DC420): its eleven rows,
+// pad picture, highlights and title are built and its player menu shows. CROSS chooses player 1:
+// the rows take port 0's controller entry and the panel fades in. RIGHT steps SQUARE's row from
+// action 1 to 2, DOWN and LEFT CROSS's row from 2 to 1; CROSS keeps them: every required action is
+// still assigned, so the page writes the rows into port 0's entry and fades out to its player menu.
+// While the rows are edited the caption shows the page's help text, 48 for a button row. DOWN
+// twice and CROSS leave the player menu, and the page; the main list's last row leaves the menu,
+// which rebuilds the button assignment from the record: port 0's action 1 is now CROSS and its
+// action 2 SQUARE, port 1 keeps the defaults; the flow goes back to the title.
+TEST_F(Boot, TheControllerPageSwapsPlayerOnesSquareAndCrossActionsIntoTheButtonAssignment) {
+    const unsigned blanks = 4800, editing = 3750, kept = 4350;
+    const std::string steps = script({{3200, "DOWN"}, {3260, "DOWN"}, {3320, "CROSS"}, {3550, "CROSS"}, {3700, "RIGHT"},
+                                      {3760, "DOWN"}, {3820, "LEFT"}, {3880, "CROSS"}, {4050, "DOWN"}, {4110, "DOWN"},
+                                      {4170, "CROSS"}, {4400, "DOWN"}, {4460, "DOWN"}, {4520, "CROSS"}});
+    const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1",
+                          std::to_string(editing) + "," + std::to_string(kept) + ",");
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, blanks);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const int engine = thread_of(trace, "func_002A7900");
+    size_t at = in_order(trace, engine, k_options_open);
+    EXPECT_EQ(at, k_options_open.size()) << (at < k_options_open.size() ? k_options_open[at] : "") << "\n" << r.output;
+    const std::vector<std::string> controller = {
+        // the main list's result 2: the page built (its rows, their bounce, their places, the
+        // highlights and their places, the title), the rows from port 0's entry, the player menu
+        "func_002CB780", "func_002C4500", "func_002C7FA0", "func_002C9490", "func_002C8F40", "func_002C8D50", "func_002C87F0",
+        "func_002C8600", "func_002C8460", "func_002C6760", "func_002C6130",
+        // the caption's help text, the page's update in the player menu, the rows' and title's updates
+        "func_002C60B0", "func_002C7800", "func_002C72C0", "func_002C8B90", "func_002C8370",
+        // player 1 chosen: the page asked ready, the fade in with the opacity set, the editing
+        "func_002C7970", "func_002C7250", "func_002C7BC0", "func_002C6D10",
+        // RIGHT steps a row's choice, DOWN moves the row cursor
+        "func_002C89F0", "func_002C5EF0",
+        // CROSS: the required actions checked, the rows into the entry, the fade out
+        "func_002C6B90", "func_002C65C0", "func_002C6C90",
+        // the player menu left: the page destroyed and its parts released
+        "func_002CDAF0", "func_002C7D80", "func_002C7EA0",
+        // the menu left and released
+        "func_002C4D40", "func_002C5000"};
+    at = in_order(trace, engine, controller);
+    EXPECT_EQ(at, controller.size()) << (at < controller.size() ? controller[at] : "") << "\n" << r.output;
+    EXPECT_GE(blank_of(trace, "func_002C7FA0"), 3320u);
+    EXPECT_GE(blank_of(trace, "func_002C6D10"), 3550u);
+    EXPECT_GE(blank_of(trace, "func_002C89F0"), 3700u);
+    EXPECT_GE(blank_of(trace, "func_002C65C0"), 3880u);
+    EXPECT_GE(blank_of(trace, "func_002CDAF0"), 4170u);
+    printf("the controller page at vertical blank %u, editing at %u, the first step at %u, kept at %u, left at %u\n",
+           blank_of(trace, "func_002C7FA0"), blank_of(trace, "func_002C6D10"), blank_of(trace, "func_002C89F0"),
+           blank_of(trace, "func_002C65C0"), blank_of(trace, "func_002CDAF0"));
+
+    // While the rows are edited: the page in its state 3 on SQUARE's row, stepped to action 2 in
+    // the rows but not yet in the record; the caption shows the page's help text for a button row.
+    const OptionsAtShot edit = options_at_shot(take_ram(editing));
+    ASSERT_TRUE(edit.read) << "the options menu while the rows are edited";
+    printf("at blank %u: the page of kind %d in its state %d, its help text %d, the caption's text %u\n", editing,
+           edit.page_kind, edit.page_state, edit.page_help, edit.caption_text);
+    EXPECT_EQ(edit.page_kind, 4);
+    EXPECT_EQ(edit.page_table, 0x004DC420u);
+    EXPECT_EQ(edit.page_state, 3);
+    EXPECT_EQ(edit.page_help, 48);
+    EXPECT_EQ(edit.caption_text, 48u) << "the caption shows the page's help text";
+    for (int k = 0; k < 25; ++k) EXPECT_EQ(edit.record[k], k_defaults[k]) << "the options record's word +" << 4 * k;
+
+    // Kept: the main list on row 2, port 0's SQUARE on action 2 and CROSS on action 1.
+    const OptionsAtShot back = options_at_shot(take_ram(kept));
+    ASSERT_TRUE(back.read) << "the options menu after the page";
+    EXPECT_EQ(back.page_kind, 0);
+    EXPECT_EQ(back.widget_row, 2u);
+    int want[25];
+    std::copy(std::begin(k_defaults), std::end(k_defaults), want);
+    want[7] = 2, want[8] = 1;
+    for (int k = 0; k < 25; ++k) EXPECT_EQ(back.record[k], want[k]) << "the options record's word +" << 4 * k;
+
+    // At the end: the title, the button assignment rebuilt from the record (port p's action n at
+    // 0x524FB0 + 18p + 2n).
+    const std::string ram = take_ram(blanks);
+    const FlowAtShot end = flow_at_shot(ram);
+    const RamDump dump{ram};
+    ASSERT_TRUE(end.read);
+    const unsigned assigned[2][3] = {{dump.u32_at(0x00524FB2, 2), dump.u32_at(0x00524FB4, 2), dump.u32_at(0x00524FB6, 2)},
+                                     {dump.u32_at(0x00524FC4, 2), dump.u32_at(0x00524FC6, 2), dump.u32_at(0x00524FC8, 2)}};
+    printf("at the end: the flow in state %d; port 0's actions 1 to 3 on %04X %04X %04X, port 1's on %04X %04X %04X\n",
+           end.state, assigned[0][0], assigned[0][1], assigned[0][2], assigned[1][0], assigned[1][1], assigned[1][2]);
+    EXPECT_TRUE((end.state == 7 && end.child_table == 0x004D9E20u) || end.state == 2) << end.state;
+    EXPECT_EQ(assigned[0][0], 0x4000u) << "port 0's action 1 on CROSS";
+    EXPECT_EQ(assigned[0][1], 0x8000u) << "port 0's action 2 on SQUARE";
+    EXPECT_EQ(assigned[0][2], 0x2000u) << "port 0's action 3 on CIRCLE, as it was";
+    EXPECT_EQ(assigned[1][0], 0x8000u) << "port 1's action 1 on SQUARE, as it was";
+    EXPECT_EQ(assigned[1][1], 0x4000u) << "port 1's action 2 on CROSS, as it was";
 }
 
 }  // namespace

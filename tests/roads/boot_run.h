@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -550,6 +551,33 @@ inline TreeAtShot tree_at_shot(const RamDump& ram) {
         }
     }
     return r;
+}
+
+// ---- What the sound driver's RPC server received ----
+
+// A sound-effect request (the driver's command 97) as the server received it: the sound's id
+// (the bank's driver id in the upper half, the sound's number in the lower), the voice, the
+// volume and the pan.
+struct SoundRequest {
+    unsigned id = 0, voice = 0, volume = 0, pan = 0;
+};
+// The sound-effect requests of a run whose KVORAN_RSSD_DUMP named `folder`, in the order the
+// server received them (the dump's files, "sequence_function_size.bin", by their sequence).
+inline std::vector<SoundRequest> sound_requests(const std::string& folder) {
+    std::vector<std::pair<unsigned long, std::string>> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.find("_061_") != std::string::npos) files.push_back({strtoul(name.c_str(), nullptr, 10), e.path().string()});
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<SoundRequest> out;
+    for (const auto& [sequence, path] : files) {
+        const std::string bytes = boot_trace::read_file(path);
+        uint32_t w[8] = {};
+        memcpy(w, bytes.data(), std::min(bytes.size(), sizeof w));
+        out.push_back({w[4], w[5], w[6], w[7]});
+    }
+    return out;
 }
 
 }  // namespace boot_run
