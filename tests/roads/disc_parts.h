@@ -199,6 +199,10 @@ inline void root_slots(Table& t, uint32_t table, const char* name) {
     t.given(table + 32, 0x0013C4F0, reading(std::string(name) + "'s RootObject +32, the draw gate: func_0013C4F0, the RootObject's"));
 }
 
+// The sprite owner's class table (disc_flow.cpp) at `v`, a class over the owner that keeps its
+// methods but for the slots it replaces.
+void sprite_owner_slots(Table& t, uint32_t v, const char* name, std::initializer_list<uint32_t> replaced);
+
 // Where the executable's own texts lie: a stretch of the data no code addresses.
 constexpr uint32_t k_names = 0x00430000, k_texts = 0x00431000;
 
