@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,27 @@ std::string script(std::initializer_list<Press> list) {
 // The options record at its defaults, word by word.
 constexpr int k_defaults[25] = {1, 1, 1, 0, 100, 100, 100, 1, 2, 3, 4, 5, 0, 6, 0, 0, 1, 2, 3, 4, 5, 0, 6, 0, 0};
 
+// A run's trace, with how far it went printed, once its exit and the absence of a fatal dump are
+// checked.
+std::vector<Traced> checked_trace(const BootRun& r, unsigned blanks) {
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, blanks);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    return trace;
+}
+
+// The milestones ran in their order on the engine thread; else the first missing and the output.
+void expect_in_order(const std::vector<Traced>& trace, const std::vector<std::string>& want, const std::string& output) {
+    const size_t at = in_order(trace, thread_of(trace, "func_002A7900"), want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << output;
+}
+
+// Each function ran first at the blank of the press that leads to it or later.
+void expect_not_before(const std::vector<Traced>& trace, std::initializer_list<std::pair<const char*, unsigned>> firsts) {
+    for (const auto& [name, blank] : firsts) EXPECT_GE(blank_of(trace, name), blank) << name;
+}
+
 // What the options menu holds at a shot: its step, the text number its caption shows, its page and
 // the page's widget row; of the controller page, its state and its help text.
 struct OptionsAtShot {
@@ -104,17 +126,12 @@ TEST_F(Boot, TheDrumsLastEntryOpensTheOptionsMenuWhoseCancelGoesBackToTheTitle) 
     const unsigned blanks = 3500, shot = 2900;
     const BootRun r = run(blanks, "--press " + presses_to_options() + presses("CIRCLE", 3000, 3450), 0, "KVORAN_RAM_DUMP=1",
                           std::to_string(shot) + ",");
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, blanks);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const std::vector<Traced> trace = checked_trace(r, blanks);
     const int engine = thread_of(trace, "func_002A7900");
     size_t at = in_order(trace, engine, k_player_road);
     EXPECT_GE(at, 26u) << "the player's road up to the drum's input: " << (at < k_player_road.size() ? k_player_road[at] : "");
-    at = in_order(trace, engine, k_options_open);
-    EXPECT_EQ(at, k_options_open.size()) << (at < k_options_open.size() ? k_options_open[at] : "") << "\n" << r.output;
-    at = in_order(trace, engine, k_options_leave);
-    EXPECT_EQ(at, k_options_leave.size()) << (at < k_options_leave.size() ? k_options_leave[at] : "") << "\n" << r.output;
+    expect_in_order(trace, k_options_open, r.output);
+    expect_in_order(trace, k_options_leave, r.output);
     EXPECT_GE(blank_of(trace, "func_002C4D40"), 3000u) << "the menu left before the CIRCLE";
     printf("the drum confirmed at vertical blank %u, the options menu at %u, its main page at %u, released at %u\n",
            blank_of(trace, "func_0013DC10"), blank_of(trace, "func_002C5080"), blank_of(trace, "func_002CB3F0"),
@@ -155,13 +172,8 @@ TEST_F(Boot, TheGameSettingsPageStepsTheLevelAndTheTimeSettingIntoTheOptionsReco
     const unsigned blanks = 4000;
     const std::string steps = ",3200:DOWN:10,3260:CROSS:10,3450:RIGHT:10,3510:DOWN:10,3570:RIGHT:10,3630:DOWN:10,3690:CROSS:10";
     const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1");
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, blanks);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
-    const int engine = thread_of(trace, "func_002A7900");
-    size_t at = in_order(trace, engine, k_options_open);
-    EXPECT_EQ(at, k_options_open.size()) << (at < k_options_open.size() ? k_options_open[at] : "") << "\n" << r.output;
+    const std::vector<Traced> trace = checked_trace(r, blanks);
+    expect_in_order(trace, k_options_open, r.output);
     const std::vector<std::string> settings = {
         // the main list's result 1: the page switch to the game settings page, its build with its two
         // list selectors (the base init, the bounce), its caption text and update
@@ -172,11 +184,8 @@ TEST_F(Boot, TheGameSettingsPageStepsTheLevelAndTheTimeSettingIntoTheOptionsReco
         // the return row: the page finished, its selectors hidden, its commit, its destruction
         "func_002CB230", "func_002CCAB0", "func_002CCB80", "func_002CB2C0", "func_002CDD10", "func_002CB320", "func_002CB190",
         "func_002CCCA0"};
-    at = in_order(trace, engine, settings);
-    EXPECT_EQ(at, settings.size()) << (at < settings.size() ? settings[at] : "") << "\n" << r.output;
-    EXPECT_GE(blank_of(trace, "func_002CABF0"), 3260u);
-    EXPECT_GE(blank_of(trace, "func_002CD920"), 3450u);
-    EXPECT_GE(blank_of(trace, "func_002CB2C0"), 3690u);
+    expect_in_order(trace, settings, r.output);
+    expect_not_before(trace, {{"func_002CABF0", 3260}, {"func_002CD920", 3450}, {"func_002CB2C0", 3690}});
     printf("the game settings page at vertical blank %u, the first step up at %u, its commit at %u\n",
            blank_of(trace, "func_002CABF0"), blank_of(trace, "func_002CD920"), blank_of(trace, "func_002CB2C0"));
 
@@ -217,13 +226,8 @@ TEST_F(Boot, TheSoundPageSetsMonoOutputAndALowerEffectVolumeWhichTheNextSoundReq
                                       {3980, "CROSS"}});
     const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0,
                           "KVORAN_RAM_DUMP=1 KVORAN_RSSD_DUMP='" + folder + "'");
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, blanks);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
-    const int engine = thread_of(trace, "func_002A7900");
-    size_t at = in_order(trace, engine, k_options_open);
-    EXPECT_EQ(at, k_options_open.size()) << (at < k_options_open.size() ? k_options_open[at] : "") << "\n" << r.output;
+    const std::vector<Traced> trace = checked_trace(r, blanks);
+    expect_in_order(trace, k_options_open, r.output);
     const std::vector<std::string> sound = {
         // the main list's result 3: the sound page built, its list selector and its three sliders
         // (constructed, built with their bar and knob, placed, their knob at the record's value)
@@ -235,12 +239,9 @@ TEST_F(Boot, TheSoundPageSetsMonoOutputAndALowerEffectVolumeWhichTheNextSoundReq
         "func_002CD920", "func_002CD880",
         // the return row: finished, the sliders hidden and asked ready, the page destroyed with its sliders
         "func_002CA080", "func_002CBE60", "func_002CBF20", "func_002CDBB0", "func_002CA260", "func_002C9FE0", "func_002CBFE0"};
-    at = in_order(trace, engine, sound);
-    EXPECT_EQ(at, sound.size()) << (at < sound.size() ? sound[at] : "") << "\n" << r.output;
-    EXPECT_GE(blank_of(trace, "func_002C98D0"), 3380u);
-    EXPECT_GE(blank_of(trace, "func_002CD920"), 3600u);
-    EXPECT_GE(blank_of(trace, "func_002CD880"), 3780u);
-    EXPECT_GE(blank_of(trace, "func_002CDBB0"), 3980u);
+    expect_in_order(trace, sound, r.output);
+    expect_not_before(trace,
+                      {{"func_002C98D0", 3380}, {"func_002CD920", 3600}, {"func_002CD880", 3780}, {"func_002CDBB0", 3980}});
     printf("the sound page at vertical blank %u, the output stepped at %u, the volume lowered from %u, kept at %u\n",
            blank_of(trace, "func_002C98D0"), blank_of(trace, "func_002CD920"), blank_of(trace, "func_002CD880"),
            blank_of(trace, "func_002CDBB0"));
@@ -296,13 +297,8 @@ TEST_F(Boot, TheControllerPageSwapsPlayerOnesSquareAndCrossActionsIntoTheButtonA
                                       {4170, "CROSS"}, {4400, "DOWN"}, {4460, "DOWN"}, {4520, "CROSS"}});
     const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1",
                           std::to_string(editing) + "," + std::to_string(kept) + ",");
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, blanks);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
-    const int engine = thread_of(trace, "func_002A7900");
-    size_t at = in_order(trace, engine, k_options_open);
-    EXPECT_EQ(at, k_options_open.size()) << (at < k_options_open.size() ? k_options_open[at] : "") << "\n" << r.output;
+    const std::vector<Traced> trace = checked_trace(r, blanks);
+    expect_in_order(trace, k_options_open, r.output);
     const std::vector<std::string> controller = {
         // the main list's result 2: the page built (its rows, their bounce, their places, the
         // highlights and their places, the title), the rows from port 0's entry, the player menu
@@ -320,13 +316,9 @@ TEST_F(Boot, TheControllerPageSwapsPlayerOnesSquareAndCrossActionsIntoTheButtonA
         "func_002CDAF0", "func_002C7D80", "func_002C7EA0",
         // the menu left and released
         "func_002C4D40", "func_002C5000"};
-    at = in_order(trace, engine, controller);
-    EXPECT_EQ(at, controller.size()) << (at < controller.size() ? controller[at] : "") << "\n" << r.output;
-    EXPECT_GE(blank_of(trace, "func_002C7FA0"), 3320u);
-    EXPECT_GE(blank_of(trace, "func_002C6D10"), 3550u);
-    EXPECT_GE(blank_of(trace, "func_002C89F0"), 3700u);
-    EXPECT_GE(blank_of(trace, "func_002C65C0"), 3880u);
-    EXPECT_GE(blank_of(trace, "func_002CDAF0"), 4170u);
+    expect_in_order(trace, controller, r.output);
+    expect_not_before(trace, {{"func_002C7FA0", 3320}, {"func_002C6D10", 3550}, {"func_002C89F0", 3700},
+                              {"func_002C65C0", 3880}, {"func_002CDAF0", 4170}});
     printf("the controller page at vertical blank %u, editing at %u, the first step at %u, kept at %u, left at %u\n",
            blank_of(trace, "func_002C7FA0"), blank_of(trace, "func_002C6D10"), blank_of(trace, "func_002C89F0"),
            blank_of(trace, "func_002C65C0"), blank_of(trace, "func_002CDAF0"));
@@ -370,6 +362,184 @@ TEST_F(Boot, TheControllerPageSwapsPlayerOnesSquareAndCrossActionsIntoTheButtonA
     EXPECT_EQ(assigned[0][2], 0x2000u) << "port 0's action 3 on CIRCLE, as it was";
     EXPECT_EQ(assigned[1][0], 0x8000u) << "port 1's action 1 on SQUARE, as it was";
     EXPECT_EQ(assigned[1][1], 0x4000u) << "port 1's action 2 on CROSS, as it was";
+}
+
+// The memory card's save of the test's own card folder (the data folder's card 1) and its files.
+struct SavedOnCard {
+    std::string data, icon, sys;  // the data file, the icon model, the icon descriptor
+};
+SavedOnCard saved_on_card(const std::string& dir) {
+    const std::string folder = dir + "/data/kvoran/memcard1/BESLES-90817ASTREON/";
+    return {boot_trace::read_file(folder + "BESLES-90817ASTREON"), boot_trace::read_file(folder + "icon.icn"),
+            boot_trace::read_file(folder + "icon.sys")};
+}
+int word_of(const std::string& bytes, size_t at) {
+    int32_t v = 0;
+    if (at + 4 <= bytes.size()) memcpy(&v, bytes.data() + at, 4);
+    return v;
+}
+
+// The game settings page steps the level and the time setting up (2 and 2, 999); the main list's
+// first row opens the memory card page (kind 1, class 0x4DC480), whose first row saves: the page
+// hands its text window's turn over to a save-data task, a child of the menu, whose save-to-card
+// flow checks the empty card, asks before it creates the save (CROSS, the first answer, yes),
+// creates the save's folder and its three files and writes them: the save image (the options
+// record at its +232) with its checksum, the icon model and the icon descriptor; the flow hands
+// over to the entry and exit flow, which ends the task, and the page's menu comes back on its first
+// row. Its last row returns to the main list, whose last row leaves the menu for the title and its
+// drum. A second kvoran on the same data folder loads the save at its start, without a question:
+// the save-data state's load flow finds the three files, reads the data file and verifies it, and
+// copies it over the save image, so the options record holds the level and the time setting saved
+// when the title's prompt gives way to its drum.
+TEST_F(Boot, TheMemoryCardPageSavesTheSettingsToTheCardAndASecondKvoranLoadsThemAtItsStart) {
+    const unsigned blanks = 5500, saved = 4700;
+    const std::string steps =
+        ",3200:DOWN:10,3260:CROSS:10,3450:RIGHT:10,3510:DOWN:10,3570:RIGHT:10,3630:DOWN:10,3690:CROSS:10" +
+        script({{3900, "UP"}, {3960, "CROSS"}, {4150, "CROSS"}, {4500, "CROSS"}, {4800, "DOWN"}, {4860, "DOWN"},
+                {4920, "CROSS"}, {5100, "UP"}, {5160, "CROSS"}});
+    const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1",
+                          std::to_string(saved) + ",");
+    const std::vector<Traced> trace = checked_trace(r, blanks);
+    expect_in_order(trace, k_options_open, r.output);
+    const std::vector<std::string> card = {
+        // the game settings kept
+        "func_002CABF0", "func_002CB2C0",
+        // the memory card page built, its menu, its caption text and its update
+        "func_002CA6A0", "func_002CA6E0", "func_002CA660", "func_002CA310",
+        // the save row: the task's save-to-card flow, the bytes of each file it writes (the task's
+        // set-up and step, its question's window and the entry and exit flow that ends it ran first
+        // in the save-data state at the start)
+        "func_002D8330", "func_002D9610",
+        // the task ended and destroyed, the page's commit and menu again
+        "func_002CA9E0",
+        // the return row: the page destroyed and released; the menu left
+        "func_002CDC60", "func_002CAA30", "func_002C4D40", "func_002C5000"};
+    expect_in_order(trace, card, r.output);
+    expect_not_before(trace, {{"func_002CA6A0", 3960}, {"func_002D8330", 4150}});
+    EXPECT_GE(blank_of(trace, "func_002D9610"), 4500u) << "the files written once the question was answered";
+    printf("the memory card page at vertical blank %u, the save flow at %u, the first file written at %u, the page left "
+           "at %u\n",
+           blank_of(trace, "func_002CA6A0"), blank_of(trace, "func_002D8330"), blank_of(trace, "func_002D9610"),
+           blank_of(trace, "func_002CDC60"));
+    for (const char* line : {"] create /BESLES-90817ASTREON (mode", "] write BESLES-90817ASTREON: 3496 bytes at 0",
+                             "] write icon.icn: 1008 bytes at 0", "] write icon.sys: 964 bytes at 0"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line;
+
+    // The save on the card: the image's magic and its options record as the page left it; in the
+    // RAM, the page's menu back on its first row.
+    int want[25];
+    std::copy(std::begin(k_defaults), std::end(k_defaults), want);
+    want[0] = 2, want[1] = 2;
+    const SavedOnCard files = saved_on_card(dir_);
+    printf("on the card: %zu, %zu and %zu bytes\n", files.data.size(), files.icon.size(), files.sys.size());
+    ASSERT_EQ(files.data.size(), 3496u);
+    EXPECT_EQ(files.icon.size(), 1008u);
+    EXPECT_EQ(files.sys.size(), 964u);
+    EXPECT_EQ((uint32_t)word_of(files.data, 0), 0x47584D43u) << "the save image's magic";
+    for (int k = 0; k < 25; ++k)
+        EXPECT_EQ(word_of(files.data, 232 + 4 * k), want[k]) << "the saved options record's word +" << 4 * k;
+    const OptionsAtShot page = options_at_shot(take_ram(saved));
+    ASSERT_TRUE(page.read);
+    EXPECT_EQ(page.page_kind, 1);
+    EXPECT_EQ(page.page_table, 0x004DC480u);
+    EXPECT_EQ(page.widget_row, 0u) << "the menu back on the row that saved";
+    // At the end: the title with its drum.
+    const FlowAtShot end = flow_at_shot(take_ram(blanks));
+    ASSERT_TRUE(end.read);
+    printf("at the end: the flow in state %d, its child's class %08X\n", end.state, end.child_table);
+    EXPECT_TRUE((end.state == 7 && end.child_table == 0x004D9E20u) || end.state == 2) << end.state;
+
+    // The second kvoran: the answers to the variant select and the card's, and the title's prompt
+    // left with START for its drum.
+    const unsigned second = 1800;
+    std::string presses = answer_script();
+    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) presses += "," + std::to_string(v) + ":START:8";
+    const BootRun again = run(second, "--press " + presses, 0, "KVORAN_RAM_DUMP=1");
+    const std::vector<Traced> second_trace = checked_trace(again, second);
+    const std::vector<std::string> load = {
+        // the save-data state and its load flow, the entry and exit flow after it, the state released
+        "func_0013D450+0x110", "func_0013CD40", "func_002D7490", "func_002D5F50", "func_0013DAD0",
+        // the title, its prompt left, the drum menu built and at its input
+        "func_0013D450+0x140", "func_00236450", "func_002360A0", "func_00233E10", "func_0031F4B0"};
+    expect_in_order(second_trace, load, again.output);
+    for (const char* line : {"] list /BESLES-90817ASTREON: 1", "] look up /BESLES-90817ASTREON/icon.sys: found",
+                             "] read BESLES-90817ASTREON: 3496 bytes at 0"})
+        EXPECT_NE(again.output.find(line), std::string::npos) << line;
+    const std::string ram = take_ram(second);
+    const OptionsAtShot loaded = options_at_shot(ram);
+    const FlowAtShot drum = flow_at_shot(ram);
+    printf("the second kvoran at blank %u: the flow in state %d, its child's class %08X; the level %d, the time setting "
+           "%d\n",
+           second, drum.state, drum.child_table, loaded.record[0], loaded.record[1]);
+    EXPECT_EQ(drum.state, 7);
+    EXPECT_EQ(drum.child_table, 0x004D9E20u);
+    for (int k = 0; k < 25; ++k) EXPECT_EQ(loaded.record[k], want[k]) << "the loaded options record's word +" << 4 * k;
+}
+
+// The next versus after the options: the game settings page steps the time setting to 2 (999),
+// the controller page swaps player 1's SQUARE and CROSS actions, and the menu's leave rebuilds
+// the button assignment; the title opens its drum at once at the options, five UP presses turn it
+// back to the versus and CROSS confirms. The select takes CROSS on the first pad, and the battle
+// loop's match takes the time limit from the record: the battle's match record holds 999 and the
+// clock runs down from it, past the default's 600. In the fight side 0's fighter walks to the
+// computer's and SQUARE, the attack's button by default, strikes three times a turn for three
+// turns: no attack starts, side 1's life stays whole; then CROSS, which now holds action 1, the
+// attack's logical button, strikes as often and side 1's life falls.
+TEST_F(Boot, TheNextVersusFightTakesTheOptionsTimeLimitAndStrikesOnTheButtonTheControllerPageGaveTheAttack) {
+    const unsigned select_from = 6000, fight_from = 7700, before = fight_from + 250, after_square = fight_from + 650,
+                   blanks = fight_from + 1200;
+    std::string steps = script({{3200, "DOWN"},  {3260, "CROSS"}, {3450, "DOWN"},  {3510, "RIGHT"}, {3570, "DOWN"},
+                                {3630, "CROSS"}, {3830, "DOWN"},  {3890, "CROSS"}, {4120, "CROSS"}, {4270, "RIGHT"},
+                                {4330, "DOWN"},  {4390, "LEFT"},  {4450, "CROSS"}, {4620, "DOWN"},  {4680, "DOWN"},
+                                {4740, "CROSS"}, {4950, "DOWN"},  {5010, "DOWN"},  {5070, "CROSS"}, {5500, "UP"},
+                                {5540, "UP"},    {5580, "UP"},    {5620, "UP"},    {5660, "UP"},    {5760, "CROSS"},
+                                {5820, "CROSS"}});
+    for (unsigned v = select_from; v + 100 < fight_from; v += 60) steps += script({{v, "CROSS"}});
+    steps += script({{fight_from, "RIGHT", 60}, {fight_from + 100, "RIGHT", 60}});
+    for (const char* button : {"SQUARE", "CROSS"})
+        for (unsigned v = fight_from + (button[0] == 'S' ? 300 : 700), k = 0; k < (button[0] == 'S' ? 3u : 4u); ++k, v += 100) {
+            steps += script({{v, "RIGHT", 20}});
+            for (unsigned n = 0; n < 3; ++n) steps += script({{v + 30 + 24 * n, button, 6}});
+        }
+    const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1",
+                          std::to_string(before) + "," + std::to_string(after_square) + ",");
+    const std::vector<Traced> trace = checked_trace(r, blanks);
+    const std::vector<std::string> road = {
+        // the options: the time setting kept, the controller rows kept, the menu left
+        "func_0013D450+0x548", "func_002CABF0", "func_002CB2C0", "func_002C7FA0", "func_002C65C0", "func_002C4D40",
+        "func_002C5000",
+        // the title's drum confirmed at the versus: the battle loop, its select, the match's time limit,
+        // the battle's set-up and its fight
+        "func_0013C900+0x148", "func_0013D450+0x22c", "func_001F04B0", "func_00178930", "func_00351070", "func_002F9E50",
+        "func_00315820",
+        // the attack: the move's request, its slot started, the hit recorded and dispatched
+        "func_002E9D90", "func_002FB330", "func_00319D90", "func_002E7560"};
+    expect_in_order(trace, road, r.output);
+    printf("the options left at vertical blank %u, the versus' battle loop at %u, its match's time limit at %u, the "
+           "first hit at %u\n",
+           blank_of(trace, "func_002C5000"), blank_of(trace, "func_001F04B0"), blank_of(trace, "func_00351070"),
+           blank_of(trace, "func_002E7560"));
+
+    // Before the strikes: the fight on, its match's time limit 999 and its clock above the
+    // default's 600; the button assignment of port 0 with action 1 on CROSS.
+    const std::string ram = take_ram(before);
+    const BattleAtShot a = battle_at_shot(ram);
+    const RamDump dump{ram};
+    ASSERT_TRUE(a.read) << "the battle before the strikes";
+    printf("at blank %u: the battle's step %u, its time limit %u, %g remaining; port 0's action 1 on %04X; side 1's life "
+           "%g\n",
+           before, a.step, a.limit, a.remaining, dump.u32_at(0x00524FB2, 2), a.life[1]);
+    EXPECT_EQ(a.limit, 999u);
+    EXPECT_GT(a.remaining, 600.0f);
+    EXPECT_LE(a.remaining, 999.0f);
+    EXPECT_EQ(dump.u32_at(0x00524FB2, 2), 0x4000u) << "port 0's action 1 on CROSS";
+    // After the SQUARE strikes: side 1's life as it was; after the CROSS strikes, lower.
+    const BattleAtShot b = battle_at_shot(take_ram(after_square));
+    const BattleAtShot c = battle_at_shot(take_ram(blanks));
+    ASSERT_TRUE(b.read && c.read);
+    printf("side 1's life %g before the strikes, %g after SQUARE's, %g after CROSS's\n", a.life[1], b.life[1], c.life[1]);
+    EXPECT_EQ(b.life[1], a.life[1]) << "SQUARE no longer strikes";
+    EXPECT_LT(c.life[1], b.life[1]) << "CROSS strikes";
 }
 
 }  // namespace
