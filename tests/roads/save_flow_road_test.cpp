@@ -38,9 +38,9 @@
 // for it; the flow's part of the disc (disc_flow.cpp) chooses the forwarder to the frame part's
 // cell size, and the builder goes on through the label, the corner icon and the caption's slots
 // +188 and +172 (the labelled window's table); the task's step moves to 1 and the row's flow,
-// the save-to-card flow, begins with its first status line, which the caption types. Without the extent the call reaches address 0 and the
-// program ends in the fatal dump (a companion test). The card flows themselves are the second
-// road below, which starts where the flows start.
+// the save-to-card flow, begins with its first status line, which the caption types. Without the
+// extent the call reaches address 0 and the program ends in the fatal dump (a companion test). The
+// card flows themselves are the second road below, which starts where the flows start.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -162,8 +162,7 @@ void save(GuestContext* ctx) {
     // Once the caption is built (the step 1) the row's flow runs: the save-to-card flow, whose first
     // state shows status line 0 on the caption and asks for the card's information; the caption
     // types the line and sets its message-ended bit.
-    u32 frames = 0;
-    for (; frames < 600 && ld<s32>(ctx, t + 48) != 4; ++frames) {
+    for (u32 frame = 0; frame < 600 && ld<s32>(ctx, t + 48) != 4; ++frame) {
         next_frame(ctx);
         tell_arrival();
         const u32 caption = ld<u32>(ctx, t + 1252);
@@ -292,15 +291,14 @@ TEST_F(SaveFlowRoad, WithoutTheDiscWordsTheTasksSetUpIsMissing) {
 // image.
 //
 // The module stands in for the task's begin step less its frame widget (the first road above):
-// it builds the task as the page
-// does and waits for its package as the begin step does, then builds the caption, constructed and
-// its text set up as the builder's label step sets it up, over the caption's place and size and
-// the caption data's message table. It then stands in for the entry and exit flow's hand-overs,
-// whose questions need the yes/no window, whose list stops at the window's column offsets (table
-// 0x4DC9F0 +172; the third test below): to the save flow with op 1 once the player has agreed to
-// create a save (the creation-confirmed byte set, as the entry flow sets it on answer 0 to its
-// question 1), and, on a second task, to the load flow with op 0, as the entry flow hands over to
-// the load once the card's save directory holds the three files.
+// it builds the task as the page does and waits for its package as the begin step does, then
+// builds the caption, constructed and its text set up as the builder's label step sets it up, over
+// the caption's place and size and the caption data's message table. It then stands in for the
+// entry and exit flow's hand-overs, whose questions need the yes/no window, whose list stops at
+// the window's column offsets (table 0x4DC9F0 +172; the third test below): to the save flow with
+// op 1 once the player has agreed to create a save (the creation-confirmed byte set, as the entry
+// flow sets it on answer 0 to its question 1), and, on a second task, to the load flow with op 0,
+// as the entry flow hands over to the load once the card's save directory holds the three files.
 // Each flow hands over to the entry and exit flow when it is done (the step constants of the
 // disc), where the module takes the outcome.
 
