@@ -732,13 +732,15 @@ std::vector<uint8_t> title_music(uint32_t seed = 115) {
 void drum_cursor(Table& t) {
     for (uint32_t i = 0; i < 7; ++i) {
         const bool lockable = i >= 2 && i <= 4;  // the three entries the save data's unlock flags 59-61 open
-        const bool carried = i == 1;              // the versus: the one mode whose screens the disc carries
+        const bool carried = i == 1 || i == 5;    // the versus and the collection, whose screens the disc carries
         t.chosen(0x003E8EB0 + 12 * i, lockable || !carried ? 2 : 3,
                  lockable ? "the drum's cursor records 2 to 4: state 2, selectable but not marked (locked until the "
                             "save data's unlock flags 59 to 61 make them 3)"
+                 : i == 1 ? "the drum's cursor record 1, the versus: state 3, selectable and marked (open)"
                  : carried
-                     ? "the drum's cursor record 1, the versus: state 3, selectable and marked (open)"
-                     : "the drum's cursor records 0, 5 and 6 (the stage flow, the collection and the options): state 2, "
+                     ? "the drum's cursor record 5, the collection: state 3, selectable and marked (open), as the "
+                       "disc carries its screen's classes and files (no unlock flag opens the entry)"
+                     : "the drum's cursor records 0 and 6 (the stage flow and the options): state 2, "
                        "locked, as the disc carries none of their screens (their tasks' class tables are not on it): "
                        "confirming one plays the drum's refusal cue and the menu stays, where an open one would start "
                        "a task of no class");
