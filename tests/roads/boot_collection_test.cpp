@@ -343,4 +343,313 @@ TEST_F(Boot, TheSpriteViewerShowsTheOneOpenEntryAndGivesItBackToItsList) {
     EXPECT_EQ(end.drum_entry, (int)k_collection_entry);
 }
 
+// ---- The viewers with every entry open (KVORAN_UNLOCK_ALL) ----
+
+// What a shot's RAM holds of the unlock flags (the save data's table at 0x539C30) and of the
+// music task (the SystemObject's +24) with its stream channel's file.
+struct FlagsAtShot {
+    std::vector<unsigned> flags;
+    unsigned music_state = 0;
+    int music_file = -1;
+};
+FlagsAtShot flags_at_shot(const std::string& dump) {
+    FlagsAtShot f;
+    const RamDump ram{dump};
+    if (!ram.whole()) return f;
+    for (uint32_t i = 0; i < 214; ++i) f.flags.push_back(ram.u32_at(0x00539C30 + i, 1));
+    const uint32_t system = ram.u32_at(0x005000A0), music = ram.u32_at(system + 24), manager = ram.u32_at(system + 20);
+    f.music_state = ram.u32_at(music, 2);
+    const int channel = (int32_t)ram.u32_at(music + 60);
+    if (channel >= 0 && channel < 4) {
+        const uint32_t c = ram.u32_at(ram.u32_at(manager + 4) + 4 * channel);
+        if (c) f.music_file = (int32_t)ram.u32_at(c + 32);
+    }
+    return f;
+}
+
+// Whether each of the open list's marks (the collection task's +140, one 384-byte element a visible
+// row) shows: its RootObject's hidden byte +8 clear.
+std::vector<bool> marks_at_shot(const std::string& dump, unsigned count) {
+    std::vector<bool> shown;
+    const RamDump ram{dump};
+    const uint32_t system = ram.u32_at(0x005000A0), flow = system ? ram.u32_at(ram.u32_at(system + 28) + 4) : 0;
+    const uint32_t t = flow ? ram.u32_at(flow + 64) : 0, marks = t ? ram.u32_at(t + 140) : 0;
+    if (!ram.whole() || marks == 0) return shown;
+    for (unsigned r = 0; r < count; ++r) shown.push_back(ram.u32_at(ram.u32_at(marks + 384 * r + 12) + 8, 1) == 0);
+    return shown;
+}
+
+// The picture viewer and the music list with every entry open: the menu counts 100 %. CROSS opens
+// the pictures' list: its 56 rows all choosable, each under its own text (5 + row), the marks of
+// the eight rows shown up, whose entries are not viewed yet (the unlock gives them the mark).
+// CROSS chooses entry 0: the picture viewer shows its picture (2); R1 moves to entry 1 and
+// cross-fades to its picture (3) over the one left; each entry shown loses its mark; CIRCLE ends the
+// viewer, the list comes back on entry 1 with the heap as its first build found it, the marks of
+// rows 0 and 1 gone. CIRCLE cancels it; the cursor goes down four categories to the music, whose
+// list CROSS opens: CROSS plays entry 0's stream (file 119), DOWN and CROSS entry 1's (120), each
+// losing its mark; TRIANGLE stops the music; CIRCLE closes the list, the menu's music again, and
+// CIRCLE leaves to the title's drum.
+constexpr unsigned k_pictures_list_shot = k_menu_from + 200, k_pictures_viewer_shot = k_menu_from + 550,
+                   k_pictures_faded_shot = k_menu_from + 800, k_pictures_back_shot = k_menu_from + 1250,
+                   k_music_first_shot = k_menu_from + 1830, k_music_second_shot = k_menu_from + 2080,
+                   k_music_stopped_shot = k_menu_from + 2230, k_music_closed_shot = k_menu_from + 2500,
+                   k_pictures_blanks = k_menu_from + 2900;
+constexpr uint32_t k_picture_viewer_table = 0x004DC910;
+
+TEST_F(Boot, WithEveryEntryOpenThePictureViewerCrossFadesAndTheMusicListPlaysItsStreams) {
+    std::string presses = player_presses_to_entry(k_collection_entry) + press_at(k_menu_from, "CROSS") +
+                          press_at(k_menu_from + 250, "CROSS") + press_at(k_menu_from + 600, "R1") +
+                          press_at(k_menu_from + 850, "CIRCLE") + press_at(k_menu_from + 1300, "CIRCLE");
+    for (unsigned k = 0; k < 4; ++k) presses += press_at(k_menu_from + 1500 + 50 * k, "DOWN");
+    presses += press_at(k_menu_from + 1750, "CROSS") + press_at(k_menu_from + 1800, "CROSS") +
+               press_at(k_menu_from + 1950, "DOWN") + press_at(k_menu_from + 2050, "CROSS") +
+               press_at(k_menu_from + 2200, "TRIANGLE") + press_at(k_menu_from + 2300, "CIRCLE") +
+               press_at(k_menu_from + 2600, "CIRCLE");
+    std::string earlier;
+    for (unsigned s : {k_pictures_list_shot, k_pictures_viewer_shot, k_pictures_faded_shot, k_pictures_back_shot,
+                       k_music_first_shot, k_music_second_shot, k_music_stopped_shot, k_music_closed_shot})
+        earlier += std::to_string(s) + ",";
+    const BootRun r = run(k_pictures_blanks, "--press " + presses, 0,
+                          "KVORAN_UNLOCK_ALL=1 KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=2CF600", earlier);
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_pictures_blanks);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("nothing to read"), std::string::npos) << r.output;
+    const int engine = thread_of(trace, "func_002A7900");
+    std::vector<std::string> want = k_into_the_collection;
+    // the list, the picture viewer (its step, its loader's load and destructor, its own destructor),
+    // the music's requests and stop, the exit
+    for (const char* name : {"func_002CF600", "func_00224050", "func_001A0E60", "func_002D4FA0", "func_002D5A10",
+                             "func_0031F660", "func_002D5970", "func_002D5D90"})
+        want.push_back(name);
+    want.insert(want.end(), k_out_of_the_collection.begin(), k_out_of_the_collection.end());
+    const size_t at = in_order(trace, engine, want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+
+    // The pictures' list: all open, each under its own text; 100 %; the first rows marked new.
+    const std::string list_dump = take_ram(k_pictures_list_shot);
+    const CollectionAtShot list = collection_at_shot(list_dump);
+    ASSERT_TRUE(list.read);
+    EXPECT_EQ(list.code, 0x0801u);
+    ASSERT_EQ(list.items, 56u);
+    for (unsigned row = 0; row < list.items; ++row) {
+        EXPECT_EQ(list.choosable[row], 1u) << row;
+        EXPECT_EQ(list.texts[row], list.texts[0] + 4 * row) << row;
+    }
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(list.digit_shown[k]) << k;
+    EXPECT_EQ(list.digit[0], 0);
+    EXPECT_EQ(list.digit[1], 0);
+    EXPECT_EQ(list.digit[2], 1);
+    const std::vector<bool> marks = marks_at_shot(list_dump, 8);
+    ASSERT_EQ(marks.size(), 8u);
+    for (unsigned row = 0; row < 8; ++row) EXPECT_TRUE(marks[row]) << row;
+    EXPECT_NE(flags_at_shot(list_dump).flags[62] & 4, 0u);
+
+    // The viewer on entry 0, then on entry 1 once the cross-fade is over; each viewed entry's mark
+    // cleared in the unlock flags.
+    const struct {
+        unsigned shot;
+        int cell;
+    } views[2] = {{k_pictures_viewer_shot, 0}, {k_pictures_faded_shot, 1}};
+    for (const auto& w : views) {
+        const std::string dump = take_ram(w.shot);
+        const CollectionAtShot c = collection_at_shot(dump);
+        ASSERT_TRUE(c.read) << w.shot;
+        EXPECT_EQ(c.code, 0x0804u) << w.shot;
+        EXPECT_EQ(c.viewer_table, k_picture_viewer_table) << w.shot;
+        EXPECT_EQ(c.viewer_code, 0x0201u) << w.shot;
+        const ImageViewerAtShot v = image_viewer_at_shot(dump, c.viewer);
+        printf("vertical blank %u: the picture viewer at cell %d, showing picture %d\n", w.shot, v.cell, v.picture);
+        EXPECT_EQ(v.cell, w.cell) << w.shot;
+        EXPECT_EQ(v.picture, w.cell + 2) << w.shot;
+        EXPECT_EQ(flags_at_shot(dump).flags[62 + w.cell] & 4, 0u) << w.shot;
+    }
+    // Back in the list on entry 1, its choice kept; the marks of the viewed rows gone, the others'
+    // still there; the two builds of the list found the heap the same.
+    const std::string back_dump = take_ram(k_pictures_back_shot);
+    const CollectionAtShot back = collection_at_shot(back_dump);
+    ASSERT_TRUE(back.read);
+    EXPECT_EQ(back.code, 0x0801u);
+    EXPECT_EQ(back.kept[0], 1);
+    const std::vector<bool> back_marks = marks_at_shot(back_dump, 8);
+    ASSERT_EQ(back_marks.size(), 8u);
+    EXPECT_FALSE(back_marks[0]);
+    EXPECT_FALSE(back_marks[1]);
+    for (unsigned row = 2; row < 8; ++row) EXPECT_TRUE(back_marks[row]) << row;
+    const auto builds = tagged(r.output, "heap");
+    ASSERT_EQ(builds.size(), 3u) << r.output;
+    for (const auto& [vblank, text] : builds) printf("a list's build at vertical blank %u: %s\n", vblank, text.c_str());
+    EXPECT_EQ(heap_free_bytes(builds[1]), heap_free_bytes(builds[0])) << builds[0].second << "\n" << builds[1].second;
+
+    // The music list: entry 0's stream, then entry 1's, each losing its mark; stopped; closed.
+    const struct {
+        unsigned shot;
+        int file;
+        unsigned entry;
+    } plays[2] = {{k_music_first_shot, 119, 175}, {k_music_second_shot, 120, 176}};
+    for (const auto& p : plays) {
+        const std::string dump = take_ram(p.shot);
+        const CollectionAtShot c = collection_at_shot(dump);
+        const FlagsAtShot f = flags_at_shot(dump);
+        printf("vertical blank %u: the collection in state %04X, the music task in state %u on file %d\n", p.shot, c.code,
+               f.music_state, f.music_file);
+        EXPECT_EQ(c.code, 0x0C01u) << p.shot;
+        EXPECT_EQ(f.music_file, p.file) << p.shot;
+        EXPECT_EQ(f.flags[p.entry] & 4, 0u) << p.shot;
+        EXPECT_NE(f.flags[p.entry + 1] & 4, 0u) << p.shot;
+    }
+    const std::string stopped_dump = take_ram(k_music_stopped_shot);
+    EXPECT_EQ(collection_at_shot(stopped_dump).code, 0x0C01u);
+    EXPECT_EQ(flags_at_shot(stopped_dump).music_state, 0u);
+    const CollectionAtShot closed = collection_at_shot(take_ram(k_music_closed_shot));
+    EXPECT_EQ(closed.code, 0x0102u);
+    EXPECT_EQ(closed.list, 0u);
+    const CollectionAtShot end = collection_at_shot(take_ram(k_pictures_blanks));
+    ASSERT_TRUE(end.read);
+    EXPECT_EQ(end.child_table, k_title_table);
+    EXPECT_EQ(end.drum_entry, (int)k_collection_entry);
+}
+
+// What a shot's RAM holds of the model viewer (its +68 resources with their orbit camera at +32, its
+// +80 display task with the entry it shows at +68 and its scene at +60).
+struct ModelViewerAtShot {
+    float distance = 0, pitch = 0, yaw = 0;
+    int pan_x = 0, pan_y = 0, shown = -1;
+    unsigned display_code = 0;
+    int scene_state = -1;
+};
+ModelViewerAtShot model_viewer_at_shot(const std::string& dump, uint32_t viewer) {
+    ModelViewerAtShot m;
+    const RamDump ram{dump};
+    const uint32_t camera = ram.u32_at(ram.u32_at(viewer + 68) + 32), display = ram.u32_at(viewer + 80);
+    if (!ram.whole() || camera == 0 || display == 0) return m;
+    m.pitch = ram.f32_at(camera), m.yaw = ram.f32_at(camera + 4), m.distance = ram.f32_at(camera + 12);
+    m.pan_x = (int32_t)ram.u32_at(camera + 48), m.pan_y = (int32_t)ram.u32_at(camera + 52);
+    m.display_code = ram.u32_at(display, 2);
+    m.shown = (int32_t)ram.u32_at(display + 68);
+    const uint32_t scene = ram.u32_at(display + 60);
+    if (scene) m.scene_state = (int32_t)ram.u32_at(scene + 4032);
+    return m;
+}
+
+// The model viewer and the screen sequence with every entry open. The cursor goes down two
+// categories to the models, whose list CROSS opens and CROSS chooses entry 0 in: the model viewer
+// loads its sprites and texture and builds its camera and its display task, which builds the
+// model's scene (the sub-scene of entry 0's model, the fighters' model 0) and hangs it in the
+// view: the camera at its start view (distance 35, angles 0, pan (0, -32)), the scene running. R1
+// moves to entry 1: the display task closes the scene and builds entry 1's; UP held pans the
+// picture up, SQUARE resets the camera; CIRCLE ends the viewer back to the list, on entry 1, with
+// the heap as its first build found it. CIRCLE cancels it, DOWN goes to the screen sequence,
+// whose list CROSS opens and CROSS chooses entry 0 in: its first screen, a scripted scene of no
+// events, runs and ends without a successor, and the viewer ends back to the list, the entry
+// viewed; CIRCLE twice leaves to the title's drum.
+constexpr unsigned k_model_viewer_shot = k_menu_from + 700, k_model_moved_shot = k_menu_from + 950,
+                   k_model_panned_shot = k_menu_from + 1060, k_model_reset_shot = k_menu_from + 1200,
+                   k_model_back_shot = k_menu_from + 1650, k_sequence_back_shot = k_menu_from + 2450,
+                   k_models_blanks = k_menu_from + 2900;
+constexpr uint32_t k_model_viewer_table = 0x004DC7E0;
+
+TEST_F(Boot, WithEveryEntryOpenTheModelViewerTurnsItsCameraOverTheModelsAndTheScreenSequencePlaysItsScreen) {
+    const std::string presses = player_presses_to_entry(k_collection_entry) + press_at(k_menu_from, "DOWN") +
+                                press_at(k_menu_from + 50, "DOWN") + press_at(k_menu_from + 200, "CROSS") +
+                                press_at(k_menu_from + 400, "CROSS") + press_at(k_menu_from + 750, "R1") +
+                                press_at(k_menu_from + 1000, "UP", 40) + press_at(k_menu_from + 1100, "SQUARE") +
+                                press_at(k_menu_from + 1250, "CIRCLE") + press_at(k_menu_from + 1700, "CIRCLE") +
+                                press_at(k_menu_from + 1900, "DOWN") + press_at(k_menu_from + 2000, "CROSS") +
+                                press_at(k_menu_from + 2200, "CROSS") + press_at(k_menu_from + 2500, "CIRCLE") +
+                                press_at(k_menu_from + 2700, "CIRCLE");
+    std::string earlier;
+    for (unsigned s : {k_model_viewer_shot, k_model_moved_shot, k_model_panned_shot, k_model_reset_shot, k_model_back_shot,
+                       k_sequence_back_shot})
+        earlier += std::to_string(s) + ",";
+    const BootRun r = run(k_models_blanks, "--press " + presses, 0,
+                          "KVORAN_UNLOCK_ALL=1 KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=2CF600", earlier);
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_models_blanks);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("nothing to read"), std::string::npos) << r.output;
+    const int engine = thread_of(trace, "func_002A7900");
+    std::vector<std::string> want = k_into_the_collection;
+    for (const char* name : {
+             "func_002CF600", "func_00224050", "func_001A0E60",
+             // the model viewer: its step, its resources' load and ready (the camera's start view), the
+             // camera's update from the sticks, its display task's step and its scene's start,
+             // preparation, hand-over and step
+             "func_002D3080", "func_002D47B0", "func_002D44D0", "func_002D3CC0", "func_002D4060", "func_001A0560",
+             "func_0019E840", "func_0019FF60", "func_00314630",
+             // R1: the scene's closing started, waited for, its release and destruction, the next built
+             "func_0019FA50", "func_00314580", "func_0019F850", "func_0019F6F0",
+             // the viewer's end: its resources', its display task's and its own destructors
+             "func_002D3B50", "func_002D3AB0", "func_002D5B40",
+             // the screen sequence: its step, the scripted scene built, started and run, and its end
+             "func_002D2E80", "func_001A80F0", "func_001A6F00", "func_001A28A0", "func_002D5A80"})
+        want.push_back(name);
+    want.insert(want.end(), k_out_of_the_collection.begin(), k_out_of_the_collection.end());
+    const size_t at = in_order(trace, engine, want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+
+    // The viewer: on entry 0 at the start view, the scene running; R1 gave the display entry 1;
+    // UP panned the picture up (by 4 a frame of time, at most to -320), SQUARE put it back.
+    const struct {
+        unsigned shot;
+        int shown;
+        const char* what;
+    } views[4] = {{k_model_viewer_shot, 0, "started"}, {k_model_moved_shot, 1, "moved"},
+                  {k_model_panned_shot, 1, "panned"}, {k_model_reset_shot, 1, "reset"}};
+    ModelViewerAtShot seen[4];
+    for (int k = 0; k < 4; ++k) {
+        const std::string dump = take_ram(views[k].shot);
+        const CollectionAtShot c = collection_at_shot(dump);
+        ASSERT_TRUE(c.read) << views[k].what;
+        EXPECT_EQ(c.code, 0x0A04u) << views[k].what;
+        EXPECT_EQ(c.viewer_table, k_model_viewer_table) << views[k].what;
+        EXPECT_EQ(c.viewer_code, 0x0201u) << views[k].what;
+        seen[k] = model_viewer_at_shot(dump, c.viewer);
+        printf("vertical blank %u (%s): the model %d shown, its display in step %04X, its scene in state %d; the camera at "
+               "distance %g, pitch %g, yaw %g, pan (%d, %d)\n",
+               views[k].shot, views[k].what, seen[k].shown, seen[k].display_code, seen[k].scene_state, seen[k].distance,
+               seen[k].pitch, seen[k].yaw, seen[k].pan_x, seen[k].pan_y);
+        EXPECT_EQ(seen[k].shown, views[k].shown) << views[k].what;
+        EXPECT_EQ(seen[k].display_code, 0x0200u) << views[k].what;
+        EXPECT_EQ(seen[k].scene_state, 3) << views[k].what;
+        EXPECT_EQ(seen[k].distance, 35.0f) << views[k].what;
+        EXPECT_EQ(seen[k].pitch, 0.0f) << views[k].what;
+        EXPECT_EQ(seen[k].yaw, 0.0f) << views[k].what;
+        EXPECT_EQ(seen[k].pan_x, 0) << views[k].what;
+    }
+    EXPECT_EQ(seen[0].pan_y, -32);
+    EXPECT_EQ(seen[1].pan_y, -32);
+    EXPECT_LT(seen[2].pan_y, -32 - 40);
+    EXPECT_GE(seen[2].pan_y, -320);
+    EXPECT_EQ(seen[3].pan_y, -32);
+
+    // Back in the models' list on entry 1; the screen sequence's list again, its entry 0 viewed.
+    const CollectionAtShot model_back = collection_at_shot(take_ram(k_model_back_shot));
+    ASSERT_TRUE(model_back.read);
+    EXPECT_EQ(model_back.code, 0x0A01u);
+    EXPECT_EQ(model_back.kept[2], 1);
+    EXPECT_EQ(model_back.items, 44u);
+    const std::string sequence_dump = take_ram(k_sequence_back_shot);
+    const CollectionAtShot sequence_back = collection_at_shot(sequence_dump);
+    ASSERT_TRUE(sequence_back.read);
+    EXPECT_EQ(sequence_back.code, 0x0B01u);
+    EXPECT_EQ(sequence_back.viewer, 0u);
+    EXPECT_EQ(sequence_back.kept[3], 0);
+    EXPECT_EQ(flags_at_shot(sequence_dump).flags[167] & 4, 0u);
+    // The models' list's builds before and after the viewer found the heap the same. (Around the
+    // screen sequence's viewer the menu's music is stopped and asked for again, and the scene's
+    // textures come and go in the GS memory, whose free list of blocks on the heap takes another
+    // shape: its builds find the heap's figures otherwise, which says nothing of the viewer.)
+    const auto builds = tagged(r.output, "heap");
+    ASSERT_EQ(builds.size(), 4u) << r.output;
+    for (const auto& [vblank, text] : builds) printf("a list's build at vertical blank %u: %s\n", vblank, text.c_str());
+    EXPECT_EQ(heap_free_bytes(builds[1]), heap_free_bytes(builds[0])) << builds[0].second << "\n" << builds[1].second;
+    const CollectionAtShot end = collection_at_shot(take_ram(k_models_blanks));
+    ASSERT_TRUE(end.read);
+    EXPECT_EQ(end.child_table, k_title_table);
+    EXPECT_EQ(end.drum_entry, (int)k_collection_entry);
+}
+
 }  // namespace

@@ -198,6 +198,72 @@ void model_viewer(Table& t) {
              "slot's function is not named)");
 }
 
+// The model viewer's scene: the screens' sub-scene class (its primary table 0x4DDEC0 at +276), a
+// mode manager that shows one model by its id, with the methods the display task calls.
+void model_scene(Table& t) {
+    const uint32_t v = 0x004DDEC0;
+    t.given(v + 8, 0x0019F6F0, "SubScene +8, the deletion with 1 its owners make once it has closed: func_0019F6F0, its destructor");
+    t.given(v + 12, 0x0019F850,
+            "SubScene +12, the release its destructor calls first and its closing calls once its parts are done: "
+            "func_0019F850, the sub-scene's release (its mode, loader and animation entries; state 5)");
+    t.given(v + 180, 0x001A0560,
+            "SubScene +180, the start with an id (the model display's entry): func_001A0560, the sub-scene's start, "
+            "the mode manager's set-up for that id without its object set, state 1");
+    t.given(v + 184, 0x0019E840,
+            "SubScene +184, the query its owners poll while it loads (non-zero: not ready): func_0019E840, the "
+            "sub-scene's preparation step (the mode built and started, the loader's package attached; state 2)");
+    t.chosen(v + 172, 0x0019FF60,
+             "SubScene +172, which the model display calls once the scene is ready with the view's scene member (the "
+             "screen's +928): func_0019FF60, the sub-scene's method that hands a scene node to its mode and starts "
+             "it running (state 3), its one primary method taking a node");
+    t.given(v + 240, 0x00314630,
+            "SubScene +240, the per-frame update by its state word with the frame time: func_00314630, the screen "
+            "scene's step");
+    // The model's loading: the handlers its completion pass calls once the model's parts are in,
+    // which the mode manager's classes keep (as the fighters' mode manager parts have them).
+    t.given(v + 152, 0x00323A00,
+            "SubScene +152, the model package's handler the completion pass calls: func_00323A00, the model screen "
+            "loader's (the screen part's set-up, then the data block's hand-over), which the classes above it keep");
+    t.given(v + 168, 0x00159580,
+            "SubScene +168, the relocatable block's handler the completion pass calls once the block has arrived: "
+            "func_00159580, the model's fix-up of the block, which the classes above it keep");
+    // Its node part (table 0x4DDF08 at +432), hung in the view's scene by +172: the slots the node
+    // walk and the draws call, the mode manager's as the fighters' node parts have them.
+    const uint32_t node = 0x004DDF08;
+    t.given(node + 16, 0x001E9360,
+            "SubScene's node part +16, the transform update the node walk makes (parent matrix, word): "
+            "func_001E9360, the ModeManager's entry (-288) to its update hook func_001E7940");
+    t.given(node + 20, 0x001E6F80,
+            "SubScene's node part +20, the draw the bucket draw makes: func_001E6F80, the mode manager's entry (-288) "
+            "to the model layer's draw-time update func_002BA9F0");
+    t.given(node + 12, 0x002A1DD0, "SubScene's node part +12, the preparation before a sorted draw: func_002A1DD0, the node's view depth, kept");
+    t.given(node + 24, 0x002B7820, "SubScene's node part +24, the node's own draw with the chain: func_002B7820, the render node's, kept");
+    t.given(node + 8, 0x00314EC0,
+            "SubScene's node part +8, the deletion through the part: func_00314EC0, the entry (-288) to the "
+            "sub-scene's destructor");
+    // Its RootObject part (table 0x4DDFC8 at +16 of the virtual base at +4208): the draw gate the
+    // model's update asks, the RootObject's own.
+    t.given(0x004DDFC8 + 32, 0x0013C4F0,
+            "SubScene's RootObject part +32, the query before drawing the model's update asks: func_0013C4F0, the "
+            "RootObject's (answers u8 +8), which the sub-scene does not replace");
+    t.chosen(v + 260, 0x0019FA50,
+             "SubScene +260, the start of the closing (its state word then 4, and its release follows once its parts "
+             "report done): nothing names the slot's function; func_0019FA50, the sub-scene's hand-over of the node "
+             "+172 gave it to the mode's removal hook, which takes the model out of the scene again");
+}
+
+// The screen sequence's first screens (the table 0x411A80, a word an entry): scripted scenes by
+// their scene scripts' file indices (the variant's offset being 0), one of its own for each of the
+// eight entries, each a scene of no events that ends without naming a successor.
+constexpr uint32_t k_sequence_first = 0x00411A80, k_sequence_entries = 8, k_sequence_scenes = 3390;
+
+void screen_sequence(Table& t) {
+    for (uint32_t e = 0; e < k_sequence_entries; ++e)
+        t.chosen(k_sequence_first + 4 * e, k_sequence_scenes + e,
+                 "the screen sequence's first screens: entry e's the scripted scene of file 3390 + e, a scene script "
+                 "of no events of its own (disc data)");
+}
+
 // The music: the menu's stream (its track number is its file index, 118) and the music list's, one
 // stream of its own for each of the 39 entries, in the entries' order after it.
 constexpr uint32_t k_menu_track = 118, k_first_list_track = 119, k_list_tracks = 39;
@@ -262,6 +328,8 @@ void collection_words(Table& t) {
     image_viewer(t, k_picture_viewer);
     collection_music(t);
     model_viewer(t);
+    model_scene(t);
+    screen_sequence(t);
 }
 
 void collection_files(Files& f) {
@@ -280,6 +348,7 @@ void collection_files(Files& f) {
     for (uint32_t c = 0; c <= k_model_entries; ++c) pictures.push_back(tim2_picture(8, 8, 5 * c));
     f[k_model_pictures_file] = package_with(pictures, std::vector<uint16_t>(pictures.size(), 1));
     f[k_model_texture_file] = tim2_picture(16, 16, 7);
+    for (uint32_t e = 0; e < k_sequence_entries; ++e) f[k_sequence_scenes + e] = {'S', 'C', 0, 0, 0, 0};
     for (uint32_t track = k_menu_track; track < k_first_list_track + k_list_tracks; ++track) f[track] = collection_stream(track);
     for (const auto& [file, v] : {std::pair{k_sprite_file, k_sprite_viewer}, std::pair{k_picture_file, k_picture_viewer}}) {
         std::vector<std::vector<uint8_t>> frames;
