@@ -391,9 +391,9 @@ std::vector<bool> marks_at_shot(const std::string& dump, unsigned count) {
 // CIRCLE leaves to the title's drum.
 constexpr unsigned k_pictures_list_shot = k_menu_from + 200, k_pictures_viewer_shot = k_menu_from + 550,
                    k_pictures_faded_shot = k_menu_from + 800, k_pictures_back_shot = k_menu_from + 1250,
-                   k_music_first_shot = k_menu_from + 1830, k_music_second_shot = k_menu_from + 2080,
-                   k_music_stopped_shot = k_menu_from + 2230, k_music_closed_shot = k_menu_from + 2500,
-                   k_pictures_blanks = k_menu_from + 2900;
+                   k_music_first_shot = k_menu_from + 1900, k_music_second_shot = k_menu_from + 2150,
+                   k_music_stopped_shot = k_menu_from + 2350, k_music_closed_shot = k_menu_from + 2650,
+                   k_pictures_blanks = k_menu_from + 3100;
 constexpr uint32_t k_picture_viewer_table = 0x004DC910;
 
 TEST_F(Boot, WithEveryEntryOpenThePictureViewerCrossFadesAndTheMusicListPlaysItsStreams) {
@@ -401,10 +401,10 @@ TEST_F(Boot, WithEveryEntryOpenThePictureViewerCrossFadesAndTheMusicListPlaysIts
                           press_at(k_menu_from + 250, "CROSS") + press_at(k_menu_from + 600, "R1") +
                           press_at(k_menu_from + 850, "CIRCLE") + press_at(k_menu_from + 1300, "CIRCLE");
     for (unsigned k = 0; k < 4; ++k) presses += press_at(k_menu_from + 1500 + 50 * k, "DOWN");
-    presses += press_at(k_menu_from + 1750, "CROSS") + press_at(k_menu_from + 1800, "CROSS") +
+    presses += press_at(k_menu_from + 1700, "CROSS") + press_at(k_menu_from + 1800, "CROSS") +
                press_at(k_menu_from + 1950, "DOWN") + press_at(k_menu_from + 2050, "CROSS") +
-               press_at(k_menu_from + 2200, "TRIANGLE") + press_at(k_menu_from + 2300, "CIRCLE") +
-               press_at(k_menu_from + 2600, "CIRCLE");
+               press_at(k_menu_from + 2250, "TRIANGLE") + press_at(k_menu_from + 2450, "CIRCLE") +
+               press_at(k_menu_from + 2750, "CIRCLE");
     std::string earlier;
     for (unsigned s : {k_pictures_list_shot, k_pictures_viewer_shot, k_pictures_faded_shot, k_pictures_back_shot,
                        k_music_first_shot, k_music_second_shot, k_music_stopped_shot, k_music_closed_shot})

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/guest/cri_adx/adx_reference.h"
 #include "tests/roads/disc_parts.h"
 
 namespace road_disc {
@@ -275,16 +274,6 @@ void collection_music(Table& t) {
                  "each entry, after the menu's (118), among the files the streams' gains cover (115 to 164)");
 }
 
-// A second of a mono ADX stream at 8 kHz.
-std::vector<uint8_t> collection_stream(uint32_t seed) {
-    fixtures::AdxFile a;
-    a.channels = 1;
-    a.rate = 8000;
-    a.total = 8000;
-    a.blocks = adx_test::random_blocks(a.total / 32, seed);
-    return a.bytes();
-}
-
 // The backdrop's preset (24, which the screen hands its backdrop task): the row's layout file and
 // packages stand with the training's rows; its backdrop layout is started with its cell data, whose
 // build reads the row's second cell data file after the resident package.
@@ -349,7 +338,7 @@ void collection_files(Files& f) {
     f[k_model_pictures_file] = package_with(pictures, std::vector<uint16_t>(pictures.size(), 1));
     f[k_model_texture_file] = tim2_picture(16, 16, 7);
     for (uint32_t e = 0; e < k_sequence_entries; ++e) f[k_sequence_scenes + e] = {'S', 'C', 0, 0, 0, 0};
-    for (uint32_t track = k_menu_track; track < k_first_list_track + k_list_tracks; ++track) f[track] = collection_stream(track);
+    for (uint32_t track = k_menu_track; track < k_first_list_track + k_list_tracks; ++track) f[track] = title_music(track);
     for (const auto& [file, v] : {std::pair{k_sprite_file, k_sprite_viewer}, std::pair{k_picture_file, k_picture_viewer}}) {
         std::vector<std::vector<uint8_t>> frames;
         for (uint32_t c = 0; c < v.entries + 2; ++c) frames.push_back(tim2_picture(8, 8, 3 * c));
