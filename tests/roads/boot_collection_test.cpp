@@ -46,6 +46,25 @@ const std::vector<std::string> k_out_of_the_collection = {
     // the exit: the members released, the resources' and the backdrop's destructors, the task's
     "func_002D2690", "func_002D28B0", "func_002D2C30", "func_002D2830", "func_002CF360"};
 
+// A collection run's common checks: kvoran ended with 0 at its last shot, without a fatal dump or a
+// file the game could not read, and the road's milestones ran in order on the engine thread:
+// `before` (from the run's start), into the collection, `within` and out of it. The run's trace.
+std::vector<Traced> expect_collection_road(const BootRun& r, unsigned blanks, const std::vector<std::string>& within,
+                                           const std::vector<std::string>& before = {}) {
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, blanks);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("nothing to read"), std::string::npos) << r.output;
+    std::vector<std::string> want = before;
+    want.insert(want.end(), k_into_the_collection.begin(), k_into_the_collection.end());
+    want.insert(want.end(), within.begin(), within.end());
+    want.insert(want.end(), k_out_of_the_collection.begin(), k_out_of_the_collection.end());
+    const size_t at = in_order(trace, thread_of(trace, "func_002A7900"), want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    return trace;
+}
+
 // What a shot's RAM holds of the flow and the collection screen.
 struct CollectionAtShot {
     bool read = false;
@@ -127,7 +146,8 @@ struct LockedTrip {
     unsigned refused_shot() const { return from + 400; }
     unsigned left_at() const { return from + 650; }
     std::string presses() const {
-        return press_at(from, "CROSS") + press_at(from + 250, "CROSS") + press_at(from + 450, "CIRCLE") + press_at(left_at(), "CIRCLE");
+        return press_at(from, "CROSS") + press_at(from + 250, "CROSS") + press_at(from + 450, "CIRCLE") +
+               press_at(left_at(), "CIRCLE");
     }
 };
 // The later trips start from the title the one before leads back to (some 100 blanks after its
@@ -158,22 +178,15 @@ TEST_F(Boot, TheDrumsCollectionEntryOpensItsMenuWhoseLockedListRefusesItsRowsAnd
         presses += k_locked_trips[k].presses();
     }
     std::string earlier;
-    for (const LockedTrip& trip : k_locked_trips) earlier += std::to_string(trip.list_shot()) + "," + std::to_string(trip.refused_shot()) + ",";
+    for (const LockedTrip& trip : k_locked_trips)
+        earlier += std::to_string(trip.list_shot()) + "," + std::to_string(trip.refused_shot()) + ",";
     const BootRun r = run(k_locked_blanks, "--press " + presses, 0, "KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=237340", earlier);
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, k_locked_blanks);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("nothing to read"), std::string::npos) << r.output;
-    const int engine = thread_of(trace, "func_002A7900");
-    std::vector<std::string> want = k_player_road;
-    want.resize(std::find(want.begin(), want.end(), "func_0016F130") - want.begin());
-    want.insert(want.end(), k_into_the_collection.begin(), k_into_the_collection.end());
-    // the list: built with its texts and widget, cancelled and destroyed
-    for (const char* name : {"func_002CF600", "func_00224050", "func_001A0E60"}) want.push_back(name);
-    want.insert(want.end(), k_out_of_the_collection.begin(), k_out_of_the_collection.end());
-    const size_t at = in_order(trace, engine, want);
-    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    // the road up to the drum's turn; in the collection the list: built with its texts and widget,
+    // cancelled and destroyed
+    std::vector<std::string> before = k_player_road;
+    before.resize(std::find(before.begin(), before.end(), "func_0016F130") - before.begin());
+    const std::vector<Traced> trace =
+        expect_collection_road(r, k_locked_blanks, {"func_002CF600", "func_00224050", "func_001A0E60"}, before);
     printf("the drum confirmed at vertical blank %u, the collection at %u, its menu at %u, the list at %u, the title again "
            "at %u\n",
            blank_of(trace, "func_0013DC10"), blank_of(trace, "func_002D2960"), blank_of(trace, "func_0030E580"),
@@ -278,21 +291,12 @@ TEST_F(Boot, TheSpriteViewerShowsTheOneOpenEntryAndGivesItBackToItsList) {
     for (unsigned s : {k_sprite_list_shot, k_sprite_viewer_shot, k_sprite_moved_shot, k_sprite_back_shot})
         earlier += std::to_string(s) + ",";
     const BootRun r = run(k_sprite_blanks, "--press " + presses, 0, "KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=2CF600", earlier);
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, k_sprite_blanks);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("nothing to read"), std::string::npos) << r.output;
-    const int engine = thread_of(trace, "func_002A7900");
-    std::vector<std::string> want = k_into_the_collection;
     // the list, the viewer: its step, its loader's load, its cursor over the five entries and its
-    // walks for the arrows; its loader's and its own destructors; the list again, then the exit
-    for (const char* name : {"func_002CF600", "func_00224050", "func_001A0E60", "func_002D4830", "func_002D4F30",
-                             "func_0031F660", "func_0031F170", "func_0031F0B0", "func_002D4E90", "func_002D5C80"})
-        want.push_back(name);
-    want.insert(want.end(), k_out_of_the_collection.begin(), k_out_of_the_collection.end());
-    const size_t at = in_order(trace, engine, want);
-    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    // walks for the arrows; its loader's and its own destructors; the list again
+    const std::vector<Traced> trace = expect_collection_road(
+        r, k_sprite_blanks,
+        {"func_002CF600", "func_00224050", "func_001A0E60", "func_002D4830", "func_002D4F30", "func_0031F660",
+         "func_0031F170", "func_0031F0B0", "func_002D4E90", "func_002D5C80"});
     printf("the list at vertical blank %u, the viewer at %u, its end at %u, the title again at %u\n",
            blank_of(trace, "func_002CF600"), blank_of(trace, "func_002D4830"), blank_of(trace, "func_002D5C80"),
            blank_of(trace, "func_002CF360"));
@@ -411,21 +415,11 @@ TEST_F(Boot, WithEveryEntryOpenThePictureViewerCrossFadesAndTheMusicListPlaysIts
         earlier += std::to_string(s) + ",";
     const BootRun r = run(k_pictures_blanks, "--press " + presses, 0,
                           "KVORAN_UNLOCK_ALL=1 KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=2CF600", earlier);
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, k_pictures_blanks);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("nothing to read"), std::string::npos) << r.output;
-    const int engine = thread_of(trace, "func_002A7900");
-    std::vector<std::string> want = k_into_the_collection;
-    // the list, the picture viewer (its step, its loader's load and destructor, its own destructor),
-    // the music's requests and stop, the exit
-    for (const char* name : {"func_002CF600", "func_00224050", "func_001A0E60", "func_002D4FA0", "func_002D5A10",
-                             "func_0031F660", "func_002D5970", "func_002D5D90"})
-        want.push_back(name);
-    want.insert(want.end(), k_out_of_the_collection.begin(), k_out_of_the_collection.end());
-    const size_t at = in_order(trace, engine, want);
-    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    // the list, the picture viewer: its step, its loader's load, its cursor, its loader's and its own
+    // destructors
+    expect_collection_road(r, k_pictures_blanks,
+                           {"func_002CF600", "func_00224050", "func_001A0E60", "func_002D4FA0", "func_002D5A10",
+                                           "func_0031F660", "func_002D5970", "func_002D5D90"});
 
     // The pictures' list: all open, each under its own text; 100 %; the first rows marked new.
     const std::string list_dump = take_ram(k_pictures_list_shot);
@@ -493,7 +487,7 @@ TEST_F(Boot, WithEveryEntryOpenThePictureViewerCrossFadesAndTheMusicListPlaysIts
         const CollectionAtShot c = collection_at_shot(dump);
         const FlagsAtShot f = flags_at_shot(dump);
         printf("vertical blank %u: the collection in state %04X, the music task in state %u on file %d\n", p.shot, c.code,
-               f.music_state, f.music_file);
+                              f.music_state, f.music_file);
         EXPECT_EQ(c.code, 0x0C01u) << p.shot;
         EXPECT_EQ(f.music_file, p.file) << p.shot;
         EXPECT_EQ(f.flags[p.entry] & 4, 0u) << p.shot;
@@ -545,50 +539,40 @@ ModelViewerAtShot model_viewer_at_shot(const std::string& dump, uint32_t viewer)
 // events, runs and ends without a successor, and the viewer ends back to the list, the entry
 // viewed; CIRCLE twice leaves to the title's drum.
 constexpr unsigned k_model_viewer_shot = k_menu_from + 700, k_model_moved_shot = k_menu_from + 950,
-                   k_model_panned_shot = k_menu_from + 1060, k_model_reset_shot = k_menu_from + 1200,
-                   k_model_back_shot = k_menu_from + 1650, k_sequence_back_shot = k_menu_from + 2450,
-                   k_models_blanks = k_menu_from + 2900;
+                                  k_model_panned_shot = k_menu_from + 1060, k_model_reset_shot = k_menu_from + 1200,
+                                  k_model_back_shot = k_menu_from + 1650, k_sequence_back_shot = k_menu_from + 2450,
+                                  k_models_blanks = k_menu_from + 2900;
 constexpr uint32_t k_model_viewer_table = 0x004DC7E0;
 
 TEST_F(Boot, WithEveryEntryOpenTheModelViewerTurnsItsCameraOverTheModelsAndTheScreenSequencePlaysItsScreen) {
     const std::string presses = player_presses_to_entry(k_collection_entry) + press_at(k_menu_from, "DOWN") +
-                                press_at(k_menu_from + 50, "DOWN") + press_at(k_menu_from + 200, "CROSS") +
-                                press_at(k_menu_from + 400, "CROSS") + press_at(k_menu_from + 750, "R1") +
-                                press_at(k_menu_from + 1000, "UP", 40) + press_at(k_menu_from + 1100, "SQUARE") +
-                                press_at(k_menu_from + 1250, "CIRCLE") + press_at(k_menu_from + 1700, "CIRCLE") +
-                                press_at(k_menu_from + 1900, "DOWN") + press_at(k_menu_from + 2000, "CROSS") +
-                                press_at(k_menu_from + 2200, "CROSS") + press_at(k_menu_from + 2500, "CIRCLE") +
-                                press_at(k_menu_from + 2700, "CIRCLE");
+                                               press_at(k_menu_from + 50, "DOWN") + press_at(k_menu_from + 200, "CROSS") +
+                                               press_at(k_menu_from + 400, "CROSS") + press_at(k_menu_from + 750, "R1") +
+                                               press_at(k_menu_from + 1000, "UP", 40) + press_at(k_menu_from + 1100, "SQUARE") +
+                                               press_at(k_menu_from + 1250, "CIRCLE") + press_at(k_menu_from + 1700, "CIRCLE") +
+                                               press_at(k_menu_from + 1900, "DOWN") + press_at(k_menu_from + 2000, "CROSS") +
+                                               press_at(k_menu_from + 2200, "CROSS") + press_at(k_menu_from + 2500, "CIRCLE") +
+                                               press_at(k_menu_from + 2700, "CIRCLE");
     std::string earlier;
     for (unsigned s : {k_model_viewer_shot, k_model_moved_shot, k_model_panned_shot, k_model_reset_shot, k_model_back_shot,
-                       k_sequence_back_shot})
+                                      k_sequence_back_shot})
         earlier += std::to_string(s) + ",";
     const BootRun r = run(k_models_blanks, "--press " + presses, 0,
-                          "KVORAN_UNLOCK_ALL=1 KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=2CF600", earlier);
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, k_models_blanks);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("nothing to read"), std::string::npos) << r.output;
-    const int engine = thread_of(trace, "func_002A7900");
-    std::vector<std::string> want = k_into_the_collection;
-    for (const char* name : {
-             "func_002CF600", "func_00224050", "func_001A0E60",
-             // the model viewer: its step, its resources' load and ready (the camera's start view), the
-             // camera's update from the sticks, its display task's step and its scene's start,
-             // preparation, hand-over and step
-             "func_002D3080", "func_002D47B0", "func_002D44D0", "func_002D3CC0", "func_002D4060", "func_001A0560",
-             "func_0019E840", "func_0019FF60", "func_00314630",
-             // R1: the scene's closing started, waited for, its release and destruction, the next built
-             "func_0019FA50", "func_00314580", "func_0019F850", "func_0019F6F0",
-             // the viewer's end: its resources', its display task's and its own destructors
-             "func_002D3B50", "func_002D3AB0", "func_002D5B40",
-             // the screen sequence: its step, the scripted scene built, started and run, and its end
-             "func_002D2E80", "func_001A80F0", "func_001A6F00", "func_001A28A0", "func_002D5A80"})
-        want.push_back(name);
-    want.insert(want.end(), k_out_of_the_collection.begin(), k_out_of_the_collection.end());
-    const size_t at = in_order(trace, engine, want);
-    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+                                         "KVORAN_UNLOCK_ALL=1 KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=2CF600", earlier);
+    const std::vector<std::string> within = {
+        "func_002CF600", "func_00224050", "func_001A0E60",
+        // the model viewer: its step, its resources' load and ready (the camera's start view), the
+        // camera's update from the sticks, its display task's step and its scene's start, preparation,
+        // hand-over and step
+        "func_002D3080", "func_002D47B0", "func_002D44D0", "func_002D3CC0", "func_002D4060", "func_001A0560",
+        "func_0019E840", "func_0019FF60", "func_00314630",
+        // R1: the scene's closing started, waited for, its release and destruction, the next built
+        "func_0019FA50", "func_00314580", "func_0019F850", "func_0019F6F0",
+        // the viewer's end: its resources', its display task's and its own destructors
+        "func_002D3B50", "func_002D3AB0", "func_002D5B40",
+        // the screen sequence: its step, the scripted scene built, started and run, and its end
+        "func_002D2E80", "func_001A80F0", "func_001A6F00", "func_001A28A0", "func_002D5A80"};
+    expect_collection_road(r, k_models_blanks, within);
 
     // The viewer: on entry 0 at the start view, the scene running; R1 gave the display entry 1;
     // UP panned the picture up (by 4 a frame of time, at most to -320), SQUARE put it back.

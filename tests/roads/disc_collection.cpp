@@ -10,21 +10,25 @@ namespace road_disc {
 namespace {
 
 // A Task class of the collection screen's file: its step, its destructor and the scheduler's slots.
-void collection_task_class(Table& t, uint32_t v, const char* name, uint32_t step, uint32_t destructor, const char* owner) {
-    t.given(v + 68, step, reading(std::string(name) + " +68, the task's step: the per-frame method its class is reached by"));
+void collection_task_class(Table& t, uint32_t v, const char* name, uint32_t step, uint32_t destructor,
+                           const char* owner) {
+    t.given(v + 68, step,
+            reading(std::string(name) + " +68, the task's step: the per-frame method its class is reached by"));
     t.given(v + 44, destructor,
-            reading(std::string(name) + " +44, the deletion " + owner + " makes with 1 once the task has ended: its destructor"));
+            reading(std::string(name) + " +44, the deletion " + owner +
+                    " makes with 1 once the task has ended: its destructor"));
     task_slots(t, v);
 }
 
 // The screen's task and the tasks it starts: the collection task itself (the flow's child), the
 // four viewers and the model viewer's display task.
 void collection_tasks(Table& t) {
+    const char* owner = "the collection task";
     collection_task_class(t, 0x004DC720, "CollectionTask (0x4DC720)", 0x002CFD30, 0x002CF360, "the top-level flow");
-    collection_task_class(t, 0x004DC910, "PictureViewerTask (0x4DC910)", 0x002D4FA0, 0x002D5D90, "the collection task");
-    collection_task_class(t, 0x004DC8A0, "SpriteViewerTask (0x4DC8A0)", 0x002D4830, 0x002D5C80, "the collection task");
-    collection_task_class(t, 0x004DC7E0, "ModelViewerTask (0x4DC7E0)", 0x002D3080, 0x002D5B40, "the collection task");
-    collection_task_class(t, 0x004DC790, "ScreenSequenceTask (0x4DC790)", 0x002D2E80, 0x002D5A80, "the collection task");
+    collection_task_class(t, 0x004DC910, "PictureViewerTask (0x4DC910)", 0x002D4FA0, 0x002D5D90, owner);
+    collection_task_class(t, 0x004DC8A0, "SpriteViewerTask (0x4DC8A0)", 0x002D4830, 0x002D5C80, owner);
+    collection_task_class(t, 0x004DC7E0, "ModelViewerTask (0x4DC7E0)", 0x002D3080, 0x002D5B40, owner);
+    collection_task_class(t, 0x004DC790, "ScreenSequenceTask (0x4DC790)", 0x002D2E80, 0x002D5A80, owner);
     collection_task_class(t, 0x004DC830, "ModelDisplayTask (0x4DC830)", 0x002D4060, 0x002D3AB0, "the model viewer");
     // The backdrop behind the menu, a BackdropTask of the statistics' classes that the screen starts
     // beside its menu (the class's step, and the destructor of the collection screen's file).
@@ -44,11 +48,12 @@ void collection_loaders(Table& t) {
         {0x004DC880, "ModelViewerResources (0x4DC880)", 0x002D3B50, 0x002D4710, 0x002D44D0, 0x002D47B0},
     };
     for (const auto& l : loaders) {
-        t.given(l.v + 8, l.destructor, reading(std::string(l.name) + " +8, the deletion its owner makes with 1: its destructor"));
-        t.given(l.v + 12, l.release, reading(std::string(l.name) + " +12, the release its destructor calls first: its release"));
+        const std::string name = l.name;
+        t.given(l.v + 8, l.destructor, reading(name + " +8, the deletion its owner makes with 1: its destructor"));
+        t.given(l.v + 12, l.release, reading(name + " +12, the release its destructor calls first: its release"));
         t.given(l.v + 16, l.busy,
-                reading(std::string(l.name) + " +16, the query its owner polls every frame (0 once loaded): its busy query"));
-        t.given(l.v + 24, l.load, reading(std::string(l.name) + " +24, the load its owner starts right after construction"));
+                reading(name + " +16, the query its owner polls every frame (0 once loaded): its busy query"));
+        t.given(l.v + 24, l.load, reading(name + " +24, the load its owner starts right after construction"));
     }
     // The image viewers' loaders keep the BaseObject's ready and release methods: the sprite-sheet
     // loader's build (the package view at +20 and the texture table at +24) and its release.
@@ -61,14 +66,15 @@ void collection_loaders(Table& t) {
         {0x004DC960, "PictureViewerResources (0x4DC960)", 0x002D5970, 0x002D5A10},
     };
     for (const auto& l : image) {
-        t.given(l.v + 8, l.destructor, reading(std::string(l.name) + " +8, the deletion its viewer makes with 1: its destructor"));
-        t.given(l.v + 24, l.load, reading(std::string(l.name) + " +24, the load its viewer starts with the resources' word +16"));
+        const std::string name = l.name;
+        t.given(l.v + 8, l.destructor, reading(name + " +8, the deletion its viewer makes with 1: its destructor"));
+        t.given(l.v + 24, l.load, reading(name + " +24, the load its viewer starts with the resources' word +16"));
         t.given(l.v + 16, 0x00320CF0,
-                reading(std::string(l.name) + " +16, the BaseObject's ready method the class keeps: func_00320CF0, 1 while "
-                                              "its list loads, then the package view at +20 and the texture table at +24"));
+                reading(name + " +16, the BaseObject's ready method the class keeps: func_00320CF0, 1 while its list "
+                               "loads, then the package view at +20 and the texture table at +24"));
         t.given(l.v + 12, 0x00321030,
-                reading(std::string(l.name) + " +12, the BaseObject's release the class keeps: func_00321030, the "
-                                              "sprite-sheet loader's release of the list, the view and the texture table"));
+                reading(name + " +12, the BaseObject's release the class keeps: func_00321030, the sprite-sheet "
+                               "loader's release of the list, the view and the texture table"));
     }
 }
 
@@ -121,10 +127,12 @@ void collection_menu(Table& t) {
                              "the collection menu's sprite cells: the cell's picture (cells 1 to 10 the digits strip, "
                              "11 the highlight; cell 0 the panel, picture 0)");
         if (cells[c].x != 0)
-            t.chosen_numbers(e + 12, cells[c].x, "the collection menu's sprite cells: digit d's x offset in the strip, d digits' widths");
+            t.chosen_numbers(e + 12, cells[c].x,
+                             "the collection menu's sprite cells: digit d's x offset in the strip, d digits' widths");
         if (cells[c].width != 0) {
             t.chosen_numbers(e + 20, cells[c].width, "the collection menu's sprite cells: a digit's width in the strip");
-            t.chosen_numbers(e + 24, cells[c].height, "the collection menu's sprite cells: a digit's height, the strip's");
+            t.chosen_numbers(e + 24, cells[c].height,
+                             "the collection menu's sprite cells: a digit's height, the strip's");
         }
     }
     const uint32_t layout[7] = {k_panel_cell, k_first_digit_cell, k_first_digit_cell, k_first_digit_cell,
@@ -178,7 +186,8 @@ void image_viewer(Table& t, const ImageViewer& v) {
             t.chosen_numbers(v.layout + 16 * r, layout[r],
                              reading(std::string(v.name) + "'s sprite layout: records 0 and 1 the arrows, records 2 "
                                                              "and 3 the pictures (entry 0's until the viewer sets them)"));
-    t.chosen(v.layout + 16 * 4, 0xFFFFFFFF, reading(std::string(v.name) + "'s sprite layout: the end entry after four records"));
+    t.chosen(v.layout + 16 * 4, 0xFFFFFFFF,
+             reading(std::string(v.name) + "'s sprite layout: the end entry after four records"));
 }
 
 // The model viewer's sprite owner (its pictures without cells): record 0 shows the picture of the
@@ -201,7 +210,8 @@ void model_viewer(Table& t) {
 // mode manager that shows one model by its id, with the methods the display task calls.
 void model_scene(Table& t) {
     const uint32_t v = 0x004DDEC0;
-    t.given(v + 8, 0x0019F6F0, "SubScene +8, the deletion with 1 its owners make once it has closed: func_0019F6F0, its destructor");
+    t.given(v + 8, 0x0019F6F0,
+            "SubScene +8, the deletion with 1 its owners make once it has closed: func_0019F6F0, its destructor");
     t.given(v + 12, 0x0019F850,
             "SubScene +12, the release its destructor calls first and its closing calls once its parts are done: "
             "func_0019F850, the sub-scene's release (its mode, loader and animation entries; state 5)");
@@ -235,11 +245,11 @@ void model_scene(Table& t) {
     t.given(node + 20, 0x001E6F80,
             "SubScene's node part +20, the draw the bucket draw makes: func_001E6F80, the mode manager's entry (-288) "
             "to the model layer's draw-time update func_002BA9F0");
-    t.given(node + 12, 0x002A1DD0, "SubScene's node part +12, the preparation before a sorted draw: func_002A1DD0, the node's view depth, kept");
-    t.given(node + 24, 0x002B7820, "SubScene's node part +24, the node's own draw with the chain: func_002B7820, the render node's, kept");
-    t.given(node + 8, 0x00314EC0,
-            "SubScene's node part +8, the deletion through the part: func_00314EC0, the entry (-288) to the "
-            "sub-scene's destructor");
+    t.given(node + 12, 0x002A1DD0,
+            "SubScene's node part +12, the preparation before a sorted draw: func_002A1DD0, the node's view depth, "
+            "kept");
+    t.given(node + 24, 0x002B7820,
+            "SubScene's node part +24, the node's own draw with the chain: func_002B7820, the render node's, kept");
     // Its RootObject part (table 0x4DDFC8 at +16 of the virtual base at +4208): the draw gate the
     // model's update asks, the RootObject's own.
     t.given(0x004DDFC8 + 32, 0x0013C4F0,
@@ -329,7 +339,8 @@ void collection_files(Files& f) {
     entries[k_digits_picture] = tim2_picture(10 * k_digit_width, k_digit_height, 60);
     entries[k_highlight_picture] = tim2_picture(16, 8, 80);
     entries[k_frame_entry] = tim2_picture(32, 32, 100);
-    for (uint32_t e : {k_panel_picture, k_mark_picture, k_digits_picture, k_highlight_picture, k_frame_entry}) types[e] = 1;
+    for (uint32_t e : {k_panel_picture, k_mark_picture, k_digits_picture, k_highlight_picture, k_frame_entry})
+        types[e] = 1;
     f[k_menu_file] = package_with(entries, types);
     f[k_text_file] = collection_texts(k_text_count);
     f[k_backdrop_cells] = std::vector<uint8_t>(16, 0);
@@ -338,8 +349,10 @@ void collection_files(Files& f) {
     f[k_model_pictures_file] = package_with(pictures, std::vector<uint16_t>(pictures.size(), 1));
     f[k_model_texture_file] = tim2_picture(16, 16, 7);
     for (uint32_t e = 0; e < k_sequence_entries; ++e) f[k_sequence_scenes + e] = {'S', 'C', 0, 0, 0, 0};
-    for (uint32_t track = k_menu_track; track < k_first_list_track + k_list_tracks; ++track) f[track] = title_music(track);
-    for (const auto& [file, v] : {std::pair{k_sprite_file, k_sprite_viewer}, std::pair{k_picture_file, k_picture_viewer}}) {
+    for (uint32_t track = k_menu_track; track < k_first_list_track + k_list_tracks; ++track)
+        f[track] = title_music(track);
+    for (const auto& [file, v] :
+         {std::pair{k_sprite_file, k_sprite_viewer}, std::pair{k_picture_file, k_picture_viewer}}) {
         std::vector<std::vector<uint8_t>> frames;
         for (uint32_t c = 0; c < v.entries + 2; ++c) frames.push_back(tim2_picture(8, 8, 3 * c));
         f[file] = package_with(frames, std::vector<uint16_t>(frames.size(), 1));
