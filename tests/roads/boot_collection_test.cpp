@@ -384,8 +384,9 @@ std::vector<bool> marks_at_shot(const std::string& dump, unsigned count) {
 }
 
 // The picture viewer and the music list with every entry open: the menu counts 100 %. CROSS opens
-// the pictures' list: its 56 rows all choosable, each under its own text (5 + row), the marks of
-// the eight rows shown up, whose entries are not viewed yet (the unlock gives them the mark).
+// the pictures' list: its 56 rows all choosable, each under its own text (5 + row), and the marks
+// of its first eight rows (the builder's eight) shown, their entries not viewed yet (the unlock
+// gives every entry that mark).
 // CROSS chooses entry 0: the picture viewer shows its picture (2); R1 moves to entry 1 and
 // cross-fades to its picture (3) over the one left; each entry shown loses its mark; CIRCLE ends the
 // viewer, the list comes back on entry 1 with the heap as its first build found it, the marks of
