@@ -92,8 +92,7 @@ struct CollectionAtShot {
 CollectionAtShot collection_at_shot(const std::string& dump) {
     CollectionAtShot c;
     const RamDump ram{dump};
-    if (!ram.whole()) return c;
-    const uint32_t system = ram.u32_at(0x005000A0), flow = system ? ram.u32_at(ram.u32_at(system + 28) + 4) : 0;
+    const uint32_t flow = ram.whole() ? flow_task_at(ram) : 0;
     if (flow == 0) return c;
     c.read = true;
     c.flow_state = (int32_t)ram.u32_at(flow + 60);
@@ -376,8 +375,7 @@ FlagsAtShot flags_at_shot(const std::string& dump) {
 std::vector<bool> marks_at_shot(const std::string& dump, unsigned count) {
     std::vector<bool> shown;
     const RamDump ram{dump};
-    const uint32_t system = ram.u32_at(0x005000A0), flow = system ? ram.u32_at(ram.u32_at(system + 28) + 4) : 0;
-    const uint32_t t = flow ? ram.u32_at(flow + 64) : 0, marks = t ? ram.u32_at(t + 140) : 0;
+    const uint32_t flow = flow_task_at(ram), t = flow ? ram.u32_at(flow + 64) : 0, marks = t ? ram.u32_at(t + 140) : 0;
     if (!ram.whole() || marks == 0) return shown;
     for (unsigned r = 0; r < count; ++r) shown.push_back(ram.u32_at(ram.u32_at(marks + 384 * r + 12) + 8, 1) == 0);
     return shown;

@@ -576,6 +576,13 @@ inline std::string player_presses_to_entry(unsigned entry) {
     return script;
 }
 
+// The top-level flow task in a shot's RAM (word +4 of the system task table, the SystemObject's
+// +28), or 0 before the system object is built.
+inline uint32_t flow_task_at(const RamDump& ram) {
+    const uint32_t system = ram.u32_at(0x005000A0);
+    return system ? ram.u32_at(ram.u32_at(system + 28) + 4) : 0;
+}
+
 // A press script's entry: `button` pressed at `blank` for `length` blanks, with its comma before it.
 inline std::string press_at(unsigned blank, const char* button, unsigned length = 10) {
     return "," + std::to_string(blank) + ":" + button + ":" + std::to_string(length);
