@@ -586,4 +586,34 @@ inline std::vector<SoundRequest> sound_requests(const std::string& folder) {
     return out;
 }
 
+// ---- The player's road to another drum entry ----
+
+// The player's presses to the title's drum entry `entry` (1 to 6), by presses alone on the disc as
+// written: as player_presses_to_select() up to the drum menu, then `entry` DOWN presses from
+// k_player_down_at, k_player_turn_every apart, each turning the drum one entry on (the drum does
+// not wrap: it starts at the story, entry 0), and CROSS at player_entry_confirm_at(entry) and 60
+// blanks later, which confirms the entry (the second, for a machine whose drum still turned at the
+// first, falls in the drum menu's closing, which reads no pad).
+inline constexpr unsigned k_player_turn_every = 50;
+inline unsigned player_entry_confirm_at(unsigned entry) { return k_player_down_at + k_player_turn_every * entry + 100; }
+inline std::string player_presses_to_entry(unsigned entry) {
+    std::string script = answer_script();
+    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) script += "," + std::to_string(v) + ":START:8";
+    for (unsigned k = 0; k < entry; ++k) script += "," + std::to_string(k_player_down_at + k_player_turn_every * k) + ":DOWN:10";
+    for (unsigned k = 0; k < 2; ++k) script += "," + std::to_string(player_entry_confirm_at(entry) + 60 * k) + ":CROSS:10";
+    return script;
+}
+
+// The top-level flow task in a shot's RAM (word +4 of the system task table, the SystemObject's
+// +28), or 0 before the system object is built.
+inline uint32_t flow_task_at(const RamDump& ram) {
+    const uint32_t system = ram.u32_at(0x005000A0);
+    return system ? ram.u32_at(ram.u32_at(system + 28) + 4) : 0;
+}
+
+// A press script's entry: `button` pressed at `blank` for `length` blanks, with its comma before it.
+inline std::string press_at(unsigned blank, const char* button, unsigned length = 10) {
+    return "," + std::to_string(blank) + ":" + button + ":" + std::to_string(length);
+}
+
 }  // namespace boot_run
