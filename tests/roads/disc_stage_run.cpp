@@ -15,10 +15,6 @@ namespace {
 // (the choice list's 0 to 7, the notices' 5 to 70, the save prompt's 71 to 76).
 constexpr uint32_t k_screens_text_file = 1859, k_screens_messages = 80;
 
-// The menu screens' 3D backdrop is the layout preset their BackdropTask is given, 24, whose
-// layout file, texture package and resident package stand with the training's stage rows; as the
-// title's backdrop it streams its cells, which read a second cell data file (chosen index).
-constexpr uint32_t k_backdrop_preset = 24, k_backdrop_cells = 4800;
 
 // The stage run's scene script (the scene stage's id; the variant's offset is 0), and the flag it
 // sets: side 0's group 0, its position 2 (flag bit 2), whose bonus value the stage turns into
@@ -79,7 +75,8 @@ void stage_task(Table& t, uint32_t v, const char* name, uint32_t step, const cha
 
 // The stage flow's children and the members they build: the opening choice (a ChoiceListTask),
 // the notice stage (a SceneStageTask, which runs an UnlockNoticeTask), the progress prompt (a
-// SavePromptTask), the 3D backdrop behind them (a BackdropTask) and their text package's loader.
+// SavePromptTask) and their text package's loader; the 3D backdrop behind them (a BackdropTask on
+// layout preset 24) stands with the collection's part.
 void stage_children(Table& t) {
     stage_task(t, 0x004E04E0, "ChoiceListTask (the stage flow's opening choice)", 0x003673B0,
                "func_003673B0, the choice list's per-frame step", 0x00368910, "func_00368910, its deleting destructor");
@@ -89,8 +86,6 @@ void stage_children(Table& t) {
                "func_003652F0, the scene stage's per-frame method", 0x00365130, "func_00365130, its destructor");
     stage_task(t, 0x004E0440, "UnlockNoticeTask", 0x003659C0, "func_003659C0, the unlock notice's per-frame step",
                0x00368590, "func_00368590, its deleting destructor");
-    stage_task(t, 0x004E0550, "BackdropTask (the menu screens' 3D backdrop)", 0x003681C0,
-               "func_003681C0, the backdrop task's per-frame step", 0x002D2830, "func_002D2830, its destructor");
     const uint32_t loader = 0x004E0530;
     t.given(loader + 24, 0x00367F10,
             "TextPackageLoader +24, the set-up the screens call with their packet record right after building it: "
@@ -107,25 +102,14 @@ void stage_children(Table& t) {
              "func_00321250, the slot-index list's loaded query, as the title's loader's +20");
 }
 
-// The screens' message windows and lists: the ChoiceWidget (0x4CD450 at +56), a widget over the
-// mode-menu widget that keeps the item list's methods but for its destructor and its hide.
+// The screens' message windows and lists: the ChoiceWidget (0x4CD450 at +56), whose tables the
+// collection's part gives (its list widget); the start of its closing, which only the stage run's
+// screens call.
 void choice_widget(Table& t) {
-    const uint32_t v = 0x004CD450;
-    item_list_widget_slots(t, v, "the ChoiceWidget (the screens' message window and list)");
-    t.given(v + 44, 0x001A0E60,
-            "the ChoiceWidget +44, the deletion with 1 its screen makes once it has closed: func_001A0E60, the "
-            "ChoiceWidget's destructor");
-    t.chosen(v + 160, 0x001A0FF0,
+    t.chosen(0x004CD450 + 160, 0x001A0FF0,
              "the ChoiceWidget +160, the start of its closing that the screens call without arguments (no choice "
              "taken): func_001A0FF0, the class's virtual hide, which marks the choice made as none (-1) and hides "
              "the widget");
-    t.chosen(v + 152, 0x002285F0,
-             "the ChoiceWidget +152, the fade level the part set-up, the show and the fade step set: the widget's "
-             "opacity forwarder, which sets the active part's (the labelled window's and the yes/no window's reading)");
-    t.given(v + 180, 0x00227260,
-            "the ChoiceWidget +180, the item creation (widget, item text list, record): func_00227260, the menu "
-            "widget's, which the class does not replace");
-    widget_task_slots(t, v, "the ChoiceWidget");
 }
 
 // The ending's closing roll (PictureRoll, 0x4DCAB0): its task slots and the count of the timeline
@@ -167,14 +151,6 @@ void prompt_card_flow(Table& t) {
                      "first state waits for a status message on the caption, which only a flow before it shows)");
 }
 
-// The backdrop's preset row: its second cell data file, which the streamed build reads after its
-// resident package (no used cell reads it).
-void screens_backdrop(Table& t) {
-    t.chosen(0x0048FF10 + 76 * k_backdrop_preset + 44, k_backdrop_cells,
-             "layout preset 24 (the menu screens' 3D backdrop, the preset their BackdropTask gives its layout) +44: "
-             "its second cell data file, which the streamed build of a preset reads and no used cell reads (the "
-             "title's backdrop's reading)");
-}
 
 // The scene's flag command and the bonuses its flags give: the node stream's word table names the
 // flag command by the list's id, the bonus jump table gives each group of six flags its slot, the value table
@@ -266,7 +242,6 @@ void battle_record(Table& t) {
 void stage_run_words(Table& t) {
     stage_flow_task(t);
     stage_children(t);
-    screens_backdrop(t);
     choice_widget(t);
     stage_tables(t);
     battle_record(t);
@@ -296,7 +271,6 @@ void stage_run_files(Files& f) {
     // entry their windows' frames are built from (the caption's frame picture, eleven square cells
     // of side 8 in a row), entry 1 the message block, every message empty.
     f[k_screens_text_file] = resource_package({tim2_picture(11 * 8, 8, 0), message_table(k_screens_messages)});
-    f[k_backdrop_cells] = std::vector<uint8_t>(16, 0);
     // The closing roll's package, packed: entry 0 (type 0) the page pictures' message table, a page
     // each (every page empty), type 3 the texture of its background objects, type 1 the first
     // script's nested package (empty) and type 2 its timeline script (one plain track, no events);

@@ -663,8 +663,13 @@ std::vector<DiscWord> build() {
         "two texts";
     t.chosen(0x004FFD30, k_texts + 0x80, file_pointer);
     t.chosen(0x004FFD2C, k_texts + 0xA0, file_pointer);
-    t.chosen(0x004FFCDC, 4, "the options page's row 0: save through the entry flow");
-    t.chosen(0x004FFCD8, 2, "the options page's row 1: load through the load flow");
+    t.chosen(0x004FFCDC, 1,
+             "the options page's row 0, the save (operation 1): the save-to-card flow (1), which checks the card and "
+             "asks before it creates or overwrites the save; not the entry and exit flow (4), whose first state waits "
+             "for the end of a status line the caption has typed, which no flow has shown when it is the task's first");
+    t.chosen(0x004FFCD8, 2,
+             "the options page's row 1, the load (operation 2, the flow state 0x60 preset): the load flow (0 or 2, "
+             "whose state 0x60 is its question before a load), 2");
     for (uint32_t a = 0x004FFD34; a <= 0x004FFDDC; a += 4) t.chosen(a, 4, "every exit of the card flows goes to the entry and exit flow");
     flow_words(t);
     battle_words(t);
