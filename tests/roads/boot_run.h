@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -479,11 +480,17 @@ inline const std::vector<std::string> k_round_trip = {
     "func_002FDEE0",
     // the knock-out: its reaction, the revival's clash in step 6 with its lead-in, the mash phase
     "func_002E6290", "func_002F0650", "func_002EF8E0", "func_002F5D20", "func_001B9F00", "func_001BA950", "func_001B9050",
-    // the main update: settled, the message and its music, the result display
+    // the main update: settled, the message and its music, the result display (its close,
+    // func_0032A050, comes with the first SQUARE its lead-in takes, which may fall before its
+    // pictures' first steps: k_result_display_close)
     "func_002ECE50", "func_002F24E0", "func_002EF6D0", "func_0032A210", "func_0032A190", "func_00328DF0", "func_00329A60",
-    "func_00328FE0", "func_002DD510", "func_002DD290", "func_0032A050", "func_0032A110",
+    "func_00328FE0", "func_002DD510", "func_002DD290", "func_0032A110",
     // the post-match menu and its answer, the teardown, the battle loop's end
     "func_003104D0", "func_0017E420", "func_002EF270", "func_002F1EE0", "func_002F24D0", "func_001F0410"};
+
+// The result display's close: a SQUARE on the winner's pad makes its lead-in jump to the close,
+// which runs once the display is built and before the post-match menu opens.
+inline constexpr const char* k_result_display_close = "func_0032A050";
 
 // ---- Presses a player might make ----
 
@@ -550,6 +557,63 @@ inline TreeAtShot tree_at_shot(const RamDump& ram) {
         }
     }
     return r;
+}
+
+// ---- What the sound driver's RPC server received ----
+
+// A sound-effect request (the driver's command 97) as the server received it: the sound's id
+// (the bank's driver id in the upper half, the sound's number in the lower), the voice, the
+// volume and the pan.
+struct SoundRequest {
+    unsigned id = 0, voice = 0, volume = 0, pan = 0;
+};
+// The sound-effect requests of a run whose KVORAN_RSSD_DUMP named `folder`, in the order the
+// server received them (the dump's files, "sequence_function_size.bin", by their sequence).
+inline std::vector<SoundRequest> sound_requests(const std::string& folder) {
+    std::vector<std::pair<unsigned long, std::string>> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.find("_061_") != std::string::npos) files.push_back({strtoul(name.c_str(), nullptr, 10), e.path().string()});
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<SoundRequest> out;
+    for (const auto& [sequence, path] : files) {
+        const std::string bytes = boot_trace::read_file(path);
+        uint32_t w[8] = {};
+        memcpy(w, bytes.data(), std::min(bytes.size(), sizeof w));
+        out.push_back({w[4], w[5], w[6], w[7]});
+    }
+    return out;
+}
+
+// ---- The player's road to another drum entry ----
+
+// The player's presses to the title's drum entry `entry` (1 to 6), by presses alone on the disc as
+// written: as player_presses_to_select() up to the drum menu, then `entry` DOWN presses from
+// k_player_down_at, k_player_turn_every apart, each turning the drum one entry on (the drum does
+// not wrap: it starts at the story, entry 0), and CROSS at player_entry_confirm_at(entry) and 60
+// blanks later, which confirms the entry (the second, for a machine whose drum still turned at the
+// first, falls in the drum menu's closing, which reads no pad).
+inline constexpr unsigned k_player_turn_every = 50;
+inline unsigned player_entry_confirm_at(unsigned entry) { return k_player_down_at + k_player_turn_every * entry + 100; }
+inline std::string player_presses_to_entry(unsigned entry) {
+    std::string script = answer_script();
+    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) script += "," + std::to_string(v) + ":START:8";
+    for (unsigned k = 0; k < entry; ++k) script += "," + std::to_string(k_player_down_at + k_player_turn_every * k) + ":DOWN:10";
+    for (unsigned k = 0; k < 2; ++k) script += "," + std::to_string(player_entry_confirm_at(entry) + 60 * k) + ":CROSS:10";
+    return script;
+}
+
+// The top-level flow task in a shot's RAM (word +4 of the system task table, the SystemObject's
+// +28), or 0 before the system object is built.
+inline uint32_t flow_task_at(const RamDump& ram) {
+    const uint32_t system = ram.u32_at(0x005000A0);
+    return system ? ram.u32_at(ram.u32_at(system + 28) + 4) : 0;
+}
+
+// A press script's entry: `button` pressed at `blank` for `length` blanks, with its comma before it.
+inline std::string press_at(unsigned blank, const char* button, unsigned length = 10) {
+    return "," + std::to_string(blank) + ":" + button + ":" + std::to_string(length);
 }
 
 }  // namespace boot_run
