@@ -119,9 +119,13 @@ TEST_F(KernelLibraryTest, AlarmsShareACompareWhenClose) {
         EXPECT_EQ(ld<u32>(ctx(), S + 24), ha);  // sorted by due time
         EXPECT_EQ(ld<u32>(ctx(), ha), hb);
         EXPECT_EQ(ld<u32>(ctx(), hb + 4), ha);
+        // Each alarm is due its delay after the timer's count when it was set, and the count runs on
+        // in real time between the two calls: the due times stand the gap and that time apart. The
+        // gap of 0x7000 lies 0x333 bus cycles (5.5 us) inside the bound of a shared compare, which
+        // the calls take on a slow machine (under the sanitizers, most runs).
         u64 first = due(ha), second = due(hb);
         u32 comp = ld<u32>(ctx(), TIMER_COMP);
-        EXPECT_EQ(comp, (u32)((gap < 0x7333 ? second : first) >> 8) & 0xFFFF) << gap;
+        EXPECT_EQ(comp, (u32)((second - first < 0x7333 ? second : first) >> 8) & 0xFFFF) << gap << " " << second - first;
     }
     // Removing the alarm takes the handle out of the list.
     call(ctx(), func_0011A040, 0, a, (u64)0, 0u, 0u);
