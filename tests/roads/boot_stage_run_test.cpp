@@ -139,9 +139,30 @@ std::string card_file(const std::string& dir, const std::string& name) {
     return boot_trace::read_file(dir + "/data/kvoran/memcard1/BESLES-90817ASTREON/" + name);
 }
 
+// The milestones of the lost battle up to its continue prompt's choosing step, after the title.
+const std::vector<std::string> k_lost_battle = {
+    // the stage flow, its choice and scene, the battle built and fought
+    "func_0013D450+0x170", "func_002BE230", "func_003673B0", "func_001A80F0", "func_002BE090", "func_002FA470",
+    "func_002F9E50", "func_002F2BA0",
+    // the round decided (the main update, its message), the continue prompt built (phase 50: the HUD
+    // hidden first): its constructor, its start with its camera, its per-frame dispatcher
+    "func_002ECE50", "func_002ECAD0", "func_002EF6D0", "func_00319F50", "func_00362F20", "func_003625C0", "func_00363AD0",
+    "func_00362CB0",
+    // its opening: the pictures set up and placed, the reaction's text set up, its kind-0 reaction,
+    // its attach; the children's per-frame methods (the reaction, the camera, the pictures)
+    "func_00362000", "func_00364D10", "func_003649D0", "func_003645B0", "func_00364030", "func_003644F0", "func_00363C50",
+    "func_00362FE0", "func_003648A0",
+    // its choosing step
+    "func_00361C00"};
+// And after the answer: the closing step, the children closed and asked whether they are done
+// (the pictures, the reaction), the answer read in phase 51, the prompt deleted with its members.
+const std::vector<std::string> k_prompt_answered = {"func_003616D0", "func_00364C10", "func_00364470", "func_00364B90",
+                                                    "func_00364360", "func_00362CA0", "func_00362E60", "func_00362B80",
+                                                    "func_00364EE0", "func_00364790", "func_003639B0"};
+
 // The fixture of the stage run's boots: the first of a run's shots (from `from`, one every `every`
 // blanks up to `to`) that finds the flow back at the title after the stage flow ran in an earlier
-// one, or 0.
+// one, or 0; and a run of the lost battle.
 class StageRunBoot : public Boot {
 protected:
     unsigned first_title_after_the_run(unsigned from, unsigned to, unsigned every) const {
@@ -152,6 +173,23 @@ protected:
             if (ran && s.state == 7 && s.child_table == k_title_table) return v;
         }
         return 0;
+    }
+    // A run of the lost battle (RAM dumps at `shots` and at its end): its exit status, no fatal
+    // dump, and on the engine thread, in order, the lost battle's milestones, its prompt answered
+    // and `then`. The trace, with `r` the run.
+    std::vector<Traced> run_the_lost_battle(unsigned blanks, const std::string& script, const std::string& shots,
+                                            const std::vector<std::string>& then, BootRun& r) {
+        r = run(blanks, "--press " + script, 0, "KVORAN_RAM_DUMP=1", shots);
+        std::vector<Traced> trace = trace_of(r.output);
+        print_counts(trace, r.frames, blanks);
+        EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+        EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+        std::vector<std::string> want = k_lost_battle;
+        want.insert(want.end(), k_prompt_answered.begin(), k_prompt_answered.end());
+        want.insert(want.end(), then.begin(), then.end());
+        const size_t at = in_order(trace, thread_of(trace, "func_002A7900"), want);
+        EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+        return trace;
     }
 };
 
@@ -346,27 +384,6 @@ std::string presses_to_the_lost_battle() {
     return script;
 }
 
-// The milestones of the lost battle up to its continue prompt's choosing step, after the title.
-const std::vector<std::string> k_lost_battle = {
-    // the stage flow, its choice and scene, the battle built and fought
-    "func_0013D450+0x170", "func_002BE230", "func_003673B0", "func_001A80F0", "func_002BE090", "func_002FA470",
-    "func_002F9E50", "func_002F2BA0",
-    // the round decided (the main update, its message), the continue prompt built (phase 50: the HUD
-    // hidden first): its constructor, its start with its camera, its per-frame dispatcher
-    "func_002ECE50", "func_002ECAD0", "func_002EF6D0", "func_00319F50", "func_00362F20", "func_003625C0", "func_00363AD0",
-    "func_00362CB0",
-    // its opening: the pictures set up and placed, the reaction's text set up, its kind-0 reaction,
-    // its attach; the children's per-frame methods (the reaction, the camera, the pictures)
-    "func_00362000", "func_00364D10", "func_003649D0", "func_003645B0", "func_00364030", "func_003644F0", "func_00363C50",
-    "func_00362FE0", "func_003648A0",
-    // its choosing step
-    "func_00361C00"};
-// And after the answer: the closing step, the children closed and asked whether they are done
-// (the pictures, the reaction), the answer read in phase 51, the prompt deleted with its members.
-const std::vector<std::string> k_prompt_answered = {"func_003616D0", "func_00364C10", "func_00364470", "func_00364B90",
-                                                    "func_00364360", "func_00362CA0", "func_00362E60", "func_00362B80",
-                                                    "func_00364EE0", "func_00364790", "func_003639B0"};
-
 // What a RAM dump holds of the continue prompt (the BattleState's +700) and of its children.
 struct PromptAtShot {
     bool read = false;
@@ -436,18 +453,11 @@ TEST_F(StageRunBoot, AStageRunBattleLostOnItsTimeOutAndGivenUpAtItsContinuePromp
     constexpr unsigned k_no_at = 7150, k_waiting_at = 7100, k_blanks = 8000;
     std::string script = presses_to_the_lost_battle() + press_at(k_no_at, "DOWN");
     for (unsigned v = k_no_at + 40; v <= k_no_at + 160; v += 60) script += press_at(v, "CROSS");
-    const BootRun r = run(k_blanks, "--press " + script, 0, "KVORAN_RAM_DUMP=1", std::to_string(k_waiting_at) + ",");
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, k_blanks);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
-    const int engine = thread_of(trace, "func_002A7900");
-    std::vector<std::string> want = k_lost_battle;
-    want.insert(want.end(), k_prompt_answered.begin(), k_prompt_answered.end());
-    // the battle released in the stage flow's step 0x703, the run ended by the next dispatch
-    want.insert(want.end(), {"func_002F24D0", "func_002BDE60"});
-    const size_t at = in_order(trace, engine, want);
-    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    // After the answer: the battle released in the stage flow's step 0x703, the run ended by the
+    // next dispatch.
+    BootRun r;
+    const std::vector<Traced> trace =
+        run_the_lost_battle(k_blanks, script, std::to_string(k_waiting_at) + ",", {"func_002F24D0", "func_002BDE60"}, r);
     // No strike, no knock-out, no second fight, no unlock, no other stage.
     for (const char* never : {"func_002E9D90", "func_002E6290", "func_002F0650", "func_002EF380", "func_002DA940",
                               "func_002DA730", "func_003652F0", "func_00366270", "func_002DC030"})
@@ -490,23 +500,15 @@ TEST_F(StageRunBoot, AStageRunBattleLostOnItsTimeOutAndContinuedAtItsContinuePro
     std::string script = presses_to_the_lost_battle();
     for (unsigned v = k_prompt_from; v + 100 < k_again_from; v += 60) script += press_at(v, "CROSS");
     // The second fight, as the won run's trip plays it, without its select and its post-match answer.
-    const std::string trip = trip_presses({k_again_from, k_again_from, k_blanks + 400});
-    script += trip;
-    const BootRun r = run(k_blanks, "--press " + script, 0, "KVORAN_RAM_DUMP=1",
-                          std::to_string(k_waiting_at) + "," + std::to_string(k_before_strike) + ",");
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, k_blanks);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
-    const int engine = thread_of(trace, "func_002A7900");
-    std::vector<std::string> want = k_lost_battle;
-    want.insert(want.end(), k_prompt_answered.begin(), k_prompt_answered.end());
-    // the fight restarted, the strike, the knock-out, the revival's clash, the battle released; the
-    // battle's level-0 unlock and the notice stage with its unlock notice
-    want.insert(want.end(), {"func_002EF380", "func_002E9D90", "func_002E6290", "func_002F0650", "func_002F24D0",
-                             "func_002DA940", "func_002DA730", "func_003652F0", "func_003659C0"});
-    const size_t at = in_order(trace, engine, want);
-    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    script += trip_presses({k_again_from, k_again_from, k_blanks + 400});
+    // After the answer: the fight restarted, the strike, the knock-out, the revival's clash, the
+    // battle released; the battle's level-0 unlock and the notice stage with its unlock notice.
+    BootRun r;
+    const std::vector<Traced> trace = run_the_lost_battle(
+        k_blanks, script, std::to_string(k_waiting_at) + "," + std::to_string(k_before_strike) + ",",
+        {"func_002EF380", "func_002E9D90", "func_002E6290", "func_002F0650", "func_002F24D0", "func_002DA940", "func_002DA730",
+         "func_003652F0", "func_003659C0"},
+        r);
     printf("the fight at vertical blank %u, the round decided at %u, the continue prompt at %u, its answer read at %u, the "
            "fight again at %u, the first strike at %u, the knock-out at %u, the notice at %u\n",
            blank_of(trace, "func_002F2BA0"), blank_of(trace, "func_002ECE50"), blank_of(trace, "func_00362F20"),
@@ -552,4 +554,15 @@ TEST_F(StageRunBoot, AStageRunBattleLostOnItsTimeOutAndContinuedAtItsContinuePro
     EXPECT_EQ(end.completion[0], 0u);
 }
 
+}  // namespace
+
+namespace {
+using namespace boot_run;
+// DEV ONLY: the won run's heap.
+TEST_F(StageRunBoot, DevWonHeap) {
+    const BootRun r = run(7460, "--press " + presses_of_the_won_run(), 0, "KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=237340",
+                          "470,579,7340,7450,");
+    printf("status %d\n", r.status);
+    for (const auto& h : tagged(r.output, "heap")) printf("heap %u: %s\n", h.first, h.second.c_str());
+}
 }  // namespace
