@@ -7,7 +7,8 @@
 // run to the memory card through the save flow. A second kvoran on the same card folder loads the
 // save and its stage run's opening choice offers the levels the completion opened. A battle the
 // player does not fight is lost on its time-out and goes on to the continue prompt of a lost
-// battle, whose classes the disc does not carry yet.
+// battle, whose "no" ends the run without the battle's unlock and whose "continue" fights the
+// battle again.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -138,9 +139,30 @@ std::string card_file(const std::string& dir, const std::string& name) {
     return boot_trace::read_file(dir + "/data/kvoran/memcard1/BESLES-90817ASTREON/" + name);
 }
 
+// The milestones of the lost battle up to its continue prompt's choosing step, after the title.
+const std::vector<std::string> k_lost_battle = {
+    // the stage flow, its choice and scene, the battle built and fought
+    "func_0013D450+0x170", "func_002BE230", "func_003673B0", "func_001A80F0", "func_002BE090", "func_002FA470",
+    "func_002F9E50", "func_002F2BA0",
+    // the round decided (the main update, its message), the continue prompt built (phase 50: the HUD
+    // hidden first): its constructor, its start with its camera, its per-frame dispatcher
+    "func_002ECE50", "func_002ECAD0", "func_002EF6D0", "func_00319F50", "func_00362F20", "func_003625C0", "func_00363AD0",
+    "func_00362CB0",
+    // its opening: the pictures set up and placed, the reaction's text set up, its kind-0 reaction,
+    // its attach; the children's per-frame methods (the reaction, the camera, the pictures)
+    "func_00362000", "func_00364D10", "func_003649D0", "func_003645B0", "func_00364030", "func_003644F0", "func_00363C50",
+    "func_00362FE0", "func_003648A0",
+    // its choosing step
+    "func_00361C00"};
+// And after the answer: the closing step, the children closed and asked whether they are done
+// (the pictures, the reaction), the answer read in phase 51, the prompt deleted with its members.
+const std::vector<std::string> k_prompt_answered = {"func_003616D0", "func_00364C10", "func_00364470", "func_00364B90",
+                                                    "func_00364360", "func_00362CA0", "func_00362E60", "func_00362B80",
+                                                    "func_00364EE0", "func_00364790", "func_003639B0"};
+
 // The fixture of the stage run's boots: the first of a run's shots (from `from`, one every `every`
 // blanks up to `to`) that finds the flow back at the title after the stage flow ran in an earlier
-// one, or 0.
+// one, or 0; and a run of the lost battle.
 class StageRunBoot : public Boot {
 protected:
     unsigned first_title_after_the_run(unsigned from, unsigned to, unsigned every) const {
@@ -151,6 +173,23 @@ protected:
             if (ran && s.state == 7 && s.child_table == k_title_table) return v;
         }
         return 0;
+    }
+    // A run of the lost battle (RAM dumps at `shots` and at its end): its exit status, no fatal
+    // dump, and on the engine thread, in order, the lost battle's milestones, its prompt answered
+    // and `then`. The trace, with `r` the run.
+    std::vector<Traced> run_the_lost_battle(unsigned blanks, const std::string& script, const std::string& shots,
+                                            const std::vector<std::string>& then, BootRun& r) {
+        r = run(blanks, "--press " + script, 0, "KVORAN_RAM_DUMP=1", shots);
+        std::vector<Traced> trace = trace_of(r.output);
+        print_counts(trace, r.frames, blanks);
+        EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+        EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+        std::vector<std::string> want = k_lost_battle;
+        want.insert(want.end(), k_prompt_answered.begin(), k_prompt_answered.end());
+        want.insert(want.end(), then.begin(), then.end());
+        const size_t at = in_order(trace, thread_of(trace, "func_002A7900"), want);
+        EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+        return trace;
     }
 };
 
@@ -322,41 +361,208 @@ TEST_F(StageRunBoot, TheStageRunPlaysEachKindOfStageWinsItsBattleSavesItsComplet
 
 // The lost battle: the road to the opening choice as the won run's, then a player who does not
 // fight. The computer's fighter does not strike either; the round goes to its time-out after the
-// options' 60 seconds, and the time-out's score gives it to the computer, whose life (the full
-// life) is above the player's (half of it): no knock-out, the main update decides the round, plays
-// its message and, the match record allowing a continue (its initialiser's default, which the stage
-// flow keeps), goes on to the continue prompt of a lost battle (battle phase 50) and builds it.
-// There the disc stops: it carries none of the continue prompt's classes (the BattleChoiceTask at
-// 0x4E0210, its picture, reaction and camera tasks), and the prompt's constructor calls its class
-// table's empty step slot (+80), the fatal dump's call to 00000000. What the stage flow does with
-// the lost battle's result (its end of the run) lies behind the prompt's answer.
-TEST_F(StageRunBoot, AStageRunBattleThePlayerDoesNotFightIsLostOnItsTimeOutAndGoesOnToTheContinuePrompt) {
-    constexpr unsigned k_lost_blanks = 8000;
+// options' 60 seconds (the options record's time setting, whose default no disc word sets, and the
+// battle clock's rate, which every battle shares: the stage run has no word of its own for a shorter
+// round), and the time-out's score gives it to the computer, whose life (the full life) is above the
+// player's (half of it): no knock-out. The main update decides the round, plays its message and, the
+// match record allowing a continue (its initialiser's default, which the stage flow keeps), goes on to
+// the continue prompt of a lost battle (battle phase 50) and builds it: the BattleChoiceTask with its
+// pictures, its camera and the fighter's reaction over the stage's spot, its text package (file 6)
+// and its picture package (file 3), its opening stream (146), the reaction's voice (165) and its two
+// items.
+//
+// The fight starts some 2,470 blanks in on an idle machine, the round is decided 3,615 blanks later,
+// and the prompt's items take a press some 140 blanks after that: some 6,220 blanks in (up to 800
+// later on a loaded machine, whose loads before the fight lag; the round's clock runs in blanks).
+constexpr unsigned k_prompt_from = 6300;
+
+// The presses of the road to a lost battle: the won run's up to the opening choice, whose CROSSes
+// fall in the scene and the battle's set-up, then nothing in the fight.
+std::string presses_to_the_lost_battle() {
     std::string script = presses_to_the_story();
-    for (unsigned v = k_choice_from; v + 100 < k_stage_trip.fight_from; v += 60) script += "," + std::to_string(v) + ":CROSS:10";
-    const BootRun r = run(k_lost_blanks, "--press " + script);
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, k_lost_blanks);
-    const int engine = thread_of(trace, "func_002A7900");
-    // The stage flow, its choice and scene, the battle built and fought, the round decided (the main
-    // update, its message), the lost battle's continue prompt built (phase 50: the HUD hidden first).
-    const std::vector<std::string> want = {"func_0013D450+0x170", "func_002BE230", "func_003673B0", "func_001A80F0",
-                                           "func_002BE090", "func_002FA470", "func_002F9E50", "func_002F2BA0",
-                                           "func_002ECE50", "func_002ECAD0", "func_002EF6D0", "func_00319F50",
-                                           "func_00362F20"};
-    const size_t at = in_order(trace, engine, want);
-    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
-    // No strike, no knock-out: the round went to its time-out, 60 seconds into the fight.
-    for (const char* never : {"func_002E9D90", "func_002E6290", "func_002F0650"})
-        EXPECT_EQ(first_line(trace, never), trace.size()) << never;
-    printf("the fight at vertical blank %u, the round decided at %u, the continue prompt at %u\n", blank_of(trace, "func_002F2BA0"),
-           blank_of(trace, "func_002ECE50"), blank_of(trace, "func_00362F20"));
-    EXPECT_GE(blank_of(trace, "func_002ECE50"), blank_of(trace, "func_002F2BA0") + 3600);
-    // Where the disc stops: the prompt's constructor's call into its empty class-table slot.
-    EXPECT_EQ(r.status, 1) << from_fatal(r.output);
-    EXPECT_NE(r.output.find("*** FATAL (thread 6): call to 00000000, which is not a known function (from func_00362F20)"),
-              std::string::npos)
-        << from_fatal(r.output);
+    for (unsigned v = k_choice_from; v + 100 < k_stage_trip.fight_from; v += 60) script += press_at(v, "CROSS");
+    return script;
 }
 
+// What a RAM dump holds of the continue prompt (the BattleState's +700) and of its children.
+struct PromptAtShot {
+    bool read = false;
+    unsigned step = 0, phase = 0, picture_step = 0, camera_step = 0, camera_segment = 0, widget_table = 0;
+    int result = 0, reaction_kind = -1;
+    float reaction_speed = 0, spot[3] = {};
+};
+PromptAtShot prompt_at_shot(const std::string& dump) {
+    PromptAtShot p;
+    const RamDump ram{dump};
+    const uint32_t b = ram.u32_at(0x0050023C), t = b ? ram.u32_at(b + 700) : 0;
+    if (!ram.whole() || t == 0) return p;
+    p.read = true;
+    p.step = ram.u32_at(t, 2), p.phase = ram.u32_at(t + 60, 2), p.result = (int32_t)ram.u32_at(t + 108);
+    const uint32_t pictures = ram.u32_at(t + 92), reaction = ram.u32_at(t + 96), camera = ram.u32_at(t + 100);
+    const uint32_t widget = ram.u32_at(t + 88);
+    if (pictures) p.picture_step = ram.u32_at(pictures, 2);
+    if (reaction) p.reaction_kind = (int32_t)ram.u32_at(reaction + 148), p.reaction_speed = ram.f32_at(reaction + 144);
+    if (camera) p.camera_step = ram.u32_at(camera, 2), p.camera_segment = ram.u32_at(camera + 80, 2);
+    if (widget) p.widget_table = ram.u32_at(widget + 56);
+    const uint32_t placement = ram.u32_at(ram.u32_at(t + 68) + 44);
+    for (int k = 0; k < 3; ++k) p.spot[k] = ram.f32_at(placement + 48 + 4 * k);
+    return p;
+}
+
+// A shot of the prompt waiting for its answer: the BattleState's phase 51 with the computer the
+// round's winner and the prompt in its choosing step; its pictures and camera in their opening
+// steps, the reaction of the opening (kind 0, the speed 0.3 it gives the fighter's update), the
+// fighter on the stage spot's x and z; the stage flow still at its battle (step 0x702, the stage
+// index of the battle, 1), nothing unlocked.
+void expect_the_prompt_waits(const std::string& dump, unsigned blank) {
+    const BattleAtShot b = battle_at_shot(dump);
+    const PromptAtShot p = prompt_at_shot(dump);
+    const RunAtShot run = run_at_shot(dump);
+    ASSERT_TRUE(b.read && p.read) << "the prompt at the shot at " << blank;
+    printf("at blank %u: the battle's phase %u, winner %d; the prompt's step %u, result %d; pictures step %u, camera step "
+           "%u segment %u, reaction kind %d speed %g; the fighter at %g %g %g; the stage flow's step %X, index %u\n",
+           blank, b.phase, b.winner, p.step, p.result, p.picture_step, p.camera_step, p.camera_segment, p.reaction_kind,
+           p.reaction_speed, p.spot[0], p.spot[1], p.spot[2], run.stage_step, run.stage_index);
+    EXPECT_EQ(b.phase, 51u);
+    EXPECT_EQ(b.winner, 1);
+    EXPECT_EQ(b.time_out, 1u);
+    EXPECT_EQ(p.step, 2u);
+    EXPECT_EQ(p.result, 0);
+    EXPECT_EQ(p.widget_table, 0x004D8A90u);
+    EXPECT_EQ(p.picture_step, 0u);
+    EXPECT_EQ(p.camera_step, 0u);
+    EXPECT_EQ(p.camera_segment, 1u);
+    EXPECT_EQ(p.reaction_kind, 0);
+    EXPECT_EQ(p.reaction_speed, 0.3f);
+    EXPECT_EQ(p.spot[0], -20.0f);
+    EXPECT_EQ(p.spot[2], 10.0f);
+    EXPECT_EQ(run.stage_step, 0x702u);
+    EXPECT_EQ(run.stage_index, 1u);
+    EXPECT_EQ(run.flag(k_battle_unlock) & 1, 0u);
+}
+
+// The second item, "no": DOWN moves the prompt's cursor to it and CROSS takes it. The items' list
+// wraps, so that a second DOWN would take the cursor back to "continue": one DOWN, late enough that
+// a loaded machine's prompt takes it, and CROSS after it. The prompt closes on its closing stream
+// (164) and ends; the main update reads its result, 2, ends the battle with the computer the
+// winner, and the stage flow copies the result: its +72, the winner, is not 0, so the battle stage
+// sets the stop flag (+140) and leaves the stage index as it was, unlocking nothing; the next
+// dispatch ends the run, and the flow is back at the title. Level 0 is not completed, its saved
+// index stays 0 and the battle's unlock stays locked.
+TEST_F(StageRunBoot, AStageRunBattleLostOnItsTimeOutAndGivenUpAtItsContinuePromptEndsTheRun) {
+    constexpr unsigned k_no_at = 7150, k_waiting_at = 7100, k_blanks = 8000;
+    std::string script = presses_to_the_lost_battle() + press_at(k_no_at, "DOWN");
+    for (unsigned v = k_no_at + 40; v <= k_no_at + 160; v += 60) script += press_at(v, "CROSS");
+    // After the answer: the battle released in the stage flow's step 0x703, the run ended by the
+    // next dispatch.
+    BootRun r;
+    const std::vector<Traced> trace =
+        run_the_lost_battle(k_blanks, script, std::to_string(k_waiting_at) + ",", {"func_002F24D0", "func_002BDE60"}, r);
+    // No strike, no knock-out, no second fight, no unlock, no other stage.
+    for (const char* never : {"func_002E9D90", "func_002E6290", "func_002F0650", "func_002EF380", "func_002DA940",
+                              "func_002DA730", "func_003652F0", "func_00366270", "func_002DC030"})
+        EXPECT_EQ(first_line(trace, never), trace.size()) << never;
+    printf("the fight at vertical blank %u, the round decided at %u, the continue prompt at %u, its choosing at %u, its "
+           "closing at %u, its answer read at %u, the battle released at %u, the stage flow's end at %u\n",
+           blank_of(trace, "func_002F2BA0"), blank_of(trace, "func_002ECE50"), blank_of(trace, "func_00362F20"),
+           blank_of(trace, "func_00361C00"), blank_of(trace, "func_003616D0"), blank_of(trace, "func_00362CA0"),
+           blank_of(trace, "func_002F24D0"), blank_of(trace, "func_002BDE60"));
+    EXPECT_GE(blank_of(trace, "func_002ECE50"), blank_of(trace, "func_002F2BA0") + 3600);
+    EXPECT_GE(blank_of(trace, "func_003616D0"), k_no_at);
+    // The run's end comes at the dispatch after the battle's release, a frame or so later.
+    EXPECT_LE(blank_of(trace, "func_002BDE60"), blank_of(trace, "func_002F24D0") + 30);
+
+    expect_the_prompt_waits(take_ram(k_waiting_at), k_waiting_at);
+    // At the end: the flow back at the title, level 0 not completed, the saved index 0, the
+    // battle's unlock locked.
+    const RunAtShot end = run_at_shot(take_ram(k_blanks));
+    ASSERT_TRUE(end.read) << "the RAM of the last shot";
+    printf("the end: the flow's state %d, its child %08X; completion %u, counter %u, saved index %u, entry 62 %02X\n", end.state,
+           end.child_table, end.completion[0], end.counter, end.progress, end.flag(k_battle_unlock));
+    EXPECT_EQ(end.state, 7);
+    EXPECT_EQ(end.child_table, k_title_table);
+    EXPECT_EQ(end.completion[0], 0u);
+    EXPECT_EQ(end.counter, 0u);
+    EXPECT_EQ(end.progress, 0u);
+    EXPECT_EQ(end.flag(k_battle_unlock) & 1, 0u);
+}
+
+// The first item, "continue": CROSS takes it, once the prompt's items show (several CROSSes from
+// the earliest an idle machine's prompt takes one, for a loaded machine's). The prompt's closing
+// fades back in from white and ends; the main update reads its result, 1, and restarts the fight:
+// the lives of a new fight (the player's 50, the computer's full life), the clock from the time
+// limit again. Then the player fights it as the won run's: RIGHT walks side 0's fighter to the
+// computer's, SQUARE strikes until the knock-out (from k_again_from on, after a loaded machine's
+// answer too, so that no strike falls in the lost fight). The battle is won: the stage flow goes
+// on, the battle's level-0 record unlocks entry 62 and the next entry, the notice, shows it.
+TEST_F(StageRunBoot, AStageRunBattleLostOnItsTimeOutAndContinuedAtItsContinuePromptIsFoughtAgainAndWon) {
+    constexpr unsigned k_again_from = 7300, k_waiting_at = 6250, k_before_strike = k_again_from + 380, k_blanks = 9600;
+    std::string script = presses_to_the_lost_battle();
+    for (unsigned v = k_prompt_from; v + 100 < k_again_from; v += 60) script += press_at(v, "CROSS");
+    // The second fight, as the won run's trip plays it, without its select and its post-match answer.
+    script += trip_presses({k_again_from, k_again_from, k_blanks + 400});
+    // After the answer: the fight restarted, the strike, the knock-out, the revival's clash, the
+    // battle released; the battle's level-0 unlock and the notice stage with its unlock notice.
+    BootRun r;
+    const std::vector<Traced> trace = run_the_lost_battle(
+        k_blanks, script, std::to_string(k_waiting_at) + "," + std::to_string(k_before_strike) + ",",
+        {"func_002EF380", "func_002E9D90", "func_002E6290", "func_002F0650", "func_002F24D0", "func_002DA940", "func_002DA730",
+         "func_003652F0", "func_003659C0"},
+        r);
+    printf("the fight at vertical blank %u, the round decided at %u, the continue prompt at %u, its answer read at %u, the "
+           "fight again at %u, the first strike at %u, the knock-out at %u, the notice at %u\n",
+           blank_of(trace, "func_002F2BA0"), blank_of(trace, "func_002ECE50"), blank_of(trace, "func_00362F20"),
+           blank_of(trace, "func_00362CA0"), blank_of(trace, "func_002EF380"), blank_of(trace, "func_002E9D90"),
+           blank_of(trace, "func_002E6290"), blank_of(trace, "func_003659C0"));
+    // The strikes came in the second fight only.
+    EXPECT_GT(blank_of(trace, "func_002E9D90"), blank_of(trace, "func_002EF380"));
+
+    // The prompt waiting on an idle machine (a loaded one's may not have come yet, or be answered).
+    {
+        const std::string dump = take_ram(k_waiting_at);
+        const PromptAtShot p = prompt_at_shot(dump);
+        if (p.read && p.step == 2 && p.result == 0) expect_the_prompt_waits(dump, k_waiting_at);
+        else printf("at blank %u the prompt %s\n", k_waiting_at, p.read ? "was past its choosing" : "was not there");
+    }
+    // The fight again, before the first strike: the battle's step 4, the lives of a new fight, the
+    // clock run from the time limit, no prompt; the stage flow still at its battle.
+    const std::string again = take_ram(k_before_strike);
+    const BattleAtShot b = battle_at_shot(again);
+    const RunAtShot during = run_at_shot(again);
+    ASSERT_TRUE(b.read) << "the battle at " << k_before_strike;
+    printf("at blank %u: the battle's step %u, lives %g and %g, %g of %u remaining, winner %d; the stage flow's step %X, "
+           "index %u\n",
+           k_before_strike, b.step, b.life[0], b.life[1], b.remaining, b.limit, b.winner, during.stage_step, during.stage_index);
+    EXPECT_EQ(b.step, 4u);
+    EXPECT_EQ(b.life[0], 50.0f);
+    EXPECT_EQ(b.life[1], 100.0f);
+    EXPECT_EQ(b.limit, 600u);
+    EXPECT_GT(b.remaining, 0.0f);
+    EXPECT_LE(b.remaining, 600.0f);
+    EXPECT_EQ(prompt_at_shot(again).read, false);
+    EXPECT_EQ(during.stage_step, 0x702u);
+    EXPECT_EQ(during.stage_index, 1u);
+    // At the end: the run on at the notice (stage index 2), the battle's unlock given.
+    const RunAtShot end = run_at_shot(take_ram(k_blanks));
+    ASSERT_TRUE(end.read) << "the RAM of the last shot";
+    printf("the end: the flow's state %d, the stage flow's step %X, index %u, its child %08X; entry 62 %02X, completion %u\n",
+           end.state, end.stage_step, end.stage_index, end.stage_child_table, end.flag(k_battle_unlock), end.completion[0]);
+    EXPECT_EQ(end.state, 11);
+    EXPECT_EQ(end.stage_step, 0x801u);
+    EXPECT_EQ(end.stage_index, 2u);
+    EXPECT_EQ(end.flag(k_battle_unlock) & 1, 1u);
+    EXPECT_EQ(end.completion[0], 0u);
+}
+
+}  // namespace
+
+namespace {
+using namespace boot_run;
+// DEV ONLY: the won run's heap.
+TEST_F(StageRunBoot, DevWonHeap) {
+    const BootRun r = run(7460, "--press " + presses_of_the_won_run(), 0, "KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=237340",
+                          "470,579,7340,7450,");
+    printf("status %d\n", r.status);
+    for (const auto& h : tagged(r.output, "heap")) printf("heap %u: %s\n", h.first, h.second.c_str());
+}
 }  // namespace

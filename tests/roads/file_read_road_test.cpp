@@ -75,7 +75,7 @@ TEST_F(FileReadRoad, AFileAskedForByNameArrivesFromTheDiscInGuestMemory) {
     EXPECT_EXIT(run(read_by_name), ::testing::ExitedWithCode(0),
                 in_order({"sceCdSearchFile\\(\"\\\\GAME.AFS;1\"\\) -> found lsn [0-9]+ size [0-9]+",
                           "event: system up after [0-9]+ frames",
-                          "event: opened: flag 1, file index 3, slot [0-9]+, slot state 1",
+                          "event: opened: flag 1, file index " + std::to_string(k_named_file) + ", slot [0-9]+, slot state 1",
                           "event: read of 10240 bytes requested, slot state 2",
                           "event: read complete: 1, slot state 4, after [1-9][0-9]* busy polls",
                           "event: drive reads for it: [1-9][0-9]*",

@@ -65,7 +65,7 @@ std::vector<Override> flow_without_save_data();
 std::vector<Override> flow_battles_in_turn();
 
 // The archive files the roads read, by file index (the AFS file of the disc archive is index - 1).
-inline constexpr uint32_t k_named_file = 3;        // asked for by name
+inline constexpr uint32_t k_named_file = 13;       // asked for by name (file 3 is the continue prompt's pictures)
 inline constexpr uint32_t k_bank_file = 5;         // the sound bank
 inline constexpr uint32_t k_music_file = 40;       // outside the files with a gain of their own
 inline constexpr uint32_t k_package_file = 12592;  // the memory-card task's package (European)
