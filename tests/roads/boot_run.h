@@ -552,4 +552,36 @@ inline TreeAtShot tree_at_shot(const RamDump& ram) {
     return r;
 }
 
+// ---- The title's other drum entries ----
+
+// The player's presses to the drum's entry `entry` (0 the story, 1 the versus, 2 the ladder, ...):
+// those of player_presses_to_select() with one DOWN for each entry past the story, a second apart,
+// and the confirmation's CROSS presses after the last.
+inline std::string player_presses_to_entry(unsigned entry) {
+    std::string script = answer_script();
+    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) script += "," + std::to_string(v) + ":START:8";
+    for (unsigned k = 0; k < entry; ++k) script += "," + std::to_string(k_player_down_at + 60 * k) + ":DOWN:10";
+    const unsigned confirm = k_player_confirm_at + 60 * (entry > 0 ? entry - 1 : 0);
+    for (unsigned v = confirm; v <= confirm + 180; v += 60) script += "," + std::to_string(v) + ":CROSS:10";
+    return script;
+}
+// The blank from which a drum entry's first screen waits for the player's presses.
+inline unsigned player_entry_from(unsigned entry) { return k_player_select_from + 60 * (entry > 0 ? entry - 1 : 0); }
+
+// Presses that carry a fight and the screens around it, whichever comes when: every 96 blanks a
+// RIGHT of 20 (side 0's fighter walks to the other, as the versus' trips close in), then CROSS and
+// SQUARE by turns, each 12 blanks after the other: SQUARE strikes in the fight and closes a result
+// display, CROSS confirms a screen, answers a question with its first answer and takes a notice's
+// message. In the fight CROSS does nothing; the screens take no SQUARE or RIGHT (a list's cursor
+// moves with UP and DOWN). Not for a character select, where RIGHT moves the cursor.
+inline std::string fight_and_confirm_presses(unsigned from, unsigned to) {
+    std::string script;
+    for (unsigned v = from; v < to; v += 96) {
+        script += "," + std::to_string(v) + ":RIGHT:20";
+        for (unsigned k : {24u, 48u, 72u}) script += "," + std::to_string(v + k) + ":CROSS:5";
+        for (unsigned k : {36u, 60u, 84u}) script += "," + std::to_string(v + k) + ":SQUARE:6";
+    }
+    return script;
+}
+
 }  // namespace boot_run

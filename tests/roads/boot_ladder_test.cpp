@@ -1,0 +1,275 @@
+// The title's ladder, survival and time trial (drum entries 2, 3 and 4) as a player plays them:
+// the port executable on the one disc, from the title's prompt by presses alone, each mode through
+// its select, its pre-battle screens, its battles won by knock-outs (or lost by a player who does
+// not fight), its notices, results, rankings and closing save prompt, back to the title; and the
+// unlocks the ladder's clear saves to the card, which a second run loads.
+#include "tests/roads/boot_run.h"
+
+using namespace boot_run;
+
+namespace {
+
+// The drum's entries of the three modes, and the flow's states and case entries they lead to.
+constexpr unsigned k_ladder_entry = 2, k_survival_entry = 3, k_time_trial_entry = 4;
+
+// The play modes' classes (their main class table at +56).
+constexpr uint32_t k_ladder_class = 0x004DE760, k_survival_class = 0x004DE7B0, k_time_trial_class = 0x004DE800;
+constexpr uint32_t k_notice_class = 0x004E03F0, k_pre_battle_class = 0x004E0110, k_closing_class = 0x004E0490;
+
+// The card's save as the game writes it: its folder, the data file (the save image) and the image's
+// place in guest memory.
+constexpr const char* k_save_folder = "BESLES-90817ASTREON";
+constexpr uint32_t k_save_image = 0x00539C20, k_save_image_size = 3496, k_unlock_flags = 0x00539C30;
+
+// The milestones of the player's road from the title's prompt to the drum menu's confirmation,
+// the player's road's own (k_player_road) up to the title's end.
+std::vector<std::string> road_to_the_drum() {
+    std::vector<std::string> want;
+    for (const std::string& m : k_player_road) {
+        want.push_back(m);
+        if (m == "func_002363A0") break;
+    }
+    return want;
+}
+
+// What a shot's RAM holds of a play mode, the flow's child: its class and step, its child (the
+// select, a pre-battle screen, a notice, the closing task), the player's character, the battles
+// won, the position in its table and its total time; and of the battle it runs, the match kind,
+// both sides' characters, the opponent's strength, the stage and the time limit.
+struct ModeAtShot {
+    bool read = false, mode = false, battle = false;
+    int flow_state = 0;
+    uint32_t table = 0, child = 0, child_table = 0;
+    unsigned step = 0;
+    int character = 0, won = 0, position = 0;
+    float total = 0;
+    unsigned kind = 0, player = 0, opponent = 0, stage = 0, limit = 0, battle_step = 0;
+    float strength = 0;
+};
+ModeAtShot mode_at_shot(const std::string& dump, uint32_t position_offset = 140) {
+    ModeAtShot r;
+    const RamDump ram{dump};
+    if (!ram.whole()) return r;
+    r.read = true;
+    const uint32_t system = ram.u32_at(0x005000A0), flow = system ? ram.u32_at(ram.u32_at(system + 28) + 4) : 0;
+    if (flow == 0) return r;
+    r.flow_state = (int32_t)ram.u32_at(flow + 60);
+    const uint32_t m = ram.u32_at(flow + 64);
+    if (m == 0) return r;
+    r.table = ram.u32_at(m + 56);
+    r.mode = r.table == k_ladder_class || r.table == k_survival_class || r.table == k_time_trial_class;
+    if (!r.mode) return r;
+    r.step = ram.u32_at(m, 2);
+    r.child = ram.u32_at(m + 60);
+    r.child_table = r.child ? ram.u32_at(r.child + 56) : 0;
+    r.character = (int32_t)ram.u32_at(m + 108);
+    r.won = (int32_t)ram.u32_at(m + 128);
+    r.position = (int32_t)ram.u32_at(m + position_offset);
+    r.total = ram.f32_at(m + 132);
+    const uint32_t b = ram.u32_at(m + 64);
+    if (b == 0) return r;
+    r.battle = true;
+    r.battle_step = ram.u32_at(b, 2);
+    r.kind = ram.u32_at(b + 728, 2);
+    r.player = ram.u32_at(b + 732, 2);
+    r.opponent = ram.u32_at(b + 784, 2);
+    r.strength = ram.f32_at(b + 784 + 48);
+    r.stage = ram.u32_at(b + 844, 2);
+    r.limit = ram.u32_at(b + 846, 2);
+    return r;
+}
+
+// The ladder's table as a shot's RAM holds it (the preparation writes into it): each position's
+// kind, opponent and stage.
+struct LadderRecordAt {
+    unsigned kind, opponent, stage;
+};
+std::vector<LadderRecordAt> ladder_at_shot(const std::string& dump, uint32_t table, unsigned count) {
+    const RamDump ram{dump};
+    std::vector<LadderRecordAt> r;
+    for (unsigned i = 0; i < count; ++i)
+        r.push_back({ram.u32_at(table + 8 * i, 1), ram.u32_at(table + 8 * i + 4, 2), ram.u32_at(table + 8 * i + 6, 2)});
+    return r;
+}
+
+// Shots every `every` blanks from `from` up to `end` (the last one at `end`): the earlier ones as
+// run() takes them, and their blanks.
+struct Shots {
+    std::vector<unsigned> blanks;
+    std::string earlier;
+};
+Shots shots_every(unsigned from, unsigned every, unsigned end) {
+    Shots s;
+    for (unsigned v = from; v < end; v += every) {
+        s.blanks.push_back(v);
+        s.earlier += std::to_string(v) + ",";
+    }
+    s.blanks.push_back(end);
+    return s;
+}
+
+// ---- The ladder: a win at position 11 with its clear and the save ----
+
+// The ladder's road on the disc as written, KVORAN_UNLOCK_ALL=1 opening its entry: the player's
+// presses reach the title's drum menu and turn it two entries, to the ladder; CROSS confirms it
+// (the title ends with the result 2, the selection state goes to state 13, whose case builds the
+// LadderMode) and confirms the select's first character, 0, the one fighter of the disc that
+// strikes. The ladder prepares its table (the opponents and stages of positions 0 to 10 drawn from
+// the open characters and stages: every character is open, none is the player's or 15 to 17, no
+// stage is 5) and walks it: before each of positions 0 to 11 the pre-battle screen (the character
+// list with its picture task, its art, the portrait and its sound bank), which CROSS closes; at
+// position 0 a battle (match kind 2, the drawn opponent at strength 0.0) won by side 0's knock-out;
+// at position 1 the notice of every entry the unlock-all carries the new mark for, one message a
+// CROSS; positions 2 to 10 notices that pass at once; at position 11 the clear's battle against
+// character 2 at strength 0.0625 (its second battle), won again: the clear unlocks (the character's
+// clear case, then entries 15, 60 and 61); position 12's notice; position 13's closing task, the
+// save prompt, whose question CROSS answers with yes: the card flow checks the card, asks before it
+// creates the save (CROSS: yes) and writes it; the end record ends the ladder and the flow is back
+// at the title. The card's data file is the save image of the game's memory.
+constexpr unsigned k_ladder_win_end = 12600, k_ladder_presses_to = 12000, k_ladder_fight_from = 3900;
+
+TEST_F(Boot, TheLadderWinsToPosition11AndSavesTheClearsUnlocksWhichASecondRunLoads) {
+    const unsigned from = player_entry_from(k_ladder_entry);
+    std::string presses = player_presses_to_entry(k_ladder_entry);
+    for (unsigned v = from + 100; v + 100 < k_ladder_fight_from; v += 60) presses += "," + std::to_string(v) + ":CROSS:10";
+    presses += fight_and_confirm_presses(k_ladder_fight_from, k_ladder_presses_to);
+    const Shots shots = shots_every(3000, 600, k_ladder_win_end);
+    const BootRun r = run(k_ladder_win_end, "--press " + presses, 0, "KVORAN_UNLOCK_ALL=1 KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=237340",
+                          shots.earlier);
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_ladder_win_end);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const int engine = thread_of(trace, "func_002A7900");
+    std::vector<std::string> want = road_to_the_drum();
+    const std::vector<std::string> ladder = {
+        // state 13, the ladder's case and its task; the draw piles and the select
+        "func_0013C900+0x158", "func_0013D450+0x314", "func_003247E0", "func_001753B0", "func_00178930", "func_00178330",
+        "func_001755E0",
+        // the confirmed select: the ladder's preparation, the pre-battle screen with its picture task, art
+        // holder and portrait, released
+        "func_003246E0", "func_00360E50", "func_00360C60", "func_0035FDE0", "func_00360F30", "func_00360FA0",
+        "func_00360EC0", "func_00360CC0", "func_00361580",
+        // position 0's battle, its fight, a strike, the knock-out, the result display, its release
+        "func_002F9E50", "func_002F2BA0", "func_002E9D90", "func_002E6290", "func_0032A210", "func_002F24D0",
+        // position 1's notice: its stage, backdrop task and text loader, the notice task taking the
+        // marks one by one, released
+        "func_003652F0", "func_00367F10", "func_003681C0", "func_003659C0", "func_002DA6F0", "func_00368590",
+        "func_00365130",
+        // position 11's win: the clear's unlocks; the save prompt, the save flow writing the files, the
+        // prompt's release; the ladder's end
+        "func_00324160", "func_00366270", "func_002D8330", "func_002D9610", "func_00368750", "func_003240C0"};
+    want.insert(want.end(), ladder.begin(), ladder.end());
+    const size_t at = in_order(trace, engine, want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    printf("the ladder at vertical blank %u, its first pre-battle screen at %u, the first fight at %u, its knock-out at "
+           "%u, the notice at %u, the clear at %u, the save prompt at %u, the save flow at %u, the ladder's end at %u\n",
+           blank_of(trace, "func_003247E0"), blank_of(trace, "func_0035FDE0"), blank_of(trace, "func_002F2BA0"),
+           blank_of(trace, "func_002E6290"), blank_of(trace, "func_003659C0"), blank_of(trace, "func_00324160"),
+           blank_of(trace, "func_00366270"), blank_of(trace, "func_002D8330"), blank_of(trace, "func_003240C0"));
+
+    // The shots: the ladder in its battles of positions 0 and 11, at its notice, and its table as
+    // the preparation left it.
+    // The shots up to the ladder's end (the title's drum opens again at the ladder, and the presses
+    // go on into a second one), and the first after it.
+    bool first_battle = false, clear_battle = false, notice = false;
+    std::vector<LadderRecordAt> table;
+    std::string after;
+    const unsigned ended = blank_of(trace, "func_003240C0");
+    for (unsigned v : shots.blanks) {
+        std::string dump = take_ram(v);
+        if (v > ended) {
+            if (after.empty()) after = std::move(dump);
+            continue;
+        }
+        const ModeAtShot m = mode_at_shot(dump);
+        if (m.mode && m.table == k_ladder_class && table.empty() && m.step >= 0x500) table = ladder_at_shot(dump, 0x00413A80, 15);
+        if (m.battle && m.battle_step == 4) {
+            printf("at %u: position %d, won %d, battle step %u, kind %u, characters %u and %u, strength %g, stage %u, "
+                   "time limit %u\n",
+                   v, m.position, m.won, m.battle_step, m.kind, m.player, m.opponent, m.strength, m.stage, m.limit);
+            EXPECT_EQ(m.kind, 2u) << v;
+            EXPECT_EQ(m.player, 0u) << v;
+            EXPECT_EQ(m.character, 0) << v;
+            if (m.position == 0) {
+                first_battle = true;
+                EXPECT_EQ(m.won, 0) << v;
+                EXPECT_EQ(m.strength, 0.0f) << v;
+                if (!table.empty()) {
+                    EXPECT_EQ(m.opponent, table[0].opponent) << v;
+                    EXPECT_EQ(m.stage, table[0].stage) << v;
+                }
+            } else if (m.position == 11) {
+                clear_battle = true;
+                EXPECT_EQ(m.won, 1) << v;
+                EXPECT_EQ(m.opponent, 2u) << v;
+                EXPECT_EQ(m.strength, 0.0625f) << v;
+                EXPECT_EQ(m.stage, 0u) << v;
+            }
+        }
+        // (the notice's step has already moved the position on)
+        if (m.mode && m.child_table == k_notice_class && m.position == 2) notice = true;
+    }
+    EXPECT_TRUE(first_battle) << "no shot in position 0's fight";
+    EXPECT_TRUE(clear_battle) << "no shot in position 11's fight";
+    EXPECT_TRUE(notice) << "no shot at position 1's notice";
+    ASSERT_TRUE(RamDump{after}.whole()) << "no shot after the ladder's end";
+    ASSERT_EQ(table.size(), 15u) << "no shot of the prepared ladder";
+    for (unsigned i = 0; i <= 10; ++i) {
+        EXPECT_NE(table[i].opponent, 0u) << i;
+        EXPECT_TRUE(table[i].opponent < 15 || table[i].opponent > 17) << i;
+        EXPECT_LT(table[i].opponent, 44u) << i;
+        EXPECT_NE(table[i].stage, 5u) << i;
+        EXPECT_LT(table[i].stage, 10u) << i;
+    }
+    EXPECT_EQ(table[11].opponent, 2u);
+    EXPECT_EQ(table[14].kind, 0u);
+
+    // Back at the title after the ladder, which its case released; the card holds the save, its data
+    // file the game's save image (its unlock flags 15, 60 and 61 set) as the last shot has it.
+    const auto titles = tagged(r.output, "heap");
+    ASSERT_GE(titles.size(), 2u) << from_fatal(r.output);
+    EXPECT_GT(titles[1].first, blank_of(trace, "func_003240C0"));
+    const std::string card = dir_ + "/data/kvoran/memcard1/" + k_save_folder + "/";
+    const std::string data = boot_trace::read_file(card + k_save_folder);
+    ASSERT_EQ(data.size(), k_save_image_size) << card;
+    EXPECT_EQ(boot_trace::read_file(card + "icon.sys").size(), 964u);
+    const std::vector<uint8_t> icon = road_disc::icon_model();
+    EXPECT_EQ(boot_trace::read_file(card + "icon.icn"), std::string(icon.begin(), icon.end()));
+    EXPECT_EQ(data, after.substr(k_save_image, k_save_image_size)) << "the card's data file is not the game's save image";
+    for (uint32_t e : {15u, 60u, 61u}) EXPECT_EQ(data[k_unlock_flags - k_save_image + e] & 1, 1) << e;
+
+    // A second run on that card, without KVORAN_UNLOCK_ALL: the save-data state's question (its
+    // cursor on the load) takes the CROSS, the load flow reads the save from the card over the live
+    // image, and the drum menu's set-up finds the unlock flags 59 to 61 set and opens entries 2 to 4
+    // (their cursor records' state 3); the player's presses turn the drum to the ladder, which is
+    // open: CROSS starts it.
+    const unsigned second_end = k_player_select_from + 600, drum_shot = k_player_down_at - 20;
+    const BootRun again = run(second_end, "--press " + player_presses_to_entry(k_ladder_entry), 0, "KVORAN_RAM_DUMP=1",
+                              std::to_string(drum_shot) + ",");
+    const std::vector<Traced> second = trace_of(again.output);
+    print_counts(second, again.frames, second_end);
+    EXPECT_EQ(again.status, 0) << from_fatal(again.output);
+    EXPECT_EQ(again.output.find("*** FATAL"), std::string::npos) << from_fatal(again.output);
+    bool read = false;
+    for (const auto& line : tagged(again.output, "mc"))
+        read = read || (line.second.rfind("read ", 0) == 0 && line.second.find(std::string(k_save_folder) + ": 3496 bytes") != std::string::npos);
+    EXPECT_TRUE(read) << "the load read no save from the card\n" << again.output;
+    const std::vector<std::string> loaded = {"func_0013D450+0x110", "func_002D7490", "func_0013D450+0x140", "func_00235B80",
+                                             "func_0013C900+0x158", "func_0013D450+0x314", "func_003247E0"};
+    const size_t found = in_order(second, thread_of(second, "func_002A7900"), loaded);
+    EXPECT_EQ(found, loaded.size()) << (found < loaded.size() ? loaded[found] : "") << "\n" << from_fatal(again.output);
+    const std::string drum = take_ram(drum_shot), end = take_ram(second_end);
+    const RamDump at_drum{drum};
+    ASSERT_TRUE(at_drum.whole());
+    for (uint32_t e = 59; e <= 61; ++e) {
+        EXPECT_EQ(at_drum.u32_at(k_unlock_flags + e, 1), (uint32_t)(uint8_t)data[k_unlock_flags - k_save_image + e]) << e;
+        EXPECT_EQ(at_drum.u32_at(0x003E8EB0 + 12 * (e - 57)), 3u) << "the drum's cursor record " << e - 57;
+    }
+    for (uint32_t i : {0u, 5u, 6u}) EXPECT_EQ(at_drum.u32_at(0x003E8EB0 + 12 * i), 2u) << "the drum's cursor record " << i;
+    const ModeAtShot m = mode_at_shot(end);
+    EXPECT_EQ(m.flow_state, 13);
+    EXPECT_EQ(m.table, k_ladder_class);
+}
+
+}  // namespace
