@@ -272,4 +272,217 @@ TEST_F(Boot, TheLadderWinsToPosition11AndSavesTheClearsUnlocksWhichASecondRunLoa
     EXPECT_EQ(m.table, k_ladder_class);
 }
 
+// The save's data file on the card of a run's folder, and whether the run's memory-card log shows
+// its three files written.
+std::string card_data(const std::string& dir) {
+    return boot_trace::read_file(dir + "/data/kvoran/memcard1/" + k_save_folder + "/" + k_save_folder);
+}
+
+// A ranking table of five {value, character} records in a shot's RAM.
+struct RankAt {
+    uint32_t value, character;
+};
+std::vector<RankAt> ranking_at(const RamDump& ram, uint32_t table) {
+    std::vector<RankAt> r;
+    for (uint32_t k = 0; k < 5; ++k) r.push_back({ram.u32_at(table + 8 * k), ram.u32_at(table + 8 * k + 4)});
+    return r;
+}
+
+// ---- Survival: round after round until a loss, its record and ranking ----
+
+// Survival on the disc as written, KVORAN_UNLOCK_ALL=1 opening its entry: the drum turned three
+// entries, CROSS confirms survival (state 14, whose handler builds the SurvivalMode and keeps it at
+// 0x50033C) and the select's first character. The battle (match kind 3) asks the mode for its
+// opponent (drawn from the open characters, at strength w / 30 for w wins) and, each fight won by
+// side 0's knock-out, for the milestone (none below 4 wins): the winner's life grows and the next
+// fight of the series follows in the same battle against the next drawn opponent, after the call
+// with the win count. Then the player stops fighting: the fight runs out of time with both lives
+// whole (a draw by time-out, or, if the last strikes still hit, one more win and the next fight's
+// draw), the battle ends with its draw and time-out flags and survival keeps the run's record: the
+// win count's place in the survival ranking of the save image, inserted there; the record result
+// screen and the ranking screen, each closed by CROSS; the closing save prompt (the notice of every
+// entry the unlock-all marked new, one message a CROSS; the question; the card flow's save); and
+// the select again for the next run.
+constexpr unsigned k_survival_end = 13200, k_survival_fight_from = 3000, k_survival_strikes = 1000;
+
+TEST_F(Boot, SurvivalFightsRoundAfterRoundUntilALossAndKeepsTheRunsPlaceInItsRanking) {
+    const unsigned from = player_entry_from(k_survival_entry);
+    std::string presses = player_presses_to_entry(k_survival_entry);
+    for (unsigned v = from + 100; v + 100 < k_survival_fight_from; v += 60) presses += "," + std::to_string(v) + ":CROSS:10";
+    presses += fight_and_confirm_presses(k_survival_fight_from, k_survival_fight_from + k_survival_strikes);
+    for (unsigned v = k_survival_fight_from + k_survival_strikes; v < k_survival_end; v += 24) presses += "," + std::to_string(v) + ":CROSS:5";
+    const Shots shots = shots_every(3000, 600, k_survival_end);
+    const BootRun r = run(k_survival_end, "--press " + presses, 0, "KVORAN_UNLOCK_ALL=1 KVORAN_RAM_DUMP=1", shots.earlier);
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_survival_end);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    std::vector<std::string> want = road_to_the_drum();
+    const std::vector<std::string> survival = {
+        // state 14: its handler builds the mode; its update, the draw pile and the select
+        "func_0013C900+0x168", "func_0013D450+0x3e0", "func_0013C580", "func_003258F0", "func_001753B0", "func_00178930",
+        "func_001755E0",
+        // the battle asks for its opponent; the fight, a strike, the knock-out; the milestone check, the
+        // winner's life bonus
+        "func_002F9E50", "func_003257C0", "func_002F2BA0", "func_002E9D90", "func_002E6290", "func_003256C0",
+        "func_0031ED90",
+        // the run's record: its place in the ranking, inserted; the record result screen, the ranking
+        // screen; the closing save prompt, its notice, the save flow
+        "func_002DA610", "func_002DA470", "func_0035FD00", "func_0035FCE0", "func_0035EC80", "func_0035E700", "func_0035E6F0",
+        "func_0035DA80", "func_00366270", "func_003659C0", "func_002D8330", "func_00368750"};
+    want.insert(want.end(), survival.begin(), survival.end());
+    const size_t at = in_order(trace, thread_of(trace, "func_002A7900"), want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    printf("survival at vertical blank %u, its first fight at %u, the first knock-out at %u, the record at %u, the "
+           "ranking screen at %u, the save prompt at %u, the save flow at %u\n",
+           blank_of(trace, "func_003258F0"), blank_of(trace, "func_002F2BA0"), blank_of(trace, "func_002E6290"),
+           blank_of(trace, "func_002DA610"), blank_of(trace, "func_0035DA80"), blank_of(trace, "func_00366270"),
+           blank_of(trace, "func_002D8330"));
+
+    // The fights: match kind 3, the opponent at the strength of the wins so far (each fight of the
+    // series draws anew); the survival's pointer at 0x50033C is the mode while it runs.
+    const unsigned recorded = blank_of(trace, "func_002DA610"), saved = blank_of(trace, "func_00368750");
+    std::set<unsigned> strengths;
+    std::string after;
+    for (unsigned v : shots.blanks) {
+        std::string dump = take_ram(v);
+        if (v > saved && after.empty()) {
+            after = std::move(dump);
+            continue;
+        }
+        if (v > recorded) continue;
+        const ModeAtShot m = mode_at_shot(dump);
+        const RamDump ram{dump};
+        if (m.mode && m.table == k_survival_class) {
+            EXPECT_EQ(ram.u32_at(0x0050033C), ram.u32_at(ram.u32_at(ram.u32_at(ram.u32_at(0x005000A0) + 28) + 4) + 64)) << v;
+        }
+        if (!m.battle || m.battle_step != 4) continue;
+        const unsigned wins = ram.u32_at(ram.u32_at(0x0050023C) + 1910, 2);
+        printf("at %u: kind %u, characters %u and %u, %u wins, strength %g, time limit %u\n", v, m.kind, m.player, m.opponent, wins,
+               m.strength, m.limit);
+        EXPECT_EQ(m.kind, 3u) << v;
+        EXPECT_EQ(m.player, 0u) << v;
+        EXPECT_TRUE(m.opponent != 33 && m.opponent != 34 && m.opponent != 26 && m.opponent < 44) << v;
+        const float strength = wins * 0.033333335f;
+        EXPECT_EQ(m.strength, strength < 1.0f ? strength : 1.0f) << v;
+        strengths.insert(wins);
+    }
+    EXPECT_GE(strengths.size(), 2u) << "no shot in a later fight of the series";
+
+    // The run's record: its wins at its place of the survival ranking (the defaults 8, 6, 4, 2, 0
+    // below the better ones), the character 0's; the card holds the save image as it then stands.
+    ASSERT_TRUE(RamDump{after}.whole()) << "no shot after the save";
+    const RamDump ram{after};
+    const std::vector<RankAt> rank = ranking_at(ram, 0x00539D74);
+    const uint32_t mode = ram.u32_at(0x0050033C), place = ram.u32_at(mode + 132);
+    printf("the ranking:");
+    for (const RankAt& e : rank) printf(" %u (character %u)", e.value, e.character);
+    printf("; the run's place %u\n", place);
+    ASSERT_LT(place, 5u);
+    EXPECT_EQ(rank[place].character, 0u);
+    EXPECT_GE(rank[place].value, 1u);
+    const uint32_t defaults[5] = {8, 6, 4, 2, 0};
+    for (uint32_t k = 0, d = 0; k < 5; ++k) {
+        if (k == place) continue;
+        EXPECT_EQ(rank[k].value, defaults[d++]) << k;
+    }
+    EXPECT_EQ(card_data(dir_), after.substr(k_save_image, k_save_image_size)) << "the card's data file is not the game's save image";
+    // After the closing task, survival's select again.
+    const ModeAtShot m = mode_at_shot(after);
+    EXPECT_EQ(m.flow_state, 14);
+    EXPECT_EQ(m.table, k_survival_class);
+}
+
+// ---- The time trial: against its clock to its result ----
+
+// The time trial on the disc as written, KVORAN_UNLOCK_ALL=1 opening its entry: the drum turned
+// four entries, CROSS confirms the time trial (state 15, whose case builds the TimeTrialMode) and the
+// select's first character, whom the mode writes into every battle of its table. Before each
+// position the pre-battle screen shows the time so far (the character list's time kind); positions
+// 0 to 10 are a scene each (the scripted scene of the table's file); at position 11 the battle
+// (match kind 4, opponent 3 at strength 0.0, stage 0) is won by side 0's knock-out, and the result
+// display shows the fight's time. The run is complete: the total time meets the first reward's
+// limit (its entry unlocked), takes its place in the time ranking of the save image, the record
+// result screen and the ranking screen show it, the closing save prompt saves it, and the select
+// follows for the next run.
+constexpr unsigned k_time_trial_end = 10200, k_time_trial_fight_from = 3000;
+
+TEST_F(Boot, TheTimeTrialRunsItsTableAgainstTheClockToItsResultAndRankingAndSavesThem) {
+    const unsigned from = player_entry_from(k_time_trial_entry);
+    std::string presses = player_presses_to_entry(k_time_trial_entry);
+    for (unsigned v = from + 100; v + 100 < k_time_trial_fight_from; v += 60) presses += "," + std::to_string(v) + ":CROSS:10";
+    presses += fight_and_confirm_presses(k_time_trial_fight_from, k_time_trial_end - 600);
+    const Shots shots = shots_every(3000, 600, k_time_trial_end);
+    const BootRun r = run(k_time_trial_end, "--press " + presses, 0, "KVORAN_UNLOCK_ALL=1 KVORAN_RAM_DUMP=1", shots.earlier);
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_time_trial_end);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    std::vector<std::string> want = road_to_the_drum();
+    const std::vector<std::string> trial = {
+        // state 15, the time trial's case and its task; the select
+        "func_0013C900+0x178", "func_0013D450+0x3f0", "func_00326510", "func_00178930", "func_001755E0",
+        // position 0: the pre-battle screen, then the scene: the scripted scene built, started, stepped
+        "func_00360E50", "func_00360C60", "func_0035FDE0", "func_001A80F0", "func_001A6FB0", "func_001A6F00", "func_001A28A0",
+        // position 11's battle won; the result display
+        "func_002F9E50", "func_002F2BA0", "func_002E9D90", "func_002E6290", "func_0032A210", "func_002F24D0",
+        // the run's place in the time ranking, inserted; the record result and ranking screens; the save
+        "func_002DA440", "func_002DA2A0", "func_0035FD00", "func_0035EC80", "func_0035E700", "func_0035DA80", "func_00366270",
+        "func_002D8330", "func_00368750"};
+    want.insert(want.end(), trial.begin(), trial.end());
+    const size_t at = in_order(trace, thread_of(trace, "func_002A7900"), want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    printf("the time trial at vertical blank %u, its first scene at %u, the fight at %u, its knock-out at %u, the ranking "
+           "at %u, the save flow at %u\n",
+           blank_of(trace, "func_00326510"), blank_of(trace, "func_001A28A0"), blank_of(trace, "func_002F2BA0"),
+           blank_of(trace, "func_002E6290"), blank_of(trace, "func_002DA440"), blank_of(trace, "func_002D8330"));
+
+    // The shots: the pre-battle screens show the time kind; the battle is position 11's.
+    const unsigned ranked = blank_of(trace, "func_002DA440"), saved = blank_of(trace, "func_00368750");
+    bool battle = false, pre_battle = false;
+    std::string after;
+    for (unsigned v : shots.blanks) {
+        std::string dump = take_ram(v);
+        if (v > saved && after.empty()) {
+            after = std::move(dump);
+            continue;
+        }
+        if (v > ranked) continue;
+        const ModeAtShot m = mode_at_shot(dump, 144);
+        if (m.mode && m.child_table == k_pre_battle_class) {
+            pre_battle = true;
+            EXPECT_EQ(RamDump{dump}.u32_at(m.child + 96), 4u) << v;  // the character list's kind: the time
+        }
+        if (m.battle && m.battle_step == 4) {
+            battle = true;
+            printf("at %u: position %d, kind %u, characters %u and %u, strength %g, stage %u\n", v, m.position, m.kind, m.player,
+                   m.opponent, m.strength, m.stage);
+            EXPECT_EQ(m.position, 11) << v;
+            EXPECT_EQ(m.kind, 4u) << v;
+            EXPECT_EQ(m.player, 0u) << v;
+            EXPECT_EQ(m.opponent, 3u) << v;
+            EXPECT_EQ(m.strength, 0.0f) << v;
+            EXPECT_EQ(m.stage, 0u) << v;
+        }
+    }
+    EXPECT_TRUE(pre_battle) << "no shot at a pre-battle screen";
+    EXPECT_TRUE(battle) << "no shot in the fight";
+
+    // The run's total time at its place of the time ranking (below it the defaults, moved down),
+    // the character 0's; the card holds the save image.
+    ASSERT_TRUE(RamDump{after}.whole()) << "no shot after the save";
+    const RamDump ram{after};
+    const uint32_t mode = ram.u32_at(ram.u32_at(ram.u32_at(ram.u32_at(0x005000A0) + 28) + 4) + 64);
+    const uint32_t place = ram.u32_at(mode + 136);  // kept past the select, which clears the total
+    const float total = ram.f32_at(0x00539D9C);
+    printf("the run's place %u, its total time %g\n", place, total);
+    EXPECT_EQ(place, 0u);
+    EXPECT_GT(total, 0.0f);
+    EXPECT_LT(total, 7200.0f);
+    EXPECT_EQ(ram.u32_at(0x00539D9C + 4), 0u);
+    const float defaults[4] = {7200.0f, 14400.0f, 21600.0f, 28800.0f};
+    for (uint32_t k = 1; k < 5; ++k) EXPECT_EQ(ram.f32_at(0x00539D9C + 8 * k), defaults[k - 1]) << k;
+    EXPECT_EQ(card_data(dir_), after.substr(k_save_image, k_save_image_size)) << "the card's data file is not the game's save image";
+}
+
 }  // namespace

@@ -352,6 +352,48 @@ void time_trial_table(Table& t) {
     // record 2: the end (a limit of 0.0), left 0
 }
 
+// The save image's default rankings (copied into a new image): survival's wins (higher first)
+// and the time trial's total times in frames (lower first), each with a character; spread so that
+// a short run takes a place among them and the records below it move down.
+void default_rankings(Table& t) {
+    const uint32_t wins[5] = {8, 6, 4, 2, 0}, characters[5] = {1, 2, 3, 4, 1};
+    const float times[5] = {7200.0f, 14400.0f, 21600.0f, 28800.0f, 36000.0f};
+    for (uint32_t k = 0; k < 5; ++k) {
+        if (wins[k] != 0)
+            t.chosen_numbers(0x00411EC0 + 8 * k, wins[k],
+                             "the default survival ranking (0x411EC0, into a new save image): place k's wins, 8 down to 0 "
+                             "by twos, so that a run of a few wins takes a place");
+        t.chosen_numbers(0x00411EC0 + 8 * k + 4, characters[k], "the default survival ranking: place k's character");
+        t.chosen(0x00411EF0 + 8 * k, f32_bits(times[k]),
+                 "the default time ranking (0x411EF0, into a new save image): place k's total time, two to ten minutes "
+                 "of frames, so that a run of a short battle takes a place");
+        t.chosen_numbers(0x00411EF0 + 8 * k + 4, characters[k], "the default time ranking: place k's character");
+    }
+}
+
+// The survival's win count, the fight call of kind 9 that follows each won fight, lays out its
+// number once its holder's tracks 0, 4 and 8 answer ready: a TimelineTrack's node answers through
+// its table (the layouts' one plain track).
+void fight_call_number(Table& t) {
+    t.given(0x004D9978 + 8, 0x0022BA30,
+            "the TimelineTrack's node table (0x4D9978, at the track's +104) +8, which the holder's readiness asks of a "
+            "track: func_0022BA30, the node's answer 0, no picture part");
+}
+
+// The clash cue's scene pairs of a series' later fights (cue 10 at gp-32160, cue 11 at gp-32152:
+// the call before the next fight of a series, by which side's list goes on), which the survival's
+// second fight reaches: nothing gives them; scenes 40 and 42, the answered exchanges the call before
+// a first fight takes (the pair at gp-32144), whose start actions the battle's part gives.
+void series_call_scenes(Table& t) {
+    for (uint32_t pair : {0x004FF9D0u, 0x004FF9D8u}) {
+        t.chosen_numbers(pair, 40,
+                         "a clash cue's scene pair of a series' later fights (cues 10 and 11, gp-32160 and gp-32152), "
+                         "first: scene 40, the answered exchange of the call before a first fight (nothing gives the "
+                         "pair)");
+        t.chosen_numbers(pair + 4, 42, "a clash cue's scene pair of a series' later fights, second: scene 42, as the first call's");
+    }
+}
+
 // The survival's scene ids (its starting life is the battle's full life, 0x4B8490).
 void survival_data(Table& t) {
     for (uint32_t k = 0; k < 3; ++k)
@@ -375,6 +417,9 @@ void ladder_words(Table& t) {
     result_screens(t, l);
     time_trial_table(t);
     survival_data(t);
+    default_rankings(t);
+    fight_call_number(t);
+    series_call_scenes(t);
 }
 
 void ladder_files(Files& f) {
