@@ -3,12 +3,14 @@
 // filled with its own blur, by the blur in two passes of 12 samples drawn only where the side bars
 // show, and by the one pass of 144 samples drawn under the whole picture after a clear. Time and
 // the process's CPU (the driver's threads doing the work) a presented picture; and, for the
-// yardstick, the same picture at 4:3 without widescreen.
+// yardstick, the same picture at 4:3 without widescreen. Each twice: with the picture's box of
+// 2 x 2 samples unrolled, as it is drawn, and through the present shader's loop over n.
 #include <benchmark/benchmark.h>
 
 #include <SDL3/SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "display/gpu.h"
 #include "display/gpu_internal.h"
@@ -56,6 +58,7 @@ void BM_PillarboxPresent1080(benchmark::State& state) {
     gpu_upload_frame(f.get());
     gpu_draw_frame(f.get(), nullptr);
     g_gpu.blur_one_pass = state.range(0) == 1;
+    g_gpu.box_loop = state.range(1) == 1;
     setenv("KVORAN_WIDESCREEN", state.range(0) == 2 ? "0" : "1", 1);
     widescreen_reset();
     SDL_GPUTexture* target = gpu_texture_create(1920, 1080, g_gpu.swapchain_format, GPU_USAGE_SAMPLER_TARGET);
@@ -73,11 +76,16 @@ void BM_PillarboxPresent1080(benchmark::State& state) {
     }
     SDL_ReleaseGPUTexture(g_gpu.device, target);
     g_gpu.blur_one_pass = false;
+    g_gpu.box_loop = false;
     state.counters["cpu_ms"] = cpu * 1000.0 / (double)frames;
     static const char* const k_labels[3] = {"two passes of 12, the bars only", "one pass of 144 under the whole picture",
                                             "no widescreen: the picture alone, at 4:3"};
-    state.SetLabel(k_labels[state.range(0)]);
+    state.SetLabel(std::string(k_labels[state.range(0)]) + (state.range(1) ? "; the box's loop" : "; the box unrolled"));
 }
-BENCHMARK(BM_PillarboxPresent1080)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PillarboxPresent1080)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace

@@ -17,6 +17,9 @@
 #include "blur_horizontal.frag.h"
 #include "blur_vertical.frag.h"
 #include "present.frag.h"
+#include "present_four.frag.h"
+#include "present_three.frag.h"
+#include "present_two.frag.h"
 #include "present.vert.h"
 
 GpuRenderer g_gpu;
@@ -160,6 +163,14 @@ int gpu_init(SDL_Window* window) {
         gpu_shader_create((const u8*)k_present_vert_spirv, sizeof k_present_vert_spirv, SDL_GPU_SHADERSTAGE_VERTEX, 0);
     g_gpu.present_fs =
         gpu_shader_create((const u8*)k_present_frag_spirv, sizeof k_present_frag_spirv, SDL_GPU_SHADERSTAGE_FRAGMENT, 1);
+    const struct {
+        const u32* code;
+        size_t size;
+    } box[3] = {{k_present_two_frag_spirv, sizeof k_present_two_frag_spirv},
+                {k_present_three_frag_spirv, sizeof k_present_three_frag_spirv},
+                {k_present_four_frag_spirv, sizeof k_present_four_frag_spirv}};
+    for (u32 i = 0; i < 3; ++i)
+        g_gpu.present_box_fs[i] = gpu_shader_create((const u8*)box[i].code, box[i].size, SDL_GPU_SHADERSTAGE_FRAGMENT, 1);
     g_gpu.blur_vertical_fs = gpu_shader_create((const u8*)k_blur_vertical_frag_spirv, sizeof k_blur_vertical_frag_spirv,
                                                SDL_GPU_SHADERSTAGE_FRAGMENT, 1);
     g_gpu.blur_horizontal_fs = gpu_shader_create((const u8*)k_blur_horizontal_frag_spirv,
@@ -171,6 +182,7 @@ int gpu_init(SDL_Window* window) {
                                         SDL_GPU_TEXTUREFORMAT_R8G8B8A8_UNORM, GPU_USAGE_SAMPLER_TARGET);
     g_gpu.present_opaque = make_present_pipeline(g_gpu.present_fs, g_gpu.swapchain_format, false);
     g_gpu.present_overlay = make_present_pipeline(g_gpu.present_fs, g_gpu.swapchain_format, true);
+    for (u32 i = 0; i < 3; ++i) g_gpu.present_box[i] = make_present_pipeline(g_gpu.present_box_fs[i], g_gpu.swapchain_format, false);
     g_gpu.blur_vertical = make_present_pipeline(g_gpu.blur_vertical_fs, GPU_BLUR_COLUMNS_FORMAT, false);
     g_gpu.blur_horizontal = make_present_pipeline(g_gpu.blur_horizontal_fs, g_gpu.swapchain_format, false);
 
@@ -211,11 +223,13 @@ void gpu_shutdown() {
         if (b) SDL_ReleaseGPUTransferBuffer(d, b);
     SDL_ReleaseGPUGraphicsPipeline(d, g_gpu.present_opaque);
     SDL_ReleaseGPUGraphicsPipeline(d, g_gpu.present_overlay);
+    for (SDL_GPUGraphicsPipeline* p : g_gpu.present_box) SDL_ReleaseGPUGraphicsPipeline(d, p);
     SDL_ReleaseGPUGraphicsPipeline(d, g_gpu.blur_vertical);
     SDL_ReleaseGPUGraphicsPipeline(d, g_gpu.blur_horizontal);
     for (SDL_GPUShader* s : {g_gpu.draw_vs, g_gpu.draw_fs[0], g_gpu.draw_fs[1], g_gpu.draw_fs[2], g_gpu.draw_fs[3],
                              g_gpu.present_vs, g_gpu.present_fs, g_gpu.blur_vertical_fs, g_gpu.blur_horizontal_fs})
         SDL_ReleaseGPUShader(d, s);
+    for (SDL_GPUShader* s : g_gpu.present_box_fs) SDL_ReleaseGPUShader(d, s);
     if (g_gpu.window) SDL_ReleaseWindowFromGPUDevice(d, g_gpu.window);
     SDL_DestroyGPUDevice(d);
     SDL_GPUGraphicsPipeline** table = g_gpu.pipelines;

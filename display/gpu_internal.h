@@ -64,6 +64,7 @@ struct GpuRenderer {
     SDL_GPUShader* draw_fs[4];  // by key_fragment: bit 0 textured, bit 1 alpha-tested
     SDL_GPUShader* present_vs;
     SDL_GPUShader* present_fs;
+    SDL_GPUShader* present_box_fs[3];  // the picture's box of n x n samples, n = 2 to 4, unrolled
     SDL_GPUShader* blur_vertical_fs;    // the pillarbox blur's two passes
     SDL_GPUShader* blur_horizontal_fs;
     // Bit 0 linear, bit 1 clamp U, bit 2 clamp V.
@@ -77,6 +78,7 @@ struct GpuRenderer {
     SDL_GPUTexture* placeholder;
     SDL_GPUTexture* feedback;  // copies of a target that a draw samples while drawing into it
     SDL_GPUGraphicsPipeline* present_opaque;
+    SDL_GPUGraphicsPipeline* present_box[3];  // present_box_fs's
     SDL_GPUGraphicsPipeline* present_overlay;
     SDL_GPUGraphicsPipeline* blur_vertical;
     SDL_GPUGraphicsPipeline* blur_horizontal;
@@ -111,6 +113,8 @@ struct GpuRenderer {
     SDL_GPUTexture* blur_columns;  // the blur's first pass: each column of its samples, summed down
     // Tests: the blur in one pass of 144 samples, drawn under the whole 16:9 area after a clear.
     bool blur_one_pass;
+    // Tests: the picture's box through the present shader's loop over n, as present_opaque has it.
+    bool box_loop;
     bool vsync;
 
     GpuStats stats;

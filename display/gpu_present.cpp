@@ -297,7 +297,8 @@ void gpu_present_pass(SDL_GPUCommandBuffer* cmd, SDL_GPUTexture* target, u32 W, 
             if (n > 4) n = 4;
         }
         f32 frag[4] = {(rect[2] - rect[0]) / vp.w, (rect[3] - rect[1]) / vp.h, (f32)n, 0.0f};
-        draw_quad(pass, cmd, g_gpu.present_opaque, picture, g_gpu.present_linear, vp, rect, frag, tw, th);
+        SDL_GPUGraphicsPipeline* box = n > 1 && !g_gpu.box_loop ? g_gpu.present_box[n - 2] : g_gpu.present_opaque;
+        draw_quad(pass, cmd, box, picture, g_gpu.present_linear, vp, rect, frag, tw, th);
     }
     static const f32 k_whole[4] = {0, 0, 1, 1};
     static const f32 k_keep_alpha[4] = {0, 0, 1, 1};

@@ -143,11 +143,10 @@ void cycle_window_size(SDL_Window* window) {
     }
     char path[platform::PATH_CAPACITY];
     if (data_file_path(path, sizeof path, "window") == 0) {
-        if (FILE* f = create_data_file(path, "display")) {
-            if (g_window_setting.width == 0) fputs("full\n", f);
-            else fprintf(f, "%dx%d\n", g_window_setting.width, g_window_setting.height);
-            fclose(f);
-        }
+        char line[32];
+        int n = g_window_setting.width == 0 ? snprintf(line, sizeof line, "full\n")
+                                            : snprintf(line, sizeof line, "%dx%d\n", g_window_setting.width, g_window_setting.height);
+        write_data_file(path, "display", line, (size_t)n);
     }
     if (g_window_setting.width == 0) log_line("display", "full screen");
     else log_line("display", "window %dx%d", g_window_setting.width, g_window_setting.height);

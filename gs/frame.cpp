@@ -1,7 +1,9 @@
 #include "gs/frame.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "gs/run_stats.h"
@@ -43,12 +45,26 @@ void grow(void** array, u32* capacity, u32 count, u32 needed, size_t size, const
     *capacity = c;
 }
 
+// A frame log that cannot be opened or written (a folder of that name, a full disk) says so once,
+// with the reason, and the log is off from then on: its lines would be lost without a word.
+void frame_log_off(const char* path, const char* what, int error) {
+    log_line("gs", "frame log %s: %s (%s), no frame log from here on", path, what, strerror(error));
+    if (g_log) fclose(g_log);
+    g_log = nullptr;
+    g_log_state = 0;
+}
+
 void frame_log_line() {
+    static const char* path;
     if (g_log_state < 0) {
-        const char* path = getenv("KVORAN_FRAME_LOG");
-        g_log = path && *path ? fopen(path, "w") : nullptr;
-        g_log_state = g_log ? 1 : 0;
-        if (g_log) fputs("vblank,ms,vu_ms,vu_interp_ms,gs_ms,jit_queued,jit_cached,pipes,pipe_ms,lookups,lookup_ms,hops\n", g_log);
+        path = getenv("KVORAN_FRAME_LOG");
+        g_log_state = 0;
+        if (!path || !*path) return;
+        g_log = fopen(path, "w");
+        if (!g_log) return frame_log_off(path, "cannot be opened", errno);
+        g_log_state = 1;
+        if (fputs("vblank,ms,vu_ms,vu_interp_ms,gs_ms,jit_queued,jit_cached,pipes,pipe_ms,lookups,lookup_ms,hops\n", g_log) < 0)
+            return frame_log_off(path, "cannot be written", errno);
     }
     if (g_log_state != 1) return;
     s64 now = platform::monotonic_ns();
@@ -56,13 +72,14 @@ void frame_log_line() {
     if (g_log_has_previous) {
         const RunStats& p = g_log_previous_stats;
         auto ms = [](u64 ns) { return (double)ns / 1000000.0; };
-        fprintf(g_log, "%u,%.2f,%.2f,%.2f,%.2f,%llu,%llu,%llu,%.2f,%llu,%.2f,%llu\n", vblank_count(),
-                (double)(now - g_log_previous_ns) / 1000000.0, ms(s.vu1_ns - p.vu1_ns), ms(s.vu1_interp_ns - p.vu1_interp_ns),
-                ms(s.gs_ns - p.gs_ns), (unsigned long long)(s.jit_queued - p.jit_queued),
-                (unsigned long long)(s.jit_cached - p.jit_cached), (unsigned long long)(s.pipelines - p.pipelines),
-                ms(s.pipeline_ns - p.pipeline_ns), (unsigned long long)(s.lookups - p.lookups), ms(s.lookup_ns - p.lookup_ns),
-                (unsigned long long)(s.hops - p.hops));
-        fflush(g_log);
+        int written = fprintf(g_log, "%u,%.2f,%.2f,%.2f,%.2f,%llu,%llu,%llu,%.2f,%llu,%.2f,%llu\n", vblank_count(),
+                              (double)(now - g_log_previous_ns) / 1000000.0, ms(s.vu1_ns - p.vu1_ns),
+                              ms(s.vu1_interp_ns - p.vu1_interp_ns), ms(s.gs_ns - p.gs_ns),
+                              (unsigned long long)(s.jit_queued - p.jit_queued), (unsigned long long)(s.jit_cached - p.jit_cached),
+                              (unsigned long long)(s.pipelines - p.pipelines), ms(s.pipeline_ns - p.pipeline_ns),
+                              (unsigned long long)(s.lookups - p.lookups), ms(s.lookup_ns - p.lookup_ns),
+                              (unsigned long long)(s.hops - p.hops));
+        if (written < 0 || fflush(g_log) != 0) return frame_log_off(path, "cannot be written", errno);
     }
     g_log_has_previous = true;
     g_log_previous_ns = now;

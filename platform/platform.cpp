@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -138,23 +139,89 @@ FILE* open_regular_file(const char* path, bool* not_regular) {
 #endif
 }
 
-FILE* open_regular_file_for_writing(const char* path, bool* not_regular) {
-    if (not_regular) *not_regular = false;
-#ifdef _WIN32
-    return fopen(path, "w");
-#else
-    // Without O_NONBLOCK, opening a FIFO for writing waits for a reader; with it, one without a
-    // reader fails with ENXIO. The file is emptied only once it is known to be a regular one.
-    int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno == ENXIO && not_regular) *not_regular = true;
-        return nullptr;
+int replace_file(const char* path, const void* data, size_t size, char* why, size_t why_size) {
+    if (why_size) why[0] = 0;
+    // Unique to the writer: another process, or another thread of this one, writes a name of its own.
+    static std::atomic<unsigned> serial;
+    char temporary[PATH_CAPACITY + 48];
+    int length = snprintf(temporary, sizeof temporary, "%s.%d-%u.new", path, process_id(), serial.fetch_add(1));
+    if (length < 0 || (size_t)length >= sizeof temporary) {
+        snprintf(why, why_size, "its path is too long");
+        return -1;
     }
-    if ((fd = keep_if_regular(fd, not_regular)) < 0) return nullptr;
-    FILE* f = ftruncate(fd, 0) == 0 ? fdopen(fd, "w") : nullptr;
-    if (!f) close(fd);
-    return f;
+#ifdef _WIN32
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return -2;
+        if (attributes & FILE_ATTRIBUTE_READONLY) {
+            snprintf(why, why_size, "the file is read-only");
+            return -1;
+        }
+    }
+    int fd = _open(temporary, _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+#else
+    // A link or nothing is replaced; a regular file only when it may be written, so that a file
+    // made read-only keeps what it holds, as it did when it was opened for writing.
+    struct stat st;
+    bool regular = false;
+    if (lstat(path, &st) == 0) {
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return -2;
+        regular = S_ISREG(st.st_mode);
+    }
+    if (regular && faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0) {
+        snprintf(why, why_size, "%s", strerror(errno));
+        return -1;
+    }
+    int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, regular ? st.st_mode & 07777 : 0666);
+    // The new file keeps the old one's permissions.
+    if (fd >= 0 && regular) fchmod(fd, st.st_mode & 07777);
 #endif
+    if (fd < 0) {
+        snprintf(why, why_size, "%s", strerror(errno));
+        return -1;
+    }
+#ifdef _WIN32
+    FILE* f = _fdopen(fd, "w");
+    if (!f) _close(fd);
+#else
+    FILE* f = fdopen(fd, "w");
+    if (!f) close(fd);
+#endif
+    if (!f) {
+        snprintf(why, why_size, "%s", strerror(errno));
+        remove(temporary);
+        return -1;
+    }
+    // Every step is checked: a full disk may show at the write, the flush, the sync or the close.
+    bool written = fwrite(data, 1, size, f) == size && fflush(f) == 0;
+#ifdef _WIN32
+    written = written && _commit(_fileno(f)) == 0;
+#else
+    written = written && fsync(fileno(f)) == 0;
+#endif
+    int error = errno;
+    if (fclose(f) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+#ifdef _WIN32
+    if (written && !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        snprintf(why, why_size, "Windows error %lu", (unsigned long)GetLastError());
+        remove(temporary);
+        return -1;
+    }
+#else
+    if (written && rename(temporary, path) != 0) {
+        written = false;
+        error = errno;
+    }
+#endif
+    if (!written) {
+        snprintf(why, why_size, "%s", strerror(error));
+        remove(temporary);
+        return -1;
+    }
+    return 0;
 }
 
 FILE* create_new_file(const char* path) {

@@ -29,11 +29,15 @@ int file_readable(const char* path);
 // Opens a regular file for reading as bytes, never blocking (a FIFO or a device is refused at
 // once, with *not_regular set when given); nullptr when it cannot be had.
 FILE* open_regular_file(const char* path, bool* not_regular = nullptr);
-// Opens a file for writing as text (the host's line ends), created when missing and emptied,
-// never blocking: a name
-// that is not a regular file (a FIFO, which would wait for a reader) is refused with
-// *not_regular set when given; nullptr when it cannot be had.
-FILE* open_regular_file_for_writing(const char* path, bool* not_regular = nullptr);
+// Replaces the file at `path` with `size` bytes written as text (the host's line ends), whole or
+// not at all: they go to a new file beside it, named for this process and this call, which is
+// synced and then renamed over the name. A kill or a full disk never leaves part of a file (the
+// old one stays), a reader sees the old file or the new, a link of that name is replaced and
+// never followed, and of two writers each leaves a whole file, the later rename's. An entry of
+// that name that is no regular file nor link (a folder, a FIFO) is left as it is, and so is a
+// regular file that may not be written. 0; -1 with the reason in `why`; -2 when the name is
+// not a regular file.
+int replace_file(const char* path, const void* data, size_t size, char* why, size_t why_size);
 // The size of an open file in bytes, or -1.
 int64_t file_size(FILE* file);
 // Creates a file for writing as bytes where no entry of that name exists: a leftover file, or

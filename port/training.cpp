@@ -120,13 +120,10 @@ void training_setting_step(int index, int delta) {
 void training_file_write() {
     char path[platform::PATH_CAPACITY];
     if (data_file_path(path, sizeof path, "training") != 0) return;
-    FILE* f = create_data_file(path, "train");
-    if (!f) return;
     char line[TRAINING_SETTING_COUNT + 1];
     for (int i = 0; i < TRAINING_SETTING_COUNT; ++i) line[i] = (char)('0' + get(&g_training.value[i]));
     line[TRAINING_SETTING_COUNT] = '\n';
-    fwrite(line, 1, sizeof line, f);
-    fclose(f);
+    write_data_file(path, "train", line, sizeof line);
 }
 
 void training_state_reset() {

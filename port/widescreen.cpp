@@ -44,11 +44,7 @@ void widescreen_toggle() {
     s32 s = widescreen_setting() ? 0 : 1;
     __atomic_store_n(&g_widescreen, s, __ATOMIC_RELAXED);
     char path[platform::PATH_CAPACITY];
-    FILE* f = data_file_path(path, sizeof path, "widescreen") == 0 ? create_data_file(path, "display") : nullptr;
-    if (f) {
-        fprintf(f, "%d\n", s);
-        fclose(f);
-    }
+    if (data_file_path(path, sizeof path, "widescreen") == 0) write_data_file(path, "display", s ? "1\n" : "0\n", 2);
     log_line("display", "widescreen %s", s ? "on" : "off");
 }
 

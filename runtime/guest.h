@@ -214,19 +214,26 @@ KV_INLINE u32 call_ptr(GuestContext* ctx, u32 target, u32 ra, A... args) {
     guest_call(ctx, target);
     return reg(ctx, V0);
 }
-// Virtual call: the function address is the word at slot_offset of the class table whose
-// address is the word at vtable_offset of the object; the object goes in $a0. A call through
-// object 0, or through an object whose class table is 0 (one never built), ends in the fatal dump
-// naming the slot and the object, with the call's registers set.
+// Virtual call, its arguments as given: the function address is the word at slot_offset of the
+// class table whose address is the word at vtable_offset of the object. A call through object 0,
+// or through an object whose class table is 0 (one never built), ends in the fatal dump naming
+// the slot and the object, with the call's registers set. Where the object is not the first
+// argument: a method that returns a record through a hidden first argument, or one of a base at
+// an offset of the object, whose $a0 is the object adjusted to that base.
 template <class... A>
-KV_INLINE u32 vcall(GuestContext* ctx, u32 object, u32 vtable_offset, u32 slot_offset, u32 ra, A... args) {
+KV_INLINE u32 vcall_args(GuestContext* ctx, u32 object, u32 vtable_offset, u32 slot_offset, u32 ra, A... args) {
     u32 table = ld<u32>(ctx, object + vtable_offset);
     u32 target = ld<u32>(ctx, table + slot_offset);
-    detail::put_args(ctx, object, args...);
+    detail::put_args(ctx, args...);
     set_reg(ctx, RA, ra);
     if (KV_UNLIKELY((object == 0) | (table == 0))) virtual_call_through_nothing(ctx, object, slot_offset);
     guest_call(ctx, target);
     return reg(ctx, V0);
+}
+// Virtual call with the object in $a0 and the arguments after it.
+template <class... A>
+KV_INLINE u32 vcall(GuestContext* ctx, u32 object, u32 vtable_offset, u32 slot_offset, u32 ra, A... args) {
+    return vcall_args(ctx, object, vtable_offset, slot_offset, ra, object, args...);
 }
 // Computed tail jump (jr to a register other than $ra): $ra stays the caller's.
 KV_INLINE void jump_ptr(GuestContext* ctx, u32 target) { guest_jump(ctx, target); }

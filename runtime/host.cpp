@@ -1,9 +1,9 @@
 #include "runtime/host.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "platform/platform.h"
 #include "runtime/log.h"
@@ -22,13 +22,21 @@ int exe_folder(char* buffer, size_t size) {
 
 namespace {
 
-// A refusal is told once for each place it is about, not at every file of the data folder (the
-// display and the game's thread both ask for it).
-bool first_told(const char* place) {
-    static std::atomic<u64> told;
+// A refusal is told once for each place and reason it is about, not at every file of the data
+// folder nor at every write of a file (the display and the game's thread both ask).
+bool first_told(const char* place, const char* reason = "") {
+    static std::mutex lock;
+    static u64 told[32];
+    static u32 count;
     u64 h = 0xCBF29CE484222325ull;
     for (const char* p = place; *p; ++p) h = (h ^ (u8)*p) * 0x100000001B3ull;
-    return told.exchange(h) != h;
+    h = (h ^ 0xFF) * 0x100000001B3ull;
+    for (const char* p = reason; *p; ++p) h = (h ^ (u8)*p) * 0x100000001B3ull;
+    std::lock_guard<std::mutex> hold(lock);
+    for (u32 i = 0; i < count && i < 32; ++i)
+        if (told[i] == h) return false;
+    told[count++ % 32] = h;
+    return true;
 }
 
 }  // namespace
@@ -165,11 +173,15 @@ FILE* open_data_file(const char* path, const char* category) {
     return f;
 }
 
-FILE* create_data_file(const char* path, const char* category) {
-    bool not_regular = false;
-    FILE* f = platform::open_regular_file_for_writing(path, &not_regular);
-    if (not_regular) log_line(category, "%s is not a regular file: not written", path);
-    return f;
+int write_data_file(const char* path, const char* category, const char* text, size_t length) {
+    char why[256];
+    int result = platform::replace_file(path, text, length, why, sizeof why);
+    if (result == 0) return 0;
+    if (first_told(path, result == -2 ? "" : why)) {
+        if (result == -2) log_line(category, "%s is not a regular file: not written", path);
+        else log_line(category, "%s cannot be written (%s): the setting holds until the program ends", path, why);
+    }
+    return -1;
 }
 
 u8* read_whole_file(const char* path, u64* length, u64 limit) {

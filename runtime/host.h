@@ -14,9 +14,11 @@ int data_file_path(char* buffer, size_t size, const char* name);
 // that is not a regular file (a FIFO would block the reader for ever) is not opened: a log line
 // under `category` says so, and the caller keeps its defaults.
 FILE* open_data_file(const char* path, const char* category);
-// Opens a settings or data file for writing, replacing what it held; nullptr when it cannot be
-// written, with a log line when the name is not a regular file.
-FILE* create_data_file(const char* path, const char* category);
+// Writes a settings or data file whole, as text: a new file beside it replaces it once complete
+// (platform::replace_file), so a kill or a full disk leaves the old one and a link of its name is
+// replaced, never followed. A write that cannot be made is logged under `category` with its
+// reason, once for each file and reason (a setting stepped again says nothing new). 0 or -1.
+int write_data_file(const char* path, const char* category, const char* text, size_t length);
 const char* find_disc_file(const char* name);
 
 void* host_aligned_alloc(size_t alignment, size_t size);

@@ -30,7 +30,7 @@
 //     test of `entry` is decided for the entry a call makes (0 for a call by name, the inner
 //     entry's offset for `call_at`), a test of a helper's constant argument for that call, and a
 //     helper's `return true` and `return false` for the test of its result.
-//   - A computed call (`call_ptr`, `vcall`, `jump_ptr`, `syscall`, or a call through a function
+//   - A computed call (`call_ptr`, `vcall`, `vcall_args`, `jump_ptr`, `syscall`, or a call through a function
 //     value the source does not name) has no callee to check: what it may hand on counts as a
 //     possible read, never as a finding; so do registers a loop reads as a list (a format's) and
 //     those read only to be handed to a callee that may not read them.
@@ -94,7 +94,7 @@ bool is_reg_name(std::string_view n) {
 enum TokKind : uint8_t { T_IDENT, T_NUMBER, T_STRING, T_CHAR, T_PUNCT };
 // The words and punctuators the walk tests most, coded once at tokenizing.
 enum Word : uint8_t {
-    W_NONE, W_CALL, W_CALL_AT, W_CALL_PTR, W_VCALL, W_JUMP, W_JUMP_PTR, W_SYSCALL,  // the call forms
+    W_NONE, W_CALL, W_CALL_AT, W_CALL_PTR, W_VCALL, W_VCALL_ARGS, W_JUMP, W_JUMP_PTR, W_SYSCALL,  // the call forms
     W_ARG, W_ARG64, W_ARG_F, W_REG, W_REG64, W_SET_REG, W_SET_REG64, W_PUT_ARGS,    // register access
     W_ARROW, W_AND, W_OR, W_SCOPE,
 };
@@ -107,7 +107,7 @@ struct Tok {
 Word word_of(std::string_view s) {
     static const std::unordered_map<std::string_view, Word> words = {
         {"call", W_CALL},     {"call_at", W_CALL_AT}, {"call_ptr", W_CALL_PTR}, {"vcall", W_VCALL},
-        {"jump", W_JUMP},     {"jump_ptr", W_JUMP_PTR}, {"syscall", W_SYSCALL}, {"arg", W_ARG},
+        {"vcall_args", W_VCALL_ARGS}, {"jump", W_JUMP},     {"jump_ptr", W_JUMP_PTR}, {"syscall", W_SYSCALL}, {"arg", W_ARG},
         {"arg64", W_ARG64},   {"arg_f", W_ARG_F},     {"reg", W_REG},           {"reg64", W_REG64},
         {"set_reg", W_SET_REG}, {"set_reg64", W_SET_REG64}, {"put_args", W_PUT_ARGS}, {"->", W_ARROW},
         {"&&", W_AND},        {"||", W_OR},           {"::", W_SCOPE}};
@@ -1459,7 +1459,7 @@ struct Walker {
             {"rel", C_INT},      {"is_jp", C_INT},   {"ld_f", C_FLOAT},  {"ret_f_of", C_FLOAT}, {"fadd", C_FLOAT},
             {"fsub", C_FLOAT},   {"fmul", C_FLOAT},  {"fdiv", C_FLOAT},  {"fmadd", C_FLOAT},    {"fmsub", C_FLOAT},
             {"fneg", C_FLOAT},   {"fabs_", C_FLOAT}, {"fsqrt", C_FLOAT}, {"cvt_s_w", C_FLOAT},  {"cvt_w_s", C_INT},
-            {"reg", C_INT},      {"reg64", C_INT},   {"call", C_INT},    {"call_ptr", C_INT},   {"vcall", C_INT},
+            {"reg", C_INT},      {"reg64", C_INT},   {"call", C_INT},    {"call_ptr", C_INT},   {"vcall", C_INT}, {"vcall_args", C_INT},
             {"call_at", C_INT},  {"ret64_of", C_INT}, {"sizeof", C_INT}, {"eu_data", C_INT},    {"mfc0", C_INT},
             {"u2f", C_FLOAT},    {"f2u", C_INT}};
         auto b = builtin.find(name);
@@ -2055,11 +2055,14 @@ struct Walker {
         // The arguments' own code runs first, in order. An argument that only reads a register
         // to hand it on reads it for certain only where the callee reads what it fills: a
         // register handed to a callee that may read it (a format's list) may be read.
-        size_t first = w == "call" ? 3 : w == "call_at" ? 4 : w == "call_ptr" ? 3 : w == "vcall" ? 5 : args.size();
+        size_t first = w == "call" || w == "call_ptr"     ? 3
+                       : w == "call_at"                    ? 4
+                       : w == "vcall" || w == "vcall_args" ? 5
+                                                           : args.size();
         Mask reads = k_all, maybe = 0;
         std::vector<Mask> dest(args.size(), 0);
         const Saves& sv = saves();
-        if (w == "call_ptr" || w == "vcall") {
+        if (w == "call_ptr" || w == "vcall" || w == "vcall_args") {
             // A computed call marked as handing on registers as they came, each in its own place
             // (a forwarder's): what it hands on so the target may read, not the forwarder.
             reads = 0;
@@ -2143,8 +2146,8 @@ struct Walker {
         } else if (w == "call_ptr" && args.size() >= 3) {
             Mask m = arg_mask(args, 3, false, &ni, &nf);
             computed_call(i, m, s);
-        } else if (w == "vcall" && args.size() >= 5) {
-            Mask m = arg_mask(args, 5, true, &ni, &nf);
+        } else if ((w == "vcall" || w == "vcall_args") && args.size() >= 5) {
+            Mask m = arg_mask(args, 5, w == "vcall", &ni, &nf);
             computed_call(i, m, s);
         } else if (w == "jump" && args.size() >= 2) {
             apply_call(i, close, targets(args[1].first, args[1].second), 0, 0, true, s);
@@ -2213,10 +2216,10 @@ struct Walker {
                     }
                 }
                 if (P(k - 1, ',') && (P(end, ',') || P(end, ')')) && P(open, '(') && open > 0 &&
-                    T(open - 1).w >= W_CALL && T(open - 1).w <= W_VCALL) {
+                    T(open - 1).w >= W_CALL && T(open - 1).w <= W_VCALL_ARGS) {
                     // Only an argument the call passes on: not its target, nor its return address.
                     Word form = T(open - 1).w;
-                    size_t first = form == W_CALL_AT ? 4 : form == W_VCALL ? 5 : 3;
+                    size_t first = form == W_CALL_AT ? 4 : form == W_VCALL || form == W_VCALL_ARGS ? 5 : 3;
                     auto call_args = split_commas(F(), open + 1, M(open));
                     size_t place = 0;
                     while (place < call_args.size() && call_args[place].first != k) ++place;
@@ -4576,7 +4579,8 @@ int count_call_tokens(const Checker& ck) {
         if (!f.guest) continue;
         for (size_t i = 0; i + 1 < f.t.size(); ++i) {
             std::string_view w = f.t[i].s;
-            if ((w == "call" || w == "call_at" || w == "call_ptr" || w == "vcall" || w == "jump" || w == "jump_ptr") &&
+            if ((w == "call" || w == "call_at" || w == "call_ptr" || w == "vcall" || w == "vcall_args" || w == "jump" ||
+                 w == "jump_ptr") &&
                 tp(f.t[i + 1], '(') && !(i > 0 && (tp(f.t[i - 1], '.') || f.t[i - 1].s == "->")))
                 ++n;
         }

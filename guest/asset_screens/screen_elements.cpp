@@ -64,7 +64,7 @@ void el_free(GuestContext* ctx, u32 r, u32 ra) {
 
 // A sprite slot that answers 16 bytes through a result area given first.
 void el_sprite_value(GuestContext* ctx, u32 sp, u32 slot, u32 out, u32 ra) {
-    call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, sp + 80) + slot), ra, out, sp);
+    vcall_args(ctx, sp, 80, slot, ra, out, sp);
 }
 
 // The sprite placed at (x, y), and its 16-byte value handed to the layer's four words.

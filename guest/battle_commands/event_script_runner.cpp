@@ -96,8 +96,7 @@ GUEST_FUNCTION_EU(0x002FB030, 0x2A0, func_002FB030) {
             }
             break;
         }
-        u32 run = ld<u32>(ctx, EventScriptRunner::vtable.get(ctx, r) + EventScriptRunner::slot_run);
-        call_ptr(ctx, run, self, q, r, e);
+        vcall_args(ctx, r, EventScriptRunner::vtable.offset, EventScriptRunner::slot_run, self, q, r, e);
         EventScriptRunner::last_opcode.set(ctx, r, opcode);
         if (EventCommandResult::jump.get(ctx, q) != 0) {
             p = EventCommandResult::jump_frame.get(ctx, q);

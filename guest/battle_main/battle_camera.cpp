@@ -99,8 +99,7 @@ GUEST_FUNCTION_EU(0x002F8A80, 0x410, func_002F8A80) {
         if (kind == 2 || kind == 3) near = false;
         f32 target = 1.0f;
         if (near) target = call(ctx, func_00305E30, self, desc) != 0 ? ld_f(ctx, camera_part_alpha) : 0.0f;
-        u32 get_colour = ld<u32>(ctx, ld<u32>(ctx, part + StageObject::part_object_vtable) + 68);
-        call_ptr(ctx, get_colour, self, current, part);
+        vcall_args(ctx, part, StageObject::part_object_vtable, 68, self, current, part);  // its colour
         f32 cur = ld_f(ctx, current + 12);
         f32 alpha = fadd(cur, fmul(fsub(target, cur), ld_f(ctx, camera_fade_rate)));
         bool keeps = camera_keeps_owner(ctx, stage, i);

@@ -45,7 +45,7 @@ void display_step(GuestContext* ctx, u32 self) {
         for (u32 i = 0; i < ld<u32>(ctx, list + 16); ++i) {
             poll(ctx);
             u32 o = call(ctx, func_002AAE30, self, list, i);
-            call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, f + 404) + 140), self, f + 128, o);
+            vcall_args(ctx, f, 404, 140, self, f + 128, o);
         }
         call(ctx, func_002A56C0, self, f + 160);
         call(ctx, func_002AAE80, self, list);

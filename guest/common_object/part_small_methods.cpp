@@ -55,7 +55,7 @@ GUEST_FUNCTION_EU(0x00189350, 0x50, func_00189350) {
     u32 result = arg<0>(ctx), o = arg<1>(ctx);
     Frame f(ctx, 0x30);
     u32 local = f.at(0);
-    call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, o + RenderStateObject::vtable.offset) + 192), self, local, o);
+    vcall_args(ctx, o, RenderStateObject::vtable.offset, 192, self, local, o);
     vector_put(ctx, result, 0.0f, 0.0f, 0.0f, 1.0f);
     st128(ctx, result & ~15u, ld128(ctx, local));
 }

@@ -28,7 +28,7 @@ void animation_source(GuestContext* ctx, u32 out, u32 source, u32 slot, const Ve
         return;
     }
     Frame f(ctx, 0x10);
-    call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, source + 16) + slot), self, f.at(0), source);
+    vcall_args(ctx, source, 16, slot, self, f.at(0), source);
     st_vec(ctx, out, ld_vec(ctx, f.at(0)));
 }
 
@@ -103,7 +103,7 @@ void animation_evaluate(GuestContext* ctx, u32 offset, const Vec4& absent, u32 s
         return;
     }
     Frame f(ctx, 0x10);
-    call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, source + 16) + 16), self, f.at(0), source);
+    vcall_args(ctx, source, 16, 16, self, f.at(0), source);
     st_vec(ctx, out, ld_vec(ctx, f.at(0)));
 }
 }  // namespace

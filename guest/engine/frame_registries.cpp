@@ -274,7 +274,7 @@ GUEST_FUNCTION_EU(0x002AB4C0, 0x60, func_002AB4C0) {
     if (message != 0) {
         u32 target = EngineMessage::target.get(ctx, message);
         set_reg(ctx, A0, target);
-        u32 thread = call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, target) + 8), self, target);
+        u32 thread = vcall(ctx, target, 0, 8, self);
         call(ctx, func_002AA9E0, self, thread, message);
     }
     ret(ctx, 1);

@@ -30,11 +30,6 @@ void node_world(GuestContext* ctx, u32 node, u32 parent_world, u32 self) {
     node_clear_flags(ctx, node, Node::flag_world_dirty);
 }
 
-[[noreturn]] void node_too_deep(GuestContext* ctx, const char* walk, u32 node) {
-    fatal(ctx, "node %08X: the %s reached it %u levels below where it began, deeper than any tree the game builds", node,
-          walk, node_depth_limit);
-}
-
 // Levels of the transform update that this guest thread is inside: the walk recurses through each
 // child's own update slot, which carries no depth of its own.
 thread_local u32 node_update_depth;

@@ -29,10 +29,18 @@ constexpr u32 position = 0xC0;  // Vector4
 constexpr u32 vt_transform_node = 0x004DA6A0;
 }  // namespace TransformNode
 
-// How deep the dirty mark and the transform update go below the node they start at: far above any
-// tree the game builds (a skeleton of 105 bones under a few scene nodes), far below what a guest
-// thread's host stack holds. A walk that goes deeper ends in the fatal dump naming the node.
+// How deep the dirty mark and the transform update go below the node they start at, and the named
+// nodes' inverse chains above it: far above any tree the game builds (a skeleton of 105 bones
+// under a few scene nodes), far below what a guest thread's host stack holds. A walk that goes
+// deeper ends in the fatal dump naming the node.
 constexpr u32 node_depth_limit = 1024;
+
+// The fatal dump of a node walk that reached `node` `node_depth_limit` levels `side` ("below",
+// "above") the node it began at.
+[[noreturn]] inline void node_too_deep(GuestContext* ctx, const char* walk, u32 node, const char* side = "below") {
+    fatal(ctx, "node %08X: the %s reached it %u levels %s where it began, deeper than any tree the game builds", node, walk,
+          node_depth_limit, side);
+}
 
 // Whether `node` is `other` or lies below it (`other` among its parents): a link of `other` under
 // `node` would close a cycle. The walk up stops past the depth limit, where the walks end anyway.

@@ -81,7 +81,7 @@ u32 config_states_style(GuestContext* ctx, u32 s, u32 ra) {
 // package held at +44, bound to a holder on the stack.
 u32 config_states_text(GuestContext* ctx, u32 s, u32 number, u32 ra) {
     u32 variant = ld<u16>(ctx, variant_index);
-    u32 package = ButtonConfigScreen::texts.addr(s);
+    u32 package = ButtonConfigScreen::texts.get(ctx, s);
     call(ctx, func_002C6520, ra, package, variant);
     call(ctx, func_002C6520, ra, package, variant);
     u32 entry = call(ctx, func_002C6480, ra, package, variant);
@@ -364,7 +364,7 @@ GUEST_FUNCTION_EU(0x002C68C0, 0x2D0, func_002C68C0) {
         call(ctx, func_002BF950, self);
         st_f(ctx, size, ret_f_of(ctx));
         st_f(ctx, size + 4, ld_f(ctx, config_message_height));
-        u32 text = call(ctx, func_002C6480, self, ButtonConfigScreen::texts.addr(s), (u32)ld<u16>(ctx, variant_index));
+        u32 text = call(ctx, func_002C6480, self, ButtonConfigScreen::texts.get(ctx, s), (u32)ld<u16>(ctx, variant_index));
         u32 win = ms_alloc(ctx, "func_002C68C0", config_window_size, self);
         call(ctx, func_002BB8B0, self, win, 1u);
         ButtonConfigScreen::message.set(ctx, s, win);

@@ -82,7 +82,7 @@ KV_INLINE u32 controller_page_picture(GuestContext* ctx, u32 table_at, s16 index
 GUEST_FUNCTION2(0x002C7FA0, 0x3D0, 0x002CB060, 0x3D0, func_002C7FA0) {
     u32 page = arg<0>(ctx), text_ref = arg<1>(ctx), table_at = arg<2>(ctx);
     ButtonConfigScreen::texts.set(ctx, page, ld<u32>(ctx, text_ref));
-    u32 texts = call(ctx, func_002C6480, self, ButtonConfigScreen::texts.addr(page), (u32)ld<u16>(ctx, variant_index));
+    u32 texts = call(ctx, func_002C6480, self, ButtonConfigScreen::texts.get(ctx, page), (u32)ld<u16>(ctx, variant_index));
     u32 owner = OptionsMenuTask::layout.get(ctx, ButtonConfigScreen::owner.get(ctx, page));
     ButtonConfigScreen::row_count.set(ctx, page, 11);
     ButtonConfigScreen::visible.set(ctx, page, 1);

@@ -94,7 +94,7 @@ GUEST_FUNCTION2(0x002CC350, 0x4F0, 0x002CF5D0, 0x4F0, func_002CC350) {
     ListSelector::items.set(ctx, s, items);
     u32 widget = ld<u32>(ctx, widget_at);
     f32 row_y = ld_f(ctx, ld<u32>(ctx, widget + 140) + 528 * (key & 0xFFFF) + 36);
-    u32 package_entry = call(ctx, func_002C6480, self, holder_at, (u32)ld<u16>(ctx, variant_index));
+    u32 package_entry = call(ctx, func_002C6480, self, ld<u32>(ctx, holder_at), (u32)ld<u16>(ctx, variant_index));
     Frame f(ctx, 0x40);
     u32 pos = f.at(0x10), rect = f.at(0x20);
     for (u32 i = 0; i < count; ++i) {
@@ -126,7 +126,7 @@ GUEST_FUNCTION2(0x002CC350, 0x4F0, 0x002CF5D0, 0x4F0, func_002CC350) {
     if (want_label != 0) {
         u32 label = ms_page_widget_new(ctx, is_jp() ? "func_002CF5D0" : "func_002CC350", self);
         ListSelector::label.set(ctx, s, label);
-        u32 list = call(ctx, func_002C6480, self, holder_at, (u32)ld<u16>(ctx, variant_index));
+        u32 list = call(ctx, func_002C6480, self, ld<u32>(ctx, holder_at), (u32)ld<u16>(ctx, variant_index));
         u32 holder = f.at(0x30), words = f.at(0x38);
         call(ctx, func_002C6470, self, holder, list);
         st<u32>(ctx, words, call(ctx, func_002C6450, self, holder, list_selector_label_text));

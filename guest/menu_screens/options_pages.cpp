@@ -65,9 +65,11 @@ void ms_page_texts(GuestContext* ctx, u32 holder_at, const u32* numbers, u32 n, 
     }
     Frame f(ctx, 0x10);
     u32 holder = f.at(0);
+    // The text reference holds the holder of the text package, whose word is the package.
+    const u32 package_holder = ld<u32>(ctx, holder_at);
     for (u32 i = 0; i < n; ++i) {
         poll(ctx);
-        u32 list = call(ctx, func_002C6480, ra, holder_at, (u32)ld<u16>(ctx, variant_index));
+        u32 list = call(ctx, func_002C6480, ra, package_holder, (u32)ld<u16>(ctx, variant_index));
         call(ctx, func_002C6470, ra, holder, list);
         st<u32>(ctx, array + 4 * i, call(ctx, func_002C6450, ra, holder, numbers[i]));
     }

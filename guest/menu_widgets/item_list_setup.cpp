@@ -197,8 +197,7 @@ GUEST_FUNCTION_EU(0x002251C0, 0x1D0, func_002251C0) {
     u32 w = arg<0>(ctx);
     u32 part = mw_active_part(ctx, w);
     if (part != 0) {
-        call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, part + WidgetPart::vptr.offset) + 20), self, part, arg<1>(ctx),
-                 arg<2>(ctx), arg<3>(ctx));
+        vcall(ctx, part, WidgetPart::vptr.offset, 20, self, arg<1>(ctx), arg<2>(ctx), arg<3>(ctx));
     } else {
         log_line("guest", "item list %08X: row refresh without an active part", w);
     }

@@ -154,7 +154,7 @@ GUEST_FUNCTION_EU(0x0032C480, 0x2C0, func_0032C480) {
     for (u32 k = 0; k < 64; k += 16) st128(ctx, m + k, ld128(ctx, world + k));  // no poll: four rows
     f32 d = 30.0f;
     if (u32 other = ld<u32>(ctx, GameMode::fighter.get(ctx, mode) + beam_mode_other)) {
-        call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, other + 12) + 40), self, q, other);
+        vcall_args(ctx, other, 12, 40, self, q, other);
         for (u32 k = 0; k < 12; k += 4) st_f(ctx, diff + k, fsub(ld_f(ctx, m + 48 + k), ld_f(ctx, q + 48 + k)));  // no poll: x, y, z
         st_f(ctx, diff + 12, 1.0f);
         call(ctx, func_002AD340, self, diff);

@@ -198,8 +198,8 @@ GUEST_FUNCTION_EU(0x0032B810, 0x310, func_0032B810) {
     Frame f(ctx, 0xA0);
     u32 pf = f.at(0x00), po = f.at(0x40), from = f.at(0x80), to = f.at(0x90);
     if (other != 0) {
-        call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, fighter + 12) + 40), self, pf, fighter);
-        call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, other + 12) + 40), self, po, other);
+        vcall_args(ctx, fighter, 12, 40, self, pf, fighter);
+        vcall_args(ctx, other, 12, 40, self, po, other);
         dy = fadd(fsub(ld_f(ctx, po + 52), ld_f(ctx, pf + 52)), -5.0f);
     }
     f32 u[5];

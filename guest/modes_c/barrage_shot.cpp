@@ -222,7 +222,7 @@ GUEST_FUNCTION_EU(0x0032E1C0, 0x540, func_0032E1C0) {
         if (timer >= fdiv(period, 2.0f) && s > 0.0f) {
             f32 blend = ld_f(ctx, barrage_blend);
             st128(ctx, o, ld128(ctx, vel));
-            call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, target + 12) + 40), self, tm, target);
+            vcall_args(ctx, target, 12, 40, self, tm, target);
             for (u32 k = 0; k < 12; k += 4) st_f(ctx, dir + k, fsub(ld_f(ctx, tm + 48 + k), ld_f(ctx, pos + k)));  // no poll: x, y, z
             st_f(ctx, dir + 12, 1.0f);
             call(ctx, func_002AD410, self, dir);

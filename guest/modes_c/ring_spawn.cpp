@@ -69,7 +69,7 @@ static void ring_follow(GuestContext* ctx, u32 r, u32 battle, u32 ra) {
     Frame f(ctx, 0xB0);
     u32 tm = f.at(0x00), p = f.at(0x40), g = f.at(0x50), m = f.at(0x60);
     u32 target = RingSpawnRecord::target.get(ctx, r);
-    call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, target + 12) + 40), ra, tm, target);
+    vcall_args(ctx, target, 12, 40, ra, tm, target);
     st128(ctx, p, ld128(ctx, tm + 48));
     st128(ctx, g, ld128(ctx, p));
     call(ctx, func_0023D350, ra, BattleState::stage.get(ctx, battle), p, g, ring_probe);

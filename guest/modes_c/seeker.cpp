@@ -191,7 +191,7 @@ GUEST_FUNCTION_EU(0x0032CBA0, 0xA80, func_0032CBA0) {
         call(ctx, func_002ACFD0, self, d, vel, k);
         for (u32 c = 0; c < 12; c += 4) st_f(ctx, vel + c, fadd(ld_f(ctx, vel + c), ld_f(ctx, d + c)));  // no poll: x, y, z
         u32 fighter = vcall(ctx, opponent_part, FighterCombat::vtable_offset, seeker_fighter_of, self);
-        call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, fighter + 12) + seeker_fighter_matrix), self, fm, fighter);
+        vcall_args(ctx, fighter, 12, seeker_fighter_matrix, self, fm, fighter);
         st128(ctx, target, ld128(ctx, fm + 48));
         st_f(ctx, target + 4, fsub(ld_f(ctx, ground + 4), hover));
         st128(ctx, dir, ld128(ctx, vel));

@@ -137,11 +137,9 @@ GUEST_FUNCTION_EU(0x00334A80, 0xB70, func_00334A80) {
     modes_d_vec(ctx, v, 0.0f, 0.0f, 1.0f, 1.0f);
     u32 slot = AnchoredEffectRecord::slot.get(ctx, r);
     if (u32 anchor = AnchoredEffectRecord::anchor.get(ctx, r)) {
-        u32 fn = ld<u32>(ctx, ld<u32>(ctx, anchor + anchored_anchor_vtable) + anchored_anchor_matrix);
-        call_ptr(ctx, fn, self, ma, anchor);
+        vcall_args(ctx, anchor, anchored_anchor_vtable, anchored_anchor_matrix, self, ma, anchor);
         call(ctx, func_001481D0, self, angles, pos, ma + 48);
-        u32 yaw = ld<u32>(ctx, ld<u32>(ctx, angles + anchored_angle_vtable) + anchored_angle_value);
-        call_ptr(ctx, yaw, self, angles);
+        vcall(ctx, angles, anchored_angle_vtable, anchored_angle_value, self);
         f32 target = ret_f_of(ctx);
         call(ctx, func_0014A5B0, self, AnchoredEffectRecord::heading.get(ctx, r), target,
              AnchoredEffectRecord::turn_limit.get(ctx, r));

@@ -206,7 +206,7 @@ GUEST_FUNCTION_EU(0x00338880, 0x7C0, func_00338880) {
         call(ctx, func_00149480, self, param + 16);
         call(ctx, func_002ACE80, self, param + 16, b, mv);
         st_f(ctx, param + 32, chain_eye);
-        call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, manager + chain_manager_vtable) + chain_manager_vector), self, v, manager);
+        vcall_args(ctx, manager, chain_manager_vtable, chain_manager_vector, self, v, manager);
         st_f(ctx, param + 36, ld_f(ctx, v + 4));
         st<u8>(ctx, param + 42, 1);
         st<u32>(ctx, param + 48, manager);

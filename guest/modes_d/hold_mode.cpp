@@ -196,7 +196,7 @@ GUEST_FUNCTION2(0x00333CF0, 0x130, 0x00338EC0, 0x130, func_00333CF0) {
         }
         Frame f(ctx, 0x50);
         u32 m = f.at(0), v = f.at(0x40);
-        call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, opponent + 12) + 40), self, m, opponent);
+        vcall_args(ctx, opponent, 12, 40, self, m, opponent);
         modes_d_vec(ctx, v, 0.0f, 0.0f, 0.0f, 1.0f);
         st128(ctx, v, ld128(ctx, m + 48));
         call(ctx, func_00333510, self, fields + Hold::target, owner, object, v);

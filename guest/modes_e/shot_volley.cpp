@@ -77,7 +77,7 @@ GUEST_FUNCTION2(0x00342A00, 0x80, 0x00347C20, 0x80, func_00342A00) {
     // The target's slot +40 returns its matrix through a hidden result buffer.
     Frame f(ctx, 0x40);
     u32 buffer = f.at(0);
-    call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, target + 12) + 40), self, buffer, target);
+    vcall_args(ctx, target, 12, 40, self, buffer, target);
     st128(ctx, volley + ShotVolley::target_point, ld128(ctx, buffer + 48));
 }
 

@@ -86,9 +86,8 @@ GUEST_FUNCTION2(0x00349840, 0x120, 0x0034E8C0, 0x120, func_00349840) {
 
 // Hands every argument register on to the mode's own slot +112.
 GUEST_FUNCTION_EU(0x00349810, 0x30, func_00349810) {
-    u32 fn = ld<u32>(ctx, GameMode::vtable.get(ctx, arg<0>(ctx)) + 112);
-    call_ptr(ctx, fn, self, arg<0>(ctx), arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx), arg<5>(ctx), arg<6>(ctx),
-             arg<7>(ctx));
+    vcall(ctx, arg<0>(ctx), GameMode::vtable.offset, 112, self, arg<1>(ctx), arg<2>(ctx), arg<3>(ctx), arg<4>(ctx), arg<5>(ctx),
+          arg<6>(ctx), arg<7>(ctx));
 }
 
 GUEST_FUNCTION_EU(0x0034AC90, 0x10, func_0034AC90) {}

@@ -107,8 +107,7 @@ f32 chain_distance(GuestContext* ctx, u32 a, u32 b, u32 ra) {
 
 // The owner's answer of its slot +244: a Vector4 written to `out`.
 void chain_ceiling(GuestContext* ctx, u32 owner, u32 out, u32 ra) {
-    u32 fn = ld<u32>(ctx, ModeManager::vtable.get(ctx, owner) + 244);
-    call_ptr(ctx, fn, ra, out, owner);
+    vcall_args(ctx, owner, ModeManager::vtable.offset, 244, ra, out, owner);
 }
 
 // The point tables' destructor and the base's class table, placed in the European program only.

@@ -150,7 +150,7 @@ GUEST_FUNCTION_EU(0x003488A0, 0x3A0, func_003488A0) {
     pulse_stop(ctx, e, self);
     Frame f(ctx, 0x90);
     u32 m = f.at(0x00), r = f.at(0x40), spot = f.at(0x50);
-    call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, target + 12) + 40), self, m, target);
+    vcall_args(ctx, target, 12, 40, self, m, target);
     for (u32 k = 0; k < 16; k += 4) st<u32>(ctx, e + PE::position + k, ld<u32>(ctx, m + 48 + k));  // no poll: four words
     for (u32 k = 0; k < 12; k += 4) st_f(ctx, r + k, 0.0f);  // no poll: xyz
     st_f(ctx, r + 12, 1.0f);

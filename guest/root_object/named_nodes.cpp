@@ -12,6 +12,11 @@ void named_copy(GuestContext* ctx, u32 dst, u32 src) {
     for (u32 i = 0; i < 4; ++i) st_vec(ctx, dst + 16 * i, ld_vec(ctx, src + 16 * i));  // no poll: four rows
 }
 
+// Levels of the inverse chains that this guest thread is inside, the level of the node the
+// innermost one is at: each level is the chain's own call for the parent, and a record whose
+// parent links loop would recurse for ever.
+thread_local u32 named_chain_depth;
+
 // inverse(matrix at `offset` of the chain) x M, up the parent links.
 void named_inverse_chain(GuestContext* ctx, u32 offset, GuestFunction self_fn, u32 self) {
     u32 out = arg<0>(ctx), n = arg<1>(ctx), m = arg<2>(ctx);
@@ -22,7 +27,10 @@ void named_inverse_chain(GuestContext* ctx, u32 offset, GuestFunction self_fn, u
     call(ctx, func_002ABB90, self, b, a, m);
     u32 p = NamedNode::named_parent.get(ctx, n);
     if (p != 0) {
+        if (named_chain_depth >= node_depth_limit) node_too_deep(ctx, "inverse chain", n, "above");
+        ++named_chain_depth;
         call(ctx, self_fn, self, o, p, b);
+        --named_chain_depth;
         named_copy(ctx, b, o);
     }
     call(ctx, func_002AC130, self, o);
@@ -71,8 +79,12 @@ GUEST_FUNCTION_EU(0x00142C50, 0x30, func_00142C50) {
 
 GUEST_FUNCTION_EU(0x00142CD0, 0x30, func_00142CD0) {
     u32 n = arg<0>(ctx), parent = arg<1>(ctx);
+    u32 before = NamedNode::named_parent.get(ctx, n);
     NamedNode::named_parent.set(ctx, n, parent);
     call(ctx, func_00240980, self, parent, n);
+    // The hierarchy keeps the node where it was when the parent is the node itself or lies below
+    // it; the named link goes back with it, or the inverse chains would follow it round for ever.
+    if (Node::parent.get(ctx, n) != parent) NamedNode::named_parent.set(ctx, n, before);
 }
 
 GUEST_FUNCTION_EU(0x00142C10, 0x40, func_00142C10) {

@@ -115,7 +115,7 @@ GUEST_FUNCTION_EU(0x002B9420, 0x270, func_002B9420) {
             st<u32>(ctx, pos + k, ld<u32>(ctx, rec + 112 + k));
         }
         if (vcall(ctx, o, 56, 208, self) != 0) {
-            call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, o + 56) + 212), self, turned, o, pos);
+            vcall_args(ctx, o, 56, 212, self, turned, o, pos);
             shadow_negated_direction(ctx, dir, turned, self);
         }
         call(ctx, func_002B9690, self, o, pos, i);

@@ -50,7 +50,7 @@ void camera_store(GuestContext* ctx, u32 at, const Vec& v) {
 Vec camera_fighter_point(GuestContext* ctx, u32 fighter, u32 slot, u32 ra) {
     Frame f(ctx, 0x40);
     u32 m = f.at(0);
-    call_ptr(ctx, ld<u32>(ctx, ld<u32>(ctx, fighter + Fighter::vtable) + slot), ra, m, fighter);
+    vcall_args(ctx, fighter, Fighter::vtable, slot, ra, m, fighter);
     return camera_load(ctx, m + 48);
 }
 

@@ -722,6 +722,17 @@ std::vector<u32> present_over_magenta(u32 w, u32 h) {
     return out;
 }
 
+// A shown 640 x 448 picture of noise, drawn at a render scale: what the presentation tests present.
+void draw_noise_at(s32 scale) {
+    g_gpu.wanted_scale = scale;
+    gpu_apply_scale();
+    TestFrame f;
+    f.show(0, 10, 640, 448);
+    noise(f, 0, 640, 448, 11);
+    gpu_upload_frame(f.get());
+    gpu_draw_frame(f.get(), nullptr);
+}
+
 // The pillarbox's blur in two passes of 12 samples, drawn only where the bars show and without a
 // clear where bars and picture cover the window, presents the picture within one level a channel
 // of the blur in one pass of 144 samples drawn under the whole picture after a clear: in a 16:9
@@ -729,12 +740,7 @@ std::vector<u32> present_over_magenta(u32 w, u32 h) {
 TEST_F(Gpu, PillarboxBlurInTwoPassesPresentsWhatOnePassDid) {
     set_widescreen(true);
     for (s32 scale : {2, 4}) {
-        g_gpu.wanted_scale = scale;
-        gpu_apply_scale();
-        TestFrame f;
-        f.show(0, 10, 640, 448);
-        noise(f, 0, 640, 448, 11);
-        render(f);
+        draw_noise_at(scale);
         for (const auto& [w, h] : {std::pair<u32, u32>{1920, 1080}, {1280, 720}, {1600, 1000}, {2000, 1000}, {1366, 768}}) {
             g_gpu.blur_one_pass = true;
             std::vector<u32> one = present_over_magenta(w, h);
@@ -753,6 +759,32 @@ TEST_F(Gpu, PillarboxBlurInTwoPassesPresentsWhatOnePassDid) {
         }
     }
     g_gpu.blur_one_pass = false;
+}
+
+// The picture's box of n x n samples, unrolled for each n, presents what the loop over n did,
+// pixel for pixel: 1080-, 720- and 480-line windows at render scales 2 to 4 give boxes of 1 to 4
+// samples a side, with the pillarbox's narrower picture among them.
+TEST_F(Gpu, TheUnrolledBoxPresentsWhatTheLoopDid) {
+    auto fnv = [](const std::vector<u32>& words) {
+        u64 h = 0xCBF29CE484222325ull;
+        for (u32 w : words) h = (h ^ w) * 0x100000001B3ull;
+        return h;
+    };
+    for (bool wide : {false, true}) {
+        set_widescreen(wide);
+        for (s32 scale : {2, 3, 4}) {
+            draw_noise_at(scale);
+            for (const auto& [w, h] : {std::pair<u32, u32>{1920, 1080}, {1280, 720}, {640, 480}}) {
+                g_gpu.box_loop = true;
+                const u64 loop = fnv(present_over_magenta(w, h));
+                g_gpu.box_loop = false;
+                const u64 unrolled = fnv(present_over_magenta(w, h));
+                EXPECT_EQ(unrolled, loop) << w << "x" << h << " at scale " << scale << (wide ? ", widescreen" : "");
+                printf("%ux%u at scale %d%s: %016llX\n", w, h, scale, wide ? ", widescreen" : "", (unsigned long long)unrolled);
+            }
+        }
+    }
+    g_gpu.box_loop = false;
 }
 
 // Target pixels of the colour target of FBP fbp (x, y, w, h in target pixels), RGBA words.

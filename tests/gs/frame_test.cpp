@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 
 #include "runtime/interrupts.h"
@@ -199,6 +200,49 @@ TEST_F(FrameTest, FrameLogHasAHeaderAndOneLinePerCloseAfterTheFirst) {
     EXPECT_EQ(commas, 11);
     EXPECT_NE(last.find(",2.50,0,"), std::string::npos) << last;
     remove(gs_test_frame_log_path());
+}
+
+}  // namespace
+
+#include <sys/stat.h>
+
+namespace {
+
+// A frame log that cannot be written (a full disk, as /dev/full is) or opened (a folder of that
+// name) says so with the reason, once, and the pictures go on closing without it. Each run is a
+// process of its own, whose first close opens the log.
+TEST_F(FrameTest, AFrameLogThatCannotBeWrittenSaysWhyOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string folder = ::testing::TempDir() + "frames.csv";
+    mkdir(folder.c_str(), 0755);  // each run's process runs the test again, in this folder
+    struct stat st;
+    ASSERT_TRUE(stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    auto pattern = [](const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            if (strchr(".[]()*+?{}|^$\\", c)) out += '\\';
+            out += c;
+        }
+        return "^\\[gs +[0-9]+\\] " + out + "\n$";
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/full", "frame log /dev/full: cannot be written (No space left on device), no frame log from here on"},
+        {folder, "frame log " + folder + ": cannot be opened (Is a directory), no frame log from here on"},
+    };
+    for (const auto& [path, told] : cases) {
+        EXPECT_EXIT(
+            {
+                setenv("KVORAN_FRAME_LOG", path.c_str(), 1);
+                u32 closed = gs_frames_closed();
+                for (int i = 0; i < 4; ++i) {
+                    one_draw();
+                    gs_flip();
+                    gs_test::drain_frames();
+                }
+                exit(gs_frames_closed() == closed + 4 ? 0 : 2);
+            },
+            ::testing::ExitedWithCode(0), pattern(told));
+    }
 }
 
 }  // namespace

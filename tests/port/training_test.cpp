@@ -1,5 +1,10 @@
 // Training settings: defaults, the `training` file, the variables that override it, stepping
 // and saving, and the rule for when training is active.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -78,6 +83,34 @@ TEST_F(TrainingSettingsTest, AFifoIsNeitherReadNorWritten) {
     log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(settings(), "11111011010");
     EXPECT_NE(log.find(data_path("training") + " is not a regular file: not written"), std::string::npos) << log;
+}
+
+// A link under the file's name, to a file outside the data folder, is replaced by the file, never
+// written through; a step that cannot be saved (a folder in the file's place) still changes the
+// setting and says so, once.
+TEST_F(TrainingSettingsTest, AStepReplacesALinkAndTellsOnceWhatItCannotSave) {
+    const std::string outside = data_home + "/outside";
+    write_data_file("training", "");
+    std::remove(data_path("training").c_str());
+    { std::ofstream(outside) << "not the port's\n"; }
+    ASSERT_EQ(symlink(outside.c_str(), data_path("training").c_str()), 0);
+    training_setting_step(TRAINING_MODE, +1);
+    EXPECT_EQ(read_data_file("training"), "11111011010\n");
+    std::ifstream in(outside);
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "not the port's");
+
+    std::remove(data_path("training").c_str());
+    ASSERT_EQ(mkdir(data_path("training").c_str(), 0755), 0);
+    testing::internal::CaptureStderr();
+    training_setting_step(TRAINING_MODE, +1);
+    training_setting_step(TRAINING_MODE, +1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(settings(), "11111011010");
+    const std::string told = data_path("training") + " is not a regular file: not written";
+    EXPECT_NE(log.find(told), std::string::npos) << log;
+    EXPECT_EQ(log.find(told, log.find(told) + 1), std::string::npos) << "told once: " << log;
 }
 
 TEST_F(TrainingSettingsTest, DefaultsWrittenAsElevenDigits) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -182,9 +183,16 @@ TEST_F(StartupTest, CommandLineEdges) {
     // A bare path names the ELF to run instead of the boot executable.
     ProcessResult r;
     ASSERT_TRUE(fixtures::write_file(dir_ + "/other.elf", fixtures::test_program_elf()));
+    // -q: no log line of kvoran's ("[category count] ..."), which the same run without it has;
+    // what the libraries it loads print (the Vulkan loader's warnings under SDL's offscreen video
+    // driver, say) is not its own.
+    const std::regex log_line("(^|\n)\\[[^\\] \n]+ +[0-9]+\\] ");
+    r = run(KVORAN_TESTGAME_BIN, "--iso test.iso other.elf");
+    EXPECT_EQ(r.status, 42);
+    EXPECT_TRUE(std::regex_search(r.output, log_line)) << r.output;
     r = run(KVORAN_TESTGAME_BIN, "-q --iso test.iso other.elf");
     EXPECT_EQ(r.status, 42);
-    EXPECT_EQ(r.output, "");  // -q: no log lines
+    EXPECT_FALSE(std::regex_search(r.output, log_line)) << r.output;
     // --gs-replay followed by a word that is not a count: the word is the ELF path.
     r = run(KVORAN_TESTGAME_BIN, "--iso test.iso --gs-replay rec.bin notanumber");
     EXPECT_NE(r.output.find("cannot load notanumber: No such file or directory\n"), std::string::npos) << r.output;

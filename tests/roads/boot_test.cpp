@@ -189,6 +189,18 @@ TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
     EXPECT_TRUE(tagged(r.output, "movie").empty()) << r.output;
 }
 
+// The port that the tests run takes the disc's executable, no release's, as the European release by
+// its layout, whatever digests the build was given: a build given them refused it, and every run
+// of these tests with it. Its first picture ends the run.
+TEST_F(Boot, ThePortTheTestsRunKnowsTheReleasesByTheirLayoutAlone) {
+    const BootRun r = run(1, "");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("] Astreon: The Nocthar (Europe, SLES-90817): recognised by its layout, not verified (this "
+                            "build has no digest of it)\n"),
+              std::string::npos)
+        << r.output.substr(0, 4000);
+}
+
 // A disc whose archive the game cannot read (its file renamed, its extent past the image's end,
 // its file count 0) leaves the game nothing to show: the user is told why, on standard error and
 // at -q too, and the run goes on to its shot as before.
@@ -1379,7 +1391,11 @@ namespace {
 // The battle is built on stage 2, from its own row of the layout preset table, and fights with
 // training on: the battle step's hook keeps the time limit suspended (infinite time) and, as side 0
 // walks to the idle computer and strikes it with SQUARE, keeps giving its gauge record its whole
-// life back (infinite life), so that the strikes decide nothing. F5 opens the options overlay over
+// life back (infinite life), so that the strikes decide nothing. Their hits fill side 0's Aurix
+// gauge to level 3, where the next decision asks for the Aurix activation (state 26): its script
+// locks the gauge record at level 4 and switches the battle's effect set on, the gauge update holds
+// the locked gauge while the state lasts and drains it afterwards, and its end starts the HUD's side
+// flare. F5 opens the options overlay over
 // the fight; its DOWNs and CROSSes turn infinite life, infinite time and revival off, which the
 // settings file in the data folder records; F5 closes the overlay, the hook gives the fight its
 // time limit back, whose clock then runs, and the next strikes knock the computer out: with
@@ -1394,21 +1410,26 @@ constexpr unsigned k_training_back = k_player_select_from + 200, k_training_up =
 constexpr unsigned k_training_sides[2] = {k_training_pick + 400, k_training_pick + 500},
                    k_training_rights[2] = {k_training_pick + 1000, k_training_pick + 1040},
                    k_training_stage_pick = k_training_pick + 1120;
-// The fight starts some 1000 blanks after the stage's choice (more on a loaded machine). Five
-// strikes with infinite life on: each hit gives side 0's Aurix gauge 40, so that with the six of the
-// knock-out it stays below level 3, whose activation (state 26) the disc's fighter script leaves
-// standing.
-constexpr unsigned k_training_walk = k_training_stage_pick + 1800, k_training_strikes[2] = {k_training_walk + 200, k_training_walk + 300},
-                   k_training_f5 = k_training_walk + 1300, k_training_close = k_training_f5 + 700;
+// The fight starts some 1000 blanks after the stage's choice (more on a loaded machine). Forty
+// strikes with infinite life on: each hit gives side 0's Aurix gauge 40, so that the 25th brings it
+// to level 3, where the strike's face button in the pad's history asks for the Aurix activation
+// (state 26) at once; the strikes after it fall in the activation, which takes none. The activation
+// plays 600 frames and its locked gauge drains for some 330 more: it is over before the overlay
+// closes. A short RIGHT every fifth strike closes in on the computer again, which the hits drive
+// back.
+constexpr unsigned k_training_walk = k_training_stage_pick + 1800, k_training_strike_count = 40,
+                   k_training_strikes[2] = {k_training_walk + 200, k_training_walk + 200 + 24 * k_training_strike_count},
+                   k_training_f5 = k_training_walk + 1500, k_training_close = k_training_f5 + 700;
 constexpr unsigned k_training_knock_out[2] = {k_training_close + 200, k_training_close + 1800},
                    k_training_blanks = k_training_knock_out[1] + 400;
 // In the overlay, from its first row: DOWN to "Infinite life" (its fourth), CROSS, DOWN twice to
 // "Infinite time", CROSS, DOWN four times to "Revival", CROSS.
 const char* const k_training_overlay[12] = {"DOWN", "DOWN", "DOWN", "CROSS", "DOWN", "DOWN",
                                             "CROSS", "DOWN", "DOWN", "DOWN", "DOWN", "CROSS"};
-// RAM with the mode menu's cursor on "Training", in the fight before the strikes, after them, with
-// the overlay open after its steps, after it closed, and once the knock-out has decided the round;
-// the fight's shots are presented, overlays included.
+// RAM with the mode menu's cursor on "Training", in the fight before the strikes, after them (in the
+// activation, whichever strike from the 25th on reached level 3), with the overlay open after its
+// steps, after it closed, and once the knock-out has decided the round; the fight's shots are
+// presented, overlays included.
 constexpr unsigned k_training_shots[6] = {k_training_up + 100, k_training_walk - 100, k_training_strikes[1] + 200,
                                           k_training_close - 200, k_training_knock_out[0] - 40, k_training_blanks};
 constexpr unsigned k_last_training_shot = k_training_shots[5];
@@ -1426,7 +1447,9 @@ struct TrainingAtShot {
     float remaining = 0, cell_size = 0;
     int winner = 0;
     float life[2] = {}, aurix[2] = {};
-    unsigned state[2] = {}, final_knock_out[2] = {};
+    unsigned state[2] = {}, final_knock_out[2] = {}, level[2] = {}, locked[2] = {};
+    unsigned effect_state = 0;  // the battle's effect set: 20 hidden or fading out, 30 shown or fading in
+    float effect_fade = 0;      // its fade value, 1.0 hidden
 };
 TrainingAtShot training_at_shot(const std::string& dump) {
     TrainingAtShot r;
@@ -1462,10 +1485,12 @@ TrainingAtShot training_at_shot(const std::string& dump) {
         r.preset_row = ram.u32_at(stage + 320);
         r.cell_size = ram.f32_at(stage + 276);
     }
+    r.effect_state = ram.u32_at(b + 1352, 2), r.effect_fade = ram.f32_at(b + 1348);
     for (int s = 0; s < 2; ++s) {
         const uint32_t f = ram.u32_at(b + 968 + 4 * s);
         if (f == 0) continue;
         r.life[s] = ram.f32_at(f + 34736), r.aurix[s] = ram.f32_at(f + 34740), r.state[s] = ram.u32_at(f + 34704), r.final_knock_out[s] = ram.u32_at(f + 34828, 1);
+        r.level[s] = ram.u32_at(f + 34744, 2), r.locked[s] = ram.u32_at(f + 34746, 1);
     }
     return r;
 }
@@ -1502,7 +1527,11 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSetti
     for (const auto& [at, press] : picks) presses += "," + std::to_string(at) + ":" + press;
     for (unsigned k = 0; k < 12; ++k)
         presses += "," + std::to_string(k_training_f5 + 40 + 20 * k) + ":" + k_training_overlay[k] + ":8";
-    for (unsigned v = k_training_strikes[0]; v < k_training_strikes[1]; v += 24) presses += "," + std::to_string(v) + ":SQUARE:6";
+    for (unsigned k = 0; k < k_training_strike_count; ++k) {
+        const unsigned v = k_training_strikes[0] + 24 * k;
+        presses += "," + std::to_string(v) + ":SQUARE:6";
+        if (k % 5 == 4) presses += "," + std::to_string(v + 12) + ":RIGHT:8";
+    }
     for (unsigned v = k_training_knock_out[0]; v < k_training_knock_out[1]; v += 24) presses += "," + std::to_string(v) + ":SQUARE:6";
     for (unsigned s : k_training_shots)
         if (s != k_last_training_shot) earlier += std::to_string(s) + ",";
@@ -1525,6 +1554,10 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSetti
         "func_002F2BA0", "func_002F9140",
         // the strikes: the attack's hits, the gauge damage
         "func_00317050", "func_002E7560", "func_0031E5F0",
+        // level 3: the pad's level-3 query (a face button in its history) asks for the activation, whose
+        // script locks the gauge record and switches the battle's effect set on, which fades in and
+        // places its models; the activation spent, the gauge record's gain hold
+        "func_002FFA50", "func_0031EB90", "func_002F7460", "func_002F6B90", "func_0031EAB0",
         // the knock-out, final: step 6
         "func_002EF8E0"};
     const size_t at = in_order(trace, engine, want);
@@ -1549,12 +1582,12 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSetti
         ASSERT_TRUE(shot[k].read) << "the RAM of the shot at " << k_training_shots[k];
         printf("vertical blank %u: flow %u, loop %u, select %X, menu step %X (%u items, cursor %u); battle step %u phase "
                "%u on stage %u (preset %u, cell size %g), time limit %u, remaining %g, lives %g and %g, Aurix %g and "
-               "%g, states %u and %u, winner %d\n",
+               "%g (levels %u and %u, locked %u and %u), states %u and %u, winner %d; effect set %u, fade %g\n",
                k_training_shots[k], shot[k].flow_state, shot[k].loop_step, shot[k].select_step, shot[k].menu_step,
                shot[k].items, shot[k].cursor, shot[k].battle_step, shot[k].phase, shot[k].stage_number, shot[k].preset,
                shot[k].cell_size, shot[k].limit, shot[k].remaining, shot[k].life[0], shot[k].life[1], shot[k].aurix[0],
-               shot[k].aurix[1], shot[k].state[0],
-               shot[k].state[1], shot[k].winner);
+               shot[k].aurix[1], shot[k].level[0], shot[k].level[1], shot[k].locked[0], shot[k].locked[1], shot[k].state[0],
+               shot[k].state[1], shot[k].winner, shot[k].effect_state, shot[k].effect_fade);
     }
     // The mode menu over the select, waiting for its choice: six items, the cursor on the fifth,
     // "Training".
@@ -1585,6 +1618,23 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSetti
         EXPECT_EQ(shot[k].life[1], 100.0f);
         EXPECT_EQ(shot[k].winner, -1);
     }
+    // After the strikes, side 0 in the Aurix activation (state 26): its gauge record locked at level 4
+    // with the gauge at 333.33334, which the gauge update, told of state 26, has not drained in the
+    // frames since; the battle's effect set shown and faded in to its lowest fade value.
+    EXPECT_EQ(shot[2].state[0], 26u);
+    EXPECT_EQ(shot[2].locked[0], 1u);
+    EXPECT_EQ(shot[2].level[0], 4u);
+    EXPECT_EQ(shot[2].aurix[0], 333.33334f);
+    EXPECT_EQ(shot[2].effect_state, 30u);
+    EXPECT_EQ(shot[2].effect_fade, 0.3f);
+    // The activation spent by the knock-out: the gauge record unlocked, the effect set hidden again.
+    for (int k = 4; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(shot[k].locked[0], 0u);
+        EXPECT_NE(shot[k].state[0], 26u);
+    }
+    EXPECT_EQ(shot[4].effect_state, 20u);
+    EXPECT_EQ(shot[4].effect_fade, 1.0f);
     // Infinite time turned off in the overlay: the options' limit back, the clock running from it.
     for (int k = 3; k < 5; ++k) {
         SCOPED_TRACE(k);
@@ -1615,6 +1665,32 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSetti
     // The settings file: training mode off (the menu's choice rules), infinite life, revival and
     // infinite time off.
     EXPECT_EQ(boot_trace::read_file(dir_ + "/data/kvoran/training"), "01011001000\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Every word the disc writes reaches the game: in the RAM of a shot past the start-up (its static
+// initialisers run before the engine starts), each word of the disc's table holds the value the disc
+// gave it, but for the two the game's own code sets as it starts: the timer service's handler
+// (installed at its set-up) and newlib's heap break (moved by the first allocations). A word that the
+// start-up code writes from a constant or copies from elsewhere would show here with the start-up's
+// value: such a word is set at its source, or not at all.
+TEST_F(Boot, EveryDiscWordReachesTheGamePastTheStartUpAsTheDiscWroteIt) {
+    const BootRun r = run(300, "", 0, "KVORAN_RAM_DUMP=1");
+    ASSERT_EQ(r.status, 0) << from_fatal(r.output);
+    const std::string dump = take_ram(300);
+    const RamDump ram{dump};
+    ASSERT_TRUE(ram.whole());
+    const uint32_t set_by_the_game[2] = {0x003D7E90, 0x003D67D4};
+    size_t kept = 0;
+    for (const road_disc::DiscWord& w : road_disc::words()) {
+        if (w.address == set_by_the_game[0] || w.address == set_by_the_game[1]) continue;
+        EXPECT_EQ(ram.u32_at(w.address), w.value) << std::hex << w.address << ": " << w.reading;
+        ++kept;
+    }
+    printf("%zu disc words as the disc wrote them at vertical blank 300\n", kept);
 }
 
 }  // namespace

@@ -147,9 +147,6 @@ void save_data_caption(Table& t) {
     t.given(0x004DBB80 + 152, 0x00143BF0,
             "the caption +152, the text-code handler its typing loop calls with the code after an escape: "
             "func_00143BF0, the text window's, which the caption does not replace");
-    for (uint32_t k = 0; k < 2; ++k)
-        t.chosen(0x004B2760 + 4 * k, f32_bits(8.0f),
-                 "the caption's extent, which its builder gives the widget: the frame picture's cell side, 8 by 8");
 }
 
 }  // namespace
@@ -415,6 +412,15 @@ const KeptSlot k_item_list_slots[] = {
      "readiness broadcast, 1 once its part, items and highlight are off the screen (they are shown until "
      "the chosen widget has faded out)"},
 };
+
+std::vector<uint8_t> title_music(uint32_t seed) {
+    fixtures::AdxFile a;
+    a.channels = 1;
+    a.rate = 8000;
+    a.total = 8 * 8000;
+    a.blocks = adx_test::random_blocks(a.total / 32, seed);
+    return a.bytes();
+}
 
 void item_list_widget_slots(Table& t, uint32_t v, const char* name, std::initializer_list<uint32_t> replaced) {
     for (const KeptSlot& k : k_item_list_slots) {
@@ -716,32 +722,22 @@ void backdrop(Table& t) {
                 "close and size, which the cell data package keeps (its release's package reset closes through +28)");
 }
 
-// The title music: eight seconds of a mono ADX stream at 8 kHz, which the title's prompt waits
-// on before it gives up on a press.
-std::vector<uint8_t> title_music(uint32_t seed = 115) {
-    fixtures::AdxFile a;
-    a.channels = 1;
-    a.rate = 8000;
-    a.total = 8 * 8000;
-    a.blocks = adx_test::random_blocks(a.total / 32, seed);
-    return a.bytes();
-}
-
 // The drum menu's cursor: its seven cursor records (0x3E8EB0) and their angles (0x3E8F10), and
 // the cursor graph's vertical cursor class.
 void drum_cursor(Table& t) {
     for (uint32_t i = 0; i < 7; ++i) {
         const bool lockable = i >= 2 && i <= 4;  // the three entries the save data's unlock flags 59-61 open
-        const bool carried = i == 1;              // the versus: the one mode whose screens the disc carries
+        const bool carried = i == 1 || i == 6;    // the versus and the options: the modes whose screens the disc carries
         t.chosen(0x003E8EB0 + 12 * i, lockable || !carried ? 2 : 3,
                  lockable ? "the drum's cursor records 2 to 4: state 2, selectable but not marked (locked until the "
                             "save data's unlock flags 59 to 61 make them 3)"
-                 : carried
-                     ? "the drum's cursor record 1, the versus: state 3, selectable and marked (open)"
-                     : "the drum's cursor records 0, 5 and 6 (the stage flow, the collection and the options): state 2, "
-                       "locked, as the disc carries none of their screens (their tasks' class tables are not on it): "
-                       "confirming one plays the drum's refusal cue and the menu stays, where an open one would start "
-                       "a task of no class");
+                 : i == 1 ? "the drum's cursor record 1, the versus: state 3, selectable and marked (open)"
+                 : i == 6 ? "the drum's cursor record 6, the options: state 3, selectable and marked (open), as the "
+                            "disc carries the options menu's screens"
+                          : "the drum's cursor records 0 and 5 (the stage flow and the collection): state 2, "
+                            "locked, as the disc carries none of their screens (their tasks' class tables are not on "
+                            "it): confirming one plays the drum's refusal cue and the menu stays, where an open one "
+                            "would start a task of no class");
         t.chosen(0x003E8EB0 + 12 * i + 8, i,
                  "the drum's cursor records' values: entry i stands for i, the confirmed value the selection state "
                  "turns into state 11 + i");
@@ -967,18 +963,26 @@ void random_battle(Table& t) {
     t.chosen(0x004FFCC8, 1, "the battle pairing picked last: record 1, so the first random battle picks record 0");
 }
 
+}  // namespace
+
 // The sprite owner's class (0x4DDB20), a MotionRect (its base table 0x4CA520) whose position is
 // the group's: the MotionRect operations of the slots the owner's and its users' descriptions name, and
-// the owner's own methods of.
-void sprite_owner_class(Table& t) {
-    const uint32_t v = 0x004DDB20;
-    motion_rect(t, v, "SpriteOwner", 0x0016DBE0, 0, nullptr);
+// the owner's own methods of. A class over the owner (`v`, `name`) keeps them but for the slots it
+// replaces.
+void sprite_owner_slots(Table& t, uint32_t v, const char* name, std::initializer_list<uint32_t> replaced) {
+    const auto kept = [&](uint32_t slot) {
+        for (uint32_t r : replaced)
+            if (r == slot) return false;
+        return true;
+    };
+    const std::string of = v == 0x004DDB20 ? std::string(name) : std::string(name) + " (the SpriteOwner's, which it keeps)";
+    motion_rect(t, v, reading(of), 0x0016DBE0, 0, nullptr);
     const struct { uint32_t slot, function; const char* role; } getters[] = {
         {96, 0x0016D6A0, "x (+4)"}, {100, 0x0016D740, "y (+8)"}, {104, 0x0016D780, "depth (+20)"},
         {108, 0x0016D7C0, "width"}, {112, 0x0016D800, "height"}};
     for (const auto& g : getters)
         t.chosen(v + g.slot, g.function,
-                 reading(std::string("SpriteOwner +") + std::to_string(g.slot) +
+                 reading(of + " +" + std::to_string(g.slot) +
                          ", which the HUD's description reads as the group's position query and the set position calls after "
                          "each change: the MotionRect getter of the " + g.role + " (its result unused as a notification)"));
     const struct { uint32_t slot, function; const char* role; } own[] = {
@@ -1006,11 +1010,14 @@ void sprite_owner_class(Table& t) {
          "once every record's RootObject readiness (+24) answers non-zero"},
     };
     for (const auto& o : own)
-        t.chosen(v + o.slot, o.function, reading(std::string("SpriteOwner +") + std::to_string(o.slot) + ", " + o.role));
-    t.given(v + 168, 0x0030E710, "SpriteOwner +168, the hide operation: func_0030E710, named as the owner's");
-    t.given(v + 152, 0x00177920,
-            "SpriteOwner +152, the deleting destructor the HUD's description names: func_00177920, the owner's destructor");
+        if (kept(o.slot)) t.chosen(v + o.slot, o.function, reading(of + " +" + std::to_string(o.slot) + ", " + o.role));
+    t.given(v + 168, 0x0030E710, reading(of + " +168, the hide operation: func_0030E710, named as the owner's"));
+    if (kept(152))
+        t.given(v + 152, 0x00177920,
+                reading(of + " +152, the deleting destructor the HUD's description names: func_00177920, the owner's destructor"));
 }
+
+namespace {
 
 // The sprite record's class (0x4DDA20), a TexturedStripElement with four vertices:
 // the element's methods of the roles the sprite code names, the record's own where or
@@ -1043,6 +1050,9 @@ void sprite_record_class(Table& t) {
         {76, 0x0030DF10, "the colour's green: func_0030DF10, the setter of the second (+220)"},
         {80, 0x0030DF00, "the colour's blue: func_0030DF00, the setter of the third (+224)"},
         {84, 0x0030DFC0, "the opacity: func_0030DFC0, the setter of the fourth (+228), the colour's alpha"},
+        {120, 0x00310370,
+         "the opacity query the HUD's flare reads its burst's fade with: func_00310370, the getter of +228, which +84 "
+         "sets"},
         {148, 0x003103E0,
          "the alpha the menus fade the drum entries with (1.0 when a layout is applied): func_003103E0, the setter of "
          "+260, one of the three floats the class has both a setter and a getter of, as this alpha has "
@@ -1228,7 +1238,7 @@ void flow_words(Table& t) {
     fade_panel(t);
     drum_menu(t);
     drum_owners(t);
-    sprite_owner_class(t);
+    sprite_owner_slots(t, 0x004DDB20, "SpriteOwner", {});
     sprite_record_class(t);
     spawner_kinds(t);
     boxed_text(t);

@@ -2,7 +2,8 @@
 // state the battle reaches and an attack move), the interpreter's opcodes and tests those scripts
 // use, the fighters' body volumes, the damage and the reactions of a hit, the revival's mash, the
 // winner's result display and the round's end music, the computer's and the pad's remaining
-// queries, the controller decision's cases for every state and the framing camera's distances.
+// queries, the controller decision's cases for every state and the framing camera's distances,
+// and the Aurix activation's gauge drain, the battle's effect set and the HUD's side flare.
 #include <cstring>
 #include <initializer_list>
 #include <map>
@@ -15,8 +16,11 @@ namespace road_disc {
 namespace {
 
 // The event-script opcodes of this disc (the interpreter's table at 0x4B7370 gives each its body).
-constexpr uint16_t k_op_end = 1, k_op_mark = 10, k_op_move = 11, k_op_slot = 12, k_op_attack = 13,
-                   k_op_reaction = 14, k_op_slot_off = 15, k_op_signal_if = 16;
+// Three numbers are the program's: 1, the end the runner gives its meaning, and 4 and 80, the two
+// the interpreter's gate lets through besides it (knockout_words gives their bodies); the others
+// are the disc's.
+constexpr uint16_t k_op_end = 1, k_op_signal_if = 4, k_op_gate = 80, k_op_mark = 10, k_op_move = 11, k_op_slot = 12,
+                   k_op_attack = 13, k_op_reaction = 14, k_op_slot_off = 15, k_op_aurix = 16, k_op_effect_set = 17;
 // The signal-if test code that always holds (the test table at 0x4B7350 gives each code its test).
 constexpr uint16_t k_test_always = 0;
 // The attack: move 0, asked for by command 0 of the command table, whose one step is a press of
@@ -116,6 +120,10 @@ struct ScriptFile {
 // give the fighter back to the neutral state.
 constexpr uint16_t k_reaction_states[] = {31, 32, 33, 34, 35, 36, 37, 38, 39, 16, 19, 49, 42, 43, 44, 45, 46, 47, 48};
 
+// The Aurix activation, state 26 (the level-3 request): the frames it plays before the fighter is
+// back in state 0.
+constexpr uint16_t k_activation_frames = 600;
+
 }  // namespace
 
 // A fighter's event-script file. Every state's script marks the fighter settled (script mark 1)
@@ -124,8 +132,10 @@ constexpr uint16_t k_reaction_states[] = {31, 32, 33, 34, 35, 36, 37, 38, 39, 16
 // the state again in the next frame, so that the fighter walks while the direction is held; the
 // reaction states a hit asks for, which give the fighter back to state 0 after 20
 // frames; the groups' states (8 to 19), each of which goes on to the next of its group after 20
-// frames and the closing one to state 0; state 50 (the fighter down once its life is gone), which
-// marks it down (8). Move 0 is
+// frames and the closing one to state 0; state 26, the Aurix activation, which starts the
+// activation (its gauge record locked at level 4) and switches the battle's effect set on, then
+// gives the fighter back to state 0 after k_activation_frames; state 50 (the fighter down once its
+// life is gone), which marks it down (8). Move 0 is
 // the attack: it marks the fighter, starts its slot 0 as a sphere in front of its chest, gives the
 // slot its attack value (20, through the gauge record's attack value) and the reaction code 0,
 // takes the slot back after its six frames and gives the fighter back to state 0. Model 0's
@@ -141,6 +151,8 @@ std::vector<uint8_t> fighter_script_file(uint32_t model) {
         forward[k] = s.script({command(0, k_op_move, {}, {0.0f, 0.0f, 2.0f}), to_state(1, (uint16_t)(4 + k))});
     const uint16_t reaction = s.script({to_state(20, 0), end(21)});
     const uint16_t down = s.script({mark(0, 8), end(0)});
+    const uint16_t activation = s.script({mark(0, 1), command(0, k_op_aurix), command(0, k_op_effect_set),
+                                          to_state(k_activation_frames, 0), end(k_activation_frames + 1)});
     const uint16_t attack = s.script({
         mark(0, 1),
         // slot 0 on the chest (node-name entry 3): 14.0 in front of it, a sphere of radius 6.0
@@ -158,6 +170,7 @@ std::vector<uint8_t> fighter_script_file(uint32_t model) {
     for (uint16_t first = 8; first < 20; first += 3)
         for (uint16_t k = 0; k < 3; ++k)
             s.states[first + k] = s.script({mark(0, 1), to_state(20, k < 2 ? first + k + 1 : 0), end(21)});
+    s.states[26] = activation;
     s.states[50] = down;
     s.moves[k_attack_move] = attack;
     if (model == k_attacking_model) s.list.push_back({k_attack_command, k_attack_move, 0, 0});
@@ -174,12 +187,24 @@ void knockout_words(Table& t) {
         {k_op_attack, 0x770, "13: func_002FB800+0x770, a slot's attack value from the gauge record"},
         {k_op_reaction, 0xA44, "14: func_002FB800+0xa44, a slot's reaction code (its hit description's +80)"},
         {k_op_slot_off, 0x718, "15: func_002FB800+0x718, the slot taken back (its deactivate)"},
-        {k_op_signal_if, 0x1B4, "16: func_002FB800+0x1b4, the signal-if command"},
+        {k_op_aurix, 0x128C, "16: func_002FB800+0x128c, the Aurix activation's start (the gauge record locked at level 4)"},
+        {k_op_effect_set, 0x1270, "17: func_002FB800+0x1270, the battle's effect set switched on"},
     };
     for (const auto& o : opcodes)
         t.chosen(0x004B7370 + 4 * o.opcode, 0x002FB800 + o.entry,
                  reading(std::string("the event-script opcode table, opcode ") + o.role +
                          " (nothing gives which opcode leads to which body; the disc's scripts use these)"));
+    // The interpreter's gate (a fighter's byte +34717 set while its gauge record is not active) lets
+    // the opcodes 1, 4 and 80 alone through: besides the end, the two commands a gated script cannot
+    // do without once its activation is over, or it could neither leave its state nor open its gate.
+    t.chosen(0x004B7370 + 4 * k_op_signal_if, 0x002FB800 + 0x1B4,
+             "the event-script opcode table, opcode 4, which the interpreter's gate lets through: func_002FB800+0x1b4, "
+             "the signal-if command, a script's way out of its state (which of the gate's two numbers leads to which "
+             "body nothing gives; the disc's scripts end their timed states with it)");
+    t.chosen(0x004B7370 + 4 * k_op_gate, 0x002FB800 + 0x12F4,
+             "the event-script opcode table, opcode 80, which the interpreter's gate lets through: func_002FB800+0x12f4, "
+             "the gate's own command, the one way to open the gate again (which of the gate's two numbers leads to "
+             "which body nothing gives; no script of the disc sets the gate)");
     t.chosen(0x004B7350 + 4 * k_test_always, 0x002FB800 + 0x1E0,
              "the signal-if test table, code 0: func_002FB800+0x1e0, the test that always holds, which the disc's "
              "scripts end their timed states with (nothing gives which code leads to which test)");
@@ -226,8 +251,8 @@ void knockout_words(Table& t) {
     };
     for (uint32_t state = 0; state < 62; ++state) {
         uint32_t slot = 0;
-        const char* why = "a state whose fighter is not the controller's to move (Aurix activations, the fall, the fighter "
-                          "down or lying, the landings): the case without a behaviour, func_002FF190+0x2e8";
+        const char* why = "a state whose fighter is not the controller's to move (the fall, the fighter down or lying, "
+                          "the landings): the case without a behaviour, func_002FF190+0x2e8";
         if (state == 0 || state == 3 || (state >= 4 && state <= 7)) {
             slot = 12, why = "the neutral states (0, 3 and 4 to 7, the ones a held direction asks for): the case of slot +12, the "
                              "fullest behaviour, which goes back to state 0 once the rest query says so";
@@ -246,6 +271,13 @@ void knockout_words(Table& t) {
             slot = 32, why = "state 23, the recovery a landing may ask for: the case of slot +32";
         } else if (state == 24) {
             slot = 24, why = "state 24, the gauge charge: the case of slot +24, the gauge behaviour";
+        } else if (state == 25) {
+            slot = 12, why = "state 25, the Aurix level-2 request the pad holds with its button (hits turned away while "
+                             "it lasts): the case of slot +12, the fullest behaviour, whose state-0 step gives the fighter "
+                             "back to state 0 once the rest query says so, and whose commands and groups leave it too";
+        } else if (state == 26) {
+            slot = 28, why = "state 26, the Aurix activation: the case of slot +28, a behaviour that does nothing, so that "
+                             "the activation plays out its script, which gives the fighter back to state 0";
         } else if (state == 27) {
             slot = 48, why = "state 27, the revived fighter rising: the case of slot +48";
         } else if (state >= 42 && state <= 47) {
@@ -398,6 +430,53 @@ void knockout_words(Table& t) {
              "stage's ground height, state 0), its one operation of that kind with no argument but the Fighter (nothing "
              "gives the slot)");
 
+    // ---- The Aurix activation (state 26): the locked gauge's drain once the state is over, the gain
+    // hold after it, and the battle's effect set that shows while it lasts ----
+    t.chosen_numbers(0x004B7800, f32_bits(1.0f),
+                     "the locked gauge's drain (f32 at 0x4B7800, times the battle's step time, each frame the fighter is "
+                     "not in state 26): 1.0, the activation's 333.33334 spent in some 330 frames (0 would keep it for "
+                     "good)");
+    t.chosen_numbers(0x004B7810, f32_bits(60.0f),
+                     "the gauge record's gain hold once an activation is spent (f32 at 0x4B7810, counted down by the "
+                     "fighter's speed factor): 60.0, a second without gains");
+    const struct { uint32_t address; float value; const char* role; } effect_set[] = {
+        {0x004B78B0, 0.05f, "its fade-in rate (0x4B78B0): 0.05, shown over 20 frames"},
+        {0x004B78B8, 0.05f, "its fade-out rate (0x4B78B8): 0.05, hidden over 20 frames"},
+        {0x004B78C0, 0.3f, "its lowest fade value (0x4B78C0): 0.3, the models at most 0.7 opaque and the stage shaded so far"},
+        {0x004B78C8, 0.02f, "model 0's turning speed (0x4B78C8): 0.02 radians a frame"},
+        {0x004B78CC, 0.03f, "model 1's turning speed (0x4B78CC): 0.03"},
+        {0x004B78D0, 0.05f, "model 2's turning speed (0x4B78D0): 0.05"},
+        {0x004B78D8, 0.3f, "the models' tilt (0x4B78D8): 0.3 radians"},
+        {0x004B78E0, 0.05f, "the size wave along x (0x4B78E0 frequency, 0x4B78E8 amplitude): 0.05"},
+        {0x004B78E8, 0.1f, "the size wave along x's amplitude: 0.1"},
+        {0x004B78F0, 0.07f, "the size wave along y (0x4B78F0 frequency, 0x4B78F8 amplitude): 0.07"},
+        {0x004B78F8, 0.1f, "the size wave along y's amplitude: 0.1"},
+        {0x004B7900, 0.09f, "the size wave along z (0x4B7900 frequency, 0x4B7908 amplitude): 0.09"},
+        {0x004B7908, 0.1f, "the size wave along z's amplitude: 0.1"},
+        {0x004B7910, 0.1f, "the overlay's pulse (0x4B7910 frequency, 0x4B7918 amplitude, 0x4B7920 base): 0.1"},
+        {0x004B7918, 0.25f, "the overlay's pulse amplitude: 0.25"},
+        {0x004B7920, 0.25f, "the overlay's pulse base: 0.25, its alpha between 0.25 and 0.5"},
+    };
+    for (const auto& e : effect_set)
+        t.chosen_numbers(e.address, f32_bits(e.value),
+                         reading(std::string("the battle's effect set, which fades in while a fighter is in state 26 or "
+                                             "its gauge record locked: ") +
+                                 e.role + " (disc data nothing gives; 0 would never show it)"));
+
+    // The HUD's side flare the activation's end starts (HudFlare, 0x4DE500, a SpriteOwner): its own
+    // release hook, deleting destructor and per-frame update, the owner's methods in every other slot.
+    sprite_owner_slots(t, 0x004DE500, "HudFlare", {12, 152, 176, 180});
+    t.chosen(0x004DE500 + 180, 0x003104C0,
+             "HudFlare +180, the commit the owner's step (func_0030FB30) makes last: func_003104C0, the sprite module's "
+             "empty method, in place of the owner's commit of every record (func_0030E6A0), which the flare's last "
+             "step, made after its release has taken its records, would make on records no longer there (the flare's "
+             "sprites take their changes through their own setters; nothing gives the slot)");
+    t.given(0x004DE500 + 12, 0x0031E420,
+            "HudFlare +12, the release hook its destructor calls: func_0031E420, the flare's (the owner's release, then "
+            "its curves)");
+    t.given(0x004DE500 + 152, 0x00319EC0, "HudFlare +152, the deleting destructor the HUD calls once the flare is done: func_00319EC0");
+    t.given(0x004DE500 + 176, 0x0031D4F0, "HudFlare +176, the per-frame update the HUD calls: func_0031D4F0");
+
     // ---- The revival: a knock-out that is not final hands both fighters to the clash event with cue 1,
     // whose scene (8, plus the knocked-out fighter's scene offset) is the mash phase of the
     // knocked-out side ----
@@ -422,16 +501,26 @@ void knockout_words(Table& t) {
     t.chosen(0x004DE0D0 + 188, 0x00315040,
              "CpuController +188, the clash mash read (a press this frame): func_00315040, the computer's yes one "
              "frame in three (the pad's read answers a press; nothing places the computer's draws)");
-    t.chosen_numbers(0x004A8258, f32_bits(1.0f),
-                     "the mash phase's press step (f32 at 0x4A8258: the speed a press adds, and the drag's unit): 1.0");
-    t.chosen_numbers(0x004A8250, f32_bits(1.0f),
-                     "the mash phase's press bonus (f32 at 0x4A8250, times the phase's bonus factor and the frame time): "
-                     "1.0, so that a press every frame outruns the drag (one and a half steps a frame) and a press one "
-                     "frame in three does not");
-    t.chosen_numbers(0x004A8260, f32_bits(10.0f), "the mash phase's speed ceiling (f32 at 0x4A8260): 10.0");
-    t.chosen_numbers(0x004A8268, f32_bits(-1.0f),
-                     "the mash phase's speed floor (f32 at 0x4A8268): -1.0, the gauge sinking without presses");
-    t.chosen_numbers(0x004A8270, f32_bits(180.0f), "the mash phase's duration (f32 at 0x4A8270): 180.0, three seconds");
+    t.chosen(0x004DE0D0 + 208, 0x00314FE0,
+             "CpuController +208, the vibration with time and strength the mash phase asks after each read: "
+             "func_00314FE0, the computer's method that answers 0 and changes nothing (the computer has no pad to "
+             "vibrate; nothing places the slot)");
+    // The mash phase's five tuning values (0x4A8250 + 8j) are the start-up's copies of its defaults
+    // (0x4B7960 + 8j), which stand here: a press every frame outruns the drag (the speed grows by a
+    // quarter step a frame at a frame time of 1.0, faster at a longer one), a press one frame in two
+    // or three does not, and without presses the gauge stays at 0 until the time is up.
+    const struct { float value; const char* role; } tuning[5] = {
+        {0.5f, "j = 0, the press bonus (0x4A8250, times the phase's bonus factor and the frame time): 0.5"},
+        {0.5f, "j = 1, the press step (0x4A8258: the speed a press adds, and the drag's unit, 1.5 or 2.0 of it a frame): 0.5"},
+        {10.0f, "j = 2, the speed ceiling (0x4A8260): 10.0"},
+        {-1.0f, "j = 3, the speed floor (0x4A8268): -1.0, the gauge sinking without presses"},
+        {180.0f, "j = 4, the phase's duration (0x4A8270, halved for a fighter revived three times): 180.0, three seconds"},
+    };
+    for (uint32_t j = 0; j < 5; ++j)
+        t.chosen_numbers(0x004B7960 + 8 * j, f32_bits(tuning[j].value),
+                         reading(std::string("the mash phase's tuning defaults, which the start-up copies to its tuning "
+                                             "values (0x4B7960 + 8j to 0x4A8250 + 8j), ") +
+                                 tuning[j].role + " (disc data nothing gives)"));
     const float rates[4] = {1.0f, 0.8f, 0.6f, 0.4f};
     for (uint32_t k = 0; k < 4; ++k)
         t.chosen_numbers(0x004B7990 + 8 * k, f32_bits(rates[k]),
@@ -486,7 +575,17 @@ void knockout_words(Table& t) {
              "AnimatedElement +204, the finished query the result display asks of each picture after its close: "
              "func_002DD760, the picture's ready-to-release query (its draw entry retired and its effects finished), its "
              "one query of that kind (nothing gives the slot)");
-    root_slots(t, 0x004DCC0C, "AnimatedElement");
+    // Its RootObject part's readiness query (+24, the slot every owner of a RootObject part asks
+    // whether the object may be released) is the class's own: its ready-to-release query through
+    // the part's this-adjusting entry, which also waits for its effects, in place of the plain
+    // RootObject's draw-entry test; the hide and the draw gate are the RootObject's.
+    t.given(0x004DCC0C + 24, 0x002DED20,
+            "AnimatedElement's RootObject part +24, the readiness query the owners of a RootObject part ask: "
+            "func_002DED20, the entry from the part to the picture's ready-to-release query func_002DD760 (its draw "
+            "entry retired and every effect finished), the class's own query of that role, which replaces the plain "
+            "RootObject's func_0013C490 there");
+    t.given(0x004DCC0C + 28, 0x0013C4E0, "AnimatedElement's RootObject +28: func_0013C4E0, the RootObject's hidden-byte setter");
+    t.given(0x004DCC0C + 32, 0x0013C4F0, "AnimatedElement's RootObject +32, the draw gate: func_0013C4F0, the RootObject's");
     t.given(0x004DCC0C + 12, 0x002DED50,
             "AnimatedElement's RootObject part +12, the release hook its destructor calls: func_002DED50, the entry to "
             "the picture's release of its effects and list");

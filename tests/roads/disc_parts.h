@@ -199,11 +199,19 @@ inline void root_slots(Table& t, uint32_t table, const char* name) {
     t.given(table + 32, 0x0013C4F0, reading(std::string(name) + "'s RootObject +32, the draw gate: func_0013C4F0, the RootObject's"));
 }
 
+// The sprite owner's class table (disc_flow.cpp) at `v`, a class over the owner that keeps its
+// methods but for the slots it replaces.
+void sprite_owner_slots(Table& t, uint32_t v, const char* name, std::initializer_list<uint32_t> replaced);
+
 // Where the executable's own texts lie: a stretch of the data no code addresses.
 constexpr uint32_t k_names = 0x00430000, k_texts = 0x00431000;
 
 // The archive's files by file index.
 using Files = std::map<uint32_t, std::vector<uint8_t>>;
+
+// The title music (disc_flow.cpp): eight seconds of a mono ADX stream at 8 kHz, which the title's
+// prompt waits on before it gives up on a press; the menus' streams are the same with their own seeds.
+std::vector<uint8_t> title_music(uint32_t seed = 115);
 
 // The item-list widget's methods a menu widget class keeps (disc_flow.cpp), but for the slots the
 // class replaces.

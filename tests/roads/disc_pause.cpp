@@ -190,21 +190,14 @@ void text_list_window(Table& t) {
 // The question the menu's item of value 4 asks: a labelled window (0x4DBB80 at +768, a text
 // window) with the question of the list's text package, its place and size, and two answers in a
 // mode-menu widget. The window's other slots (its text selection +180, its deletion +156, its close
-// +376, its readiness +364) stand with the caption's and the clash panel's.
+// +376, its readiness +364) stand with the caption's and the clash panel's. Its place (0x4B2780)
+// and size (0x4B2768) are the screen layout constants the start-up writes.
 void pause_question(Table& t) {
     const uint32_t v = 0x004DBB80;
     t.chosen(v + 372, 0x002BAFC0,
              "the labelled window +372, which the pause menu's question calls with its draw list to put it on the "
              "screen: func_002BAFC0, the window's show (its widget shown with that draw list, state 2), its one "
              "method that shows it (nothing gives the slot)");
-    const float place[4] = {128.0f, 176.0f, 10.0f, 1.0f}, size[2] = {256.0f, 48.0f};
-    for (uint32_t k = 0; k < 4; ++k)
-        t.chosen(0x004B2780 + 4 * k, f32_bits(place[k]),
-                 "the pause question's place (x, y, depth, w), disc data: centred on the 512 x 448 screen above its "
-                 "answers");
-    for (uint32_t k = 0; k < 2; ++k)
-        t.chosen(0x004B2768 + 4 * k, f32_bits(size[k]),
-                 "the pause question's size (width, height), disc data: half the screen's width, the height of two rows");
 }
 
 }  // namespace

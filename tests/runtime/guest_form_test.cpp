@@ -45,6 +45,12 @@ GUEST_FUNCTION(0x001000A0, 0x20, func_001000A0) {
     ret(ctx, vcall(ctx, object, 0x0, 0x8, 0x001000B0, 100u));
 }
 
+// A virtual call whose object comes second, after the record the method fills.
+GUEST_FUNCTION(0x00100260, 0x20, func_00100260) {
+    u32 object = arg<0>(ctx);
+    ret(ctx, vcall_args(ctx, object, 0x0, 0x8, 0x00100270, 0x00420000u, object));
+}
+
 // Method: returns this + argument.
 GUEST_FUNCTION(0x001000C0, 0x8, func_001000C0) { ret(ctx, arg<0>(ctx) + arg<1>(ctx)); }
 
@@ -129,6 +135,7 @@ protected:
                    {0x00100018, 0, func_00100010, "func_00100010+0x8"},
                    {0x00100040, 0x60, func_00100040, "func_00100040"},
                    {0x001000A0, 0x20, func_001000A0, "func_001000A0"},
+                   {0x00100260, 0x20, func_00100260, "func_00100260"},
                    {0x001000C0, 0x8, func_001000C0, "func_001000C0"},
                    {0x001000D0, 0x10, func_001000D0, "func_001000D0"},
                    {0x00100120, 0x10, func_00100120, "func_00100120"},
@@ -184,6 +191,9 @@ TEST_F(GuestFormTest, VirtualCalls) {
     st<u32>(&h.ctx, 0x00410008, 0x001000C0);  // slot +8
     EXPECT_EQ(call(&h.ctx, func_001000A0, 0, 0x00400000u), 0x00400000u + 100);
     EXPECT_EQ(reg(&h.ctx, RA), 0x001000B0u);
+    // The arguments as given: the record first, the object second.
+    EXPECT_EQ(call(&h.ctx, func_00100260, 0, 0x00400000u), 0x00420000u + 0x00400000u);
+    EXPECT_EQ(reg(&h.ctx, RA), 0x00100270u);
 }
 
 TEST_F(GuestFormTest, OneBodyForBothReleases) {
@@ -361,6 +371,12 @@ TEST_F(GuestFormDeathTest, AVirtualCallThroughNothingNamesTheSlotAndTheObject) {
     EXPECT_EXIT(call(&h.ctx, func_001000A0, 0, 0x00400000u), ::testing::ExitedWithCode(1),
                 "virtual call \\+8 on object 00400000, whose class table is 0 \\(from func_001000A0\\)\n(.|\n)*"
                 "a0=0000000000400000(.|\n)*ra=00000000001000B0");
+    // So does one whose object is not its first argument.
+    EXPECT_EXIT(call(&h.ctx, func_00100260, 0, 0x00400000u), ::testing::ExitedWithCode(1),
+                "virtual call \\+8 on object 00400000, whose class table is 0 \\(from func_00100260\\)\n(.|\n)*"
+                "a0=0000000000420000(.|\n)*a1=0000000000400000");
+    EXPECT_EXIT(call(&h.ctx, func_00100260, 0, 0u), ::testing::ExitedWithCode(1),
+                "virtual call \\+8 on object 00000000 \\(from func_00100260\\)");
     // A class table that holds no function at the slot is a call into nothing, as before.
     st<u32>(&h.ctx, 0x00400000, 0x00410000);
     st<u32>(&h.ctx, 0x00410008, 0);

@@ -65,9 +65,15 @@ TEST_F(FoldersTest, DataFolderIsCreatedUnderTheXdgDataHome) {
 // a path can be is refused with the reason, nothing made and nothing left in the buffer. A
 // relative XDG_DATA_HOME is ignored, as the convention says: ~/.local/share holds it.
 TEST_F(FoldersTest, DataFolderPathsAreKeptWholeOrRefused) {
-    // Names of 200 characters: below any host's limit for one name.
+    // Names of at most 200 characters, below any host's limit for one name, and none empty: the
+    // folder listing gives a doubled slash back as one, whatever the length of TMPDIR.
     auto long_path = [](std::string base, size_t length) {
-        while (base.size() < length) base += "/" + std::string(std::min<size_t>(200, length - base.size() - 1), 'd');
+        while (base.size() < length) {
+            const size_t left = length - base.size();  // a slash and a name
+            size_t name = std::min<size_t>(200, left - 1);
+            if (left - 1 - name == 1) --name;  // a last name of none: two characters are left for it
+            base += "/" + std::string(name, 'd');
+        }
         return base;
     };
     // Its last name runs past the 1,024th character, where a cut would fall.
@@ -224,6 +230,197 @@ TEST(OwnStack, RunsTheBodyThereAndALeaveAbandonsItsFrames) {
         ASSERT_EQ(platform::run_on_own_stack(leaving_body, &depth, 64 << 20), 0);
     }
     EXPECT_EQ(platform::own_stacks_in_use(), 0);
+}
+
+}  // namespace
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+// The data files are written whole, under a new name that then replaces the old: what stands at
+// the name, a link outside the folder or a file that may not be written, decides what happens.
+class DataFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = ::testing::TempDir() + "data";
+        outside_ = ::testing::TempDir() + "outside";
+        ASSERT_EQ(mkdir(folder_.c_str(), 0755), 0);
+        path_ = folder_ + "/training";
+    }
+    void TearDown() override { chmod(folder_.c_str(), 0755); }
+
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return "<missing>";
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // What a write of `text` said on standard error (through a pipe, which no limit on file sizes
+    // reaches), and its result.
+    std::string write(const std::string& text, int* result = nullptr) const {
+        int pipe_ends[2];
+        if (pipe(pipe_ends) != 0) return "<no pipe>";
+        fflush(stderr);
+        const int saved = dup(2);
+        dup2(pipe_ends[1], 2);
+        close(pipe_ends[1]);
+        const int r = write_data_file(path_.c_str(), "train", text.data(), text.size());
+        fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        if (result) *result = r;
+        std::string log;
+        char buffer[512];
+        fcntl(pipe_ends[0], F_SETFL, O_NONBLOCK);
+        for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) log.append(buffer, (size_t)n);
+        close(pipe_ends[0]);
+        return log;
+    }
+
+    std::string folder_, outside_, path_;
+};
+
+// A link named like the file, pointing outside the data folder at a file or at nothing, is
+// replaced by the file: the outside file keeps what it holds, and nothing is made outside.
+TEST_F(DataFileTest, ALinkIsReplacedNeverFollowed) {
+    for (bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a dangling link" : "a link to a file outside");
+        std::filesystem::remove(path_);
+        std::filesystem::remove(outside_);
+        if (!dangling) put(outside_, "the user's own file\n");
+        ASSERT_EQ(symlink(outside_.c_str(), path_.c_str()), 0);
+        int result = -1;
+        EXPECT_EQ(write("01111011012\n", &result), "");
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(read(outside_), dangling ? "<missing>" : "the user's own file\n");
+        struct stat st;
+        ASSERT_EQ(lstat(path_.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(read(path_), "01111011012\n");
+        EXPECT_EQ(listing(), std::vector<std::string>{"training"});
+    }
+}
+
+// Clears the permission override of root (as the tests run here) on a thread of its own, so that
+// a file or folder without write permission refuses its writes as it would for any user.
+void without_override(const std::function<void()>& body) {
+    std::thread([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        if (geteuid() == 0 && syscall(SYS_capget, &header, data) == 0) {
+            data[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH);
+            syscall(SYS_capset, &header, data);
+        }
+        body();
+    }).join();
+}
+
+// A write that cannot be made leaves the file as it was, and nothing beside it, and says why, once
+// for each file and reason: the setting is stepped twice.
+TEST_F(DataFileTest, AWriteThatCannotBeMadeKeepsTheOldFileAndIsToldOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& folder, const std::string& path)> make, undo;
+        const char* told;  // after the path
+    } cases[] = {
+        {"a folder in its place", [](const std::string&, const std::string& p) { mkdir(p.c_str(), 0755); },
+         [](const std::string&, const std::string& p) { rmdir(p.c_str()); }, " is not a regular file: not written\n"},
+        {"a read-only file", [](const std::string&, const std::string& p) { chmod(p.c_str(), 0444); },
+         [](const std::string&, const std::string& p) { chmod(p.c_str(), 0644); },
+         " cannot be written (Permission denied): the setting holds until the program ends\n"},
+        {"a read-only folder", [](const std::string& f, const std::string&) { chmod(f.c_str(), 0555); },
+         [](const std::string& f, const std::string&) { chmod(f.c_str(), 0755); },
+         " cannot be written (Permission denied): the setting holds until the program ends\n"},
+        // A full disk as a limit on the size of the files this process writes.
+        {"a full disk",
+         [](const std::string&, const std::string&) {
+             signal(SIGXFSZ, SIG_IGN);
+             rlimit limit{1, RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         [](const std::string&, const std::string&) {
+             rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &limit);
+             signal(SIGXFSZ, SIG_DFL);
+         },
+         " cannot be written (File too large): the setting holds until the program ends\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        path_ = folder_ + "/" + std::string(c.what).substr(2);  // a file of its own: each is told once
+        for (char& ch : path_)
+            if (ch == ' ') ch = '_';
+        const bool folder = std::string(c.what) == "a folder in its place";
+        if (!folder) put(path_, "11111011010\n");
+        const std::vector<std::string> before = listing();
+        std::string log;
+        int first = 0, second = 0;
+        without_override([&] {
+            c.make(folder_, path_);
+            log = write("01111011012\n", &first) + write("01111011011\n", &second);
+            c.undo(folder_, path_);
+        });
+        EXPECT_EQ(first, -1);
+        EXPECT_EQ(second, -1);
+        EXPECT_EQ(log, "[train      0] " + path_ + c.told);
+        if (!folder) EXPECT_EQ(read(path_), "11111011010\n");
+        EXPECT_EQ(listing(), before);
+        std::filesystem::remove(path_);
+    }
+}
+
+// Two processes stepping one setting lose nothing: every read of the file, while they write it
+// and after, finds one of their lines whole, and no file of theirs stays beside it.
+TEST_F(DataFileTest, TwoWritersLeaveAWholeFile) {
+    const std::string lines[2] = {"0\n", "10111011011 and a longer line\n"};
+    put(path_, lines[0]);
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            for (int i = 0; i < 300; ++i)
+                if (write_data_file(path_.c_str(), "train", lines[w].data(), lines[w].size()) != 0) _exit(1);
+            _exit(0);
+        }
+    }
+    size_t reads = 0, torn = 0;
+    for (int left = 2; left > 0;) {
+        const std::string got = read(path_);
+        ++reads;
+        if (got != lines[0] && got != lines[1] && torn++ < 3) ADD_FAILURE() << "read \"" << got << "\"";
+        for (pid_t& w : writers) {
+            int status = 0;
+            if (w > 0 && waitpid(w, &status, WNOHANG) == w) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                w = 0;
+                --left;
+            }
+        }
+    }
+    EXPECT_EQ(torn, 0u) << "of " << reads << " reads";
+    const std::string last = read(path_);
+    EXPECT_TRUE(last == lines[0] || last == lines[1]) << last;
+    EXPECT_EQ(listing(), std::vector<std::string>{"training"});
 }
 
 }  // namespace

@@ -226,6 +226,11 @@ TEST_F(CheckCallsTest, MarksAndComputedCalls) {
         "GUEST_FUNCTION(0x00100040, 0x20, func_00100040) {\n"
         "    u32 t = ld<u32>(ctx, arg<0>(ctx));\n"
         "    call_ptr(ctx, t, self, arg<0>(ctx), arg<1>(ctx));";
+    // The same through the class table of an object that is not the first argument.
+    const std::string virtual_forwarder =
+        "GUEST_FUNCTION(0x00100040, 0x20, func_00100040) {\n"
+        "    u32 t = ld<u32>(ctx, arg<0>(ctx));\n"
+        "    vcall_args(ctx, t, 0, 8, self, arg<0>(ctx), arg<1>(ctx));";
     const Case cases[] = {
         {"a mark on no site",
          "GUEST_FUNCTION(0x00100040, 0x20, func_00100040) {\n"
@@ -242,10 +247,13 @@ TEST_F(CheckCallsTest, MarksAndComputedCalls) {
          "    call(ctx, func_00100020, self);\n"
          "    call_ptr(ctx, ld<u32>(ctx, 0x2000), self, 0u);\n"
          "    vcall(ctx, 0x3000u, 0, 8, self);\n"
+         "    vcall_args(ctx, 0x3000u, 0, 8, self, 0x4000u, 0x3000u);\n"
          "}\n",
          0, ""},
         {"a forwarder's register, unmarked", forwarder + forwarder_then, 14, "calls func_00100040, which reads $a1"},
         {"a forwarder's register, marked", forwarder + "  // hands on $a1: as it came" + forwarder_then, 0, ""},
+        {"a virtual forwarder's register, unmarked", virtual_forwarder + forwarder_then, 14, "calls func_00100040, which reads $a1"},
+        {"a virtual forwarder's register, marked", virtual_forwarder + "  // hands on $a1: as it came" + forwarder_then, 0, ""},
     };
     for (const Case& c : cases) expect(c);
 }

@@ -234,6 +234,19 @@ TEST_F(EngineTest, AnimationTimeAdvancesAndLoops) {
     EXPECT_EQ(vec(0x00600200), (std::vector<f32>{1, 1, 1, 1}));
 }
 
+// A source whose class table is 0 (a record never built) ends the evaluation in the fatal dump
+// of a virtual call through nothing, naming the slot and the source, where it was a call into
+// nothing of address 0.
+using EngineDeathTest = EngineTest;
+TEST_F(EngineDeathTest, ASourceWithoutAClassTableIsNamedInTheFatalDump) {
+    const u32 e = 0x00600100, source = 0x00600300;
+    call(ctx(), func_002A1CC0, 0, e);
+    st<u32>(ctx(), e, source);
+    st<u32>(ctx(), source + 16, 0);
+    EXPECT_EXIT(call(ctx(), func_002A1AD0, 0, 0x00600200u, e), ::testing::ExitedWithCode(1),
+                "virtual call \\+16 on object 00600300, whose class table is 0");
+}
+
 // A rotation source per clip: the quaternion at the source's +0, written by slot +16.
 void source_value(GuestContext* ctx, u32) {
     u32 out = arg<0>(ctx), src = arg<1>(ctx);

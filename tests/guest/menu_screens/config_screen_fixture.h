@@ -130,7 +130,10 @@ protected:
         st<s16>(ctx(), s + 32, 11);
         st<s16>(ctx(), s + 34, 1);
         st<u8>(ctx(), s + 40, 1);
-        st<u32>(ctx(), s + 44, 0x00123400);  // the menu texts' package
+        // The holder of the menu texts' package (the options menu's holder, whose word the package).
+        const u32 texts_holder = mem(4);
+        st<u32>(ctx(), texts_holder, 0x00123400);
+        st<u32>(ctx(), s + 44, texts_holder);
         owner = mem(232);
         st<u32>(ctx(), owner + 92, label());  // the options menu's caption window
         st<u32>(ctx(), owner + 108, 0x00E00000);

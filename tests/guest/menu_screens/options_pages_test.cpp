@@ -101,8 +101,12 @@ protected:
         st<u32>(ctx(), owner_ + 108, 0x00555000);
         st<u32>(ctx(), owner_ + 92, window_ = mem(800));
         st<u32>(ctx(), window_ + 768, k_window_table);
+        // The options menu's text reference: its word +88, holding the holder of the text package,
+        // whose word is the package.
         text_ref_ = mem(4);
-        st<u32>(ctx(), text_ref_, 0x00444000);
+        text_holder_ = mem(4);
+        st<u32>(ctx(), text_ref_, text_holder_);
+        st<u32>(ctx(), text_holder_, 0x00444000);
         st<u16>(ctx(), k_variant, 1);
     }
     void slots(u32 address, u32 base) {
@@ -132,7 +136,7 @@ protected:
         st_f(ctx(), r, value);
         return s;
     }
-    u32 system_ = 0, pos_ = 0, extent_ = 0, items_ = 0, owner_ = 0, window_ = 0, text_ref_ = 0;
+    u32 system_ = 0, pos_ = 0, extent_ = 0, items_ = 0, owner_ = 0, window_ = 0, text_ref_ = 0, text_holder_ = 0;
     u32 widget_finished_ = 1;
 };
 
@@ -390,6 +394,14 @@ TEST_F(OptionsPagesTest, MainPageBuildsFiveRows) {
     u32 p = page(20, 0);
     st<u16>(ctx(), k_variant, 2);  // the other variant's list gives the texts
     run(ctx(), func_002CB3F0, p, text_ref_);
+    // The texts come from the package the options menu's holder holds, two words from the text
+    // reference (the menu's word +88 holds the holder, the holder the package).
+    unsigned texts_attached = 0;
+    for (const auto& a : calls_to(0x001569F0)) {
+        texts_attached += a.a[1] == 0x00444000u;
+        EXPECT_NE(a.a[1], text_holder_) << "a holder attached as the package";
+    }
+    EXPECT_EQ(texts_attached, 5u);
     auto setup = calls_to(k_setup);
     ASSERT_EQ(setup.size(), 1u);
     for (u32 i = 0; i < 6; ++i) EXPECT_EQ(text_no(setup[0].a[1], i), i < 5 ? (s32)i : -1);
@@ -407,7 +419,7 @@ TEST_F(OptionsPagesTest, MemoryCardPageRunsTheSaveFlowAndComesBackOnItsRow) {
         st<u8>(ctx(), owner_ + 60, 0);
         run(ctx(), func_002CA6A0, p, text_ref_);
         EXPECT_EQ(ld<u32>(ctx(), p + 20), 1u);
-        EXPECT_EQ(ld<u32>(ctx(), p + 28), 0x00444000u);
+        EXPECT_EQ(ld<u32>(ctx(), p + 28), text_holder_);
         EXPECT_EQ(calls_to(k_setup).at(0).a[5], 3u);
         EXPECT_EQ(calls_to(k_cursor).at(0).a[1], 2u);  // opens on the owner's row
         u32 w = widget(p);

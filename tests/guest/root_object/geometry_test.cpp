@@ -87,6 +87,41 @@ TEST_F(GeometryTest, NamedNodesFindTheirNamesAndInvertTheirRestChain) {
     EXPECT_EQ(row(n, 3), (std::vector<f32>{0, 2, 0, 1}));
 }
 
+// A parent link that the hierarchy refuses (the parent lies below the node) leaves the named
+// parent as it was, so the inverse chain of the node ends at the node; a damaged record whose
+// named parents loop ends the chain in the fatal dump naming the node it reached at the bound,
+// 1,024 parent links up, and a chain of 1,024 links is walked whole.
+using GeometryDeathTest = GeometryTest;
+TEST_F(GeometryDeathTest, NamedParentLinksThatLoopAreRefusedOrEndInTheFatalDump) {
+    const u32 p = 0x00600000, n = 0x00600200, out = 0x00600400;
+    call(ctx(), func_00142D70, 0, p);
+    call(ctx(), func_00142D70, 0, n);
+    st_f(ctx(), n + 208 + 52, 2.0f);  // rest translation (0, 2, 0)
+    call(ctx(), func_00142CD0, 0, p, n);
+    testing::internal::CaptureStderr();
+    call(ctx(), func_00142CD0, 0, n, p);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("lies below it"), std::string::npos);
+    EXPECT_EQ(NamedNode::named_parent.get(ctx(), n), 0u);
+    EXPECT_EQ(Node::parent.get(ctx(), n), 0u);
+    call(ctx(), func_00142650, 0, out, n);
+    EXPECT_EQ(row(out, 3), (std::vector<f32>{0, -2, 0, 1}));
+
+    NamedNode::named_parent.set(ctx(), n, p);  // damaged: p's named parent is n
+    EXPECT_DEATH(call(ctx(), func_00142650, 0, out, n),
+                 "node 00600200: the inverse chain reached it 1024 levels above where it began, deeper than any tree");
+
+    // Records 288 bytes apart, each the named parent of the one before: 1,025 links reach past the
+    // bound, 1,024 do not.
+    const u32 chain = 0x00800000, size = 288;
+    for (u32 i = 0; i < 1025; ++i) NamedNode::named_parent.set(ctx(), chain + size * i, chain + size * (i + 1));
+    NamedNode::named_parent.set(ctx(), chain + size * 1025, 0);
+    char node[48];
+    snprintf(node, sizeof node, "node %08X: the inverse chain reached it 1024", chain + size * 1024);
+    EXPECT_DEATH(call(ctx(), func_00142650, 0, out, chain), node);
+    NamedNode::named_parent.set(ctx(), chain + size * 1024, 0);
+    call(ctx(), func_00142650, 0, out, chain);
+}
+
 void layout_moved(GuestContext* ctx, u32) { record(ctx, 0x0071000C); }
 
 TEST_F(GeometryTest, WindowLayoutMovesKeepSizesAndBTakesATop) {

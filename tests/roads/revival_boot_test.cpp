@@ -1,0 +1,197 @@
+// The revival by presses: the port executable itself on the one disc of road_disc.cpp. The
+// player's presses carry the flow from entry to the versus' select (boot_run.h), where the player
+// chooses both sides (mode 2: side 0 the pad's, side 1 the computer's): CROSS picks side 0's
+// character, LEFT moves the cursor from side 1's first cell onto the same character, the one whose
+// command list has the attack, and CROSS picks it; CROSS accepts the follow-up's stage. In the
+// fight RIGHT walks side 0 to the computer, whose own decisions strike until the player's life is
+// gone. Revival is on (the training settings' default), so the knock-out is not final: the battle
+// hands both fighters to the clash event, whose mash phase is the knocked-out side's, the pad's.
+// The mash reads the pad's newly pressed face or direction buttons through the controller's mash
+// read. UP and DOWN in turn, one each blank, are a new press in every frame: the mash gauge passes
+// 50.0 and the phase goes on to its success follow-up. Without presses the gauge stays at 0, the
+// time runs out and the round is the computer's.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/roads/boot_run.h"
+
+namespace {
+
+using namespace boot_run;
+using boot_trace::Traced;
+using boot_trace::from_fatal;
+using boot_trace::trace_of;
+
+// What a RAM dump of a shot holds of the fight and the clash event's mash phase.
+struct RevivalAtShot {
+    bool read = false;
+    unsigned step = 0, character[2] = {}, state[2] = {}, revivals[2] = {};
+    float life[2] = {};
+    int winner = 0;
+    unsigned clash_state = 0, mash_step = 0, mashing_side = 0, mash_result = 0;
+    float mash_gauge = 0, mash_duration = 0;
+    float tuning[5] = {};  // the mash phase's tuning values (0x4A8250 + 8j) as the start-up left them
+};
+RevivalAtShot revival_at_shot(const std::string& dump) {
+    RevivalAtShot r;
+    const RamDump ram{dump};
+    if (!ram.whole()) return r;
+    for (uint32_t j = 0; j < 5; ++j) r.tuning[j] = ram.f32_at(0x004A8250 + 8 * j);
+    const uint32_t b = ram.u32_at(0x0050023C);  // battle_state
+    if (b == 0) return r;
+    r.read = true;
+    r.step = ram.u32_at(b, 2), r.winner = (int16_t)ram.u32_at(b + 1896, 2);
+    for (int s = 0; s < 2; ++s) {
+        const uint32_t f = ram.u32_at(b + 968 + 4 * s);
+        if (f == 0) continue;
+        r.character[s] = ram.u32_at(f + 1046, 2), r.state[s] = ram.u32_at(f + 34704), r.life[s] = ram.f32_at(f + 34736);
+        r.revivals[s] = ram.u32_at(f + 34826, 2);
+    }
+    const uint32_t e = ram.u32_at(b + 1536);  // the NovaburstEvent
+    if (e != 0) {
+        r.clash_state = ram.u32_at(e + 416), r.mash_step = ram.u32_at(e + 1620), r.mashing_side = ram.u32_at(e + 412);
+        r.mash_result = ram.u32_at(e + 1492, 1), r.mash_gauge = ram.f32_at(e + 1760), r.mash_duration = ram.f32_at(e + 1752);
+    }
+    return r;
+}
+
+// The presses from entry into the fight: the select's picks (the same character on both sides),
+// the follow-up's stage, the walk. The fight starts some 3400 blanks in (later on a loaded machine),
+// the computer's strikes knock the player out some 900 blanks after it.
+constexpr unsigned k_side_picks[2] = {2500, 2700}, k_left_at = 2600, k_stage_from = 2800, k_stage_to = 3700,
+                   k_walk = 3900;
+// With presses, UP and DOWN in turn from just before the knock-out on an idle machine to the run's
+// end; the shots every 400 blanks from before the knock-out.
+constexpr unsigned k_mash_from = 4100, k_mashed_blanks = 6000, k_unmashed_blanks = 6000, k_shots_from = 4400,
+                   k_shot_every = 400;
+
+std::string presses_to_the_fight() {
+    std::string presses = player_presses_to_select();
+    const auto press = [&](unsigned v, const char* button, unsigned length) {
+        presses += "," + std::to_string(v) + ":" + button + ":" + std::to_string(length);
+    };
+    press(k_side_picks[0], "CROSS", 20);
+    press(k_left_at, "LEFT", 10);
+    press(k_side_picks[1], "CROSS", 20);
+    for (unsigned v = k_stage_from; v < k_stage_to; v += 60) press(v, "CROSS", 10);
+    press(k_walk, "RIGHT", 60);
+    press(k_walk + 100, "RIGHT", 60);
+    return presses;
+}
+
+struct RevivalRun {
+    BootRun run;
+    std::vector<Traced> trace;
+    std::vector<std::pair<unsigned, RevivalAtShot>> shots;  // the shots in their order, the last the run's end
+};
+
+class Revival : public Boot {
+protected:
+    RevivalRun revival_run(unsigned blanks, const std::string& presses) {
+        std::string earlier;
+        std::vector<unsigned> at;
+        for (unsigned v = k_shots_from; v < blanks; v += k_shot_every) at.push_back(v), earlier += std::to_string(v) + ",";
+        at.push_back(blanks);
+        RevivalRun r{run(blanks, "--press " + presses, 0, "KVORAN_RAM_DUMP=1", earlier), {}, {}};
+        r.trace = trace_of(r.run.output);
+        print_counts(r.trace, r.run.frames, blanks);
+        for (unsigned v : at) {
+            r.shots.push_back({v, revival_at_shot(take_ram(v))});
+            const RevivalAtShot& s = r.shots.back().second;
+            printf("vertical blank %u: battle %d step %u, characters %u and %u, states %u and %u, lives %g and %g, "
+                   "revivals %u and %u, winner %d; clash state %u, mash sub-state %u of side %u, gauge %g of %g frames, "
+                   "result %u\n",
+                   v, s.read, s.step, s.character[0], s.character[1], s.state[0], s.state[1], s.life[0], s.life[1],
+                   s.revivals[0], s.revivals[1], s.winner, s.clash_state, s.mash_step, s.mashing_side, s.mash_gauge,
+                   s.mash_duration, s.mash_result);
+        }
+        return r;
+    }
+
+    // What both roads share: the fight on the one character, the player knocked out by the computer's
+    // strikes, the revival's clash with the pad's mash phase, whose tuning the start-up copied from its
+    // defaults (the duration of 180 frames read through it).
+    void expect_the_knock_out_opens_the_pads_mash(const RevivalRun& r) {
+        EXPECT_EQ(r.run.status, 0) << from_fatal(r.run.output);
+        EXPECT_EQ(r.run.output.find("*** FATAL"), std::string::npos) << from_fatal(r.run.output);
+        const int engine = thread_of(r.trace, "func_002A7900");
+        const std::vector<std::string> want = {
+            // the fight: the computer's attack (its move's request, its slot, the hit on the player)
+            "func_002F2BA0", "func_002F9140", "func_00315160", "func_002E9D90", "func_002FB680", "func_002E7560",
+            // the player's knock-out, not final: the revival's clash, the mash phase, its set-up, the pad's
+            // mash read
+            "func_002E6290", "func_002F0650", "func_001B9F00", "func_001BA950", "func_002FF9D0"};
+        const size_t at = in_order(r.trace, engine, want);
+        EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.run.output);
+        const float tuning[5] = {0.5f, 0.5f, 10.0f, -1.0f, 180.0f};
+        const RevivalAtShot& end = r.shots.back().second;
+        for (int j = 0; j < 5; ++j) EXPECT_EQ(end.tuning[j], tuning[j]) << j;
+        bool mash_seen = false;
+        for (const auto& [v, s] : r.shots) {
+            SCOPED_TRACE(v);
+            if (!s.read) continue;
+            EXPECT_EQ(s.character[0], 0u);
+            EXPECT_EQ(s.character[1], 0u);
+            // The computer is never knocked out: the player does not strike.
+            EXPECT_EQ(s.life[1], 100.0f);
+            if ((s.clash_state == 8 || s.clash_state == 9) && s.mash_step >= 3 && s.mash_step <= 6) {
+                mash_seen = true;
+                EXPECT_EQ(s.mashing_side, 0u);
+                EXPECT_EQ(s.mash_duration, 180.0f);
+                EXPECT_LE(s.life[0], 0.0f);
+            }
+        }
+        EXPECT_TRUE(mash_seen) << "no shot in the mash phase";
+    }
+};
+
+TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsPressesWinTheRevivalsMash) {
+    std::string presses = presses_to_the_fight();
+    for (unsigned v = k_mash_from; v < k_mashed_blanks; ++v) presses += "," + std::to_string(v) + (v % 2 ? ":DOWN:1" : ":UP:1");
+    const RevivalRun r = revival_run(k_mashed_blanks, presses);
+    expect_the_knock_out_opens_the_pads_mash(r);
+    // The presses won the mash: in a shot of the mash phase its gauge past 50.0 and the phase in its
+    // success follow-up (sub-state 5) or after it, or still mashing with a gauge above 0; the round
+    // not decided against the player.
+    bool won = false;
+    for (const auto& [v, s] : r.shots) {
+        // (before its set-up, sub-state 1, the phase's words hold what the event's allocation left)
+        if (!s.read || (s.clash_state != 8 && s.clash_state != 9) || s.mash_step < 3 || s.mash_step > 8) continue;
+        EXPECT_EQ(s.mashing_side, 0u) << v;
+        if (s.mash_step == 4) EXPECT_GT(s.mash_gauge, 0.0f) << v;
+        if (s.mash_step >= 5) {
+            EXPECT_NE(s.mash_step, 6u) << v;  // not the failure follow-up
+            EXPECT_GT(s.mash_gauge, 50.0f) << v;
+            won = true;
+        }
+    }
+    EXPECT_TRUE(won) << "no shot after the mash was won";
+    const RevivalAtShot& end = r.shots.back().second;
+    ASSERT_TRUE(end.read);
+    EXPECT_NE(end.winner, 1);
+    EXPECT_NE(end.step, 7u);
+}
+
+TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndWithoutAMashTheRoundIsTheComputers) {
+    const RevivalRun r = revival_run(k_unmashed_blanks, presses_to_the_fight());
+    expect_the_knock_out_opens_the_pads_mash(r);
+    // No revival: the comeback life never set; the mash's gauge 0 throughout, its result a failure.
+    EXPECT_EQ(thread_of(r.trace, "func_00307120"), -1) << from_fatal(r.run.output);
+    for (const auto& [v, s] : r.shots)
+        if (s.read && (s.clash_state == 8 || s.clash_state == 9) && s.mash_step >= 3 && s.mash_step <= 8)
+            EXPECT_EQ(s.mash_gauge, 0.0f) << v;
+    // The round decided by the knock-out: the computer's, the player down.
+    const RevivalAtShot& end = r.shots.back().second;
+    ASSERT_TRUE(end.read);
+    EXPECT_EQ(end.step, 7u);
+    EXPECT_EQ(end.winner, 1);
+    EXPECT_EQ(end.revivals[0], 0u);
+    EXPECT_EQ(end.mash_result, 0u);
+    EXPECT_LE(end.life[0], 0.0f);
+    EXPECT_EQ(end.state[0], 50u);
+}
+
+}  // namespace
