@@ -1259,21 +1259,22 @@ void battle_words(Table& t) {
                  "the fighter's set-up asks for), no animation or pose package (disc data)");
     }
     // The characters 5 to 43, which the unlock flags open (KVORAN_UNLOCK_ALL, a save): the disc
-    // carries five fighters, and character c takes model c mod 5's files (its model, texture and
-    // event-script names), so that a draw of the ladder's or survival's opponents from every open
-    // character finds a fighter (disc data).
+    // carries five fighters, and character c takes the files (model, texture and event-script names)
+    // of model 1 + c mod 4, one of the four that fight without striking (model 0's alone has the
+    // attack, the player's), so that a draw of the ladder's or survival's opponents from every open
+    // character finds a fighter as the versus' computer is (disc data).
     for (uint32_t c = 5; c < k_characters; ++c) {
-        const uint32_t m = c % 5, model_name = k_battle_texts + 0x400 + 0x40 * m, texture_name = model_name + 0x20;
+        const uint32_t m = 1 + c % 4, model_name = k_battle_texts + 0x400 + 0x40 * m, texture_name = model_name + 0x20;
         t.chosen(0x0048F8B0 + 4 * c, model_name,
-                 "the model name table: characters 5 to 43, the name of model c mod 5 (disc data: five fighters)");
+                 "the model name table: characters 5 to 43, the name of model 1 + c mod 4 (disc data: five fighters)");
         t.chosen(0x0048F0B0 + 8 * c, texture_name,
-                 "the texture rows of variant 0: characters 5 to 43, model c mod 5's texture package (disc data)");
+                 "the texture rows of variant 0: characters 5 to 43, model 1 + c mod 4's texture package (disc data)");
         for (uint32_t rows : {0x0048F2B0u, 0x0048F4B0u, 0x0048F6B0u})
             t.chosen(rows + 8 * c, texture_name,
-                     "the texture rows of variants 1, 2 and 3: characters 5 to 43, model c mod 5's texture package "
+                     "the texture rows of variants 1, 2 and 3: characters 5 to 43, model 1 + c mod 4's texture package "
                      "(disc data)");
         t.chosen(0x0048EDB0 + 12 * c + 8, k_battle_texts + 0x300 + 0x20 * m,
-                 "the part rows: characters 5 to 43, model c mod 5's event-script file as the relocatable block "
+                 "the part rows: characters 5 to 43, model 1 + c mod 4's event-script file as the relocatable block "
                  "(disc data)");
     }
     t.given(0x004DD204 + 168, 0x00159580,

@@ -29,6 +29,10 @@ constexpr uint32_t k_backdrop_preset = 24, k_backdrop_cell_file = 2310;
 // The scene the time trial's and survival's scene records name (its file index): a scene script
 // of no events, as the rotation's overlay scene.
 constexpr uint32_t k_time_trial_scene = 3390;
+// The continue prompt's files: its text package (one text list a variant: the two items' texts,
+// then the reactions'), its stream while it opens and after a refusal, and the fighter's three
+// reaction streams (the reaction table's base).
+constexpr uint32_t k_choice_texts = 6, k_choice_stream = 146, k_choice_refused_stream = 164, k_reaction_streams = 147;
 
 // A writer of the sprite owners' layout tables (16-byte entries {frame, offsets 0, normal blending,
 // shown}, ended by a negative frame) into this part's data.
@@ -394,6 +398,94 @@ void series_call_scenes(Table& t) {
     }
 }
 
+// The continue prompt the battle opens after a lost fight whose match allows it (the ladder's and
+// the time trial's, match kinds 2 and 4): the battle choice task, its picture, camera and fighter
+// reaction tasks (PhaseTasks: the stepped task's set-step and set-phase), their RootObject parts,
+// the reaction table, the choice's texts and pictures and its streams.
+void continue_prompt(Table& t) {
+    const struct { uint32_t table, step, destructor, empty; const char* name; } k[] = {
+        {0x004E0210, 0x00362CB0, 0x00362E60, 0x003616C0, "BattleChoiceTask (the continue prompt)"},
+        {0x004E0360, 0x003648A0, 0x00364EE0, 0x00364FE0, "ChoicePictureTask"},
+        {0x004E02D0, 0x00363C50, 0x00364790, 0x00365000, "FighterReactionTask"},
+        {0x004E0270, 0x00362FE0, 0x003639B0, 0x00365020, "ChoiceCameraTask"},
+    };
+    for (const auto& c : k) {
+        screen_task(t, c.table, c.step, c.destructor, c.empty, c.name);
+        t.given(c.table + 80, 0x001F0D10,
+                reading(std::string(c.name) + " +80, the step change (the step, then the phase 0 through +84): "
+                                              "func_001F0D10, the stepped task's set-step, which the PhaseTask keeps"));
+        t.given(c.table + 84, 0x001F0D40,
+                reading(std::string(c.name) + " +84, the phase change: func_001F0D40, the stepped task's set-phase"));
+    }
+    t.given(0x004E0210 + 88, 0x00362B80,
+            "BattleChoiceTask +88, which its destructor calls to release the members: func_00362B80, the member release");
+    // The picture task's and the reaction task's own slots: +128 the attach to the scene object,
+    // +132 the close, +136 the finished query, which the choice task names; their RootObject
+    // parts' readiness, draw step and release through the entries from the part (-64).
+    t.chosen(0x004E0360 + 128, 0x00364C70,
+             "ChoicePictureTask +128, the attach with the scene object: func_00364C70, its re-arm of the draw entry and "
+             "hand-over to its sprite (the class's one method of that argument)");
+    t.chosen(0x004E0360 + 132, 0x00364C10,
+             "ChoicePictureTask +132, the close the choice task makes: func_00364C10, the draw-entry stamp and the "
+             "sprite's removal request");
+    t.chosen(0x004E0360 + 136, 0x00364B90,
+             "ChoicePictureTask +136, the finished query the choice task waits on: func_00364B90, the done query (1 "
+             "once the sprite is off and the draw entry idle)");
+    t.chosen(0x004E0360 + 124, 0x00364CB0,
+             "ChoicePictureTask +124, the release its destructor calls first: func_00364CB0, the release of its "
+             "pictures and sprite");
+    t.chosen(0x004E02D0 + 128, 0x003644F0,
+             "FighterReactionTask +128, the attach with the scene object the choice task makes: func_003644F0, its "
+             "attach");
+    t.chosen(0x004E02D0 + 132, 0x00364470,
+             "FighterReactionTask +132, the close the choice task makes: func_00364470, its draw request (the text off "
+             "the screen)");
+    t.chosen(0x004E02D0 + 136, 0x00364360,
+             "FighterReactionTask +136, the finished query: func_00364360, its done query (voice ended, text done, "
+             "draw entry idle)");
+    t.chosen(0x004E02D0 + 124, 0x00364560,
+             "FighterReactionTask +124, the release its destructor calls first: func_00364560, its release");
+    const struct { uint32_t root, ready, draw, release; const char* name; } roots[] = {
+        {0x004E03B8, 0x00365050, 0x00365060, 0x00365070, "ChoicePictureTask"},
+        {0x004E0328, 0x003650B0, 0x003650C0, 0x003650D0, "FighterReactionTask"},
+    };
+    for (const auto& r : roots) {
+        t.chosen(r.root + 24, r.ready,
+                 reading(std::string(r.name) + "'s RootObject part +24, the readiness query: its entry (-64) to the task's "
+                                               "done query"));
+        t.chosen(r.root + 20, r.draw,
+                 reading(std::string(r.name) + "'s RootObject part +20, the draw step: its entry (-64) to the task's draw "
+                                               "request"));
+        t.chosen(r.root + 12, r.release,
+                 reading(std::string(r.name) + "'s RootObject part +12, the release hook: its entry (-64) to the task's "
+                                               "release"));
+        t.given(r.root + 28, 0x0013C4E0,
+                reading(std::string(r.name) + "'s RootObject part +28: func_0013C4E0, the RootObject's hidden-byte setter"));
+        t.given(r.root + 32, 0x0013C4F0,
+                reading(std::string(r.name) + "'s RootObject part +32, the draw gate: func_0013C4F0, the RootObject's"));
+    }
+    t.chosen(0x004DCB30 + 208, 0x002DDCC0,
+             "AnimatedElement +208, the per-frame step the choice picture task makes of its sprite every frame (the "
+             "sprite set up without its own task): func_002DDCC0, the picture's per-frame step, which its Task part "
+             "reaches through its entry (nothing names the slot)");
+    // The choice camera's two points of the fighter (its primary table, 0x4DD1C0 at +12).
+    t.given(0x004DD1C0 + 40, 0x002EBB90,
+            "Fighter +40, the transform query (a Matrix4 returned through $a0, the fighter in $a1) whose row 3 is its "
+            "position, the choice camera's path centre: func_002EBB90, the copy of its placement matrix");
+    t.chosen(0x004DD1C0 + 44, 0x002EBD30,
+             "Fighter +44, the choice camera's second point (its look-at): func_002EBD30, the matrix of the fighter's "
+             "record at its u16 +1024 (the other Matrix4 query of the class; +40's twin func_002EBBE0 has +40's body)");
+    t.chosen(0x004C8B80 + 164, 0x00143470,
+             "TextWindow +164, which the fighter reaction's set-up calls with 0 on its text: func_00143470, the window's "
+             "owner hide flag setter (0 shows it), the window's one method of one byte (nothing names the slot)");
+    // The reaction table (0x4BBE30, one entry a character): the streams of the three reactions from
+    // the choice's reaction streams, the texts from index 4 of the choice's text list.
+    for (uint32_t c = 0; c < 44; ++c)
+        t.chosen_numbers(0x004BBE30 + 4 * c, k_reaction_streams | 4u << 16,
+                         "the fighter reaction table: every character's reactions play the streams from the disc's "
+                         "reaction stream file on (one a kind) and show the texts from 4 of the choice's text list");
+}
+
 // The survival's scene ids (its starting life is the battle's full life, 0x4B8490).
 void survival_data(Table& t) {
     for (uint32_t k = 0; k < 3; ++k)
@@ -420,6 +512,7 @@ void ladder_words(Table& t) {
     default_rankings(t);
     fight_call_number(t);
     series_call_scenes(t);
+    continue_prompt(t);
 }
 
 void ladder_files(Files& f) {
@@ -432,6 +525,9 @@ void ladder_files(Files& f) {
     // side 8) and empty messages, which end each message at once.
     f[k_backdrop_cell_file] = std::vector<uint8_t>(16, 0);
     f[k_time_trial_scene] = {'S', 'C', 0, 0, 0, 0};
+    f[k_choice_texts] = resource_package(std::vector<std::vector<uint8_t>>(7, message_table(8)));
+    for (uint32_t stream : {k_choice_stream, k_choice_refused_stream, k_reaction_streams, k_reaction_streams + 1, k_reaction_streams + 2})
+        f[stream] = music().bytes();
     f[k_menu_text_file] = resource_package({tim2_picture(11 * 8, 8, 0), message_table(k_menu_messages)});
     // The pictures of the screens' picture task, one per stage (the image number is a ladder
     // record's stage): a sprite package of one picture each.
