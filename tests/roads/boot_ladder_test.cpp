@@ -389,7 +389,7 @@ TEST_F(PlayModeRoad, SurvivalFightsRoundAfterRoundUntilALossAndKeepsTheRunsPlace
     printf("the ranking:");
     for (const RankAt& e : rank) printf(" %u (character %u)", e.value, e.character);
     printf("; the run's place %u\n", place);
-    // (A run that won nothing, against an opponent that strikes back, ties the last default and
+    // (A run that won nothing, its strikes too few on a loaded machine for a knock-out, ties the last default and
     // takes no place: the table stays the defaults.)
     const uint32_t defaults[5] = {8, 6, 4, 2, 0};
     ASSERT_LE(place, 5u);
