@@ -479,11 +479,17 @@ inline const std::vector<std::string> k_round_trip = {
     "func_002FDEE0",
     // the knock-out: its reaction, the revival's clash in step 6 with its lead-in, the mash phase
     "func_002E6290", "func_002F0650", "func_002EF8E0", "func_002F5D20", "func_001B9F00", "func_001BA950", "func_001B9050",
-    // the main update: settled, the message and its music, the result display
+    // the main update: settled, the message and its music, the result display (its close,
+    // func_0032A050, comes with the first SQUARE its lead-in takes, which may fall before its
+    // pictures' first steps: k_result_display_close)
     "func_002ECE50", "func_002F24E0", "func_002EF6D0", "func_0032A210", "func_0032A190", "func_00328DF0", "func_00329A60",
-    "func_00328FE0", "func_002DD510", "func_002DD290", "func_0032A050", "func_0032A110",
+    "func_00328FE0", "func_002DD510", "func_002DD290", "func_0032A110",
     // the post-match menu and its answer, the teardown, the battle loop's end
     "func_003104D0", "func_0017E420", "func_002EF270", "func_002F1EE0", "func_002F24D0", "func_001F0410"};
+
+// The result display's close: a SQUARE on the winner's pad makes its lead-in jump to the close,
+// which runs once the display is built and before the post-match menu opens.
+inline constexpr const char* k_result_display_close = "func_0032A050";
 
 // ---- Presses a player might make ----
 

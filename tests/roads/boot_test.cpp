@@ -1224,6 +1224,9 @@ TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackT
     want.insert(want.end(), k_round_trip.begin(), k_round_trip.end());
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    const size_t close = first_line(trace, k_result_display_close);
+    EXPECT_GT(close, first_line(trace, "func_00328DF0")) << "the result display closed before it was built";
+    EXPECT_LT(close, first_line(trace, "func_003104D0")) << "the result display never closed before the post-match menu";
     printf("the select at vertical blank %u, the fight at %u, the first strike at %u, the knock-out at %u, the result "
            "display at %u, the post-match menu at %u, the title again at %u\n",
            blank_of(trace, "func_001755E0"), blank_of(trace, "func_002F2BA0"), blank_of(trace, "func_002E9D90"), blank_of(trace, "func_002E6290"),
