@@ -1,5 +1,6 @@
 // The ladder's, survival's and the time trial's part of the disc: the three modes' classes, the
-// ladder's table, their result and ranking screens and the files they read. Each word with its reading, as in road_disc.cpp.
+// ladder's table, their result and ranking screens, the battle's continue prompt and the files they
+// read. Each word with its reading, as in road_disc.cpp.
 #include <string>
 #include <vector>
 
@@ -521,13 +522,17 @@ void ladder_files(Files& f) {
     for (uint32_t file : {k_list_art_file, k_ranking_art_file, k_record_art_file})
         f[file] = package_with(art, std::vector<uint16_t>(k_art_pictures, 1));
     f[k_list_sound_file] = sound_bank();
-    // The menu screens' texts: the frame picture of the caption's kind (eleven square cells of
-    // side 8) and empty messages, which end each message at once.
+    // The backdrop's second cell data file, which no used cell reads; the scenes' script of no
+    // events.
     f[k_backdrop_cell_file] = std::vector<uint8_t>(16, 0);
     f[k_time_trial_scene] = {'S', 'C', 0, 0, 0, 0};
+    // The continue prompt's texts (empty messages in every variant's list) and its streams, the
+    // disc's ADX stream.
     f[k_choice_texts] = resource_package(std::vector<std::vector<uint8_t>>(7, message_table(8)));
     for (uint32_t stream : {k_choice_stream, k_choice_refused_stream, k_reaction_streams, k_reaction_streams + 1, k_reaction_streams + 2})
         f[stream] = music().bytes();
+    // The menu screens' texts: the frame picture of the caption's kind (eleven square cells of
+    // side 8) and empty messages, which end each message at once.
     f[k_menu_text_file] = resource_package({tim2_picture(11 * 8, 8, 0), message_table(k_menu_messages)});
     // The pictures of the screens' picture task, one per stage (the image number is a ladder
     // record's stage): a sprite package of one picture each.
