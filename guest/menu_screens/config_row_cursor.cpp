@@ -51,6 +51,9 @@ GUEST_FUNCTION_EU(0x002C60B0, 0x80, func_002C60B0) {
         h = row == 9 ? 51 : row == 8 ? 50 : 48;
     }
     ButtonConfigScreen::help_text.set(ctx, s, h);
+    // The options menu reads this page method's result as the caption's text, as it reads every
+    // page's: the number kept is the number answered.
+    ret(ctx, h);
 }
 
 }  // namespace guest

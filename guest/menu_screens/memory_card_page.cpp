@@ -13,7 +13,9 @@ GUEST_DECLARE_EU(func_0013BA20);  // list_cursor_move
 GUEST_DECLARE_EU(func_002CA6E0);  // the page's menu build
 
 namespace {
-constexpr u32 card_page_step_load = 0x004FFCDC, card_page_step_save = 0x004FFCD8;  // u16 step codes
+// The rows' u16 flow selectors: row 0 saves (operation 1), row 1 loads (operation 2, from the load
+// flow's question at its state 0x60).
+constexpr u32 card_page_step_save = 0x004FFCDC, card_page_step_load = 0x004FFCD8;
 constexpr u32 card_page_task_size = 1560;
 
 // The options screen's members this page uses.
@@ -89,10 +91,10 @@ GUEST_FUNCTION_EU(0x002CA310, 0x350, func_002CA310) {
         vcall(ctx, t, Task::vtable.offset, 100, self);
         s16 row = PageWidget::decided.get(ctx, w);
         if (row == 0) {
-            card_page_task_row(ctx, t, card_page_step_load, 1, 0);
+            card_page_task_row(ctx, t, card_page_step_save, 1, 0);
         } else if (row == 1) {
             MemoryCardPage::reapply_sound.set(ctx, page, 1);
-            card_page_task_row(ctx, t, card_page_step_save, 2, 96);
+            card_page_task_row(ctx, t, card_page_step_load, 2, 96);
         }
         call(ctx, func_0013A470, self, owner, t);
         MemoryCardPage::state.set(ctx, page, 3);

@@ -21,7 +21,7 @@ GUEST_DECLARE2(func_00162D00, 0x00162D00, 0x00163900);  // colour red
 GUEST_DECLARE2(func_00162CF0, 0x00162CF0, 0x001638F0);  // green
 GUEST_DECLARE2(func_00162CE0, 0x00162CE0, 0x001638E0);  // blue
 GUEST_DECLARE2(func_00162CD0, 0x00162CD0, 0x001638D0);  // alpha
-GUEST_DECLARE_EU(func_00311B10);  // a cursor record's visible rows
+GUEST_DECLARE_EU(func_00311B10);  // a list widget's visible rows (its u16 +170)
 
 namespace {
 constexpr u32 collection_list_mark_size = 384;
@@ -162,7 +162,7 @@ void collection_list_marks(GuestContext* ctx, u32 task, u32 state, u32 ra) {
 
 u32 collection_marks_shown(GuestContext* ctx, u32 task, u32 ra) {
     u32 w = CollectionTask::list.get(ctx, task);
-    u32 rows = call(ctx, func_00311B10, ra, w + ItemListWidget::cursor_record);
+    u32 rows = call(ctx, func_00311B10, ra, w);
     // The array header before the first mark counts the marks the builder made.
     u32 made = ld<u32>(ctx, CollectionTask::marks.get(ctx, task) - 12);
     if (rows > made) {

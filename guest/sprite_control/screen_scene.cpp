@@ -56,14 +56,16 @@ GUEST_FUNCTION2(0x00314480, 0x80, 0x003192C0, 0x80, func_00314480) {
     }
 }
 
+// The light set's slots in use, in slot order: a slot's entry (+0, +4, +8) when its kind word
+// (+12, +16, +20) is not 0. The kinds themselves (1 or 3) are no parameter objects: a list of them
+// would be walked as lights.
 GUEST_FUNCTION_EU(0x00314500, 0x80, func_00314500) {
-    u32 scene = arg<0>(ctx), record = arg<1>(ctx);
+    u32 scene = arg<0>(ctx), lights = arg<1>(ctx);
     call(ctx, func_001CA970, self, scene);
     s32 state = ld<s32>(ctx, scene + ss_state);
     if (state != 2 && state != 3) return;
-    for (u32 at = 12; at <= 20; at += 4) {  // no poll: three words
-        u32 item = ld<u32>(ctx, record + at);
-        if (item != 0) call(ctx, func_001CA9B0, self, scene, item);
+    for (u32 slot = 0; slot < 3; ++slot) {  // no poll: three slots
+        if (ld<u32>(ctx, lights + 12 + 4 * slot) != 0) call(ctx, func_001CA9B0, self, scene, ld<u32>(ctx, lights + 4 * slot));
     }
 }
 

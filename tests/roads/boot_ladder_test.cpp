@@ -51,7 +51,7 @@ ModeAtShot mode_at_shot(const std::string& dump, uint32_t position_offset = 140)
     const RamDump ram{dump};
     if (!ram.whole()) return r;
     r.read = true;
-    const uint32_t system = ram.u32_at(0x005000A0), flow = system ? ram.u32_at(ram.u32_at(system + 28) + 4) : 0;
+    const uint32_t flow = flow_task_at(ram);
     if (flow == 0) return r;
     r.flow_state = (int32_t)ram.u32_at(flow + 60);
     const uint32_t m = ram.u32_at(flow + 64);
@@ -128,7 +128,7 @@ protected:
     Road play(unsigned entry, unsigned select_to, const std::string& more, unsigned end, const std::vector<std::string>& milestones,
               std::vector<unsigned> shots = {}) {
         std::string presses = player_presses_to_entry(entry);
-        for (unsigned v = player_entry_from(entry) + 100; v + 100 < select_to; v += 60) presses += "," + std::to_string(v) + ":CROSS:10";
+        for (unsigned v = player_entry_confirm_at(entry) + 400; v + 100 < select_to; v += 60) presses += press_at(v, "CROSS");
         Road road;
         for (unsigned v : shots_every(3000, 600, end).blanks) shots.push_back(v);
         std::sort(shots.begin(), shots.end());
@@ -336,7 +336,7 @@ constexpr unsigned k_survival_end = 13200, k_survival_fight_from = 3000, k_survi
 
 TEST_F(PlayModeRoad, SurvivalFightsRoundAfterRoundUntilALossAndKeepsTheRunsPlaceInItsRanking) {
     std::string presses = fight_and_confirm_presses(k_survival_fight_from, k_survival_fight_from + k_survival_strikes);
-    for (unsigned v = k_survival_fight_from + k_survival_strikes; v < k_survival_end; v += 24) presses += "," + std::to_string(v) + ":CROSS:5";
+    for (unsigned v = k_survival_fight_from + k_survival_strikes; v < k_survival_end; v += 24) presses += press_at(v, "CROSS", 5);
     Road road = play(k_survival_entry, k_survival_fight_from, presses, k_survival_end,
                      {// state 14: its handler builds the mode; its update, the draw pile and the select
                       "func_0013C900+0x168", "func_0013D450+0x3e0", "func_0013C580", "func_003258F0", "func_001753B0",
@@ -365,7 +365,7 @@ TEST_F(PlayModeRoad, SurvivalFightsRoundAfterRoundUntilALossAndKeepsTheRunsPlace
         const ModeAtShot m = mode_at_shot(dump);
         const RamDump ram{dump};
         if (m.mode && m.table == k_survival_class) {
-            EXPECT_EQ(ram.u32_at(0x0050033C), ram.u32_at(ram.u32_at(ram.u32_at(ram.u32_at(0x005000A0) + 28) + 4) + 64)) << v;
+            EXPECT_EQ(ram.u32_at(0x0050033C), ram.u32_at(flow_task_at(ram) + 64)) << v;
         }
         if (!m.battle || m.battle_step != 4) return;
         const unsigned wins = ram.u32_at(ram.u32_at(0x0050023C) + 1910, 2);
@@ -473,7 +473,7 @@ TEST_F(PlayModeRoad, TheTimeTrialRunsItsTableAgainstTheClockToItsResultAndRankin
     // the character 0's; the card holds the save image.
     ASSERT_TRUE(RamDump{after}.whole()) << "no shot after the save";
     const RamDump ram{after};
-    const uint32_t mode = ram.u32_at(ram.u32_at(ram.u32_at(ram.u32_at(0x005000A0) + 28) + 4) + 64);
+    const uint32_t mode = ram.u32_at(flow_task_at(ram) + 64);
     const uint32_t place = ram.u32_at(mode + 136);  // kept past the select, which clears the total
     const float total = ram.f32_at(0x00539D9C);
     printf("the run's place %u, its total time %g\n", place, total);
@@ -504,7 +504,7 @@ constexpr unsigned k_ladder_loss_end = 12000, k_ladder_loss_answers_from = 5000,
 TEST_F(PlayModeRoad, TheLadderLostByATimeOutDrawRefusesTheContinuePromptAndEndsAtTheTitle) {
     std::string presses;
     for (unsigned v = k_ladder_loss_answers_from; v + 100 < k_ladder_loss_end; v += k_ladder_loss_cycle)
-        presses += "," + std::to_string(v) + ":DOWN:10," + std::to_string(v + 12) + ":CROSS:10";
+        presses += press_at(v, "DOWN") + press_at(v + 12, "CROSS");
     // A shot every 150 blanks about the prompt, which stands some 300.
     std::vector<unsigned> dense;
     for (unsigned v = 6000; v < 8400; v += 150) dense.push_back(v);

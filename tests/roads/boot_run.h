@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -558,21 +559,64 @@ inline TreeAtShot tree_at_shot(const RamDump& ram) {
     return r;
 }
 
-// ---- The title's other drum entries ----
+// ---- What the sound driver's RPC server received ----
 
-// The player's presses to the drum's entry `entry` (0 the story, 1 the versus, 2 the ladder, ...):
-// those of player_presses_to_select() with one DOWN for each entry past the story, a second apart,
-// and the confirmation's CROSS presses after the last.
+// A sound-effect request (the driver's command 97) as the server received it: the sound's id
+// (the bank's driver id in the upper half, the sound's number in the lower), the voice, the
+// volume and the pan.
+struct SoundRequest {
+    unsigned id = 0, voice = 0, volume = 0, pan = 0;
+};
+// The sound-effect requests of a run whose KVORAN_RSSD_DUMP named `folder`, in the order the
+// server received them (the dump's files, "sequence_function_size.bin", by their sequence).
+inline std::vector<SoundRequest> sound_requests(const std::string& folder) {
+    std::vector<std::pair<unsigned long, std::string>> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.find("_061_") != std::string::npos) files.push_back({strtoul(name.c_str(), nullptr, 10), e.path().string()});
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<SoundRequest> out;
+    for (const auto& [sequence, path] : files) {
+        const std::string bytes = boot_trace::read_file(path);
+        uint32_t w[8] = {};
+        memcpy(w, bytes.data(), std::min(bytes.size(), sizeof w));
+        out.push_back({w[4], w[5], w[6], w[7]});
+    }
+    return out;
+}
+
+// ---- The player's road to another drum entry ----
+
+// The player's presses to the title's drum entry `entry` (1 to 6), by presses alone on the disc as
+// written: as player_presses_to_select() up to the drum menu, then `entry` DOWN presses from
+// k_player_down_at, k_player_turn_every apart, each turning the drum one entry on (the drum does
+// not wrap: it starts at the story, entry 0), and CROSS at player_entry_confirm_at(entry) and 60
+// blanks later, which confirms the entry (the second, for a machine whose drum still turned at the
+// first, falls in the drum menu's closing, which reads no pad).
+inline constexpr unsigned k_player_turn_every = 50;
+inline unsigned player_entry_confirm_at(unsigned entry) { return k_player_down_at + k_player_turn_every * entry + 100; }
 inline std::string player_presses_to_entry(unsigned entry) {
     std::string script = answer_script();
     for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) script += "," + std::to_string(v) + ":START:8";
-    for (unsigned k = 0; k < entry; ++k) script += "," + std::to_string(k_player_down_at + 60 * k) + ":DOWN:10";
-    const unsigned confirm = k_player_confirm_at + 60 * (entry > 0 ? entry - 1 : 0);
-    for (unsigned v = confirm; v <= confirm + 180; v += 60) script += "," + std::to_string(v) + ":CROSS:10";
+    for (unsigned k = 0; k < entry; ++k) script += "," + std::to_string(k_player_down_at + k_player_turn_every * k) + ":DOWN:10";
+    for (unsigned k = 0; k < 2; ++k) script += "," + std::to_string(player_entry_confirm_at(entry) + 60 * k) + ":CROSS:10";
     return script;
 }
-// The blank from which a drum entry's first screen waits for the player's presses.
-inline unsigned player_entry_from(unsigned entry) { return k_player_select_from + 60 * (entry > 0 ? entry - 1 : 0); }
+
+// The top-level flow task in a shot's RAM (word +4 of the system task table, the SystemObject's
+// +28), or 0 before the system object is built.
+inline uint32_t flow_task_at(const RamDump& ram) {
+    const uint32_t system = ram.u32_at(0x005000A0);
+    return system ? ram.u32_at(ram.u32_at(system + 28) + 4) : 0;
+}
+
+// A press script's entry: `button` pressed at `blank` for `length` blanks, with its comma before it.
+inline std::string press_at(unsigned blank, const char* button, unsigned length = 10) {
+    return "," + std::to_string(blank) + ":" + button + ":" + std::to_string(length);
+}
+
+// ---- Presses through a play mode ----
 
 // Presses that carry a fight and the screens around it, whichever comes when: every 96 blanks a
 // RIGHT of 20 (side 0's fighter walks to the other, as the versus' trips close in), then CROSS and
@@ -583,9 +627,9 @@ inline unsigned player_entry_from(unsigned entry) { return k_player_select_from 
 inline std::string fight_and_confirm_presses(unsigned from, unsigned to) {
     std::string script;
     for (unsigned v = from; v < to; v += 96) {
-        script += "," + std::to_string(v) + ":RIGHT:20";
-        for (unsigned k : {24u, 48u, 72u}) script += "," + std::to_string(v + k) + ":CROSS:5";
-        for (unsigned k : {36u, 60u, 84u}) script += "," + std::to_string(v + k) + ":SQUARE:6";
+        script += press_at(v, "RIGHT", 20);
+        for (unsigned k : {24u, 48u, 72u}) script += press_at(v + k, "CROSS", 5);
+        for (unsigned k : {36u, 60u, 84u}) script += press_at(v + k, "SQUARE", 6);
     }
     return script;
 }

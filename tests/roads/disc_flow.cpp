@@ -727,17 +727,16 @@ void backdrop(Table& t) {
 void drum_cursor(Table& t) {
     for (uint32_t i = 0; i < 7; ++i) {
         const bool lockable = i >= 2 && i <= 4;  // the three entries the save data's unlock flags 59-61 open
-        const bool carried = i == 1 || i == 6;    // the versus and the options: the modes whose screens the disc carries
-        t.chosen(0x003E8EB0 + 12 * i, lockable || !carried ? 2 : 3,
+        t.chosen(0x003E8EB0 + 12 * i, lockable ? 2 : 3,
                  lockable ? "the drum's cursor records 2 to 4: state 2, selectable but not marked (locked until the "
                             "save data's unlock flags 59 to 61 make them 3)"
+                 : i == 0 ? "the drum's cursor record 0, the stage run: state 3, selectable and marked (open), as the "
+                            "disc carries its stage flow's and its stages' classes"
                  : i == 1 ? "the drum's cursor record 1, the versus: state 3, selectable and marked (open)"
-                 : i == 6 ? "the drum's cursor record 6, the options: state 3, selectable and marked (open), as the "
-                            "disc carries the options menu's screens"
-                          : "the drum's cursor records 0 and 5 (the stage flow and the collection): state 2, "
-                            "locked, as the disc carries none of their screens (their tasks' class tables are not on "
-                            "it): confirming one plays the drum's refusal cue and the menu stays, where an open one "
-                            "would start a task of no class");
+                 : i == 5 ? "the drum's cursor record 5, the collection: state 3, selectable and marked (open), as the "
+                            "disc carries its screen's classes and files (no unlock flag opens the entry)"
+                          : "the drum's cursor record 6, the options: state 3, selectable and marked (open), as the "
+                            "disc carries the options menu's screens");
         t.chosen(0x003E8EB0 + 12 * i + 8, i,
                  "the drum's cursor records' values: entry i stands for i, the confirmed value the selection state "
                  "turns into state 11 + i");

@@ -21,19 +21,14 @@ constexpr uint32_t k_list_sound_file = 5661, k_image_files = 2070;
 // their second sprites 45 to 88, the place marks 88 to 92, the new-entry mark 95; the digits
 // this disc's layouts start at 90).
 constexpr uint32_t k_art_pictures = 100, k_digit_zero = 90;
-// The menu screens' text package (1859 + the variant's offset), which their loader reads: entry 0
-// the windows' frame picture, entry 1 the message block.
-constexpr uint32_t k_menu_text_file = 1859, k_menu_messages = 80;
-// The menu screens' backdrop: the layout preset the backdrop task selects (24), whose builder reads
-// a second cell data file after its resident package.
-constexpr uint32_t k_backdrop_preset = 24, k_backdrop_cell_file = 2310;
-// The scene the time trial's and survival's scene records name (its file index): a scene script
-// of no events, as the rotation's overlay scene.
+// The scene the time trial's and survival's scene records name (its file index): the collection's
+// first sequence scene, a scene script of no events.
 constexpr uint32_t k_time_trial_scene = 3390;
 // The continue prompt's files: its text package (one text list a variant: the two items' texts,
-// then the reactions'), its stream while it opens and after a refusal, and the fighter's three
-// reaction streams (the reaction table's base).
-constexpr uint32_t k_choice_texts = 6, k_choice_stream = 146, k_choice_refused_stream = 164, k_reaction_streams = 147;
+// then the reactions'), its stream while it opens (one of the collection's music list streams) and
+// after a refusal, and the fighter's three reaction streams (the reaction table's base, the music
+// list's streams too).
+constexpr uint32_t k_choice_texts = 6, k_choice_refused_stream = 164, k_reaction_streams = 147;
 
 // A writer of the sprite owners' layout tables (16-byte entries {frame, offsets 0, normal blending,
 // shown}, ended by a negative frame) into this part's data.
@@ -167,15 +162,6 @@ void clear_unlocks(Table& t) {
                          : "the clear unlocks' jump table: ids 38 to 43, past the 38 bodies, the plain return (no unlock)");
 }
 
-// The sprite record's size from its picture, which its owner asks where it has no cell table (the
-// ranking family's owners take their frames from the art holders' pictures directly).
-void sprite_record_size(Table& t) {
-    t.chosen(0x004DDA20 + 180, 0x0030F150,
-             "SpriteRecord +180, which an owner without a cell or layout table calls in place of the width and height: "
-             "func_0030F150, the record's size from its current picture (width and height through +64 and +68), the "
-             "record's one method of that work (nothing names the slot's function)");
-}
-
 // The SoundBank class (0x4CD850 at +72), whose +12 the system's part gives: the character list's
 // own bank is deleted with 1 when the screen releases its members.
 void sound_bank_class(Table& t) {
@@ -184,61 +170,17 @@ void sound_bank_class(Table& t) {
             "the bank's destructor");
 }
 
-// The menu screen tasks the modes build in place (the notice, the closing task, the notice's
-// child), their backdrop task and their text package loader, the message window and its icon.
+// The menu screens the modes build in place (the notice, the closing task, the notice's child),
+// their backdrop task, their text package loader and their message window stand with the stage
+// run's and the collection's parts; the modes reach the loader's release and the notice's width
+// besides.
 void menu_screens(Table& t) {
-    const struct { uint32_t table, step, destructor; const char* name; } k[] = {
-        {0x004E03F0, 0x003652F0, 0x00365130, "SceneStageTask (the modes' notice)"},
-        {0x004E0440, 0x003659C0, 0x00368590, "UnlockNoticeTask"},
-        {0x004E0490, 0x00366270, 0x00368750, "SavePromptTask (the modes' closing task)"},
-        {0x004E0550, 0x003681C0, 0x002D2830, "BackdropTask"},
-    };
-    for (const auto& c : k) {
-        t.given(c.table + 68, c.step, reading(std::string(c.name) + " +68, the task's step: its per-frame method"));
-        t.given(c.table + 44, c.destructor, reading(std::string(c.name) + " +44, the deletion its owner makes with 1: its destructor"));
-        for (uint32_t slot : {56u, 64u, 72u, 76u})
-            t.chosen(c.table + slot, 0x00368AE0,
-                     reading(std::string(c.name) + " +56, +64, +72, +76, the task scheduler's slots: func_00368AE0, the "
-                                                   "empty method of the menu screens' object file (no function is fixed "
-                                                   "for them)"));
-    }
-    t.chosen(0x0048FF10 + 76 * k_backdrop_preset + 44, k_backdrop_cell_file,
-             "layout preset 24 (the menu screens' backdrop, which the backdrop task selects) +44: its second cell data "
-             "file, which the builder reads after the resident package (without it the build waits for ever) and no "
-             "used cell reads");
-    t.chosen_numbers(0x00500018, 1,
-                     "the halfword the save prompt hands its card flow as the mode (0x500018, small data): 1, the "
-                     "save-to-card flow, which checks the card and asks before it creates a save (the prompt has asked "
-                     "whether to save; mode 4, the entry flow, would ask again)");
     t.chosen(0x0050001C, f32_bits(480.0f),
              "the notice window's width (f32 at 0x50001C, small data), which the unlock notice sizes its window to: "
              "480.0, the save prompt's window width");
-    const uint32_t loader = 0x004E0530;
-    t.given(loader + 24, 0x00367F10, "TextPackageLoader +24, the start its screen makes with its packet record: func_00367F10");
-    t.given(loader + 8, 0x002BF820, "TextPackageLoader +8, the deletion with 1: func_002BF820, its destructor");
-    t.chosen(loader + 16, 0x00320CF0,
-             "TextPackageLoader +16, the loading query its screen polls (0: loaded): func_00320CF0, the sprite-sheet "
-             "loader's build, 1 while its file is read, which then leaves the package view at +20 as the screens read it "
-             "(the BaseObject family's query; nothing names it)");
-    t.chosen(loader + 20, 0x00321250,
-             "TextPackageLoader +20, the idle query the release waits on (non-zero: may be released): func_00321250, "
-             "the slot-index list's loaded query, as the title's loader's +20");
-    t.chosen(loader + 12, 0x00321030,
+    t.chosen(0x004E0530 + 12, 0x00321030,
              "TextPackageLoader +12, the release hook its destructor calls: func_00321030, the sprite-sheet loader's "
              "release, as the BaseObject's");
-    // The message window, a ChoiceWidget (0x4CD450) over the mode-menu widget.
-    const uint32_t window = 0x004CD450;
-    item_list_widget_slots(t, window, "the ChoiceWidget");
-    t.chosen(window + 152, 0x002285F0,
-             "the ChoiceWidget +152, the fade level: the widget's opacity forwarder, as the mode-menu widget's");
-    t.given(window + 180, 0x00227260,
-            "the ChoiceWidget +180, the item creation: func_00227260, the menu widget's, which the class does not replace");
-    t.chosen(window + 160, 0x001A0FF0,
-             "the ChoiceWidget +160, which its owners call to close it (the scene's close of its choice window, the "
-             "notice and the save prompt once answered): func_001A0FF0, the class's virtual hide (no choice, then the "
-             "widget's fade-out), the one method of the class of that role");
-    t.given(window + 44, 0x001A0E60, "the ChoiceWidget +44, the deletion with 1 its screen makes: func_001A0E60, its destructor");
-    widget_task_slots(t, window, "the ChoiceWidget");
     // (The notice's corner icon, the AnimatedIcon 0x4DDCF0, is the scripted scene's corner icon of
     // the rotation's part.)
 }
@@ -503,7 +445,6 @@ void ladder_words(Table& t) {
     clear_unlocks(t);
     screen_layout_view(t);
     art_holders(t);
-    sprite_record_size(t);
     sound_bank_class(t);
     menu_screens(t);
     character_list_screen(t, l);
@@ -522,18 +463,11 @@ void ladder_files(Files& f) {
     for (uint32_t file : {k_list_art_file, k_ranking_art_file, k_record_art_file})
         f[file] = package_with(art, std::vector<uint16_t>(k_art_pictures, 1));
     f[k_list_sound_file] = sound_bank();
-    // The backdrop's second cell data file, which no used cell reads; the scenes' script of no
-    // events.
-    f[k_backdrop_cell_file] = std::vector<uint8_t>(16, 0);
-    f[k_time_trial_scene] = {'S', 'C', 0, 0, 0, 0};
-    // The continue prompt's texts (empty messages in every variant's list) and its streams, the
-    // disc's ADX stream.
+    // The continue prompt's texts (empty messages in every variant's list) and its refusal's
+    // stream, the disc's ADX stream (the menu screens' texts stand with the stage run's files, the
+    // backdrop's cell data, the scene and the other streams with the collection's).
     f[k_choice_texts] = resource_package(std::vector<std::vector<uint8_t>>(7, message_table(8)));
-    for (uint32_t stream : {k_choice_stream, k_choice_refused_stream, k_reaction_streams, k_reaction_streams + 1, k_reaction_streams + 2})
-        f[stream] = music().bytes();
-    // The menu screens' texts: the frame picture of the caption's kind (eleven square cells of
-    // side 8) and empty messages, which end each message at once.
-    f[k_menu_text_file] = resource_package({tim2_picture(11 * 8, 8, 0), message_table(k_menu_messages)});
+    f[k_choice_refused_stream] = music().bytes();
     // The pictures of the screens' picture task, one per stage (the image number is a ladder
     // record's stage): a sprite package of one picture each.
     for (uint32_t stage = 0; stage < 10; ++stage) f[k_image_files + stage] = package_with({tim2_picture(32, 16, 20 * stage)}, {1});

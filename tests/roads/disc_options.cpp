@@ -18,6 +18,8 @@ constexpr uint32_t k_options_music = 118;     // the menu's stream
 // The preview's scene: layout preset row 23 (the preview's set-up selects it), whose layout, texture
 // and resident files the training part gives; its second cell data file is the options' own.
 constexpr uint32_t k_preview_preset = 23, k_preview_cell_data = 2098;
+// The menu's pictures that the sliders draw: the bar and its knob.
+constexpr uint32_t k_knob_picture = 29, k_bar_picture = 30;
 
 // The options menu task (0x4DC380 at +56) and its preview task (0x4DC3D0 at +56).
 void options_menu_task(Table& t) {
@@ -211,6 +213,69 @@ void selectors(Table& t) {
         t.chosen_numbers(0x00411018 + 4 * k, output[k],
                          "the sound page's output mode texts: texts 18 and 19 for normal and mono output, then the "
                          "end (disc data)");
+    // The sound page's sliders: the bar and the knob, pictures of the menu's picture table.
+    t.chosen(0x004FFCF8, k_bar_picture,
+             "the sliders' bar picture number: picture 30, whose width the slider's build takes as its value field's "
+             "widest width (the field a slider shows is its bar; disc data)");
+    t.chosen(0x004FFCFC, k_knob_picture,
+             "the sliders' knob picture number: picture 29, a small upright picture beside the bar (disc data)");
+}
+
+// The controller page: its eleven rows (the eight buttons, the vibration, the defaults, the
+// return), their choices and pictures, the action codes a button row's choices stand for, the
+// actions every player must have, the player captions, the panel's fade and the pad picture.
+void controller_page(Table& t) {
+    // The row descriptors (0x411050, 24 bytes each): place (x, y, depth), the choice list's pointer,
+    // which the build replaces on its stack, and the pictures: the row's frame, its selection, its
+    // choice marker and its arrows (-1 none). The choice rows 0 to 8 have a marker and arrows; the
+    // defaults and the return have neither.
+    for (uint32_t i = 0; i < 11; ++i) {
+        const uint32_t d = 0x00411050 + 24 * i;
+        const bool choices = i <= 8;
+        t.chosen(d + 0, f32_bits(272.0f),
+                 "the controller page's rows' x: right of the pad picture, which stands at 48 (disc data)");
+        t.chosen(d + 4, f32_bits(84.0f + 26.0f * (float)i),
+                 "the controller page's rows' y: one under the other from the pad picture's top, 26 pixels apart (disc "
+                 "data)");
+        t.chosen(d + 8, f32_bits(5000.0f),
+                 "the controller page's rows' depth: the page's depth, as the pad picture's and the title's (disc data)");
+        t.chosen_numbers(d + 16, (2 + i) | 13u << 16,
+                         "the controller page's row pictures a and b: the row's frame, picture 2 + row (one for each "
+                         "button and row), and its selection, picture 13, the one frame every row shows when it is the "
+                         "current one (disc data)");
+        t.chosen_numbers(d + 20, choices ? (14u | 15u << 16) : 0xFFFFFFFFu,
+                         choices ? "the controller page's choice rows' pictures c and d: the choice marker, picture 14, "
+                                   "and the arrows, picture 15 (disc data)"
+                                 : "the controller page's defaults and return rows: no marker and no arrows (-1, -1), rows "
+                                   "without choices to step (disc data)");
+    }
+    // The button rows' choices (0x411030, ten halfwords): the text of each action 0 to 8, then the
+    // end; choice c is the action the code table's word c names.
+    for (uint32_t k = 0; k < 5; ++k)
+        t.chosen_numbers(0x00411030 + 4 * k, k < 4 ? (20 + 2 * k) | (21 + 2 * k) << 16 : 28u | 0xFFFFu << 16,
+                         "the controller page's button rows' choices: texts 20 to 28, the names of the actions 0 to 8, "
+                         "then the end (-1; disc data)");
+    t.chosen_numbers(0x004FFD08, 29u | 30u << 16,
+                     "the vibration row's choices: texts 29 and 30, on (choice 0, the vibration word 1) and off (disc "
+                     "data)");
+    t.chosen_numbers(0x004FFD0C, 0xFFFF, "the vibration row's choices' end (-1)");
+    t.chosen_numbers(0x004FFD10, 31u | 0xFFFFu << 16,
+                     "the defaults row's choices: text 31, its one choice, then the end (disc data)");
+    t.chosen_numbers(0x004FFD14, 4u | 0xFFFFu << 16,
+                     "the return row's choices: text 4, every page's return, then the end (disc data)");
+    for (uint32_t k = 0; k < 5; ++k)
+        t.chosen_numbers(0x004B2810 + 4 * k, k < 4 ? (2 * k) | (2 * k + 1) << 16 : 8u,
+                         "the button rows' action codes by choice: choice c stands for action c, 0 to 8, in the order "
+                         "of the choices' texts (disc data)");
+    for (uint32_t k = 0; k < 3; ++k)
+        t.chosen_numbers(0x00411158 + 4 * k, (2 * k + 1) | (2 * k + 2) << 16,
+                         "the six actions every player must have: 1 to 6, the actions the controller defaults assign "
+                         "(1, 2, 3, 4, 5, 0, 6, 0), so that the defaults pass the check (disc data)");
+    t.chosen_numbers(0x004FFD00, 57, "player 1's caption on the controller page: text 57 (disc data)");
+    t.chosen_numbers(0x004FFD04, 58, "player 2's caption on the controller page: text 58 (disc data)");
+    t.chosen(0x004A9088, f32_bits(0.05f),
+             "the controller page's panel fade: 0.05 of full opacity a frame-time unit, a third of a second at 60 "
+             "frames (disc data)");
 }
 
 // The plain TextWindow (0x4C8B80 at +768, its text element part's table 0x4C8B88 at +24): the
@@ -246,6 +311,7 @@ void options_words(Table& t) {
     preview_layout(t);
     page_widget(t);
     selectors(t);
+    controller_page(t);
     text_window(t);
 }
 
@@ -253,7 +319,11 @@ void options_files(Files& f) {
     // The menu's pictures: 32 small pictures of their own shades, the last also the menu layout data
     // the pages' widgets are set up from (a frame picture, as the system's variant package holds).
     std::vector<std::vector<uint8_t>> pictures;
-    for (uint32_t i = 0; i < 31; ++i) pictures.push_back(tim2_picture(16, 16, 7 * i));
+    // The sliders' knob is a small upright picture and their bar a wide one, the knob's 112 pixels of
+    // travel and a knob's width at each end.
+    for (uint32_t i = 0; i < 31; ++i)
+        pictures.push_back(i == k_bar_picture ? tim2_picture(132, 8, 7 * i)
+                           : i == k_knob_picture ? tim2_picture(8, 16, 7 * i) : tim2_picture(16, 16, 7 * i));
     pictures.push_back(tim2_picture(11 * 8, 8, 0));
     f[k_options_sprites] = package_with(pictures, std::vector<uint16_t>(pictures.size(), 1));
     // The texts: a text list a variant, every text an empty message.

@@ -571,7 +571,6 @@ std::vector<DiscWord> build() {
         t.chosen(0x00418400 + 4 * (code - 2), entry,
                  "memory-card request jump table: codes 7 and 11 (create a file, create a directory) to the two create "
                  "cases, which make the same call (which code takes which is not fixed)");
-    t.chosen(0x004109D0, 1, "the stage table the load's progress test counts: one record, so a progress of 0 passes");
     t.text(0x004B29D8, "PS2D",
            "the icon descriptor's magic, which its builder copies to its head: the program says nothing of the text; "
            "PS2D, the letters the console's save browser looks for in icon.sys",
@@ -667,8 +666,13 @@ std::vector<DiscWord> build() {
         "two texts";
     t.chosen(0x004FFD30, k_texts + 0x80, file_pointer);
     t.chosen(0x004FFD2C, k_texts + 0xA0, file_pointer);
-    t.chosen(0x004FFCDC, 4, "the options page's row 0: save through the entry flow");
-    t.chosen(0x004FFCD8, 2, "the options page's row 1: load through the load flow");
+    t.chosen(0x004FFCDC, 1,
+             "the options page's row 0, the save (operation 1): the save-to-card flow (1), which checks the card and "
+             "asks before it creates or overwrites the save; not the entry and exit flow (4), whose first state waits "
+             "for the end of a status line the caption has typed, which no flow has shown when it is the task's first");
+    t.chosen(0x004FFCD8, 2,
+             "the options page's row 1, the load (operation 2, the flow state 0x60 preset): the load flow (0 or 2, "
+             "whose state 0x60 is its question before a load), 2");
     for (uint32_t a = 0x004FFD34; a <= 0x004FFDDC; a += 4) t.chosen(a, 4, "every exit of the card flows goes to the entry and exit flow");
     flow_words(t);
     battle_words(t);

@@ -37,11 +37,10 @@
 // extent, table 0x4DBC40). The widget classes' descriptions name the slot but give no function
 // for it; the flow's part of the disc (disc_flow.cpp) chooses the forwarder to the frame part's
 // cell size, and the builder goes on through the label, the corner icon and the caption's slots
-// +188 and +172 (the labelled window's table); the task's step moves to 1 and the entry and exit
-// flow begins, its first state waiting for the caption's opening, which the page's
-// show would start and the road does not. Without the extent the call reaches address 0 and the
-// program ends in the fatal dump (a companion test). The card flows themselves are the second
-// road below, which starts where the flows start.
+// +188 and +172 (the labelled window's table); the task's step moves to 1 and the row's flow,
+// the save-to-card flow, begins with its first status line, which the caption types. Without the
+// extent the call reaches address 0 and the program ends in the fatal dump (a companion test). The
+// card flows themselves are the second road below, which starts where the flows start.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -160,18 +159,19 @@ void save(GuestContext* ctx) {
     add_fatal_register_report(tell_arrival_at_the_stop);
     ev("card task set up: package file %u open %u, socket %d", ld<u32>(ctx, t + k_package + 4),
        (u32)ld<u8>(ctx, t + k_package), ld<s32>(ctx, t + 1180));
-    // Once the caption is built (the step 1) the entry and exit flow runs; its first state waits
-    // for the caption's opening, which the page's show would start (state 0x00).
-    u32 waited = 0;
-    for (u32 frame = 0; frame < 600 && ld<s32>(ctx, t + 48) != 4 && waited < 10; ++frame) {
+    // Once the caption is built (the step 1) the row's flow runs: the save-to-card flow, whose first
+    // state shows status line 0 on the caption and asks for the card's information; the caption
+    // types the line and sets its message-ended bit.
+    for (u32 frame = 0; frame < 600 && ld<s32>(ctx, t + 48) != 4; ++frame) {
         next_frame(ctx);
         tell_arrival();
-        if (ld<u16>(ctx, t) == 1 && ld<u16>(ctx, t + 1278) == 0) ++waited;
+        const u32 caption = ld<u32>(ctx, t + 1252);
+        if (ld<u16>(ctx, t) == 1 && caption != 0 && (ld<u8>(ctx, caption + 504) & 1) != 0) break;
     }
     const u32 caption = ld<u32>(ctx, t + 1252);
     if (caption != 0) {
-        ev("caption built: step %u, flow %u state %u for %u frames, caption state %u, opening bit %u",
-           (u32)ld<u16>(ctx, t), (u32)ld<u16>(ctx, t + 1272), (u32)ld<u16>(ctx, t + 1278), waited,
+        ev("caption built: step %u, flow %u past state %u, status %u, caption state %u, message-ended bit %u",
+           (u32)ld<u16>(ctx, t), (u32)ld<u16>(ctx, t + 1272), (u32)ld<u16>(ctx, t + 1278), (u32)ld<u16>(ctx, t + 1284),
            (u32)ld<u16>(ctx, caption + 928), ld<u8>(ctx, caption + 504) & 1u);
         tell_frame(ld<u32>(ctx, caption + 812 + k_widget_frame_part));
     }
@@ -230,12 +230,12 @@ TEST_F(SaveFlowRoad, WithoutTheWidgetsExtentTheCaptionsFrameSpansTheScreenAndThe
 
 // With the widget's extent (a chosen word of the flow's part of the disc: the forwarder to the
 // frame part's cell size) the builder goes on through the label, the corner icon and the
-// caption's slots +188 and +172: the task's step moves to 1 and the entry and exit flow (4)
-// begins, its first state waiting for the caption's opening, which the page's show would start.
-TEST_F(SaveFlowRoad, TheCaptionsBuilderEndsAndTheEntryFlowWaitsForItsOpening) {
+// caption's slots +188 and +172: the task's step moves to 1 and the save-to-card flow (1), the
+// row's, begins: its first state shows status line 0, which the caption types to its end.
+TEST_F(SaveFlowRoad, TheCaptionsBuilderEndsAndTheSaveFlowTypesItsFirstStatusLine) {
     EXPECT_EXIT(run_save(), ::testing::ExitedWithCode(0),
-                package_then_stop("event: caption built: step 1, flow 4 state 0 for 10 frames, caption state 1, "
-                                  "opening bit 0\n",
+                package_then_stop("event: caption built: step 1, flow 1 past state [0-9]+, status 0, caption state "
+                                  "[0-9]+, message-ended bit 1\n",
                                   "event: frame part at \\(16, 256\\) size 480 x 184, opacity 1, elements hidden 1 1; "
                                   "centre cell at \\(0, 264\\) size 512 x 168, texels 32 to 39\n"));
 }
@@ -290,16 +290,15 @@ TEST_F(SaveFlowRoad, WithoutTheDiscWordsTheTasksSetUpIsMissing) {
 // options record, progress against the stage table of front_end) and copies it over the live
 // image.
 //
-// The module stands in for the task's begin step less its frame widget, whose caption waits for
-// the page's show before the flows go on (the first road above): it builds the task as the page
-// does and waits for its package as the begin step does, then builds the caption, constructed and
-// its text set up as the builder's label step sets it up, over the caption's place and size and
-// the caption data's message table. It then stands in for the entry and exit flow's hand-overs,
-// whose questions need the yes/no window, whose list stops at the window's column offsets (table
-// 0x4DC9F0 +172; the third test below): to the save flow with op 1 once the player has agreed to
-// create a save (the creation-confirmed byte set, as the entry flow sets it on answer 0 to its
-// question 1), and, on a second task, to the load flow with op 0, as the entry flow hands over to
-// the load once the card's save directory holds the three files.
+// The module stands in for the task's begin step less its frame widget (the first road above):
+// it builds the task as the page does and waits for its package as the begin step does, then
+// builds the caption, constructed and its text set up as the builder's label step sets it up, over
+// the caption's place and size and the caption data's message table. It then stands in for the
+// entry and exit flow's hand-overs, whose questions need the yes/no window, whose list stops at
+// the window's column offsets (table 0x4DC9F0 +172; the third test below): to the save flow with
+// op 1 once the player has agreed to create a save (the creation-confirmed byte set, as the entry
+// flow sets it on answer 0 to its question 1), and, on a second task, to the load flow with op 0,
+// as the entry flow hands over to the load once the card's save directory holds the three files.
 // Each flow hands over to the entry and exit flow when it is done (the step constants of the
 // disc), where the module takes the outcome.
 

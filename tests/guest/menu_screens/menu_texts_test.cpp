@@ -106,8 +106,10 @@ TEST_F(MenuTextsTest, RowCursorAndHelpText) {
         ButtonConfigScreen::help_text.set(ctx(), s, 77);
         st<u16>(ctx(), widget + 172, c.widget_cursor);
         ButtonConfigScreen::row.set(ctx(), s, c.row);
+        set_reg(ctx(), V0, 0xDEAD);
         run(ctx(), func_002C60B0, s);
         EXPECT_EQ(ButtonConfigScreen::help_text.get(ctx(), s), c.help) << c.state << " " << c.widget_cursor << " " << c.row;
+        EXPECT_EQ(reg(ctx(), V0), (u32)c.help) << "the caption's text the menu reads";
     }
 }
 

@@ -162,7 +162,7 @@ TEST_F(CollectionListTest, MarksFollowTheUnviewedFlagsOfTheRowsShown) {
         u32 w = CollectionTask::list.get(ctx(), task_);
         st<u16>(ctx(), w + 150, 2);
         st<u16>(ctx(), w + 170, 3);
-        on(0x00311B10, [](GuestContext* c) { return (u32)ld<u16>(c, arg<0>(c) + 2); });
+        on(0x00311B10, [](GuestContext* c) { return (u32)ld<u16>(c, arg<0>(c) + 170); });  // as the widget query reads it
         st<u32>(ctx(), w + 56, k_widget_table);
         u32 pos = mem(16);
         st_f(ctx(), pos + 0, 100.0f);

@@ -101,16 +101,25 @@ TEST_F(ScreenSceneTest, SceneSteps) {
 }
 
 TEST_F(ScreenSceneTest, ListFlagScreenAndEntries) {
-    u32 entry = 0x00C40000;
-    st<u32>(ctx(), entry + 12, 0x111);
-    st<u32>(ctx(), entry + 16, 0);
-    st<u32>(ctx(), entry + 20, 0x333);
-    for (auto [s, appended] : {std::pair<s32, size_t>{2, 2}, {4, 0}}) {
+    // A light set: slot 0 a directional entry (kind 1), slot 1 an entry left with kind 0, slot 2
+    // the ambient entry (kind 3). The entries of the slots in use are appended, not their kinds.
+    u32 lights = 0x00C40000;
+    st<u32>(ctx(), lights + 0, lights + 32);
+    st<u32>(ctx(), lights + 4, lights + 96);
+    st<u32>(ctx(), lights + 8, lights + 304);
+    st<u32>(ctx(), lights + 12, 1);
+    st<u32>(ctx(), lights + 16, 0);
+    st<u32>(ctx(), lights + 20, 3);
+    for (auto [s, appended] : {std::pair<s32, size_t>{2, 2}, {3, 2}, {4, 0}}) {
         state(k_scene, 4032, s);
         calls.clear();
-        call(ctx(), func_00314500, 0u, k_scene, entry);
+        call(ctx(), func_00314500, 0u, k_scene, lights);
         EXPECT_EQ(of(k_clear).size(), 1u);
-        EXPECT_EQ(of(k_append).size(), appended);
+        ASSERT_EQ(of(k_append).size(), appended) << s;
+        if (appended) {
+            EXPECT_EQ(of(k_append)[0].a[1], lights + 32);
+            EXPECT_EQ(of(k_append)[1].a[1], lights + 304);
+        }
     }
     EXPECT_EQ(of(k_append).size(), 0u);
     // The mode flag by category.

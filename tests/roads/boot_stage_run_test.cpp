@@ -1,0 +1,362 @@
+// The stage run, drum entry 0, as a player plays it on the disc as written, by presses alone from
+// the title's prompt: START opens the drum at the story, CROSS confirms it and the flow's state 11
+// starts the stage flow, whose opening choice (a choice list over the 3D backdrop) CROSS answers
+// with its first entry, a run at level 0. The run goes through the disc's stage table, one stage
+// of each kind: the scene, the battle, the notice of what the battle unlocked, the ending (the
+// level's completion and its unlocks, the closing roll) and the progress prompt, which saves the
+// run to the memory card through the save flow. A second kvoran on the same card folder loads the
+// save and its stage run's opening choice offers the levels the completion opened. A battle the
+// player does not fight is lost on its time-out and goes on to the continue prompt of a lost
+// battle, whose classes the disc does not carry yet.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/roads/boot_run.h"
+
+namespace {
+
+using namespace boot_run;
+
+// The guest's save image and its fields.
+constexpr uint32_t k_save_image = 0x00539C20, k_save_size = 3496, k_unlock_flags = 0x00539C30;
+constexpr uint32_t k_completion = 0x00539D70, k_counter = 0x00539D6C, k_progress = 0x00539D6E;
+// The battle's level-0 unlock (the disc's record); the ending's are 120 and 175 to 213 (the
+// collection's music), the completion derives 119.
+constexpr uint32_t k_battle_unlock = 62;
+// The class tables the road meets: the title scene, the stage flow and its opening choice.
+constexpr uint32_t k_title_table = 0x004D9E20, k_stage_flow_table = 0x004DBFF0, k_choice_table = 0x004E04E0;
+
+// The presses of the road up to the opening choice: CROSS for the variant select and the
+// save-data question, START while the title's prompt may wait for it, CROSS to confirm the drum's
+// entry 0 (the drum opens at the story, the first title having cleared the last menu result).
+std::string presses_to_the_story() {
+    std::string script = answer_script();
+    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) script += "," + std::to_string(v) + ":START:8";
+    for (unsigned v = k_player_confirm_at; v <= k_player_confirm_at + 180; v += 60) script += "," + std::to_string(v) + ":CROSS:10";
+    return script;
+}
+
+// The opening choice comes some 280 blanks after the drum's confirmation on an idle machine: the
+// choice list builds its backdrop, loads its text package and shows its first list. The trip's
+// CROSSes from k_choice_from on answer it (its first entry, a run at level 0) and then fall into
+// the scene, the battle's set-up and its call before the fight, which take no CROSS.
+constexpr unsigned k_choice_from = 2300;
+// The fight: it starts some 400 blanks after the choice on an idle machine; the trip walks side 0's
+// fighter to the computer's and strikes from k_fight_from + 400 on, SQUARE every 24 blanks until
+// the computer's life is gone and its result display has closed, some 1,100 blanks after
+// k_fight_from on an idle machine.
+constexpr Trip k_stage_trip = {k_choice_from, 3300, 5000};
+// After the battle: the notice's message (CROSS), the ending's closing roll (START cuts it short
+// once its pages show; before that it takes no START), and the progress prompt: its notice of the
+// ending's unlocks, its question whether to save and the save flow's question before it creates
+// the save (CROSS each, the first answer). On an idle machine the notice comes some 1,150 blanks
+// after k_fight_from and the roll some 600 after it. Each stage's presses come in a window of their
+// own, several a window, so that a loaded machine's later stages find theirs; the roll's STARTs end
+// before the run can have come back to the title, whose prompt a START would leave for the drum.
+constexpr unsigned k_notice_crosses_from = 5040, k_notice_crosses_to = 5840, k_roll_starts_from = 5400,
+                   k_roll_starts_to = 6700, k_prompt_crosses_from = 6900, k_prompt_crosses_to = 8100;
+// RAM every k_shot_every blanks from k_end_shots_from on: the first that finds the flow back at the
+// title after the run shows how the run ended (the title's prompt closes on its music later on and
+// the rotation goes on to the random battle).
+constexpr unsigned k_won_blanks = 8800, k_end_shots_from = 6000, k_shot_every = 200;
+
+std::string presses_of_the_won_run() {
+    std::string script = presses_to_the_story() + trip_presses(k_stage_trip);
+    for (unsigned v = k_notice_crosses_from + 200; v <= k_notice_crosses_to; v += 200) script += "," + std::to_string(v) + ":CROSS:10";
+    for (unsigned v = k_roll_starts_from; v <= k_roll_starts_to; v += 100) script += "," + std::to_string(v) + ":START:10";
+    for (unsigned v = k_prompt_crosses_from; v <= k_prompt_crosses_to; v += 200) script += "," + std::to_string(v) + ":CROSS:10";
+    return script;
+}
+
+// The milestones of the won run after the title, in the order the game's code ran them on the
+// engine thread the first time.
+const std::vector<std::string> k_won_run = {
+    // CROSS confirms the drum's entry 0: the result's bit, the menu's release, the title's end; the
+    // selection state turns the result 0 into state 11, whose entry builds the stage flow
+    "func_0013DC10", "func_00233B60", "func_002363A0", "func_0013C900+0x138", "func_0013D450+0x170", "func_002BE230",
+    // the opening choice: the choice list, its text package's loader, its 3D backdrop, its first list
+    "func_003673B0", "func_00367F10", "func_003681C0", "func_00311B20",
+    // the scene stage: the stream channel, the scene screen built, started and loaded with its script,
+    // the stage bonuses from its flags once it has ended, the channel given back
+    "func_001B7BD0", "func_001A80F0", "func_001A6FB0", "func_001A6F00", "func_001A28A0", "func_002BE090", "func_001B7AA0",
+    // the battle stage: the side records filled, the time limit, the BattleState built and set up
+    // from the match record, the fight, the strike, the knock-out, the revival's clash, the release
+    "func_002BDF80", "func_00351070", "func_002FA470", "func_002F9E50", "func_002F2BA0", "func_002E9D90", "func_002E6290",
+    "func_002F0650", "func_002F24D0",
+    // the battle's level-0 unlock; the notice stage: any new mark, the scene stage task, its unlock
+    // notice, the first marked entry shown
+    "func_002DA940", "func_002DA730", "func_003652F0", "func_003659C0", "func_002DA6F0",
+    // the ending: the completion counter, the closing roll built, set up, stepped, unpacked, its
+    // pages filled, released and destroyed
+    "func_002DA640", "func_002DC030", "func_002DBDC0", "func_002DB1B0", "func_002DAF90", "func_002DAE80", "func_002DBF00",
+    "func_002DAC70",
+    // the progress prompt and its save flow: the file source of the three files, the prompt's
+    // destructor, the stage flow's
+    "func_00366270", "func_002D8330", "func_002D9610", "func_00368750", "func_002BDE60"};
+
+// What a RAM dump holds of the save data and of the flow: the completion bytes, the counter and
+// the saved stage index, the unlock flags, the drum's cursor states, the flow's
+// state and its child's class, and, while the child is the stage flow, its step, its stage index
+// and its child's class and step.
+struct RunAtShot {
+    bool read = false;
+    unsigned completion[4] = {}, counter = 0, progress = 0;
+    unsigned flag(uint32_t entry) const { return flags.empty() ? 0 : flags[entry]; }
+    std::vector<unsigned> flags;
+    unsigned drum[7] = {};
+    int state = 0;
+    unsigned child_table = 0, stage_step = 0, stage_index = 0, stage_child_table = 0, stage_child_step = 0, stage_child = 0;
+    std::string image;  // the save image's 3496 bytes
+};
+RunAtShot run_at_shot(const std::string& dump) {
+    RunAtShot r;
+    const RamDump ram{dump};
+    if (!ram.whole()) return r;
+    r.read = true;
+    for (uint32_t i = 0; i < 4; ++i) r.completion[i] = ram.u32_at(k_completion + i, 1);
+    r.counter = ram.u32_at(k_counter, 2), r.progress = ram.u32_at(k_progress, 2);
+    for (uint32_t e = 0; e < 214; ++e) r.flags.push_back(ram.u32_at(k_unlock_flags + e, 1));
+    for (uint32_t i = 0; i < 7; ++i) r.drum[i] = ram.u32_at(0x003E8EB0 + 12 * i);
+    r.image = dump.substr(k_save_image, k_save_size);
+    const FlowAtShot flow = flow_at_shot(dump);
+    r.state = flow.state, r.child_table = flow.child_table;
+    if (r.child_table == k_stage_flow_table) {
+        const uint32_t system = ram.u32_at(0x005000A0), f = ram.u32_at(ram.u32_at(system + 28) + 4), s = ram.u32_at(f + 64);
+        r.stage_step = ram.u32_at(s, 2), r.stage_index = ram.u32_at(s + 132);
+        r.stage_child = ram.u32_at(s + 60);
+        if (r.stage_child) r.stage_child_table = ram.u32_at(r.stage_child + 56), r.stage_child_step = ram.u32_at(r.stage_child, 2);
+    }
+    return r;
+}
+
+// The card folder's file of the game's save, whole ("" when there is none).
+std::string card_file(const std::string& dir, const std::string& name) {
+    return boot_trace::read_file(dir + "/data/kvoran/memcard1/BESLES-90817ASTREON/" + name);
+}
+
+// The fixture of the stage run's boots: the first of a run's shots (from `from`, one every `every`
+// blanks up to `to`) that finds the flow back at the title after the stage flow ran in an earlier
+// one, or 0.
+class StageRunBoot : public Boot {
+protected:
+    unsigned first_title_after_the_run(unsigned from, unsigned to, unsigned every) const {
+        bool ran = false;
+        for (unsigned v = from; v < to; v += every) {
+            const RunAtShot s = run_at_shot(boot_trace::read_file(ram_dump(v)));
+            if (s.child_table == k_stage_flow_table) ran = true;
+            if (ran && s.state == 7 && s.child_table == k_title_table) return v;
+        }
+        return 0;
+    }
+};
+
+// The won run and its save, then a second kvoran on the same card folder.
+//
+// The first run: the drum's entry 0, the story, starts the stage flow (state 11), whose opening
+// choice is a choice list over the menu screens' 3D backdrop (layout preset 24) with its text
+// package (file 1859); CROSS takes its first entry, a run at level 0 on the one stage table. The
+// scene stage plays its script (file 4801, whose one command sets side 0's flag 2) and turns its
+// flags into the stage bonuses (side 0's slot 0 the value of flag 2's position, 3.0); the battle
+// stage fills both side records from battle record 9 (the player's character 0 with half the full
+// life, the computer's character 1), adds the bonuses and the difficulty, builds the BattleState
+// from the match record (kind 1, the options' time limit 600, stage 0), and the player wins it by
+// a knock-out with SQUARE strikes; the battle's level-0 record unlocks entry 62, and the notice
+// stage (a scene stage task running an unlock notice) shows it; the ending records level 0's
+// completion (byte 0x539D70, the counter 0x539D6C), unlocks entries 120 and 175 to 213, and plays
+// the closing roll, which START cuts short; the progress prompt, the last entry, puts the saved
+// stage index back to 0, shows the ending's unlocks in its own notice, asks whether to save, and
+// its save flow asks before creating the save, which CROSS agrees to each time, and writes the
+// save image, the icon model and the icon descriptor to the card folder. The stage table's end
+// closes the run and the flow is back at the title.
+//
+// The second kvoran: the save-data state's question, which CROSS answers, loads the save; its
+// image is the first run's, completion, counter and unlock flags included. The drum's entries 2 to
+// 4 stay locked (the run unlocks none of their flags 59 to 61: 59 takes all four levels' completion,
+// 60 and 61 the ladder's clear); the stage run's opening choice, whose first entry CROSS takes,
+// opens its second list now, the levels, with level 1 open (its row enabled) as level 0's
+// completion allows, levels 2 and 3 locked.
+TEST_F(StageRunBoot, TheStageRunPlaysEachKindOfStageWinsItsBattleSavesItsCompletionAndASecondKvoranLoadsIt) {
+    const unsigned before_strike = k_stage_trip.fight_from + 380;
+    std::string earlier = std::to_string(before_strike) + ",";
+    for (unsigned v = k_end_shots_from; v < k_won_blanks; v += k_shot_every) earlier += std::to_string(v) + ",";
+    const BootRun r = run(k_won_blanks, "--press " + presses_of_the_won_run(), 0, "KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=237340",
+                          earlier);
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_won_blanks);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const int engine = thread_of(trace, "func_002A7900");
+    std::vector<std::string> want = k_player_road;
+    want.resize(want.size() - 11);  // the player's road up to its drum menu's input state (no DOWN)
+    want.insert(want.end(), k_won_run.begin(), k_won_run.end());
+    const size_t at = in_order(trace, engine, want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    printf("the stage flow at vertical blank %u, the scene at %u, the fight at %u, the knock-out at %u, the notice at %u, "
+           "the roll at %u, the prompt at %u, the save at %u, the run's end at %u\n",
+           blank_of(trace, "func_002BE230"), blank_of(trace, "func_001A80F0"), blank_of(trace, "func_002F2BA0"),
+           blank_of(trace, "func_002E6290"), blank_of(trace, "func_003659C0"), blank_of(trace, "func_002DC030"),
+           blank_of(trace, "func_00366270"), blank_of(trace, "func_002D9610"), blank_of(trace, "func_002BDE60"));
+    // The scene is no battle: the scene stage ran before the battle was built; the strikes came in
+    // the fight, after the walk.
+    EXPECT_LT(blank_of(trace, "func_002BE090"), blank_of(trace, "func_002FA470"));
+    EXPECT_GE(blank_of(trace, "func_002E9D90"), k_stage_trip.fight_from + 400) << r.output;
+
+    // In the fight, before the first strike: the match record the battle stage built, side 0 the
+    // player's character 0 on the pad (controller kind 0) with the life of battle record 0, 50,
+    // side 1 the computer's character 1 (kind 1) with the full life; kind 1, the time limit of the
+    // options' default (600), stage 0 (the stage entry's +6).
+    const std::string fight = take_ram(before_strike);
+    const BattleAtShot b = battle_at_shot(fight);
+    ASSERT_TRUE(b.read) << "the RAM of the shot at " << before_strike;
+    const RamDump ram{fight};
+    const uint32_t battle = ram.u32_at(0x0050023C);
+    printf("the fight: step %u, lives %g and %g, match kind %u, time limit %u, stage %u, characters %u and %u, "
+           "controller kinds %u and %u\n",
+           b.step, b.life[0], b.life[1], ram.u32_at(battle + 728, 2), b.limit, ram.u32_at(battle + 844, 2),
+           ram.u32_at(battle + 732, 2), ram.u32_at(battle + 784, 2), ram.u32_at(battle + 734, 2), ram.u32_at(battle + 786, 2));
+    EXPECT_EQ(b.step, 4u);
+    EXPECT_EQ(b.life[0], 50.0f);
+    EXPECT_EQ(b.life[1], 100.0f);
+    EXPECT_EQ(ram.u32_at(battle + 728, 2), 1u);
+    EXPECT_EQ(b.limit, 600u);
+    EXPECT_EQ(ram.u32_at(battle + 844, 2), 0u);
+    EXPECT_EQ(ram.u32_at(battle + 732, 2), 0u);
+    EXPECT_EQ(ram.u32_at(battle + 784, 2), 1u);
+    EXPECT_EQ(ram.u32_at(battle + 734, 2), 0u);
+    EXPECT_EQ(ram.u32_at(battle + 786, 2), 1u);
+    EXPECT_EQ(ram.u32_at(battle + 742, 2), 50u);
+    // The stage bonuses the scene's flag gave, in the stage flow and added to side 0's record: its
+    // float +16, side 1's left at 0.0.
+    const uint32_t system = ram.u32_at(0x005000A0), stage_flow = ram.u32_at(ram.u32_at(ram.u32_at(system + 28) + 4) + 64);
+    printf("the stage bonuses: side 0's slot 0 %g, side 1's %g; the side records' +16: %g and %g\n", ram.f32_at(stage_flow + 144),
+           ram.f32_at(stage_flow + 176), ram.f32_at(battle + 732 + 16), ram.f32_at(battle + 784 + 16));
+    EXPECT_EQ(ram.f32_at(stage_flow + 144), 3.0f);
+    for (uint32_t j = 1; j < 16; ++j) EXPECT_EQ(ram.f32_at(stage_flow + 144 + 4 * j), 0.0f) << j;
+    EXPECT_EQ(ram.f32_at(battle + 732 + 16), 3.0f);
+    EXPECT_EQ(ram.f32_at(battle + 784 + 16), 0.0f);
+
+    // Back at the title, the stage flow gone.
+    const unsigned title_at = first_title_after_the_run(k_end_shots_from, k_won_blanks, k_shot_every);
+    ASSERT_NE(title_at, 0u) << "no shot found the flow back at the title after the run";
+    printf("the title again at vertical blank %u\n", title_at);
+    // At the end: level 0 completed once, the saved stage index back to 0; the battle's unlock and
+    // the ending's entries unlocked, their new marks cleared by the notices that showed them (bit 0
+    // and bit 2 left), the level entries 119 and 120 (no mark).
+    for (unsigned v = k_end_shots_from; v < k_won_blanks; v += k_shot_every) remove(ram_dump(v).c_str());
+    const RunAtShot end = run_at_shot(take_ram(k_won_blanks));
+    ASSERT_TRUE(end.read) << "the RAM of the last shot";
+    printf("the end: completion %u %u %u %u, counter %u, saved index %u, entries 62 %02X, 119 %02X, 120 %02X, 175 %02X, "
+           "213 %02X\n",
+           end.completion[0], end.completion[1], end.completion[2], end.completion[3], end.counter, end.progress, end.flag(62),
+           end.flag(119), end.flag(120), end.flag(175), end.flag(213));
+    EXPECT_EQ(end.completion[0], 1u);
+    EXPECT_EQ(end.completion[1] + end.completion[2] + end.completion[3], 0u);
+    EXPECT_EQ(end.counter, 1u);
+    EXPECT_EQ(end.progress, 0u);
+    EXPECT_EQ(end.flag(k_battle_unlock), 0x05u);
+    for (uint32_t e : {119u, 120u}) EXPECT_EQ(end.flag(e), 0x05u) << e;
+    for (uint32_t e = 175; e <= 213; ++e) EXPECT_EQ(end.flag(e), 0x05u) << e;
+    for (uint32_t e : {59u, 60u, 61u, 121u, 122u}) EXPECT_EQ(end.flag(e) & 1, 0u) << e;
+    // The card folder holds the save the save flow wrote: the data file is the live image (its
+    // checksum refreshed at the write), the icon model and the icon descriptor beside it.
+    const std::string data = card_file(dir_, "BESLES-90817ASTREON");
+    EXPECT_EQ(data.size(), k_save_size);
+    EXPECT_TRUE(data == end.image) << "the card's data file differs from the live save image";
+    EXPECT_EQ(card_file(dir_, "icon.icn").size(), 1008u);
+    EXPECT_EQ(card_file(dir_, "icon.sys").size(), 964u);
+    // The title before the run and after it.
+    const auto titles = tagged(r.output, "heap");
+    ASSERT_GE(titles.size(), 2u) << from_fatal(r.output);
+    printf("the title at vertical blank %u: %s; after the run at %u: %s\n", titles[0].first, titles[0].second.c_str(),
+           titles[1].first, titles[1].second.c_str());
+    EXPECT_GT(titles[1].first, blank_of(trace, "func_002BDE60"));
+
+    // The second kvoran, on the same card folder.
+    const unsigned second_choice_at = 2700, second_blanks = 3400;
+    std::string second = presses_to_the_story() + "," + std::to_string(second_choice_at) + ":CROSS:10";
+    const BootRun r2 = run(second_blanks, "--press " + second, 0, "KVORAN_RAM_DUMP=1");
+    const std::vector<Traced> trace2 = trace_of(r2.output);
+    print_counts(trace2, r2.frames, second_blanks);
+    EXPECT_EQ(r2.status, 0) << from_fatal(r2.output);
+    EXPECT_EQ(r2.output.find("*** FATAL"), std::string::npos) << from_fatal(r2.output);
+    EXPECT_NE(r2.output.find("read BESLES-90817ASTREON: 3496 bytes"), std::string::npos) << r2.output;
+    const std::string dump2 = take_ram(second_blanks);
+    const RunAtShot loaded = run_at_shot(dump2);
+    ASSERT_TRUE(loaded.read) << "the RAM of the second kvoran's last shot";
+    printf("the second kvoran: completion %u, counter %u, entries 62 %02X, 120 %02X, 175 %02X; drum states %u %u %u %u %u "
+           "%u %u; the stage flow's step %X, its child %08X at step %X\n",
+           loaded.completion[0], loaded.counter, loaded.flag(62), loaded.flag(120), loaded.flag(175), loaded.drum[0],
+           loaded.drum[1], loaded.drum[2], loaded.drum[3], loaded.drum[4], loaded.drum[5], loaded.drum[6], loaded.stage_step,
+           loaded.stage_child_table, loaded.stage_child_step);
+    // What the save gave back: the card's data file over the live image, completion, counter and
+    // unlock flags as the first run left them.
+    EXPECT_EQ(loaded.completion[0], 1u);
+    EXPECT_EQ(loaded.counter, 1u);
+    EXPECT_EQ(loaded.flag(k_battle_unlock), 0x05u);
+    for (uint32_t e = 175; e <= 213; ++e) EXPECT_EQ(loaded.flag(e), 0x05u) << e;
+    EXPECT_TRUE(loaded.image == data) << "the live image differs from the card's data file";
+    // The title's drum: the story and the versus open, entries 2 to 4 still locked (state 2).
+    EXPECT_EQ(loaded.drum[0], 3u);
+    for (int i = 2; i <= 4; ++i) EXPECT_EQ(loaded.drum[i], 2u) << i;
+    // The opening choice shows its second list, the levels: its rows' enable bytes (the list
+    // widget's +188 array), level 0 and level 1 open, levels 2 and 3 locked.
+    EXPECT_EQ(loaded.state, 11);
+    EXPECT_EQ(loaded.stage_step, 1u);
+    EXPECT_EQ(loaded.stage_child_table, k_choice_table);
+    EXPECT_EQ(loaded.stage_child_step, 0x103u);
+    const RamDump ram2{dump2};
+    const uint32_t list = ram2.u32_at(ram2.u32_at(loaded.stage_child + 60)), enabled = list ? ram2.u32_at(list + 188) : 0;
+    ASSERT_NE(enabled, 0u) << "the second list's enable bytes";
+    unsigned rows[4];
+    for (uint32_t i = 0; i < 4; ++i) rows[i] = ram2.u32_at(enabled + i, 1);
+    printf("the second list's rows enabled: %u %u %u %u\n", rows[0], rows[1], rows[2], rows[3]);
+    EXPECT_NE(rows[0], 0u);
+    EXPECT_NE(rows[1], 0u);
+    EXPECT_EQ(rows[2], 0u);
+    EXPECT_EQ(rows[3], 0u);
+}
+
+// The lost battle: the road to the opening choice as the won run's, then a player who does not
+// fight. The computer's fighter does not strike either; the round goes to its time-out after the
+// options' 60 seconds, and the time-out's score gives it to the computer, whose life (the full
+// life) is above the player's (half of it): no knock-out, the main update decides the round, plays
+// its message and, the match record allowing a continue (its initialiser's default, which the stage
+// flow keeps), goes on to the continue prompt of a lost battle (battle phase 50) and builds it.
+// There the disc stops: it carries none of the continue prompt's classes (the BattleChoiceTask at
+// 0x4E0210, its picture, reaction and camera tasks), and the prompt's constructor calls its class
+// table's empty step slot (+80), the fatal dump's call to 00000000. What the stage flow does with
+// the lost battle's result (its end of the run) lies behind the prompt's answer.
+TEST_F(StageRunBoot, AStageRunBattleThePlayerDoesNotFightIsLostOnItsTimeOutAndGoesOnToTheContinuePrompt) {
+    constexpr unsigned k_lost_blanks = 8000;
+    std::string script = presses_to_the_story();
+    for (unsigned v = k_choice_from; v + 100 < k_stage_trip.fight_from; v += 60) script += "," + std::to_string(v) + ":CROSS:10";
+    const BootRun r = run(k_lost_blanks, "--press " + script);
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_lost_blanks);
+    const int engine = thread_of(trace, "func_002A7900");
+    // The stage flow, its choice and scene, the battle built and fought, the round decided (the main
+    // update, its message), the lost battle's continue prompt built (phase 50: the HUD hidden first).
+    const std::vector<std::string> want = {"func_0013D450+0x170", "func_002BE230", "func_003673B0", "func_001A80F0",
+                                           "func_002BE090", "func_002FA470", "func_002F9E50", "func_002F2BA0",
+                                           "func_002ECE50", "func_002ECAD0", "func_002EF6D0", "func_00319F50",
+                                           "func_00362F20"};
+    const size_t at = in_order(trace, engine, want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    // No strike, no knock-out: the round went to its time-out, 60 seconds into the fight.
+    for (const char* never : {"func_002E9D90", "func_002E6290", "func_002F0650"})
+        EXPECT_EQ(first_line(trace, never), trace.size()) << never;
+    printf("the fight at vertical blank %u, the round decided at %u, the continue prompt at %u\n", blank_of(trace, "func_002F2BA0"),
+           blank_of(trace, "func_002ECE50"), blank_of(trace, "func_00362F20"));
+    EXPECT_GE(blank_of(trace, "func_002ECE50"), blank_of(trace, "func_002F2BA0") + 3600);
+    // Where the disc stops: the prompt's constructor's call into its empty class-table slot.
+    EXPECT_EQ(r.status, 1) << from_fatal(r.output);
+    EXPECT_NE(r.output.find("*** FATAL (thread 6): call to 00000000, which is not a known function (from func_00362F20)"),
+              std::string::npos)
+        << from_fatal(r.output);
+}
+
+}  // namespace
