@@ -616,4 +616,22 @@ inline std::string press_at(unsigned blank, const char* button, unsigned length 
     return "," + std::to_string(blank) + ":" + button + ":" + std::to_string(length);
 }
 
+// ---- Presses through a play mode ----
+
+// Presses that carry a fight and the screens around it, whichever comes when: every 96 blanks a
+// RIGHT of 20 (side 0's fighter walks to the other, as the versus' trips close in), then CROSS and
+// SQUARE by turns, each 12 blanks after the other: SQUARE strikes in the fight and closes a result
+// display, CROSS confirms a screen, answers a question with its first answer and takes a notice's
+// message. In the fight CROSS does nothing; the screens take no SQUARE or RIGHT (a list's cursor
+// moves with UP and DOWN). Not for a character select, where RIGHT moves the cursor.
+inline std::string fight_and_confirm_presses(unsigned from, unsigned to) {
+    std::string script;
+    for (unsigned v = from; v < to; v += 96) {
+        script += press_at(v, "RIGHT", 20);
+        for (unsigned k : {24u, 48u, 72u}) script += press_at(v + k, "CROSS", 5);
+        for (unsigned k : {36u, 60u, 84u}) script += press_at(v + k, "SQUARE", 6);
+    }
+    return script;
+}
+
 }  // namespace boot_run

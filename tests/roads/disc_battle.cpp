@@ -29,6 +29,8 @@ constexpr uint32_t k_message_package_file = 25, k_message_layout_files = 4100, k
 // open), among them the random battle's pairing (0 and 2, whose modes have no companion) and the
 // versus' first character (1, whose mode has the sprite-table companion).
 constexpr uint32_t k_fighter_ids[5] = {0, 1, 2, 3, 4};
+// Every character (ids 0 to 43): those beyond the five the unlock flags open share their models.
+constexpr uint32_t k_characters = 44;
 // The post-match menu's text file (its resource id; variant 0 adds no offset): its three items.
 constexpr uint32_t k_post_match_texts = 3501;
 
@@ -1256,6 +1258,25 @@ void battle_words(Table& t) {
                  "the part rows: models 0 to 4, word 2 the relocatable block (the fighter's event-script file, which "
                  "the fighter's set-up asks for), no animation or pose package (disc data)");
     }
+    // The characters 5 to 43, which the unlock flags open (KVORAN_UNLOCK_ALL, a save): the disc
+    // carries five fighters, and character c takes the files (model, texture and event-script names)
+    // of model 1 + c mod 4, one of the four that fight without striking (model 0's alone has the
+    // attack, the player's), so that a draw of the ladder's or survival's opponents from every open
+    // character finds a fighter as the versus' computer is (disc data).
+    for (uint32_t c = 5; c < k_characters; ++c) {
+        const uint32_t m = 1 + c % 4, model_name = k_battle_texts + 0x400 + 0x40 * m, texture_name = model_name + 0x20;
+        t.chosen(0x0048F8B0 + 4 * c, model_name,
+                 "the model name table: characters 5 to 43, the name of model 1 + c mod 4 (disc data: five fighters)");
+        t.chosen(0x0048F0B0 + 8 * c, texture_name,
+                 "the texture rows of variant 0: characters 5 to 43, model 1 + c mod 4's texture package (disc data)");
+        for (uint32_t rows : {0x0048F2B0u, 0x0048F4B0u, 0x0048F6B0u})
+            t.chosen(rows + 8 * c, texture_name,
+                     "the texture rows of variants 1, 2 and 3: characters 5 to 43, model 1 + c mod 4's texture package "
+                     "(disc data)");
+        t.chosen(0x0048EDB0 + 12 * c + 8, k_battle_texts + 0x300 + 0x20 * m,
+                 "the part rows: characters 5 to 43, model 1 + c mod 4's event-script file as the relocatable block "
+                 "(disc data)");
+    }
     t.given(0x004DD204 + 168, 0x00159580,
             "the Fighter's ModeManager part +168, the relocatable block's handler the completion pass calls once the "
             "block has arrived: func_00159580, the model's fix-up of the block (the event-script file's relocation), "
@@ -1352,11 +1373,59 @@ void battle_words(Table& t) {
                  "unit's method that returns at once (nothing gives the slots; the companion keeps nothing they would "
                  "change)");
 
-    // ---- The mode factory's cases of the fighters' mode ids (0 to 4) ----
-    for (uint32_t id : k_fighter_ids)
+    // ---- The companions the mode factory builds for the characters the unlock flags open (the
+    // mode ids of characters 5 to 43 that have one; id 1's is the sprite companion above): each
+    // class's own destructor, draw pass (+32, the manager's draw with the step) and table accessor
+    // (+68, which the start asks for the table it resets), the ModeCompanion's start, and the
+    // sprite companion's answer-0 step and empty hooks where nothing gives a slot ----
+    const struct { uint32_t table, destructor, draw, accessor; const char* name; } companions[] = {
+        {0x004DE240, 0x003167F0, 0x003166E0, 0x003167E0, "the sprite-table companion of mode ids 28 and 39"},
+        {0x004DEC40, 0x003302C0, 0x003301B0, 0x003302B0, "the sprite-table companion of mode ids 29 and 37"},
+        {0x004DF030, 0x0033D0E0, 0x0033CFD0, 0x0033D0D0, "the companion of mode id 33"},
+        {0x004DF100, 0x0033F590, 0x0033F480, 0x0033F580, "ProjectileModeCompanion (mode id 25)"},
+        {0x004DF2A0, 0x00343590, 0x00343480, 0x00343580, "VolleyCompanion (mode id 18)"},
+        {0x004DF370, 0x00345280, 0x00345170, 0x00345270, "BeamModeCompanion (mode id 32)"},
+        {0x004DF440, 0x003458C0, 0x00345750, 0x003458B0, "the companion of mode id 41"},
+        {0x004DF510, 0x003475B0, 0x003474A0, 0x003475A0, "PointTableCompanion (mode ids 30, 31 and 40)"},
+        {0x004DF5E0, 0x00347930, 0x00347820, 0x00347920, "HeldObjectCompanion (mode id 34)"},
+        {0x004DF6B0, 0x00349290, 0x00349180, 0x00349280, "the sprite-table companion of mode id 23"},
+        {0x004DF780, 0x00349680, 0x00349570, 0x00349670, "the sprite-table companion of mode id 35"},
+        {0x004DF1D0, 0x00340E10, 0x00340D50, 0, "the part-animation companion of mode id 43"},
+        {0x004DEA70, 0x0032C9B0, 0x0032CA50, 0, "PartAnimationCompanion (mode id 26)"},
+        {0x004DE850, 0x00327070, 0x00327110, 0, "RecordIndexCompanion (mode id 15)"},
+    };
+    for (const auto& c : companions) {
+        t.given(c.table + 8, c.destructor,
+                reading(std::string(c.name) + " +8, the deleting destructor the manager's release calls with 1: its own"));
+        t.chosen(c.table + 32, c.draw,
+                 reading(std::string(c.name) + " +32, the draw the manager's draw pass makes with the step in $f12: the "
+                                               "class's pass with a step (its draw method, or for the classes without "
+                                               "one its per-frame method or its empty function)"));
+        t.chosen(c.table + 68, c.accessor ? c.accessor : 0x00317020,
+                 reading(std::string(c.name) +
+                         (c.accessor ? " +68, the table the start asks for and resets: the class's accessor of its sprite "
+                                       "transform table"
+                                     : " +68, the table the start asks for: func_00317020, which answers 0 (the class "
+                                       "fills no sprite transform table)")));
+        t.given(c.table + 16, 0x001E8580,
+                reading(std::string(c.name) + " +16, the start the manager's driver makes once: func_001E8580, the "
+                                              "ModeCompanion's start, which the class keeps"));
+        t.chosen(c.table + 20, 0x00317020,
+                 reading(std::string(c.name) + " +20, the per-frame step whose non-zero answer means busy: func_00317020, "
+                                               "which answers 0, as the sprite companion's (nothing gives the slot)"));
+        for (uint32_t slot : {12u, 24u, 28u, 60u, 64u})
+            t.chosen(c.table + slot, 0x00317030,
+                     reading(std::string(c.name) + " +12, +24, +28, +60, +64, the manager's hooks: func_00317030, the "
+                                                   "method that returns at once, as the sprite companion's (nothing "
+                                                   "gives the slots)"));
+    }
+
+    // ---- The mode factory's cases of the fighters' mode ids (0 to 4, and 5 to 43 of the
+    // characters that share their models) ----
+    for (uint32_t id = 0; id < k_characters; ++id)
         t.chosen(0x004A8F70 + 4 * id, 0x001E8E48,
-                 "the mode factory's case table: mode ids 0 to 4 (the fighters') take the case of the PlainMode, the "
-                 "mode that adds nothing to the GameMode (disc data)");
+                 "the mode factory's case table: mode ids 0 to 43 (the fighters', one a character) take the case of "
+                 "the PlainMode, the mode that adds nothing to the GameMode (disc data)");
 
     // ---- The mode overlays' pose ghosts (PoseGhost, class 0x4DC650) ----
     t.given(0x004DC650 + 164, 0x002CEA00,
@@ -1599,7 +1668,7 @@ void battle_files(Files& f) {
     // each without tracks) and the two files of each fighter's id (1043 + id, 12990 + 5 id) that
     // the script contexts carry, empty resource packages.
     f[13208] = resource_package(std::vector<std::vector<uint8_t>>(6, empty_timeline_script()));
-    for (uint32_t id : k_fighter_ids) {
+    for (uint32_t id = 0; id < k_characters; ++id) {
         f[1043 + id] = resource_package({});
         f[12990 + 5 * id] = resource_package({});
     }
@@ -1619,7 +1688,7 @@ void battle_files(Files& f) {
     // The battle HUD's packages: the common one (1808) and each fighter's portrait (1564 + 5 id),
     // pictures of type 1, the kind its frame sets take.
     f[1808] = package_with(std::vector<std::vector<uint8_t>>(4, tim2_picture(32, 32, 120)), {1, 1, 1, 1});
-    for (uint32_t id : k_fighter_ids) f[1564 + 5 * id] = package_with({tim2_picture(32, 32, 30 + 40 * id)}, {1});
+    for (uint32_t id = 0; id < k_characters; ++id) f[1564 + 5 * id] = package_with({tim2_picture(32, 32, 30 + 40 * id)}, {1});
     // The battle's messages (the fight calls): their common package (file 25, one picture) and
     // each kind's layout, a timeline script without tracks.
     f[k_message_package_file] = resource_package({tim2_picture(16, 16, 140)});

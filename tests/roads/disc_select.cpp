@@ -477,9 +477,10 @@ void select_files(Files& f) {
     f[k_looping_scene_file] = package_with({camera_track(172.0f)}, {100});
     // The voice line, the disc's ADX stream (the select's music is the flow's part's).
     f[k_voice_file] = music().bytes();
-    // The cells' files: a sprite package of one picture each.
+    // The cells' files: a sprite package of two pictures each, the cell's (the select shows the
+    // first) and the portrait the ranking screens' portrait holder shows (its frame 1).
     for (uint32_t id = 0; id <= 44; ++id)
-        f[k_slot_files + id] = package_with({tim2_picture(8, 8, 5 * id)}, {1});
+        f[k_slot_files + id] = package_with({tim2_picture(8, 8, 5 * id), tim2_picture(16, 16, 5 * id + 2)}, {1, 1});
 }
 
 }  // namespace road_disc
