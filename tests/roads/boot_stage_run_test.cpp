@@ -368,7 +368,7 @@ TEST_F(StageRunBoot, TheStageRunPlaysEachKindOfStageWinsItsBattleSavesItsComplet
 // match record allowing a continue (its initialiser's default, which the stage flow keeps), goes on to
 // the continue prompt of a lost battle (battle phase 50) and builds it: the BattleChoiceTask with its
 // pictures, its camera and the fighter's reaction over the stage's spot, its text package (file 6)
-// and its picture package (file 3), its opening stream (146), the reaction's voice (165) and its two
+// and its picture package (file 3), its opening stream (146), the reaction's voice (147) and its two
 // items.
 //
 // The fight starts some 2,470 blanks in on an idle machine, the round is decided 3,615 blanks later,

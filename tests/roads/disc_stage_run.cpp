@@ -28,17 +28,6 @@ constexpr uint32_t k_flag_list_id = 1, k_flag_side = 0, k_flag_group = 0, k_flag
 constexpr uint32_t k_roll_file = 2069, k_roll_pages = 39, k_roll_other_file = 2068, k_roll_other_pages = 20;
 constexpr uint32_t k_roll_music = 119, k_roll_loop = 120, k_roll_closing = 12856;
 
-// The continue prompt: its text package (file 6: a text list per variant, the items' two texts
-// each, the reactions' three), its picture package (file 3, a variant file, the variant's offset
-// being 0), the stage spot it puts the player's fighter on and the player's reactions, each a
-// voice and a text.
-constexpr uint32_t k_prompt_text_file = 6, k_prompt_picture_file = 3, k_prompt_texts = 7;
-constexpr int16_t k_spot_x = -20, k_spot_y = -30, k_spot_z = 10;
-constexpr uint32_t k_reaction_character = 0, k_reaction_streams = 165, k_reaction_texts = 4;
-// The prompt's closing stream after the second item (its opening stream, 146, is one of the
-// collection's music tracks).
-constexpr uint32_t k_prompt_closing_stream = 164;
-
 // The stage table: a run of each kind of stage once. A scene, then a battle (the first, so its
 // ordinal is 0: the computer's difficulty is the options' level factor alone), then the notice of
 // what the battle unlocked, the ending (the level's completion, its unlocks) and, last, the
@@ -248,93 +237,6 @@ void battle_record(Table& t) {
     // The adjustments (+8 to +20 of each description) stay 0.0.
 }
 
-// ---- The continue prompt of a lost battle (BattleChoiceTask), which the battle's main update builds ----
-
-// A PhaseTask class of the continue prompt: its step (+68), its deletion (+44), the step and phase
-// setters of its PhaseTask base (+80, +84) and the scheduler's slots.
-void phase_task(Table& t, uint32_t v, const char* name, uint32_t step, const char* step_role, uint32_t destructor,
-                const char* destructor_role) {
-    stage_task(t, v, name, step, step_role, destructor, destructor_role);
-    t.given(v + 80, 0x001F0D10,
-            reading(std::string(name) + " +80, the step its owner and itself set (the phase back to 0): func_001F0D10, "
-                                        "the PhaseTask base's set-step"));
-    t.given(v + 84, 0x001F0D40,
-            reading(std::string(name) + " +84, the phase its owner and itself set (u16 +60): func_001F0D40, the "
-                                        "PhaseTask base's"));
-}
-
-// A child task of the prompt drawn through a RootObject part: the release its destructor calls
-// (+124), the attach to the scene (+128), the close (+132) and the finished query (+136) the
-// prompt calls. The prompt calls them on the task itself (its table at +56), so they are the
-// methods themselves, not the entries through the RootObject part that subtract 64.
-void choice_child(Table& t, uint32_t v, const char* name, uint32_t release, uint32_t attach, uint32_t close,
-                  uint32_t done) {
-    t.chosen(v + 124, release,
-             reading(std::string(name) + " +124, which its destructor calls first: its release of its members (the "
-                                         "function the destructor's call can only be; the slot is not named)"));
-    t.chosen(v + 128, attach,
-             reading(std::string(name) + " +128, the attach to the scene object the prompt gives: its attach, which "
-                                         "arms its draw entry and hands the scene on (the prompt names the slot's role, "
-                                         "not its function)"));
-    t.chosen(v + 132, close,
-             reading(std::string(name) + " +132, the close the prompt calls once its choice is over: its draw request, "
-                                         "which stamps its draw entry and takes its picture or text off the screen, so "
-                                         "that its finished query answers two frames later"));
-    t.chosen(v + 136, done,
-             reading(std::string(name) + " +136, the finished query the prompt's ending waits on: its done query (the "
-                                         "draw entry two frames past the close, its sprite or text off the screen)"));
-}
-
-void continue_prompt(Table& t) {
-    phase_task(t, 0x004E0210, "BattleChoiceTask (the continue prompt)", 0x00362CB0,
-               "func_00362CB0, the prompt's per-frame dispatcher", 0x00362E60,
-               "func_00362E60, its destructor, which the battle's main update calls once the prompt has ended");
-    t.given(0x004E0210 + 88, 0x00362B80,
-            "BattleChoiceTask +88, the member release its destructor relies on: func_00362B80");
-    phase_task(t, 0x004E0360, "ChoicePictureTask (the prompt's pictures)", 0x003648A0,
-               "func_003648A0, the pictures' per-frame method", 0x00364EE0, "func_00364EE0, its destructor");
-    choice_child(t, 0x004E0360, "ChoicePictureTask", 0x00364CB0, 0x00364C70, 0x00364C10, 0x00364B90);
-    phase_task(t, 0x004E02D0, "FighterReactionTask (the prompt's fighter reaction)", 0x00363C50,
-               "func_00363C50, the reaction's per-frame method", 0x00364790, "func_00364790, its destructor");
-    choice_child(t, 0x004E02D0, "FighterReactionTask", 0x00364560, 0x003644F0, 0x00364470, 0x00364360);
-    phase_task(t, 0x004E0270, "ChoiceCameraTask (the prompt's camera)", 0x00362FE0,
-               "func_00362FE0, the camera's per-frame method", 0x003639B0, "func_003639B0, its destructor");
-    // The reaction's text, a TextWindow (0x4C8B80 at +768, whose tables the options' part gives):
-    // the slot its set-up calls with 0.
-    t.chosen(0x004C8B80 + 164, 0x00143470,
-             "TextWindow +164, which the fighter reaction's set-up calls with 0 after its text is set up: "
-             "func_00143470, the window's owner's hide flag set (0: the text follows its own hide request), the one "
-             "method of the window's that takes such a flag (nothing names the slot)");
-    // The points the prompt's camera follows: the Fighter's transform queries (its table 0x4DD1C0 at
-    // +12), each returning its Matrix4 by value.
-    t.given(0x004DD1C0 + 40, 0x002EBB90,
-            "Fighter +40, the transform query (the result's address, the Fighter): func_002EBB90, the Fighter's "
-            "Matrix4 returned by value, its row 3 the fighter's position");
-    t.chosen(0x004DD1C0 + 44, 0x002EBBE0,
-             "Fighter +44, the second transform query the prompt's camera looks at: func_002EBBE0, the twin of +40's "
-             "body after it (the fighter's Matrix4 by value, as the mode classes read the slot)");
-    // The pictures' sprite, an AnimatedElement (0x4DCB30, whose tables the knock-out's part gives),
-    // which the picture task sets up without auto-run and steps itself every frame.
-    t.chosen(0x004DCB30 + 208, 0x002DDCC0,
-             "AnimatedElement +208, which the prompt's picture task calls every frame (the sprite steps its unfinished "
-             "animators): func_002DDCC0, the picture's per-frame step, which updates its effects and deletes those "
-             "done (its task part reaches it through func_002DEDA0; a picture set up without auto-run is stepped so "
-             "by its owner)");
-    // The spot of the stage the prompt puts the player's fighter on: stage 0's record.
-    t.chosen_numbers(0x004B57A0, (uint32_t)(uint16_t)k_spot_x | (uint32_t)(uint16_t)k_spot_y << 16,
-                     "the continue prompt's stage spots (24-byte records at 0x4B57A0), stage 0's x and y (s16): "
-                     "-20 and -30, on the player's side of the stage, above the ground its probe looks down on "
-                     "(nothing gives a stage's spot)");
-    t.chosen_numbers(0x004B57A4, (uint32_t)(uint16_t)k_spot_z,
-                     "the continue prompt's stage spots, stage 0's z (s16): 10 (nothing gives a stage's spot)");
-    // The reaction table (4 bytes a character, by the fighter's u16 +1046): the voice's stream and
-    // the text of each reaction kind (0 the prompt's opening, 1 continue, 2 give up).
-    t.chosen_numbers(0x004BBE30 + 4 * k_reaction_character, k_reaction_streams | k_reaction_texts << 16,
-                     "the fighter reaction table, the player's character's entry: the voices' stream files 165 to 167 "
-                     "(+0, the base of the three kinds) and the texts 4 to 6 of the prompt's text list (+2), after the "
-                     "items' four (nothing gives a character's voices and texts)");
-}
-
 }  // namespace
 
 void stage_run_words(Table& t) {
@@ -346,7 +248,6 @@ void stage_run_words(Table& t) {
     closing_roll(t);
     prompt_card_flow(t);
     scene_bonuses(t);
-    continue_prompt(t);
 }
 
 namespace {
@@ -387,13 +288,6 @@ void stage_run_files(Files& f) {
     for (uint32_t v : {k_flag_side, k_flag_group, k_flag_position}) scene.insert(scene.end(), {193, 0, 0, 0, (uint8_t)v});
     scene.insert(scene.end(), {0, 0});
     f[k_scene_file] = scene;
-    // The continue prompt's text package, a text list for each of the seven variants (every text
-    // empty), and its picture package, three pictures of their own sizes; its closing stream and
-    // the reactions' voices, each a short stream.
-    f[k_prompt_text_file] = resource_package(std::vector<std::vector<uint8_t>>(7, message_table(k_prompt_texts)));
-    f[k_prompt_picture_file] = resource_package({tim2_picture(64, 32, 30), tim2_picture(128, 32, 90), tim2_picture(96, 16, 150)});
-    f[k_prompt_closing_stream] = music().bytes();
-    for (uint32_t k = 0; k < 3; ++k) f[k_reaction_streams + k] = music().bytes();
 }
 
 }  // namespace road_disc

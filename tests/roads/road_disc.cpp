@@ -56,10 +56,7 @@ Files archive() {
     Files f;
     f[1] = pattern(1, 2048);
     f[2] = pattern(2, 100);
-    // The file the game module asks for by name is the continue prompt's picture package too (file 3
-    // + variant 0's offset): three TIM2 pictures, the file padded to its 10000 bytes.
-    f[k_named_file] = package_with({tim2_picture(64, 16, 30), tim2_picture(64, 32, 60), tim2_picture(64, 16, 90)}, {1, 1, 1});
-    f[k_named_file].resize(10000, 0);
+    f[k_named_file] = pattern(k_named_file, 10000);
     f[k_empty_file] = {};
     f[k_bank_file] = sound_bank();
     f[k_boot_bank_file] = sound_bank();
