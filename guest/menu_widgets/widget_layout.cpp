@@ -39,7 +39,17 @@ GUEST_FUNCTION_EU(0x00227950, 0x5D0, func_00227950) {
     pos = wl_part_position(ctx, part, self);
     margins = wl_widget(ctx, w, wl_slot_margins, self);
     f32 x = fadd(column_x.get(ctx, w), fadd(ld_f(ctx, margins), ld_f(ctx, pos)));
-    for (u32 i = 0; i < first_visible.get(ctx, w); ++i) {
+    // The rows above the first visible one are hidden; a first visible row past the items (a list
+    // scrolled with fewer items than its cursor has rows) hides no item beyond the array.
+    u32 hidden = first_visible.get(ctx, w);
+    if (hidden > item_count.get(ctx, w)) {
+        static u32 told;
+        if (!told++)
+            log_line("guest", "menu widget %08X: its first visible row %u lies past its %u items; the rows past them are skipped", w,
+                     hidden, item_count.get(ctx, w));
+        hidden = item_count.get(ctx, w);
+    }
+    for (u32 i = 0; i < hidden; ++i) {
         poll(ctx);
         vcall(ctx, items.get(ctx, w) + MenuItemText::size_of * i, MenuItemTextFields::vptr.offset, 136, self, 1u);
     }

@@ -204,6 +204,28 @@ TEST_F(ItemLayoutTest, LayoutPlacesTheColumn) {
         EXPECT_EQ(alpha[0].f12, 0.5f);
         EXPECT_EQ(calls_to(k_item_slots + 36).size(), 3u);
     }
+    // A first visible row past the items (a yes/no list without its texts, its cursor scrolled to
+    // the second row) hides the items there are and reads no item past the array.
+    for (u16 count : {0, 1}) {
+        g_calls.clear();
+        u32 w = widget_with_part();
+        u32 picture = mem(64), extent = mem(16), margins = mem(16), position = mem(16);
+        st<u32>(ctx(), part_ + 68, picture);
+        on(k_slots + 140, [&](GuestContext*) { return extent; });
+        on(k_slots + 148, [&](GuestContext*) { return margins; });
+        on(k_part_slots + 16, [&](GuestContext*) { return position; });
+        // The array's room ends with its items: the word after them is no item's class.
+        u32 a = items(count + 1);
+        st<u32>(ctx(), a + 528 * count + 8, 0x0000000E);
+        st<u32>(ctx(), w + 140, a);
+        st<u16>(ctx(), w + 148, count);
+        st<u16>(ctx(), w + 150, 2);
+        run(ctx(), func_00227950, w);
+        auto hidden = calls_to(k_item_slots + 136);
+        ASSERT_EQ(hidden.size(), count) << count;
+        for (const Call& c : hidden) EXPECT_EQ(c.a[0], a) << count;
+        EXPECT_TRUE(calls_to(k_item_slots + 36).empty()) << count;
+    }
     // Without an active part the layout is skipped.
     g_calls.clear();
     u32 w = widget_with_part(3);
