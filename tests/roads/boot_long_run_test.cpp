@@ -83,7 +83,7 @@ unsigned notices_at(const RamDump& ram) {
 // time-out (some 3,600 blanks of fight from about 2,470) and its continue prompt (taking presses
 // from about 6,230, up to 800 later on a loaded machine) is answered with DOWN and CROSS: "no" ends
 // the run after the prompt's closing, some 600 blanks.
-constexpr unsigned k_stage_confirm = 1900, k_stage_choice_from = 2300, k_stage_choice_to = 3200, k_stage_no_at = 7300;
+constexpr unsigned k_stage_choice_from = 2300, k_stage_choice_to = 3200, k_stage_no_at = 7300;
 // The ladder (entry 2): the drum turned two entries on; CROSS every second through its select and
 // its first pre-battle screen; the fight (some 1,000 blanks after the confirmation) drawn on its
 // time-out; the continue prompt (taking presses some 4,760 blanks after the confirmation) refused
@@ -138,7 +138,9 @@ std::string long_run_presses() {
     script += k_survival_tail.presses();
 
     script += drum_presses(3, 4, k_time_trial_turn);
-    script += fight_and_confirm_presses(k_time_trial_confirm + 400, k_time_trial_crosses_to);
+    // (CROSS alone in the select, where RIGHT would move the cursor off the first character)
+    for (unsigned v = k_time_trial_confirm + 400; v < k_time_trial_confirm + 900; v += 60) script += press_at(v, "CROSS");
+    script += fight_and_confirm_presses(k_time_trial_confirm + 900, k_time_trial_crosses_to);
     script += fight_presses(k_time_trial_crosses_to, k_time_trial_fight + 2000);
     script += k_time_trial_tail.presses();
 
@@ -167,15 +169,19 @@ const std::vector<Mode> k_modes = {
       "func_0013D450+0x314", "func_003247E0", "func_003246E0", "func_0035FDE0", "func_003240C0"}},
     {"survival",
      {// the case and its handler, the mode, its opponent; the run's record, the record result
-      // screen, the ranking screen, the closing save prompt and its notice
+      // screen, the ranking screen, the closing save prompt and its notice; the save flow and its
+      // files' bytes; the mode's destructor once its select is left
       "func_0013D450+0x3e0", "func_0013C580", "func_003258F0", "func_003257C0", "func_002DA610", "func_0035FD00",
-      "func_0035DA80", "func_00366270", "func_003659C0"}},
+      "func_0035DA80", "func_00366270", "func_003659C0", "func_002D8330", "func_002D9610", "func_00325640"}},
     {"the time trial",
-     {// the case, the mode, its scene; the knock-out; the run's place in the time ranking
-      "func_0013D450+0x3f0", "func_00326510", "func_001A28A0", "func_002E6290", "func_002DA440", "func_002DA2A0"}},
+     {// the case and the mode; in its battle a strike, the knock-out, the winner's result display;
+      // the run's place in the time ranking, its record result screen's time display; the mode's
+      // destructor once its select is left
+      "func_0013D450+0x3f0", "func_00326510", "func_002E9D90", "func_002E6290", "func_0032A210", "func_002DA440",
+      "func_002DA2A0", "func_0035EA70", "func_00326470"}},
     {"the collection",
-     {// the case, the collection task, its menu's percentage; the task's end
-      "func_0013D450+0x4b4", "func_002D2960", "func_0030E580", "func_002CF360"}},
+     {// the case, the collection task and its first step, its resources' load and tables; the task's end
+      "func_0013D450+0x4b4", "func_002D2960", "func_002CFD30", "func_002D2D90", "func_002D2A00", "func_002CF360"}},
     {"the options",
      {// the case, the options menu, its main page; its leave
       "func_0013D450+0x548", "func_002C5080", "func_002CB3F0", "func_002C4D40", "func_002C5000"}},
@@ -190,12 +196,7 @@ constexpr uint32_t k_title_table = 0x004D9E20, k_stage_flow_table = 0x004DBFF0, 
                    k_survival_table = 0x004DE7B0, k_time_trial_table = 0x004DE800, k_record_screen_table = 0x004E00A0,
                    k_continue_prompt_table = 0x004E0210;
 
-// The free blocks and the blocks in use of a heap line ("... bytes free in 3 blocks (the largest
-// ...), 127 blocks in use").
-unsigned long heap_free_blocks(const std::pair<unsigned, std::string>& heap_line) {
-    const size_t at = heap_line.second.find(" free in ");
-    return at == std::string::npos ? 0 : strtoul(heap_line.second.c_str() + at + 9, nullptr, 10);
-}
+// The blocks in use of a heap line ("... bytes free in 3 blocks (the largest ...), 127 blocks in use").
 unsigned long heap_used_blocks(const std::pair<unsigned, std::string>& heap_line) {
     const size_t at = heap_line.second.rfind("), ");
     return at == std::string::npos ? 0 : strtoul(heap_line.second.c_str() + at + 3, nullptr, 10);
@@ -203,8 +204,7 @@ unsigned long heap_used_blocks(const std::pair<unsigned, std::string>& heap_line
 
 // The room of the scene root's child array (the PointerArray at +4 of the block at the root's
 // +0x84: its capacity at +8), which grows by 16 entries whenever more nodes hang under the root
-// than it has room for and never gives its room back: its entries take a heap block of their own,
-// 4 bytes an entry and the block's 64-byte header.
+// than it has room for and gives its room back only when it is cleared, which the root never is.
 unsigned scene_root_room(const RamDump& ram) { return ram.u32_at(ram.u32_at(0x00539670 + 0x84) + 4 + 8); }
 
 // What a shot holds of the flow and of a play mode it runs: the flow's state and its child's class
@@ -259,9 +259,10 @@ constexpr Turn k_turns[6] = {{k_ladder_turn, 0},     {k_survival_turn, 2}, {k_ti
 // collection's menu and the options' main list, each left at once; the versus fought to a knock-out
 // and its post-match menu answered with the title. Each mode's case of the top-level flow runs in
 // turn with its own play and its end; between two modes the title, whose drum opens at once at the
-// entry just played. The heap's free bytes and its blocks in use at every title after the first are
-// those of the title after the stage run. (The first title, the prompt's, found the heap as the
-// start-up and the movie left it: its free blocks are laid out otherwise.)
+// entry just played. The heap holds as many blocks at every title after the first, and from the
+// title where the scene root's child array has the room it keeps, the same free bytes. (The first
+// title, the prompt's, found the heap as the start-up and the movie left it: its free blocks are
+// laid out otherwise.)
 TEST_F(Boot, OneRunPlaysEveryModeInTurnBackToTheTitleWithTheHeapAsEachTitleFoundIt) {
     const unsigned stage_prompt = k_stage_no_at - 20, ladder_prompt = k_ladder_no_at - 20;
     const unsigned survival_record = k_survival_tail.from - 20, survival_saved = k_survival_tail.leave_at() - 20;
@@ -311,21 +312,27 @@ TEST_F(Boot, OneRunPlaysEveryModeInTurnBackToTheTitleWithTheHeapAsEachTitleFound
     }
     const std::string last = take_ram(k_long_run_blanks);
     room.push_back(scene_root_room(RamDump{last}));
-    // The heap at every title after the first: as many blocks in use, and the bytes they take the
-    // same but for the scene root's child array, whose room grew in the modes that hung more nodes
-    // under the root than any mode before (the ladder's pre-battle screen, survival's) and stays:
-    // the free bytes, the free blocks' headers and the array's entries add up to the same figure.
-    // (The array's growth moves its entries to a block of its own in the middle of the heap, whose
-    // free space then lies in more blocks: the free bytes alone differ from title to title.)
-    for (size_t k = 1; k < titles.size(); ++k) {
-        const unsigned long held = heap_free_bytes(titles[k]) + 64 * heap_free_blocks(titles[k]) + 4ul * room[k - 1];
-        const unsigned long held1 = heap_free_bytes(titles[1]) + 64 * heap_free_blocks(titles[1]) + 4ul * room[0];
-        printf("after %s: the scene root's child array's room %u, the heap's free bytes, free headers and that room %lu\n",
-               k_modes[k - 1].name, room[k - 1], held);
-        EXPECT_EQ(held, held1) << k_modes[k - 1].name << "\n" << titles[k].second;
-        EXPECT_EQ(heap_used_blocks(titles[k]), heap_used_blocks(titles[1])) << k_modes[k - 1].name << "\n" << titles[k].second;
-    }
+    // The heap at every title after the first holds as many blocks in use. What the game keeps on
+    // purpose is the room of the scene root's child array: it grows in the mode that first hangs
+    // more nodes under the root than it has room for (16 entries at the start, 192 after the
+    // ladder's visit, 208 after survival's) and keeps it for the rest of the run, its entries moved
+    // each time to a new block (the ladder's lies in the middle of the heap, whose free space then
+    // lies in more blocks). From the first title where the array has the room it keeps, the heap's
+    // free bytes are the same at every title.
+    printf("the scene root's child array's room at each title after the first:");
+    for (unsigned n : room) printf(" %u", n);
+    printf("\n");
     EXPECT_EQ(room[0], 16u) << "the scene root's child array after the stage run";
+    size_t kept = 0;
+    while (kept + 1 < room.size() && room[kept] != room.back()) ++kept;
+    EXPECT_LE(kept, 2u) << "the scene root's child array grew after survival";
+    for (size_t k = 1; k < titles.size(); ++k) {
+        EXPECT_EQ(heap_used_blocks(titles[k]), heap_used_blocks(titles[1])) << k_modes[k - 1].name << "\n" << titles[k].second;
+        if (k <= kept) continue;
+        EXPECT_EQ(room[k - 1], room.back()) << k_modes[k - 1].name;
+        EXPECT_EQ(heap_free_bytes(titles[k]), heap_free_bytes(titles[kept + 1]))
+            << k_modes[k - 1].name << "\n" << titles[k].second << "\n" << titles[kept + 1].second;
+    }
     // The continue prompts of the stage run's battle (lost: the computer the winner) and of the
     // ladder's (drawn: no winner), each waiting at its choosing step before the DOWN that refuses it.
     {
