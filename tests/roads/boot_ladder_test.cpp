@@ -364,15 +364,28 @@ TEST_F(PlayModeRoad, ASaveThatOpensTheLadderLetsItsClearUnlockSurvivalAndTheTime
            blank_of(trace, "func_003247E0"), blank_of(trace, "func_002E6290"), blank_of(trace, "func_00324160"),
            blank_of(trace, "func_002D8330"), ended);
     const std::vector<uint32_t> cleared = {15, 44, 60, 61, 62, 63};
-    shots_until(road, drum_shot, [&](unsigned v, const std::string& dump) {
+    std::vector<LadderRecordAt> table;
+    shots_until(road, ended, [&](unsigned v, const std::string& dump) {
         const RamDump ram{dump};
         ASSERT_TRUE(ram.whole()) << v;
+        if (v != drum_shot) {
+            const ModeAtShot m = mode_at_shot(dump);
+            if (m.mode && m.table == k_ladder_class && table.empty() && m.step >= 0x500) table = ladder_at_shot(dump, 0x00413A80, 15);
+            return;
+        }
         for (uint32_t e = 59; e <= 61; ++e)
             EXPECT_EQ(ram.u32_at(0x003E8EB0 + 12 * (e - 57)), e == 59 ? 3u : 2u) << "the drum's cursor record " << e - 57;
         EXPECT_EQ(ram.u32_at(k_unlock_flags + 59, 1), (uint32_t)(uint8_t)saved[k_unlock_flags - k_save_image + 59]);
         for (uint32_t e : cleared) EXPECT_EQ(ram.u32_at(k_unlock_flags + e, 1) & 1, 0u) << e;
         EXPECT_EQ(new_marks(ram), std::vector<uint32_t>{59}) << "the entries a notice would show";
     });
+    // The opponents drawn from the characters the save opens, 1 to 4 (0 is the player's).
+    ASSERT_EQ(table.size(), 15u) << "no shot of the prepared ladder";
+    for (unsigned i = 0; i <= 10; ++i) {
+        EXPECT_GE(table[i].opponent, 1u) << i;
+        EXPECT_LE(table[i].opponent, 4u) << i;
+    }
+    EXPECT_EQ(table[11].opponent, 2u);
     const std::string after = first_shot_after(road, ended);
     const RamDump at_end{after};
     ASSERT_TRUE(at_end.whole()) << "no shot after the ladder's end";
