@@ -1,8 +1,8 @@
 // The long run: one kvoran, by presses alone from the title's prompt, through every mode of the
 // title's drum in turn (the stage run, the ladder, survival, the time trial, the collection, the
 // options and the versus), each played to its end and back to the title, whose drum opens again at
-// once at the entry just played; the heap's free bytes are the same at every title after the
-// first.
+// once at the entry just played; the heap as each title found it, but for the room that the scene
+// root's child array keeps once grown.
 #include <tuple>
 
 #include "tests/roads/boot_run.h"
@@ -15,7 +15,7 @@ namespace {
 // back), one press k_player_turn_every blanks apart from `at`, each held as the player's road's;
 // then CROSS confirms the entry 100 blanks after the last turn, with a spare 60 blanks later
 // which the drum's closing does not read. The confirmation's blank is drum_confirm_at().
-unsigned drum_confirm_at(unsigned from, unsigned to, unsigned at) {
+constexpr unsigned drum_confirm_at(unsigned from, unsigned to, unsigned at) {
     return at + k_player_turn_every * (from > to ? from - to : to - from) + 100;
 }
 std::string drum_presses(unsigned from, unsigned to, unsigned at) {
@@ -89,13 +89,13 @@ constexpr unsigned k_stage_choice_from = 2300, k_stage_choice_to = 3200, k_stage
 // time-out; the continue prompt (taking presses some 4,760 blanks after the confirmation) refused
 // with DOWN and CROSS; the ladder ends.
 constexpr unsigned k_ladder_turn = 8700;
-constexpr unsigned k_ladder_confirm = k_ladder_turn + 2 * k_player_turn_every + 100, k_ladder_no_at = k_ladder_confirm + 5300;
+constexpr unsigned k_ladder_confirm = drum_confirm_at(0, 2, k_ladder_turn), k_ladder_no_at = k_ladder_confirm + 5300;
 // Survival (entry 3): CROSS through its select; the first fight (some 1,000 blanks after the
 // confirmation) drawn on its time-out ends the run with no win; its record (some 4,720 after the
 // confirmation) and its closing save prompt, whose notices show every entry KVORAN_UNLOCK_ALL
 // marked new.
 constexpr unsigned k_survival_turn = k_ladder_no_at + 1400;
-constexpr unsigned k_survival_confirm = k_survival_turn + k_player_turn_every + 100;
+constexpr unsigned k_survival_confirm = drum_confirm_at(2, 3, k_survival_turn);
 constexpr unsigned k_unlock_all_notices = 56;
 constexpr RecordTail k_survival_tail = {k_survival_confirm + 5400, k_unlock_all_notices};
 // The time trial (entry 4): CROSS, RIGHT and SQUARE through its select, its pre-battle screens and
@@ -103,22 +103,22 @@ constexpr RecordTail k_survival_tail = {k_survival_confirm + 5400, k_unlock_all_
 // SQUARE alone through the battle, won by a knock-out, and its result display; its record, whose
 // closing save prompt has no notice left.
 constexpr unsigned k_time_trial_turn = k_survival_tail.over_at() + 700;
-constexpr unsigned k_time_trial_confirm = k_time_trial_turn + k_player_turn_every + 100;
+constexpr unsigned k_time_trial_confirm = drum_confirm_at(3, 4, k_time_trial_turn);
 constexpr unsigned k_time_trial_fight = k_time_trial_confirm + 3220;
 constexpr unsigned k_time_trial_crosses_to = k_time_trial_fight + 600;
 constexpr RecordTail k_time_trial_tail = {k_time_trial_fight + 2400, 0};
 // The collection (entry 5): its menu (up some 350 blanks after the confirmation), which CIRCLE leaves.
 constexpr unsigned k_collection_turn = k_time_trial_tail.over_at() + 700;
-constexpr unsigned k_collection_confirm = k_collection_turn + k_player_turn_every + 100, k_collection_leave = k_collection_confirm + 1100;
+constexpr unsigned k_collection_confirm = drum_confirm_at(4, 5, k_collection_turn), k_collection_leave = k_collection_confirm + 1100;
 // The options (entry 6): the main list (up some 260 blanks after the confirmation, 800 later on a
 // loaded machine), which CIRCLE cancels.
 constexpr unsigned k_options_turn = k_collection_leave + 700;
-constexpr unsigned k_options_confirm = k_options_turn + k_player_turn_every + 100, k_options_leave = k_options_confirm + 1200;
+constexpr unsigned k_options_confirm = drum_confirm_at(5, 6, k_options_turn), k_options_leave = k_options_confirm + 1200;
 // The versus (entry 1): the drum turned five entries back; the trip's first CROSS confirms it, the
 // next ones the select's choices; the fight won by a knock-out; the post-match menu's third item
 // leads back to the title.
 constexpr unsigned k_versus_turn = k_options_leave + 800;
-constexpr unsigned k_versus_confirm = k_versus_turn + 5 * k_player_turn_every + 100;
+constexpr unsigned k_versus_confirm = drum_confirm_at(6, 1, k_versus_turn);
 constexpr Trip k_versus_trip = {k_versus_confirm, k_versus_confirm + 1700, k_versus_confirm + 3400};
 constexpr unsigned k_long_run_blanks = k_versus_trip.answer_at + 700;
 
@@ -151,8 +151,8 @@ std::string long_run_presses() {
     return script + trip_presses(k_versus_trip);
 }
 
-// The modes in their turn: the drum's entry, the top-level flow's case entry that starts it, and
-// milestones of its own play up to its end, each a function the run first runs in that mode.
+// The modes in their turn: the top-level flow's case entry that starts each, then milestones of its
+// own play up to its end, each a function the run first runs in that mode.
 struct Mode {
     const char* name;
     std::vector<std::string> play;  // from the case entry to the mode's end
