@@ -186,8 +186,9 @@ const std::vector<Mode> k_modes = {
      {// the case, the options menu, its main page; its leave
       "func_0013D450+0x548", "func_002C5080", "func_002CB3F0", "func_002C4D40", "func_002C5000"}},
     {"the versus",
-     {// the case, the battle loop; the post-match menu and its answer; the battle loop's end
-      "func_0013D450+0x22c", "func_001F04B0", "func_003104D0", "func_0017E420", "func_001F0410"}},
+     {// the case, the battle loop; the post-match menu, the battle's teardown after its answer; the
+      // battle loop's end
+      "func_0013D450+0x22c", "func_001F04B0", "func_003104D0", "func_002EF270", "func_001F0410"}},
 };
 
 // The class tables the road meets: the title scene, the stage flow, the three play modes, the
