@@ -204,15 +204,20 @@ inline std::string cross_script() {
     return script;
 }
 
-// The variant select's CROSS presses, then CROSS every 40 vertical blanks up to `until` while the
-// save-data state's question comes after it (some 300 blanks in, hundreds later on a loaded
-// machine, whose frames lose time to the loads and fall behind the vertical blanks): the first
-// that the question sees once it has faded in answers it, the others fall in the movie and the
-// title, which take no CROSS unless the title opens its drum menu at once. A CROSS that comes
-// before the variant select takes its choice (late on a loaded machine) picks the variant.
+// The variant select's CROSS presses and one more for a late variant select, then the answers to
+// the save-data state's question, whose window opens with its cursor on the second answer (the card
+// check and the load) and takes presses once it has faded in, some 330 blanks in: UP moves the
+// cursor to the first answer and CROSS 12 blanks later takes it, so that the flow goes on to the
+// movie without the card. A question that faded in between the two would take that CROSS on the
+// second answer, so the pairs stand where the question seldom fades in: the first just after an
+// idle machine's, the others at 540 and 980 for a loaded machine, whose frames lose time to the
+// loads and fall behind the vertical blanks and whose question has faded in as late as blank 530.
+// The pairs after the answer fall in the movie and the title, which take neither press unless the
+// title opens its drum menu at once.
 inline std::string answer_script(unsigned until = 560) {
-    std::string script = cross_script();
-    for (unsigned v = 280; v <= until; v += 40) script += "," + std::to_string(v) + ":CROSS:8";
+    std::string script = cross_script() + ",280:CROSS:8";
+    for (unsigned v : {360u, 540u, 980u})
+        if (v + 20 <= until) script += "," + std::to_string(v) + ":UP:10," + std::to_string(v + 12) + ":CROSS:8";
     return script;
 }
 
@@ -325,12 +330,12 @@ inline BattleAtShot battle_at_shot(const std::string& dump) {
 
 // ---- The player's road: from entry to the versus' character select, by presses alone ----
 
-// The player's presses, on the disc as written: CROSS for the variant select and the save-data
-// state's question; START every second while the title's prompt may be waiting for it (the prompt
-// waits until the title's music ends, some eight seconds after it shows; the movie before it takes
-// a START as its skip); one DOWN, which turns the drum from the story to the versus, well after
-// the drum menu has reached its input state wherever a START found the prompt; CROSS, which
-// confirms the versus, and another for the drum menu's closing. From k_player_select_from on the
+// The player's presses, on the disc as written: CROSS for the variant select, UP and CROSS for the
+// save-data state's question; START every second while the title's prompt may be waiting for it
+// (the prompt waits until the title's music ends, some eight seconds after it shows; the movie
+// before it takes a START as its skip); one DOWN, which turns the drum from the story to the
+// versus, well after the drum menu has reached its input state wherever a START found the prompt;
+// CROSS, which confirms the versus, and another for the drum menu's closing. From k_player_select_from on the
 // versus' character select waits for the players' presses.
 inline constexpr unsigned k_player_start_from = 500, k_player_start_to = 1100, k_player_down_at = 1800,
                    k_player_confirm_at = 1900, k_player_select_from = 2200;
