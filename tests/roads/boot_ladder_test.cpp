@@ -179,12 +179,16 @@ protected:
 // character 2 at strength 0.0625 (its second battle), won again: the clear unlocks (the character's
 // clear case, then entries 15, 60 and 61); position 12's notice; position 13's closing task, the
 // save prompt, whose question CROSS answers with yes: the card flow checks the card, asks before it
-// creates the save (CROSS: yes) and writes it; the end record ends the ladder and the flow is back
-// at the title. The card's data file is the save image of the game's memory.
-constexpr unsigned k_ladder_win_end = 12600, k_ladder_presses_to = 12000, k_ladder_fight_from = 3900;
+// creates the save (its cursor on no: UP and CROSS, yes) and writes it; the end record ends the
+// ladder and the flow is back at the title. The card's data file is the save image of the game's
+// memory. The fights' and screens' presses end at k_ladder_presses_to, some 600 blanks after a
+// loaded machine's save prompt, and save_answers() answers the prompt's questions from
+// k_ladder_save_at on.
+constexpr unsigned k_ladder_win_end = 12600, k_ladder_presses_to = 10900, k_ladder_save_at = 11200, k_ladder_fight_from = 3900;
 
 TEST_F(PlayModeRoad, TheLadderWinsToPosition11AndSavesTheClearsUnlocksWhichASecondRunLoads) {
-    Road road = play(k_ladder_entry, k_ladder_fight_from, fight_and_confirm_presses(k_ladder_fight_from, k_ladder_presses_to),
+    Road road = play(k_ladder_entry, k_ladder_fight_from,
+                     fight_and_confirm_presses(k_ladder_fight_from, k_ladder_presses_to) + save_answers(k_ladder_save_at),
                      k_ladder_win_end,
                      {// state 13, the ladder's case and its task; the draw piles and the select
                       "func_0013C900+0x158", "func_0013D450+0x314", "func_003247E0", "func_001753B0", "func_00178930",
@@ -275,11 +279,10 @@ TEST_F(PlayModeRoad, TheLadderWinsToPosition11AndSavesTheClearsUnlocksWhichASeco
     EXPECT_EQ(data, after.substr(k_save_image, k_save_image_size)) << "the card's data file is not the game's save image";
     for (uint32_t e : {15u, 60u, 61u}) EXPECT_EQ(data[k_unlock_flags - k_save_image + e] & 1, 1) << e;
 
-    // A second run on that card, without KVORAN_UNLOCK_ALL: the save-data state's question (its
-    // cursor on the load) takes the CROSS, the load flow reads the save from the card over the live
-    // image, and the drum menu's set-up finds the unlock flags 59 to 61 set and opens entries 2 to 4
-    // (their cursor records' state 3); the player's presses turn the drum to the ladder, which is
-    // open: CROSS starts it.
+    // A second run on that card, without KVORAN_UNLOCK_ALL: the save-data state's load flow finds
+    // the save and reads it from the card over the live image, asking nothing, and the drum menu's
+    // set-up finds the unlock flags 59 to 61 set and opens entries 2 to 4 (their cursor records'
+    // state 3); the player's presses turn the drum to the ladder, which is open: CROSS starts it.
     const unsigned second_end = k_player_select_from + 600, drum_shot = k_player_down_at - 20;
     const BootRun again = run(second_end, "--press " + player_presses_to_entry(k_ladder_entry), 0, "KVORAN_RAM_DUMP=1",
                               std::to_string(drum_shot) + ",");
@@ -330,13 +333,17 @@ std::vector<RankAt> ranking_at(const RamDump& ram, uint32_t table) {
 // draw), the battle ends with its draw and time-out flags and survival keeps the run's record: the
 // win count's place in the survival ranking of the save image, inserted there; the record result
 // screen and the ranking screen, each closed by CROSS; the closing save prompt (the notice of every
-// entry the unlock-all marked new, one message a CROSS; the question; the card flow's save); and
-// the select again for the next run.
-constexpr unsigned k_survival_end = 13200, k_survival_fight_from = 3000, k_survival_strikes = 1000;
+// entry the unlock-all marked new, one message a CROSS; the question; the card flow's save, whose
+// question before it creates the save takes UP and CROSS); and the select again for the next run.
+// The screens' CROSSes end at k_survival_crosses_to, some 500 blanks after a loaded machine's save
+// prompt, and save_answers() answers the prompt's questions from k_survival_save_at on.
+constexpr unsigned k_survival_end = 13200, k_survival_fight_from = 3000, k_survival_strikes = 1000,
+                   k_survival_crosses_to = 10400, k_survival_save_at = 10700;
 
 TEST_F(PlayModeRoad, SurvivalFightsRoundAfterRoundUntilALossAndKeepsTheRunsPlaceInItsRanking) {
     std::string presses = fight_and_confirm_presses(k_survival_fight_from, k_survival_fight_from + k_survival_strikes);
-    for (unsigned v = k_survival_fight_from + k_survival_strikes; v < k_survival_end; v += 24) presses += press_at(v, "CROSS", 5);
+    for (unsigned v = k_survival_fight_from + k_survival_strikes; v < k_survival_crosses_to; v += 24) presses += press_at(v, "CROSS", 5);
+    presses += save_answers(k_survival_save_at);
     Road road = play(k_survival_entry, k_survival_fight_from, presses, k_survival_end,
                      {// state 14: its handler builds the mode; its update, the draw pile and the select
                       "func_0013C900+0x168", "func_0013D450+0x3e0", "func_0013C580", "func_003258F0", "func_001753B0",
@@ -419,13 +426,18 @@ TEST_F(PlayModeRoad, SurvivalFightsRoundAfterRoundUntilALossAndKeepsTheRunsPlace
 // (match kind 4, opponent 3 at strength 0.0, stage 0) is won by side 0's knock-out, and the result
 // display shows the fight's time. The run is complete: the total time meets the first reward's
 // limit (its entry unlocked), takes its place in the time ranking of the save image, the record
-// result screen and the ranking screen show it, the closing save prompt saves it, and the select
-// follows for the next run.
-constexpr unsigned k_time_trial_end = 10200, k_time_trial_fight_from = 3000;
+// result screen and the ranking screen show it, the closing save prompt saves it (the save flow's
+// question before it creates the save takes UP and CROSS), and the select follows for the next run.
+// The fights' and screens' presses end at k_time_trial_presses_to, some 500 blanks after a loaded
+// machine's save prompt, and save_answers() answers the prompt's questions from
+// k_time_trial_save_at on.
+constexpr unsigned k_time_trial_end = 10200, k_time_trial_fight_from = 3000, k_time_trial_presses_to = 8900,
+                   k_time_trial_save_at = 9200;
 
 TEST_F(PlayModeRoad, TheTimeTrialRunsItsTableAgainstTheClockToItsResultAndRankingAndSavesThem) {
     Road road = play(k_time_trial_entry, k_time_trial_fight_from,
-                     fight_and_confirm_presses(k_time_trial_fight_from, k_time_trial_end - 600), k_time_trial_end,
+                     fight_and_confirm_presses(k_time_trial_fight_from, k_time_trial_presses_to) + save_answers(k_time_trial_save_at),
+                     k_time_trial_end,
                      {// state 15, the time trial's case and its task; the select
                       "func_0013C900+0x178", "func_0013D450+0x3f0", "func_00326510", "func_00178930", "func_001755E0",
                       // position 0: the pre-battle screen, then the scene: the scripted scene built, started, stepped

@@ -295,6 +295,31 @@ struct RamDump {
     }
 };
 
+// The yes/no windows a RAM dump holds (the card flows' and the save prompt's, one class): each
+// object whose four class tables are the window's, with its state (3 while it takes presses),
+// its item count, its cursor record's count and cursor, whether it has decided and its answer.
+struct YesNoAtShot {
+    uint32_t at = 0;
+    unsigned state = 0, items = 0, count = 0, cursor = 0, decided = 0;
+    int answer = 0;
+};
+inline std::vector<YesNoAtShot> yes_no_windows(const std::string& dump) {
+    std::vector<YesNoAtShot> found;
+    const RamDump ram{dump};
+    if (!ram.whole()) return found;
+    for (uint32_t a = 0; a + 196 <= dump.size(); a += 4) {
+        if (ram.u32_at(a + 56) != 0x004DC9F0u || ram.u32_at(a + 20) != 0x004DC9F8u || ram.u32_at(a + 36) != 0x004DCA04u ||
+            ram.u32_at(a + 72) != 0x004DCA40u)
+            continue;
+        YesNoAtShot w;
+        w.at = a, w.state = ram.u32_at(a + 104, 2), w.items = ram.u32_at(a + 148, 2);
+        w.count = ram.u32_at(a + 168, 2), w.cursor = ram.u32_at(a + 172, 2), w.decided = ram.u32_at(a + 180, 1);
+        w.answer = (int16_t)ram.u32_at(a + 184, 2);
+        found.push_back(w);
+    }
+    return found;
+}
+
 // What a RAM dump of a shot holds of the battle: its step and phase, the time limit and the
 // remaining time, side 0's fighter's state and position, both fighters' lives, and the round's
 // result: the draw and time-out bytes, the double knock-out byte and the winner (-1 nobody).
@@ -626,8 +651,8 @@ inline std::string press_at(unsigned blank, const char* button, unsigned length 
 // Presses that carry a fight and the screens around it, whichever comes when: every 96 blanks a
 // RIGHT of 20 (side 0's fighter walks to the other, as the versus' trips close in), then CROSS and
 // SQUARE by turns, each 12 blanks after the other: SQUARE strikes in the fight and closes a result
-// display, CROSS confirms a screen, answers a question with its first answer and takes a notice's
-// message. In the fight CROSS does nothing; the screens take no SQUARE or RIGHT (a list's cursor
+// display, CROSS confirms a screen, answers a question with the answer its cursor opens on and
+// takes a notice's message. In the fight CROSS does nothing; the screens take no SQUARE or RIGHT (a list's cursor
 // moves with UP and DOWN). Not for a character select, where RIGHT moves the cursor.
 inline std::string fight_and_confirm_presses(unsigned from, unsigned to) {
     std::string script;
@@ -637,6 +662,21 @@ inline std::string fight_and_confirm_presses(unsigned from, unsigned to) {
         for (unsigned k : {36u, 60u, 84u}) script += press_at(v + k, "SQUARE", 6);
     }
     return script;
+}
+
+// The answers to a save prompt and to the save flow it starts, which on an empty card asks before
+// it creates the save. Three questions may wait for them: the prompt's whether to save (its cursor
+// opens on its first answer, yes), the save flow's whether to create the save (on its second, no)
+// and, once that was declined, the entry flow's whether to save (on its second, the save flow
+// again). The presses before `at` take the screens before the prompt and must end some 250 blanks
+// before it, so that the flow then waits at one of the three and not on its way between two: a
+// CROSS taken by the creation's question sends it to the entry flow's some 50 blanks later, one
+// taken by the others to the creation's some 175 blanks later, after two seconds of its card
+// check. CROSS at `at` answers whichever waits, CROSS 110 blanks later the entry flow's if it came
+// next; 400 blanks after `at` the creation's question waits, with no other question open, and UP
+// and CROSS take its first answer, yes.
+inline std::string save_answers(unsigned at) {
+    return press_at(at, "CROSS") + press_at(at + 110, "CROSS") + press_at(at + 400, "UP") + press_at(at + 412, "CROSS");
 }
 
 }  // namespace boot_run

@@ -923,7 +923,7 @@ TEST_F(Boot, ThePlayersPressesCarryTheFlowFromEntryThroughTheTitlesPromptAndTheD
 // for the bonus save's folder only, as its exit does for a load, not for the game's own save
 // again, and ends; the top-level flow releases it (its caption, its buffers, its card socket
 // closed) and goes on to state 6, the movie, and then to the title. The presses come well after
-// the question has faded in (some 330 blanks in), so that a loaded machine's has too.
+// the question has faded in (some 330 blanks in; as late as 530 on a loaded machine).
 struct QuestionAtShot {
     bool read = false;
     unsigned flow_state = 0, child_table = 0, card_state = 0, status = 0, window_table = 0;
@@ -950,7 +950,7 @@ QuestionAtShot question_at_shot(const std::string& dump) {
 }
 
 TEST_F(Boot, TheSaveDataStatesQuestionOpensOnItsSecondAnswerAndUpAndCrossTakeTheFirstOnToTheTitle) {
-    const unsigned blanks_run = 900, up_at = 440, cross_at = 490, before_up = 420, before_cross = 470;
+    const unsigned blanks_run = 1000, up_at = 560, cross_at = 610, before_up = 540, before_cross = 590;
     const std::string presses = cross_script() + "," + std::to_string(up_at) + ":UP:10," + std::to_string(cross_at) + ":CROSS:8";
     const BootRun r = run(blanks_run, "--press " + presses, 0, "KVORAN_HEAP_LOG=237340 KVORAN_RAM_DUMP=1",
                           std::to_string(before_up) + "," + std::to_string(before_cross) + ",");
