@@ -206,17 +206,19 @@ inline std::string cross_script() {
 
 // The variant select's CROSS presses and one more for a late variant select, then the answers to
 // the save-data state's question, whose window opens with its cursor on the second answer (the card
-// check and the load) and takes presses once it has faded in, some 330 blanks in: UP moves the
-// cursor to the first answer and CROSS 12 blanks later takes it, so that the flow goes on to the
-// movie without the card. A question that faded in between the two would take that CROSS on the
-// second answer, so the pairs stand where the question seldom fades in: the first just after an
-// idle machine's, the others at 540 and 980 for a loaded machine, whose frames lose time to the
-// loads and fall behind the vertical blanks and whose question has faded in as late as blank 530.
-// The pairs after the answer fall in the movie and the title, which take neither press unless the
-// title opens its drum menu at once.
+// check and the load) and takes presses once it has faded in, some 330 blanks in (340 on a machine
+// as loaded as the whole suite leaves it): UP moves the cursor to the first answer and CROSS 12
+// blanks later takes it, so that the flow goes on to the movie without the card. A question that
+// faded in between the two would take that CROSS on the second answer, the card check, whose
+// question before it creates a save leads back to this one whatever it is answered, so the pairs
+// stand where the question seldom fades in: the first some 40 blanks after a loaded machine's,
+// the others at 540 and 980 for a machine whose frames lose more time to the loads and fall
+// further behind the vertical blanks, whose question has faded in as late as blank 530. The pairs
+// after the answer fall in the movie and the title, which take neither press unless the title
+// opens its drum menu at once.
 inline std::string answer_script(unsigned until = 560) {
     std::string script = cross_script() + ",280:CROSS:8";
-    for (unsigned v : {360u, 540u, 980u})
+    for (unsigned v : {380u, 540u, 980u})
         if (v + 20 <= until) script += "," + std::to_string(v) + ":UP:10," + std::to_string(v + 12) + ":CROSS:8";
     return script;
 }
@@ -360,8 +362,8 @@ inline BattleAtShot battle_at_shot(const std::string& dump) {
 // (the prompt waits until the title's music ends, some eight seconds after it shows; the movie
 // before it takes a START as its skip); one DOWN, which turns the drum from the story to the
 // versus, well after the drum menu has reached its input state wherever a START found the prompt;
-// CROSS, which confirms the versus, and another for the drum menu's closing. From k_player_select_from on the
-// versus' character select waits for the players' presses.
+// CROSS, which confirms the versus, and another for the drum menu's closing. From
+// k_player_select_from on the versus' character select waits for the players' presses.
 inline constexpr unsigned k_player_start_from = 500, k_player_start_to = 1100, k_player_down_at = 1800,
                    k_player_confirm_at = 1900, k_player_select_from = 2200;
 // DOWN is held for ten blanks: long enough for a frame to see it on a loaded machine, whose frame
@@ -652,8 +654,9 @@ inline std::string press_at(unsigned blank, const char* button, unsigned length 
 // RIGHT of 20 (side 0's fighter walks to the other, as the versus' trips close in), then CROSS and
 // SQUARE by turns, each 12 blanks after the other: SQUARE strikes in the fight and closes a result
 // display, CROSS confirms a screen, answers a question with the answer its cursor opens on and
-// takes a notice's message. In the fight CROSS does nothing; the screens take no SQUARE or RIGHT (a list's cursor
-// moves with UP and DOWN). Not for a character select, where RIGHT moves the cursor.
+// takes a notice's message. In the fight CROSS does nothing; the screens take no SQUARE or RIGHT
+// (a list's cursor moves with UP and DOWN). Not for a character select, where RIGHT moves the
+// cursor.
 inline std::string fight_and_confirm_presses(unsigned from, unsigned to) {
     std::string script;
     for (unsigned v = from; v < to; v += 96) {

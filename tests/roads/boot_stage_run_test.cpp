@@ -55,11 +55,11 @@ constexpr Trip k_stage_trip = {k_choice_from, 3300, 5000};
 // once its pages show; before that it takes no START), and the progress prompt: its notice of the
 // ending's unlocks (CROSS), its question whether to save and the save flow's question before it
 // creates the save, which save_answers() takes from k_prompt_answers_at on, yes to both (CROSS, and
-// UP and CROSS for the save flow's, whose cursor opens on no). On an idle machine the notice comes
-// some 1,150 blanks after k_fight_from and the roll some 600 after it. Each stage's presses come in a
-// window of their own, several a window, so that a loaded machine's later stages find theirs; the
-// roll's STARTs end before the run can have come back to the title, whose prompt a START would
-// leave for the drum, and before the prompt's answers.
+// UP and CROSS for the save flow's, whose cursor opens on no). On an idle machine the notice
+// comes some 1,150 blanks after k_fight_from and the roll some 600 after it. Each stage's presses
+// come in a window of their own, several a window, so that a loaded machine's later stages find
+// theirs; the roll's STARTs end before the run can have come back to the title, whose prompt a
+// START would leave for the drum, and before the prompt's answers.
 constexpr unsigned k_notice_crosses_from = 5040, k_notice_crosses_to = 5840, k_roll_starts_from = 5400,
                    k_roll_starts_to = 6700, k_prompt_answers_at = 6900;
 // RAM every k_shot_every blanks from k_end_shots_from on: the first that finds the flow back at the

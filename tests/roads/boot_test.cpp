@@ -869,9 +869,9 @@ constexpr unsigned k_player_blanks = 2800;
 
 // The player's road from entry, by presses alone on the disc as written (no word of the flow or of
 // the last menu result overridden): the variant select takes CROSS, the save-data state asks
-// whether to load and UP and CROSS answer, the movie plays, the selection state builds the title, whose
-// prompt waits for its script's one track to play out and then for START while the title music
-// plays; START opens the drum menu at the story (the first title clears the last menu result to
+// whether to load and UP and CROSS answer, the movie plays, the selection state builds the title,
+// whose prompt waits for its script's one track to play out and then for START while the title
+// music plays; START opens the drum menu at the story (the first title clears the last menu result to
 // 0), which starts the 3D backdrop and opens to its input state; DOWN turns the drum to the
 // versus and CROSS confirms it; the title ends with the result 1, the flow's selection state goes
 // to state 12, the battle loop, whose step opens the character select, which steps on waiting for

@@ -1,8 +1,8 @@
 // The road of one movie: the game's movie request plays a small movie from the ISO to its first
 // picture and its end. The top-level flow (frame_core) runs its movie state, as its jump table
 // sends it there once the variant select before it (front_end) has taken the press of CROSS that
-// the road makes and the save-data state after it has its question answered by UP and CROSS: it builds
-// the movie task (menu_screens), selects movie 0 and adds the task as its child; the game's task
+// the road makes and the save-data state after it has its question answered by UP and CROSS: it
+// builds the movie task (menu_screens), selects movie 0 and adds the task as its child; the game's task
 // scheduler (frame_core) steps the task, whose step is the runtime's movie player
 // (devices/movie): it takes the movie's name from the movie name table, finds the file on the
 // disc image (devices/disc) and plays it with FFmpeg on the "movie" thread, while the

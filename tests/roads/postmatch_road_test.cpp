@@ -7,9 +7,9 @@
 // flow goes back to its title.
 //
 // The road's module presses as a player would, from what the game shows: CROSS until a fight
-// starts (UP and CROSS for the save-data state's question), RIGHT and SQUARE in the fight until the round leaves it, SQUARE while the result display
-// is up, the menu's items once its list waits for a choice. It reads what the game's code did from
-// guest memory.
+// starts (UP and CROSS for the save-data state's question), RIGHT and SQUARE in the fight until
+// the round leaves it, SQUARE while the result display is up, the menu's items once its list
+// waits for a choice. It reads what the game's code did from guest memory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>

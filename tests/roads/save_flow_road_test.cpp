@@ -342,8 +342,9 @@ u32 ready_card_task(GuestContext* ctx) {
 
 // Frames until the flow hands over to another; what it left.
 // How the road runs: as the game runs it once the player has agreed; without that agreement (the
-// save flow then asks), the player pressing UP before CROSS or CROSS alone; with the data file damaged on the card between the save and the load; or with the
-// save's task destroyed once it has handed over, as its owner destroys it.
+// save flow then asks), the player pressing UP before CROSS or CROSS alone; with the data file
+// damaged on the card between the save and the load; or with the save's task destroyed once it
+// has handed over, as its owner destroys it.
 enum class CardRun { agreed, asked, cross_alone, damaged, destroyed };
 CardRun g_card_run = CardRun::agreed;
 

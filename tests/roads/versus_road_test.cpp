@@ -5,7 +5,8 @@
 //
 // The road's module stands in for nothing: it presses CROSS until the flow runs the versus (the
 // variant select takes it, the save-data state's question takes UP and CROSS, the title's drum
-// menu opens at once at the versus and a CROSS confirms it), then finds the flow's battle loop task and presses for the select as it shows its steps.
+// menu opens at once at the versus and a CROSS confirms it), then finds the flow's battle loop
+// task and presses for the select as it shows its steps.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
