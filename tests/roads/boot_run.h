@@ -667,17 +667,17 @@ inline std::string fight_and_confirm_presses(unsigned from, unsigned to) {
     return script;
 }
 
-// The answers to a save prompt and to the save flow it starts, which on an empty card asks before
-// it creates the save. Three questions may wait for them: the prompt's whether to save (its cursor
-// opens on its first answer, yes), the save flow's whether to create the save (on its second, no)
-// and, once that was declined, the entry flow's whether to save (on its second, the save flow
-// again). The presses before `at` take the screens before the prompt and must end some 250 blanks
-// before it, so that the flow then waits at one of the three and not on its way between two: a
-// CROSS taken by the creation's question sends it to the entry flow's some 50 blanks later, one
-// taken by the others to the creation's some 175 blanks later, after two seconds of its card
-// check. CROSS at `at` answers whichever waits, CROSS 110 blanks later the entry flow's if it came
-// next; 400 blanks after `at` the creation's question waits, with no other question open, and UP
-// and CROSS take its first answer, yes.
+// The answers to a save prompt and to the save flow it starts, which asks before it creates the
+// save on an empty card or overwrites the one on the card. Three questions may wait for them: the
+// prompt's whether to save (its cursor opens on its first answer, yes), the save flow's whether to
+// create or overwrite the save (on its second, no) and, once that was declined, the entry flow's
+// whether to save (on its second, the save flow again). The presses before `at` take the screens
+// before the prompt and must end some 250 blanks before it, so that the flow then waits at one of
+// the three and not on its way between two: a CROSS taken by the save flow's question sends it to
+// the entry flow's some 50 blanks later, one taken by the others to the save flow's some 175
+// blanks later, after two seconds of its card check. CROSS at `at` answers whichever waits, CROSS
+// 110 blanks later the entry flow's if it came next; 400 blanks after `at` the save flow's
+// question waits, with no other question open, and UP and CROSS take its first answer, yes.
 inline std::string save_answers(unsigned at) {
     return press_at(at, "CROSS") + press_at(at + 110, "CROSS") + press_at(at + 400, "UP") + press_at(at + 412, "CROSS");
 }
