@@ -367,7 +367,7 @@ TEST_F(StageRunBoot, TheStageRunPlaysEachKindOfStageWinsItsBattleSavesItsComplet
 // player's (half of it): no knock-out. The main update decides the round, plays its message and, the
 // match record allowing a continue (its initialiser's default, which the stage flow keeps), goes on to
 // the continue prompt of a lost battle (battle phase 50) and builds it: the BattleChoiceTask with its
-// pictures, its camera and the fighter's reaction over the stage's spot, its text package (file 6)
+// pictures, its camera and the fighter's reaction over the stage's centre, its text package (file 6)
 // and its picture package (file 3), its opening stream (146), the reaction's voice (147) and its two
 // items.
 //
@@ -412,7 +412,7 @@ PromptAtShot prompt_at_shot(const std::string& dump) {
 // A shot of the prompt waiting for its answer: the BattleState's phase 51 with the computer the
 // round's winner and the prompt in its choosing step; its pictures and camera in their opening
 // steps, the reaction of the opening (kind 0, the speed 0.3 it gives the fighter's update), the
-// fighter on the stage spot's x and z; the stage flow still at its battle (step 0x702, the stage
+// fighter on the stage's centre in x and z; the stage flow still at its battle (step 0x702, the stage
 // index of the battle, 1), nothing unlocked.
 void expect_the_prompt_waits(const std::string& dump, unsigned blank) {
     const BattleAtShot b = battle_at_shot(dump);
@@ -434,8 +434,10 @@ void expect_the_prompt_waits(const std::string& dump, unsigned blank) {
     EXPECT_EQ(p.camera_segment, 1u);
     EXPECT_EQ(p.reaction_kind, 0);
     EXPECT_EQ(p.reaction_speed, 0.3f);
-    EXPECT_EQ(p.spot[0], -20.0f);
-    EXPECT_EQ(p.spot[2], 10.0f);
+    // The stage's centre (stage 0's record at 0x4B57A0, the origin, which the fights' start
+    // positions and cameras share), where the fighter stood 80 units to the left of it.
+    EXPECT_EQ(p.spot[0], 0.0f);
+    EXPECT_EQ(p.spot[2], 0.0f);
     EXPECT_EQ(run.stage_step, 0x702u);
     EXPECT_EQ(run.stage_index, 1u);
     EXPECT_EQ(run.flag(k_battle_unlock) & 1, 0u);

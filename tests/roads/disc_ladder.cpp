@@ -29,10 +29,8 @@ constexpr uint32_t k_time_trial_scene = 3390;
 // after a refusal, and the fighter's three reaction streams (the reaction table's base, the music
 // list's streams too).
 constexpr uint32_t k_choice_texts = 6, k_choice_refused_stream = 164, k_reaction_streams = 147;
-// Its picture package (file 3, a variant file, the variant's offset being 0) and the stage spot it
-// puts the player's fighter on.
+// Its picture package (file 3, a variant file, the variant's offset being 0).
 constexpr uint32_t k_choice_pictures = 3;
-constexpr int16_t k_spot_x = -20, k_spot_y = -30, k_spot_z = 10;
 
 // A writer of the sprite owners' layout tables (16-byte entries {frame, offsets 0, normal blending,
 // shown}, ended by a negative frame) into this part's data.
@@ -425,13 +423,6 @@ void continue_prompt(Table& t) {
     t.chosen(0x004C8B80 + 164, 0x00143470,
              "TextWindow +164, which the fighter reaction's set-up calls with 0 on its text: func_00143470, the window's "
              "owner hide flag setter (0 shows it), the window's one method of one byte (nothing names the slot)");
-    // The spot of the stage the prompt puts the player's fighter on: stage 0's record.
-    t.chosen_numbers(0x004B57A0, (uint32_t)(uint16_t)k_spot_x | (uint32_t)(uint16_t)k_spot_y << 16,
-                     "the continue prompt's stage spots (24-byte records at 0x4B57A0), stage 0's x and y (s16): "
-                     "-20 and -30, on the player's side of the stage, above the ground its probe looks down on "
-                     "(nothing gives a stage's spot)");
-    t.chosen_numbers(0x004B57A4, (uint32_t)(uint16_t)k_spot_z,
-                     "the continue prompt's stage spots, stage 0's z (s16): 10 (nothing gives a stage's spot)");
     // The reaction table (0x4BBE30, one entry a character): the streams of the three reactions from
     // the choice's reaction streams, the texts from index 4 of the choice's text list.
     for (uint32_t c = 0; c < 44; ++c)

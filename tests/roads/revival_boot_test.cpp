@@ -64,9 +64,11 @@ RevivalAtShot revival_at_shot(const std::string& dump) {
 constexpr unsigned k_side_picks[2] = {2500, 2700}, k_left_at = 2600, k_stage_from = 2800, k_stage_to = 3700,
                    k_walk = 3900;
 // With presses, UP and DOWN in turn from just before the knock-out on an idle machine to the run's
-// end; the shots every 400 blanks from before the knock-out.
-constexpr unsigned k_mash_from = 4100, k_mashed_blanks = 6000, k_unmashed_blanks = 6000, k_shots_from = 4400,
-                   k_shot_every = 400;
+// end; the shots every 120 blanks from before the knock-out while the mash phase (its 180 frames)
+// may come, some 4,400 blanks in on an idle machine and up to a thousand later on a loaded one,
+// then every 400.
+constexpr unsigned k_mash_from = 4100, k_mashed_blanks = 6000, k_unmashed_blanks = 6000, k_shots_from = 4100,
+                   k_dense_shots_to = 5500, k_dense_shot_every = 120, k_shot_every = 400;
 
 std::string presses_to_the_fight() {
     std::string presses = player_presses_to_select();
@@ -93,7 +95,8 @@ protected:
     RevivalRun revival_run(unsigned blanks, const std::string& presses) {
         std::string earlier;
         std::vector<unsigned> at;
-        for (unsigned v = k_shots_from; v < blanks; v += k_shot_every) at.push_back(v), earlier += std::to_string(v) + ",";
+        for (unsigned v = k_shots_from; v < blanks; v += v < k_dense_shots_to ? k_dense_shot_every : k_shot_every)
+            at.push_back(v), earlier += std::to_string(v) + ",";
         at.push_back(blanks);
         RevivalRun r{run(blanks, "--press " + presses, 0, "KVORAN_RAM_DUMP=1", earlier), {}, {}};
         r.trace = trace_of(r.run.output);
