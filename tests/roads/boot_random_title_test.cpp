@@ -31,8 +31,8 @@ using namespace boot_run;
 struct PressMix {
     unsigned down, up, cross, start, circle, select, sideways, other;
 };
-// Every button; and, while the drum turns to a run's entry, START and the buttons neither the prompt
-// nor the drum reads.
+// Every button; and, while the drum turns to a run's entry, START and the buttons that neither the
+// prompt, the drum nor the overlay's SELECT and START read.
 constexpr PressMix k_every_button{4, 2, 3, 3, 4, 1, 1, 1}, k_beside_the_drum{0, 0, 0, 3, 0, 0, 0, 1};
 
 unsigned weight_of(const PressMix& mix, const std::string& button) {
@@ -49,9 +49,9 @@ unsigned weight_of(const PressMix& mix, const std::string& button) {
 // A seed's presses, one after the other: each a single button (five in eight), a chord of two (two
 // in eight) or of three different buttons pressed at the same blank and held together, for 2 to 12
 // blanks. A press that names its button holds it, with the chord the draw adds, for 10 blanks.
-class RandomPresses {
+class PressDraw {
 public:
-    explicit RandomPresses(uint32_t seed) : draw_(seed) {}
+    explicit PressDraw(uint32_t seed) : draw_(seed) {}
     unsigned press(const PressMix& mix, unsigned v, const char* button = nullptr) {
         const unsigned kind = draw_() % 8, buttons = kind < 5 ? 1 : kind < 7 ? 2 : 3;
         const unsigned length = button ? 10 : 2 + draw_() % 11;
@@ -118,14 +118,14 @@ constexpr unsigned k_shot_every = 1500;
 
 // A run's presses from the title's prompt (k_player_start_from, after the variant select's and the
 // save-data question's CROSS presses): until the drum has turned to the run's entry, START and the
-// buttons the drum does not read, at random, and the drum's turn as the player's road makes it
+// buttons beside the drum, at random, and the drum's turn as the player's road makes it
 // (`entry` DOWN presses, each the drum's turn of one entry, and CROSS twice), each in a random
 // chord of those buttons; from then on every button at random, through the mode's screens and
 // wherever they lead: the title again, another entry, the rotation. A drum that turned at random
 // from the prompt reached four of the seven entries in seven runs of 6000 blanks on a loaded
 // machine, where the frames the presses meet differ from run to run.
 std::string random_title_presses(uint32_t seed, unsigned entry, unsigned to) {
-    RandomPresses random(seed);
+    PressDraw random(seed);
     unsigned v = k_player_start_from;
     for (unsigned k = 0; k <= entry; ++k) {
         const unsigned turn = k < entry ? k_player_down_at + k_player_turn_every * k : player_entry_confirm_at(entry);
@@ -141,25 +141,27 @@ std::string random_title_presses(uint32_t seed, unsigned entry, unsigned to) {
 
 // The idle title's presses: after the player's answers nothing reaches the title, whose music ends
 // and whose rotation starts the random battle; START, every 50 blanks while its fight may have
-// begun (some 1030 blanks in, later on a loaded machine), ends the battle, whose match nobody
-// attends, at once rather than after its hundred seconds of fighting. A START that comes after the
-// battle finds the next title's prompt and opens the drum, which CIRCLE, every 50 blanks until the
-// slide show has started, backs out of: the prompt finds its music over and the title closes again.
-// The slide show follows at the second close, the overlay screen at the third.
+// begun (some 1030 blanks in, up to 900 later on a loaded machine), ends the battle, whose match
+// nobody attends, at once rather than after its hundred seconds of fighting. A START that comes
+// after the battle finds the next title's prompt and opens the drum, which CIRCLE, every 50 blanks
+// until the drum a last START opened has reached its input state, backs out of: the prompt finds
+// its music over and the title closes again. The slide show follows at the second close (some 1570
+// blanks in), the overlay screen at the third (some 2120 blanks in).
 std::string idle_title_presses() {
     std::string script = answer_script(k_answers_until);
-    for (unsigned v = 1050; v <= 1700; v += 50) script += press_at(v, "START");
-    for (unsigned v = 1075; v <= 2400; v += 50) script += press_at(v, "CIRCLE");
+    for (unsigned v = 1050; v <= 2000; v += 50) script += press_at(v, "START");
+    for (unsigned v = 1075; v <= 2700; v += 50) script += press_at(v, "CIRCLE");
     return script;
 }
 
-// A run for each drum entry, some 2200 blanks of every button after its mode's start, and the idle
-// title, which reaches the overlay screen some 2200 blanks in.
+// A run for each drum entry, some 2000 blanks of every button after its mode's start (the last
+// entry's confirmation comes at blank 2200), and the idle title.
 const RandomTitleRun k_runs[] = {{11, 0, 4500}, {12, 1, 4500}, {13, 2, 4500}, {14, 3, 4500},
-                                 {15, 4, 4500}, {16, 5, 4500}, {17, 6, 4500}, {0, -1, 3200}};
+                                 {15, 4, 4500}, {16, 5, 4500}, {17, 6, 4500}, {0, -1, 3600}};
 
 std::string run_label(const RandomTitleRun& r) {
-    return r.entry < 0 ? std::string("the idle title") : "seed " + std::to_string(r.seed) + ", drum entry " + std::to_string(r.entry);
+    if (r.entry < 0) return "the idle title";
+    return "seed " + std::to_string(r.seed) + ", drum entry " + std::to_string(r.entry);
 }
 
 // One of the parallel runs, in a folder of its own under the test's, on a copy of its disc.
@@ -193,7 +195,8 @@ RunResult run_one(Seat& seat, const RandomTitleRun& r) {
     shots.push_back(r.blanks);
     std::ofstream(seat.folder() + "/presses.txt") << presses;  // to run again by hand
     RunResult out;
-    out.run = seat.run(r.blanks, "--press " + presses, 0, "KVORAN_UNLOCK_ALL=1 KVORAN_RAM_DUMP=1 KVORAN_SHOT_PRESENT=64x48", earlier);
+    out.run = seat.run(r.blanks, "--press " + presses, 0, "KVORAN_UNLOCK_ALL=1 KVORAN_RAM_DUMP=1 KVORAN_SHOT_PRESENT=64x48",
+                       earlier);
     for (unsigned v : shots) {
         const std::string bytes = seat.take_ram(v);
         const RamDump ram{bytes};

@@ -1268,7 +1268,8 @@ void battle_words(Table& t) {
     // character finds a fighter as the versus' computer is (disc data). The alternative form of
     // character c - 44 (ids 44 to 48) takes that character's own model's files.
     for (uint32_t c = 5; c < k_fighter_character_ids; ++c) {
-        const uint32_t m = c >= k_characters ? c - 44 : 1 + c % 4, model_name = k_battle_texts + 0x400 + 0x40 * m, texture_name = model_name + 0x20;
+        const uint32_t m = c >= k_characters ? c - k_characters : 1 + c % 4;
+        const uint32_t model_name = k_battle_texts + 0x400 + 0x40 * m, texture_name = model_name + 0x20;
         t.chosen(0x0048F8B0 + 4 * c, model_name,
                  "the model name table: characters 5 to 43, the name of model 1 + c mod 4, and the alternative "
                  "forms 44 to 48, that of model c - 44 (disc data: five fighters)");
