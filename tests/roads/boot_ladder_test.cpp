@@ -1,8 +1,9 @@
 // The title's ladder, survival and time trial (drum entries 2, 3 and 4) as a player plays them:
 // the port executable on the one disc, from the title's prompt by presses alone, each mode through
 // its select, its pre-battle screens, its battles won by knock-outs (or lost by a player who does
-// not fight), its notices, results, rankings and closing save prompt, back to the title; and the
-// unlocks the ladder's clear saves to the card, which a second run loads.
+// not fight), its notices, results, rankings and closing save prompt, back to the title; each
+// opened by KVORAN_UNLOCK_ALL, and the ladder by a save that holds its unlock flag too, its clear's
+// unlocks saved to the card, which opens survival and the time trial to a later run.
 #include "tests/roads/boot_run.h"
 
 using namespace boot_run;
@@ -22,11 +23,12 @@ constexpr const char* k_save_folder = "BESLES-90817ASTREON";
 constexpr uint32_t k_save_image = 0x00539C20, k_save_image_size = 3496, k_unlock_flags = 0x00539C30;
 
 // The milestones of the player's road from the title's prompt to the drum menu's confirmation,
-// the player's road's own (k_player_road) up to the title's end.
-std::vector<std::string> road_to_the_drum() {
+// the player's road's own (k_player_road) up to the title's end; on a card that holds a save, the
+// save-data state's question runs the load flow where, on an empty card, it releases its save flow.
+std::vector<std::string> road_to_the_drum(bool loads_a_save) {
     std::vector<std::string> want;
     for (const std::string& m : k_player_road) {
-        want.push_back(m);
+        want.push_back(loads_a_save && m == "func_002D6E30" ? "func_002D7490" : m);
         if (m == "func_002363A0") break;
     }
     return want;
@@ -115,9 +117,10 @@ std::string card_data(const std::string& dir) {
 
 // A play mode's road: the player's presses to the mode's drum entry, CROSS every second through its
 // select and first screens up to `select_to`, then the road's own presses; the run to `end` with
-// KVORAN_UNLOCK_ALL (which opens the entry), the title's heap lines and a RAM shot every 600 blanks
-// from 3000 (`shots` adds shots of its own). The run's exit, the absence of a fatal dump and the
-// milestones, after the player's road to the drum, in the order the engine thread first ran them.
+// KVORAN_UNLOCK_ALL (which opens the entry; without `unlock_all`, a save on the card must), the
+// title's heap lines and a RAM shot every 600 blanks from 3000 (`shots` adds shots of its own).
+// The run's exit, the absence of a fatal dump and the milestones, after the player's road to the
+// drum, in the order the engine thread first ran them.
 class PlayModeRoad : public Boot {
 protected:
     struct Road {
@@ -126,7 +129,7 @@ protected:
         std::vector<unsigned> shots;
     };
     Road play(unsigned entry, unsigned select_to, const std::string& more, unsigned end, const std::vector<std::string>& milestones,
-              std::vector<unsigned> shots = {}) {
+              std::vector<unsigned> shots = {}, bool unlock_all = true) {
         std::string presses = player_presses_to_entry(entry);
         for (unsigned v = player_entry_confirm_at(entry) + 400; v + 100 < select_to; v += 60) presses += press_at(v, "CROSS");
         Road road;
@@ -136,13 +139,13 @@ protected:
         road.shots = shots;
         std::string earlier;
         for (size_t k = 0; k + 1 < shots.size(); ++k) earlier += std::to_string(shots[k]) + ",";
-        road.run = run(shots.back(), "--press " + presses + more, 0, "KVORAN_UNLOCK_ALL=1 KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=237340",
-                       earlier);
+        road.run = run(shots.back(), "--press " + presses + more, 0,
+                       std::string(unlock_all ? "KVORAN_UNLOCK_ALL=1 " : "") + "KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=237340", earlier);
         road.trace = trace_of(road.run.output);
         print_counts(road.trace, road.run.frames, end);
         EXPECT_EQ(road.run.status, 0) << from_fatal(road.run.output);
         EXPECT_EQ(road.run.output.find("*** FATAL"), std::string::npos) << from_fatal(road.run.output);
-        std::vector<std::string> want = road_to_the_drum();
+        std::vector<std::string> want = road_to_the_drum(!unlock_all);
         want.insert(want.end(), milestones.begin(), milestones.end());
         const size_t at = in_order(road.trace, thread_of(road.trace, "func_002A7900"), want);
         EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(road.run.output);
@@ -180,10 +183,11 @@ protected:
 // clear case, then entries 15, 60 and 61); position 12's notice; position 13's closing task, the
 // save prompt, whose question CROSS answers with yes: the card flow checks the card, asks before it
 // creates the save (CROSS: yes) and writes it; the end record ends the ladder and the flow is back
-// at the title. The card's data file is the save image of the game's memory.
+// at the title. The card's data file is the save image of the game's memory. (The unlock-all sets
+// every flag each blank, so the clear's own unlocks show in the road of a save below.)
 constexpr unsigned k_ladder_win_end = 12600, k_ladder_presses_to = 12000, k_ladder_fight_from = 3900;
 
-TEST_F(PlayModeRoad, TheLadderWinsToPosition11AndSavesTheClearsUnlocksWhichASecondRunLoads) {
+TEST_F(PlayModeRoad, TheLadderWinsToPosition11WithItsClearAndSavesToTheCard) {
     Road road = play(k_ladder_entry, k_ladder_fight_from, fight_and_confirm_presses(k_ladder_fight_from, k_ladder_presses_to),
                      k_ladder_win_end,
                      {// state 13, the ladder's case and its task; the draw piles and the select
@@ -262,7 +266,7 @@ TEST_F(PlayModeRoad, TheLadderWinsToPosition11AndSavesTheClearsUnlocksWhichASeco
     EXPECT_EQ(table[14].kind, 0u);
 
     // Back at the title after the ladder, which its case released; the card holds the save, its data
-    // file the game's save image (its unlock flags 15, 60 and 61 set) as the last shot has it.
+    // file the game's save image as the last shot has it (every unlock flag set, the unlock-all's).
     const auto titles = tagged(road.run.output, "heap");
     ASSERT_GE(titles.size(), 2u) << from_fatal(road.run.output);
     EXPECT_GT(titles[1].first, ended);
@@ -273,38 +277,146 @@ TEST_F(PlayModeRoad, TheLadderWinsToPosition11AndSavesTheClearsUnlocksWhichASeco
     const std::vector<uint8_t> icon = road_disc::icon_model();
     EXPECT_EQ(boot_trace::read_file(card + "icon.icn"), std::string(icon.begin(), icon.end()));
     EXPECT_EQ(data, after.substr(k_save_image, k_save_image_size)) << "the card's data file is not the game's save image";
-    for (uint32_t e : {15u, 60u, 61u}) EXPECT_EQ(data[k_unlock_flags - k_save_image + e] & 1, 1) << e;
+}
 
-    // A second run on that card, without KVORAN_UNLOCK_ALL: the save-data state's question (its
-    // cursor on the load) takes the CROSS, the load flow reads the save from the card over the live
-    // image, and the drum menu's set-up finds the unlock flags 59 to 61 set and opens entries 2 to 4
-    // (their cursor records' state 3); the player's presses turn the drum to the ladder, which is
-    // open: CROSS starts it.
-    const unsigned second_end = k_player_select_from + 600, drum_shot = k_player_down_at - 20;
-    const BootRun again = run(second_end, "--press " + player_presses_to_entry(k_ladder_entry), 0, "KVORAN_RAM_DUMP=1",
+// ---- The unlock by save: a save that opens the ladder, the clear's unlocks on the card ----
+
+// The save image with one unlock entry unlocked as the game's unlock does it (bits 0 and 2 and the
+// new mark set, bit 1 cleared) and its checksum refreshed by the save's rule: the sum of the bytes
+// at +16 to +3494, a byte 0 counting as 1.
+std::string with_entry_unlocked(std::string image, uint32_t entry) {
+    char& flag = image[k_unlock_flags - k_save_image + entry];
+    flag = (char)(((uint8_t)flag | 0x0D) & ~0x02);
+    uint32_t sum = 0;
+    for (size_t i = 16; i <= 3494; ++i) sum += (uint8_t)image[i] != 0 ? (uint8_t)image[i] : 1;
+    memcpy(&image[4], &sum, 4);
+    return image;
+}
+
+// The save's three files in the card folder of a run's folder, as the save flow names them: the
+// data file (the image), the icon model and the icon descriptor (964 bytes, which the load sizes).
+void write_save(const std::string& dir, const std::string& image) {
+    const std::string folder = dir + "/data/kvoran/memcard1/" + k_save_folder + "/";
+    std::filesystem::create_directories(folder);
+    const std::vector<uint8_t> icon = road_disc::icon_model();
+    for (const auto& [name, bytes] : {std::pair<std::string, std::string>{k_save_folder, image},
+                                      {"icon.icn", std::string(icon.begin(), icon.end())},
+                                      {"icon.sys", std::string(964, '\0')}})
+        std::ofstream(folder + name, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
+}
+
+// The unlock entries (the European table's 214) a shot's RAM holds with their new mark (bit 3),
+// which a notice shows.
+std::vector<uint32_t> new_marks(const RamDump& ram) {
+    std::vector<uint32_t> marked;
+    for (uint32_t e = 0; e < 214; ++e)
+        if (ram.u32_at(k_unlock_flags + e, 1) & 0x08) marked.push_back(e);
+    return marked;
+}
+
+// Whether a run's card layer read the save's data file, the whole image.
+bool read_the_save(const std::string& output) {
+    for (const auto& line : tagged(output, "mc"))
+        if (line.second.rfind("read ", 0) == 0 && line.second.find(std::string(k_save_folder) + ": 3496 bytes") != std::string::npos)
+            return true;
+    return false;
+}
+
+// The ladder opened by a save, as a save that holds its unlock flag (59) opens it, without
+// KVORAN_UNLOCK_ALL. A first run to the title gives the game's own save image (the defaults the
+// start-up wrote, no card holding a save); the test unlocks entry 59 in it as the game's unlock
+// does, refreshes its checksum and puts it on the card with the icon files, as a save from an
+// earlier session. A second run on that card: the save-data state's question takes the CROSS and
+// the load flow reads the save over the live image; the drum's set-up opens entry 2 (its cursor
+// record's state 3) and leaves 3 and 4 locked (state 2). The player's presses take the ladder to
+// its clear as in the road above, against the open characters 1 to 4 (position 1's notice shows the
+// ladder's new mark alone): the clear of character 0 unlocks entries 62, 63 and 44, and the ladder
+// entries 15, 60 and 61, each with its new mark, which position 12's notice shows and clears; the
+// save prompt saves the image to the card. A third run on that card loads it and finds entries 2
+// to 4 open: the drum turned three entries, CROSS starts survival.
+// (Its notices show a few marks where the unlock-all's show every entry's: the ladder ends some
+// 1700 blanks sooner than the road above.)
+constexpr unsigned k_saved_ladder_end = 10800;
+
+TEST_F(PlayModeRoad, ASaveThatOpensTheLadderLetsItsClearUnlockSurvivalAndTheTimeTrialOnTheCard) {
+    const unsigned drum_shot = k_player_down_at - 20;
+    const BootRun first = run(drum_shot, "--press " + player_presses_to_select(), 0, "KVORAN_RAM_DUMP=1");
+    EXPECT_EQ(first.status, 0) << from_fatal(first.output);
+    const std::string defaults = take_ram(drum_shot);
+    ASSERT_TRUE(RamDump{defaults}.whole());
+    const std::string saved = with_entry_unlocked(defaults.substr(k_save_image, k_save_image_size), 59);
+    for (uint32_t e = 59; e <= 61; ++e) EXPECT_EQ(saved[k_unlock_flags - k_save_image + e] & 1, e == 59 ? 1 : 0) << e;
+    write_save(dir_, saved);
+
+    Road road = play(k_ladder_entry, k_ladder_fight_from, fight_and_confirm_presses(k_ladder_fight_from, k_saved_ladder_end - 600),
+                     k_saved_ladder_end,
+                     {// the ladder, its first fight; position 1's notice taking the ladder's mark; the clear's
+                      // unlocks, the save prompt, the save flow writing the files, the end
+                      "func_0013C900+0x158", "func_0013D450+0x314", "func_003247E0", "func_003246E0", "func_002F2BA0",
+                      "func_002E6290", "func_003652F0", "func_003659C0", "func_002DA6F0", "func_00365130", "func_00324160",
+                      "func_002DA940", "func_00366270", "func_002D8330", "func_002D9610", "func_003240C0"},
+                     {drum_shot}, false);
+    const std::vector<Traced>& trace = road.trace;
+    EXPECT_TRUE(read_the_save(road.run.output)) << "the load read no save from the card\n" << road.run.output;
+    const unsigned ended = blank_of(trace, "func_003240C0");
+    printf("the ladder at vertical blank %u, its first knock-out at %u, the clear at %u, the save flow at %u, the ladder's "
+           "end at %u\n",
+           blank_of(trace, "func_003247E0"), blank_of(trace, "func_002E6290"), blank_of(trace, "func_00324160"),
+           blank_of(trace, "func_002D8330"), ended);
+    const std::vector<uint32_t> cleared = {15, 44, 60, 61, 62, 63};
+    std::vector<LadderRecordAt> table;
+    shots_until(road, ended, [&](unsigned v, const std::string& dump) {
+        const RamDump ram{dump};
+        ASSERT_TRUE(ram.whole()) << v;
+        if (v != drum_shot) {
+            const ModeAtShot m = mode_at_shot(dump);
+            if (m.mode && m.table == k_ladder_class && table.empty() && m.step >= 0x500) table = ladder_at_shot(dump, 0x00413A80, 15);
+            return;
+        }
+        for (uint32_t e = 59; e <= 61; ++e)
+            EXPECT_EQ(ram.u32_at(0x003E8EB0 + 12 * (e - 57)), e == 59 ? 3u : 2u) << "the drum's cursor record " << e - 57;
+        EXPECT_EQ(ram.u32_at(k_unlock_flags + 59, 1), (uint32_t)(uint8_t)saved[k_unlock_flags - k_save_image + 59]);
+        for (uint32_t e : cleared) EXPECT_EQ(ram.u32_at(k_unlock_flags + e, 1) & 1, 0u) << e;
+        EXPECT_EQ(new_marks(ram), std::vector<uint32_t>{59}) << "the entries a notice would show";
+    });
+    // The opponents drawn from the characters the save opens, 1 to 4 (0 is the player's).
+    ASSERT_EQ(table.size(), 15u) << "no shot of the prepared ladder";
+    for (unsigned i = 0; i <= 10; ++i) {
+        EXPECT_GE(table[i].opponent, 1u) << i;
+        EXPECT_LE(table[i].opponent, 4u) << i;
+    }
+    EXPECT_EQ(table[11].opponent, 2u);
+    const std::string after = first_shot_after(road, ended);
+    const RamDump at_end{after};
+    ASSERT_TRUE(at_end.whole()) << "no shot after the ladder's end";
+    for (uint32_t e : cleared) EXPECT_EQ(at_end.u32_at(k_unlock_flags + e, 1) & 0x0F, 0x05u) << "entry " << e << ": unlocked, its mark shown";
+    EXPECT_EQ(at_end.u32_at(k_unlock_flags + 59, 1) & 0x0F, 0x05u) << "the ladder's mark, shown at position 1";
+    EXPECT_EQ(new_marks(at_end), std::vector<uint32_t>{}) << "a mark no notice showed";
+    const std::string data = card_data(dir_);
+    EXPECT_EQ(data, after.substr(k_save_image, k_save_image_size)) << "the card's data file is not the game's save image";
+
+    // The third run: the load, the drum's entries 2 to 4 open, survival started.
+    const unsigned third_end = k_player_select_from + 600;
+    const BootRun third = run(third_end, "--press " + player_presses_to_entry(k_survival_entry), 0, "KVORAN_RAM_DUMP=1",
                               std::to_string(drum_shot) + ",");
-    const std::vector<Traced> second = trace_of(again.output);
-    print_counts(second, again.frames, second_end);
-    EXPECT_EQ(again.status, 0) << from_fatal(again.output);
-    EXPECT_EQ(again.output.find("*** FATAL"), std::string::npos) << from_fatal(again.output);
-    bool read = false;
-    for (const auto& line : tagged(again.output, "mc"))
-        read = read || (line.second.rfind("read ", 0) == 0 && line.second.find(std::string(k_save_folder) + ": 3496 bytes") != std::string::npos);
-    EXPECT_TRUE(read) << "the load read no save from the card\n" << again.output;
-    const std::vector<std::string> loaded = {"func_0013D450+0x110", "func_002D7490", "func_0013D450+0x140", "func_00235B80",
-                                             "func_0013C900+0x158", "func_0013D450+0x314", "func_003247E0"};
-    const size_t found = in_order(second, thread_of(second, "func_002A7900"), loaded);
-    EXPECT_EQ(found, loaded.size()) << (found < loaded.size() ? loaded[found] : "") << "\n" << from_fatal(again.output);
-    const std::string drum = take_ram(drum_shot), end = take_ram(second_end);
-    const RamDump at_drum{drum};
+    const std::vector<Traced> loaded = trace_of(third.output);
+    print_counts(loaded, third.frames, third_end);
+    EXPECT_EQ(third.status, 0) << from_fatal(third.output);
+    EXPECT_EQ(third.output.find("*** FATAL"), std::string::npos) << from_fatal(third.output);
+    EXPECT_TRUE(read_the_save(third.output)) << "the load read no save from the card\n" << third.output;
+    const std::vector<std::string> want = {"func_0013D450+0x110", "func_002D7490", "func_0013D450+0x140", "func_00235B80",
+                                           "func_0013C900+0x168", "func_0013D450+0x3e0", "func_003258F0"};
+    const size_t found = in_order(loaded, thread_of(loaded, "func_002A7900"), want);
+    EXPECT_EQ(found, want.size()) << (found < want.size() ? want[found] : "") << "\n" << from_fatal(third.output);
+    const RamDump at_drum{take_ram(drum_shot)};
     ASSERT_TRUE(at_drum.whole());
     for (uint32_t e = 59; e <= 61; ++e) {
         EXPECT_EQ(at_drum.u32_at(k_unlock_flags + e, 1), (uint32_t)(uint8_t)data[k_unlock_flags - k_save_image + e]) << e;
         EXPECT_EQ(at_drum.u32_at(0x003E8EB0 + 12 * (e - 57)), 3u) << "the drum's cursor record " << e - 57;
     }
-    const ModeAtShot m = mode_at_shot(end);
-    EXPECT_EQ(m.flow_state, 13);
-    EXPECT_EQ(m.table, k_ladder_class);
+    const ModeAtShot m = mode_at_shot(take_ram(third_end));
+    EXPECT_EQ(m.flow_state, 14);
+    EXPECT_EQ(m.table, k_survival_class);
 }
 
 // A ranking table of five {value, character} records in a shot's RAM.
