@@ -518,6 +518,26 @@ TEST_F(PressScript, APressEndsAtItsOwnBlankThoughTheNextPollComesLater) {
     pad_reset();
 }
 
+// A chord is its buttons' entries at one blank: they are pressed together, each held to its own
+// length, in the script's word and in the pad blocks, whose word loses each button at its own end.
+TEST_F(PressScript, AChordsButtonsArePressedTogetherAndEachEndsAtItsOwnBlank) {
+    char bad[64];
+    ASSERT_EQ(parse_press_script("100:DOWN:4,100:CROSS:2,100:START:6", bad, sizeof bad), 0);
+    const struct {
+        u32 v;
+        u16 word;
+    } blanks[] = {{99, 0}, {100, 0x4048}, {101, 0x4048}, {102, 0x0048}, {103, 0x0048}, {104, 0x0008}, {105, 0x0008}, {106, 0}};
+    for (const auto& b : blanks) EXPECT_EQ(press_bits(b.v), b.word) << b.v;
+    // One poll at the chord's first blank, none after: each block carries the word of the blank
+    // before it, without the buttons whose end that blank has passed.
+    pad_reset();
+    press_publish_ends(100);
+    pad_input_set_word(0, press_bits(100));
+    for (const auto& b : blanks)
+        if (b.v > 100) EXPECT_EQ(pad_port0_word_at(b.v + 1), b.word) << b.v + 1;
+    pad_reset();
+}
+
 TEST_F(PressScript, EmptyFieldsAreSkippedAndOverlapsOr) {
     char bad[64];
     ASSERT_EQ(parse_press_script(",5:UP:0,,10:LEFT:4,12:TRIANGLE,-3:R1:5,", bad, sizeof bad), 0);

@@ -1,5 +1,5 @@
-// The recorded battle frames: the port executable on the boot's disc with the boot's CROSS
-// presses, through the save-data state's question and the title, which closes when its music ends,
+// The recorded battle frames: the port executable on the boot's disc with the boot's presses,
+// through the save-data state's question and the title, which closes when its music ends,
 // into the random battle's fight, whose pictures from vertical blank 1900 on its own GS recorder
 // takes (KVORAN_GSREC). The recording is the fixture that the GS
 // replay tests and the replay benchmark play (KVORAN_BATTLE_GSREC): made here from the road disc,
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/fixtures/iso_builder.h"
+#include "tests/roads/boot_run.h"
 #include "tests/roads/boot_trace.h"
 #include "tests/roads/road_disc.h"
 
@@ -28,15 +29,6 @@ namespace {
 // The window of the fight the recording covers, and the pictures it keeps: the battle frames of
 // some four seconds.
 constexpr unsigned k_from = 1900, k_to = 2620, k_pictures = 240;
-
-// As the boot's presses: CROSS every few vertical blanks while the variant select waits, then
-// every 40 while the save-data state's question comes after it.
-std::string cross_script() {
-    std::string script;
-    for (unsigned v = 40; v <= 220; v += 12) script += (script.empty() ? "" : ",") + std::to_string(v) + ":CROSS:4";
-    for (unsigned v = 280; v <= 560; v += 40) script += "," + std::to_string(v) + ":CROSS:8";
-    return script;
-}
 
 // The entries the window of KVORAN_TRACE_COUNT counted for a guest function.
 unsigned entries(const std::string& output, const char* name) {
@@ -93,7 +85,7 @@ TEST(BattleRecording, TheFightsPicturesAreRecordedFromTheBootDisc) {
                             "' KVORAN_GSREC_FROM=" + std::to_string(k_from) + " KVORAN_GSREC_FRAMES=" + std::to_string(k_pictures) +
                             " KVORAN_TRACE_COUNT=" + std::to_string(k_from) + "," + std::to_string(k_to) +
                             " timeout -s KILL 300 '" KVORAN_PORT_BIN "' --trace --iso game.iso --shot " + std::to_string(k_to + 10) +
-                            " --press " + cross_script() + " >'" + log + "' 2>&1";
+                            " --press " + boot_run::answer_script() + " >'" + log + "' 2>&1";
     const int r = system(cmd.c_str());
     const std::string output = boot_trace::read_file(log);
     ASSERT_TRUE(WIFEXITED(r) && WEXITSTATUS(r) == 0) << boot_trace::from_fatal(output);

@@ -91,19 +91,16 @@ void battle(GuestContext* ctx) {
     g_ctx = ctx;
     add_fatal_register_report(tell_object);
     const u32 flow = ld<u32>(ctx, system_member(ctx, k_task_table) + k_flow);
-    // CROSS picks the variant and answers the save-data state's question after it (CROSS every
-    // second while the flow is in that state); the flow then plays its movie, runs the title,
-    // which closes when its music ends, and its selection, whose rotation starts the random battle.
+    // CROSS picks the variant, UP and CROSS answer the save-data state's question after it; the
+    // flow then plays its movie, runs the title, which closes when its music ends, and its
+    // selection, whose rotation starts the random battle.
     for (u32 i = 0; i < 16; ++i) press("CROSS", (s32)(40 + 12 * i), 4);
-    u32 t = 0, state = ~0u, answered = 0;
+    u32 t = 0, state = ~0u;
     for (u32 k = 0; k < 3000 && t == 0; ++k) {
         next_frame(ctx);
         take_records(false);
         if (ld<u32>(ctx, flow + 60) != state) state = ld<u32>(ctx, flow + 60), ev("the flow in state %u", state);
-        if (state == 5 && k >= answered + 60) {
-            press("CROSS", 2, 8);
-            answered = k;
-        }
+        answer_save_question(ctx);
         const u32 child = ld<u32>(ctx, flow + 64);
         if (child != 0 && ld<u32>(ctx, child + 56) == k_random_battle_vtable) t = child;
     }

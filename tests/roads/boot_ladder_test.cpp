@@ -182,13 +182,17 @@ protected:
 // character 2 at strength 0.0625 (its second battle), won again: the clear unlocks (the character's
 // clear case, then entries 15, 60 and 61); position 12's notice; position 13's closing task, the
 // save prompt, whose question CROSS answers with yes: the card flow checks the card, asks before it
-// creates the save (CROSS: yes) and writes it; the end record ends the ladder and the flow is back
-// at the title. The card's data file is the save image of the game's memory. (The unlock-all sets
-// every flag each blank, so the clear's own unlocks show in the road of a save below.)
-constexpr unsigned k_ladder_win_end = 12600, k_ladder_presses_to = 12000, k_ladder_fight_from = 3900;
+// creates the save (its cursor on no: UP and CROSS, yes) and writes it; the end record ends the
+// ladder and the flow is back at the title. The card's data file is the save image of the game's
+// memory. (The unlock-all sets every flag each blank, so the clear's own unlocks show in the road
+// of a save below.) The fights' and screens' presses end at k_ladder_presses_to, some 600 blanks
+// after a loaded machine's save prompt, and save_answers() answers the prompt's questions from
+// k_ladder_save_at on.
+constexpr unsigned k_ladder_win_end = 12600, k_ladder_presses_to = 10900, k_ladder_save_at = 11200, k_ladder_fight_from = 3900;
 
 TEST_F(PlayModeRoad, TheLadderWinsToPosition11WithItsClearAndSavesToTheCard) {
-    Road road = play(k_ladder_entry, k_ladder_fight_from, fight_and_confirm_presses(k_ladder_fight_from, k_ladder_presses_to),
+    Road road = play(k_ladder_entry, k_ladder_fight_from,
+                     fight_and_confirm_presses(k_ladder_fight_from, k_ladder_presses_to) + save_answers(k_ladder_save_at),
                      k_ladder_win_end,
                      {// state 13, the ladder's case and its task; the draw piles and the select
                       "func_0013C900+0x158", "func_0013D450+0x314", "func_003247E0", "func_001753B0", "func_00178930",
@@ -326,17 +330,20 @@ bool read_the_save(const std::string& output) {
 // KVORAN_UNLOCK_ALL. A first run to the title gives the game's own save image (the defaults the
 // start-up wrote, no card holding a save); the test unlocks entry 59 in it as the game's unlock
 // does, refreshes its checksum and puts it on the card with the icon files, as a save from an
-// earlier session. A second run on that card: the save-data state's question takes the CROSS and
-// the load flow reads the save over the live image; the drum's set-up opens entry 2 (its cursor
+// earlier session. A second run on that card: the save-data state's load flow reads the save over
+// the live image, asking nothing; the drum's set-up opens entry 2 (its cursor
 // record's state 3) and leaves 3 and 4 locked (state 2). The player's presses take the ladder to
 // its clear as in the road above, against the open characters 1 to 4 (position 1's notice shows the
 // ladder's new mark alone): the clear of character 0 unlocks entries 62, 63 and 44, and the ladder
 // entries 15, 60 and 61, each with its new mark, which position 12's notice shows and clears; the
-// save prompt saves the image to the card. A third run on that card loads it and finds entries 2
+// save prompt saves the image to the card, over the save there (the save flow's question before
+// it overwrites the save opens on no: UP and CROSS, yes). A third run on that card loads it and finds entries 2
 // to 4 open: the drum turned three entries, CROSS starts survival.
 // (Its notices show a few marks where the unlock-all's show every entry's: the ladder ends some
-// 1700 blanks sooner than the road above.)
-constexpr unsigned k_saved_ladder_end = 10800;
+// 1700 blanks sooner than the road above.) The fights' and screens' presses end at
+// k_saved_ladder_presses_to, some 600 blanks after a loaded machine's save prompt, and
+// save_answers() answers the prompt's questions from k_saved_ladder_save_at on.
+constexpr unsigned k_saved_ladder_end = 10800, k_saved_ladder_presses_to = 9200, k_saved_ladder_save_at = 9500;
 
 TEST_F(PlayModeRoad, ASaveThatOpensTheLadderLetsItsClearUnlockSurvivalAndTheTimeTrialOnTheCard) {
     const unsigned drum_shot = k_player_down_at - 20;
@@ -348,7 +355,9 @@ TEST_F(PlayModeRoad, ASaveThatOpensTheLadderLetsItsClearUnlockSurvivalAndTheTime
     for (uint32_t e = 59; e <= 61; ++e) EXPECT_EQ(saved[k_unlock_flags - k_save_image + e] & 1, e == 59 ? 1 : 0) << e;
     write_save(dir_, saved);
 
-    Road road = play(k_ladder_entry, k_ladder_fight_from, fight_and_confirm_presses(k_ladder_fight_from, k_saved_ladder_end - 600),
+    Road road = play(k_ladder_entry, k_ladder_fight_from,
+                     fight_and_confirm_presses(k_ladder_fight_from, k_saved_ladder_presses_to) +
+                         save_answers(k_saved_ladder_save_at),
                      k_saved_ladder_end,
                      {// the ladder, its first fight; position 1's notice taking the ladder's mark; the clear's
                       // unlocks, the save prompt, the save flow writing the files, the end
@@ -442,13 +451,17 @@ std::vector<RankAt> ranking_at(const RamDump& ram, uint32_t table) {
 // draw), the battle ends with its draw and time-out flags and survival keeps the run's record: the
 // win count's place in the survival ranking of the save image, inserted there; the record result
 // screen and the ranking screen, each closed by CROSS; the closing save prompt (the notice of every
-// entry the unlock-all marked new, one message a CROSS; the question; the card flow's save); and
-// the select again for the next run.
-constexpr unsigned k_survival_end = 13200, k_survival_fight_from = 3000, k_survival_strikes = 1000;
+// entry the unlock-all marked new, one message a CROSS; the question; the card flow's save, whose
+// question before it creates the save takes UP and CROSS); and the select again for the next run.
+// The screens' CROSSes end at k_survival_crosses_to, some 500 blanks after a loaded machine's save
+// prompt, and save_answers() answers the prompt's questions from k_survival_save_at on.
+constexpr unsigned k_survival_end = 13200, k_survival_fight_from = 3000, k_survival_strikes = 1000,
+                   k_survival_crosses_to = 10400, k_survival_save_at = 10700;
 
 TEST_F(PlayModeRoad, SurvivalFightsRoundAfterRoundUntilALossAndKeepsTheRunsPlaceInItsRanking) {
     std::string presses = fight_and_confirm_presses(k_survival_fight_from, k_survival_fight_from + k_survival_strikes);
-    for (unsigned v = k_survival_fight_from + k_survival_strikes; v < k_survival_end; v += 24) presses += press_at(v, "CROSS", 5);
+    for (unsigned v = k_survival_fight_from + k_survival_strikes; v < k_survival_crosses_to; v += 24) presses += press_at(v, "CROSS", 5);
+    presses += save_answers(k_survival_save_at);
     Road road = play(k_survival_entry, k_survival_fight_from, presses, k_survival_end,
                      {// state 14: its handler builds the mode; its update, the draw pile and the select
                       "func_0013C900+0x168", "func_0013D450+0x3e0", "func_0013C580", "func_003258F0", "func_001753B0",
@@ -531,13 +544,18 @@ TEST_F(PlayModeRoad, SurvivalFightsRoundAfterRoundUntilALossAndKeepsTheRunsPlace
 // (match kind 4, opponent 3 at strength 0.0, stage 0) is won by side 0's knock-out, and the result
 // display shows the fight's time. The run is complete: the total time meets the first reward's
 // limit (its entry unlocked), takes its place in the time ranking of the save image, the record
-// result screen and the ranking screen show it, the closing save prompt saves it, and the select
-// follows for the next run.
-constexpr unsigned k_time_trial_end = 10200, k_time_trial_fight_from = 3000;
+// result screen and the ranking screen show it, the closing save prompt saves it (the save flow's
+// question before it creates the save takes UP and CROSS), and the select follows for the next run.
+// The fights' and screens' presses end at k_time_trial_presses_to, some 500 blanks after a loaded
+// machine's save prompt, and save_answers() answers the prompt's questions from
+// k_time_trial_save_at on.
+constexpr unsigned k_time_trial_end = 10200, k_time_trial_fight_from = 3000, k_time_trial_presses_to = 8900,
+                   k_time_trial_save_at = 9200;
 
 TEST_F(PlayModeRoad, TheTimeTrialRunsItsTableAgainstTheClockToItsResultAndRankingAndSavesThem) {
     Road road = play(k_time_trial_entry, k_time_trial_fight_from,
-                     fight_and_confirm_presses(k_time_trial_fight_from, k_time_trial_end - 600), k_time_trial_end,
+                     fight_and_confirm_presses(k_time_trial_fight_from, k_time_trial_presses_to) + save_answers(k_time_trial_save_at),
+                     k_time_trial_end,
                      {// state 15, the time trial's case and its task; the select
                       "func_0013C900+0x178", "func_0013D450+0x3f0", "func_00326510", "func_00178930", "func_001755E0",
                       // position 0: the pre-battle screen, then the scene: the scripted scene built, started, stepped

@@ -382,7 +382,8 @@ int word_of(const std::string& bytes, size_t at) {
 // The game settings page steps the level and the time setting up (2 and 2, 999); the main list's
 // first row opens the memory card page (kind 1, class 0x4DC480), whose first row saves: the page
 // hands its text window's turn over to a save-data task, a child of the menu, whose save-to-card
-// flow checks the empty card, asks before it creates the save (CROSS, the first answer, yes),
+// flow checks the empty card, asks before it creates the save (its window open on the second
+// answer: UP, then CROSS on the first answer, yes),
 // creates the save's folder and its three files and writes them: the save image (the options
 // record at its +232) with its checksum, the icon model and the icon descriptor; the flow hands
 // over to the entry and exit flow, which ends the task, and the page's menu comes back on its first
@@ -392,15 +393,26 @@ int word_of(const std::string& bytes, size_t at) {
 // copies it over the save image, so the options record holds the level and the time setting saved
 // when the title's prompt gives way to its drum.
 TEST_F(Boot, TheMemoryCardPageSavesTheSettingsToTheCardAndASecondKvoranLoadsThemAtItsStart) {
-    const unsigned blanks = 5500, saved = 4700;
+    const unsigned blanks = 5500, saved = 4700, asked = 4470;
     const std::string steps =
         ",3200:DOWN:10,3260:CROSS:10,3450:RIGHT:10,3510:DOWN:10,3570:RIGHT:10,3630:DOWN:10,3690:CROSS:10" +
-        script({{3900, "UP"}, {3960, "CROSS"}, {4150, "CROSS"}, {4500, "CROSS"}, {4800, "DOWN"}, {4860, "DOWN"},
+        script({{3900, "UP"}, {3960, "CROSS"}, {4150, "CROSS"}, {4480, "UP"}, {4500, "CROSS"}, {4800, "DOWN"}, {4860, "DOWN"},
                 {4920, "CROSS"}, {5100, "UP"}, {5160, "CROSS"}});
     const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1",
-                          std::to_string(saved) + ",");
+                          std::to_string(asked) + "," + std::to_string(saved) + ",");
     const std::vector<Traced> trace = checked_trace(r, blanks);
     expect_in_order(trace, k_options_open, r.output);
+    // Before UP: the save flow's one question open with its two answers, taking presses, its cursor
+    // on the second (no); the answer it then took, the first, created the save (below).
+    const std::vector<YesNoAtShot> question = yes_no_windows(take_ram(asked));
+    ASSERT_EQ(question.size(), 1u) << "the yes/no windows at blank " << asked;
+    printf("the question at blank %u: state %u, %u answers, cursor %u of %u\n", asked, question[0].state, question[0].items,
+           question[0].cursor, question[0].count);
+    EXPECT_EQ(question[0].state, 3u);
+    EXPECT_EQ(question[0].items, 2u);
+    EXPECT_EQ(question[0].count, 2u);
+    EXPECT_EQ(question[0].cursor, 1u) << "the question opens on its second answer";
+    EXPECT_EQ(question[0].decided, 0u);
     const std::vector<std::string> card = {
         // the game settings kept
         "func_002CABF0", "func_002CB2C0",

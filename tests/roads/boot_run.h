@@ -204,15 +204,22 @@ inline std::string cross_script() {
     return script;
 }
 
-// The variant select's CROSS presses, then CROSS every 40 vertical blanks up to `until` while the
-// save-data state's question comes after it (some 300 blanks in, hundreds later on a loaded
-// machine, whose frames lose time to the loads and fall behind the vertical blanks): the first
-// that the question sees once it has faded in answers it, the others fall in the movie and the
-// title, which take no CROSS unless the title opens its drum menu at once. A CROSS that comes
-// before the variant select takes its choice (late on a loaded machine) picks the variant.
+// The variant select's CROSS presses and one more for a late variant select, then the answers to
+// the save-data state's question, whose window opens with its cursor on the second answer (the card
+// check and the load) and takes presses once it has faded in, some 330 blanks in (340 on a machine
+// as loaded as the whole suite leaves it): UP moves the cursor to the first answer and CROSS 12
+// blanks later takes it, so that the flow goes on to the movie without the card. A question that
+// faded in between the two would take that CROSS on the second answer, the card check, whose
+// question before it creates a save leads back to this one whatever it is answered, so the pairs
+// stand where the question seldom fades in: the first some 40 blanks after a loaded machine's,
+// the others at 540 and 980 for a machine whose frames lose more time to the loads and fall
+// further behind the vertical blanks, whose question has faded in as late as blank 530. The pairs
+// after the answer fall in the movie and the title, which take neither press unless the title
+// opens its drum menu at once.
 inline std::string answer_script(unsigned until = 560) {
-    std::string script = cross_script();
-    for (unsigned v = 280; v <= until; v += 40) script += "," + std::to_string(v) + ":CROSS:8";
+    std::string script = cross_script() + ",280:CROSS:8";
+    for (unsigned v : {380u, 540u, 980u})
+        if (v + 20 <= until) script += "," + std::to_string(v) + ":UP:10," + std::to_string(v + 12) + ":CROSS:8";
     return script;
 }
 
@@ -290,6 +297,31 @@ struct RamDump {
     }
 };
 
+// The yes/no windows a RAM dump holds (the card flows' and the save prompt's, one class): each
+// object whose four class tables are the window's, with its state (3 while it takes presses),
+// its item count, its cursor record's count and cursor, whether it has decided and its answer.
+struct YesNoAtShot {
+    uint32_t at = 0;
+    unsigned state = 0, items = 0, count = 0, cursor = 0, decided = 0;
+    int answer = 0;
+};
+inline std::vector<YesNoAtShot> yes_no_windows(const std::string& dump) {
+    std::vector<YesNoAtShot> found;
+    const RamDump ram{dump};
+    if (!ram.whole()) return found;
+    for (uint32_t a = 0; a + 196 <= dump.size(); a += 4) {
+        if (ram.u32_at(a + 56) != 0x004DC9F0u || ram.u32_at(a + 20) != 0x004DC9F8u || ram.u32_at(a + 36) != 0x004DCA04u ||
+            ram.u32_at(a + 72) != 0x004DCA40u)
+            continue;
+        YesNoAtShot w;
+        w.at = a, w.state = ram.u32_at(a + 104, 2), w.items = ram.u32_at(a + 148, 2);
+        w.count = ram.u32_at(a + 168, 2), w.cursor = ram.u32_at(a + 172, 2), w.decided = ram.u32_at(a + 180, 1);
+        w.answer = (int16_t)ram.u32_at(a + 184, 2);
+        found.push_back(w);
+    }
+    return found;
+}
+
 // What a RAM dump of a shot holds of the battle: its step and phase, the time limit and the
 // remaining time, side 0's fighter's state and position, both fighters' lives, and the round's
 // result: the draw and time-out bytes, the double knock-out byte and the winner (-1 nobody).
@@ -325,13 +357,13 @@ inline BattleAtShot battle_at_shot(const std::string& dump) {
 
 // ---- The player's road: from entry to the versus' character select, by presses alone ----
 
-// The player's presses, on the disc as written: CROSS for the variant select and the save-data
-// state's question; START every second while the title's prompt may be waiting for it (the prompt
-// waits until the title's music ends, some eight seconds after it shows; the movie before it takes
-// a START as its skip); one DOWN, which turns the drum from the story to the versus, well after
-// the drum menu has reached its input state wherever a START found the prompt; CROSS, which
-// confirms the versus, and another for the drum menu's closing. From k_player_select_from on the
-// versus' character select waits for the players' presses.
+// The player's presses, on the disc as written: CROSS for the variant select, UP and CROSS for the
+// save-data state's question; START every second while the title's prompt may be waiting for it
+// (the prompt waits until the title's music ends, some eight seconds after it shows; the movie
+// before it takes a START as its skip); one DOWN, which turns the drum from the story to the
+// versus, well after the drum menu has reached its input state wherever a START found the prompt;
+// CROSS, which confirms the versus, and another for the drum menu's closing. From
+// k_player_select_from on the versus' character select waits for the players' presses.
 inline constexpr unsigned k_player_start_from = 500, k_player_start_to = 1100, k_player_down_at = 1800,
                    k_player_confirm_at = 1900, k_player_select_from = 2200;
 // DOWN is held for ten blanks: long enough for a frame to see it on a loaded machine, whose frame
@@ -621,9 +653,10 @@ inline std::string press_at(unsigned blank, const char* button, unsigned length 
 // Presses that carry a fight and the screens around it, whichever comes when: every 96 blanks a
 // RIGHT of 20 (side 0's fighter walks to the other, as the versus' trips close in), then CROSS and
 // SQUARE by turns, each 12 blanks after the other: SQUARE strikes in the fight and closes a result
-// display, CROSS confirms a screen, answers a question with its first answer and takes a notice's
-// message. In the fight CROSS does nothing; the screens take no SQUARE or RIGHT (a list's cursor
-// moves with UP and DOWN). Not for a character select, where RIGHT moves the cursor.
+// display, CROSS confirms a screen, answers a question with the answer its cursor opens on and
+// takes a notice's message. In the fight CROSS does nothing; the screens take no SQUARE or RIGHT
+// (a list's cursor moves with UP and DOWN). Not for a character select, where RIGHT moves the
+// cursor.
 inline std::string fight_and_confirm_presses(unsigned from, unsigned to) {
     std::string script;
     for (unsigned v = from; v < to; v += 96) {
@@ -632,6 +665,21 @@ inline std::string fight_and_confirm_presses(unsigned from, unsigned to) {
         for (unsigned k : {36u, 60u, 84u}) script += press_at(v + k, "SQUARE", 6);
     }
     return script;
+}
+
+// The answers to a save prompt and to the save flow it starts, which asks before it creates the
+// save on an empty card or overwrites the one on the card. Three questions may wait for them: the
+// prompt's whether to save (its cursor opens on its first answer, yes), the save flow's whether to
+// create or overwrite the save (on its second, no) and, once that was declined, the entry flow's
+// whether to save (on its second, the save flow again). The presses before `at` take the screens
+// before the prompt and must end some 250 blanks before it, so that the flow then waits at one of
+// the three and not on its way between two: a CROSS taken by the save flow's question sends it to
+// the entry flow's some 50 blanks later, one taken by the others to the save flow's some 175
+// blanks later, after two seconds of its card check. CROSS at `at` answers whichever waits, CROSS
+// 110 blanks later the entry flow's if it came next; 400 blanks after `at` the save flow's
+// question waits, with no other question open, and UP and CROSS take its first answer, yes.
+inline std::string save_answers(unsigned at) {
+    return press_at(at, "CROSS") + press_at(at + 110, "CROSS") + press_at(at + 400, "UP") + press_at(at + 412, "CROSS");
 }
 
 }  // namespace boot_run

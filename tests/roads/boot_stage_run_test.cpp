@@ -53,13 +53,15 @@ constexpr unsigned k_choice_from = 2300;
 constexpr Trip k_stage_trip = {k_choice_from, 3300, 5000};
 // After the battle: the notice's message (CROSS), the ending's closing roll (START cuts it short
 // once its pages show; before that it takes no START), and the progress prompt: its notice of the
-// ending's unlocks, its question whether to save and the save flow's question before it creates
-// the save (CROSS each, the first answer). On an idle machine the notice comes some 1,150 blanks
-// after k_fight_from and the roll some 600 after it. Each stage's presses come in a window of their
-// own, several a window, so that a loaded machine's later stages find theirs; the roll's STARTs end
-// before the run can have come back to the title, whose prompt a START would leave for the drum.
+// ending's unlocks (CROSS), its question whether to save and the save flow's question before it
+// creates the save, which save_answers() takes from k_prompt_answers_at on, yes to both (CROSS, and
+// UP and CROSS for the save flow's, whose cursor opens on no). On an idle machine the notice
+// comes some 1,150 blanks after k_fight_from and the roll some 600 after it. Each stage's presses
+// come in a window of their own, several a window, so that a loaded machine's later stages find
+// theirs; the roll's STARTs end before the run can have come back to the title, whose prompt a
+// START would leave for the drum, and before the prompt's answers.
 constexpr unsigned k_notice_crosses_from = 5040, k_notice_crosses_to = 5840, k_roll_starts_from = 5400,
-                   k_roll_starts_to = 6700, k_prompt_crosses_from = 6900, k_prompt_crosses_to = 8100;
+                   k_roll_starts_to = 6700, k_prompt_answers_at = 6900;
 // RAM every k_shot_every blanks from k_end_shots_from on: the first that finds the flow back at the
 // title after the run shows how the run ended (the title's prompt closes on its music later on and
 // the rotation goes on to the random battle).
@@ -69,8 +71,7 @@ std::string presses_of_the_won_run() {
     std::string script = presses_to_the_story() + trip_presses(k_stage_trip);
     for (unsigned v = k_notice_crosses_from + 200; v <= k_notice_crosses_to; v += 200) script += "," + std::to_string(v) + ":CROSS:10";
     for (unsigned v = k_roll_starts_from; v <= k_roll_starts_to; v += 100) script += "," + std::to_string(v) + ":START:10";
-    for (unsigned v = k_prompt_crosses_from; v <= k_prompt_crosses_to; v += 200) script += "," + std::to_string(v) + ":CROSS:10";
-    return script;
+    return script + save_answers(k_prompt_answers_at);
 }
 
 // The milestones of the won run after the title, in the order the game's code ran them on the

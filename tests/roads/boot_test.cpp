@@ -8,8 +8,8 @@
 // disc's archive, the sprite system), then the variant select (its pictures from the disc's
 // archive, a fade from black, a bobbing highlighted row), which waits for the player's choice.
 // With presses: CROSS confirms the variant, the select fades out, releases its objects and ends,
-// and the flow rebuilds its text data and goes on to the save-data state, whose question CROSS
-// answers, and to the movie state (its movie from the disc), then to the selection state, whose
+// and the flow rebuilds its text data and goes on to the save-data state, whose question UP and
+// CROSS answer, and to the movie state (its movie from the disc), then to the selection state, whose
 // title scene loads its package, builds its LayoutScreen, script, spawner and 3D backdrop, shows
 // its prompt until its music ends, closes and releases everything; the selection's rotation then
 // starts a random battle, which picks a pairing and builds the BattleState. The player's presses
@@ -869,9 +869,9 @@ constexpr unsigned k_player_blanks = 2800;
 
 // The player's road from entry, by presses alone on the disc as written (no word of the flow or of
 // the last menu result overridden): the variant select takes CROSS, the save-data state asks
-// whether to load and CROSS answers, the movie plays, the selection state builds the title, whose
-// prompt waits for its script's one track to play out and then for START while the title music
-// plays; START opens the drum menu at the story (the first title clears the last menu result to
+// whether to load and UP and CROSS answer, the movie plays, the selection state builds the title,
+// whose prompt waits for its script's one track to play out and then for START while the title
+// music plays; START opens the drum menu at the story (the first title clears the last menu result to
 // 0), which starts the 3D backdrop and opens to its input state; DOWN turns the drum to the
 // versus and CROSS confirms it; the title ends with the result 1, the flow's selection state goes
 // to state 12, the battle loop, whose step opens the character select, which steps on waiting for
@@ -914,16 +914,46 @@ TEST_F(Boot, ThePlayersPressesCarryTheFlowFromEntryThroughTheTitlesPromptAndTheD
 
 // The save-data state after the variant select (state 5 on the disc): the flow's SaveFlow subclass
 // is built and set up, its package arrives and its caption (the labelled window with its frame
-// widget, label and corner icon) is built; the load flow hands over to the entry flow, which asks
-// whether to load through the yes/no window. The window's item list is set up with its cursor
-// highlight, and the list's update reads the window's item column offsets (a pair of floats by
-// value), places the highlight and fades the window in. A CROSS answers: the window fades out and
-// is destroyed, the flow ends and the top-level flow releases it (its caption, its buffers, its
-// card socket closed), and goes on to state 6, the movie, and then to the title.
-TEST_F(Boot, TheSaveDataStateAsksWhetherToLoadAndACrossCarriesItThroughTheMovieToTheTitle) {
-    const unsigned blanks_run = 900;
-    const BootRun r = run(blanks_run, "--press " + answer_script(k_answers_until), 0,
-                          "KVORAN_HEAP_LOG=237340");
+// widget, label and corner icon) is built; the load flow finds no save on the card and hands over
+// to the entry flow, which asks whether to load through the yes/no window. The window's item list
+// is set up with its two answers and its cursor highlight, its cursor moved to the second answer,
+// and the list's update reads the window's item column offsets (a pair of floats by value), places
+// the highlight and fades the window in. UP moves the cursor to the first answer, which CROSS
+// takes: the window fades out and is destroyed, and the flow goes on without the card: it looks
+// for the bonus save's folder only, as its exit does for a load, not for the game's own save
+// again, and ends; the top-level flow releases it (its caption, its buffers, its card socket
+// closed) and goes on to state 6, the movie, and then to the title. The presses come well after
+// the question has faded in (some 330 blanks in; as late as 530 on a loaded machine).
+struct QuestionAtShot {
+    bool read = false;
+    unsigned flow_state = 0, child_table = 0, card_state = 0, status = 0, window_table = 0;
+    unsigned items = 0, count = 0, rows = 0, cursor = 0, decided = 0;
+};
+QuestionAtShot question_at_shot(const std::string& dump) {
+    QuestionAtShot q;
+    const RamDump ram{dump};
+    const uint32_t system = ram.u32_at(0x005000A0), flow = system ? ram.u32_at(ram.u32_at(system + 28) + 4) : 0;
+    if (!ram.whole() || flow == 0) return q;
+    q.read = true;
+    q.flow_state = ram.u32_at(flow + 60);
+    const uint32_t card = ram.u32_at(flow + 64);
+    if (card == 0) return q;
+    q.child_table = ram.u32_at(card + 56);
+    q.card_state = ram.u32_at(card + 1278, 2), q.status = ram.u32_at(card + 1284, 2);
+    const uint32_t w = ram.u32_at(card + 1248);
+    if (w == 0) return q;
+    q.window_table = ram.u32_at(w + 56);
+    q.items = ram.u32_at(w + 148, 2);
+    q.count = ram.u32_at(w + 168, 2), q.rows = ram.u32_at(w + 170, 2), q.cursor = ram.u32_at(w + 172, 2);
+    q.decided = ram.u32_at(w + 180, 1);
+    return q;
+}
+
+TEST_F(Boot, TheSaveDataStatesQuestionOpensOnItsSecondAnswerAndUpAndCrossTakeTheFirstOnToTheTitle) {
+    const unsigned blanks_run = 1000, up_at = 560, cross_at = 610, before_up = 540, before_cross = 590;
+    const std::string presses = cross_script() + "," + std::to_string(up_at) + ":UP:10," + std::to_string(cross_at) + ":CROSS:8";
+    const BootRun r = run(blanks_run, "--press " + presses, 0, "KVORAN_HEAP_LOG=237340 KVORAN_RAM_DUMP=1",
+                          std::to_string(before_up) + "," + std::to_string(before_cross) + ",");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, blanks_run);
     const int engine = thread_of(trace, "func_002A7900");
@@ -932,7 +962,8 @@ TEST_F(Boot, TheSaveDataStateAsksWhetherToLoadAndACrossCarriesItThroughTheMovieT
         "func_002D99B0", "func_002BB8B0", "func_002BB420", "func_00228990", "func_002286A0", "func_00228640",
         "func_001454D0", "func_001450F0", "func_002BB2D0", "func_002D98E0", "func_002D7490", "func_002D5F50",
         "func_002D9790", "func_002265B0", "func_00223E40", "func_00225F70", "func_00227260", "func_00226C70",
-        "func_002284F0", "func_00225880", "func_00223FD0", "func_00224300", "func_001AA420", "func_00226840",
+        "func_0013BA20", "func_002284F0", "func_00225880", "func_00223FD0", "func_00224300", "func_001AA420",
+        "func_00226840",
         // the answer: the window faded out and destroyed; the flow's release, its destructor and the
         // card socket's close
         "func_00225740", "func_002D6E30", "func_002D9CD0", "func_0013DAD0", "func_002DCFA0",
@@ -940,8 +971,40 @@ TEST_F(Boot, TheSaveDataStateAsksWhetherToLoadAndACrossCarriesItThroughTheMovieT
         "func_0013D450+0x130", "func_0013D450+0x140", "func_00237340", "func_00236450"};
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
+    EXPECT_GE(blank_of(trace, "func_00225740"), cross_at) << "the window faded out once answered";
     EXPECT_NE(r.output.find("] playing OPEN.MPG"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+
+    // Before UP: the flow in state 5 with its SaveFlow subclass as its child, the entry flow waiting
+    // for the answer to status message 18's question, the window's two answers with its cursor on
+    // the second; before CROSS, on the first, the question still open.
+    const QuestionAtShot asked = question_at_shot(take_ram(before_up)), moved = question_at_shot(take_ram(before_cross));
+    ASSERT_TRUE(asked.read && moved.read);
+    printf("the question at blank %u: card flow state %02X, status %u, %u items, cursor %u of %u (%u rows); at blank %u: "
+           "cursor %u, decided %u\n",
+           before_up, asked.card_state, asked.status, asked.items, asked.cursor, asked.count, asked.rows, before_cross,
+           moved.cursor, moved.decided);
+    for (const QuestionAtShot* q : {&asked, &moved}) {
+        EXPECT_EQ(q->flow_state, 5u);
+        EXPECT_EQ(q->child_table, 0x004C89B0u);
+        EXPECT_EQ(q->card_state, 0x11u);
+        EXPECT_EQ(q->status, 18u);
+        EXPECT_EQ(q->window_table, 0x004DC9F0u);
+        EXPECT_EQ(q->items, 2u);
+        EXPECT_EQ(q->count, 2u);
+        EXPECT_EQ(q->rows, 2u);
+        EXPECT_EQ(q->decided, 0u);
+    }
+    EXPECT_EQ(asked.cursor, 1u) << "the window opens on the second answer";
+    EXPECT_EQ(moved.cursor, 0u) << "UP moved the cursor to the first answer";
+
+    // The first answer's road: after the load flow's listing of the save's folder, the card is
+    // asked for the bonus save's folder only.
+    const size_t own = r.output.find("] list /BESLES-90817ASTREON: 0"), bonus = r.output.find("] list /BESLES-90816BONUS: 0");
+    ASSERT_NE(own, std::string::npos) << r.output;
+    EXPECT_NE(bonus, std::string::npos) << r.output;
+    EXPECT_GT(bonus, own);
+    EXPECT_EQ(r.output.find("] list /BESLES-90817ASTREON", own + 1), std::string::npos) << "the card checked again";
     // The title draws on: frame records come after its build to the end of the run.
     const auto titles = tagged(r.output, "heap");
     ASSERT_EQ(titles.size(), 1u) << r.output;

@@ -31,6 +31,9 @@ constexpr uint32_t k_message_package_file = 25, k_message_layout_files = 4100, k
 constexpr uint32_t k_fighter_ids[5] = {0, 1, 2, 3, 4};
 // Every character (ids 0 to 43): those beyond the five the unlock flags open share their models.
 constexpr uint32_t k_characters = 44;
+// Every character id of a fighter (0 to 48): the characters and the alternative forms of the
+// characters 0 to 4 (ids 44 to 48), which the select gives with every unlock flag set.
+constexpr uint32_t k_fighter_character_ids = 49;
 // The post-match menu's text file (its resource id; variant 0 adds no offset): its three items.
 constexpr uint32_t k_post_match_texts = 3501;
 
@@ -1262,19 +1265,22 @@ void battle_words(Table& t) {
     // carries five fighters, and character c takes the files (model, texture and event-script names)
     // of model 1 + c mod 4, one of the four that fight without striking (model 0's alone has the
     // attack, the player's), so that a draw of the ladder's or survival's opponents from every open
-    // character finds a fighter as the versus' computer is (disc data).
-    for (uint32_t c = 5; c < k_characters; ++c) {
-        const uint32_t m = 1 + c % 4, model_name = k_battle_texts + 0x400 + 0x40 * m, texture_name = model_name + 0x20;
+    // character finds a fighter as the versus' computer is (disc data). The alternative form of
+    // character c - 44 (ids 44 to 48) takes that character's own model's files.
+    for (uint32_t c = 5; c < k_fighter_character_ids; ++c) {
+        const uint32_t m = c >= k_characters ? c - k_characters : 1 + c % 4;
+        const uint32_t model_name = k_battle_texts + 0x400 + 0x40 * m, texture_name = model_name + 0x20;
         t.chosen(0x0048F8B0 + 4 * c, model_name,
-                 "the model name table: characters 5 to 43, the name of model 1 + c mod 4 (disc data: five fighters)");
+                 "the model name table: characters 5 to 43, the name of model 1 + c mod 4, and the alternative "
+                 "forms 44 to 48, that of model c - 44 (disc data: five fighters)");
         t.chosen(0x0048F0B0 + 8 * c, texture_name,
-                 "the texture rows of variant 0: characters 5 to 43, model 1 + c mod 4's texture package (disc data)");
+                 "the texture rows of variant 0: characters 5 to 48, their model's texture package (disc data)");
         for (uint32_t rows : {0x0048F2B0u, 0x0048F4B0u, 0x0048F6B0u})
             t.chosen(rows + 8 * c, texture_name,
-                     "the texture rows of variants 1, 2 and 3: characters 5 to 43, model 1 + c mod 4's texture package "
+                     "the texture rows of variants 1, 2 and 3: characters 5 to 48, their model's texture package "
                      "(disc data)");
         t.chosen(0x0048EDB0 + 12 * c + 8, k_battle_texts + 0x300 + 0x20 * m,
-                 "the part rows: characters 5 to 43, model 1 + c mod 4's event-script file as the relocatable block "
+                 "the part rows: characters 5 to 48, their model's event-script file as the relocatable block "
                  "(disc data)");
     }
     t.given(0x004DD204 + 168, 0x00159580,
@@ -1420,11 +1426,11 @@ void battle_words(Table& t) {
                                                    "gives the slots)"));
     }
 
-    // ---- The mode factory's cases of the fighters' mode ids (0 to 4, and 5 to 43 of the
-    // characters that share their models) ----
-    for (uint32_t id = 0; id < k_characters; ++id)
+    // ---- The mode factory's cases of the fighters' mode ids (0 to 4, 5 to 43 of the characters
+    // that share their models and 44 to 48 of the alternative forms) ----
+    for (uint32_t id = 0; id < k_fighter_character_ids; ++id)
         t.chosen(0x004A8F70 + 4 * id, 0x001E8E48,
-                 "the mode factory's case table: mode ids 0 to 43 (the fighters', one a character) take the case of "
+                 "the mode factory's case table: mode ids 0 to 48 (the fighters', one a character id) take the case of "
                  "the PlainMode, the mode that adds nothing to the GameMode (disc data)");
 
     // ---- The mode overlays' pose ghosts (PoseGhost, class 0x4DC650) ----

@@ -1,8 +1,8 @@
 // The road of one movie: the game's movie request plays a small movie from the ISO to its first
 // picture and its end. The top-level flow (frame_core) runs its movie state, as its jump table
 // sends it there once the variant select before it (front_end) has taken the press of CROSS that
-// the road makes and the save-data state after it has its question answered by another: it builds
-// the movie task (menu_screens), selects movie 0 and adds the task as its child; the game's task
+// the road makes and the save-data state after it has its question answered by UP and CROSS: it
+// builds the movie task (menu_screens), selects movie 0 and adds the task as its child; the game's task
 // scheduler (frame_core) steps the task, whose step is the runtime's movie player
 // (devices/movie): it takes the movie's name from the movie name table, finds the file on the
 // disc image (devices/disc) and plays it with FFmpeg on the "movie" thread, while the
@@ -25,8 +25,7 @@ using namespace road_machine;
 using namespace road_disc;
 
 constexpr u32 k_task_table = 28, k_flow = 4;  // the flow task in the system's task table
-constexpr u32 k_movie_task_table = 0x004DC320, k_variant_select_table = 0x004DC130, k_save_data_table = 0x004C89B0;
-constexpr s32 k_save_data_state = 5;  // the flow's save-data state, after the variant select
+constexpr u32 k_movie_task_table = 0x004DC320, k_variant_select_table = 0x004DC130;
 constexpr u16 k_variant_choosing = 20;  // the variant select's state while it takes the pad
 
 void watch_the_movie(GuestContext* ctx) {
@@ -35,8 +34,7 @@ void watch_the_movie(GuestContext* ctx) {
     s32 width = 0, height = 0;
     u32 serial = 0;
     std::vector<u8> picture(1024 * 1024 * 4);
-    bool pressed = false;
-    u32 answered = 0;  // the frame of the last CROSS for the save-data state's question
+    bool pressed = false, asked = false;
     while (frames < 1200) {
         ++frames;
         next_frame(ctx);
@@ -50,13 +48,11 @@ void watch_the_movie(GuestContext* ctx) {
             pressed = true;
             ev("the variant select takes the pad");
         }
-        // The save-data state then asks whether to load: CROSS every second until it has its
-        // answer and the flow goes on.
-        if (ld<s32>(ctx, flow + 60) == k_save_data_state && child != 0 && ld<u32>(ctx, child + 56) == k_save_data_table &&
-            frames >= answered + 60) {
-            if (!answered) ev("the save-data state asks whether to load: CROSS answers");
-            press("CROSS", 2, 8);
-            answered = frames;
+        // The save-data state then asks whether to load: UP and CROSS answer with the first
+        // answer, and the flow goes on without the card.
+        if (answer_save_question(ctx) && !asked) {
+            asked = true;
+            ev("the save-data state asks whether to load: UP and CROSS answer");
         }
         if (task == 0 && child != 0 && ld<u32>(ctx, child + 56) == k_movie_task_table) {
             task = child;
@@ -79,7 +75,7 @@ TEST_F(MovieRoad, TheGamesMovieRequestPlaysAMovieFromTheDiscToItsFirstPictureAnd
     if (movie(KVORAN_ROAD_MOVIES).empty()) GTEST_SKIP() << "no movie stream (ffmpeg missing at build time)";
     EXPECT_EXIT(run(watch_the_movie), ::testing::ExitedWithCode(0),
                 in_order({"event: system up after [0-9]+ frames", "event: the variant select takes the pad",
-                          "event: the save-data state asks whether to load: CROSS answers",
+                          "event: the save-data state asks whether to load: UP and CROSS answer",
                           "event: the flow's movie state built the movie task: movie 0",
                           "event: first picture 160x112, movie task step 1", "ended at [0-9.]+ s",
                           "event: the flow went on to state 7 with its child deleted",

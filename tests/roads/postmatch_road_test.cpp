@@ -7,9 +7,9 @@
 // flow goes back to its title.
 //
 // The road's module presses as a player would, from what the game shows: CROSS until a fight
-// starts, RIGHT and SQUARE in the fight until the round leaves it, SQUARE while the result display
-// is up, the menu's items once its list waits for a choice. It reads what the game's code did from
-// guest memory.
+// starts (UP and CROSS for the save-data state's question), RIGHT and SQUARE in the fight until
+// the round leaves it, SQUARE while the result display is up, the menu's items once its list
+// waits for a choice. It reads what the game's code did from guest memory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -243,7 +243,8 @@ void fight(GuestContext* ctx, const char* which, const Battle* before) {
 void postmatch(GuestContext* ctx) {
     g_ctx = ctx;
     add_fatal_register_report(tell_at_the_stop);
-    // CROSS every second until the flow runs the versus and its battle fights.
+    // CROSS every second until the flow runs the versus and its battle fights; the save-data state's
+    // question is answered with the first answer, which goes on without the card.
     for (u32 frame = 0;; ++frame) {
         tell_state();
         if (!g_loop) {
@@ -257,7 +258,7 @@ void postmatch(GuestContext* ctx) {
         const Battle b = battle(ctx);
         if (b.at && b.step == 4) break;
         if (frame > 6000) fatal(ctx, "road: the versus never fought");
-        if (!b.at && frame % 60 == 0) press("CROSS", 2, 8, 0);  // none once the battle is built: it needs none
+        if (!answer_save_question(ctx) && !b.at && frame % 60 == 0) press("CROSS", 2, 8, 0);  // none once the battle is built
         next_frame(ctx);
     }
     fight(ctx, "the first fight", nullptr);

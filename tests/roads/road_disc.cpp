@@ -574,6 +574,20 @@ std::vector<DiscWord> build() {
            true);
     t.text(k_texts + 0xC0, k_save_title, "the save's title (disc data)", true);
     for (uint32_t v = 0; v < k_variants; ++v) t.chosen(0x00411F20 + 4 * v, k_texts + 0xC0, "the save's title for each variant");
+    // The yes/no window's two answers: its builder takes the text block of the variant from the
+    // language table and the two item texts from the block's offsets at +2 and +4, in halfwords.
+    const uint32_t answers = k_texts + 0xE0;
+    for (uint32_t v = 0; v < k_variants; ++v)
+        t.chosen(0x003E8960 + 4 * v, answers,
+                 "the language table of the yes/no window's answers, the address of the variant's text block: the "
+                 "program gives no text; one block of the disc's texts for every variant");
+    t.chosen_numbers(answers + 0, 2 | 4u << 16,
+                     "the answers' text block: +0, which the builder does not read, the count of its texts (2); +2 the "
+                     "offset of the first answer's text, 4 halfwords from the block");
+    t.chosen_numbers(answers + 4, 6, "the answers' text block: +4 the offset of the second answer's text, 6 halfwords");
+    for (uint32_t k = 0; k < 2; ++k)
+        t.chosen_numbers(answers + 8 + 4 * k, 0xFFFFu << 16,
+                         "an answer's text: an empty text (the escape and the end code), as the disc's messages");
     const uint32_t frame_part[][2] = {{8, 0x00223C00},  {12, 0x00229770}, {20, 0x00229740}, {36, 0x002296A0},
                                       {40, 0x00229690}, {80, 0x00229EF0}, {84, 0x00229F80}, {88, 0x00229A30},
                                       {92, 0x00229970}, {96, 0x00229850}, {100, 0x00229790}};

@@ -141,6 +141,17 @@ void next_frame(GuestContext* ctx) {
 
 u32 system_member(GuestContext* ctx, u32 offset) { return ld<u32>(ctx, ld<u32>(ctx, k_system_object_ptr) + offset); }
 
+bool answer_save_question(GuestContext* ctx) {
+    static u32 last = 0;
+    constexpr u32 k_save_data_state = 5, k_save_flow_table = 0x004C89B0;
+    const u32 flow = ld<u32>(ctx, system_member(ctx, 28) + 4), task = ld<u32>(ctx, flow + 64);
+    if (ld<u32>(ctx, flow + 60) != k_save_data_state) return false;
+    const u32 w = task != 0 && ld<u32>(ctx, task + 56) == k_save_flow_table ? ld<u32>(ctx, task + 1248) : 0;
+    if (w != 0 && ld<u16>(ctx, w + 104) == 3 && ld<u8>(ctx, w + 180) == 0 && (last == 0 || vblank_count() >= last + 30))
+        last = press(ld<u16>(ctx, w + 172) != 0 ? "UP" : "CROSS", 2, 8);
+    return true;
+}
+
 std::string in_order(const std::vector<std::string>& lines) {
     std::string pattern;
     for (const std::string& line : lines) pattern += "(.|\n)*" + line + "\n";

@@ -51,6 +51,13 @@ std::string stop_from(const char* function);
 // replace the gamepad's after each poll (a road with second-port presses sets `second_pad`).
 u32 press(const char* button, s32 delay, s32 length, u32 port = 0);
 
+// Answers the save-data state's question as a player who goes on without the card, once a frame
+// while the flow may be in that state: its window opens with its cursor on the second answer (the
+// card check and the load); UP moves it to the first, which CROSS takes. Each press comes once
+// the window takes presses and half a second after the last, so that the list has seen it. True
+// while the flow is in that state, whose presses are then the helper's.
+bool answer_save_question(GuestContext* ctx);
+
 // Points KVORAN_MEMCARD at a card folder of the running test's own, "card" in its temporary
 // folder, whose path already names the test.
 void use_own_card();

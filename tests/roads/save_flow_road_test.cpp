@@ -201,6 +201,7 @@ const std::vector<Gap> k_without_fade_level = {{0x004DBC40 + 152, 0x004DBC40 + 1
 const std::vector<Gap> k_without_caption_text = {
     {0x004DBB80 + 180, 0x004DBB80 + 184}, {0x004DBB88 + 116, 0x004DBB88 + 120}, {0x004DAE10, 0x004DAE10 + 36}};
 const std::vector<Gap> k_without_request_table = {{0x00418400, 0x00418400 + 4 * 13}};
+const std::vector<Gap> k_without_answers = {{0x003E8960, 0x003E8960 + 4 * 7}};  // the language table, a word a variant
 
 const std::vector<std::string> k_package_read = {"event: system up after [0-9]+ frames",
                                                  "event: card task set up: package file 12592 open 1, socket [0-9]+",
@@ -341,19 +342,49 @@ u32 ready_card_task(GuestContext* ctx) {
 
 // Frames until the flow hands over to another; what it left.
 // How the road runs: as the game runs it once the player has agreed; without that agreement (the
-// save flow then asks); with the data file damaged on the card between the save and the load; or
-// with the save's task destroyed once it has handed over, as its owner destroys it.
-enum class CardRun { agreed, asked, damaged, destroyed };
+// save flow then asks), the player pressing UP before CROSS or CROSS alone; with the data file
+// damaged on the card between the save and the load; or with the save's task destroyed once it
+// has handed over, as its owner destroys it.
+enum class CardRun { agreed, asked, cross_alone, damaged, destroyed };
 CardRun g_card_run = CardRun::agreed;
 
-// Runs the flow until it hands over. Without the agreement, a CROSS every second answers the
-// question the flow asks with the item under the cursor.
+// The question's window as a player sees it: once it takes presses (its state 3) the road tells
+// its answers and its cursor and, but for CROSS alone, presses UP and tells the cursor it moved
+// to; then CROSS, and once the list has decided, the answer it took.
+struct Answering {
+    u32 window = 0, step = 0, opened = 0;
+};
+void answer(GuestContext* ctx, u32 t, Answering& a) {
+    const u32 w = ld<u32>(ctx, t + 1248);
+    if (w != a.window) a = {w, 0, 0};
+    if (w == 0 || (a.step < 3 && ld<u16>(ctx, w + 104) != 3)) return;
+    const u32 cursor = ld<u16>(ctx, w + 172);
+    if (a.step == 0) {
+        ev("question: %u answers, cursor %u of %u", (u32)ld<u16>(ctx, w + 148), cursor, (u32)ld<u16>(ctx, w + 168));
+        a.opened = cursor;
+        a.step = g_card_run == CardRun::cross_alone ? 2 : 1;
+        if (a.step == 1) press("UP", 2, 8);
+    } else if (a.step == 1 && cursor != a.opened) {
+        ev("question: cursor %u", cursor);
+        a.step = 2;
+    }
+    if (a.step == 2) {
+        press("CROSS", 2, 8);
+        a.step = 3;
+    } else if (a.step == 3 && ld<u8>(ctx, w + 180) != 0) {
+        ev("question: answer %d taken", ld<s16>(ctx, w + 184));
+        a.step = 4;
+    }
+}
+
+// Runs the flow until it hands over, answering its question when it asks one.
 void run_flow(GuestContext* ctx, u32 t, const char* name) {
     const u16 selector = ld<u16>(ctx, t + 1272);
+    Answering asked;
     u32 frame = 0;
     for (; ld<u16>(ctx, t + 1272) == selector; ++frame) {
         if (frame == 3000) fatal(ctx, "road: the %s flow is still in state %02X", name, (u32)ld<u16>(ctx, t + 1278));
-        if (g_card_run == CardRun::asked && frame % 60 == 30) press("CROSS", 2, 8);
+        answer(ctx, t, asked);
         next_frame(ctx);
     }
     ev("%s flow handed over to %u after %u frames: status %u, save data in memory %u", name,
@@ -391,7 +422,7 @@ void damage_data_file() {
 void save_and_load(GuestContext* ctx) {
     call(ctx, func_002DA940, k_site, k_unlock_flags, k_unlocked_entry);
     const u32 saving = ready_card_task(ctx);
-    if (g_card_run != CardRun::asked) st<u8>(ctx, saving + 1294, 1);
+    if (g_card_run != CardRun::asked && g_card_run != CardRun::cross_alone) st<u8>(ctx, saving + 1294, 1);
     hand_over(ctx, saving, 1, 1);
     run_flow(ctx, saving, "save");
     if (g_card_run == CardRun::destroyed) {
@@ -464,22 +495,47 @@ TEST_F(SaveRoad, TheLoadFlowRejectsADamagedDataFileAndKeepsTheImage) {
 
 // Without the player's agreement the save flow, having found no save on the card, asks before
 // creating one: its yes/no window (a menu widget) is built, started on the scheduler and set up
-// with its item text list, whose items the menu widget's item creation (slot +180) builds; the
-// widget layout sets the window's extent through its slot +144, the list's update reads the
-// window's item column offsets through its slot +172 (a pair of floats returned by value) and
-// fades the window in. A CROSS takes the first answer, yes: the flow destroys the window through
-// its slot +44, checks the card again with the agreement given, creates the save and writes it,
-// and the load reads it back equal.
-TEST_F(SaveRoad, WithoutTheAgreementTheSaveFlowAsksAndACrossCreatesTheSave) {
+// with its item text list, the two answers of the language table's text block, whose items the
+// menu widget's item creation (slot +180) builds; the window's cursor is moved to the second
+// answer; the widget layout sets the window's extent through its slot +144, the list's update
+// reads the window's item column offsets through its slot +172 (a pair of floats returned by
+// value) and fades the window in. UP moves the cursor to the first answer, yes, which CROSS takes:
+// the flow destroys the window through its slot +44, checks the card again with the agreement
+// given, creates the save and writes it, and the load reads it back equal.
+TEST_F(SaveRoad, WithoutTheAgreementTheSaveFlowAsksOnTheSecondAnswerAndUpAndCrossCreateTheSave) {
     EXPECT_EXIT(run_card({}, CardRun::asked), ::testing::ExitedWithCode(0),
                 in_order({"\\[mc +[0-9]+\\] request 2 \\(\\) .*", "\\[mc +[0-9]+\\] list /BESLES-90817ASTREON: 0",
                           "\\[mc +[0-9]+\\] look up /BESLES-90817ASTREON/BESLES-90817ASTREON: no such file",
-                          "\\[mc +[0-9]+\\] request 2 \\(\\) .*",
+                          "\\[mc +[0-9]+\\] request 2 \\(\\) .*", "event: question: 2 answers, cursor 1 of 2",
+                          "event: question: cursor 0", "event: question: answer 0 taken",
                           "event: save flow handed over to 4 after [0-9]+ frames: status 15, save data in memory 1",
                           "event: card: BESLES-90817ASTREON 3496 bytes, equal to the save image \\(magic 47584D43, "
                           "checksum [0-9A-F]{8}\\)",
                           "event: load flow handed over to 4 after [0-9]+ frames: status 17, save data in memory 1",
                           "event: live image equal to the save, NOT equal to the reset image: entry 21 flag 0D",
+                          "road end"}));
+}
+
+// CROSS on the answer the window opens on, the second, declines: the flow shows status message 23
+// and hands over without creating the save, the card holds no save folder and the load finds none
+// (status message 8), leaving the live image as it was reset.
+TEST_F(SaveRoad, WithoutTheAgreementACrossOnTheAnswerTheQuestionOpensOnDeclinesTheSave) {
+    EXPECT_EXIT(run_card({}, CardRun::cross_alone), ::testing::ExitedWithCode(0),
+                in_order({"event: question: 2 answers, cursor 1 of 2", "event: question: answer 1 taken",
+                          "event: save flow handed over to 4 after [0-9]+ frames: status 23, save data in memory 0",
+                          "event: card: BESLES-90817ASTREON is no regular file the road can read",
+                          "event: load flow handed over to 4 after [0-9]+ frames: status 8, save data in memory 0",
+                          "event: live image NOT equal to the save, equal to the reset image: entry 21 flag 00",
+                          "road end"}));
+}
+
+// Without the language table of the answers the window's item text list is empty: the window
+// opens with no answers and its cursor on 0, where the cursor move finds no row to move to, and the
+// same CROSS takes answer 0 and creates the save.
+TEST_F(SaveRoad, WithoutTheAnswersLanguageTableTheQuestionHasNoAnswersAndACrossCreatesTheSave) {
+    EXPECT_EXIT(run_card(k_without_answers, CardRun::cross_alone), ::testing::ExitedWithCode(0),
+                in_order({"event: question: 0 answers, cursor 0 of 0", "event: question: answer 0 taken",
+                          "event: save flow handed over to 4 after [0-9]+ frames: status 15, save data in memory 1",
                           "road end"}));
 }
 

@@ -4,8 +4,9 @@
 // builds the battle.
 //
 // The road's module stands in for nothing: it presses CROSS until the flow runs the versus (the
-// variant select takes it, the title's drum menu opens at once at the versus and a CROSS confirms
-// it), then finds the flow's battle loop task and presses for the select as it shows its steps.
+// variant select takes it, the save-data state's question takes UP and CROSS, the title's drum
+// menu opens at once at the versus and a CROSS confirms it), then finds the flow's battle loop
+// task and presses for the select as it shows its steps.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -71,7 +72,8 @@ void tell_at_the_stop(const char* name, u32) {
 void versus(GuestContext* ctx) {
     g_ctx = ctx;
     add_fatal_register_report(tell_at_the_stop);
-    // CROSS every second until the flow runs the versus and its child is the battle loop.
+    // CROSS every second until the flow runs the versus and its child is the battle loop; the
+    // save-data state's question is answered with the first answer, which goes on without the card.
     for (u32 frame = 0; frame < 3000 && !g_loop; ++frame) {
         const u32 flow = flow_task(ctx);
         const u32 child = ld<u32>(ctx, flow + 64);
@@ -79,7 +81,7 @@ void versus(GuestContext* ctx) {
             g_loop = child;
             break;
         }
-        if (frame % 60 == 0) press("CROSS", 2, 8, 0);
+        if (!answer_save_question(ctx) && frame % 60 == 0) press("CROSS", 2, 8, 0);
         next_frame(ctx);
     }
     if (!g_loop) fatal(ctx, "road: the flow never ran the versus");
