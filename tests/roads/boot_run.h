@@ -521,7 +521,8 @@ inline const std::vector<std::string> k_round_trip = {
     "func_003104D0", "func_0017E420", "func_002EF270", "func_002F1EE0", "func_002F24D0", "func_001F0410"};
 
 // The result display's close: a SQUARE on the winner's pad makes its lead-in jump to the close,
-// which runs once the display is built and before the post-match menu opens.
+// which runs once the display is constructed (func_0032A210; a SQUARE of the same frame comes
+// before its later set-up's first run) and before the post-match menu opens.
 inline constexpr const char* k_result_display_close = "func_0032A050";
 
 // ---- Presses a player might make ----

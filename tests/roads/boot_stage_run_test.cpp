@@ -558,14 +558,3 @@ TEST_F(StageRunBoot, AStageRunBattleLostOnItsTimeOutAndContinuedAtItsContinuePro
 }
 
 }  // namespace
-
-namespace {
-using namespace boot_run;
-// DEV ONLY: the won run's heap.
-TEST_F(StageRunBoot, DevWonHeap) {
-    const BootRun r = run(7460, "--press " + presses_of_the_won_run(), 0, "KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=237340",
-                          "470,579,7340,7450,");
-    printf("status %d\n", r.status);
-    for (const auto& h : tagged(r.output, "heap")) printf("heap %u: %s\n", h.first, h.second.c_str());
-}
-}  // namespace

@@ -1288,7 +1288,7 @@ TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackT
     const size_t at = in_order(trace, engine, want);
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
     const size_t close = first_line(trace, k_result_display_close);
-    EXPECT_GT(close, first_line(trace, "func_00328DF0")) << "the result display closed before it was built";
+    EXPECT_GT(close, first_line(trace, "func_0032A210")) << "the result display closed before it was built";
     EXPECT_LT(close, first_line(trace, "func_003104D0")) << "the result display never closed before the post-match menu";
     printf("the select at vertical blank %u, the fight at %u, the first strike at %u, the knock-out at %u, the result "
            "display at %u, the post-match menu at %u, the title again at %u\n",
