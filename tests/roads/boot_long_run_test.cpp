@@ -41,9 +41,10 @@ std::string fight_presses(unsigned from, unsigned to) {
 // late enough for a loaded machine meets the screen it is meant for: CROSS closes the record
 // result screen (at `from`) and the ranking screen; the closing save prompt shows a notice for
 // each of `notices` new marks, one CROSS each (the notice shows the next at the frame after a
-// CROSS, so presses 24 blanks apart each take one); CROSS answers its question whether to save
-// with yes and the save flow's question before it creates the save (or writes over the one there)
-// with yes; the flow writes the save and the mode's select follows, which CIRCLE leaves.
+// CROSS, so presses 24 blanks apart each take one); the save answers take yes at its question
+// whether to save and at the save flow's question before it creates the save (or writes over the
+// one there), whose cursor opens on no; the flow writes the save and the mode's select follows,
+// which CIRCLE leaves.
 struct RecordTail {
     unsigned from, notices;
     constexpr unsigned ranking_at() const { return from + 400; }
@@ -54,7 +55,7 @@ struct RecordTail {
     std::string presses() const {
         std::string script = press_at(from, "CROSS") + press_at(ranking_at(), "CROSS");
         for (unsigned k = 0; k < notices; ++k) script += press_at(notices_from() + 24 * k, "CROSS", 5);
-        return script + press_at(save_at(), "CROSS") + press_at(save_at() + 450, "CROSS") + press_at(leave_at(), "CIRCLE");
+        return script + save_answers(save_at()) + press_at(leave_at(), "CIRCLE");
     }
 };
 
