@@ -102,7 +102,7 @@ OptionsAtShot options_at_shot(const std::string& dump) {
     const RamDump ram{dump};
     if (!ram.whole()) return r;
     for (int k = 0; k < 25; ++k) r.record[k] = (int)ram.u32_at(0x00539D08 + 4 * k);
-    const uint32_t system = ram.u32_at(0x005000A0), flow = system ? ram.u32_at(ram.u32_at(system + 28) + 4) : 0;
+    const uint32_t flow = flow_task_at(ram);
     const uint32_t menu = flow ? ram.u32_at(flow + 64) : 0;
     if (menu == 0 || ram.u32_at(menu + 56) != 0x004DC380) return r;
     r.read = true;
@@ -166,12 +166,22 @@ TEST_F(Boot, TheDrumsLastEntryOpensTheOptionsMenuWhoseCancelGoesBackToTheTitle) 
 // selectors show the record's level and time setting; RIGHT steps the level from 1 to 2, DOWN and
 // RIGHT the time setting from 1 (600) to 2 (999), DOWN and CROSS on the return row keep them: the
 // page's commit writes both into the options record, the menu refreshes its backup and opens the
-// main list again on the row that opened the page.
-TEST_F(Boot, TheGameSettingsPageStepsTheLevelAndTheTimeSettingIntoTheOptionsRecord) {
-    // The steps start some 850 blanks after the menu opens on an idle machine, for a loaded one.
-    const unsigned blanks = 4000;
-    const std::string steps = ",3200:DOWN:10,3260:CROSS:10,3450:RIGHT:10,3510:DOWN:10,3570:RIGHT:10,3630:DOWN:10,3690:CROSS:10";
-    const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1");
+// main list again on the row that opened the page. The main list's last row leaves the menu for
+// the title, whose drum opens at once at the options; six UP presses turn it to the story and CROSS
+// starts a stage run, whose opening choice CROSS answers (a run at level 0). Its battle takes both
+// settings: the match record's time limit 999, and the level's factor 0.5, which the record's
+// defaults give side 0 and the stage's difficulty gives the computer's side (the first battle of
+// a run adds no base to it), where the default level 1 gives 0.3.
+TEST_F(Boot, TheGameSettingsPageStepsTheLevelAndTheTimeSettingIntoTheOptionsRecordWhichTheStageRunsBattleTakes) {
+    // The steps start some 850 blanks after the menu opens on an idle machine, for a loaded one; the
+    // stage run's presses stand as the stage run's own road has them after its drum's confirmation.
+    const unsigned kept = 4000, leave = 4220, confirm = leave + 730, fight_from = confirm + 1400, blanks = fight_from + 380;
+    std::string steps = ",3200:DOWN:10,3260:CROSS:10,3450:RIGHT:10,3510:DOWN:10,3570:RIGHT:10,3630:DOWN:10,3690:CROSS:10";
+    steps += script({{leave - 120, "UP"}, {leave - 60, "UP"}, {leave, "CROSS"}});
+    for (unsigned k = 0; k < 6; ++k) steps += script({{leave + 430 + 40 * k, "UP"}});
+    for (unsigned v = confirm; v <= confirm + 120; v += 60) steps += script({{v, "CROSS"}});
+    for (unsigned v = confirm + 400; v + 100 < fight_from; v += 60) steps += script({{v, "CROSS"}});
+    const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1", std::to_string(kept) + ",");
     const std::vector<Traced> trace = checked_trace(r, blanks);
     expect_in_order(trace, k_options_open, r.output);
     const std::vector<std::string> settings = {
@@ -183,22 +193,44 @@ TEST_F(Boot, TheGameSettingsPageStepsTheLevelAndTheTimeSettingIntoTheOptionsReco
         "func_002CD920",
         // the return row: the page finished, its selectors hidden, its commit, its destruction
         "func_002CB230", "func_002CCAB0", "func_002CCB80", "func_002CB2C0", "func_002CDD10", "func_002CB320", "func_002CB190",
-        "func_002CCCA0"};
+        "func_002CCCA0",
+        // the menu left; the stage flow built, its opening choice, the battle stage's side records
+        // and time limit, the BattleState built and set up from the match record, the fight
+        "func_002C4D40", "func_002C5000", "func_0013D450+0x170", "func_002BE230", "func_003673B0", "func_002BDF80",
+        "func_00351070", "func_002FA470", "func_002F9E50", "func_002F2BA0"};
     expect_in_order(trace, settings, r.output);
-    expect_not_before(trace, {{"func_002CABF0", 3260}, {"func_002CD920", 3450}, {"func_002CB2C0", 3690}});
-    printf("the game settings page at vertical blank %u, the first step up at %u, its commit at %u\n",
-           blank_of(trace, "func_002CABF0"), blank_of(trace, "func_002CD920"), blank_of(trace, "func_002CB2C0"));
+    expect_not_before(trace, {{"func_002CABF0", 3260}, {"func_002CD920", 3450}, {"func_002CB2C0", 3690}, {"func_002BE230", confirm}});
+    printf("the game settings page at vertical blank %u, the first step up at %u, its commit at %u, the stage flow at %u, the "
+           "fight at %u\n",
+           blank_of(trace, "func_002CABF0"), blank_of(trace, "func_002CD920"), blank_of(trace, "func_002CB2C0"),
+           blank_of(trace, "func_002BE230"), blank_of(trace, "func_002F2BA0"));
 
-    // At the end: the main list again, on row 1; the record's level 2 and time setting 2, the rest
+    // Once kept: the main list again, on row 1; the record's level 2 and time setting 2, the rest
     // at the defaults.
-    const OptionsAtShot end = options_at_shot(take_ram(blanks));
-    ASSERT_TRUE(end.read) << "the options menu at the end";
-    printf("at the end: the menu's step %u, its page of kind %d on row %u, the level %d, the time setting %d\n", end.step,
-           end.page_kind, end.widget_row, end.record[0], end.record[1]);
+    const OptionsAtShot end = options_at_shot(take_ram(kept));
+    ASSERT_TRUE(end.read) << "the options menu at blank " << kept;
+    printf("at blank %u: the menu's step %u, its page of kind %d on row %u, the level %d, the time setting %d\n", kept,
+           end.step, end.page_kind, end.widget_row, end.record[0], end.record[1]);
     EXPECT_EQ(end.page_kind, 0);
     EXPECT_EQ(end.widget_row, 1u);
     const int want[25] = {2, 2, 1, 0, 100, 100, 100, 1, 2, 3, 4, 5, 0, 6, 0, 0, 1, 2, 3, 4, 5, 0, 6, 0, 0};
     for (int k = 0; k < 25; ++k) EXPECT_EQ(end.record[k], want[k]) << "the options record's word +" << 4 * k;
+
+    // In the stage run's fight: the battle's match record (at the BattleState's +728) with the time
+    // limit and both sides' level words (each side record's float +48).
+    const std::string fight = take_ram(blanks);
+    const BattleAtShot b = battle_at_shot(fight);
+    ASSERT_TRUE(b.read) << "the battle at blank " << blanks;
+    const FlowAtShot flow = flow_at_shot(fight);
+    const RamDump ram{fight};
+    const uint32_t battle = ram.u32_at(0x0050023C);
+    printf("the fight: step %u, the flow's child %08X, time limit %u, the sides' level words %08X and %08X\n", b.step,
+           flow.child_table, b.limit, ram.u32_at(battle + 732 + 48), ram.u32_at(battle + 784 + 48));
+    EXPECT_EQ(flow.child_table, 0x004DBFF0u) << "the stage flow";
+    EXPECT_EQ(b.step, 4u);
+    EXPECT_EQ(b.limit, 999u);
+    EXPECT_EQ(ram.u32_at(battle + 732 + 48), 0x3F000000u) << "side 0: level 2's factor";
+    EXPECT_EQ(ram.u32_at(battle + 784 + 48), 0x3F000000u) << "the computer's difficulty: level 2's factor";
 }
 
 // The sound-effect volume a request carries: the options' effect volume (percent) turned into its
@@ -393,11 +425,28 @@ int word_of(const std::string& bytes, size_t at) {
 // copies it over the save image, so the options record holds the level and the time setting saved
 // when the title's prompt gives way to its drum.
 TEST_F(Boot, TheMemoryCardPageSavesTheSettingsToTheCardAndASecondKvoranLoadsThemAtItsStart) {
-    const unsigned blanks = 5500, saved = 4700, asked = 4470;
-    const std::string steps =
-        ",3200:DOWN:10,3260:CROSS:10,3450:RIGHT:10,3510:DOWN:10,3570:RIGHT:10,3630:DOWN:10,3690:CROSS:10" +
-        script({{3900, "UP"}, {3960, "CROSS"}, {4150, "CROSS"}, {4480, "UP"}, {4500, "CROSS"}, {4800, "DOWN"}, {4860, "DOWN"},
-                {4920, "CROSS"}, {5100, "UP"}, {5160, "CROSS"}});
+    // Each step waits well past what a loaded machine needs: the menu's files and stream, the
+    // card's checks before its question fades in, and the three files' writes (each synced to the
+    // host's disk, which a busy disk can hold for seconds) come through the IOP's threads, which a
+    // loaded machine lets fall behind the vertical blanks.
+    const unsigned menu = 3600, save = menu + 950, asked = save + 550, saved = asked + 650, blanks = saved + 750;
+    const std::string steps = script({{menu, "DOWN"},
+                                      {menu + 60, "CROSS"},
+                                      {menu + 250, "RIGHT"},
+                                      {menu + 310, "DOWN"},
+                                      {menu + 370, "RIGHT"},
+                                      {menu + 430, "DOWN"},
+                                      {menu + 490, "CROSS"},
+                                      {menu + 700, "UP"},
+                                      {menu + 760, "CROSS"},
+                                      {save, "CROSS"},
+                                      {asked + 10, "UP"},
+                                      {asked + 30, "CROSS"},
+                                      {saved + 50, "DOWN"},
+                                      {saved + 110, "DOWN"},
+                                      {saved + 170, "CROSS"},
+                                      {saved + 350, "UP"},
+                                      {saved + 410, "CROSS"}});
     const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1",
                           std::to_string(asked) + "," + std::to_string(saved) + ",");
     const std::vector<Traced> trace = checked_trace(r, blanks);
@@ -427,8 +476,8 @@ TEST_F(Boot, TheMemoryCardPageSavesTheSettingsToTheCardAndASecondKvoranLoadsThem
         // the return row: the page destroyed and released; the menu left
         "func_002CDC60", "func_002CAA30", "func_002C4D40", "func_002C5000"};
     expect_in_order(trace, card, r.output);
-    expect_not_before(trace, {{"func_002CA6A0", 3960}, {"func_002D8330", 4150}});
-    EXPECT_GE(blank_of(trace, "func_002D9610"), 4500u) << "the files written once the question was answered";
+    expect_not_before(trace, {{"func_002CA6A0", menu + 760}, {"func_002D8330", save}});
+    EXPECT_GE(blank_of(trace, "func_002D9610"), asked + 30) << "the files written once the question was answered";
     printf("the memory card page at vertical blank %u, the save flow at %u, the first file written at %u, the page left "
            "at %u\n",
            blank_of(trace, "func_002CA6A0"), blank_of(trace, "func_002D8330"), blank_of(trace, "func_002D9610"),

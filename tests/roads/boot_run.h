@@ -87,7 +87,9 @@ protected:
     // blank; the kill only bounds a run that hangs, at half the console's pace: on a loaded machine
     // the game's thread reaches its kernel polls less often than the clock ticks, the ticks that
     // come meanwhile merge, and the vertical blanks count more slowly than the console's 60 a
-    // second (40 have been seen). `env` adds to the run's settings.
+    // second (40 have been seen). `env` adds to the run's settings, and may name its own scale:
+    // the GPU renderer draws at the console's own size unless it does, since the software Vulkan
+    // driver's drawing is most of a run's time on the cores, which the suite's runs share.
     // `earlier` shots (a list of blanks before `blanks`, each with a comma after it) come first.
     BootRun run(unsigned blanks, const std::string& more, unsigned redraws = 0, const std::string& env = "",
                 const std::string& earlier = "") {
@@ -96,7 +98,7 @@ protected:
         std::string shots = earlier + std::to_string(blanks);
         for (unsigned k = 1; k < redraws; ++k) shots += "," + std::to_string(blanks + k);
         const std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ +
-                                "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy KVORAN_GPU_STATS=1 KVORAN_AUDIO_DUMP='" + dir_ +
+                                "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy KVORAN_SCALE=1 KVORAN_GPU_STATS=1 KVORAN_AUDIO_DUMP='" + dir_ +
                                 "/sound.wav' "
                                 "KVORAN_FRAME_LOG='" + frames + "' " + env + " timeout -s KILL " + kill + " '" KVORAN_PORT_BIN
                                 "' --trace --iso game.iso --shot " + shots + " " + more + " >'" + out +
@@ -297,6 +299,13 @@ struct RamDump {
     }
 };
 
+// The top-level flow task in a shot's RAM (word +4 of the system task table, the SystemObject's
+// +28), or 0 before the system object is built.
+inline uint32_t flow_task_at(const RamDump& ram) {
+    const uint32_t system = ram.u32_at(0x005000A0);
+    return system ? ram.u32_at(ram.u32_at(system + 28) + 4) : 0;
+}
+
 // The yes/no windows a RAM dump holds (the card flows' and the save prompt's, one class): each
 // object whose four class tables are the window's, with its state (3 while it takes presses),
 // its item count, its cursor record's count and cursor, whether it has decided and its answer.
@@ -390,7 +399,7 @@ inline FlowAtShot flow_at_shot(const std::string& dump) {
     FlowAtShot r;
     const RamDump ram{dump};
     if (!ram.whole()) return r;
-    const uint32_t system = ram.u32_at(0x005000A0), flow = system ? ram.u32_at(ram.u32_at(system + 28) + 4) : 0;
+    const uint32_t flow = flow_task_at(ram);
     if (flow == 0) return r;
     r.read = true;
     r.state = (int32_t)ram.u32_at(flow + 60);
@@ -635,13 +644,6 @@ inline std::string player_presses_to_entry(unsigned entry) {
     for (unsigned k = 0; k < entry; ++k) script += "," + std::to_string(k_player_down_at + k_player_turn_every * k) + ":DOWN:10";
     for (unsigned k = 0; k < 2; ++k) script += "," + std::to_string(player_entry_confirm_at(entry) + 60 * k) + ":CROSS:10";
     return script;
-}
-
-// The top-level flow task in a shot's RAM (word +4 of the system task table, the SystemObject's
-// +28), or 0 before the system object is built.
-inline uint32_t flow_task_at(const RamDump& ram) {
-    const uint32_t system = ram.u32_at(0x005000A0);
-    return system ? ram.u32_at(ram.u32_at(system + 28) + 4) : 0;
 }
 
 // A press script's entry: `button` pressed at `blank` for `length` blanks, with its comma before it.

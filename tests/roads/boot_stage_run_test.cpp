@@ -127,7 +127,7 @@ RunAtShot run_at_shot(const std::string& dump) {
     const FlowAtShot flow = flow_at_shot(dump);
     r.state = flow.state, r.child_table = flow.child_table;
     if (r.child_table == k_stage_flow_table) {
-        const uint32_t system = ram.u32_at(0x005000A0), f = ram.u32_at(ram.u32_at(system + 28) + 4), s = ram.u32_at(f + 64);
+        const uint32_t f = flow_task_at(ram), s = ram.u32_at(f + 64);
         r.stage_step = ram.u32_at(s, 2), r.stage_index = ram.u32_at(s + 132);
         r.stage_child = ram.u32_at(s + 60);
         if (r.stage_child) r.stage_child_table = ram.u32_at(r.stage_child + 56), r.stage_child_step = ram.u32_at(r.stage_child, 2);
@@ -269,9 +269,12 @@ TEST_F(StageRunBoot, TheStageRunPlaysEachKindOfStageWinsItsBattleSavesItsComplet
     EXPECT_EQ(ram.u32_at(battle + 734, 2), 0u);
     EXPECT_EQ(ram.u32_at(battle + 786, 2), 1u);
     EXPECT_EQ(ram.u32_at(battle + 742, 2), 50u);
+    // The computer's difficulty, its side record's float +48: the options' default level 1 gives
+    // its factor 0.3, to which the run's first battle adds no base.
+    EXPECT_EQ(ram.u32_at(battle + 784 + 48), 0x3E99999Au);
     // The stage bonuses the scene's flag gave, in the stage flow and added to side 0's record: its
     // float +16, side 1's left at 0.0.
-    const uint32_t system = ram.u32_at(0x005000A0), stage_flow = ram.u32_at(ram.u32_at(ram.u32_at(system + 28) + 4) + 64);
+    const uint32_t stage_flow = ram.u32_at(flow_task_at(ram) + 64);
     printf("the stage bonuses: side 0's slot 0 %g, side 1's %g; the side records' +16: %g and %g\n", ram.f32_at(stage_flow + 144),
            ram.f32_at(stage_flow + 176), ram.f32_at(battle + 732 + 16), ram.f32_at(battle + 784 + 16));
     EXPECT_EQ(ram.f32_at(stage_flow + 144), 3.0f);

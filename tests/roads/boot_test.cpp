@@ -538,14 +538,12 @@ TEST_F(Boot, AFightersBoneLinkedUnderItselfHangsUnderTheModelAndTheBattleGoesOn)
 // frame steps, and the flow goes back to the title through state 7; three times. The heap at each
 // close of the title (the title released, the next battle not yet built) is printed: after the
 // first round trip, which fills what the game keeps, every trip leaves it as it found it, and the
-// frame records keep coming throughout. The pictures are drawn at the console's own size
-// (KVORAN_SCALE=1): the frame records are the GS side's, the same at any scale, and the six
-// minutes of drawing take the machine's other tests less of its processors.
+// frame records keep coming throughout.
 constexpr unsigned k_long_blanks = 23500;
 
 TEST_F(Boot, TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) {
     use_executable(road_disc::flow_battles_in_turn());
-    const BootRun r = run(k_long_blanks, "--press " + answer_script(k_answers_until), 0, "KVORAN_HEAP_LOG=13CAA8 KVORAN_SCALE=1");
+    const BootRun r = run(k_long_blanks, "--press " + answer_script(k_answers_until), 0, "KVORAN_HEAP_LOG=13CAA8");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_long_blanks);
     EXPECT_EQ(r.status, 0) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
@@ -932,7 +930,7 @@ struct QuestionAtShot {
 QuestionAtShot question_at_shot(const std::string& dump) {
     QuestionAtShot q;
     const RamDump ram{dump};
-    const uint32_t system = ram.u32_at(0x005000A0), flow = system ? ram.u32_at(ram.u32_at(system + 28) + 4) : 0;
+    const uint32_t flow = flow_task_at(ram);
     if (!ram.whole() || flow == 0) return q;
     q.read = true;
     q.flow_state = ram.u32_at(flow + 60);
@@ -1067,7 +1065,7 @@ PauseAtShot pause_at_shot(const std::string& dump) {
     if (!ram.whole()) return r;
     r.read = true;
     // The flow task (the system object's task table +28, its +4) and its child, the battle loop.
-    const uint32_t loop = ram.u32_at(ram.u32_at(ram.u32_at(ram.u32_at(0x005000A0) + 28) + 4) + 64);
+    const uint32_t loop = ram.u32_at(flow_task_at(ram) + 64);
     r.loop_table = ram.u32_at(loop + 56), r.loop_step = ram.u32_at(loop, 2), r.loop_left = ram.u32_at(loop + 71, 1);
     const uint32_t b = ram.u32_at(0x0050023C);  // battle_state
     if (b == 0) return r;
@@ -1268,7 +1266,7 @@ TEST_F(Boot, StartInTheFightPausesItsTimeAndThePauseMenusItemsOpenTheirScreensRe
 // once at the versus, and the next trip's CROSS confirms it. Each trip is won by side 0's
 // knock-out, there is no fatal dump and kvoran ends with 0 at the last shot; after the first trip,
 // which fills what the game keeps, every trip leaves the heap's free bytes at the title as it found
-// them. The pictures are drawn at the console's own size (KVORAN_SCALE=1).
+// them.
 TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackToTheTitleEachTime) {
     std::string presses = player_presses_to_select();
     for (const Trip& t : k_trips) presses += trip_presses(t);
@@ -1276,7 +1274,7 @@ TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackT
     const unsigned before_strike = k_trips[0].fight_from + 380;
     std::string earlier = std::to_string(before_strike) + ",";
     for (const Trip& t : k_trips) earlier += std::to_string(t.answer_at - 60) + ",";
-    const BootRun r = run(k_whole_road_blanks, "--press " + presses, 0, "KVORAN_HEAP_LOG=237340 KVORAN_RAM_DUMP=1 KVORAN_SCALE=1",
+    const BootRun r = run(k_whole_road_blanks, "--press " + presses, 0, "KVORAN_HEAP_LOG=237340 KVORAN_RAM_DUMP=1",
                           earlier);
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_whole_road_blanks);
@@ -1522,7 +1520,7 @@ TrainingAtShot training_at_shot(const std::string& dump) {
     const RamDump ram{dump};
     if (!ram.whole()) return r;
     r.read = true;
-    const uint32_t system = ram.u32_at(0x005000A0), flow = ram.u32_at(ram.u32_at(system + 28) + 4), loop = ram.u32_at(flow + 64);
+    const uint32_t flow = flow_task_at(ram), loop = ram.u32_at(flow + 64);
     r.flow_state = ram.u32_at(flow + 60);
     if (ram.u32_at(loop + 56) == 0x004D1C90) {  // the battle loop
         r.loop_step = ram.u32_at(loop, 2);

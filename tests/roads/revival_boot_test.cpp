@@ -164,7 +164,9 @@ TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsPressesWinTheRevivalsM
         // (before its set-up, sub-state 1, the phase's words hold what the event's allocation left)
         if (!s.read || (s.clash_state != 8 && s.clash_state != 9) || s.mash_step < 3 || s.mash_step > 8) continue;
         EXPECT_EQ(s.mashing_side, 0u) << v;
-        if (s.mash_step == 4) EXPECT_GT(s.mash_gauge, 0.0f) << v;
+        if (s.mash_step == 4) {
+            EXPECT_GT(s.mash_gauge, 0.0f) << v;
+        }
         if (s.mash_step >= 5) {
             EXPECT_NE(s.mash_step, 6u) << v;  // not the failure follow-up
             EXPECT_GT(s.mash_gauge, 50.0f) << v;
@@ -183,9 +185,11 @@ TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndWithoutAMashTheRoundIsThe
     expect_the_knock_out_opens_the_pads_mash(r);
     // No revival: the comeback life never set; the mash's gauge 0 throughout, its result a failure.
     EXPECT_EQ(thread_of(r.trace, "func_00307120"), -1) << from_fatal(r.run.output);
-    for (const auto& [v, s] : r.shots)
-        if (s.read && (s.clash_state == 8 || s.clash_state == 9) && s.mash_step >= 3 && s.mash_step <= 8)
+    for (const auto& [v, s] : r.shots) {
+        if (s.read && (s.clash_state == 8 || s.clash_state == 9) && s.mash_step >= 3 && s.mash_step <= 8) {
             EXPECT_EQ(s.mash_gauge, 0.0f) << v;
+        }
+    }
     // The round decided by the knock-out: the computer's, the player down.
     const RevivalAtShot& end = r.shots.back().second;
     ASSERT_TRUE(end.read);
