@@ -174,7 +174,8 @@ static const char k_usage[] =
     "  <executable.elf>                an ELF to run in place of the disc's boot executable\n"
     "  -q, -v, -vv                     no log lines, more, all of them\n"
     "  --trace                         name each guest function as it first runs\n"
-    "  --press <script>                timed pad presses: vblank:BUTTON[:length], separated by commas\n"
+    "  --press <script>                timed pad presses: vblank:BUTTON[:length] or vblank:AXIS=0..255[:length]\n"
+    "                                  (a stick LX LY RX RY held, 128 the centre), separated by commas\n"
     "  --shot <n,n,...>                pictures of those vertical blanks in build/, then exit\n"
     "  --gs-replay <recording> [count] replay a GS recording (30 times unless a count follows)\n"
     "  --compile-vu                    compile the game's VU1 programs, then exit\n"
@@ -212,7 +213,8 @@ int program_main(int argc, char** argv) {
             if (parse_press_script(script, bad, sizeof bad) != 0) {
                 if (bad[0])
                     fprintf(stderr, "--press: cannot read the entry \"%s\" (vblank:BUTTON or vblank:BUTTON:length; buttons "
-                                    "SELECT START UP RIGHT DOWN LEFT L2 R2 L1 R1 TRIANGLE CIRCLE CROSS SQUARE)\n", bad);
+                                    "SELECT START UP RIGHT DOWN LEFT L2 R2 L1 R1 TRIANGLE CIRCLE CROSS SQUARE; "
+                                    "or vblank:AXIS=value with a stick axis LX LY RX RY and 0 to 255)\n", bad);
                 else fprintf(stderr, "--press: the script \"%s\" holds no entry\n", script);
                 return 1;
             }

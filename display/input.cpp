@@ -57,6 +57,9 @@ const NameMap k_names[14] = {
     {"TRIANGLE", 0x1000}, {"CIRCLE", 0x2000}, {"CROSS", 0x4000}, {"SQUARE", 0x8000},
 };
 
+// The stick axes a script may hold, in the pad block's order.
+const char* const k_axis_names[4] = {"RX", "RY", "LX", "LY"};
+
 // The keys a script may press: the overlay's, which a player presses on the keyboard in place of a
 // button.
 struct KeyName {
@@ -79,6 +82,23 @@ u16 presses_at(const PressEntry* entries, u32 count, u32 v) {
 
 u16 press_bits(u32 v) { return presses_at(g_press, g_press_count, v); }
 
+bool press_axes(u32 v, u8 out[4]) {
+    bool any = false;
+    s64 begun[4] = {INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN};
+    const s64 now = v;
+    for (u32 i = 0; i < 4; ++i) out[i] = 128;
+    for (u32 i = 0; i < g_press_count; ++i) {
+        const PressEntry& p = g_press[i];
+        if (p.axis < 0) continue;
+        any = true;
+        if (p.first <= now && now < (s64)p.first + p.length && p.first >= begun[p.axis]) {
+            begun[p.axis] = p.first;
+            out[p.axis] = p.value;
+        }
+    }
+    return any;
+}
+
 void press_keys_given(u32 v) {
     for (u32 i = 0; i < g_press_count; ++i) {
         PressEntry& p = g_press[i];
@@ -90,6 +110,9 @@ void press_keys_given(u32 v) {
 
 u16 press_script_word(u32 v) {
     press_keys_given(v);
+    u8 axes[4];
+    if (press_axes(v, axes))
+        for (u32 i = 0; i < 4; ++i) pad_input_set_analog(0, i, axes[i]);
     return options_pad(press_bits(v));
 }
 
@@ -134,7 +157,7 @@ int parse_press_script(const char* text, char* bad, size_t bad_size) {
         char* length = colon ? strchr(colon + 1, ':') : nullptr;
         if (colon) *colon = 0;
         if (length) *length++ = 0;
-        s32 first = 0, frames = 6;
+        s32 first = 0, frames = 6, axis = -1, value = 0;
         const NameMap* name = nullptr;
         const KeyName* key = nullptr;
         if (colon) {
@@ -142,8 +165,15 @@ int parse_press_script(const char* text, char* bad, size_t bad_size) {
                 if (strcmp(n.name, colon + 1) == 0) name = &n;
             for (const KeyName& k : k_key_names)
                 if (strcmp(k.name, colon + 1) == 0) key = &k;
+            // A stick axis held at a value: AXIS=0 to AXIS=255.
+            char* equals = strchr(colon + 1, '=');
+            for (s32 a = 0; equals && a < 4; ++a)
+                if ((size_t)(equals - (colon + 1)) == strlen(k_axis_names[a]) &&
+                    strncmp(colon + 1, k_axis_names[a], strlen(k_axis_names[a])) == 0 && read_s32(equals + 1, &value) &&
+                    value >= 0 && value <= 255)
+                    axis = a;
         }
-        if ((!name && !key) || !read_s32(field, &first) || (length && !read_s32(length, &frames))) {
+        if ((!name && !key && axis < 0) || !read_s32(field, &first) || (length && !read_s32(length, &frames))) {
             if (bad_size) snprintf(bad, bad_size, "%s", entry);
             free(work);
             return -1;
@@ -152,6 +182,7 @@ int parse_press_script(const char* text, char* bad, size_t bad_size) {
         if (g_press_count < PRESS_ENTRIES) {
             PressEntry e{first, frames, name ? name->bit : (u16)0};
             if (key) e.key = key->scancode;
+            if (axis >= 0) e.axis = (s8)axis, e.value = (u8)value;
             g_press[g_press_count++] = e;
         }
     }
@@ -215,6 +246,10 @@ void input_poll() {
     press_publish_ends(v);
     press_keys_given(v);
     u16 port1 = (u16)(keyboard_bits(keys, count) | gamepad_buttons(0) | press_bits(v));
+    // A script's stick holds the first port's axes while it has stick entries, over the gamepad's.
+    u8 axes[4];
+    if (press_axes(v, axes))
+        for (u32 i = 0; i < 4; ++i) pad_input_set_analog(0, i, axes[i]);
     pad_input_set_word(0, options_pad(port1));
     pad_input_set_word(1, gamepad_buttons(1));
 }

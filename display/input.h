@@ -5,13 +5,17 @@
 union SDL_Event;
 
 // One scripted press: `bits` held from vertical blank `first` for `length` vertical blanks; or,
-// with `key` (an SDL scancode), that key pressed at `first`, once, as the window's key-down events.
+// with `key` (an SDL scancode), that key pressed at `first`, once, as the window's key-down events;
+// or, with `axis` (a PadAxis), that stick axis of the first port held at `value` (0 to 255, 128 the
+// centre) for those blanks.
 struct PressEntry {
     s32 first;
     s32 length;
     u16 bits;
     u16 key = 0;
     bool key_given = false;
+    s8 axis = -1;
+    u8 value = 128;
 };
 inline constexpr u32 PRESS_ENTRIES = 4096;
 extern PressEntry g_press[PRESS_ENTRIES];
@@ -21,6 +25,10 @@ extern u32 g_press_count;
 u16 presses_at(const PressEntry* entries, u32 count, u32 v);
 // The same for the --press script.
 u16 press_bits(u32 v);
+// The first port's four stick bytes at vertical blank v (right X, right Y, left X, left Y): each
+// axis the value of the latest-begun entry holding it, 128 where none does; false when the script
+// has no stick entry at all, which leaves the sticks to the gamepad.
+bool press_axes(u32 v, u8 out[4]);
 // Publishes, for each button, the vertical blank at which the script's presses holding it at v end
 // (0 for none): the pad blocks drop a scripted button at that blank however long the window's next
 // poll takes.

@@ -448,6 +448,45 @@ TEST_F(PressScript, TimedPresses) {
     EXPECT_EQ(press_bits(182), 0);
 }
 
+// A stick entry holds one axis of the first port at its value for its blanks, the latest-begun
+// entry of an axis over an earlier one, 128 (the centre) between entries; the shot runner's word
+// of a blank sets the port's four bytes as the pad block carries them. A script without stick
+// entries leaves the sticks alone.
+TEST_F(PressScript, StickEntriesHoldTheFirstPortsAxes) {
+    char bad[64];
+    ASSERT_EQ(parse_press_script("100:LX=255:10,105:LX=0:2,100:RY=0:4,100:CROSS:2", bad, sizeof bad), 0);
+    ASSERT_EQ(g_press_count, 4u);
+    EXPECT_EQ(press_bits(100), 0x4000) << "a stick entry holds no button";
+    const struct {
+        u32 v;
+        u8 axes[4];  // right X, right Y, left X, left Y
+    } blanks[] = {{99, {128, 128, 128, 128}},  {100, {128, 0, 255, 128}}, {103, {128, 0, 255, 128}},
+                  {104, {128, 128, 255, 128}}, {105, {128, 128, 0, 128}}, {106, {128, 128, 0, 128}},
+                  {107, {128, 128, 255, 128}}, {109, {128, 128, 255, 128}}, {110, {128, 128, 128, 128}}};
+    pad_reset();
+    for (const auto& b : blanks) {
+        u8 axes[4];
+        EXPECT_TRUE(press_axes(b.v, axes));
+        EXPECT_EQ(0, memcmp(axes, b.axes, 4)) << b.v;
+        press_script_word(b.v);
+        for (u32 i = 0; i < 4; ++i) EXPECT_EQ(g_pad_input.analog[0][i], b.axes[i]) << b.v << " axis " << i;
+        EXPECT_EQ(0, memcmp(g_pad_input.analog[1], "\x80\x80\x80\x80", 4)) << "the second port untouched";
+    }
+    g_press_count = 0;
+    ASSERT_EQ(parse_press_script("100:UP:4", bad, sizeof bad), 0);
+    u8 axes[4];
+    EXPECT_FALSE(press_axes(100, axes));
+    pad_input_set_analog(0, PAD_LEFT_X, 40);
+    press_script_word(100);
+    EXPECT_EQ(g_pad_input.analog[0][PAD_LEFT_X], 40) << "a gamepad's stick kept";
+    pad_reset();
+    for (const char* entry : {"10:LX=256", "10:LX=-1", "10:LX=", "10:LZ=4", "10:LX=1x", "10:LX"}) {
+        g_press_count = 0;
+        EXPECT_EQ(parse_press_script(entry, bad, sizeof bad), -1) << entry;
+        EXPECT_STREQ(bad, entry);
+    }
+}
+
 // The script's word of a vertical blank, as the shot runner's source gives it for each blank the
 // vertical blank delivers: the bits of that blank, after the overlay's filter (an F5 press opens it
 // and the game then sees no button until it is closed).
@@ -534,7 +573,9 @@ TEST_F(PressScript, AChordsButtonsArePressedTogetherAndEachEndsAtItsOwnBlank) {
     press_publish_ends(100);
     pad_input_set_word(0, press_bits(100));
     for (const auto& b : blanks)
-        if (b.v > 100) EXPECT_EQ(pad_port0_word_at(b.v + 1), b.word) << b.v + 1;
+        if (b.v > 100) {
+            EXPECT_EQ(pad_port0_word_at(b.v + 1), b.word) << b.v + 1;
+        }
     pad_reset();
 }
 

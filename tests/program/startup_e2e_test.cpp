@@ -222,7 +222,9 @@ TEST_F(StartupTest, BadOptionValuesAreRefused) {
         {"--shot 100,,200", "--shot: cannot read the vertical blanks \"100,,200\" " + shot_message},
         {"--shot 100 --shot x7", "--shot: cannot read the vertical blanks \"x7\" " + shot_message},
         {"--press 120:start", "--press: cannot read the entry \"120:start\" (vblank:BUTTON or vblank:BUTTON:length; "
-                              "buttons SELECT START UP RIGHT DOWN LEFT L2 R2 L1 R1 TRIANGLE CIRCLE CROSS SQUARE)\n"},
+                              "buttons SELECT START UP RIGHT DOWN LEFT L2 R2 L1 R1 TRIANGLE CIRCLE CROSS SQUARE; or vblank:AXIS=value "
+                              "with a stick axis LX LY RX RY and 0 to 255)\n"},
+        {"--press 10:LX=256", "--press: cannot read the entry \"10:LX=256\""},
         {"--press 10:UP,5:UP:x", "--press: cannot read the entry \"5:UP:x\""},
         {"--press ,,", "--press: the script \",,\" holds no entry\n"},
         {"--gs-replay rec.bin 5x", "--gs-replay: \"5x\" is not a replay count\n"},

@@ -532,13 +532,16 @@ ModelViewerAtShot model_viewer_at_shot(const std::string& dump, uint32_t viewer)
 // model's scene (the sub-scene of entry 0's model, the fighters' model 0) and hangs it in the
 // view: the camera at its start view (distance 35, angles 0, pan (0, -32)), the scene running. R1
 // moves to entry 1: the display task closes the scene and builds entry 1's; UP held pans the
-// picture up, SQUARE resets the camera; CIRCLE ends the viewer back to the list, on entry 1, with
+// picture up; the sticks turn the camera: the left stick pushed right turns its yaw on, pushed down
+// raises its pitch to its limit (pi/6), the right stick pushed up brings it to its nearest (16);
+// SQUARE resets the camera; CIRCLE ends the viewer back to the list, on entry 1, with
 // the heap as its first build found it. CIRCLE cancels it, DOWN goes to the screen sequence,
 // whose list CROSS opens and CROSS chooses entry 0 in: its first screen, a scripted scene of no
 // events, runs and ends without a successor, and the viewer ends back to the list, the entry
 // viewed; CIRCLE twice leaves to the title's drum.
 constexpr unsigned k_model_viewer_shot = k_menu_from + 700, k_model_moved_shot = k_menu_from + 950,
-                                  k_model_panned_shot = k_menu_from + 1060, k_model_reset_shot = k_menu_from + 1200,
+                                  k_model_panned_shot = k_menu_from + 1060, k_sticks_from = k_menu_from + 1065,
+                                  k_model_turned_shot = k_menu_from + 1140, k_model_reset_shot = k_menu_from + 1220,
                                   k_model_back_shot = k_menu_from + 1650, k_sequence_back_shot = k_menu_from + 2450,
                                   k_models_blanks = k_menu_from + 2900;
 constexpr uint32_t k_model_viewer_table = 0x004DC7E0;
@@ -547,14 +550,16 @@ TEST_F(Boot, WithEveryEntryOpenTheModelViewerTurnsItsCameraOverTheModelsAndTheSc
     const std::string presses = player_presses_to_entry(k_collection_entry) + press_at(k_menu_from, "DOWN") +
                                                press_at(k_menu_from + 50, "DOWN") + press_at(k_menu_from + 200, "CROSS") +
                                                press_at(k_menu_from + 400, "CROSS") + press_at(k_menu_from + 750, "R1") +
-                                               press_at(k_menu_from + 1000, "UP", 40) + press_at(k_menu_from + 1100, "SQUARE") +
+                                               press_at(k_menu_from + 1000, "UP", 40) + press_at(k_sticks_from, "LX=255", 12) +
+                                               press_at(k_sticks_from, "LY=255", 40) + press_at(k_sticks_from, "RY=0", 70) +
+                                               press_at(k_menu_from + 1150, "SQUARE") +
                                                press_at(k_menu_from + 1250, "CIRCLE") + press_at(k_menu_from + 1700, "CIRCLE") +
                                                press_at(k_menu_from + 1900, "DOWN") + press_at(k_menu_from + 2000, "CROSS") +
                                                press_at(k_menu_from + 2200, "CROSS") + press_at(k_menu_from + 2500, "CIRCLE") +
                                                press_at(k_menu_from + 2700, "CIRCLE");
     std::string earlier;
-    for (unsigned s : {k_model_viewer_shot, k_model_moved_shot, k_model_panned_shot, k_model_reset_shot, k_model_back_shot,
-                                      k_sequence_back_shot})
+    for (unsigned s : {k_model_viewer_shot, k_model_moved_shot, k_model_panned_shot, k_model_turned_shot, k_model_reset_shot,
+                                      k_model_back_shot, k_sequence_back_shot})
         earlier += std::to_string(s) + ",";
     const BootRun r = run(k_models_blanks, "--press " + presses, 0,
                                          "KVORAN_UNLOCK_ALL=1 KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=2CF600", earlier);
@@ -607,6 +612,22 @@ TEST_F(Boot, WithEveryEntryOpenTheModelViewerTurnsItsCameraOverTheModelsAndTheSc
     EXPECT_LT(seen[2].pan_y, -32 - 40);
     EXPECT_GE(seen[2].pan_y, -320);
     EXPECT_EQ(seen[3].pan_y, -32);
+
+    // Turned by the sticks, before the SQUARE: some twelve frames of time of the full left stick
+    // to the right, a yaw of about one radian (1/12 of a radian a frame of time); the pitch held at
+    // its upper limit and the distance at its nearest, each stopped there exactly. The entry shown
+    // stays entry 1.
+    const std::string turned_dump = take_ram(k_model_turned_shot);
+    const CollectionAtShot turned_at = collection_at_shot(turned_dump);
+    ASSERT_TRUE(turned_at.read);
+    const ModelViewerAtShot turned = model_viewer_at_shot(turned_dump, turned_at.viewer);
+    printf("vertical blank %u (turned): the model %d shown; the camera at distance %g, pitch %g, yaw %g\n", k_model_turned_shot,
+           turned.shown, turned.distance, turned.pitch, turned.yaw);
+    EXPECT_EQ(turned.shown, 1);
+    EXPECT_GT(turned.yaw, 0.5f);
+    EXPECT_LT(turned.yaw, 1.6f);
+    EXPECT_EQ(turned.pitch, 0.5235988f);
+    EXPECT_EQ(turned.distance, 16.0f);
 
     // Back in the models' list on entry 1; the screen sequence's list again, its entry 0 viewed.
     const CollectionAtShot model_back = collection_at_shot(take_ram(k_model_back_shot));
