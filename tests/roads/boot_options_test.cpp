@@ -430,23 +430,14 @@ TEST_F(Boot, TheMemoryCardPageSavesTheSettingsToTheCardAndASecondKvoranLoadsThem
     // host's disk, which a busy disk can hold for seconds) come through the IOP's threads, which a
     // loaded machine lets fall behind the vertical blanks.
     const unsigned menu = 3600, save = menu + 950, asked = save + 550, saved = asked + 650, blanks = saved + 750;
-    const std::string steps = script({{menu, "DOWN"},
-                                      {menu + 60, "CROSS"},
-                                      {menu + 250, "RIGHT"},
-                                      {menu + 310, "DOWN"},
-                                      {menu + 370, "RIGHT"},
-                                      {menu + 430, "DOWN"},
-                                      {menu + 490, "CROSS"},
-                                      {menu + 700, "UP"},
-                                      {menu + 760, "CROSS"},
-                                      {save, "CROSS"},
-                                      {asked + 10, "UP"},
-                                      {asked + 30, "CROSS"},
-                                      {saved + 50, "DOWN"},
-                                      {saved + 110, "DOWN"},
-                                      {saved + 170, "CROSS"},
-                                      {saved + 350, "UP"},
-                                      {saved + 410, "CROSS"}});
+    // The game settings page's level and time setting kept, the memory card page opened, its save
+    // row, the question's first answer, the page's return row and the main list's leave row.
+    const std::string steps = script({{menu, "DOWN"}, {menu + 60, "CROSS"}, {menu + 250, "RIGHT"}, {menu + 310, "DOWN"},
+                                      {menu + 370, "RIGHT"}, {menu + 430, "DOWN"}, {menu + 490, "CROSS"}}) +
+                              script({{menu + 700, "UP"}, {menu + 760, "CROSS"}, {save, "CROSS"}}) +
+                              script({{asked + 10, "UP"}, {asked + 30, "CROSS"}}) +
+                              script({{saved + 50, "DOWN"}, {saved + 110, "DOWN"}, {saved + 170, "CROSS"}}) +
+                              script({{saved + 350, "UP"}, {saved + 410, "CROSS"}});
     const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1",
                           std::to_string(asked) + "," + std::to_string(saved) + ",");
     const std::vector<Traced> trace = checked_trace(r, blanks);
