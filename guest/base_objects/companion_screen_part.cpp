@@ -168,11 +168,12 @@ GUEST_FUNCTION_EU(0x00323BB0, 0x90, func_00323BB0) {
     ret(ctx, count & 0xFFFF);
 }
 
+// $a2, which the set-up step passes on, is the loads' animation choice.
 GUEST_FUNCTION_EU(0x00323C40, 0xA0, func_00323C40) {
     u32 o = arg<0>(ctx);
     u16 id = (u16)arg<1>(ctx);
     CompanionScreenPart::id.set(ctx, o, id);
-    call(ctx, func_0015A5D0, self, o, (u32)id);
+    call(ctx, func_0015A5D0, self, o, (u32)id, arg<2>(ctx));
     u32 table_entry = ld<u32>(ctx, CompanionScreenPart::companion_table + 4 * id);
     if (table_entry != 0) {
         CompanionScreenPart::companion.set(ctx, o, companion_make(ctx, self));

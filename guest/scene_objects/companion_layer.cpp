@@ -62,9 +62,11 @@ GUEST_FUNCTION_EU(0x002BADB0, 0x110, func_002BADB0) {
     ret(ctx, o);
 }
 
+// The value ($a2) goes on to the screen part's loads, which take it as whether to load the model's
+// animation package.
 GUEST_FUNCTION_EU(0x002BAC40, 0x160, func_002BAC40) {
     u32 o = arg<0>(ctx), id = arg<1>(ctx);
-    call(ctx, func_00323C40, self, o, id);
+    call(ctx, func_00323C40, self, o, id, arg<2>(ctx));
     if (CompanionLayer::requested.get(ctx, o) != 0) {
         u32 e = call(ctx, func_00100670, self, companion_element_size);
         // The poll hands the companion its data unchecked: without it the layer cannot go on.

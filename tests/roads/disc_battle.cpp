@@ -22,6 +22,25 @@ constexpr uint32_t k_stage_layout_file = 4000, k_stage_texture_file = 4001, k_st
 constexpr uint32_t k_battle_texts = 0x00434000;
 // The fighters' event-script files (the models' relocatable block part): model m's is 4020 + m.
 constexpr uint32_t k_fighter_script_files = 4020;
+// The fighters' animation packages (the models' animation part): model m's is 4030 + m.
+constexpr uint32_t k_fighter_animation_files = 4030;
+// The one animation of a fighter's package: the key the clash's struggle plays (every key the
+// fighter plays finds it, an absent key taking the package's first), a track for each of the
+// skeleton's bones and no channel in any (each bone keeps its rest pose), each track this many
+// frames long.
+constexpr uint16_t k_fighter_animation_key = 2110;
+constexpr uint32_t k_fighter_animation_bones = 23, k_fighter_animation_frames = 30;
+// The animation record: the track count (+8), the tracks' offset (+12) and the relocated flag
+// (+16, 0 as loaded), the 48-byte tracks from +32, each its length (+0) and no channel (+36, +40,
+// +44 all 0).
+std::vector<uint8_t> fighter_animation() {
+    const uint32_t tracks = 32;
+    std::vector<uint8_t> b(tracks + 48 * k_fighter_animation_bones, 0);
+    b[8] = (uint8_t)k_fighter_animation_bones;
+    b[12] = (uint8_t)tracks;
+    for (uint32_t i = 0; i < k_fighter_animation_bones; ++i) b[tracks + 48 * i] = (uint8_t)k_fighter_animation_frames;
+    return b;
+}
 // The battle messages' files: the common package (a variant file, the message task's entry 0) and
 // the layout of each of the ten kinds (entry 1).
 constexpr uint32_t k_message_package_file = 25, k_message_layout_files = 4100, k_message_kinds = 10;
@@ -1259,7 +1278,15 @@ void battle_words(Table& t) {
                  "file-name table: the entry of a fighter's event-script file (disc data)");
         t.chosen(0x0048EDB0 + 12 * m + 8, script_name,
                  "the part rows: models 0 to 4, word 2 the relocatable block (the fighter's event-script file, which "
-                 "the fighter's set-up asks for), no animation or pose package (disc data)");
+                 "the fighter's set-up asks for), no pose package (disc data)");
+        const uint32_t animation_name = model_name + 0x30;
+        model_names.push_back("BTL\\CHR" + std::to_string(m) + "A.PKG");
+        t.text(animation_name, model_names.back(), "the file name of a fighter's animation package (disc data)", true);
+        t.chosen(0x003DA590 + 4 * (k_fighter_animation_files + m), animation_name,
+                 "file-name table: the entry of a fighter's animation package (disc data)");
+        t.chosen(0x0048EDB0 + 12 * m, animation_name,
+                 "the part rows: models 0 to 4, word 0 the animation package, which the fighter's set-up asks for "
+                 "(disc data)");
     }
     // The characters 5 to 43, which the unlock flags open (KVORAN_UNLOCK_ALL, a save): the disc
     // carries five fighters, and character c takes the files (model, texture and event-script names)
@@ -1282,7 +1309,13 @@ void battle_words(Table& t) {
         t.chosen(0x0048EDB0 + 12 * c + 8, k_battle_texts + 0x300 + 0x20 * m,
                  "the part rows: characters 5 to 48, their model's event-script file as the relocatable block "
                  "(disc data)");
+        t.chosen(0x0048EDB0 + 12 * c, model_name + 0x30,
+                 "the part rows: characters 5 to 48, their model's animation package (disc data)");
     }
+    t.given(0x004DD204 + 156, 0x00159710,
+            "the Fighter's ModeManager part +156, the animation package's handler the completion pass calls once the "
+            "package has arrived: func_00159710, the model's build of its animations from the package, which has no "
+            "caller but that slot");
     t.given(0x004DD204 + 168, 0x00159580,
             "the Fighter's ModeManager part +168, the relocatable block's handler the completion pass calls once the "
             "block has arrived: func_00159580, the model's fix-up of the block (the event-script file's relocation), "
@@ -1705,6 +1738,7 @@ void battle_files(Files& f) {
         f[k_fighter_files + 2 * m] = fighter_model();
         f[k_fighter_files + 2 * m + 1] = resource_package({tim2_picture(32, 32, 90 + 60 * m)});
         f[k_fighter_script_files + m] = fighter_script_file(m);
+        f[k_fighter_animation_files + m] = package_with({fighter_animation()}, {k_fighter_animation_key});
     }
     // The battle's effect set: three models (files 7, 9, 11) and their pictures (8, 10, 12). Each
     // model file is relocated by the model-data walk and built by the static model element into

@@ -233,6 +233,9 @@ void model_scene(Table& t) {
     t.given(v + 152, 0x00323A00,
             "SubScene +152, the model package's handler the completion pass calls: func_00323A00, the model screen "
             "loader's (the screen part's set-up, then the data block's hand-over), which the classes above it keep");
+    t.given(v + 156, 0x00159710,
+            "SubScene +156, the animation package's handler the completion pass calls once the package has arrived: "
+            "func_00159710, the model's build of its animations, which has no caller but that slot");
     t.given(v + 168, 0x00159580,
             "SubScene +168, the relocatable block's handler the completion pass calls once the block has arrived: "
             "func_00159580, the model's fix-up of the block, which the classes above it keep");

@@ -8,8 +8,10 @@
 // hands both fighters to the clash event, whose mash phase is the knocked-out side's, the pad's.
 // The mash reads the pad's newly pressed face or direction buttons through the controller's mash
 // read. UP and DOWN in turn, one each blank, are a new press in every frame: the mash gauge passes
-// 50.0 and the phase goes on to its success follow-up. Without presses the gauge stays at 0, the
-// time runs out and the round is the computer's.
+// 50.0 and the phase goes on to its success follow-up, which fades back into the fight once the
+// player's animation of the clash (the fighters' one animation, a second long) has ended: the
+// player is revived with the comeback life and the fight goes on. Without presses the gauge stays
+// at 0, the time runs out and the round is the computer's.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -116,8 +118,9 @@ protected:
 
     // What both roads share: the fight on the one character, the player knocked out by the computer's
     // strikes, the revival's clash with the pad's mash phase, whose tuning the start-up copied from its
-    // defaults (the duration of 180 frames read through it).
-    void expect_the_knock_out_opens_the_pads_mash(const RevivalRun& r) {
+    // defaults (the duration of 180 frames read through it). Whether a shot fell in the phase, which a
+    // won mash may pass between two shots.
+    bool expect_the_knock_out_opens_the_pads_mash(const RevivalRun& r) {
         EXPECT_EQ(r.run.status, 0) << from_fatal(r.run.output);
         EXPECT_EQ(r.run.output.find("*** FATAL"), std::string::npos) << from_fatal(r.run.output);
         const int engine = thread_of(r.trace, "func_002A7900");
@@ -140,27 +143,30 @@ protected:
             EXPECT_EQ(s.character[1], 0u);
             // The computer is never knocked out: the player does not strike.
             EXPECT_EQ(s.life[1], 100.0f);
-            if ((s.clash_state == 8 || s.clash_state == 9) && s.mash_step >= 3 && s.mash_step <= 6) {
+            // (the phase's sub-states 3 to 6, and 7 and 8 after them, which the phase's end leaves)
+            if ((s.clash_state == 8 || s.clash_state == 9) && s.mash_step >= 3 && s.mash_step <= 8) {
                 mash_seen = true;
                 EXPECT_EQ(s.mashing_side, 0u);
                 EXPECT_EQ(s.mash_duration, 180.0f);
                 EXPECT_LE(s.life[0], 0.0f);
             }
         }
-        EXPECT_TRUE(mash_seen) << "no shot in the mash phase";
+        return mash_seen;
     }
 };
 
-TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsPressesWinTheRevivalsMash) {
+TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsPressesWinTheRevivalsMashAndTheFightGoesOn) {
     std::string presses = presses_to_the_fight();
     for (unsigned v = k_mash_from; v < k_mashed_blanks; ++v) presses += "," + std::to_string(v) + (v % 2 ? ":DOWN:1" : ":UP:1");
     const RevivalRun r = revival_run(k_mashed_blanks, presses);
     expect_the_knock_out_opens_the_pads_mash(r);
     // The presses won the mash: in a shot of the mash phase its gauge past 50.0 and the phase in its
-    // success follow-up (sub-state 5) or after it, or still mashing with a gauge above 0; the round
-    // not decided against the player.
+    // success follow-up (sub-state 5) or after it, or still mashing with a gauge above 0; or, where
+    // the phase fell between two shots, the gauge and the success it left once the player is
+    // revived; the round not decided against the player.
     bool won = false;
     for (const auto& [v, s] : r.shots) {
+        if (s.read && s.revivals[0] == 1 && s.mash_result == 1 && s.mash_gauge > 50.0f) won = true;
         // (before its set-up, sub-state 1, the phase's words hold what the event's allocation left)
         if (!s.read || (s.clash_state != 8 && s.clash_state != 9) || s.mash_step < 3 || s.mash_step > 8) continue;
         EXPECT_EQ(s.mashing_side, 0u) << v;
@@ -174,6 +180,20 @@ TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsPressesWinTheRevivalsM
         }
     }
     EXPECT_TRUE(won) << "no shot after the mash was won";
+    // Revived: the phase's result a success, the comeback life set, and the fight again (battle step
+    // 4) with the player standing on that life, one revival counted, the round undecided.
+    EXPECT_NE(thread_of(r.trace, "func_00307120"), -1) << "the comeback life never set\n" << from_fatal(r.run.output);
+    bool fighting_again = false;
+    for (const auto& [v, s] : r.shots) {
+        if (!s.read || s.revivals[0] == 0) continue;
+        EXPECT_EQ(s.mash_result, 1u) << v;
+        if (s.step == 4 && s.life[0] > 0.0f) {
+            fighting_again = true;
+            EXPECT_EQ(s.revivals[0], 1u) << v;
+            EXPECT_EQ(s.winner, -1) << v;
+        }
+    }
+    EXPECT_TRUE(fighting_again) << "no shot of the fight after the revival";
     const RevivalAtShot& end = r.shots.back().second;
     ASSERT_TRUE(end.read);
     EXPECT_NE(end.winner, 1);
@@ -182,7 +202,8 @@ TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsPressesWinTheRevivalsM
 
 TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndWithoutAMashTheRoundIsTheComputers) {
     const RevivalRun r = revival_run(k_unmashed_blanks, presses_to_the_fight());
-    expect_the_knock_out_opens_the_pads_mash(r);
+    // (the phase, which runs out its 180 frames, longer than the shots' spacing)
+    EXPECT_TRUE(expect_the_knock_out_opens_the_pads_mash(r)) << "no shot in the mash phase";
     // No revival: the comeback life never set; the mash's gauge 0 throughout, its result a failure.
     EXPECT_EQ(thread_of(r.trace, "func_00307120"), -1) << from_fatal(r.run.output);
     for (const auto& [v, s] : r.shots) {
