@@ -108,11 +108,18 @@ void press_keys_given(u32 v) {
     }
 }
 
-u16 press_script_word(u32 v) {
-    press_keys_given(v);
+namespace {
+// A script with stick entries holds the first port's four axes at blank v.
+void press_publish_axes(u32 v) {
     u8 axes[4];
     if (press_axes(v, axes))
         for (u32 i = 0; i < 4; ++i) pad_input_set_analog(0, i, axes[i]);
+}
+}  // namespace
+
+u16 press_script_word(u32 v) {
+    press_keys_given(v);
+    press_publish_axes(v);
     return options_pad(press_bits(v));
 }
 
@@ -246,10 +253,8 @@ void input_poll() {
     press_publish_ends(v);
     press_keys_given(v);
     u16 port1 = (u16)(keyboard_bits(keys, count) | gamepad_buttons(0) | press_bits(v));
-    // A script's stick holds the first port's axes while it has stick entries, over the gamepad's.
-    u8 axes[4];
-    if (press_axes(v, axes))
-        for (u32 i = 0; i < 4; ++i) pad_input_set_analog(0, i, axes[i]);
+    // A script's sticks stand over the gamepad's while it has stick entries.
+    press_publish_axes(v);
     pad_input_set_word(0, options_pad(port1));
     pad_input_set_word(1, gamepad_buttons(1));
 }
