@@ -58,6 +58,23 @@ const SlotSet k_element_base{"2D element",
                                  {112, "the show in a given layer"},
                              }};
 
+// A ModeCompanion's slots (pointer at its +20) that its ModeManager calls: the release, the
+// driver, the hooks, the draw passes, the colour forwarder and the start's table query.
+const SlotSet k_mode_companion{
+    "ModeCompanion",
+    {
+        {8, "the deleting destructor the manager's release calls with 1"},
+        {12, "the manager's hook func_001E7940 (the transform update with a parent matrix)"},
+        {16, "the start the manager's driver makes once, on the frame it was built"},
+        {20, "the per-frame step the manager's driver makes (non-zero: busy)"},
+        {24, "the manager's hook func_001E78C0 (the add to a scene)"},
+        {28, "the manager's hook func_001E7840 (the removal from a scene)"},
+        {32, "the draw the manager's draw and timed passes make with the step"},
+        {60, "the colour the manager's colour set func_00194FD0 passes on"},
+        {64, "the manager's hook func_001E77B0 (the opacity with a float)"},
+        {68, "the sprite transform table the start func_001E8580 asks for"},
+    }};
+
 // The FighterController interface: the slots the decision, the behaviours, the battle, the Fighter
 // code and the clash event call through a controller's table (pointer at its +8).
 const SlotSet k_fighter_controller{
@@ -138,7 +155,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {84, "the texture the selection binds"},
             {92, "which the emission stop calls"},
             {96, "which the emission step calls with the frame step"},
-            {112, "QuadParticleSet's RenderNode part +8"},
+            {112, "the entry (-176) to the set's destructor"},
             {116, "the preparation before a sorted draw"},
             {120, "the transform update"},
             {124, "the draw the bucket draw makes (target, matrix)"},
@@ -165,16 +182,16 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004D1A04, 80, "the sound holder's Task part",
         {},
         {
-            {56, "):"},
-            {64, "):"},
-            {72, "):"},
-            {76, "):"},
+            {56, "the sound holder's Task part's task slots (table 0x4D1A04, which the banks' destructors store before"},
+            {64, "the sound holder's Task part's task slots (table 0x4D1A04, which the banks' destructors store before"},
+            {72, "the sound holder's Task part's task slots (table 0x4D1A04, which the banks' destructors store before"},
+            {76, "the sound holder's Task part's task slots (table 0x4D1A04, which the banks' destructors store before"},
         });
     add(classes, 0x004D1AF0, 168, "ModelCopyElementExt (its vertex stream part at +72)",
         {},
         {
             {8, "the deletion with 1 the companion layer's release makes of its companion"},
-            {12, "and ModelCopyBase +12, the release hook each destructor level calls first with its own tables"},
+            {12, "the release hook each destructor level calls first with its own tables"},
             {20, "which the shadow stage's pass walk calls with the projector's shadow node and 0"},
             {24, "which the other pass walk calls with the shadow node"},
             {28, "the ready query the shadow stage asks of its subjects"},
@@ -190,7 +207,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {},
         {
             {28, "the hidden-byte setter the companion layer's opacity calls"},
-            {52, "and ModelCopyBase +12, the release hook each destructor level calls first with its own tables"},
+            {52, "the release hook each destructor level calls first with its own tables"},
         });
     add(classes, 0x004D1C90, 80, "BattleLoopTask",
         {&k_task},
@@ -230,17 +247,17 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004D8D20, 40, "CursorHighlight",
         {},
         {
-            {8, "CursorHighlight +8"},
+            {8, "its deleting destructor"},
             {12, "the release hook its destructor calls first"},
             {20, "which the item list's draw broadcast calls"},
-            {24, "the readiness the item list's readiness broadcast asks"},
-            {28, "which the item list's hide-flag broadcast calls with the flag"},
+            {24, "the forwarder that answers from the band root's"},
+            {28, "the forwarder to the band root's"},
             {36, "which the item list's attach broadcast calls with the scene"},
         });
     add(classes, 0x004D8D50, 28, "HighlightSpritePool",
         {},
         {
-            {8, "HighlightSpritePool +8"},
+            {8, "its deleting destructor"},
             {12, "the attach the highlight passes on with the scene"},
             {16, "the draw step the highlight passes on"},
             {20, "the readiness the highlight asks"},
@@ -317,7 +334,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004D9970, 212, "TimelineTrack (its node table at +8)",
         {},
         {
-            {16, ") +8, which the holder's readiness asks of a track:"},
+            {16, ") +8, which the holder's readiness asks of a track"},
             {20, "which the creation calls on the new player right after its construction"},
             {208, "which the holder's deletion calls on each track before its destructor"},
         });
@@ -328,10 +345,10 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {16, "which the holder's start of its player's tracks calls on each track"},
             {20, "which the holder's step calls on each track once it has loaded"},
             {24, "the second call of the creation"},
-            {32, "which the holder's load calls on each track before it asks +240"},
+            {32, "the entry to"},
             {44, "which the creation calls with the entry's event array"},
             {48, "the creation's last call, with no argument"},
-            {52, "which the creation calls with the holder's word +8 (its binding, whose +8 is the picture array)"},
+            {52, "the entry to the runner's"},
             {124, "the show or hide that the title's menu state calls on every track with 0 once the script has played out (and the script's commands 7 and 8 with 1 and "},
             {136, "which the title calls with 0 when it leaves its prompt and with 1 when it opens its menu at once"},
             {140, "the question the title's prompt and its closing wait on for every track (non-zero: played out)"},
@@ -376,17 +393,17 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004D9E90, 16, "the application object",
         {},
         {
-            {12, "the application object +12"},
+            {12, "its frame callback"},
         });
     add(classes, 0x004D9EA0, 80, "CellDrawPass (its view part at +16)",
         {},
         {
             {8, "the deletion with 1 the shadow projector's release makes of its pass"},
-            {12, "(LayoutView, LayoutScreen, CellDrawPass), which the view aim calls after writing the position and angles"},
-            {24, "CellDrawPass's view part +8"},
+            {12, "which the view aim calls after writing the position and angles"},
+            {24, "the cell draw pass's destructor"},
             {28, "the issue"},
             {32, "called before the view is opened"},
-            {36, "CellDrawPass's view part +20"},
+            {36, "the draw target's release"},
             {40, "the camera's draw start"},
             {44, "the projection parameters"},
             {52, "the projection recomputed after the field of view or the viewport changes"},
@@ -403,9 +420,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {8, "the deleting destructor"},
             {12, "which the blend preset calls after it changed the blend part"},
             {16, "the send"},
-            {28, "OutlineBatch's test part +8"},
+            {28, "the OutlineBatch destructor"},
             {32, "the change notification the test preset makes"},
-            {36, "OutlineBatch's test part +16"},
+            {36, "the OutlineBatch send"},
             {44, "the release"},
             {48, "the build (the rectangle)"},
         });
@@ -464,10 +481,10 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {},
         {
             {8, "the deletion with 1 the battle's teardown makes of its registry object"},
-            {12, "(BattleRegistryList, PoolOwner), add a child DrawPart (the pools' attach registers there)"},
+            {12, "add a child DrawPart (the pools' attach registers there)"},
             {16, "detach from the parent before a new attach"},
             {20, "the DrawPart release hook"},
-            {28, "(BattleRegistryList, PoolOwner), which the battle's set-up and the mode manager's busy query wait on until it answers 0"},
+            {28, "which the battle's set-up and the mode manager's busy query wait on until it answers 0"},
             {32, "the ready query the battle's readiness asks of its registry object"},
             {36, "the release its destructor calls first with the list's own table"},
         });
@@ -500,44 +517,44 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004DA368, 12, "the stream wrapper",
         {},
         {
-            {8, "the stream wrapper +8"},
+            {8, "its deleting destructor"},
         });
     add(classes, 0x004DA390, 20, "PartitionFileSource",
         {},
         {
-            {8, "PartitionFileSource +8"},
+            {8, "its deleting destructor"},
             {12, "the kind query, which answers 1 (a file of an AFS partition)"},
-            {16, "PartitionFileSource +16"},
+            {16, "the open argument (the packed partition id)"},
         });
     add(classes, 0x004DA3B0, 24, "AdxfAfsFile",
         {},
         {
-            {8, "AdxfAfsFile +8"},
-            {12, "AdxfAfsFile +12"},
-            {20, "AdxfAfsFile +20"},
+            {8, "its destructor"},
+            {12, "the open of the partition file"},
+            {20, "the file size in bytes"},
         });
     add(classes, 0x004DA3D0, 24, "AdxfFile",
         {},
         {
-            {8, "AdxfFile +8"},
-            {12, "AdxfFile +12"},
-            {20, "AdxfFile +20"},
+            {8, "its destructor"},
+            {12, "the open by name"},
+            {20, "the file size in bytes (the FileOpener's)"},
         });
     add(classes, 0x004DA3F0, 12, "AdxTask",
         {},
         {
-            {8, "AdxTask +8"},
+            {8, "its vertical-blank operation"},
         });
     add(classes, 0x004DA3FC, 16, "AdxTask's frame-task interface",
         {},
         {
-            {12, "AdxTask's frame-task interface +12"},
+            {12, "the frame operation, which the service registry calls"},
         });
     add(classes, 0x004DA420, 52, "the movie manager (its thread record at +16)",
         {},
         {
-            {24, "movie manager's thread record +8"},
-            {48, "movie manager +48"},
+            {24, "the part at +32's body (the thread body loop)"},
+            {48, "the manager thread's loop"},
         });
     add(classes, 0x004DA570, 12, "ViewAim",
         {},
@@ -548,9 +565,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {},
         {
             {8, "deleting destructor"},
-            {12, "MainLayerGroup +12"},
-            {16, "MainLayerGroup +16"},
-            {20, "MainLayerGroup +20"},
+            {12, "the group issue"},
+            {16, "the draw target's create (a plain chain)"},
+            {20, "its release"},
         });
     add(classes, 0x004DA6A0, 20, "TransformNode",
         {},
@@ -568,36 +585,36 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004DA730, 24, "BucketNode (the first class over it)",
         {},
         {
-            {16, "BucketNode +16"},
-            {20, "BucketNode +20"},
+            {16, "the update (kept by the classes over it)"},
+            {20, "the draw (kept by the classes over it)"},
         });
     add(classes, 0x004DA760, 24, "BucketNode (the second class over it)",
         {},
         {
-            {16, "BucketNode +16"},
-            {20, "BucketNode +20"},
+            {16, "the update (kept by the classes over it)"},
+            {20, "the draw (kept by the classes over it)"},
         });
     add(classes, 0x004DA780, 28, "pad reader base",
         {},
         {
-            {24, "(while constructed)"},
+            {24, "its clear"},
         });
     add(classes, 0x004DA7B0, 52, "EnginePadDevice (its thread record at +16)",
         {},
         {
-            {24, "EnginePadDevice's thread record +8"},
-            {48, "EnginePadDevice +48"},
+            {24, "the part at +32's body (the thread body loop)"},
+            {48, "the device thread's message loop"},
         });
     add(classes, 0x004DA7E8, 20, "EnginePadDevice's poll target",
         {},
         {
-            {8, "EnginePadDevice's poll target +8"},
-            {16, "EnginePadDevice's poll target +16"},
+            {8, "its thread getter"},
+            {16, "its poll"},
         });
     add(classes, 0x004DA7FC, 12, "EnginePadDevice's vertical-blank part",
         {},
         {
-            {8, "EnginePadDevice's vertical-blank part +8"},
+            {8, "its callback"},
         });
     add(classes, 0x004DA840, 24, "PadChannel",
         {},
@@ -623,30 +640,30 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {},
         {
             {8, "its destructor"},
-            {12, "pad reader +12"},
+            {12, "the frame step"},
             {20, "its tag"},
-            {24, "pad reader +24"},
-            {28, "pad reader +28"},
+            {24, "the clear"},
+            {28, "the read"},
             {32, "the mode-change test"},
         });
     add(classes, 0x004DA8D0, 36, "the no-pad reader",
         {},
         {
             {8, "its destructor"},
-            {12, "pad reader +12"},
+            {12, "the frame step"},
             {20, "its tag"},
-            {24, "pad reader +24"},
-            {28, "pad reader +28"},
+            {24, "the clear"},
+            {28, "the read"},
             {32, "the mode-change test"},
         });
     add(classes, 0x004DA900, 36, "the digital pad reader",
         {},
         {
             {8, "its destructor"},
-            {12, "pad reader +12"},
+            {12, "the frame step"},
             {20, "its tag"},
-            {24, "pad reader +24"},
-            {28, "pad reader +28"},
+            {24, "the clear"},
+            {28, "the read"},
             {32, "the mode-change test"},
         });
     add(classes, 0x004DA960, 60, "TexturedStripPacket",
@@ -654,7 +671,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {
             {8, "its deleting destructor"},
             {12, "the change notification the element's once-only call makes"},
-            {16, "TexturedStripPacket +16"},
+            {16, "its write"},
             {48, "with which the strip elements' vertex updates set their pending PRIM bits"},
             {52, "with which the vertex updates clear their pending PRIM bits"},
             {56, "set the primitive type"},
@@ -678,29 +695,29 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004DAAA0, 24, "EngineObject's layer group",
         {},
         {
-            {16, "EngineObject's layer group +16"},
-            {20, "EngineObject's layer group +20"},
+            {16, "create the frame packet"},
+            {20, "release it"},
         });
     add(classes, 0x004DAAB8, 52, "EngineObject's thread part (its thread record at +16)",
         {},
         {
-            {24, "EngineObject's thread record +8"},
-            {48, "EngineObject's thread part +48"},
+            {24, "the part at +32's body (the thread body loop)"},
+            {48, "the run method (-112"},
         });
     add(classes, 0x004DAAF0, 12, "EngineObject's vertical-blank part",
         {},
         {
-            {8, "EngineObject's vertical-blank part +8"},
+            {8, "the kick"},
         });
     add(classes, 0x004DAAFC, 16, "EngineObject's FrameMessage target part",
         {},
         {
-            {12, "EngineObject's FrameMessage target part +12"},
+            {12, "the frame step"},
         });
     add(classes, 0x004DAB0C, 16, "EngineDisplay",
         {},
         {
-            {12, "EngineDisplay +12"},
+            {12, "the display mode change"},
         });
     add(classes, 0x004DAB50, 16, "FrameMessage",
         {},
@@ -722,8 +739,8 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004DAB90, 52, "InterruptDispatcher (its thread records at +16 and +24)",
         {},
         {
-            {24, "InterruptDispatcher's thread record +8"},
-            {48, "InterruptDispatcher +48"},
+            {24, "the part at +32's body (the thread body loop)"},
+            {48, "the dispatcher's run loop"},
         });
     add(classes, 0x004DABC8, 16, "InterruptDispatcher's vertical-blank-start interface",
         {},
@@ -772,27 +789,27 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004DACB0, 12, "FrameRegistration",
         {},
         {
-            {8, "FrameRegistration +8"},
+            {8, "its deleting destructor"},
         });
     add(classes, 0x004DACD0, 12, "the frame clock's vertical-blank-start interface",
         {},
         {
-            {8, "frame clock's vertical-blank-start interface +8"},
+            {8, "the count"},
         });
     add(classes, 0x004DACDC, 12, "the frame clock's vertical-blank-end interface",
         {},
         {
-            {8, "frame clock's vertical-blank-end interface +8"},
+            {8, "frame clock's vertical-blank-end interface +8: "},
         });
     add(classes, 0x004DACE8, 12, "the frame clock's GS interface",
         {},
         {
-            {8, "frame clock's GS interface +8"},
+            {8, "frame clock's GS interface +8: "},
         });
     add(classes, 0x004DACF4, 12, "the frame clock's SBUS interface",
         {},
         {
-            {8, "frame clock's SBUS interface +8"},
+            {8, "frame clock's SBUS interface +8: "},
         });
     add(classes, 0x004DAD68, 12, "AlignedBuffer",
         {},
@@ -802,8 +819,8 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004DADF0, 20, "FileSource",
         {},
         {
-            {8, "FileSource +8"},
-            {16, "FileSource +16"},
+            {8, "its destructor (the name block freed)"},
+            {16, "the open-argument query of a plain FileSource (the name)"},
         });
     add(classes, 0x004DAE10, 36, "GsClut",
         {},
@@ -822,12 +839,12 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {},
         {
             {8, "the deletion a draw layer's destructor makes of its frame packet with 1"},
-            {12, "PlainDrawChain +12"},
+            {12, "the draw chains' begin"},
         });
     add(classes, 0x004DAE70, 16, "ScreenDrawChain",
         {},
         {
-            {12, "ScreenDrawChain +12"},
+            {12, "the begin"},
         });
     add(classes, 0x004DAEC0, 36, "GsTexture",
         {},
@@ -836,49 +853,49 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {16, "GS texture"},
             {20, "GS texture"},
             {24, "GS texture"},
-            {32, "which the sprite packet's draw calls with its chain"},
+            {32, "as the CLUT's"},
         });
     add(classes, 0x004DAEF8, 12, "ClutBuffer",
         {},
         {
-            {8, "ClutBuffer +8"},
+            {8, "its deleting destructor"},
         });
     add(classes, 0x004DAF08, 12, "ImageBuffer",
         {},
         {
-            {8, "ImageBuffer +8"},
+            {8, "its deleting destructor (the GS memory given back)"},
         });
     add(classes, 0x004DAF30, 20, "ImageUploadPacket",
         {},
         {
-            {8, "send +16 (the upload by reference)"},
+            {8, "destructor"},
             {12, "the change notification, which the texture's transfer reset makes"},
-            {16, "send +16 (the upload by reference)"},
+            {16, "send"},
         });
     add(classes, 0x004DAF50, 20, "FogColourPacket",
         {},
         {
-            {8, "send +16 (FOGCOL)"},
-            {16, "send +16 (FOGCOL)"},
+            {8, "destructor"},
+            {16, "send"},
         });
     add(classes, 0x004DAF70, 20, "FramePacket",
         {},
         {
-            {8, "send +16 (FRAME_1)"},
-            {16, "send +16 (FRAME_1)"},
+            {8, "destructor"},
+            {16, "send"},
         });
     add(classes, 0x004DAF90, 20, "BlendStatePacket",
         {},
         {
-            {8, "BlendStatePacket +8"},
+            {8, "its destructor"},
             {12, "the change notification, which the elements' once-only call makes"},
-            {16, "BlendStatePacket +16"},
+            {16, "its send"},
         });
     add(classes, 0x004DAFB0, 20, "LocalCopyPacket",
         {},
         {
-            {8, "send +16 (the GS-to-GS copy)"},
-            {16, "send +16 (the GS-to-GS copy)"},
+            {8, "destructor"},
+            {16, "send"},
         });
     add(classes, 0x004DAFD0, 20, "TestStatePacket",
         {},
@@ -890,26 +907,26 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004DAFF0, 20, "ScissorPacket",
         {},
         {
-            {8, "send +16 (SCISSOR_1)"},
+            {8, "destructor"},
             {16, "its send"},
         });
     add(classes, 0x004DB010, 20, "TexturePacket",
         {},
         {
-            {8, "send +16 (TEX1_1, TEX0_1, CLAMP_1)"},
-            {16, "send +16 (TEX1_1, TEX0_1, CLAMP_1)"},
+            {8, "destructor"},
+            {16, "send"},
         });
     add(classes, 0x004DB030, 20, "ConstantPacket",
         {},
         {
-            {8, "send +16 (the constant packet)"},
-            {16, "send +16 (the constant packet)"},
+            {8, "destructor"},
+            {16, "send"},
         });
     add(classes, 0x004DB050, 20, "ZBufferPacket",
         {},
         {
-            {8, "send +16 (ZBUF_1)"},
-            {16, "send +16 (ZBUF_1)"},
+            {8, "destructor"},
+            {16, "send"},
         });
     add(classes, 0x004DB070, 56, "SpriteMesh (its draw-list part at +40)",
         {},
@@ -930,17 +947,17 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004DB150, 16, "KindParam (the first)",
         {},
         {
-            {12, "(kinds 0, 1, 2 and the colour parameters over them), the apply the VU constant block's rebuild calls with the block"},
+            {12, "the apply the VU constant block's rebuild calls with the block"},
         });
     add(classes, 0x004DB170, 16, "KindParam (the second)",
         {},
         {
-            {12, "(kinds 0, 1, 2 and the colour parameters over them), the apply the VU constant block's rebuild calls with the block"},
+            {12, "the apply the VU constant block's rebuild calls with the block"},
         });
     add(classes, 0x004DB1B0, 16, "KindParam (the third)",
         {},
         {
-            {12, "(kinds 0, 1, 2 and the colour parameters over them), the apply the VU constant block's rebuild calls with the block"},
+            {12, "the apply the VU constant block's rebuild calls with the block"},
         });
     add(classes, 0x004DB350, 56, "the textured StripMesh (its draw-list part at +40)",
         {},
@@ -1220,7 +1237,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {8, "the deletion its viewer makes with 1"},
             {12, "the BaseObject's release the class keeps"},
             {16, "the BaseObject's ready method the class keeps"},
-            {24, "the load its viewer starts with the resources' word +16"},
+            {24, "SpriteViewerResources (0x4DC8F0) +24, the load its viewer starts with the resources' word +16"},
         });
     add(classes, 0x004DC910, 80, "PictureViewerTask",
         {&k_task},
@@ -1232,7 +1249,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {8, "the deletion its viewer makes with 1"},
             {12, "the BaseObject's release the class keeps"},
             {16, "the BaseObject's ready method the class keeps"},
-            {24, "the load its viewer starts with the resources' word +16"},
+            {24, "PictureViewerResources (0x4DC960) +24, the load its viewer starts with the resources' word +16"},
         });
     add(classes, 0x004DC980, 108, "SaveFlow",
         {&k_task},
@@ -1264,7 +1281,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004DCB00, 12, "ResourceTable",
         {},
         {
-            {8, "ResourceTable +8"},
+            {8, "its deleting destructor"},
         });
     add(classes, 0x004DCB10, 20, "the card work area",
         {},
@@ -1319,11 +1336,11 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {},
         {
             {44, "the deleting destructor the pause menu calls with 1 once the window ended"},
-            {56, "child started, +64 and +76 end, +72 started):"},
-            {64, "child started, +64 and +76 end, +72 started):"},
+            {56, "child started, +64 and +76 end, +72 started)"},
+            {64, "child started, +64 and +76 end, +72 started)"},
             {68, "the per-frame update"},
-            {72, "child started, +64 and +76 end, +72 started):"},
-            {76, "child started, +64 and +76 end, +72 started):"},
+            {72, "child started, +64 and +76 end, +72 started)"},
+            {76, "child started, +64 and +76 end, +72 started)"},
             {80, "which its build calls with 1 (the step 1, the state back to 0)"},
             {84, "which its load calls with the state + 1"},
         });
@@ -1448,7 +1465,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004DD1C0, 392, "Fighter (its parts at +68, +140 and its ModeManager part's tables, +336)",
         {},
         {
-            {8, "the deletion with 1 the battle's teardown makes of each fighter"},
+            {8, "which slot"},
             {12, "add a child DrawPart (the request list of its mode manager attaches there)"},
             {24, "the attach to a draw group the side forwards"},
             {28, "the detach the side forwards"},
@@ -1493,19 +1510,19 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004DD370, 36, "BattleSide",
         {},
         {
-            {24, "the attach to a draw group"},
-            {28, "the detach from a draw group"},
+            {24, "then its"},
+            {28, "then its"},
             {32, "the ready query"},
         });
     add(classes, 0x004DD3A0, 100, "BattleState",
         {},
         {
-            {44, "BattleState +44"},
-            {56, "child started, +64 and +76 end, +72 started):"},
-            {64, "child started, +64 and +76 end, +72 started):"},
-            {68, "BattleState +68"},
-            {72, "child started, +64 and +76 end, +72 started):"},
-            {76, "child started, +64 and +76 end, +72 started):"},
+            {44, "its destructor (its creators' release, flags 1)"},
+            {56, "child started, +64 and +76 end, +72 started)"},
+            {64, "child started, +64 and +76 end, +72 started)"},
+            {68, "its per-frame update"},
+            {72, "child started, +64 and +76 end, +72 started)"},
+            {76, "child started, +64 and +76 end, +72 started)"},
             {80, "set the step (the flag bytes +64/+65 cleared, the step stored, phase 0)"},
             {84, "set the phase (u16 +60)"},
             {96, "the ending-wait query the teardown repeats until it answers non-zero (phase 1)"},
@@ -1543,9 +1560,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {12, "the set-up against the layout right after its construction"},
             {16, "the release its destructor calls first"},
             {20, "): an empty method of the package objects' base (the PackageObject's own is not given)"},
-            {24, "(attach, detach and the hold byte, the operations that take the layout owner's arguments)"},
-            {28, "(attach, detach and the hold byte, the operations that take the layout owner's arguments)"},
-            {32, "(attach, detach and the hold byte, the operations that take the layout owner's arguments)"},
+            {24, "the class's three empty operations, in their address order (an inert kind attaches and holds nothing)"},
+            {28, "the class's three empty operations, in their address order (an inert kind attaches and holds nothing)"},
+            {32, "the class's three empty operations, in their address order (an inert kind attaches and holds nothing)"},
             {36, "the ready query the layout's ready query asks (PackageObject's, which the inert classes keep; nothing gives it)"},
         });
     add(classes, 0x004DD9B0, 28, "StripPiece",
@@ -1583,7 +1600,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {36, "the update the owner's commit and the layout's re-apply call, its vertex update"},
             {40, "the show in the current scene"},
             {44, "the removal request"},
-            {48, "the owner's word +156 (the draw target)"},
+            {48, "the show in a given layer"},
             {52, "the position x"},
             {56, "the position y"},
             {60, "the depth"},
@@ -1597,19 +1614,19 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {100, "the width query"},
             {104, "the height query"},
             {120, "the opacity query the HUD's flare reads its burst's fade with"},
-            {124, "(the picture's offsets from the position) and +208 (the drum's second alpha)"},
-            {128, "(the picture's offsets from the position) and +208 (the drum's second alpha)"},
+            {124, "and +208 (the drum's second alpha)"},
+            {128, "and +208 (the drum's second alpha)"},
             {132, "the float the layout hands as its depth order and the drum as its cosine"},
             {148, "the alpha the menus fade the drum entries with (1.0 when a layout is applied)"},
             {152, "the x and y offset queries ($f0) the select's panel refresh scales the picture's offsets by and the HUD's build reads for side 1's portrait"},
             {156, "the x and y offset queries ($f0) the select's panel refresh scales the picture's offsets by and the HUD's build reads for side 1's portrait"},
-            {176, "the alpha query the menus read before they set +148"},
+            {176, "the getter of +260"},
             {180, "the size update an owner without cells makes in place of the width and the height (+64, +68)"},
             {184, "the scale x and y (two floats)"},
             {188, "the scale x query"},
             {192, "the scale y query"},
             {196, "the two-float offset the arrows and the drum entries are given"},
-            {208, "(the picture's offsets from the position) and +208 (the drum's second alpha)"},
+            {208, "and +208 (the drum's second alpha)"},
             {212, "the mirror bits"},
         });
     add(classes, 0x004DDAFC, 36, "SpriteRecord's RootObject",
@@ -1690,7 +1707,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {156, "the busy query (non-zero while the layout is still building)"},
             {160, "which its update calls in state 4 once the layout is ready"},
             {164, "the closed query the launcher passes on to the drum menu's closing"},
-            {168, "to which the drum menu's fade start hands the background view's two nodes (its +80 of part 1, then of its own node member)"},
+            {168, "the primary-table method that a scene's show calls through"},
             {192, "the per-frame update its owners call with the frame time"},
             {208, "the stop"},
         });
@@ -1704,49 +1721,29 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {8, "which the controller's and the decision member's constructors call on every record"},
         });
     add(classes, 0x004DE240, 72, "the sprite-table companion of mode ids 28 and 39",
-        {},
+        {&k_mode_companion},
         {
-            {8, "the deleting destructor the manager's release calls with 1"},
-            {12, "the manager's hooks"},
-            {16, "the start the manager's driver makes once"},
-            {20, "the per-frame step whose non-zero answer means busy"},
-            {24, "the manager's hooks"},
-            {28, "the manager's hooks"},
-            {32, "the draw the manager's draw pass makes with the step in $f12"},
-            {60, "the manager's hooks"},
-            {64, "the manager's hooks"},
-            {68, "the table the start asks for and resets"},
         });
     add(classes, 0x004DE320, 72, "the sprite companion",
-        {},
+        {&k_mode_companion},
         {
-            {8, "the deleting destructor"},
-            {12, "the colour, +64):"},
-            {16, "the start the manager's driver makes once"},
-            {20, "the per-frame step whose non-zero answer means busy"},
-            {24, "the colour, +64):"},
-            {28, "the colour, +64):"},
-            {32, "the draw with the step in $f12"},
-            {60, "the colour, +64):"},
-            {64, "the colour, +64):"},
-            {68, "the sprite transform table the start resets"},
         });
     add(classes, 0x004DE4A0, 28, "HitVolume",
         {},
         {
-            {20, "(HitVolume, body volume, ModeSlot), the deactivate their resets call"},
+            {20, "the deactivate their resets call"},
             {24, "the activate the body set-up and the slot taker call"},
         });
     add(classes, 0x004DE4C0, 28, "the body volume",
         {},
         {
-            {20, "(HitVolume, body volume, ModeSlot), the deactivate their resets call"},
+            {20, "the deactivate their resets call"},
             {24, "the activate the body set-up and the slot taker call"},
         });
     add(classes, 0x004DE4E0, 28, "ModeSlot",
         {},
         {
-            {20, "(HitVolume, body volume, ModeSlot), the deactivate their resets call"},
+            {20, "the deactivate their resets call"},
             {24, "the activate the body set-up and the slot taker call"},
         });
     add(classes, 0x004DE500, 184, "HudFlare",
@@ -1778,7 +1775,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {164, "the closed query the menus wait on (non-zero when closed)"},
             {168, "the hide operation"},
             {176, "the per-frame update the HUD calls"},
-            {180, "the commit the owner's step ("},
+            {180, "the commit the owner's step (func_0030FB30) makes last"},
         });
     add(classes, 0x004DE5E0, 16, "BaseObject",
         {},
@@ -1798,16 +1795,16 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004DE710, 72, "NovaburstEvent",
         {},
         {
-            {8, "and ClashEvent +8, the attach pass the record set's start calls"},
-            {12, "and ClashEvent +12, the detach pass the record set's stop calls"},
+            {8, "the attach pass the record set's start calls"},
+            {12, "the detach pass the record set's stop calls"},
             {16, "the elements-released query the release query ends with"},
             {20, "the release the battle's teardown makes with 1"},
             {24, "the release hook its destructor calls first"},
-            {28, "which the reset calls after +32"},
+            {28, "the release of the actor table (the RecordObjectSet's slot of that role"},
             {32, "which the reset calls first"},
             {36, "which the stop step calls with the event"},
             {64, "the start hook and the stop's gate its step asks"},
-            {68, "the ready test the battle's readiness asks of its clash event (the event's done query)"},
+            {68, "which owners holding a set by pointer reach at"},
         });
     add(classes, 0x004DE760, 80, "LadderMode",
         {&k_task},
@@ -1822,18 +1819,8 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {
         });
     add(classes, 0x004DE850, 72, "RecordIndexCompanion (mode id 15)",
-        {},
+        {&k_mode_companion},
         {
-            {8, "the deleting destructor the manager's release calls with 1"},
-            {12, "the manager's hooks"},
-            {16, "the start the manager's driver makes once"},
-            {20, "the per-frame step whose non-zero answer means busy"},
-            {24, "the manager's hooks"},
-            {28, "the manager's hooks"},
-            {32, "the draw the manager's draw pass makes with the step in $f12"},
-            {60, "the manager's hooks"},
-            {64, "the manager's hooks"},
-            {68, "the table the start asks for"},
         });
     add(classes, 0x004DE920, 80, "ResultDisplay (its Task parts at +8 and +20)",
         {&k_task},
@@ -1858,172 +1845,52 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {108, "which the manager's float hook"},
         });
     add(classes, 0x004DEA70, 72, "PartAnimationCompanion (mode id 26)",
-        {},
+        {&k_mode_companion},
         {
-            {8, "the deleting destructor the manager's release calls with 1"},
-            {12, "the manager's hooks"},
-            {16, "the start the manager's driver makes once"},
-            {20, "the per-frame step whose non-zero answer means busy"},
-            {24, "the manager's hooks"},
-            {28, "the manager's hooks"},
-            {32, "the draw the manager's draw pass makes with the step in $f12"},
-            {60, "the manager's hooks"},
-            {64, "the manager's hooks"},
-            {68, "the table the start asks for"},
         });
     add(classes, 0x004DEC40, 72, "the sprite-table companion of mode ids 29 and 37",
-        {},
+        {&k_mode_companion},
         {
-            {8, "the deleting destructor the manager's release calls with 1"},
-            {12, "the manager's hooks"},
-            {16, "the start the manager's driver makes once"},
-            {20, "the per-frame step whose non-zero answer means busy"},
-            {24, "the manager's hooks"},
-            {28, "the manager's hooks"},
-            {32, "the draw the manager's draw pass makes with the step in $f12"},
-            {60, "the manager's hooks"},
-            {64, "the manager's hooks"},
-            {68, "the table the start asks for and resets"},
         });
     add(classes, 0x004DF030, 72, "the companion of mode id 33",
-        {},
+        {&k_mode_companion},
         {
-            {8, "the deleting destructor the manager's release calls with 1"},
-            {12, "the manager's hooks"},
-            {16, "the start the manager's driver makes once"},
-            {20, "the per-frame step whose non-zero answer means busy"},
-            {24, "the manager's hooks"},
-            {28, "the manager's hooks"},
-            {32, "the draw the manager's draw pass makes with the step in $f12"},
-            {60, "the manager's hooks"},
-            {64, "the manager's hooks"},
-            {68, "the table the start asks for and resets"},
         });
     add(classes, 0x004DF100, 72, "ProjectileModeCompanion (mode id 25)",
-        {},
+        {&k_mode_companion},
         {
-            {8, "the deleting destructor the manager's release calls with 1"},
-            {12, "the manager's hooks"},
-            {16, "the start the manager's driver makes once"},
-            {20, "the per-frame step whose non-zero answer means busy"},
-            {24, "the manager's hooks"},
-            {28, "the manager's hooks"},
-            {32, "the draw the manager's draw pass makes with the step in $f12"},
-            {60, "the manager's hooks"},
-            {64, "the manager's hooks"},
-            {68, "the table the start asks for and resets"},
         });
     add(classes, 0x004DF1D0, 72, "the part-animation companion of mode id 43",
-        {},
+        {&k_mode_companion},
         {
-            {8, "the deleting destructor the manager's release calls with 1"},
-            {12, "the manager's hooks"},
-            {16, "the start the manager's driver makes once"},
-            {20, "the per-frame step whose non-zero answer means busy"},
-            {24, "the manager's hooks"},
-            {28, "the manager's hooks"},
-            {32, "the draw the manager's draw pass makes with the step in $f12"},
-            {60, "the manager's hooks"},
-            {64, "the manager's hooks"},
-            {68, "the table the start asks for"},
         });
     add(classes, 0x004DF2A0, 72, "VolleyCompanion (mode id 18)",
-        {},
+        {&k_mode_companion},
         {
-            {8, "the deleting destructor the manager's release calls with 1"},
-            {12, "the manager's hooks"},
-            {16, "the start the manager's driver makes once"},
-            {20, "the per-frame step whose non-zero answer means busy"},
-            {24, "the manager's hooks"},
-            {28, "the manager's hooks"},
-            {32, "the draw the manager's draw pass makes with the step in $f12"},
-            {60, "the manager's hooks"},
-            {64, "the manager's hooks"},
-            {68, "the table the start asks for and resets"},
         });
     add(classes, 0x004DF370, 72, "BeamModeCompanion (mode id 32)",
-        {},
+        {&k_mode_companion},
         {
-            {8, "the deleting destructor the manager's release calls with 1"},
-            {12, "the manager's hooks"},
-            {16, "the start the manager's driver makes once"},
-            {20, "the per-frame step whose non-zero answer means busy"},
-            {24, "the manager's hooks"},
-            {28, "the manager's hooks"},
-            {32, "the draw the manager's draw pass makes with the step in $f12"},
-            {60, "the manager's hooks"},
-            {64, "the manager's hooks"},
-            {68, "the table the start asks for and resets"},
         });
     add(classes, 0x004DF440, 72, "the companion of mode id 41",
-        {},
+        {&k_mode_companion},
         {
-            {8, "the deleting destructor the manager's release calls with 1"},
-            {12, "the manager's hooks"},
-            {16, "the start the manager's driver makes once"},
-            {20, "the per-frame step whose non-zero answer means busy"},
-            {24, "the manager's hooks"},
-            {28, "the manager's hooks"},
-            {32, "the draw the manager's draw pass makes with the step in $f12"},
-            {60, "the manager's hooks"},
-            {64, "the manager's hooks"},
-            {68, "the table the start asks for and resets"},
         });
     add(classes, 0x004DF510, 72, "PointTableCompanion (mode ids 30, 31 and 40)",
-        {},
+        {&k_mode_companion},
         {
-            {8, "the deleting destructor the manager's release calls with 1"},
-            {12, "the manager's hooks"},
-            {16, "the start the manager's driver makes once"},
-            {20, "the per-frame step whose non-zero answer means busy"},
-            {24, "the manager's hooks"},
-            {28, "the manager's hooks"},
-            {32, "the draw the manager's draw pass makes with the step in $f12"},
-            {60, "the manager's hooks"},
-            {64, "the manager's hooks"},
-            {68, "the table the start asks for and resets"},
         });
     add(classes, 0x004DF5E0, 72, "HeldObjectCompanion (mode id 34)",
-        {},
+        {&k_mode_companion},
         {
-            {8, "the deleting destructor the manager's release calls with 1"},
-            {12, "the manager's hooks"},
-            {16, "the start the manager's driver makes once"},
-            {20, "the per-frame step whose non-zero answer means busy"},
-            {24, "the manager's hooks"},
-            {28, "the manager's hooks"},
-            {32, "the draw the manager's draw pass makes with the step in $f12"},
-            {60, "the manager's hooks"},
-            {64, "the manager's hooks"},
-            {68, "the table the start asks for and resets"},
         });
     add(classes, 0x004DF6B0, 72, "the sprite-table companion of mode id 23",
-        {},
+        {&k_mode_companion},
         {
-            {8, "the deleting destructor the manager's release calls with 1"},
-            {12, "the manager's hooks"},
-            {16, "the start the manager's driver makes once"},
-            {20, "the per-frame step whose non-zero answer means busy"},
-            {24, "the manager's hooks"},
-            {28, "the manager's hooks"},
-            {32, "the draw the manager's draw pass makes with the step in $f12"},
-            {60, "the manager's hooks"},
-            {64, "the manager's hooks"},
-            {68, "the table the start asks for and resets"},
         });
     add(classes, 0x004DF780, 72, "the sprite-table companion of mode id 35",
-        {},
+        {&k_mode_companion},
         {
-            {8, "the deleting destructor the manager's release calls with 1"},
-            {12, "the manager's hooks"},
-            {16, "the start the manager's driver makes once"},
-            {20, "the per-frame step whose non-zero answer means busy"},
-            {24, "the manager's hooks"},
-            {28, "the manager's hooks"},
-            {32, "the draw the manager's draw pass makes with the step in $f12"},
-            {60, "the manager's hooks"},
-            {64, "the manager's hooks"},
-            {68, "the table the start asks for and resets"},
         });
     add(classes, 0x004DFFA0, 80, "BattleMessageTask",
         {&k_task},
@@ -2038,10 +1905,10 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {
             {8, "the deletion with 1 its screen's release makes"},
             {12, "the view matrix rebuild"},
-            {24, "ScreenLayoutView's view part +8"},
+            {24, "its destructor"},
             {28, "the issue slot"},
             {32, "called before the view is opened"},
-            {36, "ScreenLayoutView's view part +20"},
+            {36, "the draw target's release"},
             {40, "the camera's draw start"},
             {44, "the projection set-up"},
             {52, "which recomputes the projection"},
@@ -2051,7 +1918,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {
             {8, "the deletion with 1"},
             {12, "the release hook"},
-            {16, "the readiness its screen polls (0: loaded)"},
+            {16, "as the title's loader's"},
             {24, "the loader its screen starts it with"},
         });
     add(classes, 0x004E00A0, 80, "RecordResultScreen",
@@ -2063,7 +1930,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {
             {8, "the deletion with 1"},
             {12, "the release hook"},
-            {16, "the readiness its screen polls (0: loaded)"},
+            {16, "as the title's loader's"},
             {24, "the loader its screen starts it with"},
         });
     add(classes, 0x004E0110, 80, "CharacterListScreen",
@@ -2075,7 +1942,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {
             {8, "the deletion with 1"},
             {12, "the release hook"},
-            {16, "the readiness its screen polls (0: loaded)"},
+            {16, "as the title's loader's"},
             {24, "the loader its screen starts it with"},
         });
     add(classes, 0x004E0180, 28, "CharacterListArtHolder",
@@ -2083,7 +1950,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {
             {8, "the deletion with 1"},
             {12, "the release hook"},
-            {16, "the readiness its screen polls (0: loaded)"},
+            {16, "as the title's loader's"},
             {24, "the loader its screen starts it with"},
         });
     add(classes, 0x004E01A0, 80, "ScreenImageTask",
@@ -2095,7 +1962,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {
             {8, "the deletion with 1"},
             {12, "the release hook"},
-            {16, "the readiness its screen polls (0: loaded)"},
+            {16, "as the title's loader's"},
             {24, "the loader its screen starts it with"},
         });
     add(classes, 0x004E0210, 92, "BattleChoiceTask (the continue prompt)",
@@ -2156,8 +2023,8 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {
             {8, "the deletion with 1 the screens' release makes"},
             {12, "the release hook its destructor calls"},
-            {16, "the query the screens wait on before they read its package (non-zero: still loading)"},
-            {20, "the idle query the screens' release waits on (non-zero: may be released)"},
+            {16, "as the title's loader's"},
+            {20, "as the title's loader's"},
             {24, "the set-up the screens call with their packet record right after building it"},
         });
     add(classes, 0x004E0550, 80, "CollectionBackdropTask",
@@ -2180,7 +2047,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {8, "the deleting destructor"},
             {12, "the issue its owner group's walk calls"},
             {16, "the render layer's packet set-up"},
-            {20, "ObjectList +20"},
+            {20, "the draw layer's frame packet release, which the list keeps"},
         });
     add(classes, 0x004E2080, 20, "GlowFilter",
         {},
