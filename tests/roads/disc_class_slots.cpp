@@ -24,20 +24,16 @@ const SlotSet k_root_part_slots = {
     },
 };
 
+// The element library's own calls of an element's table; the owners' calls (the reset right after
+// construction, the draw update, the shows, the removal request) are each class's own.
 const SlotSet k_element_base_slots = {
     "2D element",
     {
-        {8, "the deleting destructor its owners and the element list call"},
         {12, "the once-only call the attach methods make before attaching"},
         {16, "the draw with a draw argument, which ElementLayer calls"},
-        {20, "the reset its owners call right after construction"},
         {24, "the detach from the layer, which every destructor level calls first"},
         {28, "the attach to a layer, with the ElementLayer's address"},
         {32, "the first call of the removal request, before the draw entry is stamped"},
-        {36, "the draw update its owners call after changing the position, size or colour"},
-        {40, "the show in the current scene, which its owners call"},
-        {44, "the removal request its owners make (takes it off the screen)"},
-        {112, "the show in a given layer, which its owners call with a layer's address"},
     },
 };
 
