@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "guest/guest.h"
@@ -54,14 +55,25 @@ protected:
 TEST_F(DiscClassTables, EveryNamedSlotHoldsABuiltGuestFunction) {
     size_t slots = 0, unnamed = 0;
     for (const ClassTable& c : t.classes) {
-        std::vector<NamedSlot> named = c.own;
-        for (const SlotSet* s : c.stands_for) named.insert(named.end(), s->slots.begin(), s->slots.end());
+        std::vector<std::pair<uint32_t, std::string>> named;  // slot, who names it
+        for (const NamedSlot& s : c.own) named.push_back({s.slot, s.named_by});
+        for (const SlotSet* set : c.stands_for)
+            for (const NamedSlot& s : set->slots) named.push_back({s.slot, std::string(set->name) + ": " + s.named_by});
+        for (const PartTable& p : c.parts) {
+            std::vector<std::pair<uint32_t, std::string>> part;
+            for (const NamedSlot& s : p.own) part.push_back({s.slot, s.named_by});
+            for (const SlotSet* set : p.stands_for)
+                for (const NamedSlot& s : set->slots) part.push_back({s.slot, std::string(set->name) + ": " + s.named_by});
+            for (const auto& [slot, by] : part)
+                named.push_back({p.at + slot, std::string(p.part) + " +" + std::to_string(slot) + ", " + by});
+        }
         if (named.empty()) {
             EXPECT_TRUE(c.unnamed && *c.unnamed) << c.name << " " << hex(c.address) << ": no slot named and no why";
             ++unnamed;
             continue;
         }
-        for (const NamedSlot& s : named) {
+        for (const auto& [slot, by] : named) {
+            const NamedSlot s{slot, by.c_str()};
             ++slots;
             const std::string where = std::string(c.name) + " " + hex(c.address) + " +" + std::to_string(s.slot) + " (" +
                                       s.named_by + ")";
