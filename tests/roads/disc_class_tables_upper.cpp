@@ -1,9 +1,8 @@
 // The disc's class tables and tables of code addresses from 0x4D0000 on (disc_class_tables.h).
 //
-// A class whose table holds its bases' tables inside it (a part's table at an offset of the
-// class's own, as the class's constructor stores them) is one entry from the lowest of them, its
-// parts' named slots at their offsets into it.
-#include <initializer_list>
+// A class whose table holds its parts' tables inside it (a part's table at an offset of the
+// class's own, as the class's constructor stores them) is one entry from the lowest of them; the
+// ModeCompanion's slots are this half's only (mode companions lie all in it).
 #include <utility>
 
 #include "tests/roads/disc_class_tables.h"
@@ -11,52 +10,6 @@
 namespace road_disc {
 
 namespace {
-
-// The task scheduler's slots of a Task's main table (pointer at the task's +56), and the deletion
-// its owners make of an ended task.
-const SlotSet k_task{"Task",
-                     {
-                         {44, "the owner's deletion of an ended task with 1 (the flow's, the SystemTaskTable's)"},
-                         {56, "the scheduler's call on the parent when a child was started under it (func_0013A470)"},
-                         {64, "the end's second call (func_00139AB0, through the scheduler's removal)"},
-                         {68, "the scheduler's step of an active task once a frame (func_0013A2A0)"},
-                         {72, "the scheduler's call on a task it started (func_0013A4F0)"},
-                         {76, "the end's first call, once the task has left the scheduler's list (func_00139AB0)"},
-                     }};
-
-// The same slots of a Task part held inside another object, which its owners delete through the
-// object's own table (the scheduler's slots without the task's deletion).
-const SlotSet k_task_part{"Task part",
-                          {
-                              {56, "the scheduler's call on the parent when a child was started under it (func_0013A470)"},
-                              {64, "the end's second call (func_00139AB0, through the scheduler's removal)"},
-                              {68, "the scheduler's step of an active task once a frame (func_0013A2A0)"},
-                              {72, "the scheduler's call on a task it started (func_0013A4F0)"},
-                              {76, "the end's first call, once the task has left the scheduler's list (func_00139AB0)"},
-                          }};
-
-// A RootObject part's slots that the tree's walks and the draw code ask of a holding class's root.
-const SlotSet k_root_object{"RootObject part",
-                            {
-                                {24, "the readiness query its owners and broadcasts ask of the root"},
-                                {28, "the hidden-byte setter, the holding class's hide"},
-                                {32, "the draw gate the draw passes ask before drawing"},
-                            }};
-
-// The 2D element base's slots that its callers name (the layers, the owners, the removal request).
-const SlotSet k_element_base{"2D element",
-                             {
-                                 {8, "the deleting destructor its owners call with 1"},
-                                 {12, "the once-only call the attach makes first"},
-                                 {16, "the draw the layer makes"},
-                                 {20, "the reset its owners call right after construction"},
-                                 {24, "the release its destructor levels call first"},
-                                 {28, "the attach to a layer"},
-                                 {36, "the draw update after a change of position, size or colour"},
-                                 {40, "the show in the current scene"},
-                                 {44, "the removal request"},
-                                 {112, "the show in a given layer"},
-                             }};
 
 // A ModeCompanion's slots (pointer at its +20) that its ModeManager calls: the release, the
 // driver, the hooks, the draw passes, the colour forwarder and the start's table query.
@@ -75,70 +28,11 @@ const SlotSet k_mode_companion{
         {68, "the sprite transform table the start func_001E8580 asks for"},
     }};
 
-// The FighterController interface: the slots the decision, the behaviours, the battle, the Fighter
-// code and the clash event call through a controller's table (pointer at its +8).
-const SlotSet k_fighter_controller{
-    "FighterController",
-    {
-        {8, "a per-state behaviour the decision func_002FF190 calls"},
-        {12, "a per-state behaviour the decision func_002FF190 calls"},
-        {16, "a per-state behaviour the decision func_002FF190 calls"},
-        {20, "a per-state behaviour the decision func_002FF190 calls"},
-        {24, "a per-state behaviour the decision func_002FF190 calls"},
-        {28, "a per-state behaviour the decision func_002FF190 calls"},
-        {32, "a per-state behaviour the decision func_002FF190 calls"},
-        {36, "a per-state behaviour the decision func_002FF190 calls"},
-        {40, "a per-state behaviour the decision func_002FF190 calls"},
-        {44, "a per-state behaviour the decision func_002FF190 calls"},
-        {48, "a per-state behaviour the decision func_002FF190 calls"},
-        {52, "a per-state behaviour the decision func_002FF190 calls"},
-        {56, "a per-state behaviour the decision func_002FF190 calls"},
-        {60, "a per-state behaviour the decision func_002FF190 calls"},
-        {64, "the behaviours' query: back to state 0"},
-        {68, "the behaviours' query: state 4"},
-        {72, "the behaviours' query: state 5"},
-        {76, "the behaviours' query: state 6"},
-        {80, "the behaviours' query: state 7"},
-        {84, "the behaviours' query: enter group 8"},
-        {88, "the behaviours' query: enter group 11"},
-        {92, "the behaviours' query: enter group 14"},
-        {96, "the behaviours' query: enter group 17"},
-        {100, "the behaviours' query: in a group state, let the group's script go on"},
-        {104, "the behaviours' query: enter state 1"},
-        {108, "the behaviours' query: in state 1, back to state 0"},
-        {116, "the behaviours' query: enter state 24"},
-        {120, "the behaviours' query: in state 24, back to state 0"},
-        {124, "the behaviours' query: the level-2 request (state 25)"},
-        {128, "the behaviours' query: the level-3 request (state 26)"},
-        {132, "the Fighter code func_002E7560 in state 1 (the guard's hit dispatch)"},
-        {136, "the Fighter code func_002E7560 after a yes of +132: states 22, 20 or 21"},
-        {140, "the behaviours' query: stay in the current group (and the event script's test)"},
-        {144, "the Fighter code: a yes requests state 23"},
-        {148, "the behaviours' query with a command-list entry"},
-        {152, "the kind code the behaviours, the battle and the clash event ask"},
-        {156, "the deleting destructor the battle's teardown func_002F1EE0 calls with 1"},
-        {160, "the set-up the battle's set-up func_002F5480 calls right after creation"},
-        {164, "the release every destructor level calls"},
-        {168, "the per-frame update the battle's step func_002F9140 calls"},
-        {172, "the reset the attach func_002FF640 and every fight start call"},
-        {188, "the clash event's mash read"},
-        {192, "the clash event's counter read"},
-        {204, "the vibration with one float (the event scripts')"},
-        {208, "the vibration with time and strength (the event scripts', the clash, the Fighter code)"},
-    }};
-
-// A class's table entry; `own` holds its own named slots and those of the parts inside it.
+// A class's table entry; `own` holds its own named slots, `parts` the bases whose tables lie
+// inside it.
 void add(std::vector<ClassTable>& classes, uint32_t address, uint32_t span, const char* name,
-         std::vector<const SlotSet*> stands_for, std::vector<NamedSlot> own, const char* unnamed = nullptr) {
-    classes.push_back({address, span, name, std::move(stands_for), std::move(own), unnamed});
-}
-
-// The class's own slots and the slots of the bases whose tables lie inside its table (offset, set).
-std::vector<NamedSlot> join(std::vector<NamedSlot> own,
-                            std::initializer_list<std::pair<uint32_t, const SlotSet*>> parts) {
-    for (const auto& [offset, set] : parts)
-        for (const NamedSlot& s : set->slots) own.push_back({offset + s.slot, s.named_by});
-    return own;
+         std::vector<const SlotSet*> stands_for, std::vector<NamedSlot> own, std::vector<PartTable> parts = {}) {
+    classes.push_back({address, span, name, std::move(stands_for), std::move(own), nullptr, std::move(parts)});
 }
 
 }  // namespace
@@ -147,7 +41,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     (void)code;
     add(classes, 0x004D05C0, 172, "QuadParticleSet (its blend part; its test part at +20, RootObject part at +40, render node at +104, list record at +136)",
         {},
-        join({
+        {
             {8, "the deletion with 1 the mode manager's release makes of its base set"},
             {12, "the render state's change notification its presets make"},
             {32, "the render state's change notification its presets make"},
@@ -163,7 +57,8 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {160, "the draw its draw pass makes of every bound render member"},
             {164, "the attach (draw owner, parent node)"},
             {168, "the detach"},
-        }, {{40, &k_root_object}}));
+        },
+        {{40, "its RootObject part", {&k_root_part_slots}}});
     add(classes, 0x004D0680, 16, "ModeManagerBase",
         {},
         {
@@ -210,38 +105,36 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {52, "the release hook each destructor level calls first with its own tables"},
         });
     add(classes, 0x004D1C90, 80, "BattleLoopTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the flow makes with 1"},
         });
     add(classes, 0x004D8A90, 184, "the mode-menu widget",
-        {&k_task},
+        {&k_task_slots, &k_menu_widget_slots, &k_widget_layout_slots},
         {
-            {112, "which its show notifies with the scene its owner shows it in (the show hands that argument on)"},
-            {116, "which the fade step notifies when a fade-out has reached 0"},
+            {44, "the deletion with 1 its owner makes once it answered"},
             {120, "the finished query its owners poll before reading the choice"},
-            {124, "which every options page calls with 0 after the show (and the widget layout with 1 for an item past the widget's extent)"},
             {128, "with which its owner places it (a pointer to a position vector)"},
             {132, "the position vector its update reads"},
             {136, "which the sizing step calls with the size it computes"},
-            {140, "the extent its item rows are tested against and centred in"},
-            {144, "the extent set from two floats"},
-            {148, "the margins"},
-            {152, "the fade level the part set-up, the show and the fade step set"},
-            {156, "the fade level its fade step reads"},
             {172, "the item column's offsets by value (result record, widget), which the item list's highlight adds to the margins"},
-            {180, "the item creation (widget, item text list, record)"},
         });
     add(classes, 0x004D8B50, 140, "MenuItemText",
-        {&k_element_base},
+        {&k_element_base_slots},
         {
-            {32, "the removal request's first call"},
+            {8, "the deleting destructor"},
+            {20, "the sprite element's the reset, which owners call right after construction, which the class does not replace"},
+            {36, "the draw update"},
+            {40, "the sprite element's show in the current scene (puts it on the screen), which the class does not replace"},
+            {44, "the draw request"},
+            {112, "show in a given layer"},
             {116, "the canvas clear, which the text sprite's build makes last"},
             {128, "the line break the text drawing calls at code 1"},
             {132, "the readiness check the broadcasts make"},
             {136, "the out-of-view flag the layout and the broadcasts pass (1 = outside)"},
         });
     add(classes, 0x004D8BDC, 36, "MenuItemText's RootObject",
-        {&k_root_object},
+        {&k_root_part_slots},
         {
         });
     add(classes, 0x004D8D20, 40, "CursorHighlight",
@@ -318,8 +211,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {8, "the deletion its owners make with 1"},
         });
     add(classes, 0x004D91A8, 80, "TimelineScriptHolder's Task part",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion with 1"},
         });
     add(classes, 0x004D9450, 24, "TimelineImageTrack",
         {},
@@ -361,8 +255,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {28, "which its start calls with 0 and its stop with 1"},
         });
     add(classes, 0x004D9DA0, 80, "DrumMenuTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the title makes with 1"},
         });
     add(classes, 0x004D9DF0, 12, "the drum menu's result object",
         {},
@@ -379,8 +274,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {24, "its start (called right after construction)"},
         });
     add(classes, 0x004D9E20, 80, "TitleSceneTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the flow makes with 1"},
         });
     add(classes, 0x004D9E70, 28, "TitleLoader",
         {},
@@ -489,8 +385,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {36, "the release its destructor calls first with the list's own table"},
         });
     add(classes, 0x004DA1D0, 212, "BattleStage (its Node part at +80)",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the release the battle's teardown makes of its stage Task with 1"},
             {96, "the update from the parent"},
             {156, "which answers 0 once the package is ready (the starters call it too)"},
             {160, "which each level of the stage's destructor calls with its own tables"},
@@ -504,8 +401,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {208, "which the shadow stage's aim asks of the stage for each subject it finds the root bone of (non-zero: its +212 gives the subject's own light direction)"},
         });
     add(classes, 0x004DA2C0, 80, "SlideShowTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion its owner makes with 1"},
         });
     add(classes, 0x004DA310, 28, "SlideFrameSet",
         {},
@@ -1005,7 +903,11 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         });
     add(classes, 0x004DBB80, 384, "the labelled window, the caption (its text element part at +8, its widget at +192)",
         {},
-        join({
+        {
+            {44, "the draw update"},
+            {48, "the sprite element's show in the current scene (puts it on the screen), which the class does not replace"},
+            {52, "the draw request"},
+            {120, "show in a given layer"},
             {124, "the canvas clear"},
             {152, "the text-code handler its typing loop calls with the code after an escape"},
             {156, "its disposal (the release calls it with 1)"},
@@ -1015,50 +917,53 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {176, "the request to leave the draw lists"},
             {180, "the message selection"},
             {188, "which the save flow calls with the address of an s16 (its message id, 0xFFFF after the set-up)"},
-            {304, "the notification its show makes before the fade-in with the draw list (the window's show, +372, hands it on)"},
-            {308, "which the fade step notifies once a fade-out reached 0 (the item list's is its removal broadcast)"},
             {336, "the extent set from a pointer to two floats"},
             {340, "the margins (x, y) its label is inset by"},
-            {344, "the fade level (read back through +156 as the opacity)"},
-            {348, "the fade level its fade step reads"},
             {356, "which the clash cue handler's tail calls on its speaker panel with the address of the position vector"},
             {364, "which the clash event's wind-down asks of its speaker panel each frame until it answers non-zero"},
-            {372, "which the pause menu's question calls with its draw list to put it on the screen"},
             {376, "which its owners call when the window is to go (message window, the clash event's clear step on its speaker panel)"},
             {380, "which the clash event calls on its speaker panel with a flag"},
-        }, {{8, &k_element_base}, {192, &k_task_part}}));
+        },
+        {{8, "its 2D element part", {&k_element_base_slots}}, {192, "its Task part", {&k_task_slots}}, {192, "its menu widget", {&k_menu_widget_slots}}});
     add(classes, 0x004DBD00, 36, "the labelled window's RootObject part",
-        {&k_root_object},
+        {&k_root_part_slots},
         {
             {20, "the draw step"},
         });
     add(classes, 0x004DBFF0, 80, "StageFlowTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the flow makes with 1"},
         });
     add(classes, 0x004DC090, 80, "OverlayScreenTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion its owner makes with 1"},
         });
     add(classes, 0x004DC0E0, 80, "RandomBattleTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the flow makes with 1"},
         });
     add(classes, 0x004DC130, 80, "VariantSelectTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "its destructor (the Task's deleting slot)"},
         });
     add(classes, 0x004DC320, 80, "the movie task",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "its deletion by the top-level flow"},
         });
     add(classes, 0x004DC380, 80, "OptionsMenuTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the flow makes with 1"},
         });
     add(classes, 0x004DC3D0, 80, "the options preview task",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the menu's release makes with 1"},
         });
     add(classes, 0x004DC420, 48, "ControllerSettingsPage",
         {},
@@ -1185,8 +1090,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {48, "the place"},
         });
     add(classes, 0x004DC600, 80, "LoopingSceneTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the select makes with 1"},
         });
     add(classes, 0x004DC650, 168, "PoseGhost",
         {},
@@ -1196,8 +1102,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {164, "which the overlay's create calls once with the source model"},
         });
     add(classes, 0x004DC720, 80, "CollectionTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the top-level flow makes with 1 once the task has ended"},
         });
     add(classes, 0x004DC770, 28, "CollectionResources",
         {},
@@ -1208,16 +1115,19 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {24, "the load its owner starts right after construction"},
         });
     add(classes, 0x004DC790, 80, "ScreenSequenceTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the collection task makes with 1 once the task has ended"},
         });
     add(classes, 0x004DC7E0, 80, "ModelViewerTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the collection task makes with 1 once the task has ended"},
         });
     add(classes, 0x004DC830, 80, "ModelDisplayTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the model viewer makes with 1 once the task has ended"},
         });
     add(classes, 0x004DC880, 28, "ModelViewerResources",
         {},
@@ -1228,8 +1138,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {24, "the load its owner starts right after construction"},
         });
     add(classes, 0x004DC8A0, 80, "SpriteViewerTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the collection task makes with 1 once the task has ended"},
         });
     add(classes, 0x004DC8F0, 28, "SpriteViewerResources",
         {},
@@ -1240,8 +1151,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {24, "SpriteViewerResources (0x4DC8F0) +24, the load its viewer starts with the resources' word +16"},
         });
     add(classes, 0x004DC910, 80, "PictureViewerTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the collection task makes with 1 once the task has ended"},
         });
     add(classes, 0x004DC960, 28, "PictureViewerResources",
         {},
@@ -1252,31 +1164,26 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {24, "PictureViewerResources (0x4DC960) +24, the load its viewer starts with the resources' word +16"},
         });
     add(classes, 0x004DC980, 108, "SaveFlow",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "its deleting destructor"},
             {100, "which its owners call right after storing it, before they set the mode"},
             {104, "called when the object finishes and first in its destructor"},
         });
     add(classes, 0x004DC9F0, 184, "the yes/no window",
-        {&k_task},
+        {&k_task_slots, &k_menu_widget_slots, &k_widget_layout_slots},
         {
-            {112, "which its show notifies with the scene its owner shows it in (the show hands that argument on)"},
-            {116, "which the fade step notifies when a fade-out has reached 0"},
+            {44, "the deleting destructor through which the flows destroy it once answered"},
             {120, "the finished query its owners poll before reading the choice"},
             {128, "with which its owner places it (a pointer to a position vector)"},
             {132, "the position vector its update reads"},
             {136, "which the sizing step calls with the size it computes"},
-            {140, "the extent its item rows are tested against and centred in"},
-            {144, "the extent set from two floats"},
-            {148, "the margins"},
-            {152, "the fade level"},
-            {156, "the fade level its fade step reads"},
             {172, "the item column's offsets by value (result record, widget), which the item list's highlight adds to the margins"},
-            {180, "the item creation (widget, item text list, record; returns the item array and sets the count)"},
         });
     add(classes, 0x004DCAB0, 80, "PictureRoll (the ending's closing roll)",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion its owner makes with 1"},
         });
     add(classes, 0x004DCB00, 12, "ResourceTable",
         {},
@@ -1289,17 +1196,23 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {16, "which the SaveFlow's destructor stores and calls last on the work part"},
         });
     add(classes, 0x004DCB30, 212, "AnimatedElement (its Task part at +116)",
-        {&k_element_base},
-        join({
-            {32, "the removal request's first call"},
+        {&k_element_base_slots},
+        {
+            {8, "the deleting destructor"},
+            {20, "the sprite element's the reset, which owners call right after construction, which the class does not replace"},
+            {36, "the sprite element's draw update, after a change of position, size or colour, which the class does not replace"},
+            {40, "the sprite element's show in the current scene (puts it on the screen), which the class does not replace"},
+            {44, "the sprite element's removal request (takes it off the screen), which the class does not replace"},
+            {112, "the sprite element's show in a given layer, which the class does not replace"},
             {160, "the deletion"},
             {196, "the set-up its owners call with a capacity and the auto-run flag"},
             {200, "the join of a given owner's scene, which its owners call with their draw word"},
             {204, "the finished query the result display asks of each picture after its close"},
             {208, "the per-frame step the choice picture task makes of its sprite every frame (the sprite set up without its own task)"},
-        }, {{116, &k_task_part}}));
+        },
+        {{116, "its Task part", {&k_task_slots}}});
     add(classes, 0x004DCC0C, 36, "AnimatedElement's RootObject part",
-        {&k_root_object},
+        {&k_root_part_slots},
         {
             {12, "the release hook its destructor calls"},
         });
@@ -1345,7 +1258,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {84, "which its load calls with the state + 1"},
         });
     add(classes, 0x004DCD20, 88, "the interlude task",
-        {&k_task_part},
+        {&k_task_slots},
         {
             {8, "the deleting destructor func_002E1B70 the class gives at +8 (no run deletes the permanent interlude)"},
             {16, "its item container part's (+8) entry func_002E1FC0 to the deleting destructor"},
@@ -1391,8 +1304,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {56, "which nothing calls on the menu, the confirmation message index"},
         });
     add(classes, 0x004DCE4C, 88, "BattlePauseMenu's Task part",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deleting destructor"},
             {80, "the step its update moves through (then +84 with 0)"},
             {84, "the sub-step of the confirmation"},
         });
@@ -1426,22 +1340,15 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {80, "the finished test's answer"},
         });
     add(classes, 0x004DCF44, 184, "the pause list's widget",
-        {&k_task},
+        {&k_task_slots, &k_menu_widget_slots, &k_widget_layout_slots},
         {
-            {112, "which the show calls with the draw list"},
-            {116, "which the fade step notifies when a fade-out has reached 0"},
+            {44, "the deleting destructor"},
             {120, "the finished query"},
             {128, "with which its owner places it (a pointer to a position vector)"},
             {132, "the position vector its update reads"},
             {136, "which the sizing step calls with the size it computes"},
-            {140, "the extent its item rows are tested against and centred in"},
-            {144, "the extent set from two floats"},
-            {148, "the margins"},
-            {152, "the fade level the part set-up, the show and the fade step set"},
-            {156, "the fade level its fade step reads"},
             {168, "which the list's set-up calls with {0.0, 32.0} to put its items below the header"},
             {172, "the item column's offsets by value (result record, widget), which the item list's highlight adds to the margins"},
-            {180, "the item creation (widget, item text list, record)"},
         });
     add(classes, 0x004DD010, 16, "the air force object",
         {},
@@ -1451,11 +1358,12 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         });
     add(classes, 0x004DD0B0, 120, "BattleSoundBank (its Task part at +20)",
         {},
-        join({
+        {
             {8, "the deletion the battle's teardown makes of its bank with 1"},
             {12, "which the battle and the fighters call with a voice count"},
             {116, "which the battle's main update calls with 250 when it opens the winner's results window"},
-        }, {{20, &k_task_part}}));
+        },
+        {{20, "its Task part", {&k_task_slots}}});
     add(classes, 0x004DD1B0, 16, "the slide force object",
         {},
         {
@@ -1538,7 +1446,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {164, "the release the destructors' last level calls"},
         });
     add(classes, 0x004DD500, 212, "PadController",
-        {&k_fighter_controller},
+        {&k_fighter_controller_slots},
         {
         });
     add(classes, 0x004DD5F0, 28, "BattleCamera",
@@ -1574,7 +1482,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {24, "which takes the piece out of a draw list the view gives"},
         });
     add(classes, 0x004DD9D0, 36, "StripPiece's RootObject",
-        {&k_root_object},
+        {&k_root_part_slots},
         {
         });
     add(classes, 0x004DD9F4, 32, "StripPiece's node part",
@@ -1630,7 +1538,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {212, "the mirror bits"},
         });
     add(classes, 0x004DDAFC, 36, "SpriteRecord's RootObject",
-        {&k_root_object},
+        {&k_root_part_slots},
         {
         });
     add(classes, 0x004DDB20, 184, "SpriteOwner",
@@ -1665,16 +1573,22 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {180, "the commit of the records"},
         });
     add(classes, 0x004DDBE0, 80, "BattleMenuTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the battle makes with 1 once the task ended"},
         });
     add(classes, 0x004DDCF0, 116, "CornerIcon",
-        {&k_element_base},
+        {&k_element_base_slots},
         {
-            {32, "the removal request's first call"},
+            {8, "the deleting destructor"},
+            {20, "the sprite element's the reset, which owners call right after construction, which the class does not replace"},
+            {36, "the sprite element's draw update, after a change of position, size or colour, which the class does not replace"},
+            {40, "the sprite element's show in the current scene (puts it on the screen), which the class does not replace"},
+            {44, "the sprite element's removal request (takes it off the screen), which the class does not replace"},
+            {112, "the sprite element's show in a given layer, which the class does not replace"},
         });
     add(classes, 0x004DDD64, 36, "CornerIcon's RootObject",
-        {&k_root_object},
+        {&k_root_part_slots},
         {
         });
     add(classes, 0x004DDEC0, 264, "SubScene (its node part at +72)",
@@ -1701,8 +1615,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {32, "the query before drawing the model's update asks"},
         });
     add(classes, 0x004DDFF0, 212, "BackdropLayout (its part at +80)",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion with 1"},
             {96, "table 0x4DE040) +16, the update the scene root's walk calls once the start has hung the layout under it: nothing gives the slot"},
             {156, "the busy query (non-zero while the layout is still building)"},
             {160, "which its update calls in state 4 once the layout is ready"},
@@ -1712,7 +1627,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {208, "the stop"},
         });
     add(classes, 0x004DE0D0, 212, "CpuController",
-        {&k_fighter_controller},
+        {&k_fighter_controller_slots},
         {
         });
     add(classes, 0x004DE1A8, 12, "CpuAction",
@@ -1807,26 +1722,30 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {68, "which owners holding a set by pointer reach at"},
         });
     add(classes, 0x004DE760, 80, "LadderMode",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the flow makes with 1"},
         });
     add(classes, 0x004DE7B0, 80, "SurvivalMode",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the flow makes with 1"},
         });
     add(classes, 0x004DE800, 80, "TimeTrialMode",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the flow makes with 1"},
         });
     add(classes, 0x004DE850, 72, "RecordIndexCompanion (mode id 15)",
         {&k_mode_companion},
         {
         });
     add(classes, 0x004DE920, 80, "ResultDisplay (its Task parts at +8 and +20)",
-        {&k_task},
+        {&k_task_slots},
         {
             {16, "the deletion of a list member"},
             {28, "the deletion of a list member"},
+            {44, "the deletion the battle makes with 1 once the display ended"},
         });
     add(classes, 0x004DE970, 112, "PlainMode",
         {},
@@ -1893,12 +1812,14 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {
         });
     add(classes, 0x004DFFA0, 80, "BattleMessageTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion"},
         });
     add(classes, 0x004DFFF0, 80, "RankingScreen",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion its mode makes with 1 once it has ended"},
         });
     add(classes, 0x004E0040, 56, "ScreenLayoutView (its view part at +16)",
         {},
@@ -1922,8 +1843,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {24, "the loader its screen starts it with"},
         });
     add(classes, 0x004E00A0, 80, "RecordResultScreen",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion its mode makes with 1 once it has ended"},
         });
     add(classes, 0x004E00F0, 28, "RecordArtHolder",
         {},
@@ -1934,8 +1856,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {24, "the loader its screen starts it with"},
         });
     add(classes, 0x004E0110, 80, "CharacterListScreen",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion its mode makes with 1 once it has ended"},
         });
     add(classes, 0x004E0160, 28, "PortraitHolder",
         {},
@@ -1954,8 +1877,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {24, "the loader its screen starts it with"},
         });
     add(classes, 0x004E01A0, 80, "ScreenImageTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion its mode makes with 1 once it has ended"},
         });
     add(classes, 0x004E01F0, 28, "ScreenImageHolder",
         {},
@@ -1966,21 +1890,24 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {24, "the loader its screen starts it with"},
         });
     add(classes, 0x004E0210, 92, "BattleChoiceTask (the continue prompt)",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion its mode makes with 1 once it has ended"},
             {80, "the step change (the step, then the phase 0 through +84)"},
             {84, "the phase change"},
             {88, "which its destructor calls to release the members"},
         });
     add(classes, 0x004E0270, 88, "ChoiceCameraTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion its mode makes with 1 once it has ended"},
             {80, "the step change (the step, then the phase 0 through +84)"},
             {84, "the phase change"},
         });
     add(classes, 0x004E02D0, 140, "FighterReactionTask (its RootObject part at +88)",
-        {&k_task},
-        join({
+        {&k_task_slots},
+        {
+            {44, "the deletion its mode makes with 1 once it has ended"},
             {80, "the step change (the step, then the phase 0 through +84)"},
             {84, "the phase change"},
             {100, "the release hook"},
@@ -1989,10 +1916,12 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {128, "the attach with the scene object the choice task makes"},
             {132, "the close the choice task makes"},
             {136, "the finished query"},
-        }, {{88, &k_root_object}}));
+        },
+        {{88, "its RootObject part", {&k_root_part_slots}}});
     add(classes, 0x004E0360, 140, "ChoicePictureTask (its RootObject part at +88)",
-        {&k_task},
-        join({
+        {&k_task_slots},
+        {
+            {44, "the deletion its mode makes with 1 once it has ended"},
             {80, "the step change (the step, then the phase 0 through +84)"},
             {84, "the phase change"},
             {100, "the release hook"},
@@ -2001,22 +1930,27 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {128, "the attach with the scene object"},
             {132, "the close the choice task makes"},
             {136, "the finished query the choice task waits on"},
-        }, {{88, &k_root_object}}));
+        },
+        {{88, "its RootObject part", {&k_root_part_slots}}});
     add(classes, 0x004E03F0, 80, "SceneStageTask (the stage flow's notice stage)",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion its owner makes with 1"},
         });
     add(classes, 0x004E0440, 80, "UnlockNoticeTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion its owner makes with 1"},
         });
     add(classes, 0x004E0490, 80, "SavePromptTask (the stage flow's progress prompt)",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion its owner makes with 1"},
         });
     add(classes, 0x004E04E0, 80, "ChoiceListTask (the stage flow's opening choice)",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion its owner makes with 1"},
         });
     add(classes, 0x004E0530, 28, "TextPackageLoader",
         {},
@@ -2028,8 +1962,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {24, "the set-up the screens call with their packet record right after building it"},
         });
     add(classes, 0x004E0550, 80, "CollectionBackdropTask",
-        {&k_task},
+        {&k_task_slots},
         {
+            {44, "the deletion the collection task's member release makes with 1 once the task has ended"},
         });
     add(classes, 0x004E2020, 12, "ComputerDecider",
         {},
