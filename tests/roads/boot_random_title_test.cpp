@@ -3,7 +3,8 @@
 // of its own, and with them a run that leaves the title alone, whose music ends without a press and
 // starts the title's rotation. Each run ends without a fatal dump; together they run every case
 // entry of the top-level flow that presses can reach, and neither of the two that no European state
-// leads to.
+// leads to. Beside them, runs whose every press is drawn, the drum's turn too, with every entry open
+// and with the entries a new card opens, played as long as it takes their presses into fights.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -34,6 +35,9 @@ struct PressMix {
 // Every button; and, while the drum turns to a run's entry, START and the buttons that neither the
 // prompt, the drum nor the overlay's SELECT and START read.
 constexpr PressMix k_every_button{4, 2, 3, 3, 4, 1, 1, 1}, k_beside_the_drum{0, 0, 0, 3, 0, 0, 0, 1};
+// Every button, DOWN more often and UP and CIRCLE less: a drum that nothing turns for it still
+// comes to its later entries now and then before a CROSS confirms one.
+constexpr PressMix k_down_the_drum{8, 1, 3, 3, 2, 1, 1, 1};
 
 unsigned weight_of(const PressMix& mix, const std::string& button) {
     if (button == "DOWN") return mix.down;
@@ -181,28 +185,52 @@ public:
     using Boot::take_ram;
 };
 
-// What a run left: its exit status and output, and the scene tree at each shot.
+// What a shot's RAM holds of the flow: the case entry of its state (by its offset, 0 before the
+// flow task is built) and, in a battle in or past its fight (step 4 on), the battle's step.
+struct FlowShot {
+    unsigned blank = 0, entry = 0, battle_step = 0;
+};
+
+// What a run left: its exit status and output, and the scene tree and the flow at each shot.
 struct RunResult {
     BootRun run;
     std::vector<std::pair<unsigned, TreeAtShot>> trees;
+    std::vector<FlowShot> flows;
 };
 
-RunResult run_one(Seat& seat, const RandomTitleRun& r) {
-    const std::string presses = r.entry < 0 ? idle_title_presses() : random_title_presses(r.seed, (unsigned)r.entry, r.blanks);
+// The European flow's jump table (the disc's), one case entry a state.
+constexpr uint32_t k_flow_jump_table = 0x00418950, k_flow_method = 0x0013D450;
+constexpr unsigned k_flow_states = 18;
+
+// A run of `presses` for `blanks`, RAM every k_shot_every blanks of it and at its end.
+RunResult run_presses(Seat& seat, const std::string& presses, unsigned blanks, const std::string& env) {
     std::string earlier;
     std::vector<unsigned> shots;
-    for (unsigned v = k_shot_every; v < r.blanks; v += k_shot_every) earlier += std::to_string(v) + ",", shots.push_back(v);
-    shots.push_back(r.blanks);
+    for (unsigned v = k_shot_every; v < blanks; v += k_shot_every) earlier += std::to_string(v) + ",", shots.push_back(v);
+    shots.push_back(blanks);
     std::ofstream(seat.folder() + "/presses.txt") << presses;  // to run again by hand
     RunResult out;
-    out.run = seat.run(r.blanks, "--press " + presses, 0, "KVORAN_UNLOCK_ALL=1 KVORAN_RAM_DUMP=1 KVORAN_SHOT_PRESENT=64x48",
-                       earlier);
+    out.run = seat.run(blanks, "--press " + presses, 0, env + " KVORAN_RAM_DUMP=1 KVORAN_SHOT_PRESENT=64x48", earlier);
     for (unsigned v : shots) {
         const std::string bytes = seat.take_ram(v);
         const RamDump ram{bytes};
-        if (ram.whole()) out.trees.push_back({v, tree_at_shot(ram)});
+        if (!ram.whole()) continue;
+        out.trees.push_back({v, tree_at_shot(ram)});
+        FlowShot f;
+        f.blank = v;
+        const FlowAtShot flow = flow_at_shot(bytes);
+        if (flow.read && flow.state >= 0 && (unsigned)flow.state < k_flow_states)
+            f.entry = ram.u32_at(k_flow_jump_table + 4 * (unsigned)flow.state) - k_flow_method;
+        const BattleAtShot battle = battle_at_shot(bytes);
+        if (battle.read && battle.step >= 4) f.battle_step = battle.step;
+        out.flows.push_back(f);
     }
     return out;
+}
+
+RunResult run_one(Seat& seat, const RandomTitleRun& r) {
+    const std::string presses = r.entry < 0 ? idle_title_presses() : random_title_presses(r.seed, (unsigned)r.entry, r.blanks);
+    return run_presses(seat, presses, r.blanks, "KVORAN_UNLOCK_ALL=1");
 }
 
 // The case entries of a run's trace, each with the blank of its first run.
@@ -279,6 +307,92 @@ TEST_F(Boot, RandomPressesFromTheTitlesPromptReachEveryDrumEntryAndTheIdleTitleR
     for (const FlowEntry& e : k_on_the_way) expect_reached(e);
     for (const FlowEntry& e : k_rotation) expect_reached(e);
     for (const FlowEntry& e : k_unreached) EXPECT_FALSE(reached.count(e.name)) << e.name << ", " << e.what;
+}
+
+// ---- Every press drawn ----
+
+// Runs whose every press from the title's prompt is drawn from every button, the drum's turn
+// included, as a player who knows nothing of the game would press: from the blank after the
+// answers to the save-data question (whose last CROSS ends at blank 560) to the run's end, from
+// the mix of the runs above or from one that turns the drum down more often. With
+// KVORAN_UNLOCK_ALL the drum offers every entry; without it, those that a new card opens. Such
+// presses come into a fight some 1200 to 2100 blanks in (the title's rotation, the stage run, the
+// versus, or whatever a drum turned further leads to), and a run of 9000 blanks goes on through
+// its pauses, results and prompts, and often into a second mode.
+struct DrawnRun {
+    uint32_t seed;
+    bool unlock_all, down_the_drum;  // the mix: k_down_the_drum, or k_every_button
+    unsigned blanks;
+};
+constexpr unsigned k_drawn_from = 560;
+const DrawnRun k_drawn_runs[] = {{31, true, false, 9000}, {32, false, false, 9000}, {33, true, true, 9000},
+                                 {34, false, true, 9000}, {35, true, true, 9000},   {36, false, false, 9000}};
+
+std::string drawn_presses(const DrawnRun& r) {
+    PressDraw random(r.seed);
+    random.presses(r.down_the_drum ? k_down_the_drum : k_every_button, k_drawn_from, r.blanks);
+    return answer_script() + random.script();
+}
+
+std::string drawn_label(const DrawnRun& r) {
+    return "seed " + std::to_string(r.seed) + (r.down_the_drum ? ", down the drum" : ", every button") +
+           (r.unlock_all ? ", every entry open" : ", a new card's entries");
+}
+
+// The flow's states a shot can find a battle in: the drum's seven modes and the rotation's random
+// battle.
+const char* fight_mode(unsigned entry) {
+    char name[32];
+    snprintf(name, sizeof name, "func_0013D450+0x%x", entry);
+    for (const FlowEntry& e : k_drum_modes)
+        if (e.name == std::string(name)) return e.what;
+    return entry == 0x150 ? "the random battle" : "another state";
+}
+
+// The drawn runs, in parallel: every run ends with 0, without a fatal dump or a file the game could
+// not read, its scene tree holding live objects alone at every shot; each reached the title and a
+// fight (the battle's fight began: func_002F2BA0). What the runs reached, the drum's modes by their
+// case entries and the battles the shots found in a mode, is printed for the reader.
+TEST_F(Boot, EveryPressDrawnFromTheTitlesPromptWithAndWithoutEveryEntryOpenReachesFightsWithoutAFatalDump) {
+    const size_t n = sizeof k_drawn_runs / sizeof k_drawn_runs[0];
+    std::vector<Seat> seats(n);
+    std::vector<RunResult> results(n);
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < n; ++k) {
+        seats[k].sit(dir_ + "/drawn" + std::to_string(k), dir_);
+        threads.emplace_back([&, k] {
+            const DrawnRun& r = k_drawn_runs[k];
+            results[k] = run_presses(seats[k], drawn_presses(r), r.blanks, r.unlock_all ? "KVORAN_UNLOCK_ALL=1" : "");
+        });
+    }
+    for (std::thread& t : threads) t.join();
+
+    std::map<std::string, std::vector<size_t>> reached;  // each drum mode, with the runs that ran it
+    for (size_t k = 0; k < n; ++k) {
+        const DrawnRun& r = k_drawn_runs[k];
+        const BootRun& b = results[k].run;
+        const std::vector<Traced> trace = trace_of(b.output);
+        const std::map<std::string, unsigned> entries = flow_entries(trace);
+        printf("run %zu (%s), %u blanks: exit status %d\n", k, drawn_label(r).c_str(), r.blanks, b.status);
+        for (const FlowEntry& e : k_drum_modes)
+            if (entries.count(e.name)) {
+                printf("  %s (%s) at vertical blank %u\n", e.name, e.what, entries.at(e.name));
+                reached[e.what].push_back(k);
+            }
+        for (const FlowShot& f : results[k].flows)
+            if (f.battle_step) printf("  the shot at %u: a battle at step %u, in %s\n", f.blank, f.battle_step, fight_mode(f.entry));
+        const std::string fatal = from_fatal(b.output).substr(0, 6000);
+        EXPECT_EQ(b.status, 0) << drawn_label(r) << "\n" << fatal;
+        EXPECT_EQ(b.output.find("*** FATAL"), std::string::npos) << drawn_label(r) << "\n" << fatal;
+        EXPECT_EQ(b.output.find("read of file 0 refused"), std::string::npos) << drawn_label(r);
+        EXPECT_FALSE(results[k].trees.empty()) << drawn_label(r);
+        for (const auto& [blank, tree] : results[k].trees) EXPECT_EQ(tree.stale, "") << drawn_label(r) << ", the shot at " << blank;
+        EXPECT_TRUE(entries.count("func_0013D450+0x140")) << drawn_label(r);
+        const size_t fight = first_line(trace, "func_002F2BA0");
+        EXPECT_LT(fight, trace.size()) << drawn_label(r) << ": no fight began";
+        if (fight < trace.size()) printf("  the first fight began at vertical blank %u\n", trace[fight].vblank);
+    }
+    for (const auto& [what, runs] : reached) printf("%s: in %zu of the %zu runs\n", what.c_str(), runs.size(), n);
 }
 
 }  // namespace
