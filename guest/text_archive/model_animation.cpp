@@ -33,6 +33,7 @@ void model_start(GuestContext* ctx, u32 o, u32 index, u16 key, u32 flag, f32 val
 void model_select_for_key(GuestContext* ctx, u32 o, u16 key, u32 self) {
     call(ctx, func_001582B0, self, o, call(ctx, func_002BDD20, self, (u32)key));
 }
+bool g_model_secondary_past_logged = false;
 }  // namespace
 
 // Play by key: from the second play on, the placement height is re-based on record 1.
@@ -75,14 +76,35 @@ GUEST_FUNCTION_EU(0x001590B0, 0xE0, func_001590B0) {
 // A secondary set on listed records, unless the current animation drives the first of them. A
 // set of length 0 cannot be wrapped: its time stays 0. The Japanese copy (the animated-effect
 // companion's callee) takes its European size; the Japanese place of the time scale is not known.
+// The callers list the indices their name lookups found, 0xFFFF for a name the model lacks: a
+// record past the model's has no track entry nor record to pose, so it is left out (logged once),
+// as the pose blend skips its slots', and the check takes the first record left; with none left
+// nothing is posed.
 GUEST_FUNCTION2(0x00157950, 0x1E0, 0x001584A0, 0x1E0, func_00157950) {
     u32 o = arg<0>(ctx), records = arg<1>(ctx), count = arg<2>(ctx) & 0xFFFF, time = arg<3>(ctx), set_index = arg<4>(ctx) & 0xFFFF;
     f32 step = arg_f<0>(ctx);
     if (CharacterModel::anim_ready.get(ctx, o) == 0 || CharacterModel::anim_enabled.get(ctx, o) == 0 ||
         CharacterModel::anim_sets.get(ctx, o) == 0)
         return;
+    const u32 in_model = ModelElement::bone_count.get(ctx, o);
+    u32 first_record = in_model, past = 0;
+    for (u32 i = 0; i < count; ++i) {
+        poll(ctx);
+        u32 index = ld<u16>(ctx, records + 2 * i);
+        if (index >= in_model) {
+            ++past;
+        } else if (first_record == in_model) {
+            first_record = index;
+        }
+    }
+    if (past != 0 && !g_model_secondary_past_logged) {
+        g_model_secondary_past_logged = true;
+        log_line("guest", "model %08X: %u of the %u records its secondary animation lists are past its %u records; left out", o,
+                 past, count, in_model);
+    }
+    if (first_record == in_model) return;
     u32 current = CharacterModel::current_set.get(ctx, o);
-    u32 first = AnimationSet::entries.get(ctx, current) + TrackEntry::size_of * ld<u16>(ctx, records);
+    u32 first = AnimationSet::entries.get(ctx, current) + TrackEntry::size_of * first_record;
     u32 source = TrackEntry::rotation.get(ctx, first);
     if (source != 0 && ld<u32>(ctx, source + 8) != 0) return;
     u32 set = model_set(ctx, o, set_index);
@@ -102,6 +124,7 @@ GUEST_FUNCTION2(0x00157950, 0x1E0, 0x001584A0, 0x1E0, func_00157950) {
     for (u32 i = 0; i < count; ++i) {
         poll(ctx);
         u32 index = ld<u16>(ctx, records + 2 * i);
+        if (index >= in_model) continue;
         u32 r = call(ctx, func_00151560, self, o, index);
         call(ctx, func_002A18A0, self, m, AnimationSet::entries.get(ctx, set) + TrackEntry::size_of * index, ld_f(ctx, time));
         for (u32 row = 0; row < 3; ++row) ta_copy_qword(ctx, r + 16 * row, m + 16 * row);  // no poll: three rows

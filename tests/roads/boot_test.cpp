@@ -494,6 +494,67 @@ TEST_F(Boot, TheRandomBattlesFightersBuildTheirSkeletons) {
     }
 }
 
+// The random battle pairs characters 26 and 43, whose modes build companions that pose named
+// parts of their fighter every frame with the fighter's animation 0 (the part animation
+// companion's eight, the layout loop companion's 22). Each companion finds its parts among the
+// fighter's bones by the names of its table on the disc, and its animation time grows in the
+// fight at the disc's pace, a frame of the animation a frame step, wrapped by its 30 frames: the
+// shots 7 blanks apart cannot both find it at 0. No listed part lies past the fighter's records (a
+// name its model lacked would have posed a record far past them, and ended the fight in a read of
+// no memory).
+TEST_F(Boot, TheCompanionsOfCharacters26And43FindTheirPartsAmongTheirFightersBonesAndPoseThemInTheFight) {
+    use_executable({{0x00410F10, 26u << 16}, {0x00410F14, 43}, {0x00410F18, 43 | 26u << 16}});
+    const unsigned before = k_skeleton_shot - 7;
+    const BootRun r = run(k_skeleton_shot, "--press " + answer_script(k_answers_until), 0, "KVORAN_RAM_DUMP=1",
+                          std::to_string(before) + ",");
+    const std::string earlier = take_ram(before);
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_skeleton_shot);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("its secondary animation lists are past"), std::string::npos);
+    const int engine = thread_of(trace, "func_002A7900");
+    // Both companions built with their fighters' modes, then the fight's frames posing their parts.
+    for (const char* built : {"func_0032CA80", "func_00340D80"}) {
+        const std::vector<std::string> want = {"func_001E89F0", built, "func_002F9140", "func_00157950"};
+        const size_t at = in_order(trace, engine, want);
+        EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
+    }
+    EXPECT_LT(first_line(trace, "func_0032CA50"), trace.size());
+    EXPECT_LT(first_line(trace, "func_00340D50"), trace.size());
+    const std::string dump = ram_dump(k_skeleton_shot);
+    const std::string bytes = boot_trace::read_file(dump);
+    remove(dump.c_str());
+    const RamDump ram{bytes};
+    ASSERT_TRUE(ram.whole());
+    const BattleAtShot battle = battle_at_shot(bytes);
+    ASSERT_TRUE(battle.read);
+    EXPECT_EQ(battle.step, 4u);  // still in its fight
+    const struct {
+        uint32_t id, table, parts;
+    } want[2] = {{26, 0x004DEA70, 8}, {43, 0x004DF1D0, 22}};
+    const std::vector<ModelAtShot> models = fighter_models_at_shot(bytes);
+    ASSERT_EQ(models.size(), 2u);
+    for (size_t side = 0; side < 2; ++side) {
+        const uint32_t model = models[side].model, companion = ram.u32_at(model + 4020);
+        EXPECT_EQ(ram.u32_at(model + 918, 2), want[side].id) << side;
+        ASSERT_NE(companion, 0u) << side;
+        EXPECT_EQ(ram.u32_at(companion + 20), want[side].table) << side;
+        for (uint32_t k = 0; k < want[side].parts; ++k) {  // the bones in their order
+            EXPECT_EQ(ram.u32_at(companion + 28 + 2 * k, 2), k) << side << " " << k;
+        }
+        const float time = ram.f32_at(companion + 24), time_before = RamDump{earlier}.f32_at(companion + 24);
+        printf("side %zu, character %u: its companion %08X poses %u parts, animation time %g (%g at the shot before)\n", side,
+               want[side].id, companion, want[side].parts, time, time_before);
+        EXPECT_TRUE(time > 0.0f || time_before > 0.0f) << side;
+        for (float t : {time, time_before}) {
+            EXPECT_GE(t, 0.0f) << side;
+            EXPECT_LT(t, 30.0f) << side;
+        }
+        expect_fighter_skeleton(models[side]);
+    }
+}
+
 // A fighter's model whose bone links under itself: model 0's file on the disc with the waist (bone
 // 1) naming bone 1 as its parent. The skeleton builder refuses the link, which would close a cycle
 // (every walk of the tree would follow it for ever, and the dirty mark that the link makes ended

@@ -79,6 +79,23 @@ void skeleton_words(Table& t) {
                  "position stands for the fighter's) and entry 4 the head, which their keys name; the game's own names "
                  "are disc data nothing gives");
     }
+    // The mode companions that pose named parts of their fighter with one looping animation, the
+    // fighter's animation 0 (characters 26, 43 and 41, whose fights build them): their tables of
+    // part names, text pointers of the disc that nothing gives, hold the fighters' own bones in
+    // their order (the longer tables start again from the root), so that every lookup finds a
+    // record; and the pace of that animation.
+    const struct { uint32_t table, count; const char* whose; } posed[] = {
+        {0x00413D70, 8, "the part animation companion's eight part names (mode 26)"},
+        {0x00413E30, 22, "the layout loop companion's 22 element names (mode 43)"},
+        {0x00413F20, 26, "the animated-effect companion's 26 element names (mode 41)"},
+    };
+    for (const auto& p : posed)
+        for (uint32_t i = 0; i < p.count; ++i)
+            t.chosen(p.table + 4 * i, k_skeleton_texts + 0x10 * (i % k_bone_count),
+                     reading(std::string(p.whose) + ": the fighters' bones in their order, a name each"));
+    t.chosen(0x0041A728, f32_bits(1.0f),
+             "the secondary animation's time scale (the posed parts' animation time grows by the frame step times "
+             "it): 1.0, a frame of the animation a frame step");
     // What the battle reaches once its fighters' models have bones: the shadow stage's aim finds
     // each fighter's root bone and asks the stage whether it lights each subject its own way.
     t.chosen(0x004DA1D0 + 208, 0x002B9410,

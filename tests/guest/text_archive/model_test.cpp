@@ -278,6 +278,54 @@ TEST_F(ModelTest, TheSecondarySetWrapsItsTimeAndLeavesTheTranslations) {
     EXPECT_DEATH(call(ctx(), func_00157950, 0, m, list, 1u, time, 1u, 1.0f), "time scale: .*0x0041A728");
 }
 
+// A name lookup that found nothing lists 0xFFFF (the part animation companion's eight parts, the
+// layout loop companion's 22): that record is left out, where it would have posed a record far
+// past the model's array; the records left are posed, and the first of them is the one the
+// current animation's check reads.
+TEST_F(ModelTest, TheSecondarySetLeavesOutListedRecordsPastTheModelsAndChecksTheFirstLeft) {
+    u32 r = records(3);
+    u32 sets = mem(64), current = mem(64);
+    CharacterModel::anim_sets.set(ctx(), m, sets);
+    CharacterModel::anim_ready.set(ctx(), m, 1);
+    CharacterModel::anim_enabled.set(ctx(), m, 1);
+    CharacterModel::current_set.set(ctx(), m, current);
+    AnimationSet::entries.set(ctx(), current, mem(48));
+    AnimationSet::length.set(ctx(), sets, 10);
+    AnimationSet::entries.set(ctx(), sets, mem(48));
+    st_f(ctx(), 0x0041A728, 1.0f);
+    const u32 past = r + 288 * 0xFFFF;  // where record 0xFFFF would be
+    st_f(ctx(), past, 5.0f);
+    st_f(ctx(), r + 2 * 288, 5.0f);
+    u32 list = mem(8), time = mem(4);
+    st<u16>(ctx(), list, 0xFFFF);
+    st<u16>(ctx(), list + 2, 2);
+    st<u16>(ctx(), list + 4, 3);  // one past the last record
+    const auto after_records = [&] {  // the 48 bytes a pose of record 3 would write (the next block's)
+        std::vector<u32> w;
+        for (u32 k = 0; k < 48; k += 4) w.push_back(ld<u32>(ctx(), r + 3 * 288 + k));
+        return w;
+    };
+    const std::vector<u32> before = after_records();
+    call(ctx(), func_00157950, 0, m, list, 3u, time, 0u, 2.0f);
+    EXPECT_EQ(ld_f(ctx(), time), 2.0f);
+    EXPECT_EQ(ld_f(ctx(), r + 2 * 288), 1.0f);  // record 2 posed (identity from the empty track entry)
+    EXPECT_EQ(ld_f(ctx(), past), 5.0f);         // and nothing past the records
+    EXPECT_EQ(after_records(), before);
+    // The check reads record 2's track entry of the current animation: a driver there stops it.
+    u32 driver = source(0, 0, 0, 1);
+    st<u32>(ctx(), driver + 8, 1);
+    TrackEntry::rotation.set(ctx(), AnimationSet::entries.get(ctx(), current) + 32, driver);
+    call(ctx(), func_00157950, 0, m, list, 3u, time, 0u, 2.0f);
+    EXPECT_EQ(ld_f(ctx(), time), 2.0f);
+    // A list of records none of which the model has poses nothing.
+    TrackEntry::rotation.set(ctx(), AnimationSet::entries.get(ctx(), current) + 32, 0);
+    st_f(ctx(), r + 2 * 288, 5.0f);
+    call(ctx(), func_00157950, 0, m, list, 1u, time, 0u, 2.0f);
+    EXPECT_EQ(ld_f(ctx(), time), 2.0f);
+    EXPECT_EQ(ld_f(ctx(), r + 2 * 288), 5.0f);
+    EXPECT_EQ(ld_f(ctx(), past), 5.0f);
+}
+
 TEST_F(ModelTest, PoseBlendingMovesTheSlotsTowardTheSampledPoseAndRebuildsTheRecords) {
     u32 r = records(4);
     u32 set = mem(64);
