@@ -564,12 +564,14 @@ void title_scene(Table& t) {
             "of part 1, then of its own node member): func_0019EE50, the scene layout's start, the primary-table "
             "method that a scene's show calls through +168 with the same two scene parts (the layout attached "
             "through func_00168280, its state 3)");
-    t.given(backdrop + 208, 0x0019EBB0,
-            "BackdropLayout +208, the stop: the drum menu's closing calls it on the 3D scene its opening started "
-            "through +168, and the stop commands and the update's start latch call it before they mark the layout "
-            "stopped (state 4): func_0019EBB0, the scene layout's detach, the counterpart of the start that unlinks "
-            "the node from the scene root and detaches what the last start attached (a stop that left the node "
-            "linked would have the next opening of the drum link it a second time)");
+    t.chosen(backdrop + 208, 0x0019EBB0,
+             "BackdropLayout +208, the stop: the drum menu's closing calls it on the 3D scene its opening started "
+             "through +168, and the stop commands and the update's start latch call it before they mark the layout "
+             "stopped (state 4); nothing gives this slot of the primary table: the program reaches func_0019EBB0, "
+             "the scene layout's detach, only through its RootObject part's entry func_00314E40 (which takes 224 "
+             "off the object); it is chosen as the counterpart of the start, which unlinks the node from the scene "
+             "root and detaches what the last start attached (a stop that left the node linked would have the next "
+             "opening of the drum link it a second time)");
     t.chosen(backdrop + 164, 0x001685F0,
              "BackdropLayout +164, the closed query the launcher passes on to the drum menu's closing: nothing gives "
              "its function; func_001685F0, the layout's ready query (1 when every member answers ready, or when the "

@@ -574,9 +574,10 @@ std::vector<DiscWord> build() {
            true);
     t.text(k_texts + 0xC0, k_save_title, "the save's title (disc data)", true);
     for (uint32_t v = 0; v < k_variants; ++v) t.chosen(0x00411F20 + 4 * v, k_texts + 0xC0, "the save's title for each variant");
-    t.given(0x0041A4C8, f32_bits(36.0f),
-            "the text line height that measuring uses, which the menu lists take as their row spacing: 36.0, the line "
-            "height the text elements draw with, so that a measured text is as high as its drawn lines");
+    t.chosen(0x0041A4C8, f32_bits(36.0f),
+             "the text line height that measuring uses, which the menu lists take as their row spacing and the "
+             "continue prompt as its layout margin: the program reads it and writes no value; 36.0, the default line "
+             "height a text element is built with, so that a measured text is as high as its drawn lines");
     // The yes/no window's two answers: its builder takes the text block of the variant from the
     // language table and the two item texts from the block's offsets at +2 and +4, in halfwords.
     const uint32_t answers = k_texts + 0xE0;
