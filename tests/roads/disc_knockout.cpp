@@ -466,11 +466,11 @@ void knockout_words(Table& t) {
     // The HUD's side flare the activation's end starts (HudFlare, 0x4DE500, a SpriteOwner): its own
     // release hook, deleting destructor and per-frame update, the owner's methods in every other slot.
     sprite_owner_slots(t, 0x004DE500, "HudFlare", {12, 152, 176, 180});
-    t.chosen(0x004DE500 + 180, 0x003104C0,
-             "HudFlare +180, the commit the owner's step (func_0030FB30) makes last: func_003104C0, the sprite module's "
-             "empty method, in place of the owner's commit of every record (func_0030E6A0), which the flare's last "
-             "step, made after its release has taken its records, would make on records no longer there (the flare's "
-             "sprites take their changes through their own setters; nothing gives the slot)");
+    t.chosen(0x004DE500 + 180, 0x0030E6A0,
+             "HudFlare +180, the commit the owner's step (func_0030FB30) makes last: the flare's class replaces only "
+             "its release hook (+12), deleting destructor (+152) and per-frame update (+176), so it keeps the "
+             "SpriteOwner's own commit, func_0030E6A0 (every record's +36), as the owner's table holds it; the step "
+             "the flare's update makes after its release (state 0xFF01) has taken the records commits nothing");
     t.given(0x004DE500 + 12, 0x0031E420,
             "HudFlare +12, the release hook its destructor calls: func_0031E420, the flare's (the owner's release, then "
             "its curves)");
