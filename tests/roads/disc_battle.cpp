@@ -519,6 +519,14 @@ void battle_words(Table& t) {
     // ---- The interlude task (class 0x4DCD20, a SteppedTask), which the battle's set-up starts ----
     t.given(0x004DCD20 + 80, 0x001F0D10, "the interlude task +80, set the step (then +84 with 0): func_001F0D10, the SteppedTask's set-step");
     t.given(0x004DCD20 + 84, 0x001F0D40, "the interlude task +84, set the sub-step (u16 +60): func_001F0D40, the SteppedTask's");
+    // Its deleting destructor and the entries to it from its item container and link parts: the
+    // interlude is one permanent object, which no run deletes.
+    t.given(0x004DCD20 + 8, 0x002E1B70, "the interlude task +8, its deleting destructor: func_002E1B70");
+    t.given(0x004DCD28 + 8, 0x002E1FC0,
+            "the interlude task's item container part (0x4DCD28) +8: func_002E1FC0, the entry (-4) to its deleting "
+            "destructor");
+    t.given(0x004DCD34 + 8, 0x002E1FD0,
+            "the interlude task's link part (0x4DCD34) +8: func_002E1FD0, the entry (-24) to its deleting destructor");
 
     // The interlude's two displays (their slots as the displays' class description lists them).
     const struct { uint32_t slot, picture, gauge; const char* role; } interlude_slots[] = {
@@ -1257,6 +1265,16 @@ void battle_words(Table& t) {
     t.given(0x004DD204 + 212, 0x002EC260,
             "the Fighter's ModeManager part (its FighterCombat) +212, the owning Fighter the hit passes ask for: "
             "func_002EC260, the entry (-128) to func_002EBEC0, which answers the Fighter");
+    // What the projectile modes ask of the fighter's manager part (slot list: +208 the slot-pool
+    // owner, +212 the Fighter, +216 the creation of an effect object).
+    t.given(0x004DD204 + 208, 0x002EBE30,
+            "the Fighter's ModeManager part (its FighterCombat) +208, the slot-pool owner the projectile modes draw "
+            "their slots from: func_002EBE30, the Fighter's operation that answers its $a0, reached here with the "
+            "part itself, the FighterCombat");
+    t.given(0x004DD204 + 216, 0x002EC1D0,
+            "the Fighter's ModeManager part +216, the keyed creation of a projectile's effect object (type id, "
+            "attach member, battle word, battle member): func_002EC1D0, the entry (-128) to func_002EBE40, the "
+            "keyed object creation func_001E8970 on the fighter's part");
     t.given(0x004DD204 + 260, 0x002EC220,
             "the FighterCombat +260, the attacker's notice after one of its slots hit a body (the slot in $a1): "
             "func_002EC220, the entry (-128) to func_002E8E50, which marks the slot as having hit (+529) and the "
