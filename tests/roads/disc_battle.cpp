@@ -650,6 +650,10 @@ void battle_words(Table& t) {
     t.given(0x004DA1D0 + 188, 0x00167980,
             "BattleStage +188, set the shade (the address of an RGBA vector): func_00167980, the layout's colour and "
             "opacity to every member");
+    t.chosen(0x004DA1D0 + 180, 0x00162D70,
+             "BattleStage +180, which the battle's ending start calls with 1 and its lead-in with 0 once it has run: "
+             "nothing gives the slot; func_00162D70, the scene layout's hide flag over the flagged record chains, the "
+             "layout's one method of a flag");
     t.chosen(0x004DA1D0 + 184, 0x002B9410,
              "BattleStage +184, which the cell visibility pass asks for each cell in the view (the layout, the cell "
              "index) and hands on to the cell's +28 as its hidden value (which leaves the answer to the "

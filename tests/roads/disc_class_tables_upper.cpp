@@ -447,6 +447,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {164, "the ready query"},
             {168, "the attach to the two draw groups"},
             {176, "the detach from the two draw groups"},
+            {180, "which the battle's ending start calls with 1 and its lead-in with 0 once it has run"},
             {184, "which the cell visibility pass asks for each cell in the view (the layout"},
             {188, "set the shade (the address of an RGBA vector)"},
             {192, "the per-frame step ($f12 the frame step)"},
@@ -1461,6 +1462,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {348, "the run of one command its step calls"},
             {356, "the operation its destructor calls first with the Fighter's tables back"},
             {364, "which the battle's set-up asks every frame until it answers 0 once the fighter's start is done"},
+            {384, "the creation of a factory object by type the mode classes ask of their fighter (type id, 0, the battle's word +660, the battle's +608)"},
             {388, "which the battle calls with no argument on both fighters when a clash event starts and ends and when a fight starts again"},
         });
     add(classes, 0x004DD348, 36, "the Fighter's RootObject part",
