@@ -431,6 +431,11 @@ void knockout_words(Table& t) {
                      "in less than the fighters part");
 
     // ---- The Fighter's primary table (0x4DD1C0) ----
+    t.chosen(0x004DD1C0 + 384, 0x002EBE40,
+             "Fighter +384, the creation of a factory object by type the mode classes ask of their fighter (type id, 0, "
+             "the battle's word +660, the battle's +608): func_002EBE40, the Fighter's operation that hands those "
+             "arguments to its ModeManager part's keyed creation func_001E8970, whose entry its part's +216 holds "
+             "(nothing gives the slot)");
     t.chosen(0x004DD1C0 + 388, 0x002EA820,
              "Fighter +388, which the battle calls with no argument on both fighters when a clash event starts and ends "
              "and when a fight starts again: func_002EA820, the Fighter's state reset (state bytes, its slots, the "
