@@ -722,6 +722,7 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     classes.push_back({0x004CAC20, 408, "CentredBoxedText",
         {},
         {
+             {148, "the line break the text-code handler calls on a text's code 1"},
              {152, "the text-code handler the typing calls with each code"},
              {156, "the release with 1 the sprite handle's destruction makes"},
              {160, "the first call of its destructor"},
