@@ -519,6 +519,14 @@ void battle_words(Table& t) {
     // ---- The interlude task (class 0x4DCD20, a SteppedTask), which the battle's set-up starts ----
     t.given(0x004DCD20 + 80, 0x001F0D10, "the interlude task +80, set the step (then +84 with 0): func_001F0D10, the SteppedTask's set-step");
     t.given(0x004DCD20 + 84, 0x001F0D40, "the interlude task +84, set the sub-step (u16 +60): func_001F0D40, the SteppedTask's");
+    // Its deleting destructor and the entries to it from its item container and link parts: the
+    // interlude is one permanent object, which no run deletes.
+    t.given(0x004DCD20 + 8, 0x002E1B70, "the interlude task +8, its deleting destructor: func_002E1B70");
+    t.given(0x004DCD28 + 8, 0x002E1FC0,
+            "the interlude task's item container part (0x4DCD28) +8: func_002E1FC0, the entry (-4) to its deleting "
+            "destructor");
+    t.given(0x004DCD34 + 8, 0x002E1FD0,
+            "the interlude task's link part (0x4DCD34) +8: func_002E1FD0, the entry (-24) to its deleting destructor");
 
     // The interlude's two displays (their slots as the displays' class description lists them).
     const struct { uint32_t slot, picture, gauge; const char* role; } interlude_slots[] = {
@@ -1085,6 +1093,34 @@ void battle_words(Table& t) {
         t.chosen(0x004DE0D0 + q.slot, q.function,
                  reading(std::string("CpuController ") + q.why +
                          " (nothing places the computer's queries; each yes pairs with the action code that leads to it)"));
+    // The questions the Fighter's own code and the event scripts ask the computer, which no action
+    // code answers: each held by the computer's method whose answer has the slot's form (a yes/no
+    // draw for a yes/no question, the three-way draw for the three-way answer, the empty answer for
+    // the pad's vibration).
+    const struct { uint32_t slot, function; const char* why; } cpu_answers[] = {
+        {132,
+         0x003150E0,
+         "+132, whether a hit on the fighter in the guard (state 1) takes the controller's own reaction instead of "
+         "the guard hit: func_003150E0, the computer's yes one draw in three (the pad's yes is the short window "
+         "after a fresh press of the guard, so the rarer of its two yes/no draws)"},
+        {136,
+         0x00315000,
+         "+136, which reaction after a yes of +132, 2, 1 or 0 for the states 21, 20 and 22: func_00315000, the "
+         "computer's three-way draw of 2, 1 or 0, mostly 0 (state 22), as the pad answers 0 while no vertical "
+         "direction is held"},
+        {144,
+         0x003150B0,
+         "+144, whether a landing fighter still alive recovers at once (state 23): func_003150B0, the computer's "
+         "yes one draw in two (the other yes/no draw; the recovery's behaviour has a wait of its own for the "
+         "computer's kind)"},
+        {204,
+         0x00314FE0,
+         "+204, the vibration with one float an event script asks for: func_00314FE0, the computer's method that "
+         "answers 0 and changes nothing (the computer has no pad to vibrate; as its +208)"},
+    };
+    for (const auto& q : cpu_answers)
+        t.chosen(0x004DE0D0 + q.slot, q.function,
+                 reading(std::string("CpuController ") + q.why + " (nothing places the computer's methods but +192)"));
     // The pad's controller (class 0x4DD500): the slots its class's description places, the pairings it
     // leaves to the table chosen in address order, as the computer's pair them.
     const struct { uint32_t slot, function; const char* reading; } pad[] = {
@@ -1105,7 +1141,6 @@ void battle_words(Table& t) {
         {164, 0x00301520, "+164, the release: func_00301520"},
         {168, 0x003013A0, "+168, the per-frame update: func_003013A0"},
         {188, 0x002FF9D0, "+188, the clash mash read: func_002FF9D0"},
-        {192, 0x002FF8A0, "+192, the clash counter read (the expected face button): func_002FF8A0"},
         {204, 0x002FF850, "+204, the vibration with one float: func_002FF850"},
         {208, 0x002FF7A0, "+208, the vibration with time and strength: func_002FF7A0"},
     };
@@ -1127,6 +1162,9 @@ void battle_words(Table& t) {
                          " (leaves which query answers which slot to the table: the queries in their "
                          "address order, vertical before horizontal, as the computer's pair a vertical code's two "
                          "variants before the two horizontal codes)"));
+    t.chosen(0x004DD500 + 192, 0x002FF8A0,
+             "PadController +192, the clash counter read (the expected face button): the pad's face-button read, "
+             "which is two functions of one body, func_002FF8A0 and func_002FF960; the first of them");
     t.chosen(0x004DD500 + 172, 0x002FF790,
              "PadController +172, the reset the attach and every fight start call (leaves it to the "
              "table): the pad keeps nothing to reset (its history and windows are set up by +160); func_002FF790, "
@@ -1227,6 +1265,16 @@ void battle_words(Table& t) {
     t.given(0x004DD204 + 212, 0x002EC260,
             "the Fighter's ModeManager part (its FighterCombat) +212, the owning Fighter the hit passes ask for: "
             "func_002EC260, the entry (-128) to func_002EBEC0, which answers the Fighter");
+    // What the projectile modes ask of the fighter's manager part (slot list: +208 the slot-pool
+    // owner, +212 the Fighter, +216 the creation of an effect object).
+    t.given(0x004DD204 + 208, 0x002EBE30,
+            "the Fighter's ModeManager part (its FighterCombat) +208, the slot-pool owner the projectile modes draw "
+            "their slots from: func_002EBE30, the Fighter's operation that answers its $a0, reached here with the "
+            "part itself, the FighterCombat");
+    t.given(0x004DD204 + 216, 0x002EC1D0,
+            "the Fighter's ModeManager part +216, the keyed creation of a projectile's effect object (type id, "
+            "attach member, battle word, battle member): func_002EC1D0, the entry (-128) to func_002EBE40, the "
+            "keyed object creation func_001E8970 on the fighter's part");
     t.given(0x004DD204 + 260, 0x002EC220,
             "the FighterCombat +260, the attacker's notice after one of its slots hit a body (the slot in $a1): "
             "func_002EC220, the entry (-128) to func_002E8E50, which marks the slot as having hit (+529) and the "

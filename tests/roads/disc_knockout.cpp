@@ -130,8 +130,11 @@ constexpr uint16_t k_activation_frames = 600;
 // and ends, but for these: the states 4 to 7 (the ones a held direction asks for), whose script
 // moves the fighter by 2.0 forward, along its own z axis (towards the other fighter), and starts
 // the state again in the next frame, so that the fighter walks while the direction is held; the
-// reaction states a hit asks for, which give the fighter back to state 0 after 20
-// frames; the groups' states (8 to 19), each of which goes on to the next of its group after 20
+// reaction states a hit asks for, and the reactions a fighter's controller chooses for a hit in
+// the guard (20 to 22), which give the fighter back to state 0 after 20 frames; the guard hit's
+// states (2, and 3 for a description that asks for it), which give the fighter back to the guard
+// (state 1) after 12 frames, whose behaviour lets it go once its controller stops guarding; the
+// groups' states (8 to 19), each of which goes on to the next of its group after 20
 // frames and the closing one to state 0; state 26, the Aurix activation, which starts the
 // activation (its gauge record locked at level 4) and switches the battle's effect set on, then
 // gives the fighter back to state 0 after k_activation_frames; state 50 (the fighter down once its
@@ -150,6 +153,7 @@ std::vector<uint8_t> fighter_script_file(uint32_t model) {
     for (uint16_t k = 0; k < 4; ++k)
         forward[k] = s.script({command(0, k_op_move, {}, {0.0f, 0.0f, 2.0f}), to_state(1, (uint16_t)(4 + k))});
     const uint16_t reaction = s.script({to_state(20, 0), end(21)});
+    const uint16_t guard_hit = s.script({to_state(12, 1), end(13)});
     const uint16_t down = s.script({mark(0, 8), end(0)});
     const uint16_t activation = s.script({mark(0, 1), command(0, k_op_aurix), command(0, k_op_effect_set),
                                           to_state(k_activation_frames, 0), end(k_activation_frames + 1)});
@@ -165,6 +169,8 @@ std::vector<uint8_t> fighter_script_file(uint32_t model) {
     });
     for (uint16_t c = 0; c < 64; ++c) s.states[c] = c >= 4 && c < 8 ? forward[c - 4] : settled;
     for (uint16_t c : k_reaction_states) s.states[c] = reaction;
+    for (uint16_t c : {20, 21, 22}) s.states[c] = reaction;
+    s.states[2] = s.states[3] = guard_hit;
     // The groups (8 to 10, 11 to 13, 14 to 16, 17 to 19): each state goes on to the next after 20
     // frames, the closing state to state 0.
     for (uint16_t first = 8; first < 20; first += 3)
