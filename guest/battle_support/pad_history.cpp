@@ -86,7 +86,8 @@ GUEST_FUNCTION2(0x0023C660, 0x1CC, 0x0023F590, 0x1CC, func_0023C660) {
                 static bool logged;
                 if (!logged) {
                     logged = true;
-                    log_line("battle", "options action word %d of port %u, button slot %u, is not an action: its default %d taken",
+                    log_line("battle",
+                             "options action word %d of port %u, button slot %u, is not an action: its default %d taken",
                              (s32)a, p, b.slot, ControllerEntry::default_actions[b.slot]);
                 }
                 a = (u32)ControllerEntry::default_actions[b.slot];

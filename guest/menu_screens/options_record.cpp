@@ -118,7 +118,9 @@ GUEST_FUNCTION2(0x002C5330, 0x80, 0x002C83C0, 0x80, func_002C5330) {
 
 GUEST_FUNCTION_EU(0x002C53B0, 0x40, func_002C53B0) {
     u32 r = arg<0>(ctx);
-    for (u32 k = 0; k < OptionsRecord::setting_words; ++k) st<s32>(ctx, r + 4 * k, OptionsRecord::default_words[k]);  // no poll: seven words
+    for (u32 k = 0; k < OptionsRecord::setting_words; ++k) {  // no poll: seven words
+        st<s32>(ctx, r + 4 * k, OptionsRecord::default_words[k]);
+    }
     call(ctx, func_002C5330, self, r, -1);
 }
 

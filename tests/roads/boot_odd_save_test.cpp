@@ -62,7 +62,8 @@ unsigned lines_with(const std::string& output, const std::string& text) {
 // Whether a run's card layer read the save's data file, the whole image.
 bool read_the_save(const std::string& output) {
     for (const auto& line : tagged(output, "mc"))
-        if (line.second.rfind("read ", 0) == 0 && line.second.find(std::string(k_card_save_folder) + ": 3496 bytes") != std::string::npos)
+        if (line.second.rfind("read ", 0) == 0 &&
+            line.second.find(std::string(k_card_save_folder) + ": 3496 bytes") != std::string::npos)
             return true;
     return false;
 }
@@ -366,7 +367,9 @@ RankingRoad play_to_the_ranking(OddSave& t, unsigned entry, const std::string& p
         if (road.fight_limit == 0 && b.read && b.step == 4) road.fight_limit = b.limit;
         if (road.ranking.shown) continue;
         const RankingAtShot r = ranking_screen_at(RamDump{dump});
-        if (r.shown) road.ranking = r, road.at_ranking = std::move(dump), printf("the ranking screen at the shot of blank %u\n", v);
+        if (!r.shown) continue;
+        road.ranking = r, road.at_ranking = std::move(dump);
+        printf("the ranking screen at the shot of blank %u\n", v);
     }
     return road;
 }
@@ -398,7 +401,8 @@ TEST_F(OddSave, TheTimeTrialsRankingScreenShowsTheDefaultsOfTheOddTimesAndTagsIt
         presses += press_at(v, "RIGHT", 20);
         for (unsigned k : {36u, 60u, 84u}) presses += press_at(v + k, "SQUARE", 6);
     }
-    for (unsigned v = k_time_trial_sparse; v + 100 < k_time_trial_end; v += k_screen_cross_every) presses += press_at(v + 24, "CROSS", 5);
+    for (unsigned v = k_time_trial_sparse; v + 100 < k_time_trial_end; v += k_screen_cross_every)
+        presses += press_at(v + 24, "CROSS", 5);
     const RankingRoad road = play_to_the_ranking(*this, 4, presses, 4600, k_time_trial_end);
     expect_in_order(road.trace,
                     {"func_0013D450+0x110", "func_002D7490", "func_0013D450+0x140", "func_0013C900+0x178",
