@@ -884,7 +884,18 @@ void boxed_text(Table& t) {
           "text element's"},
          {124, 0x00145D10,
           "the canvas fill rectangle (the placement's and the message end's call): func_00145D10, the text "
-          "element's"}});
+          "element's"},
+         {128, 0x001451A0,
+          "the line break the text drawing func_001467C0 calls at code 1: func_001451A0 (-16), the text window's "
+          "line break that records the widest line, which the boxed text does not replace"}});
+    t.chosen(v + 148, 0x00144A10,
+             "CentredBoxedText +148, the line break the text window's typing calls at code 1 and when a glyph does "
+             "not fit on the line: func_00144A10, the text window's line break that records the widest line, which "
+             "the boxed text does not replace (as the TextWindow's +148)");
+    t.chosen(v + 380, 0x001744F0,
+             "CentredBoxedText +380, the state hook its per-frame update calls every frame of state 22 once bit 0 of "
+             "+504 is set: nothing names the function; func_001744F0, the class's method that returns at once, as "
+             "its state hook +372");
 }
 
 // The versus's battle loop task (class table 0x4D1C90): its step, its destructor,
