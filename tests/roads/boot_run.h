@@ -393,6 +393,28 @@ inline std::string player_presses_to_select() {
     return script;
 }
 
+// The presses from entry into a versus fight against the computer on one character: the player's
+// presses to the select, where the player chooses both sides (mode 2: side 0 the pad's, side 1 the
+// computer's): CROSS picks side 0's character, LEFT moves the cursor from side 1's first cell onto
+// the same character, the one whose command list has the attack, and CROSS picks it; CROSS accepts
+// the follow-up's stage; RIGHT walks side 0 towards the computer. The fight starts some 3400 blanks
+// in (later on a loaded machine).
+inline constexpr unsigned k_side_picks[2] = {2500, 2700}, k_left_at = 2600, k_stage_from = 2800, k_stage_to = 3700,
+                          k_walk = 3900;
+inline std::string presses_to_the_fight() {
+    std::string presses = player_presses_to_select();
+    const auto press = [&](unsigned v, const char* button, unsigned length) {
+        presses += "," + std::to_string(v) + ":" + button + ":" + std::to_string(length);
+    };
+    press(k_side_picks[0], "CROSS", 20);
+    press(k_left_at, "LEFT", 10);
+    press(k_side_picks[1], "CROSS", 20);
+    for (unsigned v = k_stage_from; v < k_stage_to; v += 60) press(v, "CROSS", 10);
+    press(k_walk, "RIGHT", 60);
+    press(k_walk + 100, "RIGHT", 60);
+    return presses;
+}
+
 // What the top-level flow holds at a shot's RAM dump: its state and its child's class, the last
 // menu result the title keeps, and, while the child is the battle loop waiting for its select (its
 // step 513), the select scene's class and step.
@@ -689,6 +711,48 @@ inline std::string fight_and_confirm_presses(unsigned from, unsigned to) {
 // question waits, with no other question open, and UP and CROSS take its first answer, yes.
 inline std::string save_answers(unsigned at) {
     return press_at(at, "CROSS") + press_at(at + 110, "CROSS") + press_at(at + 400, "UP") + press_at(at + 412, "CROSS");
+}
+
+// ---- A save on the card ----
+
+// The card's save as the game writes it: its folder and its data file (both named by the game's
+// save-name table), and the save image's place and size in guest memory.
+inline constexpr const char* k_card_save_folder = "BESLES-90817ASTREON";
+inline constexpr uint32_t k_save_image_at = 0x00539C20, k_save_image_bytes = 3496;
+
+// The save image with its checksum refreshed by the save's rule: the sum of the bytes at +16 to
+// +3494, a byte 0 counting as 1, at +4.
+inline std::string save_checksum_refreshed(std::string image) {
+    uint32_t sum = 0;
+    for (size_t i = 16; i <= 3494; ++i) sum += (uint8_t)image[i] != 0 ? (uint8_t)image[i] : 1;
+    memcpy(&image[4], &sum, 4);
+    return image;
+}
+
+// The save's three files in the card folder of a run's folder, as the save flow names them: the
+// data file (the image), the icon model and the icon descriptor (964 bytes, which the load sizes).
+struct CardSave {
+    std::string data, icon, sys;
+    bool operator==(const CardSave& o) const { return data == o.data && icon == o.icon && sys == o.sys; }
+};
+inline std::string card_save_folder(const std::string& dir) {
+    return dir + "/data/kvoran/memcard1/" + k_card_save_folder + "/";
+}
+inline CardSave card_save_on_card(const std::string& dir) {
+    const std::string folder = card_save_folder(dir);
+    return {boot_trace::read_file(folder + k_card_save_folder), boot_trace::read_file(folder + "icon.icn"),
+            boot_trace::read_file(folder + "icon.sys")};
+}
+inline CardSave put_save_on_card(const std::string& dir, const std::string& image) {
+    const std::string folder = card_save_folder(dir);
+    std::filesystem::create_directories(folder);
+    const std::vector<uint8_t> icon = road_disc::icon_model();
+    const CardSave save = {image, std::string(icon.begin(), icon.end()), std::string(964, '\0')};
+    for (const auto& [name, bytes] : {std::pair<std::string, const std::string&>{k_card_save_folder, save.data},
+                                      {"icon.icn", save.icon},
+                                      {"icon.sys", save.sys}})
+        std::ofstream(folder + name, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
+    return save;
 }
 
 }  // namespace boot_run
