@@ -224,8 +224,20 @@ void icon_sprite(Table& t) {
 
 // The caption's text element part (its table at +24 takes the part at +16).
 void caption_text_element(Table& t) {
+    // The text window's typing calls the placement (+120, a cursor code) and the fill (+124, at the
+    // message end) on the label's text part, and the text drawing the line break (+128, code 1): the
+    // caption keeps the text element's canvas operations and the text window's line break.
     text_element_class(t, 0x004DBB88, "the caption's text element part",
-                       {{8, 0x002BBA70, "the deleting destructor from the part at +16: func_002BBA70 (-16), the window's destructor"}});
+                       {{8, 0x002BBA70, "the deleting destructor from the part at +16: func_002BBA70 (-16), the window's destructor"},
+                        {120, 0x00145DB0,
+                         "the canvas placement at a float position its label's typing makes at a cursor code: "
+                         "func_00145DB0, the text element's, which the caption does not replace"},
+                        {124, 0x00145D10,
+                         "the canvas fill rectangle its label's typing makes at the message end: func_00145D10, the "
+                         "text element's, which the caption does not replace"},
+                        {128, 0x001451A0,
+                         "the line break the text drawing func_001467C0 calls at code 1: func_001451A0 (-16), the "
+                         "text window's line break that records the widest line, which the caption's label keeps"}});
 }
 
 // The message window's items, MenuItemText: text elements with their own destructor; the item

@@ -248,6 +248,14 @@ std::vector<DiscWord> build() {
     t.given(0x004DABD8 + 12, 0x002A9820, "InterruptDispatcher's vertical-blank-end interface +12: the client dispatch");
     t.given(0x004DABE8 + 12, 0x002A9840, "InterruptDispatcher's GS interface +12: the client dispatch");
     t.given(0x004DABF8 + 12, 0x002A9860, "InterruptDispatcher's SBUS interface +12: the client dispatch");
+    // Each interface's other entry, its getter of the dispatcher (the thread), which nothing calls.
+    const struct { uint32_t table, getter; } interface_getters[] = {
+        {0x004DABC8, 0x002A97F0}, {0x004DABD8, 0x002A9810}, {0x004DABE8, 0x002A9830}, {0x004DABF8, 0x002A9850}};
+    for (const auto& g : interface_getters)
+        t.chosen(g.table + 8, g.getter,
+                 "InterruptDispatcher's interfaces +8 (vertical-blank start, vertical-blank end, GS, SBUS): the "
+                 "interface's getter of the dispatcher, its entry beside the dispatch +12 that its messages call "
+                 "(nothing calls the getter, so nothing fixes its slot)");
     t.given(0x004DACD0 + 8, 0x002AA600, "frame clock's vertical-blank-start interface +8: func_002AA600, the count");
     t.given(0x004DACDC + 8, 0x002AA8C0, "frame clock's vertical-blank-end interface +8: func_002AA8C0");
     t.given(0x004DACE8 + 8, 0x002AA8D0, "frame clock's GS interface +8: func_002AA8D0");
