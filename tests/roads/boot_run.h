@@ -25,6 +25,7 @@
 
 #include "tests/fixtures/iso_builder.h"
 #include "tests/roads/boot_trace.h"
+#include "tests/roads/heap_check.h"
 #include "tests/roads/road_disc.h"
 
 namespace boot_run {
@@ -298,6 +299,11 @@ struct RamDump {
         return f;
     }
 };
+
+// The room of the scene root's child array in a shot's RAM (heap_check.h).
+inline unsigned scene_root_room(const RamDump& ram) {
+    return heap_check::scene_root_room([&](uint32_t a) { return ram.u32_at(a); });
+}
 
 // The top-level flow task in a shot's RAM (word +4 of the system task table, the SystemObject's
 // +28), or 0 before the system object is built.
@@ -705,6 +711,48 @@ inline std::string fight_and_confirm_presses(unsigned from, unsigned to) {
 // question waits, with no other question open, and UP and CROSS take its first answer, yes.
 inline std::string save_answers(unsigned at) {
     return press_at(at, "CROSS") + press_at(at + 110, "CROSS") + press_at(at + 400, "UP") + press_at(at + 412, "CROSS");
+}
+
+// ---- A save on the card ----
+
+// The card's save as the game writes it: its folder and its data file (both named by the game's
+// save-name table), and the save image's place and size in guest memory.
+inline constexpr const char* k_card_save_folder = "BESLES-90817ASTREON";
+inline constexpr uint32_t k_save_image_at = 0x00539C20, k_save_image_bytes = 3496;
+
+// The save image with its checksum refreshed by the save's rule: the sum of the bytes at +16 to
+// +3494, a byte 0 counting as 1, at +4.
+inline std::string save_checksum_refreshed(std::string image) {
+    uint32_t sum = 0;
+    for (size_t i = 16; i <= 3494; ++i) sum += (uint8_t)image[i] != 0 ? (uint8_t)image[i] : 1;
+    memcpy(&image[4], &sum, 4);
+    return image;
+}
+
+// The save's three files in the card folder of a run's folder, as the save flow names them: the
+// data file (the image), the icon model and the icon descriptor (964 bytes, which the load sizes).
+struct CardSave {
+    std::string data, icon, sys;
+    bool operator==(const CardSave& o) const { return data == o.data && icon == o.icon && sys == o.sys; }
+};
+inline std::string card_save_folder(const std::string& dir) {
+    return dir + "/data/kvoran/memcard1/" + k_card_save_folder + "/";
+}
+inline CardSave card_save_on_card(const std::string& dir) {
+    const std::string folder = card_save_folder(dir);
+    return {boot_trace::read_file(folder + k_card_save_folder), boot_trace::read_file(folder + "icon.icn"),
+            boot_trace::read_file(folder + "icon.sys")};
+}
+inline CardSave put_save_on_card(const std::string& dir, const std::string& image) {
+    const std::string folder = card_save_folder(dir);
+    std::filesystem::create_directories(folder);
+    const std::vector<uint8_t> icon = road_disc::icon_model();
+    const CardSave save = {image, std::string(icon.begin(), icon.end()), std::string(964, '\0')};
+    for (const auto& [name, bytes] : {std::pair<std::string, const std::string&>{k_card_save_folder, save.data},
+                                      {"icon.icn", save.icon},
+                                      {"icon.sys", save.sys}})
+        std::ofstream(folder + name, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
+    return save;
 }
 
 }  // namespace boot_run

@@ -358,6 +358,21 @@ void battle_words(Table& t) {
     t.given(0x004DE710 + 20, 0x002EF1F0,
             "NovaburstEvent +20, the release the battle's teardown makes with 1: func_002EF1F0, the class's deleting "
             "destructor (virtual slot +20)");
+    // The record set's own operations, which the event keeps (its package load and play step the
+    // clash event reaches through its table at +200).
+    const struct { uint32_t slot, function; const char* role; } event_set_slots[] = {
+        {40, 0x0019A0F0, "the package file read"},
+        {44, 0x00197410, "the package load, which the clash event calls with the data"},
+        {48, 0x001972A0, "the loading query"},
+        {52, 0x00195FE0, "the play step, which the clash event calls with the frame time"},
+        {56, 0x00195060, "the start"},
+        {60, 0x00194CA0, "the stop"},
+    };
+    for (const auto& e : event_set_slots)
+        t.chosen(0x004DE710 + e.slot, e.function,
+                 reading("NovaburstEvent +" + std::to_string(e.slot) + ", " + e.role +
+                         ": the RecordObjectSet's function of that slot, which the event keeps (nothing gives the "
+                         "event one of its own)"));
     t.chosen(0x004DE710 + 24, 0x00323E60,
              "NovaburstEvent +24, the release hook its destructor calls first: nothing names the slot's "
              "function; func_00323E60, the class's method that hides the screen element and stops the event (the "
@@ -460,6 +475,72 @@ void battle_words(Table& t) {
     t.chosen(0x004D9970 + 208, 0x0022C550,
              "the plain track's class +208, which the holder's deletion calls on each track before its destructor "
              ": func_0022C550, the track's method that does nothing (nothing gives the slot)");
+    // The slots the script interpreter's commands and the holder's other calls use (no script of the
+    // disc has an event, but every track answers them): the TimelineTrack's methods where the slot's
+    // caller fixes the operation, and where it fixes only the arguments the method of that kind.
+    const struct { uint32_t slot, thunk; bool given; const char* reading; } track_commands[] = {
+        {36, 0x00230D50, true, "plain track's target +36, the load picture of the picture command (5): func_00230D50, the entry to func_0022E840, the TimelineTrack's, which does nothing"},
+        {60, 0x00230D30, true, "plain track's target +60, the move position of command 0: func_00230D30, the entry to func_00230640"},
+        {64, 0x00230D20, true, "plain track's target +64, the position motion type of command 0 with four arguments: func_00230D20, the entry to func_00230630"},
+        {68, 0x00230D00, true, "plain track's target +68, the two-axis position jump of command 1: func_00230D00, the entry to func_0022E990"},
+        {72, 0x00230D10, true, "plain track's target +72, the three-axis position jump of command 1: func_00230D10, the entry to func_0022E850"},
+        {88, 0x00230CC0, true, "plain track's target +88, the opacity motion type of command 4: func_00230CC0, the entry to func_002303A0"},
+        {92, 0x00230C90, true, "plain track's target +92, the opacity move of command 4: func_00230C90, the entry to func_002300D0"},
+        {96, 0x00230CA0, true, "plain track's target +96, the opacity set of command 4: func_00230CA0, the entry to func_002301C0"},
+        {100, 0x00230CB0, true, "plain track's target +100, the opacity get a sprite child's draw preparation reads of its parent: func_00230CB0, the entry to func_00230280"},
+        {212, 0x00230B30, true, "plain track's target +212, the rotation get a sprite child's draw preparation reads: func_00230B30, the entry to func_0022FD10"},
+        {216, 0x00230C50, true, "plain track's target +216, the scale get a sprite child's draw preparation reads: func_00230C50, the entry to func_002300B0"},
+        {220, 0x00230B00, true, "plain track's target +220, the position x a sprite child's draw preparation reads: func_00230B00, the entry to func_0022BCB0"},
+        {224, 0x00230AF0, true, "plain track's target +224, the position y: func_00230AF0, the entry to func_0022BCC0"},
+        {228, 0x00230AE0, true, "plain track's target +228, the position z: func_00230AE0, the entry to func_0022FC50"},
+        {248, 0x00230AB0, true, "plain track's target +248, the set source rectangle of commands 2 and 3 and of the holder's func_0022BA40: func_00230AB0, the entry to func_0022E830, the TimelineTrack's, which does nothing"},
+        {252, 0x00230AA0, true, "plain track's target +252, the get source rectangle of commands 2 and 3 (result buffer, object): func_00230AA0, the entry to func_0022E810, the TimelineTrack's, which answers zeros"},
+        {256, 0x00230A90, true, "plain track's target +256, the pivot of commands 19 to 23: func_00230A90, the entry to func_0022FC10"},
+        {80, 0x00230B10, false, "plain track's target +80, command 15 with two values (a value over a time): func_00230B10, the entry to func_0022FC60, the rotation move (nothing gives the slot)"},
+        {84, 0x00230B20, false, "plain track's target +84, command 15 with one value: func_00230B20, the entry to func_0022FCC0, the rotation set (nothing gives the slot)"},
+        {104, 0x00230C80, false, "plain track's target +104, command 10 (with 1): func_00230C80, the entry to func_00230910, the TimelineTrack's horizontal flip, which does nothing (nothing gives the slot)"},
+        {108, 0x00230C70, false, "plain track's target +108, command 11 (with 1): func_00230C70, the entry to func_00230900, the TimelineTrack's vertical flip, which does nothing (nothing gives the slot)"},
+        {112, 0x00230CF0, false, "plain track's target +112, command 6's motion type: func_00230CF0, the entry to func_00230940, the TimelineTrack's colour motion type, which does nothing (nothing gives the slot)"},
+        {116, 0x00230CD0, false, "plain track's target +116, command 6's move: func_00230CD0, the entry to func_00230920, the TimelineTrack's colour move, which does nothing (nothing gives the slot)"},
+        {120, 0x00230CE0, false, "plain track's target +120, command 6's set: func_00230CE0, the entry to func_00230930, the TimelineTrack's colour set, which does nothing (nothing gives the slot)"},
+        {128, 0x00230C10, false, "plain track's target +128, command 16 (a 16-bit value): func_00230C10, the entry to func_0022FFE0, the TimelineTrack's blend mode, which does nothing (nothing gives the slot)"},
+        {148, 0x00230B90, false, "plain track's target +148, command 13's query: func_00230B90, the entry to func_002308C0, the TimelineTrack's displayed width, 0.0 (nothing gives the slot)"},
+        {168, 0x00230BC0, false, "plain track's target +168, command 13's motion type: func_00230BC0, the entry to func_002308F0, the displayed width motion type, nothing (nothing gives the slot)"},
+        {176, 0x00230BA0, false, "plain track's target +176, command 13's set: func_00230BA0, the entry to func_002308D0, the displayed width set, nothing (nothing gives the slot)"},
+        {180, 0x00230BB0, false, "plain track's target +180, command 13's move: func_00230BB0, the entry to func_002308E0, the displayed width move, nothing (nothing gives the slot)"},
+        {156, 0x00230B50, false, "plain track's target +156, command 14's query: func_00230B50, the entry to func_00230880, the TimelineTrack's displayed height, 0.0 (nothing gives the slot)"},
+        {184, 0x00230B80, false, "plain track's target +184, command 14's motion type: func_00230B80, the entry to func_002308B0, the displayed height motion type, nothing (nothing gives the slot)"},
+        {192, 0x00230B60, false, "plain track's target +192, command 14's set: func_00230B60, the entry to func_00230890, the displayed height set, nothing (nothing gives the slot)"},
+        {196, 0x00230B70, false, "plain track's target +196, command 14's move: func_00230B70, the entry to func_002308A0, the displayed height move, nothing (nothing gives the slot)"},
+        {200, 0x00230C60, false, "plain track's target +200, command 18's motion type: func_00230C60, the entry to func_002300C0, the scale motion type (nothing gives the slot)"},
+        {204, 0x00230C30, false, "plain track's target +204, command 18's move: func_00230C30, the entry to func_00230000, the scale move (nothing gives the slot)"},
+        {208, 0x00230C40, false, "plain track's target +208, command 18's set: func_00230C40, the entry to func_00230060, the scale set (nothing gives the slot)"},
+        {268, 0x00230A50, false, "plain track's target +268, command 24 (one value): func_00230A50, the entry to func_0022FC00, the set of the factor +128 (nothing gives the slot)"},
+        {160, 0x00230D40, false, "plain track's target +160, which the holder's func_0022BC10 calls with a value: func_00230D40, the entry to func_002306C0, the TimelineTrack's method that does nothing (nothing gives the slot)"},
+    };
+    for (const auto& e : track_commands) {
+        if (e.given)
+            t.given(0x004D9A58 + e.slot, e.thunk, e.reading);
+        else
+            t.chosen(0x004D9A58 + e.slot, e.thunk, e.reading);
+    }
+    t.given(0x004D9B70 + 20, 0x0022FAA0,
+            "the timeline runner's own +20, which the interpreter calls at the end of every event: func_0022FAA0, the "
+            "time to the next event from the current event's delay");
+    t.given(0x004D9B70 + 48, 0x0022FA60,
+            "the timeline runner's own +48, the jump of command 12: func_0022FA60, the jump to the event with an id");
+    t.given(0x004D9B70 + 64, 0x0022FA50,
+            "the timeline runner's own +64, the picture table the picture command asks for: func_0022FA50");
+    t.chosen(0x004D9B70 + 24, 0x0022FA40,
+             "the timeline runner's own +24, command 9 with one value: func_0022FA40, the start delay set from $f12 "
+             "(nothing gives the slot)");
+    t.chosen(0x004D9B70 + 44, 0x0022FA10,
+             "the timeline runner's own +44, command 17 (with 1): func_0022FA10, the runner's flag bit 3 set for a "
+             "non-zero value (nothing gives the slot)");
+    t.chosen(0x004D9970 + 56, 0x0022E830,
+             "the TimelineTrack's own +56, which the holder's func_0022BA40 calls on the player with a source "
+             "rectangle's corners: func_0022E830, the TimelineTrack's set source rectangle, which does nothing "
+             "(nothing gives the slot)");
 
     // ---- The call before a fight: the scenes its cue picks and how the scene start starts them ----
     // Cues 8 and 9 (the battle's call before a fight) take the counter-line case, whose scene is
@@ -569,6 +650,10 @@ void battle_words(Table& t) {
     t.given(0x004DA1D0 + 188, 0x00167980,
             "BattleStage +188, set the shade (the address of an RGBA vector): func_00167980, the layout's colour and "
             "opacity to every member");
+    t.chosen(0x004DA1D0 + 180, 0x00162D70,
+             "BattleStage +180, which the battle's ending start calls with 1 and its lead-in with 0 once it has run: "
+             "nothing gives the slot; func_00162D70, the scene layout's hide flag over the flagged record chains, the "
+             "layout's one method of a flag");
     t.chosen(0x004DA1D0 + 184, 0x002B9410,
              "BattleStage +184, which the cell visibility pass asks for each cell in the view (the layout, the cell "
              "index) and hands on to the cell's +28 as its hidden value (which leaves the answer to the "
@@ -698,6 +783,14 @@ void battle_words(Table& t) {
     t.chosen(0x004C98B0 + 12, 0x00139830,
              "the RenderTargetTestState's second TEST packet (class 0x4C98B0) +12, the change notification: the method that "
              "returns at once, as the TestStatePacket's");
+    // The two part classes keep the packets' sends, which their holders call through the part's table.
+    t.given(0x004C98D0 + 16, 0x002B0F40,
+            "BlendStatePart (class 0x4C98D0) +16, the send the ghost overlay's alpha pass and the drawables' draws make "
+            "with the packet context: func_002B0F40, the BlendStatePacket's send, which the part class keeps");
+    t.given(0x004C98B0 + 16, 0x002B12C0,
+            "TestStatePart (class 0x4C98B0) +16, the send the RenderTargetTestState's end makes of its second TEST "
+            "packet and the ghost overlay's alpha pass makes: func_002B12C0, the TestStatePacket's send, which the part "
+            "class keeps");
 
     // The cell draw pass's cells: TargetFrameSprite (0x4D9F70, over the keyframed frame sprite and
     // the textured strip element) and TargetQuad (0x4DA030, over the colour strip element), with
@@ -973,6 +1066,22 @@ void battle_words(Table& t) {
             "PoolOwner +24, which the mode manager's set-up calls on its request list right after building it: "
             "func_00170080, the owner's reset (DrawPart fields, no handles)");
     t.given(0x004CA730 + 36, 0x0016FAC0, "PoolOwner +36, the release its destructors call first: func_0016FAC0");
+    // The single-pool owner (class 0x4CA810): the cell layout's marker node, which a layout with
+    // marker records builds (the disc's layouts have none), and the placed model's request stub.
+    t.given(0x004CA810 + 8, 0x00164DD0,
+            "SinglePoolOwner +8, the deletion with 1 the cell layout makes of a marker node without markers: "
+            "func_00164DD0, its deleting destructor");
+    t.given(0x004CA810 + 12, 0x001424E0,
+            "SinglePoolOwner +12, add a child DrawPart: func_001424E0, the DrawPart's attach, inherited");
+    t.given(0x004CA810 + 16, 0x001425E0,
+            "SinglePoolOwner +16, the detach its attach func_00170490 makes when it already has a parent: "
+            "func_001425E0, the DrawPart's, inherited");
+    t.given(0x004CA810 + 20, 0x001422D0,
+            "SinglePoolOwner +20, the DrawPart release hook: func_001422D0, the DrawPart's, inherited");
+    t.given(0x004CA810 + 24, 0x00170590,
+            "SinglePoolOwner +24, the call its destructor func_00164DD0 makes first with its own table: "
+            "func_00170590, the release of its pool and its leaving the parent's children (its table ends at +32, "
+            "where the CategoryPool's begins: the release slot +36 is the PoolOwner's alone)");
     for (uint32_t k = 0; k < 2; ++k)
         t.chosen(0x004A9748 + 4 * k, 0,
                  "the battle's two registry ranges: record 0 of the id ranges, empty (no ids, no pictures, no "
@@ -1506,6 +1615,18 @@ void battle_words(Table& t) {
                                                    "method that returns at once, as the sprite companion's (nothing "
                                                    "gives the slots)"));
     }
+    // The companion's slots that the manager's forwarders call after the mode's (the two plain
+    // forwarders, the light add and removal, the lit flag, the two-argument forwarder): a companion
+    // only places its sprites and keeps nothing these would change.
+    for (uint32_t table : {0x004DE320u, 0x004DE240u, 0x004DEC40u, 0x004DF030u, 0x004DF100u, 0x004DF2A0u, 0x004DF370u,
+                           0x004DF440u, 0x004DF510u, 0x004DF5E0u, 0x004DF6B0u, 0x004DF780u, 0x004DF1D0u, 0x004DEA70u,
+                           0x004DE850u})
+        for (uint32_t slot : {36u, 40u, 44u, 48u, 52u, 56u})
+            t.chosen(table + slot, 0x00317030,
+                     "a ModeCompanion's +36 and +40 (the manager's forwarders func_0019C310 and func_0019C380), +44 "
+                     "and +48 (its light add and removal), +52 (its lit flag) and +56 (its two-argument forwarder "
+                     "func_0019CC30): func_00317030, the method that returns at once, as the companion's other hooks "
+                     "(nothing gives the slots)");
 
     // ---- The mode factory's cases of the fighters' mode ids (0 to 4, 5 to 43 of the characters
     // that share their models and 44 to 48 of the alternative forms) ----
@@ -1558,6 +1679,28 @@ void battle_words(Table& t) {
              "PlainMode +104, which the manager's colour override func_00194FD0 calls with the colour's address "
              ": no function is given and the mode adds nothing; func_001E70E0, the game mode unit's "
              "empty entry");
+    // The mode's slots that the manager's other forwarders and the mode-type enables call: the plain
+    // mode has nothing to do with any of them.
+    const struct { uint32_t slot; const char* caller; } plain_mode_calls[] = {
+        {40, "the mode-type enables func_00314480 and func_001C0FA0 and the manager's forwarder func_0019C310"},
+        {44, "the manager's forwarder func_0019C380"},
+        {56, "the manager's id query func_001E7720 (value, mapped id)"},
+        {64, "the manager's forwarder func_001E76C0"},
+        {68, "the manager's forwarder func_001E7680"},
+        {72, "the manager's forwarder func_001E7640"},
+        {76, "the manager's forwarder func_001E7600"},
+        {80, "the manager's forwarder func_001E75D0"},
+        {88, "the manager's light add func_001954F0"},
+        {92, "the manager's light removal func_00194F40"},
+        {96, "the manager's lit flag func_00195580"},
+        {100, "the manager's forwarder func_0019CC30 (two arguments)"},
+        {112, "the manager's forwarder func_001E70B0"},
+    };
+    for (const auto& c : plain_mode_calls)
+        t.chosen(0x004DE970 + c.slot, 0x001E70E0,
+                 reading("PlainMode +" + std::to_string(c.slot) + ", which " + c.caller +
+                         " calls: no function is given and the mode adds nothing; func_001E70E0, the game mode "
+                         "unit's empty entry"));
     t.given(0x004DE970 + 36, 0x0032A350,
             "PlainMode +36, the draw and timed passes with the step: func_0032A350, the PlainMode's per-frame update "
             "(its two overlays stepped)");
@@ -1605,10 +1748,112 @@ void battle_words(Table& t) {
     t.given(0x004D0680 + 12, 0x001E6470,
             "ModeManagerBase +12, the release hook its destructor calls with the class's tables: "
             "func_001E6470, the class's release (its request list and particle set deleted)");
+    t.given(0x004D0780 + 8, 0x0019AB60,
+            "ModeManager +8, the deleting destructor an actor table calls with 1 on an actor it owns: func_0019AB60, "
+            "the ModeManager's destructor (its flags free it)");
     t.chosen(0x004D0780 + 12, 0x0019C370,
              "ModeManager +12, the release hook its destructor calls with the ModeManager's tables: "
              "nothing names the slot's function and the level's mode and companion are released by the base; "
              "func_0019C370, the first of the class's three empty methods, which only its tables reach");
+    // The plain ModeManager is the actor of a record-built scene (the actor table builds it in charge,
+    // so its table at +276 is this one while it lives): the slots the scene's start and stop, the
+    // actor binding, the cue table and the model's own code call on it. The manager's class table
+    // runs on over the words of its node and Task part tables (+72 and +104), as the Fighter's does.
+    const struct { uint32_t slot, function; const char* reading; } actor_given[] = {
+        {64, 0x00194FD0,
+         "+64, the colour the scene's stop sets back to white (and the model's opacity writes back): "
+         "func_00194FD0, the ModeManager's colour override (the element's colour, then its mode's +104 and its "
+         "companion's +60)"},
+        {68, 0x00151160,
+         "+68, the colour get the model's opacity func_00158400 makes (result in $a0, the object in $a1): "
+         "func_00151160, the ModelElement's get of its model vector +512, which no class above it replaces"},
+        {140, 0x001954F0,
+         "+140, the light add the scene's start makes with each type-300 light: func_001954F0, the ModeManager's "
+         "override (the element's add, then its mode's +88 and its companion's +44)"},
+        {144, 0x00194F40,
+         "+144, the light removal the scene's stop makes: func_00194F40, the ModeManager's override (its mode's "
+         "+92, its companion's +48)"},
+        {148, 0x00195580,
+         "+148, the lit flag the scene's start sets with 1 for a light of kind 2: func_00195580, the ModeManager's "
+         "override (its mode's +96, its companion's +52)"},
+        {176, 0x001E7940,
+         "+176, the transform update with a parent matrix (the model's func_00158BC0 passes an identity and 0): "
+         "func_001E7940, the ModeManager's hook around it (its mode's +16, the loader layer's update "
+         "func_002BAA10, its companion's +12), as the Fighter's manager part has it"},
+        {152, 0x00323A00,
+         "+152, the model package's handler the completion pass calls once the actor's parts are in: "
+         "func_00323A00, the model screen loader's (the screen part's set-up, then the data block's hand-over), "
+         "which the classes above it keep"},
+        {156, 0x00159710,
+         "+156, the animation package's handler the completion pass calls: func_00159710, the model's build of "
+         "its animations, which has no caller but that slot"},
+        {160, 0x00158000,
+         "+160, the pose package's handler the completion pass calls: func_00158000, the model's preparation of "
+         "its pose layer, which has no caller but that slot"},
+        {168, 0x00159580,
+         "+168, the relocatable block's handler the completion pass calls: func_00159580, the model's fix-up of "
+         "the block, which has no caller but that slot"},
+        // Its node part's table (0x4D07C8, the manager's +72): what the node walk and the draws call.
+        {84, 0x002A1DD0,
+         "node part +12, the preparation before a sorted draw: func_002A1DD0, the node's view depth, kept"},
+        {88, 0x001E9360,
+         "node part +16, the transform update the node walk makes (parent matrix, word): func_001E9360, the "
+         "ModeManager's entry (-288) to its update hook func_001E7940"},
+        {92, 0x001E6F80,
+         "node part +20, the draw the bucket draw makes: func_001E6F80, the entry (-288) to the model layer's "
+         "draw-time update func_002BA9F0"},
+        {96, 0x002B7820, "node part +24, the node's own draw with the chain: func_002B7820, the render node's, kept"},
+    };
+    for (const auto& e : actor_given) t.given(0x004D0780 + e.slot, e.function, reading(std::string("ModeManager ") + e.reading));
+    const struct { uint32_t slot, function; const char* why; } actor_chosen[] = {
+        {24, 0x001E7840,
+         "+24, the detach from the actor owner the scene's stop makes: func_001E7840, the ModeManager's removal "
+         "hook (the base's removal func_001E6320, its mode's +32, its companion's +28), the counterpart of +172"},
+        {28, 0x00194C80,
+         "+28, the released query the scene's release query asks of every actor (0: still holds a draw entry): "
+         "func_00194C80, the ModeManager's ready query (the base's func_001E6290), which its RootObject part's "
+         "entry func_001E9330 reaches too"},
+        {172, 0x001E78C0,
+         "+172, the attach to the draw owner when the scene starts: func_001E78C0, the ModeManager's add-to-scene "
+         "hook (the base's slot set-up with the owner, its mode's +28, its companion's +24), which the sub-scene's "
+         "own +172 ends in"},
+        {180, 0x001E67A0,
+         "+180, the actor's kind (key, 0) the actor binding gives a new actor: func_001E67A0, the mode manager "
+         "base's set-up step for an id, which the sub-scene's own +180 passes its arguments to"},
+        {184, 0x001E79E0,
+         "+184, the loading query the scene asks of every active actor (non-zero: still loading): func_001E79E0, "
+         "the ModeManager's per-frame driver (non-zero while busy; it builds and starts the mode), which the "
+         "sub-scene's own +184 runs"},
+        {220, 0x0019C310,
+         "+220, the flag the cue update and the actor preparation pass (1 while the key says so, the mode "
+         "category 3's): func_0019C310, the ModeManager's forwarder to its mode's +40 (the flag the mode-type "
+         "enables pass) and its companion's +36"},
+        {224, 0x0019CC30,
+         "+224, each per-actor data record (type 4000 + id) and its index the cue table's start hands the actor: "
+         "func_0019CC30, the two-argument forwarder to its mode's +100 and its companion's +56, which the cue "
+         "table's code holds for the actors"},
+        {228, 0x0019C3E0,
+         "+228, called with nothing after the attach +172 when the scene starts: func_0019C3E0, one of the "
+         "ModeManager's empty methods, which only its tables reach (the manager has nothing to do then)"},
+        {240, 0x001E7BF0,
+         "+240, the actor's step with $f12 (its low byte 0 while the actor is not done) the cue table's update "
+         "and the binding make: func_001E7BF0, the ModeManager's timed pass (the base's placement step's byte), "
+         "which the sub-scenes' own step runs"},
+    };
+    for (const auto& e : actor_chosen)
+        t.chosen(0x004D0780 + e.slot, e.function,
+                 reading(std::string("ModeManager ") + e.why + " (nothing places the manager's methods in its table)"));
+    // Its RootObject part's table (0x4D0884): the readiness and the hidden flag through the manager's
+    // entries from its root, and the RootObject's draw gate.
+    t.given(0x004D0884 + 24, 0x001E9330,
+            "the ModeManager's RootObject part +24, the readiness its holders ask: func_001E9330, the manager's "
+            "entry from its root to its ready query func_00194C80");
+    t.given(0x004D0884 + 28, 0x001E9320,
+            "the ModeManager's RootObject part +28, the hidden flag: func_001E9320, the manager's entry from its root "
+            "to func_001C0FA0 (its mode's +40, the companion element's root +28, then its own root's hidden byte)");
+    t.given(0x004D0884 + 32, 0x0013C4F0,
+            "the ModeManager's RootObject part +32, the query before drawing: func_0013C4F0, the RootObject's "
+            "(answers u8 +8), which the manager does not replace");
     t.given(0x004D12E0 + 76, 0x001EBF50,
             "DrawableBase +76, the destructor body its destructor calls with the DrawableBase's tables back "
             ": func_001EBF50, the drawable's colour detach (owner, parent and texture forgotten, the render "

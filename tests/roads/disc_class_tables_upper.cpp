@@ -12,7 +12,8 @@ namespace road_disc {
 namespace {
 
 // A ModeCompanion's slots (pointer at its +20) that its ModeManager calls: the release, the
-// driver, the hooks, the draw passes, the colour forwarder and the start's table query.
+// driver, the hooks, the draw passes, the forwarders (the light, the lit flag, the colour) and the
+// start's table query.
 const SlotSet k_mode_companion{
     "ModeCompanion",
     {
@@ -23,6 +24,12 @@ const SlotSet k_mode_companion{
         {24, "the manager's hook func_001E78C0 (the add to a scene)"},
         {28, "the manager's hook func_001E7840 (the removal from a scene)"},
         {32, "the draw the manager's draw and timed passes make with the step"},
+        {36, "the manager's forwarder func_0019C310, after the mode's +40"},
+        {40, "the manager's forwarder func_0019C380, after the mode's +44"},
+        {44, "the light add the manager's func_001954F0 passes on"},
+        {48, "the light removal the manager's func_00194F40 passes on"},
+        {52, "the lit flag the manager's func_00195580 passes on"},
+        {56, "the manager's two-argument forwarder func_0019CC30, after the mode's +100"},
         {60, "the colour the manager's colour set func_00194FD0 passes on"},
         {64, "the manager's hook func_001E77B0 (the opacity with a float)"},
         {68, "the sprite transform table the start func_001E8580 asks for"},
@@ -64,10 +71,40 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {
             {12, "the release hook its destructor calls with the class's tables"},
         });
-    add(classes, 0x004D0780, 16, "ModeManager",
+    // The plain manager is the record-built scenes' actor; its table runs on over the words of its
+    // node part's table (+72) and its Task part's (+104), which nothing calls on a plain manager.
+    add(classes, 0x004D0780, 244, "ModeManager (its node part at +72)",
         {},
         {
+            {8, "the deleting destructor an actor table calls with 1 on an actor it owns"},
             {12, "the release hook its destructor calls with the ModeManager's tables"},
+            {24, "the detach from the actor owner the record scene's stop makes"},
+            {28, "the released query the record scene's release query asks of every actor"},
+            {64, "the colour the record scene's stop sets back to white, and the model's opacity writes back"},
+            {68, "the colour get the model's opacity makes (result in $a0, the object in $a1)"},
+            {84, "its node part's +12, the preparation before a sorted draw"},
+            {88, "its node part's +16, the transform update the node walk makes (parent matrix, word)"},
+            {92, "its node part's +20, the draw the bucket draw makes"},
+            {96, "its node part's +24, the node's own draw with the chain"},
+            {140, "the light add the record scene's start makes with each type-300 light"},
+            {144, "the light removal the record scene's stop makes"},
+            {148, "the lit flag the record scene's start sets for a light of kind 2"},
+            {152, "the model package's handler the completion pass calls"},
+            {156, "the animation package's handler the completion pass calls"},
+            {160, "the pose package's handler the completion pass calls"},
+            {168, "the relocatable block's handler the completion pass calls"},
+            {172, "the attach to the draw owner the actor preparation makes at the scene's start"},
+            {176, "the transform update with a parent matrix the model's func_00158BC0 makes"},
+            {180, "the kind the actor binding gives a new actor (key, 0)"},
+            {184, "the loading query the record scene asks of every active actor"},
+            {220, "the flag the cue update and the actor preparation pass"},
+            {224, "each per-actor data record and its index the cue table's start hands the actor"},
+            {228, "called after the attach +172 at the scene's start"},
+            {240, "the actor's step with the frame step the cue table's update and the actor binding make"},
+        });
+    add(classes, 0x004D0884, 36, "the ModeManager's RootObject part",
+        {&k_root_part_slots},
+        {
         });
     add(classes, 0x004D12E0, 80, "DrawableBase",
         {},
@@ -230,29 +267,73 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {
             {16, ") +8, which the holder's readiness asks of a track"},
             {20, "which the creation calls on the new player right after its construction"},
+            {56, "which the holder's func_0022BA40 calls on the player with a source rectangle's corners (id -2)"},
             {208, "which the holder's deletion calls on each track before its destructor"},
         });
-    add(classes, 0x004D9A58, 244, "the plain track's target",
+    add(classes, 0x004D9A58, 272, "the plain track's target",
         {},
         {
             {12, "the first call the creation makes on a new track"},
             {16, "which the holder's start of its player's tracks calls on each track"},
             {20, "which the holder's step calls on each track once it has loaded"},
             {24, "the second call of the creation"},
-            {32, "the entry to"},
+            {32, "which the holder's load calls on each track before it asks +240"},
+            {36, "the load picture of the interpreter's picture command (5)"},
             {44, "which the creation calls with the entry's event array"},
             {48, "the creation's last call, with no argument"},
-            {52, "the entry to the runner's"},
-            {124, "the show or hide that the title's menu state calls on every track with 0 once the script has played out (and the script's commands 7 and 8 with 1 and "},
+            {52, "which the creation calls with the holder's word +8 (its binding)"},
+            {60, "the move position of the interpreter's command 0"},
+            {64, "the position motion type of command 0 with four arguments"},
+            {68, "the two-axis position jump of command 1"},
+            {72, "the three-axis position jump of command 1"},
+            {80, "the script interpreter's command 15 with two values"},
+            {84, "the script interpreter's command 15 with one value"},
+            {88, "the opacity motion type of command 4"},
+            {92, "the opacity move of command 4"},
+            {96, "the opacity set of command 4"},
+            {100, "the opacity get a sprite child's draw preparation reads of its parent"},
+            {104, "the script interpreter's command 10"},
+            {108, "the script interpreter's command 11"},
+            {112, "the script interpreter's command 6 with three values"},
+            {116, "the script interpreter's command 6 with two values"},
+            {120, "the script interpreter's command 6 with one value"},
+            {124, "the show or hide that the title's menu state calls on every track with 0 once the script has played out, and the script interpreter's commands 7 and 8 with 1 and 0"},
+            {128, "the script interpreter's command 16 with a 16-bit value"},
             {136, "which the title calls with 0 when it leaves its prompt and with 1 when it opens its menu at once"},
             {140, "the question the title's prompt and its closing wait on for every track (non-zero: played out)"},
+            {148, "the script interpreter's command 13 without values, whose answer it passes to +176"},
+            {156, "the script interpreter's command 14 without values, whose answer it passes to +192"},
+            {160, "which the holder's func_0022BC10 calls with a value"},
             {164, "which the creation calls with the entry's event count (16 bits)"},
+            {168, "the script interpreter's command 13 with three values, last"},
+            {176, "the script interpreter's command 13 with one value (or its own query's answer)"},
+            {180, "the script interpreter's command 13 with two or three values"},
+            {184, "the script interpreter's command 14 with three values, last"},
+            {192, "the script interpreter's command 14 with one value (or its own query's answer)"},
+            {196, "the script interpreter's command 14 with two or three values"},
+            {200, "the script interpreter's command 18 with three values, last"},
+            {204, "the script interpreter's command 18 with two or three values"},
+            {208, "the script interpreter's command 18 with one value"},
+            {212, "the rotation a sprite child's draw preparation reads of its parent"},
+            {216, "the scale a sprite child's draw preparation reads of its parent"},
+            {220, "the position x a sprite child's draw preparation reads of its parent"},
+            {224, "the position y a sprite child's draw preparation reads of its parent"},
+            {228, "the position z a sprite child's draw preparation reads of its parent"},
             {240, "the loaded answer the holder's load waits for"},
+            {248, "the set source rectangle of commands 2 and 3 and of the holder's func_0022BA40"},
+            {252, "the get source rectangle of commands 2 and 3 (result buffer, object)"},
+            {256, "the pivot of commands 19 to 23"},
+            {268, "the script interpreter's command 24"},
         });
-    add(classes, 0x004D9B70, 32, "the timeline runner",
+    add(classes, 0x004D9B70, 68, "the timeline runner",
         {},
         {
+            {20, "which the interpreter calls at the end of every event"},
+            {24, "the interpreter's command 9 with one value"},
             {28, "which its start calls with 0 and its stop with 1"},
+            {44, "the interpreter's command 17"},
+            {48, "the jump of the interpreter's command 12"},
+            {64, "the picture table the interpreter's picture command asks for"},
         });
     add(classes, 0x004D9DA0, 80, "DrumMenuTask",
         {&k_task_slots},
@@ -289,6 +370,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004D9E90, 16, "the application object",
         {},
         {
+            {8, "the frame client's deleting destructor, which a registration that owns its client calls with 1"},
             {12, "its frame callback"},
         });
     add(classes, 0x004D9EA0, 80, "CellDrawPass (its view part at +16)",
@@ -394,6 +476,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {164, "the ready query"},
             {168, "the attach to the two draw groups"},
             {176, "the detach from the two draw groups"},
+            {180, "which the battle's ending start calls with 1 and its lead-in with 0 once it has run"},
             {184, "which the cell visibility pass asks for each cell in the view (the layout"},
             {188, "set the shade (the address of an RGBA vector)"},
             {192, "the per-frame step ($f12 the frame step)"},
@@ -446,6 +529,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004DA3FC, 16, "AdxTask's frame-task interface",
         {},
         {
+            {8, "the frame client's deleting destructor, which a registration that owns its client calls with 1"},
             {12, "the frame operation, which the service registry calls"},
         });
     add(classes, 0x004DA420, 52, "the movie manager (its thread record at +16)",
@@ -643,21 +727,25 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004DABC8, 16, "InterruptDispatcher's vertical-blank-start interface",
         {},
         {
+            {8, "the getter of the dispatcher the interface holds beside its dispatch (nothing calls it)"},
             {12, "the client dispatch"},
         });
     add(classes, 0x004DABD8, 16, "InterruptDispatcher's vertical-blank-end interface",
         {},
         {
+            {8, "the getter of the dispatcher the interface holds beside its dispatch (nothing calls it)"},
             {12, "the client dispatch"},
         });
     add(classes, 0x004DABE8, 16, "InterruptDispatcher's GS interface",
         {},
         {
+            {8, "the getter of the dispatcher the interface holds beside its dispatch (nothing calls it)"},
             {12, "the client dispatch"},
         });
     add(classes, 0x004DABF8, 16, "InterruptDispatcher's SBUS interface",
         {},
         {
+            {8, "the getter of the dispatcher the interface holds beside its dispatch (nothing calls it)"},
             {12, "the client dispatch"},
         });
     add(classes, 0x004DAC20, 16, "InterruptMessage (vertical-blank start)",
@@ -909,6 +997,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {52, "the draw request"},
             {120, "show in a given layer"},
             {124, "the canvas clear"},
+            {148, "the line break the text-code handler calls on a text's code 1"},
             {152, "the text-code handler its typing loop calls with the code after an escape"},
             {156, "its disposal (the release calls it with 1)"},
             {160, "the release hook its destructor calls first (as the text label's destructor calls its +160)"},
@@ -924,7 +1013,12 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {376, "which its owners call when the window is to go (message window, the clash event's clear step on its speaker panel)"},
             {380, "which the clash event calls on its speaker panel with a flag"},
         },
-        {{8, "its 2D element part", {&k_element_base_slots}}, {192, "its Task part", {&k_task_slots}}, {192, "its menu widget", {&k_menu_widget_slots}}});
+        {{8, "its 2D element part", {&k_element_base_slots}, {
+              {120, "the canvas placement at a float position its label's typing makes at a cursor code"},
+              {124, "the canvas fill rectangle its label's typing makes at the message end"},
+              {128, "the line break the text drawing func_001467C0 calls at code 1"},
+          }},
+         {192, "its Task part", {&k_task_slots}}, {192, "its menu widget", {&k_menu_widget_slots}}});
     add(classes, 0x004DBD00, 36, "the labelled window's RootObject part",
         {&k_root_part_slots},
         {
@@ -1407,6 +1501,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {348, "the run of one command its step calls"},
             {356, "the operation its destructor calls first with the Fighter's tables back"},
             {364, "which the battle's set-up asks every frame until it answers 0 once the fighter's start is done"},
+            {384, "the creation of a factory object by type the mode classes ask of their fighter (type id, 0, the battle's word +660, the battle's +608)"},
             {388, "which the battle calls with no argument on both fighters when a clash event starts and ends and when a fight starts again"},
         });
     add(classes, 0x004DD348, 36, "the Fighter's RootObject part",
@@ -1718,6 +1813,12 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {28, "the release of the actor table (the RecordObjectSet's slot of that role"},
             {32, "which the reset calls first"},
             {36, "which the stop step calls with the event"},
+            {40, "the record set's package file read"},
+            {44, "the record set's package load, which the clash event calls with the data through its table at +200"},
+            {48, "the record set's loading query"},
+            {52, "the record set's play step, which the clash event calls with the frame time"},
+            {56, "the record set's start its owners make"},
+            {60, "the record set's stop its owners make"},
             {64, "the start hook and the stop's gate its step asks"},
             {68, "which owners holding a set by pointer reach at"},
         });
@@ -1747,7 +1848,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {28, "the deletion of a list member"},
             {44, "the deletion the battle makes with 1 once the display ended"},
         });
-    add(classes, 0x004DE970, 112, "PlainMode",
+    add(classes, 0x004DE970, 116, "PlainMode",
         {},
         {
             {8, "the deleting destructor the manager's release calls"},
@@ -1758,10 +1859,23 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {28, "which the manager's scene add and removal hooks call (mode, scene)"},
             {32, "which the manager's scene add and removal hooks call (mode, scene)"},
             {36, "the draw and timed passes with the step"},
+            {40, "which the mode-type enables func_00314480 and func_001C0FA0 and the manager's forwarder func_0019C310 call"},
+            {44, "which the manager's forwarder func_0019C380 calls"},
             {48, "which maps the id of an object the fighter asks its manager part to make (a group's follow-up asks for object 61 every 4.0)"},
+            {56, "which the manager's id query func_001E7720 calls with a value and the id +48 mapped"},
             {60, "which a fighter's state start calls through"},
+            {64, "which the manager's forwarder func_001E76C0 calls"},
+            {68, "which the manager's forwarder func_001E7680 calls"},
+            {72, "which the manager's forwarder func_001E7640 calls"},
+            {76, "which the manager's forwarder func_001E7600 calls"},
+            {80, "which the manager's forwarder func_001E75D0 calls"},
+            {88, "which the manager's light add func_001954F0 calls"},
+            {92, "which the manager's light removal func_00194F40 calls"},
+            {96, "which the manager's lit flag func_00195580 calls"},
+            {100, "which the manager's two-argument forwarder func_0019CC30 calls"},
             {104, "which the manager's colour override"},
             {108, "which the manager's float hook"},
+            {112, "which the manager's forwarder func_001E70B0 calls"},
         });
     add(classes, 0x004DEA70, 72, "PartAnimationCompanion (mode id 26)",
         {&k_mode_companion},

@@ -130,8 +130,9 @@ constexpr uint16_t k_activation_frames = 600;
 // and ends, but for these: the states 4 to 7 (the ones a held direction asks for), whose script
 // moves the fighter by 2.0 forward, along its own z axis (towards the other fighter), and starts
 // the state again in the next frame, so that the fighter walks while the direction is held; the
-// reaction states a hit asks for, and the reactions a fighter's controller chooses for a hit in
-// the guard (20 to 22), which give the fighter back to state 0 after 20 frames; the guard hit's
+// reaction states a hit asks for, the reactions a fighter's controller chooses for a hit in the
+// guard (20 to 22) and the recovery its controller may ask for at a landing (23), which give the
+// fighter back to state 0 after 20 frames; the guard hit's
 // states (2, and 3 for a description that asks for it), which give the fighter back to the guard
 // (state 1) after 12 frames, whose behaviour lets it go once its controller stops guarding; the
 // groups' states (8 to 19), each of which goes on to the next of its group after 20
@@ -169,7 +170,7 @@ std::vector<uint8_t> fighter_script_file(uint32_t model) {
     });
     for (uint16_t c = 0; c < 64; ++c) s.states[c] = c >= 4 && c < 8 ? forward[c - 4] : settled;
     for (uint16_t c : k_reaction_states) s.states[c] = reaction;
-    for (uint16_t c : {20, 21, 22}) s.states[c] = reaction;
+    for (uint16_t c : {20, 21, 22, 23}) s.states[c] = reaction;
     s.states[2] = s.states[3] = guard_hit;
     // The groups (8 to 10, 11 to 13, 14 to 16, 17 to 19): each state goes on to the next after 20
     // frames, the closing state to state 0.
@@ -430,6 +431,11 @@ void knockout_words(Table& t) {
                      "in less than the fighters part");
 
     // ---- The Fighter's primary table (0x4DD1C0) ----
+    t.chosen(0x004DD1C0 + 384, 0x002EBE40,
+             "Fighter +384, the creation of a factory object by type the mode classes ask of their fighter (type id, 0, "
+             "the battle's word +660, the battle's +608): func_002EBE40, the Fighter's operation that hands those "
+             "arguments to its ModeManager part's keyed creation func_001E8970, whose entry its part's +216 holds "
+             "(nothing gives the slot)");
     t.chosen(0x004DD1C0 + 388, 0x002EA820,
              "Fighter +388, which the battle calls with no argument on both fighters when a clash event starts and ends "
              "and when a fight starts again: func_002EA820, the Fighter's state reset (state bytes, its slots, the "
@@ -472,11 +478,11 @@ void knockout_words(Table& t) {
     // The HUD's side flare the activation's end starts (HudFlare, 0x4DE500, a SpriteOwner): its own
     // release hook, deleting destructor and per-frame update, the owner's methods in every other slot.
     sprite_owner_slots(t, 0x004DE500, "HudFlare", {12, 152, 176, 180});
-    t.chosen(0x004DE500 + 180, 0x003104C0,
-             "HudFlare +180, the commit the owner's step (func_0030FB30) makes last: func_003104C0, the sprite module's "
-             "empty method, in place of the owner's commit of every record (func_0030E6A0), which the flare's last "
-             "step, made after its release has taken its records, would make on records no longer there (the flare's "
-             "sprites take their changes through their own setters; nothing gives the slot)");
+    t.chosen(0x004DE500 + 180, 0x0030E6A0,
+             "HudFlare +180, the commit the owner's step (func_0030FB30) makes last: the flare's class replaces only "
+             "its release hook (+12), deleting destructor (+152) and per-frame update (+176), so it keeps the "
+             "SpriteOwner's own commit, func_0030E6A0 (every record's +36), as the owner's table holds it; the step "
+             "the flare's update makes after its release (state 0xFF01) has taken the records commits nothing");
     t.given(0x004DE500 + 12, 0x0031E420,
             "HudFlare +12, the release hook its destructor calls: func_0031E420, the flare's (the owner's release, then "
             "its curves)");
@@ -511,6 +517,26 @@ void knockout_words(Table& t) {
              "CpuController +208, the vibration with time and strength the mash phase asks after each read: "
              "func_00314FE0, the computer's method that answers 0 and changes nothing (the computer has no pad to "
              "vibrate; nothing places the slot)");
+    // The clash panels' reads through a side's controller: the charge panel's press test of a gauge
+    // button (+196, a pad mask in $a1; non-zero counts as a press) and the prompt lane's answer
+    // to the head prompt (+200, its button code in $a1; 1 hit, 2 miss, anything else no answer yet).
+    t.chosen(0x004DD500 + 196, 0x002FF910,
+             "PadController +196, the press test the charge panel makes of each gauge button with its pad mask: "
+             "func_002FF910, 1 when a button of the mask's low 16 bits is newly pressed, the one pad operation that "
+             "takes a mask (nothing places the pad's operations left out of its slot list)");
+    t.chosen(0x004DD500 + 200, 0x002FF960,
+             "PadController +200, the answer the prompt lanes ask with the head prompt's button code: func_002FF960, "
+             "the face-button read (0 none pressed, 1 the code's button, 2 another), the second of the read's two "
+             "functions of one body (the first holds the counter read +192; nothing places either)");
+    t.chosen(0x004DE0D0 + 196, 0x00315040,
+             "CpuController +196, the charge panel's press test of a gauge button: func_00315040, the computer's "
+             "mash draw, yes one call in three, which its clash mash read +188 holds too (the computer has no pad "
+             "whose mask it could test, and a press test that answers now and then is the mash's; nothing places "
+             "the computer's draws)");
+    t.chosen(0x004DE0D0 + 200, 0x00315110,
+             "CpuController +200, the answer to the head prompt (1 hit, 2 miss, other no answer yet): func_00315110, "
+             "the computer's draw of 0, 1 or 2, the one method whose answers are the slot's three (nothing places "
+             "the computer's draws)");
     // The mash phase's five tuning values (0x4A8250 + 8j) are the start-up's copies of its defaults
     // (0x4B7960 + 8j), which stand here: a press every frame outruns the drag (the speed grows by a
     // quarter step a frame at a frame time of 1.0, faster at a longer one), a press one frame in two

@@ -221,6 +221,9 @@ std::vector<DiscWord> build() {
     t.given(0x003FAE14, 0x90000200, "the CRI IOP server the ADX set-up binds to");
     t.given(0x004DA3F0 + 8, 0x0029E060, "AdxTask +8: func_0029E060, its vertical-blank operation");
     t.given(0x004DA3FC + 12, 0x0029E340, "AdxTask's frame-task interface +12: func_0029E340, the frame operation, which the service registry calls");
+    t.given(0x004DA3FC + 8, 0x0029E350,
+            "AdxTask's frame-task interface +8, the deleting destructor a registration that owns its client calls: "
+            "func_0029E350, the interface's entry to the ADX task's destructor");
     t.given(0x004DACB0 + 8, 0x002AA490, "FrameRegistration +8: func_002AA490, its deleting destructor");
     const uint32_t kinds[3][8] = {
         {0x00406450, 0x00266220, 0x002662D8, 0x00266418, 0x002664F8, 0x00266728, 0x00266638, 0x002664B0},
@@ -245,6 +248,14 @@ std::vector<DiscWord> build() {
     t.given(0x004DABD8 + 12, 0x002A9820, "InterruptDispatcher's vertical-blank-end interface +12: the client dispatch");
     t.given(0x004DABE8 + 12, 0x002A9840, "InterruptDispatcher's GS interface +12: the client dispatch");
     t.given(0x004DABF8 + 12, 0x002A9860, "InterruptDispatcher's SBUS interface +12: the client dispatch");
+    // Each interface's other entry, its getter of the dispatcher (the thread), which nothing calls.
+    const struct { uint32_t table, getter; } interface_getters[] = {
+        {0x004DABC8, 0x002A97F0}, {0x004DABD8, 0x002A9810}, {0x004DABE8, 0x002A9830}, {0x004DABF8, 0x002A9850}};
+    for (const auto& g : interface_getters)
+        t.chosen(g.table + 8, g.getter,
+                 "InterruptDispatcher's interfaces +8 (vertical-blank start, vertical-blank end, GS, SBUS): the "
+                 "interface's getter of the dispatcher, its entry beside the dispatch +12 that its messages call "
+                 "(nothing calls the getter, so nothing fixes its slot)");
     t.given(0x004DACD0 + 8, 0x002AA600, "frame clock's vertical-blank-start interface +8: func_002AA600, the count");
     t.given(0x004DACDC + 8, 0x002AA8C0, "frame clock's vertical-blank-end interface +8: func_002AA8C0");
     t.given(0x004DACE8 + 8, 0x002AA8D0, "frame clock's GS interface +8: func_002AA8D0");
@@ -294,6 +305,9 @@ std::vector<DiscWord> build() {
         t.given(m[0] + 12, m[2], "InterruptMessage class +12: execute");
     }
     t.given(0x004D9E90 + 12, 0x00237620, "the application object +12: func_00237620, its frame callback");
+    t.given(0x004D9E90 + 8, 0x002375C0,
+            "the application object +8, the frame client's deleting destructor a registration that owns its client "
+            "calls: func_002375C0");
     t.given(0x004DAD68 + 8, 0x002AB360, "AlignedBuffer +8: deleting destructor");
 
     // ---- The system's layout view and its packets ----
@@ -441,6 +455,20 @@ std::vector<DiscWord> build() {
                                {24, 0x0025EB60}, {28, 0x0025EBF8}, {32, 0x0025EC30}, {40, 0x0025EDD8}, {44, 0x0025EEC0},
                                {48, 0x0025EEF8}, {56, 0x0025EF00}, {96, 0x0025F088}};
     for (const auto& d : dvd) t.given(0x003FBA58 + d[0], d[1], "the DVD device's interface table: its operation");
+    t.given(0x003FBA58 + 64, 0x0025E7F0,
+            "the DVD device's interface table +64, the name query cvFs's name operation func_0025B390 forwards: "
+            "func_0025E7F0, the device's file-exists test (a name in, an answer out)");
+    t.given(0x003FBA58 + 68, 0x0025E5D0,
+            "the DVD device's interface table +68, the device query cvFs's func_0025B438 forwards without arguments: "
+            "func_0025E5D0, the device's any-transfer-busy test");
+    // The memory file device, which the ADX set-up registers before the DVD device: cvFs forwards to
+    // the same slots of its table, and the registration calls +4 with cvFs's error forwarding.
+    const uint32_t memory_device[][2] = {{0, 0x00262AC0},  {4, 0x00262B18},  {8, 0x00262B30},  {16, 0x00262C38},
+                                         {20, 0x00262CD8}, {24, 0x00262D20}, {28, 0x00262DE0}, {32, 0x00262E18},
+                                         {40, 0x00262FA0}, {44, 0x00262FF0}, {48, 0x00263028}, {52, 0x00263060},
+                                         {56, 0x002630E0}, {96, 0x002631A0}};
+    for (const auto& d : memory_device)
+        t.given(0x00401680 + d[0], d[1], "the memory file device's interface table: its operation");
     const char* name_entry =
         "file-name table: the entries of files 1, 2 and the named file, the addresses of their names (disc data), "
         "where the disc's data holds the texts";
@@ -574,9 +602,10 @@ std::vector<DiscWord> build() {
            true);
     t.text(k_texts + 0xC0, k_save_title, "the save's title (disc data)", true);
     for (uint32_t v = 0; v < k_variants; ++v) t.chosen(0x00411F20 + 4 * v, k_texts + 0xC0, "the save's title for each variant");
-    t.given(0x0041A4C8, f32_bits(36.0f),
-            "the text line height that measuring uses, which the menu lists take as their row spacing: 36.0, the line "
-            "height the text elements draw with, so that a measured text is as high as its drawn lines");
+    t.chosen(0x0041A4C8, f32_bits(36.0f),
+             "the text line height that measuring uses, which the menu lists take as their row spacing and the "
+             "continue prompt as its layout margin: the program reads it and writes no value; 36.0, the default line "
+             "height a text element is built with, so that a measured text is as high as its drawn lines");
     // The yes/no window's two answers: its builder takes the text block of the variant from the
     // language table and the two item texts from the block's offsets at +2 and +4, in halfwords.
     const uint32_t answers = k_texts + 0xE0;
