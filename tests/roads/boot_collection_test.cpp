@@ -541,6 +541,9 @@ struct ModelViewerAtShot {
     int pan_x = 0, pan_y = 0, shown = -1;
     unsigned display_code = 0;
     int scene_state = -1;
+    // the scene's mode id (a character's) and its game mode's class table
+    unsigned scene_mode_id = 0;
+    uint32_t scene_mode_table = 0;
 };
 ModelViewerAtShot model_viewer_at_shot(const std::string& dump, uint32_t viewer) {
     ModelViewerAtShot m;
@@ -553,6 +556,8 @@ ModelViewerAtShot model_viewer_at_shot(const std::string& dump, uint32_t viewer)
     m.shown = (int32_t)ram.u32_at(display + 68);
     const uint32_t scene = ram.u32_at(display + 60);
     if (scene) m.scene_state = (int32_t)ram.u32_at(scene + 4032);
+    if (scene) m.scene_mode_id = ram.u32_at(scene + 918, 2);
+    if (scene && ram.u32_at(scene + 4016)) m.scene_mode_table = ram.u32_at(ram.u32_at(scene + 4016) + 132);
     return m;
 }
 
@@ -686,6 +691,50 @@ TEST_F(Boot, WithEveryEntryOpenTheModelViewerTurnsItsCameraOverTheModelsAndTheSc
                             scene_root_room(RamDump{take_ram(k_model_list_shot)}), viewer_room,
                             scene_root_room(RamDump{model_back_dump}));
     const CollectionAtShot end = collection_at_shot(take_ram(k_models_blanks));
+    ASSERT_TRUE(end.read);
+    EXPECT_EQ(end.child_table, k_title_table);
+    EXPECT_EQ(end.drum_entry, (int)k_collection_entry);
+}
+
+// The model viewer on the models of the characters whose modes are of category 3 (ids 3, 8, 13
+// and 47): the scene's add switches such a mode through its slot +40 (func_00314480), which the
+// modes of the other categories do not reach. With every entry open, the models' list opens on
+// entry 0 and R1 three times moves the display to entry 3, character 3's model: its scene is built
+// and added, its PlainMode switched, and it runs; CIRCLE ends the viewer back to the list on entry
+// 3, and CIRCLE twice leaves to the title's drum.
+constexpr unsigned k_category_three_shot = k_menu_from + 1150, k_category_three_back_shot = k_menu_from + 1650,
+                   k_category_three_blanks = k_menu_from + 2300;
+
+TEST_F(Boot, WithEveryEntryOpenTheModelViewerShowsCharacterThreesModelWhoseModeTheScenesAddSwitches) {
+    std::string presses = player_presses_to_entry(k_collection_entry) + press_at(k_menu_from, "DOWN") +
+                          press_at(k_menu_from + 50, "DOWN") + press_at(k_menu_from + 200, "CROSS") +
+                          press_at(k_menu_from + 400, "CROSS");
+    for (unsigned v : {750u, 850u, 950u}) presses += press_at(k_menu_from + v, "R1");
+    presses += press_at(k_menu_from + 1250, "CIRCLE") + press_at(k_menu_from + 1700, "CIRCLE") +
+               press_at(k_menu_from + 1900, "CIRCLE");
+    const BootRun r = run(k_category_three_blanks, "--press " + presses, 0, "KVORAN_UNLOCK_ALL=1 KVORAN_RAM_DUMP=1",
+                          std::to_string(k_category_three_shot) + "," + std::to_string(k_category_three_back_shot) + ",");
+    expect_collection_road(r, k_category_three_blanks,
+                           {"func_002CF600", "func_002D3080", "func_002D4060", "func_0019E840", "func_0019FF60", "func_00314480",
+                            "func_00314630", "func_0019FA50", "func_00314580", "func_002D5B40"});
+    const std::string dump = take_ram(k_category_three_shot);
+    const CollectionAtShot c = collection_at_shot(dump);
+    ASSERT_TRUE(c.read);
+    EXPECT_EQ(c.viewer_table, k_model_viewer_table);
+    const ModelViewerAtShot m = model_viewer_at_shot(dump, c.viewer);
+    printf("vertical blank %u: the model %d shown, its display in step %04X, its scene in state %d, of mode id %u (class "
+           "%08X)\n",
+           k_category_three_shot, m.shown, m.display_code, m.scene_state, m.scene_mode_id, m.scene_mode_table);
+    EXPECT_EQ(m.shown, 3);
+    EXPECT_EQ(m.display_code, 0x0200u);
+    EXPECT_EQ(m.scene_state, 3);
+    EXPECT_EQ(m.scene_mode_id, 3u);
+    EXPECT_EQ(m.scene_mode_table, 0x004DE970u);  // the PlainMode
+    const CollectionAtShot back = collection_at_shot(take_ram(k_category_three_back_shot));
+    ASSERT_TRUE(back.read);
+    EXPECT_EQ(back.code, 0x0A01u);
+    EXPECT_EQ(back.kept[2], 3);
+    const CollectionAtShot end = collection_at_shot(take_ram(k_category_three_blanks));
     ASSERT_TRUE(end.read);
     EXPECT_EQ(end.child_table, k_title_table);
     EXPECT_EQ(end.drum_entry, (int)k_collection_entry);
