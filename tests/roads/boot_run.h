@@ -685,4 +685,27 @@ inline std::string save_answers(unsigned at) {
     return press_at(at, "CROSS") + press_at(at + 110, "CROSS") + press_at(at + 400, "UP") + press_at(at + 412, "CROSS");
 }
 
+// ---- A save put on the card by the test ----
+
+// A save image (the guest's 3496 bytes at 0x539C20) with its checksum refreshed by the save's
+// rule: the sum of the bytes at +16 to +3494, a byte 0 counting as 1, in the word at +4.
+inline std::string with_save_checksum(std::string image) {
+    uint32_t sum = 0;
+    for (size_t i = 16; i <= 3494 && i < image.size(); ++i) sum += (uint8_t)image[i] != 0 ? (uint8_t)image[i] : 1;
+    if (image.size() >= 8) memcpy(&image[4], &sum, 4);
+    return image;
+}
+
+// The save's three files in the card folder of a run's folder, as the save flow names them: the
+// data file (the image), the icon model and the icon descriptor (964 bytes, which the load sizes).
+inline void write_card_save(const std::string& dir, const std::string& image) {
+    const std::string name = "BESLES-90817ASTREON", folder = dir + "/data/kvoran/memcard1/" + name + "/";
+    std::filesystem::create_directories(folder);
+    const std::vector<uint8_t> icon = road_disc::icon_model();
+    for (const auto& [file, bytes] : {std::pair<std::string, std::string>{name, image},
+                                      {"icon.icn", std::string(icon.begin(), icon.end())},
+                                      {"icon.sys", std::string(964, '\0')}})
+        std::ofstream(folder + file, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
+}
+
 }  // namespace boot_run
