@@ -387,6 +387,28 @@ inline std::string player_presses_to_select() {
     return script;
 }
 
+// The presses from entry into a versus fight against the computer on one character: the player's
+// presses to the select, where the player chooses both sides (mode 2: side 0 the pad's, side 1 the
+// computer's): CROSS picks side 0's character, LEFT moves the cursor from side 1's first cell onto
+// the same character, the one whose command list has the attack, and CROSS picks it; CROSS accepts
+// the follow-up's stage; RIGHT walks side 0 towards the computer. The fight starts some 3400 blanks
+// in (later on a loaded machine).
+inline constexpr unsigned k_side_picks[2] = {2500, 2700}, k_left_at = 2600, k_stage_from = 2800, k_stage_to = 3700,
+                          k_walk = 3900;
+inline std::string presses_to_the_fight() {
+    std::string presses = player_presses_to_select();
+    const auto press = [&](unsigned v, const char* button, unsigned length) {
+        presses += "," + std::to_string(v) + ":" + button + ":" + std::to_string(length);
+    };
+    press(k_side_picks[0], "CROSS", 20);
+    press(k_left_at, "LEFT", 10);
+    press(k_side_picks[1], "CROSS", 20);
+    for (unsigned v = k_stage_from; v < k_stage_to; v += 60) press(v, "CROSS", 10);
+    press(k_walk, "RIGHT", 60);
+    press(k_walk + 100, "RIGHT", 60);
+    return presses;
+}
+
 // What the top-level flow holds at a shot's RAM dump: its state and its child's class, the last
 // menu result the title keeps, and, while the child is the battle loop waiting for its select (its
 // step 513), the select scene's class and step.

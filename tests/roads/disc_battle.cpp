@@ -358,6 +358,21 @@ void battle_words(Table& t) {
     t.given(0x004DE710 + 20, 0x002EF1F0,
             "NovaburstEvent +20, the release the battle's teardown makes with 1: func_002EF1F0, the class's deleting "
             "destructor (virtual slot +20)");
+    // The record set's own operations, which the event keeps (its package load and play step the
+    // clash event reaches through its table at +200).
+    const struct { uint32_t slot, function; const char* role; } event_set_slots[] = {
+        {40, 0x0019A0F0, "the package file read"},
+        {44, 0x00197410, "the package load, which the clash event calls with the data"},
+        {48, 0x001972A0, "the loading query"},
+        {52, 0x00195FE0, "the play step, which the clash event calls with the frame time"},
+        {56, 0x00195060, "the start"},
+        {60, 0x00194CA0, "the stop"},
+    };
+    for (const auto& e : event_set_slots)
+        t.chosen(0x004DE710 + e.slot, e.function,
+                 reading("NovaburstEvent +" + std::to_string(e.slot) + ", " + e.role +
+                         ": the RecordObjectSet's function of that slot, which the event keeps (nothing gives the "
+                         "event one of its own)"));
     t.chosen(0x004DE710 + 24, 0x00323E60,
              "NovaburstEvent +24, the release hook its destructor calls first: nothing names the slot's "
              "function; func_00323E60, the class's method that hides the screen element and stops the event (the "
@@ -460,6 +475,72 @@ void battle_words(Table& t) {
     t.chosen(0x004D9970 + 208, 0x0022C550,
              "the plain track's class +208, which the holder's deletion calls on each track before its destructor "
              ": func_0022C550, the track's method that does nothing (nothing gives the slot)");
+    // The slots the script interpreter's commands and the holder's other calls use (no script of the
+    // disc has an event, but every track answers them): the TimelineTrack's methods where the slot's
+    // caller fixes the operation, and where it fixes only the arguments the method of that kind.
+    const struct { uint32_t slot, thunk; bool given; const char* reading; } track_commands[] = {
+        {36, 0x00230D50, true, "plain track's target +36, the load picture of the picture command (5): func_00230D50, the entry to func_0022E840, the TimelineTrack's, which does nothing"},
+        {60, 0x00230D30, true, "plain track's target +60, the move position of command 0: func_00230D30, the entry to func_00230640"},
+        {64, 0x00230D20, true, "plain track's target +64, the position motion type of command 0 with four arguments: func_00230D20, the entry to func_00230630"},
+        {68, 0x00230D00, true, "plain track's target +68, the two-axis position jump of command 1: func_00230D00, the entry to func_0022E990"},
+        {72, 0x00230D10, true, "plain track's target +72, the three-axis position jump of command 1: func_00230D10, the entry to func_0022E850"},
+        {88, 0x00230CC0, true, "plain track's target +88, the opacity motion type of command 4: func_00230CC0, the entry to func_002303A0"},
+        {92, 0x00230C90, true, "plain track's target +92, the opacity move of command 4: func_00230C90, the entry to func_002300D0"},
+        {96, 0x00230CA0, true, "plain track's target +96, the opacity set of command 4: func_00230CA0, the entry to func_002301C0"},
+        {100, 0x00230CB0, true, "plain track's target +100, the opacity get a sprite child's draw preparation reads of its parent: func_00230CB0, the entry to func_00230280"},
+        {212, 0x00230B30, true, "plain track's target +212, the rotation get a sprite child's draw preparation reads: func_00230B30, the entry to func_0022FD10"},
+        {216, 0x00230C50, true, "plain track's target +216, the scale get a sprite child's draw preparation reads: func_00230C50, the entry to func_002300B0"},
+        {220, 0x00230B00, true, "plain track's target +220, the position x a sprite child's draw preparation reads: func_00230B00, the entry to func_0022BCB0"},
+        {224, 0x00230AF0, true, "plain track's target +224, the position y: func_00230AF0, the entry to func_0022BCC0"},
+        {228, 0x00230AE0, true, "plain track's target +228, the position z: func_00230AE0, the entry to func_0022FC50"},
+        {248, 0x00230AB0, true, "plain track's target +248, the set source rectangle of commands 2 and 3 and of the holder's func_0022BA40: func_00230AB0, the entry to func_0022E830, the TimelineTrack's, which does nothing"},
+        {252, 0x00230AA0, true, "plain track's target +252, the get source rectangle of commands 2 and 3 (result buffer, object): func_00230AA0, the entry to func_0022E810, the TimelineTrack's, which answers zeros"},
+        {256, 0x00230A90, true, "plain track's target +256, the pivot of commands 19 to 23: func_00230A90, the entry to func_0022FC10"},
+        {80, 0x00230B10, false, "plain track's target +80, command 15 with two values (a value over a time): func_00230B10, the entry to func_0022FC60, the rotation move (nothing gives the slot)"},
+        {84, 0x00230B20, false, "plain track's target +84, command 15 with one value: func_00230B20, the entry to func_0022FCC0, the rotation set (nothing gives the slot)"},
+        {104, 0x00230C80, false, "plain track's target +104, command 10 (with 1): func_00230C80, the entry to func_00230910, the TimelineTrack's horizontal flip, which does nothing (nothing gives the slot)"},
+        {108, 0x00230C70, false, "plain track's target +108, command 11 (with 1): func_00230C70, the entry to func_00230900, the TimelineTrack's vertical flip, which does nothing (nothing gives the slot)"},
+        {112, 0x00230CF0, false, "plain track's target +112, command 6's motion type: func_00230CF0, the entry to func_00230940, the TimelineTrack's colour motion type, which does nothing (nothing gives the slot)"},
+        {116, 0x00230CD0, false, "plain track's target +116, command 6's move: func_00230CD0, the entry to func_00230920, the TimelineTrack's colour move, which does nothing (nothing gives the slot)"},
+        {120, 0x00230CE0, false, "plain track's target +120, command 6's set: func_00230CE0, the entry to func_00230930, the TimelineTrack's colour set, which does nothing (nothing gives the slot)"},
+        {128, 0x00230C10, false, "plain track's target +128, command 16 (a 16-bit value): func_00230C10, the entry to func_0022FFE0, the TimelineTrack's blend mode, which does nothing (nothing gives the slot)"},
+        {148, 0x00230B90, false, "plain track's target +148, command 13's query: func_00230B90, the entry to func_002308C0, the TimelineTrack's displayed width, 0.0 (nothing gives the slot)"},
+        {168, 0x00230BC0, false, "plain track's target +168, command 13's motion type: func_00230BC0, the entry to func_002308F0, the displayed width motion type, nothing (nothing gives the slot)"},
+        {176, 0x00230BA0, false, "plain track's target +176, command 13's set: func_00230BA0, the entry to func_002308D0, the displayed width set, nothing (nothing gives the slot)"},
+        {180, 0x00230BB0, false, "plain track's target +180, command 13's move: func_00230BB0, the entry to func_002308E0, the displayed width move, nothing (nothing gives the slot)"},
+        {156, 0x00230B50, false, "plain track's target +156, command 14's query: func_00230B50, the entry to func_00230880, the TimelineTrack's displayed height, 0.0 (nothing gives the slot)"},
+        {184, 0x00230B80, false, "plain track's target +184, command 14's motion type: func_00230B80, the entry to func_002308B0, the displayed height motion type, nothing (nothing gives the slot)"},
+        {192, 0x00230B60, false, "plain track's target +192, command 14's set: func_00230B60, the entry to func_00230890, the displayed height set, nothing (nothing gives the slot)"},
+        {196, 0x00230B70, false, "plain track's target +196, command 14's move: func_00230B70, the entry to func_002308A0, the displayed height move, nothing (nothing gives the slot)"},
+        {200, 0x00230C60, false, "plain track's target +200, command 18's motion type: func_00230C60, the entry to func_002300C0, the scale motion type (nothing gives the slot)"},
+        {204, 0x00230C30, false, "plain track's target +204, command 18's move: func_00230C30, the entry to func_00230000, the scale move (nothing gives the slot)"},
+        {208, 0x00230C40, false, "plain track's target +208, command 18's set: func_00230C40, the entry to func_00230060, the scale set (nothing gives the slot)"},
+        {268, 0x00230A50, false, "plain track's target +268, command 24 (one value): func_00230A50, the entry to func_0022FC00, the set of the factor +128 (nothing gives the slot)"},
+        {160, 0x00230D40, false, "plain track's target +160, which the holder's func_0022BC10 calls with a value: func_00230D40, the entry to func_002306C0, the TimelineTrack's method that does nothing (nothing gives the slot)"},
+    };
+    for (const auto& e : track_commands) {
+        if (e.given)
+            t.given(0x004D9A58 + e.slot, e.thunk, e.reading);
+        else
+            t.chosen(0x004D9A58 + e.slot, e.thunk, e.reading);
+    }
+    t.given(0x004D9B70 + 20, 0x0022FAA0,
+            "the timeline runner's own +20, which the interpreter calls at the end of every event: func_0022FAA0, the "
+            "time to the next event from the current event's delay");
+    t.given(0x004D9B70 + 48, 0x0022FA60,
+            "the timeline runner's own +48, the jump of command 12: func_0022FA60, the jump to the event with an id");
+    t.given(0x004D9B70 + 64, 0x0022FA50,
+            "the timeline runner's own +64, the picture table the picture command asks for: func_0022FA50");
+    t.chosen(0x004D9B70 + 24, 0x0022FA40,
+             "the timeline runner's own +24, command 9 with one value: func_0022FA40, the start delay set from $f12 "
+             "(nothing gives the slot)");
+    t.chosen(0x004D9B70 + 44, 0x0022FA10,
+             "the timeline runner's own +44, command 17 (with 1): func_0022FA10, the runner's flag bit 3 set for a "
+             "non-zero value (nothing gives the slot)");
+    t.chosen(0x004D9970 + 56, 0x0022E830,
+             "the TimelineTrack's own +56, which the holder's func_0022BA40 calls on the player with a source "
+             "rectangle's corners: func_0022E830, the TimelineTrack's set source rectangle, which does nothing "
+             "(nothing gives the slot)");
 
     // ---- The call before a fight: the scenes its cue picks and how the scene start starts them ----
     // Cues 8 and 9 (the battle's call before a fight) take the counter-line case, whose scene is
@@ -519,6 +600,14 @@ void battle_words(Table& t) {
     // ---- The interlude task (class 0x4DCD20, a SteppedTask), which the battle's set-up starts ----
     t.given(0x004DCD20 + 80, 0x001F0D10, "the interlude task +80, set the step (then +84 with 0): func_001F0D10, the SteppedTask's set-step");
     t.given(0x004DCD20 + 84, 0x001F0D40, "the interlude task +84, set the sub-step (u16 +60): func_001F0D40, the SteppedTask's");
+    // Its deleting destructor and the entries to it from its item container and link parts: the
+    // interlude is one permanent object, which no run deletes.
+    t.given(0x004DCD20 + 8, 0x002E1B70, "the interlude task +8, its deleting destructor: func_002E1B70");
+    t.given(0x004DCD28 + 8, 0x002E1FC0,
+            "the interlude task's item container part (0x4DCD28) +8: func_002E1FC0, the entry (-4) to its deleting "
+            "destructor");
+    t.given(0x004DCD34 + 8, 0x002E1FD0,
+            "the interlude task's link part (0x4DCD34) +8: func_002E1FD0, the entry (-24) to its deleting destructor");
 
     // The interlude's two displays (their slots as the displays' class description lists them).
     const struct { uint32_t slot, picture, gauge; const char* role; } interlude_slots[] = {
@@ -561,6 +650,10 @@ void battle_words(Table& t) {
     t.given(0x004DA1D0 + 188, 0x00167980,
             "BattleStage +188, set the shade (the address of an RGBA vector): func_00167980, the layout's colour and "
             "opacity to every member");
+    t.chosen(0x004DA1D0 + 180, 0x00162D70,
+             "BattleStage +180, which the battle's ending start calls with 1 and its lead-in with 0 once it has run: "
+             "nothing gives the slot; func_00162D70, the scene layout's hide flag over the flagged record chains, the "
+             "layout's one method of a flag");
     t.chosen(0x004DA1D0 + 184, 0x002B9410,
              "BattleStage +184, which the cell visibility pass asks for each cell in the view (the layout, the cell "
              "index) and hands on to the cell's +28 as its hidden value (which leaves the answer to the "
@@ -1085,6 +1178,34 @@ void battle_words(Table& t) {
         t.chosen(0x004DE0D0 + q.slot, q.function,
                  reading(std::string("CpuController ") + q.why +
                          " (nothing places the computer's queries; each yes pairs with the action code that leads to it)"));
+    // The questions the Fighter's own code and the event scripts ask the computer, which no action
+    // code answers: each held by the computer's method whose answer has the slot's form (a yes/no
+    // draw for a yes/no question, the three-way draw for the three-way answer, the empty answer for
+    // the pad's vibration).
+    const struct { uint32_t slot, function; const char* why; } cpu_answers[] = {
+        {132,
+         0x003150E0,
+         "+132, whether a hit on the fighter in the guard (state 1) takes the controller's own reaction instead of "
+         "the guard hit: func_003150E0, the computer's yes one draw in three (the pad's yes is the short window "
+         "after a fresh press of the guard, so the rarer of its two yes/no draws)"},
+        {136,
+         0x00315000,
+         "+136, which reaction after a yes of +132, 2, 1 or 0 for the states 21, 20 and 22: func_00315000, the "
+         "computer's three-way draw of 2, 1 or 0, mostly 0 (state 22), as the pad answers 0 while no vertical "
+         "direction is held"},
+        {144,
+         0x003150B0,
+         "+144, whether a landing fighter still alive recovers at once (state 23): func_003150B0, the computer's "
+         "yes one draw in two (the other yes/no draw; the recovery's behaviour has a wait of its own for the "
+         "computer's kind)"},
+        {204,
+         0x00314FE0,
+         "+204, the vibration with one float an event script asks for: func_00314FE0, the computer's method that "
+         "answers 0 and changes nothing (the computer has no pad to vibrate; as its +208)"},
+    };
+    for (const auto& q : cpu_answers)
+        t.chosen(0x004DE0D0 + q.slot, q.function,
+                 reading(std::string("CpuController ") + q.why + " (nothing places the computer's methods but +192)"));
     // The pad's controller (class 0x4DD500): the slots its class's description places, the pairings it
     // leaves to the table chosen in address order, as the computer's pair them.
     const struct { uint32_t slot, function; const char* reading; } pad[] = {
@@ -1105,7 +1226,6 @@ void battle_words(Table& t) {
         {164, 0x00301520, "+164, the release: func_00301520"},
         {168, 0x003013A0, "+168, the per-frame update: func_003013A0"},
         {188, 0x002FF9D0, "+188, the clash mash read: func_002FF9D0"},
-        {192, 0x002FF8A0, "+192, the clash counter read (the expected face button): func_002FF8A0"},
         {204, 0x002FF850, "+204, the vibration with one float: func_002FF850"},
         {208, 0x002FF7A0, "+208, the vibration with time and strength: func_002FF7A0"},
     };
@@ -1127,6 +1247,9 @@ void battle_words(Table& t) {
                          " (leaves which query answers which slot to the table: the queries in their "
                          "address order, vertical before horizontal, as the computer's pair a vertical code's two "
                          "variants before the two horizontal codes)"));
+    t.chosen(0x004DD500 + 192, 0x002FF8A0,
+             "PadController +192, the clash counter read (the expected face button): the pad's face-button read, "
+             "which is two functions of one body, func_002FF8A0 and func_002FF960; the first of them");
     t.chosen(0x004DD500 + 172, 0x002FF790,
              "PadController +172, the reset the attach and every fight start call (leaves it to the "
              "table): the pad keeps nothing to reset (its history and windows are set up by +160); func_002FF790, "
@@ -1227,6 +1350,16 @@ void battle_words(Table& t) {
     t.given(0x004DD204 + 212, 0x002EC260,
             "the Fighter's ModeManager part (its FighterCombat) +212, the owning Fighter the hit passes ask for: "
             "func_002EC260, the entry (-128) to func_002EBEC0, which answers the Fighter");
+    // What the projectile modes ask of the fighter's manager part (slot list: +208 the slot-pool
+    // owner, +212 the Fighter, +216 the creation of an effect object).
+    t.given(0x004DD204 + 208, 0x002EBE30,
+            "the Fighter's ModeManager part (its FighterCombat) +208, the slot-pool owner the projectile modes draw "
+            "their slots from: func_002EBE30, the Fighter's operation that answers its $a0, reached here with the "
+            "part itself, the FighterCombat");
+    t.given(0x004DD204 + 216, 0x002EC1D0,
+            "the Fighter's ModeManager part +216, the keyed creation of a projectile's effect object (type id, "
+            "attach member, battle word, battle member): func_002EC1D0, the entry (-128) to func_002EBE40, the "
+            "keyed object creation func_001E8970 on the fighter's part");
     t.given(0x004DD204 + 260, 0x002EC220,
             "the FighterCombat +260, the attacker's notice after one of its slots hit a body (the slot in $a1): "
             "func_002EC220, the entry (-128) to func_002E8E50, which marks the slot as having hit (+529) and the "
@@ -1458,6 +1591,18 @@ void battle_words(Table& t) {
                                                    "method that returns at once, as the sprite companion's (nothing "
                                                    "gives the slots)"));
     }
+    // The companion's slots that the manager's forwarders call after the mode's (the two plain
+    // forwarders, the light add and removal, the lit flag, the two-argument forwarder): a companion
+    // only places its sprites and keeps nothing these would change.
+    for (uint32_t table : {0x004DE320u, 0x004DE240u, 0x004DEC40u, 0x004DF030u, 0x004DF100u, 0x004DF2A0u, 0x004DF370u,
+                           0x004DF440u, 0x004DF510u, 0x004DF5E0u, 0x004DF6B0u, 0x004DF780u, 0x004DF1D0u, 0x004DEA70u,
+                           0x004DE850u})
+        for (uint32_t slot : {36u, 40u, 44u, 48u, 52u, 56u})
+            t.chosen(table + slot, 0x00317030,
+                     "a ModeCompanion's +36 and +40 (the manager's forwarders func_0019C310 and func_0019C380), +44 "
+                     "and +48 (its light add and removal), +52 (its lit flag) and +56 (its two-argument forwarder "
+                     "func_0019CC30): func_00317030, the method that returns at once, as the companion's other hooks "
+                     "(nothing gives the slots)");
 
     // ---- The mode factory's cases of the fighters' mode ids (0 to 4, 5 to 43 of the characters
     // that share their models and 44 to 48 of the alternative forms) ----
@@ -1510,6 +1655,28 @@ void battle_words(Table& t) {
              "PlainMode +104, which the manager's colour override func_00194FD0 calls with the colour's address "
              ": no function is given and the mode adds nothing; func_001E70E0, the game mode unit's "
              "empty entry");
+    // The mode's slots that the manager's other forwarders and the mode-type enables call: the plain
+    // mode has nothing to do with any of them.
+    const struct { uint32_t slot; const char* caller; } plain_mode_calls[] = {
+        {40, "the mode-type enables func_00314480 and func_001C0FA0 and the manager's forwarder func_0019C310"},
+        {44, "the manager's forwarder func_0019C380"},
+        {56, "the manager's id query func_001E7720 (value, mapped id)"},
+        {64, "the manager's forwarder func_001E76C0"},
+        {68, "the manager's forwarder func_001E7680"},
+        {72, "the manager's forwarder func_001E7640"},
+        {76, "the manager's forwarder func_001E7600"},
+        {80, "the manager's forwarder func_001E75D0"},
+        {88, "the manager's light add func_001954F0"},
+        {92, "the manager's light removal func_00194F40"},
+        {96, "the manager's lit flag func_00195580"},
+        {100, "the manager's forwarder func_0019CC30 (two arguments)"},
+        {112, "the manager's forwarder func_001E70B0"},
+    };
+    for (const auto& c : plain_mode_calls)
+        t.chosen(0x004DE970 + c.slot, 0x001E70E0,
+                 reading("PlainMode +" + std::to_string(c.slot) + ", which " + c.caller +
+                         " calls: no function is given and the mode adds nothing; func_001E70E0, the game mode "
+                         "unit's empty entry"));
     t.given(0x004DE970 + 36, 0x0032A350,
             "PlainMode +36, the draw and timed passes with the step: func_0032A350, the PlainMode's per-frame update "
             "(its two overlays stepped)");
@@ -1557,6 +1724,9 @@ void battle_words(Table& t) {
     t.given(0x004D0680 + 12, 0x001E6470,
             "ModeManagerBase +12, the release hook its destructor calls with the class's tables: "
             "func_001E6470, the class's release (its request list and particle set deleted)");
+    t.given(0x004D0780 + 8, 0x0019AB60,
+            "ModeManager +8, the deleting destructor an actor table calls with 1 on an actor it owns: func_0019AB60, "
+            "the ModeManager's destructor (its flags free it)");
     t.chosen(0x004D0780 + 12, 0x0019C370,
              "ModeManager +12, the release hook its destructor calls with the ModeManager's tables: "
              "nothing names the slot's function and the level's mode and companion are released by the base; "

@@ -157,6 +157,10 @@ void collection_list_widget(Table& t) {
     t.chosen(v + 152, 0x002285F0,
              "the screens' list widget +152, the fade level the part set-up, the show and the fade step set: the "
              "widget's opacity forwarder, as the mode-menu widget's");
+    t.chosen(v + 124, 0x00225410,
+             "the screens' list widget +124, which the widget layout calls with 1 for an item past the widget's "
+             "extent: func_00225410, the item list's broadcast of the hidden flag, as the mode-menu widget's, which the "
+             "class keeps (the slot's function is not named)");
     t.given(v + 180, 0x00227260,
             "the screens' list widget +180, the item creation (widget, item text list, record): func_00227260, the "
             "menu widget's, which the class does not replace");

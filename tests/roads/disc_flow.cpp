@@ -437,6 +437,10 @@ namespace {
 
 void save_message_window(Table& t) {
     item_list_widget_slots(t, 0x004DC9F0, "the yes/no window");
+    t.chosen(0x004DC9F0 + 124, 0x00225410,
+             "the yes/no window +124, which the widget layout func_00227950 calls with 1 for an item past the widget's "
+             "extent: func_00225410, the item list's broadcast of the hidden flag, as the mode-menu widget's, which the "
+             "class keeps (the slot's function is not named)");
     t.given(0x004DC9F0 + 44, 0x002D6E30,
             "the yes/no window +44, the deleting destructor through which the flows destroy it once answered: "
             "func_002D6E30, the window's destructor");

@@ -130,8 +130,12 @@ constexpr uint16_t k_activation_frames = 600;
 // and ends, but for these: the states 4 to 7 (the ones a held direction asks for), whose script
 // moves the fighter by 2.0 forward, along its own z axis (towards the other fighter), and starts
 // the state again in the next frame, so that the fighter walks while the direction is held; the
-// reaction states a hit asks for, which give the fighter back to state 0 after 20
-// frames; the groups' states (8 to 19), each of which goes on to the next of its group after 20
+// reaction states a hit asks for, the reactions a fighter's controller chooses for a hit in the
+// guard (20 to 22) and the recovery its controller may ask for at a landing (23), which give the
+// fighter back to state 0 after 20 frames; the guard hit's
+// states (2, and 3 for a description that asks for it), which give the fighter back to the guard
+// (state 1) after 12 frames, whose behaviour lets it go once its controller stops guarding; the
+// groups' states (8 to 19), each of which goes on to the next of its group after 20
 // frames and the closing one to state 0; state 26, the Aurix activation, which starts the
 // activation (its gauge record locked at level 4) and switches the battle's effect set on, then
 // gives the fighter back to state 0 after k_activation_frames; state 50 (the fighter down once its
@@ -150,6 +154,7 @@ std::vector<uint8_t> fighter_script_file(uint32_t model) {
     for (uint16_t k = 0; k < 4; ++k)
         forward[k] = s.script({command(0, k_op_move, {}, {0.0f, 0.0f, 2.0f}), to_state(1, (uint16_t)(4 + k))});
     const uint16_t reaction = s.script({to_state(20, 0), end(21)});
+    const uint16_t guard_hit = s.script({to_state(12, 1), end(13)});
     const uint16_t down = s.script({mark(0, 8), end(0)});
     const uint16_t activation = s.script({mark(0, 1), command(0, k_op_aurix), command(0, k_op_effect_set),
                                           to_state(k_activation_frames, 0), end(k_activation_frames + 1)});
@@ -165,6 +170,8 @@ std::vector<uint8_t> fighter_script_file(uint32_t model) {
     });
     for (uint16_t c = 0; c < 64; ++c) s.states[c] = c >= 4 && c < 8 ? forward[c - 4] : settled;
     for (uint16_t c : k_reaction_states) s.states[c] = reaction;
+    for (uint16_t c : {20, 21, 22, 23}) s.states[c] = reaction;
+    s.states[2] = s.states[3] = guard_hit;
     // The groups (8 to 10, 11 to 13, 14 to 16, 17 to 19): each state goes on to the next after 20
     // frames, the closing state to state 0.
     for (uint16_t first = 8; first < 20; first += 3)
@@ -424,6 +431,11 @@ void knockout_words(Table& t) {
                      "in less than the fighters part");
 
     // ---- The Fighter's primary table (0x4DD1C0) ----
+    t.chosen(0x004DD1C0 + 384, 0x002EBE40,
+             "Fighter +384, the creation of a factory object by type the mode classes ask of their fighter (type id, 0, "
+             "the battle's word +660, the battle's +608): func_002EBE40, the Fighter's operation that hands those "
+             "arguments to its ModeManager part's keyed creation func_001E8970, whose entry its part's +216 holds "
+             "(nothing gives the slot)");
     t.chosen(0x004DD1C0 + 388, 0x002EA820,
              "Fighter +388, which the battle calls with no argument on both fighters when a clash event starts and ends "
              "and when a fight starts again: func_002EA820, the Fighter's state reset (state bytes, its slots, the "

@@ -148,6 +148,10 @@ void pause_list_widget(Table& t) {
     t.chosen(v + 152, 0x002285F0,
              "the pause list's widget +152, the fade level the part set-up, the show and the fade step set: the widget's "
              "opacity forwarder, as the mode-menu widget's");
+    t.chosen(v + 124, 0x00225410,
+             "the pause list's widget +124, which the widget layout func_00227950 calls with 1 for an item past the "
+             "widget's extent: func_00225410, the item list's broadcast of the hidden flag, as the mode-menu widget's, "
+             "which the list keeps (it replaces the other three broadcasts; the slot's function is not named)");
     t.chosen(v + 168, 0x001AA440,
              "the pause list's widget +168, which the list's set-up calls with {0.0, 32.0} to put its items below the "
              "header: func_001AA440, the screen classes' widget entry that stores two floats as the item column's x and "

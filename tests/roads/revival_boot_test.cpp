@@ -61,31 +61,14 @@ RevivalAtShot revival_at_shot(const std::string& dump) {
     return r;
 }
 
-// The presses from entry into the fight: the select's picks (the same character on both sides),
-// the follow-up's stage, the walk. The fight starts some 3400 blanks in (later on a loaded machine),
-// the computer's strikes knock the player out some 900 blanks after it.
-constexpr unsigned k_side_picks[2] = {2500, 2700}, k_left_at = 2600, k_stage_from = 2800, k_stage_to = 3700,
-                   k_walk = 3900;
+// The presses into the fight are boot_run.h's; the computer's strikes knock the player out some 900
+// blanks after the fight starts.
 // With presses, UP and DOWN in turn from just before the knock-out on an idle machine to the run's
 // end; the shots every 120 blanks from before the knock-out while the mash phase (its 180 frames)
 // may come, some 4,400 blanks in on an idle machine and up to a thousand later on a loaded one,
 // then every 400.
 constexpr unsigned k_mash_from = 4100, k_mashed_blanks = 6000, k_unmashed_blanks = 6000, k_shots_from = 4100,
                    k_dense_shots_to = 5500, k_dense_shot_every = 120, k_shot_every = 400;
-
-std::string presses_to_the_fight() {
-    std::string presses = player_presses_to_select();
-    const auto press = [&](unsigned v, const char* button, unsigned length) {
-        presses += "," + std::to_string(v) + ":" + button + ":" + std::to_string(length);
-    };
-    press(k_side_picks[0], "CROSS", 20);
-    press(k_left_at, "LEFT", 10);
-    press(k_side_picks[1], "CROSS", 20);
-    for (unsigned v = k_stage_from; v < k_stage_to; v += 60) press(v, "CROSS", 10);
-    press(k_walk, "RIGHT", 60);
-    press(k_walk + 100, "RIGHT", 60);
-    return presses;
-}
 
 struct RevivalRun {
     BootRun run;

@@ -221,6 +221,9 @@ std::vector<DiscWord> build() {
     t.given(0x003FAE14, 0x90000200, "the CRI IOP server the ADX set-up binds to");
     t.given(0x004DA3F0 + 8, 0x0029E060, "AdxTask +8: func_0029E060, its vertical-blank operation");
     t.given(0x004DA3FC + 12, 0x0029E340, "AdxTask's frame-task interface +12: func_0029E340, the frame operation, which the service registry calls");
+    t.given(0x004DA3FC + 8, 0x0029E350,
+            "AdxTask's frame-task interface +8, the deleting destructor a registration that owns its client calls: "
+            "func_0029E350, the interface's entry to the ADX task's destructor");
     t.given(0x004DACB0 + 8, 0x002AA490, "FrameRegistration +8: func_002AA490, its deleting destructor");
     const uint32_t kinds[3][8] = {
         {0x00406450, 0x00266220, 0x002662D8, 0x00266418, 0x002664F8, 0x00266728, 0x00266638, 0x002664B0},
@@ -294,6 +297,9 @@ std::vector<DiscWord> build() {
         t.given(m[0] + 12, m[2], "InterruptMessage class +12: execute");
     }
     t.given(0x004D9E90 + 12, 0x00237620, "the application object +12: func_00237620, its frame callback");
+    t.given(0x004D9E90 + 8, 0x002375C0,
+            "the application object +8, the frame client's deleting destructor a registration that owns its client "
+            "calls: func_002375C0");
     t.given(0x004DAD68 + 8, 0x002AB360, "AlignedBuffer +8: deleting destructor");
 
     // ---- The system's layout view and its packets ----

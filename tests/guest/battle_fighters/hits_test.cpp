@@ -1,5 +1,7 @@
 // The incoming-hit dispatch, the reaction-state request and its counters, the guard hit and
 // guard damage, and the advance out of the transitional states.
+#include <deque>
+
 #include "tests/guest/battle_fighters/fighter_test.h"
 
 namespace guest {
@@ -8,6 +10,8 @@ GUEST_DECLARE_EU(func_002E6CE0);
 GUEST_DECLARE_EU(func_002E6F90);
 GUEST_DECLARE_EU(func_002E7070);
 GUEST_DECLARE_EU(func_002E7560);
+GUEST_DECLARE_EU(func_00315000);
+GUEST_DECLARE_EU(func_003150E0);
 }  // namespace guest
 
 namespace {
@@ -28,6 +32,15 @@ void fake_chip(GuestContext* ctx, u32) {
     u32 g = arg<0>(ctx);
     st_f(ctx, g, fsub(ld_f(ctx, g), arg_f<0>(ctx)));
     ret_f(ctx, arg_f<0>(ctx));
+}
+
+// The game's random draws, in the order they are asked for.
+std::deque<u32> g_draws;
+void fake_draw(GuestContext* ctx, u32) {
+    engine_test::record(ctx, 0x00194460);
+    u32 r = 0;
+    if (!g_draws.empty()) r = g_draws.front(), g_draws.pop_front();
+    ret(ctx, r);
 }
 
 class HitsTest : public FighterTest {
@@ -97,6 +110,56 @@ TEST_F(HitsTest, TheDispatchRoutesByTheVictimsState) {
         }
         EXPECT_EQ(Fighter::requested_state.get(c, F0), k.requested) << k.state;
         EXPECT_EQ(calls_to(0x00147BE0).size(), k.guard_turns) << k.state;
+    }
+}
+
+// A hit on the computer's fighter in the guard: the computer's own methods answer the controller
+// test, held at +132 and +136 of its class table as the disc holds them, over the game's draws
+// (fed in here, as the draw is a fake for every test of the fighters). One draw in three lets the
+// controller choose; its choice, a draw of 2, 1 or 0 (5, 32.5 and 62.5 in 200), requests state 21,
+// 20 or 22 and counts a hit answered by a reaction; otherwise the guard hit takes the hit (state 2)
+// and counts it guarded.
+TEST_F(HitsTest, TheComputersControllerChoosesTheReactionOfAHitInTheGuardOrLeavesItToTheGuardHit) {
+    GuestContext* c = ctx();
+    constexpr u32 CPU = 0x007D3000, CPU_VT = 0x004DE0D0;
+    struct Case {
+        u32 test_draw, choice_draw;  // the draws of +132 and, after a yes, of +136
+        u16 requested;
+        u32 kind;                    // the fighter's statistics: 1 guarded, 2 answered by a reaction
+        size_t draws, guard_turns;
+    } cases[] = {
+        {1, 0, 2, 1, 1, 1},          // no: the guard hit
+        {0xFFFFFFFE, 0, 2, 1, 1, 1},  // no (4294967294 = 3 x 1431655764 + 2)
+        {0, 9, 21, 2, 2, 0},         // yes, 9 of 200: 2, state 21
+        {3, 10, 20, 2, 2, 0},        // yes, 10: 1, state 20
+        {6, 274, 20, 2, 2, 0},       // yes, 74 of 200: 1
+        {0xFFFFFFFF, 75, 22, 2, 2, 0},  // yes (4294967295 = 3 x 1431655765), 75: 0, state 22
+    };
+    for (const Case& k : cases) {
+        SetUp();
+        fake(0x00194460, fake_draw, "the game's random draw");
+        fake(0x003150E0, func_003150E0, "CpuController +132");
+        fake(0x00315000, func_00315000, "CpuController +136");
+        st<u32>(c, CPU_VT + 132, 0x003150E0);
+        st<u32>(c, CPU_VT + 136, 0x00315000);
+        for (u32 a = CPU; a < CPU + 360; a += 4) st<u32>(c, a, 0);
+        st<u32>(c, CPU + 8, CPU_VT);
+        st<u32>(c, CPU, F0);
+        Fighter::controller.set(c, F0, CPU);
+        Fighter::state.set(c, F0, 1);
+        Fighter::state.set(c, F1, 2);
+        g_draws = {k.test_draw, k.choice_draw};
+        dispatch();
+        EXPECT_EQ(Fighter::requested_state.get(c, F0), k.requested) << k.test_draw << " " << k.choice_draw;
+        EXPECT_EQ(calls_to(0x00194460).size(), k.draws);
+        ASSERT_EQ(calls_to(0x0035D380).size(), 1u);
+        EXPECT_EQ(calls_to(0x0035D380)[0].a[0], F0 + Fighter::stats);
+        EXPECT_EQ(calls_to(0x0035D380)[0].a[1], k.kind);
+        // The attacker's statistics: a hit that was guarded or answered, not a clean one.
+        ASSERT_EQ(calls_to(0x0035D450).size(), 1u);
+        EXPECT_EQ(calls_to(0x0035D450)[0].a[0], F1 + Fighter::stats);
+        EXPECT_EQ(calls_to(0x0035D450)[0].a[1], 0u);
+        EXPECT_EQ(calls_to(0x00147BE0).size(), k.guard_turns);  // the guard hit turns to face the attacker
     }
 }
 
