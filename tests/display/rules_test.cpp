@@ -754,7 +754,8 @@ TEST(RamDumpWhen, ReadsItsChainAndFollowsItsWords) {
     // Malformed: no value, no address, an empty offset, trailing text, more than eight offsets, a
     // sign, more than eight digits.
     const RamWhen before = w;
-    for (const char* bad : {"400904", "=5", "400904+=5", "400904=5x", "1+1+1+1+1+1+1+1+1+1=1", "", "+4=1", "400904=5=6", "400904=-5", "123456789=1"}) {
+    for (const char* bad : {"400904", "=5", "400904+=5", "400904=5x", "1+1+1+1+1+1+1+1+1+1=1", "", "+4=1", "400904=5=6",
+                            "400904=-5", "123456789=1"}) {
         EXPECT_FALSE(ram_when_parse(bad, &w)) << bad;
         EXPECT_EQ(w.address, before.address) << bad;
     }

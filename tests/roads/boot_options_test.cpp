@@ -138,7 +138,8 @@ OptionsAtShot options_at_shot(const std::string& dump) {
 // assignment from the record; the flow destroys it and goes back to the title (state 7).
 TEST_F(Boot, TheDrumsLastEntryOpensTheOptionsMenuWhoseCancelGoesBackToTheTitle) {
     const unsigned shot = k_steps_from - 200, blanks = k_steps_from + 500;
-    const BootRun r = run(blanks, "--press " + presses_to_options() + presses("CIRCLE", k_steps_from, blanks - 50), 0, "KVORAN_RAM_DUMP=1",
+    const BootRun r = run(blanks, "--press " + presses_to_options() + presses("CIRCLE", k_steps_from, blanks - 50), 0,
+                          "KVORAN_RAM_DUMP=1",
                           std::to_string(shot) + ",");
     const std::vector<Traced> trace = checked_trace(r, blanks);
     const int engine = thread_of(trace, "func_002A7900");
@@ -216,7 +217,8 @@ TEST_F(Boot, TheGameSettingsPageStepsTheLevelAndTheTimeSettingIntoTheOptionsReco
         "func_002C4D40", "func_002C5000", "func_0013D450+0x170", "func_002BE230", "func_003673B0", "func_002BDF80",
         "func_00351070", "func_002FA470", "func_002F9E50", "func_002F2BA0"};
     expect_in_order(trace, settings, r.output);
-    expect_not_before(trace, {{"func_002CABF0", page}, {"func_002CD920", first_step}, {"func_002CB2C0", commit}, {"func_002BE230", confirm}});
+    expect_not_before(trace,
+                      {{"func_002CABF0", page}, {"func_002CD920", first_step}, {"func_002CB2C0", commit}, {"func_002BE230", confirm}});
     printf("the game settings page at vertical blank %u, the first step up at %u, its commit at %u, the stage flow at %u, the "
            "fight at %u\n",
            blank_of(trace, "func_002CABF0"), blank_of(trace, "func_002CD920"), blank_of(trace, "func_002CB2C0"),
@@ -573,10 +575,12 @@ TEST_F(Boot, TheNextVersusFightTakesTheOptionsTimeLimitAndStrikesOnTheButtonTheC
     // The options' steps as the game settings page's and the controller page's tests take them.
     const unsigned settings = k_steps_from + k_step, settings_step = settings + k_page_wait, commit = settings_step + 3 * k_step,
                    controller = commit + k_page_wait + k_step, player = controller + 300, controller_step = player + k_page_wait,
-                   keep = controller_step + 3 * k_step, player_menu = keep + k_page_wait, leave = player_menu + 2 * k_step + k_page_wait + 2 * k_step,
+                   keep = controller_step + 3 * k_step, player_menu = keep + k_page_wait,
+                   leave = player_menu + 2 * k_step + k_page_wait + 2 * k_step,
                    turn = leave + 430, select_from = turn + 500, fight_from = select_from + 1700, before = fight_from + 250,
                    after_square = fight_from + 650, blanks = fight_from + 1200;
-    std::string steps = script({{k_steps_from, "DOWN"}, {settings, "CROSS"}, {settings_step, "DOWN"}, {settings_step + k_step, "RIGHT"},
+    std::string steps = script({{k_steps_from, "DOWN"}, {settings, "CROSS"}, {settings_step, "DOWN"},
+                                {settings_step + k_step, "RIGHT"},
                                 {commit - k_step, "DOWN"}, {commit, "CROSS"}, {controller - k_step, "DOWN"}, {controller, "CROSS"},
                                 {player, "CROSS"}, {controller_step, "RIGHT"}, {controller_step + k_step, "DOWN"},
                                 {controller_step + 2 * k_step, "LEFT"}, {keep, "CROSS"}, {player_menu, "DOWN"},

@@ -724,7 +724,8 @@ TEST_F(StageRunBoot, TheFourthLevelsEndingAfterLevelsZeroToTwoUnlocksTheLadderOn
     const std::string data = card_file(dir_, "BESLES-90817ASTREON");
     ASSERT_EQ(data.size(), k_save_size);
     EXPECT_TRUE(data == end.image) << "the card's data file differs from the live save image";
-    for (uint32_t e : {59u, 121u}) EXPECT_EQ(data[k_unlock_flags - k_save_image + e] & 0x07, 0x05) << "entry " << e << " on the card";
+    for (uint32_t e : {59u, 121u})
+        EXPECT_EQ(data[k_unlock_flags - k_save_image + e] & 0x07, 0x05) << "entry " << e << " on the card";
     EXPECT_EQ(data[k_completion - k_save_image + 3], 1) << "level 3's completion on the card";
 
     // The third run, on that card: the save loaded, the drum's entry 2 open (its cursor record's
