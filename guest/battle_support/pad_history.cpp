@@ -2,6 +2,7 @@
 // button assignment built from the options record, the combination actions and the move
 // categories.
 #include "guest/battle_support/battle_support.h"
+#include "guest/menu_screens/options_record.h"
 
 namespace guest {
 
@@ -69,8 +70,8 @@ GUEST_FUNCTION_EU(0x0023C2B0, 0x74, func_0023C2B0) {
     ret(ctx, h);
 }
 
-// Rebuilds both ports' masks. The options record comes from the memory card: an action word
-// outside 0 to 8 leaves the masks as they are and is logged once.
+// Rebuilds both ports' masks. The options record comes from the memory card: a button whose action
+// word is outside 0 to 8 takes its default action, logged once.
 // The Japanese program links its copy at 0x23F590.
 GUEST_FUNCTION2(0x0023C660, 0x1CC, 0x0023F590, 0x1CC, func_0023C660) {
     u32 options = call(ctx, func_002C5110, self);
@@ -85,10 +86,11 @@ GUEST_FUNCTION2(0x0023C660, 0x1CC, 0x0023F590, 0x1CC, func_0023C660) {
                 static bool logged;
                 if (!logged) {
                     logged = true;
-                    log_line("battle", "options action word %d of port %u, button slot %u, is not an action: ignored",
-                             (s32)a, p, b.slot);
+                    log_line("battle",
+                             "options action word %d of port %u, button slot %u, is not an action: its default %d taken",
+                             (s32)a, p, b.slot, ControllerEntry::default_actions[b.slot]);
                 }
-                continue;
+                a = (u32)ControllerEntry::default_actions[b.slot];
             }
             st<u16>(ctx, record + 2 * a, (u16)(ld<u16>(ctx, record + 2 * a) | b.bit));
         }

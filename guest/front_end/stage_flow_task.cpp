@@ -3,6 +3,7 @@
 #include "guest/save_data/save_data.h"
 #include "guest/frame_core/frame_core.h"
 #include "guest/front_end/front_end.h"
+#include "guest/menu_screens/options_record.h"
 #include "guest/scene_updaters/scene_updaters.h"
 
 namespace guest {
@@ -48,6 +49,7 @@ constexpr u32 flow_level0_unlocks = 0x00410D90;
 constexpr u32 flow_battle_table = 0x004102F0;
 constexpr u32 flow_opponent_lists = 0x00410ED0;
 constexpr u32 flow_difficulty = 0x00410EB0;
+constexpr u32 flow_difficulty_levels = 4;
 // The Japanese difficulty: the counted levels scale table A, the others take table B alone.
 constexpr u32 flow_difficulty_a_jp = 0x00417730, flow_difficulty_b_jp = 0x00417740;
 constexpr u32 flow_bonus_values = 0x00410EF0;
@@ -241,6 +243,20 @@ f32 flow_difficulty_of(f32 base, f32 term) {
     return d <= 1.0f ? d : 1.0f;  // a NaN gives 1.0 too
 }
 
+// The options level as the index of the difficulty tables (four floats, one a level). The level comes
+// from the memory card: one past the tables takes the default level's difficulty, logged once.
+s32 flow_level(GuestContext* ctx, u32 options) {
+    s32 level = OptionsRecord::level.get(ctx, options);
+    if (level >= 0 && level < (s32)flow_difficulty_levels) return level;
+    static bool logged;
+    if (!logged) {
+        logged = true;
+        log_line("guest", "stage flow: the options level %d has no difficulty: the battle takes level %d's", level,
+                 OptionsRecord::default_words[0]);
+    }
+    return OptionsRecord::default_words[0];
+}
+
 // One side of the match record: a single fighter filled from the half, or an opponent list.
 void flow_battle_side(GuestContext* ctx, u32 t, u32 side, u32 half, u32 record, u32 list_field, u32 ra) {
     u32 bonus = t + StageFlowTask::bonuses + 32 * side;
@@ -325,7 +341,7 @@ void flow_battle_start(GuestContext* ctx, u32 t, u32 ra) {
     u32 options = call(ctx, func_002C5110, ra);
     call(ctx, func_002C5130, ra, options);
     f32 factor = ret_f_of(ctx);
-    s32 o = ld<s32>(ctx, options);
+    s32 o = flow_level(ctx, options);
     u32 table = !is_jp() ? flow_difficulty : counted ? flow_difficulty_a_jp : flow_difficulty_b_jp;
     f32 base = ld_f(ctx, table + 4 * (u32)o);
     if (counted) base = fdiv(fmul(base, cvt_s_w(ordinal)), 16.0f);

@@ -2,6 +2,7 @@
 // of voice slots, a per-frame cap on requests, and the options' effect volume and mono pan; and
 // the loading of a bank file into the driver, with the driver's start.
 #include "guest/game_sound/game_sound.h"
+#include "guest/menu_screens/options_record.h"
 #include "guest/text_archive/resource_package.h"
 
 namespace guest {
@@ -143,7 +144,7 @@ GUEST_FUNCTION_EU(0x001B5CF0, 0x130, func_001B5CF0) {
     u32 options = call(ctx, func_002C5110, self);
     call(ctx, func_002C5250, self, options);
     s32 scaled = cvt_w_s(fmul(cvt_s_w((s32)volume), ret_f_of(ctx)));
-    if (ld<s32>(ctx, options + 12) == 1) pan = 63;
+    if (OptionsRecord::output_mode.get(ctx, options) == 1) pan = 63;
     u32 index;
     if (!sound_bank_slot_index(ctx, bank, voice, &index)) return ret(ctx, 0);
     u32 id = sound_bank_sound_id(ctx, bank, sound);

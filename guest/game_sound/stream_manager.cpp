@@ -2,6 +2,7 @@
 // archive through its own StreamWrapper, with fades, the options' volume levels and the per-file
 // gain; the frame pass steps every channel and releases the finished ones.
 #include "guest/game_sound/game_sound.h"
+#include "guest/menu_screens/options_record.h"
 
 namespace guest {
 
@@ -331,7 +332,7 @@ GUEST_FUNCTION_EU(0x001B7DA0, 0x2E0, func_001B7DA0) {
 GUEST_FUNCTION_EU(0x001B73F0, 0x40, func_001B73F0) {
     u32 m = arg<0>(ctx);
     u32 options = call(ctx, func_002C5110, self);
-    call(ctx, func_0029E000, self, StreamManager::adx.get(ctx, m), ld<s32>(ctx, options + 12) == 1 ? 1u : 0u);
+    call(ctx, func_0029E000, self, StreamManager::adx.get(ctx, m), OptionsRecord::output_mode.get(ctx, options) == 1 ? 1u : 0u);
 }
 
 GUEST_FUNCTION_EU(0x001B7430, 0x80, func_001B7430) { stream_volume(ctx, func_002C5190, 0.0f, true, self); }

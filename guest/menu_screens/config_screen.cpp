@@ -34,6 +34,16 @@ KV_INLINE u16 config_code(GuestContext* ctx, u32 s, u32 i) {
     return ld<u16>(ctx, config_codes(ctx) + 2u * (u16)OptionRow::cursor.get(ctx, config_row(ctx, s, i)));
 }
 
+// The choice whose code is `code`, or the code count when no choice has it.
+u32 config_choice_of(GuestContext* ctx, u32 code) {
+    u32 codes = config_codes(ctx), k = 0;
+    while (k < config_action_code_count && ld<u16>(ctx, codes + 2 * k) != code) {
+        poll(ctx);
+        ++k;
+    }
+    return k;
+}
+
 // The readiness of an element: slot +24 of its RootObject.
 KV_INLINE u32 config_root_ready(GuestContext* ctx, u32 root, u32 ra) { return vcall(ctx, root, 16, 24, ra); }
 KV_INLINE u32 config_element_ready(GuestContext* ctx, u32 e, u32 ra) { return config_root_ready(ctx, ld<u32>(ctx, e + 12), ra); }
@@ -175,18 +185,17 @@ GUEST_FUNCTION2(0x002C6760, 0x160, 0x002C9800, 0x160, func_002C6760) {
     for (u32 i = 0; i < ControllerEntry::buttons; ++i) {
         poll(ctx);
         u32 v = ld<u32>(ctx, e + ControllerEntry::action + 4 * i);
-        // The word comes from the save on the memory card: a code the table lacks stops at its end.
-        u32 codes = config_codes(ctx);
-        u32 k = 0;
-        while (k < config_action_code_count && ld<u16>(ctx, codes + 2 * k) != v) {
-            poll(ctx);
-            ++k;
-        }
+        // The word comes from the save on the memory card: a code the table lacks stops at its end,
+        // and the row shows the button's default action (the first choice if that too is missing).
+        u32 k = config_choice_of(ctx, v);
         if (k == config_action_code_count) {
             static bool logged;
-            if (!logged) log_line("guest", "func_002C6760: action %u of button %u is no known code, showing the first", v, i);
+            if (!logged)
+                log_line("guest", "func_002C6760: action %d of button %u is no known code, showing its default %d", (s32)v, i,
+                         ControllerEntry::default_actions[i]);
             logged = true;
-            k = 0;
+            k = config_choice_of(ctx, (u32)ControllerEntry::default_actions[i]);
+            if (k == config_action_code_count) k = 0;
         }
         config_show_choice(ctx, config_row(ctx, s, i), k, self);
     }

@@ -113,6 +113,9 @@ void ms_highlight_follow(GuestContext* ctx, u32 screen, u32 ra);
 // The options menu's backup of the options record: taken when a page opens, written back on cancel.
 void ms_options_backup(GuestContext* ctx, u32 menu);
 void ms_options_restore(GuestContext* ctx, u32 menu);
+// Setting word k (+4k, 0 to 6) of the options record as the value of the selector that shows it:
+// the word the card holds, or its default where the selector has no such value (logged once a word).
+u32 ms_selector_word(GuestContext* ctx, u32 selector, u32 k);
 // The highlight element of pad-picture row k (0 to 7).
 u32 ms_pad_highlight(GuestContext* ctx, u32 panel, u32 k);
 

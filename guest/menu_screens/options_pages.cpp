@@ -217,7 +217,7 @@ static void pages_game_selectors_set(GuestContext* ctx, u32 page, u32 count, f32
         poll(ctx);
         u32 s = pages_selector(ctx, page, i);
         ArrowSelector::largest_step.set(ctx, s, 1.0f);
-        vcall(ctx, s, pages_selector_slot, 40, ra, ld<u32>(ctx, OptionsRecord::at + 4 * i));
+        vcall(ctx, s, pages_selector_slot, 40, ra, ms_selector_word(ctx, s, i));
     }
 }
 

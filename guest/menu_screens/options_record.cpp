@@ -1,13 +1,12 @@
 // The options record's interface: address getters, the level factor, the three volume curves,
 // the controller-entry readers, the controller reset and the defaults.
 #include "guest/scene_objects/scene_objects.h"
+#include "guest/menu_screens/arrow_selector.h"
 #include "guest/menu_screens/menu_screens.h"
 
 namespace guest {
 
 namespace {
-constexpr s32 options_default_actions[ControllerEntry::buttons] = {1, 2, 3, 4, 5, 0, 6, 0};
-
 KV_INLINE f32 options_bits(u32 bits) { return __builtin_bit_cast(f32, bits); }
 KV_INLINE void options_ret_float(GuestContext* ctx, f32 v) {
     ret(ctx, __builtin_bit_cast(u32, v));
@@ -29,6 +28,23 @@ void ms_window_offset(GuestContext* ctx, const char* fn, u32 window, f32 x, f32 
     if (pair == 0) fatal(ctx, "%s: no memory for the window's 8-byte offset pair", fn);
     st_f(ctx, pair, x);
     st_f(ctx, pair + 4, y);
+}
+
+// The record comes from the memory card as it was saved: a word past the values its selector shows
+// would index past the selector's texts (or put a slider's knob off its bar). The page shows the
+// default instead; the record keeps the word until the page stores its selectors.
+u32 ms_selector_word(GuestContext* ctx, u32 selector, u32 k) {
+    static bool logged[OptionsRecord::setting_words];
+    s32 word = ld<s32>(ctx, OptionsRecord::at + 4 * k);
+    u32 range = ld<u32>(ctx, selector + ArrowSelector::range());
+    f32 v = cvt_s_w(word);
+    if (v >= SelectorRange::minimum.get(ctx, range) && v <= SelectorRange::maximum.get(ctx, range)) return (u32)word;
+    if (!logged[k]) {
+        logged[k] = true;
+        log_line("guest", "options record: word +%u holds %d, which its selector cannot show: shown as its default %d", 4 * k,
+                 word, OptionsRecord::default_words[k]);
+    }
+    return (u32)OptionsRecord::default_words[k];
 }
 
 GUEST_FUNCTION2(0x002C5110, 0x10, 0x002C81A0, 0x10, func_002C5110) { ret(ctx, OptionsRecord::at); }
@@ -94,7 +110,7 @@ GUEST_FUNCTION2(0x002C5330, 0x80, 0x002C83C0, 0x80, func_002C5330) {
         u32 e = options_entry(record, (u32)i);
         for (u32 k = 0; k < ControllerEntry::buttons; ++k) {
             poll(ctx);
-            st<s32>(ctx, e + ControllerEntry::action + 4 * k, options_default_actions[k]);
+            st<s32>(ctx, e + ControllerEntry::action + 4 * k, ControllerEntry::default_actions[k]);
         }
         ControllerEntry::vibration.set(ctx, e, 0);
     }
@@ -102,13 +118,9 @@ GUEST_FUNCTION2(0x002C5330, 0x80, 0x002C83C0, 0x80, func_002C5330) {
 
 GUEST_FUNCTION_EU(0x002C53B0, 0x40, func_002C53B0) {
     u32 r = arg<0>(ctx);
-    OptionsRecord::level.set(ctx, r, 1);
-    OptionsRecord::time_setting.set(ctx, r, 1);
-    OptionsRecord::spare_setting.set(ctx, r, 1);
-    OptionsRecord::output_mode.set(ctx, r, 0);
-    OptionsRecord::stream_volume_1.set(ctx, r, 100);
-    OptionsRecord::effect_volume.set(ctx, r, 100);
-    OptionsRecord::stream_volume_2.set(ctx, r, 100);
+    for (u32 k = 0; k < OptionsRecord::setting_words; ++k) {  // no poll: seven words
+        st<s32>(ctx, r + 4 * k, OptionsRecord::default_words[k]);
+    }
     call(ctx, func_002C5330, self, r, -1);
 }
 

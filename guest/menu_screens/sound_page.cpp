@@ -91,8 +91,9 @@ GUEST_FUNCTION2(0x002C98D0, 0x710, 0x002CC9A0, 0x710, func_002C98D0) {
     for (u32 s : selectors) {  // no poll: four selectors
         vcall(ctx, s, sound_page_vt, 48, self, x, width);
     }
+    const u32 first_word = OptionsRecord::output_mode.offset / 4;
     for (u32 i = 0; i < 4; ++i) {  // no poll: four selectors
-        vcall(ctx, selectors[i], sound_page_vt, 40, self, ld<u32>(ctx, OptionsRecord::output_mode.addr(OptionsRecord::at) + 4 * i));
+        vcall(ctx, selectors[i], sound_page_vt, 40, self, ms_selector_word(ctx, selectors[i], first_word + i));
     }
 }
 

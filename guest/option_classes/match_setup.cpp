@@ -1,5 +1,6 @@
 // The options a battle starts from: the level factor each side's set-up stores and the match's
 // time limit, and the defaults of the record that describes one match.
+#include "guest/menu_screens/options_record.h"
 #include "guest/option_classes/match_record.h"
 
 namespace guest {
@@ -11,7 +12,6 @@ GUEST_DECLARE_EU(func_003510E0);
 
 namespace {
 
-constexpr u32 options_time_limit = 4;  // OptionsRecord word: 0 to 3
 constexpr u32 match_static_record = 0x004BBB10;
 
 f32 level_factor(GuestContext* ctx, u32 ra) {
@@ -29,7 +29,7 @@ GUEST_FUNCTION_EU(0x00351040, 0x30, func_00351040) {
 // Settings 3, 2, 1, 0 give no limit, 999, 600 and 300; any other keeps the record's value.
 GUEST_FUNCTION_EU(0x00351070, 0x70, func_00351070) {
     u32 m = arg<0>(ctx);
-    u32 setting = ld<u32>(ctx, call(ctx, func_002C5110, self) + options_time_limit);
+    u32 setting = (u32)OptionsRecord::time_setting.get(ctx, call(ctx, func_002C5110, self));
     switch (setting) {
     case 3: MatchRecord::time_limit.set(ctx, m, 0); break;
     case 2: MatchRecord::time_limit.set(ctx, m, 999); break;

@@ -67,15 +67,30 @@ f32 tw_source_width(GuestContext* ctx, u32 src, u32 self) {
     return ret_f_of(ctx);
 }
 
+// The most entries one typing call takes: the reach of the text's 16-bit index. A text whose end
+// lies beyond it (a damaged message table's text read from whatever memory follows) would be
+// typed round that window for ever, and is ended there instead, with its nesting, told once.
+constexpr u32 tw_typing_reach = 0x10000;
+
 // Typing: glyphs until a wait, a page change, a prompt or the end of the text.
 void tw_type(GuestContext* ctx, u32 w, u32 self) {
     Frame f(ctx, 0x20);
     u32 src = f.at(0);
-    while (true) {
+    for (u32 taken = 0;; ++taken) {
         poll(ctx);
         s32 i = tw_index(ctx, w);
         s16 e = tw_entry(ctx, w, i);
         if (e == -1 && TextWindow::depth.get(ctx, w) == 0) {
+            TextWindow::state.set(ctx, w, 50);
+            break;
+        }
+        if (taken == tw_typing_reach) {
+            static bool logged = false;
+            if (!logged)
+                log_line("text", "text window %08X typed %u entries of its text at %08X without an end: the text ends there",
+                         w, tw_typing_reach, tw_text(ctx, w));
+            logged = true;
+            TextWindow::depth.set(ctx, w, 0);
             TextWindow::state.set(ctx, w, 50);
             break;
         }

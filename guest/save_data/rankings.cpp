@@ -9,9 +9,11 @@ namespace {
 u32 place_at(u32 table, u32 place) { return table + RankingEntry::size * place; }
 
 // The place a value takes: scanning up from the bottom while it beats the place's value; 5 when
-// it does not enter the table.
+// it does not enter the table. The float comparison is the console FPU's, which reads every bit
+// pattern as a number: one of the largest exponent (a NaN or an infinity on the host) compares as
+// the largest float of its sign.
 bool beats(u32 v, u32 held, bool lower_first) {
-    return lower_first ? u2f(v) < u2f(held) : (s32)v > (s32)held;
+    return lower_first ? fpu_clamp(u2f(v)) < fpu_clamp(u2f(held)) : (s32)v > (s32)held;
 }
 u32 ranking_place(GuestContext* ctx, u32 table, u32 v, bool lower_first) {
     s32 place = 4;

@@ -58,6 +58,10 @@ namespace RankingTable {
 constexpr u32 places = 5, size = 40;
 }  // namespace RankingTable
 
+// The live rankings: survival's wins (an integer table) and the time trial's times (a float table).
+KV_INLINE u32 int_ranking() { return save_data + SaveData::int_ranking(); }
+KV_INLINE u32 float_ranking() { return save_data + SaveData::float_ranking(); }
+
 // The card work area of a save-flow task: one socket, one request at a time, polled once a frame.
 // The flows reach it at SaveFlow + 60.
 namespace MemcardWork {

@@ -41,11 +41,18 @@ namespace RS = RankingScreen;
 constexpr u32 k_ranking_appear = 0x00415280;   // AppearEntry records
 constexpr u32 k_ranking_places = 0x004151A0;   // per owner: record table, x, y, depth
 constexpr u32 k_ranking_time_rows = 0x00415210;
-// The save image's two rankings, five {value, character} each.
-constexpr DataAddr k_ranking_scores{0x00539D74, 0x00540C00}, k_ranking_times{0x00539D9C, 0x00540C28};
 constexpr s32 k_ranking_score = 3, k_ranking_time = 4;
 
 u32 ranking_owner(u32 owners, u32 i) { return owners + k_sprite_owner_size * i; }
+
+// The values a run stores: survival's wins are a halfword; the time trial's total is a count of
+// frames that its displays convert to a whole number.
+bool ranking_value_stored(u32 v, bool times) {
+    if (!times) return v <= 0xFFFF;
+    f32 t = u2f(v);
+    return (v & 0x7F800000u) != 0x7F800000u && t >= 0.0f && t < 2147483648.0f;
+}
+constexpr s32 ranking_character_values = 88;  // 44 characters and their alternative forms
 
 void ranking_rows(GuestContext* ctx, u32 t, u32 owners, u32 frames, u32 ra) {
     s32 kind = RS::kind.get(ctx, t);
@@ -63,16 +70,17 @@ void ranking_rows(GuestContext* ctx, u32 t, u32 owners, u32 frames, u32 ra) {
         u32 owner = ranking_owner(owners, r + 1);
         call(ctx, func_0030F550, ra, owner, 88 + r, 0u, 0u);
         if (kind == k_ranking_time || kind == k_ranking_score) {
-            u32 e = (kind == k_ranking_time ? k_ranking_times : k_ranking_scores) + 8 * r;
+            const bool times = kind == k_ranking_time;
+            const RankingShown e = ranking_shown(ctx, times ? float_ranking() : int_ranking(), r, times);
             u32 mark;
-            if (kind == k_ranking_time) {
-                ranking_family_time(ctx, owner, ld_f(ctx, e), 3, ra);
+            if (times) {
+                ranking_family_time(ctx, owner, u2f(e.value), 3, ra);
                 mark = 11;
             } else {
-                call(ctx, func_0030E580, ra, owner, 3u, 3u, ld<u32>(ctx, e));
+                call(ctx, func_0030E580, ra, owner, 3u, 3u, e.value);
                 mark = 6;
             }
-            u32 id = call(ctx, func_0017BFE0, ra, ld<u32>(ctx, e + 4));
+            u32 id = call(ctx, func_0017BFE0, ra, e.tag);
             call(ctx, func_0030F550, ra, owner, id, 1u, 0u);
             call(ctx, func_0030F550, ra, owner, id + 44, 2u, 0u);
             if (RS::highlighted.get(ctx, t) == (s32)r) call(ctx, func_0030F550, ra, owner, 95u, mark, 0u);
@@ -87,6 +95,31 @@ void ranking_rows(GuestContext* ctx, u32 t, u32 owners, u32 frames, u32 ra) {
 }
 
 }  // namespace
+
+RankingShown ranking_shown(GuestContext* ctx, u32 table, u32 place, bool times) {
+    static bool value_logged[2], tag_logged[2];
+    const char* what = times ? "time" : "survival";
+    u32 at = table + RankingEntry::size * place;
+    u32 fallback = (times ? ranking_defaults_float : ranking_defaults_int) + RankingEntry::size * place;
+    RankingShown r = {RankingEntry::value.get(ctx, at), RankingEntry::tag.get(ctx, at)};
+    if (!ranking_value_stored(r.value, times)) {
+        if (!value_logged[times]) {
+            value_logged[times] = true;
+            log_line("guest", "the %s ranking's place %u holds the value %08X, which no run stores: shown as the default's",
+                     what, place, r.value);
+        }
+        r.value = RankingEntry::value.get(ctx, fallback);
+    }
+    if ((s32)r.tag < 0 || (s32)r.tag >= ranking_character_values) {
+        if (!tag_logged[times]) {
+            tag_logged[times] = true;
+            log_line("guest", "the %s ranking's place %u holds the character %d, which is none: shown as the default's", what,
+                     place, (s32)r.tag);
+        }
+        r.tag = RankingEntry::tag.get(ctx, fallback);
+    }
+    return r;
+}
 
 u32 ranking_owner_call(GuestContext* ctx, u32 owner, u32 slot, u32 ra, u32 a, u32 b) {
     return vcall(ctx, owner, 0, slot, ra, a, b);

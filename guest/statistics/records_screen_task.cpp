@@ -208,12 +208,12 @@ GUEST_FUNCTION_JP(0x00364030, 0x590, func_00364030_japanese) {
     vcall(ctx, frame_record, 8, r_x, self, fsub(472.0f, ret_f_of(ctx)));
     for (u32 r = 0; r < 5; ++r) {
         poll(ctx);
-        // The stored records follow the unlock flags.
-        u32 o = a + rs_owner_size * (r + 1), row = unlock_flags.jp + 8 * r;
+        u32 o = a + rs_owner_size * (r + 1);
         call(ctx, func_0030F550, self, o, 88 + r, 0u, 0u);
         u32 layer = 0, id = 0;
         if (kind == 4) {
-            u32 ms = time_milliseconds(ld_f(ctx, row + 376));
+            const RankingShown e = ranking_shown(ctx, float_ranking(), r, true);
+            u32 ms = time_milliseconds(u2f(e.value));
             call(ctx, func_0030E580, self, o, 3u, 2u, (ms % 1000) / 10);
             call(ctx, func_0030E580, self, o, 5u, 2u, (ms / 1000) % 60);
             call(ctx, func_0030E580, self, o, 7u, 2u, (ms / 60000) % 60);
@@ -222,11 +222,12 @@ GUEST_FUNCTION_JP(0x00364030, 0x590, func_00364030_japanese) {
                 vcall(ctx, o, 0, o_show, self, 0u, tens);
             }
             layer = 11;
-            id = ld<u32>(ctx, row + 380);
+            id = e.tag;
         } else if (kind == 3) {
-            call(ctx, func_0030E580, self, o, 3u, 3u, ld<u32>(ctx, row + 336));
+            const RankingShown e = ranking_shown(ctx, int_ranking(), r, false);
+            call(ctx, func_0030E580, self, o, 3u, 3u, e.value);
             layer = 6;
-            id = ld<u32>(ctx, row + 340);
+            id = e.tag;
         }
         if (kind == 3 || kind == 4) {
             u32 k = call(ctx, func_0017BFE0, self, id);

@@ -472,6 +472,14 @@ u32 ranking_family_new_owners(GuestContext* ctx, u32 count, u32 ra);
 void ranking_family_tail(GuestContext* ctx, u32 owners, u32 count, f32 dt, u32 ra);
 // The buttons pressed on either port this frame.
 u32 ranking_family_pressed(GuestContext* ctx, u32 ra);
+// A place of a ranking as a screen shows it. The rankings come from the memory card as they were
+// saved: a value no run stores (wins outside 0 to 65535; a time that is negative, not a number or
+// past the frames a display converts) or a tag that is no character value (outside 0 to 87) is
+// shown as the default ranking's at that place, each logged once; the ranking keeps what it holds.
+struct RankingShown {
+    u32 value, tag;
+};
+RankingShown ranking_shown(GuestContext* ctx, u32 table, u32 place, bool times);
 // A SpriteOwner's virtual call (its table at +0), and one of its records' (table at record +8).
 u32 ranking_owner_call(GuestContext* ctx, u32 owner, u32 slot, u32 ra, u32 a = 0, u32 b = 0);
 u32 ranking_record(GuestContext* ctx, u32 owner, u32 index);

@@ -290,7 +290,7 @@ TEST_F(PlayModeRoad, TheLadderWinsToPosition11WithItsClearAndSavesToTheCard) {
 std::string with_entry_unlocked(std::string image, uint32_t entry) {
     char& flag = image[k_unlock_flags - k_save_image + entry];
     flag = (char)(((uint8_t)flag | 0x0D) & ~0x02);
-    return with_save_checksum(image);
+    return save_checksum_refreshed(image);
 }
 
 // The unlock entries (the European table's 214) a shot's RAM holds with their new mark (bit 3),
@@ -337,7 +337,7 @@ TEST_F(PlayModeRoad, ASaveThatOpensTheLadderLetsItsClearUnlockSurvivalAndTheTime
     ASSERT_TRUE(RamDump{defaults}.whole());
     const std::string saved = with_entry_unlocked(defaults.substr(k_save_image, k_save_image_size), 59);
     for (uint32_t e = 59; e <= 61; ++e) EXPECT_EQ(saved[k_unlock_flags - k_save_image + e] & 1, e == 59 ? 1 : 0) << e;
-    write_card_save(dir_, saved);
+    put_save_on_card(dir_, saved);
 
     Road road = play(k_ladder_entry, k_ladder_fight_from,
                      fight_and_confirm_presses(k_ladder_fight_from, k_saved_ladder_presses_to) +

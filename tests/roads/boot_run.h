@@ -707,27 +707,46 @@ inline std::string save_answers(unsigned at) {
     return press_at(at, "CROSS") + press_at(at + 110, "CROSS") + press_at(at + 400, "UP") + press_at(at + 412, "CROSS");
 }
 
-// ---- A save put on the card by the test ----
+// ---- A save on the card ----
 
-// A save image (the guest's 3496 bytes at 0x539C20) with its checksum refreshed by the save's
-// rule: the sum of the bytes at +16 to +3494, a byte 0 counting as 1, in the word at +4.
-inline std::string with_save_checksum(std::string image) {
+// The card's save as the game writes it: its folder and its data file (both named by the game's
+// save-name table), and the save image's place and size in guest memory.
+inline constexpr const char* k_card_save_folder = "BESLES-90817ASTREON";
+inline constexpr uint32_t k_save_image_at = 0x00539C20, k_save_image_bytes = 3496;
+
+// The save image with its checksum refreshed by the save's rule: the sum of the bytes at +16 to
+// +3494, a byte 0 counting as 1, at +4.
+inline std::string save_checksum_refreshed(std::string image) {
     uint32_t sum = 0;
-    for (size_t i = 16; i <= 3494 && i < image.size(); ++i) sum += (uint8_t)image[i] != 0 ? (uint8_t)image[i] : 1;
-    if (image.size() >= 8) memcpy(&image[4], &sum, 4);
+    for (size_t i = 16; i <= 3494; ++i) sum += (uint8_t)image[i] != 0 ? (uint8_t)image[i] : 1;
+    memcpy(&image[4], &sum, 4);
     return image;
 }
 
 // The save's three files in the card folder of a run's folder, as the save flow names them: the
 // data file (the image), the icon model and the icon descriptor (964 bytes, which the load sizes).
-inline void write_card_save(const std::string& dir, const std::string& image) {
-    const std::string name = "BESLES-90817ASTREON", folder = dir + "/data/kvoran/memcard1/" + name + "/";
+struct CardSave {
+    std::string data, icon, sys;
+    bool operator==(const CardSave& o) const { return data == o.data && icon == o.icon && sys == o.sys; }
+};
+inline std::string card_save_folder(const std::string& dir) {
+    return dir + "/data/kvoran/memcard1/" + k_card_save_folder + "/";
+}
+inline CardSave card_save_on_card(const std::string& dir) {
+    const std::string folder = card_save_folder(dir);
+    return {boot_trace::read_file(folder + k_card_save_folder), boot_trace::read_file(folder + "icon.icn"),
+            boot_trace::read_file(folder + "icon.sys")};
+}
+inline CardSave put_save_on_card(const std::string& dir, const std::string& image) {
+    const std::string folder = card_save_folder(dir);
     std::filesystem::create_directories(folder);
     const std::vector<uint8_t> icon = road_disc::icon_model();
-    for (const auto& [file, bytes] : {std::pair<std::string, std::string>{name, image},
-                                      {"icon.icn", std::string(icon.begin(), icon.end())},
-                                      {"icon.sys", std::string(964, '\0')}})
-        std::ofstream(folder + file, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
+    const CardSave save = {image, std::string(icon.begin(), icon.end()), std::string(964, '\0')};
+    for (const auto& [name, bytes] : {std::pair<std::string, const std::string&>{k_card_save_folder, save.data},
+                                      {"icon.icn", save.icon},
+                                      {"icon.sys", save.sys}})
+        std::ofstream(folder + name, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
+    return save;
 }
 
 }  // namespace boot_run

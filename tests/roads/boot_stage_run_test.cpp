@@ -625,9 +625,9 @@ TEST_F(StageRunBoot, TheFourthLevelsEndingAfterLevelsZeroToTwoUnlocksTheLadderOn
     ASSERT_TRUE(RamDump{defaults}.whole());
     std::string image = defaults.substr(k_save_image, k_save_size);
     for (uint32_t level = 0; level < 3; ++level) image[k_completion - k_save_image + level] = 1;
-    const std::string saved = with_save_checksum(image);
+    const std::string saved = save_checksum_refreshed(image);
     for (uint32_t e : {43u, 58u, 59u, 60u, 61u, 121u}) EXPECT_EQ(saved[k_unlock_flags - k_save_image + e] & 1, 0) << e;
-    write_card_save(dir_, saved);
+    put_save_on_card(dir_, saved);
 
     // The second run: the fourth level to its save.
     const unsigned in_fight = k_level_3_fight_from + 100;

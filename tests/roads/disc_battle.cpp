@@ -783,6 +783,14 @@ void battle_words(Table& t) {
     t.chosen(0x004C98B0 + 12, 0x00139830,
              "the RenderTargetTestState's second TEST packet (class 0x4C98B0) +12, the change notification: the method that "
              "returns at once, as the TestStatePacket's");
+    // The two part classes keep the packets' sends, which their holders call through the part's table.
+    t.given(0x004C98D0 + 16, 0x002B0F40,
+            "BlendStatePart (class 0x4C98D0) +16, the send the ghost overlay's alpha pass and the drawables' draws make "
+            "with the packet context: func_002B0F40, the BlendStatePacket's send, which the part class keeps");
+    t.given(0x004C98B0 + 16, 0x002B12C0,
+            "TestStatePart (class 0x4C98B0) +16, the send the RenderTargetTestState's end makes of its second TEST "
+            "packet and the ghost overlay's alpha pass makes: func_002B12C0, the TestStatePacket's send, which the part "
+            "class keeps");
 
     // The cell draw pass's cells: TargetFrameSprite (0x4D9F70, over the keyframed frame sprite and
     // the textured strip element) and TargetQuad (0x4DA030, over the colour strip element), with

@@ -45,7 +45,15 @@ const SlotSet k_cvfs_device_slots = {
 
 void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>& code) {
     // ---- The interface tables of the CRI modules' devices and buffers ----
-    classes.push_back({0x003FBA58, 100, "the DVD device's cvFs interface", {&k_cvfs_device_slots}, {}});
+    classes.push_back({0x003FBA58, 100, "the DVD device's cvFs interface", {&k_cvfs_device_slots},
+        {
+             {64, "the name query cvFs's name operation func_0025B390 forwards"},
+             {68, "the device query cvFs's func_0025B438 forwards, without arguments"},
+        }});
+    classes.push_back({0x00401680, 100, "the memory file device's cvFs interface", {&k_cvfs_device_slots},
+        {
+             {52, "the sector length set cvFsSetSctLen forwards"},
+        }});
     classes.push_back({0x00406450, 40, "the memory buffer's SjInterface", {&k_sj_interface_slots}, {}});
     classes.push_back({0x00406938, 40, "the ring buffer's SjInterface", {&k_sj_interface_slots}, {}});
     classes.push_back({0x0040A970, 40, "the chunk-list buffer's SjInterface", {&k_sj_interface_slots}, {}});
@@ -162,6 +170,7 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
                    {116, "the canvas clear, which the text sprite's build makes last"},
                    {120, "the canvas placement at a float position"},
                    {124, "the canvas fill rectangle"},
+                   {128, "the line break the text drawing func_001467C0 calls at code 1, which the window extends"},
                    {132, "the readiness its owners ask"},
           }},
         }});
@@ -399,15 +408,17 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {
              {8, "the deletion with 1 the character model's teardown makes of its texture object"},
         }});
-    classes.push_back({0x004C98B0, 16, "the RenderTargetTestState's second TEST packet",
+    classes.push_back({0x004C98B0, 20, "TestStatePart (the RenderTargetTestState's second TEST packet)",
         {},
         {
              {12, "the change notification"},
+             {16, "the send, which the RenderTargetTestState's end makes of its second TEST packet and the ghost overlay's alpha pass of its TEST part"},
         }});
-    classes.push_back({0x004C98D0, 16, "BlendStatePart",
+    classes.push_back({0x004C98D0, 20, "BlendStatePart",
         {},
         {
              {12, "the change notification of the normal blending preset"},
+             {16, "the send the ghost overlay's alpha pass and the drawables' draws make with the packet context"},
         }});
     classes.push_back({0x004C98F0, 80, "ModelPartLoader",
         {&k_task_slots},
@@ -522,11 +533,16 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {
              {44, "the deletion the preview makes with 1"},
              {140, "which the preview's set-up calls with (23, 1, 0)"},
-             {156, "the busy query the preview and the menu wait on"},
+             {148, "the preset application the placed model makes of its preset object with the preset index"},
+             {152, "which the placed model calls on each copy of its preset object with the leader and 0, 0"},
+             {156, "the busy query the preview, the menu and the placed model wait on"},
              {160, "the method the scene layout's destructor calls once the layout owner's tables are back"},
              {164, "the readiness the preview's end waits on"},
-             {168, "which the preview calls with its view's two nodes once the scene is built"},
+             {168, "which the preview calls with its view's two nodes once the scene is built, and the placed model on the copies"},
+             {172, "the enter the placed model makes of its preset object with the two scene parts"},
              {176, "which the preview's leave calls with the same two nodes"},
+             {180, "which the placed model's static pose calls with a flag on the preset object and its copies"},
+             {188, "the colour the placed model hands its preset object and copies (four floats)"},
              {192, "which the preview calls each frame with the frame time"},
         },
         nullptr,
@@ -722,6 +738,7 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     classes.push_back({0x004CAC20, 408, "CentredBoxedText",
         {},
         {
+             {148, "the line break the text window's typing calls at code 1 and when a glyph does not fit on the line"},
              {152, "the text-code handler the typing calls with each code"},
              {156, "the release with 1 the sprite handle's destruction makes"},
              {160, "the first call of its destructor"},
@@ -736,6 +753,7 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
              {348, "the set-up the sprite library calls with a rectangle and a word"},
              {368, "called first by its set-up (and every frame in state 30)"},
              {372, "the state hook its per-frame update calls every frame of state 10, after the typing start"},
+             {380, "the state hook its per-frame update calls every frame of state 22 once bit 0 of +504 is set"},
              {388, "called after the set-up and every frame"},
              {392, "which the sprite handle's per-frame step calls with 1.0 in $f12"},
              {404, "the finished query the sprite handle's teardown waits on"},
@@ -752,6 +770,7 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
                    {116, "the canvas clear, which the text sprite's build makes last (the text window's slot list names +116 the canvas clear)"},
                    {120, "the canvas placement at a float position (the text display's call with the cursor)"},
                    {124, "the canvas fill rectangle (the placement's and the message end's call)"},
+                   {128, "the line break the text drawing func_001467C0 calls at code 1"},
           }},
           {192, "CentredBoxedText's layout box", {}, {
                    {28, "which the box set-ups call with 2"},

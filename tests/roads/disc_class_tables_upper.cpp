@@ -964,6 +964,7 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {52, "the draw request"},
             {120, "show in a given layer"},
             {124, "the canvas clear"},
+            {148, "the line break the text-code handler calls on a text's code 1"},
             {152, "the text-code handler its typing loop calls with the code after an escape"},
             {156, "its disposal (the release calls it with 1)"},
             {160, "the release hook its destructor calls first (as the text label's destructor calls its +160)"},

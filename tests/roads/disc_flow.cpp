@@ -590,6 +590,29 @@ void title_scene(Table& t) {
             "its destructor");
     task_slots(t, 0x004C9E10);
     task_slots(t, 0x004C87F0);  // the Task's own table, which its destructor puts back before it ends a live task
+    // The placed model's preset objects and their copies are plain LayoutOwners (cell layouts):
+    // the placed model applies the preset, has the copies follow the leader, enters, tints and
+    // shows them through these slots.
+    t.chosen(0x004C9E10 + 148, 0x0016B410,
+             "LayoutOwner +148, the preset application the placed model makes with the preset index: nothing names "
+             "the function; func_0016B410, the cell layout's starter that points it at the preset row and starts its "
+             "build (the starter that takes the layout and the index alone)");
+    t.given(0x004C9E10 + 152, 0x00163040,
+            "LayoutOwner +152, which the placed model calls on each copy with the preset object and 0, 0 (follow the "
+            "leader): func_00163040, the cell layout's copy from a template (the layout and the two copy flags), "
+            "reached through the layout's table");
+    t.chosen(0x004C9E10 + 172, 0x00168210,
+             "LayoutOwner +172, the enter the placed model makes of its preset object with the two scene parts (its "
+             "copies get +168): nothing names the function; func_00168210, the layout's other attach (the node and "
+             "the composite model element), which no code calls directly");
+    t.chosen(0x004C9E10 + 180, 0x00167CE0,
+             "LayoutOwner +180, which the placed model's static pose calls with a flag on the preset object and its "
+             "copies: nothing names the function; func_00167CE0, the layout's visibility setter, its one method of "
+             "one value");
+    t.given(0x004C9E10 + 188, 0x00167980,
+            "LayoutOwner +188, the colour the placed model hands its preset object and copies (the address of four "
+            "floats): func_00167980, the layout's colour and opacity to every member, reached through the layout's "
+            "table");
     t.chosen(0x004C9E10 + 160, 0x00168AA0,
              "LayoutOwner +160, the method the scene layout's destructor calls once the layout owner's tables are "
              "back: func_00168AA0, the release of the whole layout (the scene layout's own +160 ends with the same "
@@ -884,7 +907,18 @@ void boxed_text(Table& t) {
           "text element's"},
          {124, 0x00145D10,
           "the canvas fill rectangle (the placement's and the message end's call): func_00145D10, the text "
-          "element's"}});
+          "element's"},
+         {128, 0x001451A0,
+          "the line break the text drawing func_001467C0 calls at code 1: func_001451A0 (-16), the text window's "
+          "line break that records the widest line, which the boxed text does not replace"}});
+    t.chosen(v + 148, 0x00144A10,
+             "CentredBoxedText +148, the line break the text window's typing calls at code 1 and when a glyph does "
+             "not fit on the line: func_00144A10, the text window's line break that records the widest line, which "
+             "the boxed text does not replace (as the TextWindow's +148)");
+    t.chosen(v + 380, 0x001744F0,
+             "CentredBoxedText +380, the state hook its per-frame update calls every frame of state 22 once bit 0 of "
+             "+504 is set: nothing names the function; func_001744F0, the class's method that returns at once, as "
+             "its state hook +372");
 }
 
 // The versus's battle loop task (class table 0x4D1C90): its step, its destructor,

@@ -299,8 +299,17 @@ void text_window(Table& t) {
                         {116, 0x00145E50, "the canvas clear, which the text sprite's build makes last: func_00145E50, the text element's"},
                         {120, 0x00145DB0, "the canvas placement at a float position: func_00145DB0, the text element's"},
                         {124, 0x00145D10, "the canvas fill rectangle: func_00145D10, the text element's"},
-                        {132, 0x00146240, "the readiness its owners ask: func_00146240, the text element's readiness"}});
+                        {132, 0x00146240, "the readiness its owners ask: func_00146240, the text element's readiness"},
+                        {128, 0x001451A0,
+                         "the line break the text drawing func_001467C0 calls at code 1, which the window extends: "
+                         "func_001451A0 (-16), the window's line break that records the widest line"}});
     root_slots(t, 0x004C8C40, "TextWindow");
+    // The labelled window's line break (its typing's code 1), the text window's own, which it does not
+    // replace (TextWindow's +148 stands with the closing roll's part, the boxed text's with the flow's).
+    t.chosen(0x004DBB80 + 148, 0x00144A10,
+             "the labelled window +148, the line break the text-code handler calls on a text's code 1: func_00144A10, "
+             "the text window's line break that records the widest line, which the class does not replace (nothing "
+             "gives the slot)");
 }
 
 }  // namespace

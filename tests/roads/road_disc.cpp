@@ -447,6 +447,20 @@ std::vector<DiscWord> build() {
                                {24, 0x0025EB60}, {28, 0x0025EBF8}, {32, 0x0025EC30}, {40, 0x0025EDD8}, {44, 0x0025EEC0},
                                {48, 0x0025EEF8}, {56, 0x0025EF00}, {96, 0x0025F088}};
     for (const auto& d : dvd) t.given(0x003FBA58 + d[0], d[1], "the DVD device's interface table: its operation");
+    t.given(0x003FBA58 + 64, 0x0025E7F0,
+            "the DVD device's interface table +64, the name query cvFs's name operation func_0025B390 forwards: "
+            "func_0025E7F0, the device's file-exists test (a name in, an answer out)");
+    t.given(0x003FBA58 + 68, 0x0025E5D0,
+            "the DVD device's interface table +68, the device query cvFs's func_0025B438 forwards without arguments: "
+            "func_0025E5D0, the device's any-transfer-busy test");
+    // The memory file device, which the ADX set-up registers before the DVD device: cvFs forwards to
+    // the same slots of its table, and the registration calls +4 with cvFs's error forwarding.
+    const uint32_t memory_device[][2] = {{0, 0x00262AC0},  {4, 0x00262B18},  {8, 0x00262B30},  {16, 0x00262C38},
+                                         {20, 0x00262CD8}, {24, 0x00262D20}, {28, 0x00262DE0}, {32, 0x00262E18},
+                                         {40, 0x00262FA0}, {44, 0x00262FF0}, {48, 0x00263028}, {52, 0x00263060},
+                                         {56, 0x002630E0}, {96, 0x002631A0}};
+    for (const auto& d : memory_device)
+        t.given(0x00401680 + d[0], d[1], "the memory file device's interface table: its operation");
     const char* name_entry =
         "file-name table: the entries of files 1, 2 and the named file, the addresses of their names (disc data), "
         "where the disc's data holds the texts";

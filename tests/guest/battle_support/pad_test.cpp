@@ -64,15 +64,24 @@ TEST_F(Pads, TheJapaneseCopyClearsItsOwnTableUpToTheActionWords) {
         ::testing::ExitedWithCode(1), "func_002C52F0.*return address 0023F590");
 }
 
-TEST_F(Pads, AnActionWordBeyondTheRecordIsIgnored) {
-    st<s32>(ctx(), OPTIONS + 28 + 0, 9);
-    st<s32>(ctx(), OPTIONS + 28 + 4, -1);
+// The record comes from the memory card: a button whose word is no action takes its default one.
+TEST_F(Pads, AButtonWhoseActionWordIsNoActionTakesItsDefault) {
+    st<s32>(ctx(), OPTIONS + 28 + 0, 9);              // SQUARE: its default 1
+    st<s32>(ctx(), OPTIONS + 28 + 4, -1);             // CROSS: 2
+    st<s32>(ctx(), OPTIONS + 28 + 8, 2);              // CIRCLE on 2 beside it
+    st<s32>(ctx(), OPTIONS + 28 + 36 + 28, INT32_MIN);  // port 1's L2: its default 0, with R2
+    st<s32>(ctx(), OPTIONS + 28 + 36 + 16, 0x7FC00000);  // port 1's R1 (a float's NaN as a word): 5
     st<u16>(ctx(), button_assignment + 36, 0xBEEF);  // the word after the two records
     run(ctx(), func_0023C660);
-    EXPECT_EQ(mask(0, 1), 0);
-    EXPECT_EQ(mask(0, 2), 0);
-    EXPECT_EQ(mask(0, 3), 0x2000);
+    EXPECT_EQ(mask(0, 1), 0x8000);
+    EXPECT_EQ(mask(0, 2), 0x4000 | 0x2000);
+    EXPECT_EQ(mask(0, 3), 0);
+    EXPECT_EQ(mask(1, 0), 0x0300);
+    EXPECT_EQ(mask(1, 5), 0x0800);
+    const u16 port1[6] = {0x8000, 0x4000, 0x2000, 0x1000, 0x0800, 0x0400};
+    for (u32 a = 1; a <= 6; ++a) EXPECT_EQ(mask(1, a), port1[a - 1]) << a;
     EXPECT_EQ(ld<u16>(ctx(), button_assignment + 36), 0xBEEF);
+    EXPECT_EQ(ld<s32>(ctx(), OPTIONS + 28 + 0), 9) << "the record keeps the word";
 }
 
 TEST_F(Pads, CombinationActionsPressTheirPairs) {

@@ -556,6 +556,51 @@ TEST_F(StageFlowTest, BattleDifficultyAndStop) {
 }
 
 
+// The options level indexes the four difficulties at 0x410EB0. The record comes from the memory
+// card: a level past them (the review's -2000000000 read 0x236ABEB0, 1000000 a word of code) takes
+// the default level 1's, and the record keeps it.
+TEST_F(StageFlowTest, AnOptionsLevelPastTheDifficultiesTakesTheDefaultLevels) {
+    const f32 difficulties[4] = {0.125f, 0.25f, 0.375f, 0.5f};
+    for (u32 k = 0; k < 4; ++k) st_f(ctx(), 0x00410EB0 + 4 * k, difficulties[k]);
+    struct Case {
+        s32 level;
+        f32 difficulty;
+    } cases[] = {{0, 0.125f}, {1, 0.25f},        {3, 0.5f},           {4, 0.25f},      {-1, 0.25f},
+                 {1000000, 0.25f}, {-2000000000, 0.25f}, {0x7FFFFFFF, 0.25f}, {INT32_MIN, 0.25f}};
+    for (const Case& c : cases) {
+        g_calls.clear();
+        u32 table = mem(16);
+        st<u8>(ctx(), table, 2);
+        st<u16>(ctx(), table + 2, 3);
+        u32 rec = 0x004102F0 + 48 * 3;
+        st<s32>(ctx(), rec, 1);
+        st<s32>(ctx(), rec + 24, 2);
+        st<s32>(ctx(), 0x00539D08, c.level);
+        on(k_options, [](GuestContext*) { return 0x00539D08u; });
+        on(k_options_factor, [](GuestContext* x) {
+            ret_f(x, 0.0f);  // the factor of a level other than 1 to 3
+            return 0u;
+        });
+        std::vector<u8> match;
+        on(k_battle_setup, [&match](GuestContext* x) {
+            match.assign(g_ram + arg<1>(x), g_ram + arg<1>(x) + 132);
+            return 0u;
+        });
+        on(k_battle_ctor, [](GuestContext* x) {
+            st<u32>(x, arg<0>(x) + 56, 0x00C90000);
+            return arg<0>(x);
+        });
+        at_entry(table, 0, 1);  // a run at level 1, whose battles take the difficulty alone
+        step();
+        step();
+        ASSERT_EQ(match.size(), 132u) << c.level;
+        f32 d;
+        memcpy(&d, &match.at(104), 4);
+        EXPECT_EQ(d, c.difficulty) << c.level;
+        EXPECT_EQ(ld<s32>(ctx(), 0x00539D08), c.level) << "the record keeps the level";
+    }
+}
+
 // The Japanese step (0x2C10F0): the opening movie of a new level-0 run (steps 2 and 3), the ending
 // entries 14 further on, and no ending window at levels 1 to 3, over the Japanese class tables of
 // the children and the Japanese end code. Its level tables have no known Japanese place: the steps

@@ -1,5 +1,5 @@
-// The button-configuration screen object: rows to and from the options record (with an action
-// word the table lacks), the required-action check, fading, readiness, release and the update.
+// The button-configuration screen object: rows to and from the options record (with action words
+// the table lacks), the required-action check, fading, readiness, release and the update.
 #include "tests/guest/menu_screens/config_screen_fixture.h"
 
 namespace guest {
@@ -32,7 +32,8 @@ TEST_F(ConfigScreenTest, RowsFollowTheControllerEntryAndGoBack) {
     } cases[] = {
         {0, {1, 2, 3, 4, 5, 0, 6, 0}, 1, {5, 4, 3, 2, 1, 6, 0, 6}, 0, 1},  // the defaults
         {1, {6, 6, 0, 1, 2, 3, 4, 5}, 2, {0, 0, 6, 5, 4, 3, 2, 1}, 1, 0},  // vibration 2 shows off and stores 0
-        {0, {1, 99, 3, 4, 5, 0, 6, 0}, 0, {5, 0, 3, 2, 1, 6, 0, 6}, 1, 0},  // a code the table lacks: choice 0
+        // codes the table lacks (from the card): each button's default action, CROSS's 2, R1's 5, L2's 0
+        {0, {1, 99, 3, 4, -1, 0, 6, 0x7FFFFFFF}, 0, {5, 4, 3, 2, 1, 6, 0, 6}, 1, 0},
     };
     for (const Case& c : cases) {
         u32 s = screen();

@@ -45,6 +45,15 @@ constexpr u32 k_setup = 0x00224050, k_show = 0x002284F0, k_arrays = 0x00102580, 
 // address + 2 (0x20 + n).
 constexpr u32 k_offsets = 0x000C3000, k_base = 0x000D0000;
 
+// A selector's range as its build leaves it: values 0 to `most`.
+void give_range(GuestContext* c, u32 selector, f32 most) {
+    u32 range = fe_heap_take(SelectorRange::size);
+    SelectorRange::value.set(c, range, 0.0f);
+    SelectorRange::minimum.set(c, range, 0.0f);
+    SelectorRange::maximum.set(c, range, most);
+    st<u32>(c, selector + ArrowSelector::range(), range);
+}
+
 class OptionsPagesTest : public FrontEndTest {
 protected:
     void SetUp() override {
@@ -73,6 +82,9 @@ protected:
             return 0u;
         });
         on(0x00100530, [](GuestContext* c) { return fe_heap_take(arg<0>(c)); });
+        // The builds give each selector its range: a list its texts' values (two here), a slider 0 to 100.
+        on(k_list_vt + 56, [](GuestContext* c) { return give_range(c, arg<0>(c), 1.0f), 0u; });
+        on(k_slider_vt + 56, [](GuestContext* c) { return give_range(c, arg<0>(c), 100.0f), 0u; });
         on(k_arrays, [](GuestContext* c) {
             u32 first = arg<0>(c) + 16;
             for (u32 i = 0; i < arg<4>(c); ++i) {
@@ -146,15 +158,17 @@ TEST_F(OptionsPagesTest, SoundPageBuildsRowsSelectorsAndLayout) {
     on(k_list_vt + 56, [&list_ninth](GuestContext* c) {
         list_ninth.push_back(ld<u32>(c, (u32)c->gpr[SP].lo));
         st_f(c, arg<0>(c) + 12, 50.0f);
+        give_range(c, arg<0>(c), 1.0f);
         return 0u;
     });
     on(k_slider_vt + 56, [](GuestContext* c) {
         static const f32 widths[3] = {30.0f, 70.0f, 20.0f};
         st_f(c, arg<0>(c) + 12, widths[arg<1>(c)]);
+        give_range(c, arg<0>(c), 100.0f);
         return 0u;
     });
     for (u32 k = 0; k < 3; ++k) st<u32>(ctx(), 0x00411018 + 4 * k, 100 + k);
-    OptionsRecord::output_mode.set(ctx(), k_record, 2);
+    OptionsRecord::output_mode.set(ctx(), k_record, 1);
     for (u32 k = 0; k < 3; ++k) st<s32>(ctx(), k_record + 16 + 4 * k, 10 * (s32)k + 5);
     run(ctx(), func_002C98D0, p, text_ref_, pictures_at);
 
@@ -209,7 +223,7 @@ TEST_F(OptionsPagesTest, SoundPageBuildsRowsSelectorsAndLayout) {
             EXPECT_EQ(c.f12, 200.0f);
         }
     EXPECT_EQ(placed, (std::vector<u32>{list, sliders, sliders + 240, sliders + 480}));
-    EXPECT_EQ(calls_to(k_list_vt + 40).at(0).a[1], 2u);
+    EXPECT_EQ(calls_to(k_list_vt + 40).at(0).a[1], 1u);
     auto values = calls_to(k_slider_vt + 40);
     ASSERT_EQ(values.size(), 3u);
     for (u32 i = 0; i < 3; ++i) EXPECT_EQ(values[i].a[1], 10 * i + 5);
@@ -322,7 +336,10 @@ TEST_F(OptionsPagesTest, GameSettingsPageBuildsTwoSelectorsRightOfTheRows) {
     st<s32>(ctx(), k_record, 3);
     st<s32>(ctx(), k_record + 4, 1);
     std::vector<u32> first_ids;
-    on(k_list_vt + 56, [&first_ids](GuestContext* c) { return first_ids.push_back(ld<u32>(c, arg<2>(c))), 0u; });
+    on(k_list_vt + 56, [&first_ids](GuestContext* c) {
+        give_range(c, arg<0>(c), 3.0f);  // the level's and the time's four values
+        return first_ids.push_back(ld<u32>(c, arg<2>(c))), 0u;
+    });
     run(ctx(), func_002CABF0, p, text_ref_, pictures_at);
     auto setup = calls_to(k_setup);
     ASSERT_EQ(setup.size(), 1u);
@@ -346,6 +363,37 @@ TEST_F(OptionsPagesTest, GameSettingsPageBuildsTwoSelectorsRightOfTheRows) {
     run(ctx(), func_002CB320, p);
     EXPECT_EQ(calls_to(0x001022C0).at(0).a[1], 0x002CB190u);
     EXPECT_EQ(ld<u32>(ctx(), p + 20), 0u);
+}
+
+// The record comes from the memory card: a word its selector cannot show (past the selector's
+// values, below them, a float's bits) is shown as the word's default, and the record keeps the
+// word until the page stores its selectors. The game settings' lists have four values (0 to 3),
+// the sound page's output list two, its sliders 0 to 100.
+TEST_F(OptionsPagesTest, AWordTheCardHoldsPastItsSelectorsValuesIsShownAsItsDefault) {
+    struct Case {
+        s32 word, shown_level, shown_output, shown_volume;
+    } cases[] = {
+        {-2000000000, 1, 0, 100}, {-1, 1, 0, 100}, {0, 0, 0, 0},     {1, 1, 1, 1},
+        {3, 3, 0, 3},             {4, 1, 0, 4},    {100, 1, 0, 100}, {101, 1, 0, 100},
+        {0x7FFFFFFF, 1, 0, 100},  {(s32)0x7FC00000, 1, 0, 100},  // a float's NaN, read as a word
+    };
+    for (const Case& k : cases) {
+        for (u32 w = 0; w < 7; ++w) st<s32>(ctx(), k_record + 4 * w, k.word);
+        g_calls.clear();
+        on(k_list_vt + 56, [](GuestContext* c) { return give_range(c, arg<0>(c), 3.0f), 0u; });
+        run(ctx(), func_002CABF0, page(24, 2), text_ref_, mem(4));
+        on(k_list_vt + 56, [](GuestContext* c) { return give_range(c, arg<0>(c), 1.0f), 0u; });
+        run(ctx(), func_002C98D0, page(28, 3), text_ref_, mem(4));
+        // The game settings' two lists, then the sound page's list and its three sliders.
+        auto lists = calls_to(k_list_vt + 40), sliders = calls_to(k_slider_vt + 40);
+        ASSERT_EQ(lists.size(), 3u);
+        ASSERT_EQ(sliders.size(), 3u);
+        EXPECT_EQ((s32)lists[0].a[1], k.shown_level) << "the level " << k.word;
+        EXPECT_EQ((s32)lists[1].a[1], k.shown_level) << "the time setting " << k.word;
+        EXPECT_EQ((s32)lists[2].a[1], k.shown_output) << "the output mode " << k.word;
+        for (u32 i = 0; i < 3; ++i) EXPECT_EQ((s32)sliders[i].a[1], k.shown_volume) << "the volume " << i << ", " << k.word;
+        for (u32 w = 0; w < 7; ++w) EXPECT_EQ(ld<s32>(ctx(), k_record + 4 * w), k.word) << "the record's word +" << 4 * w;
+    }
 }
 
 TEST_F(OptionsPagesTest, GameSettingsCommitTruncatesTwoWordsAndLeavesTheThird) {

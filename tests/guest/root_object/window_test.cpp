@@ -173,6 +173,38 @@ TEST_F(WindowTest, TheStateMachineWaitsAndTypesToTheEnd) {
     EXPECT_EQ(TextWindow::state.get(ctx(), w), 50u);
 }
 
+// One typing call takes at most the 65,536 entries its 16-bit index reaches. A message of 30,000
+// code entries 0 (each an escape whose code does nothing) then -1 types to its end; a text with no
+// end anywhere in reach (memory of zeros, as a damaged table's text read past its file finds it),
+// nested three deep, would be typed round for ever: it ends there, its nesting with it, told once.
+TEST_F(WindowTest, TypingEndsATextWithNoEndWithinTheReachOfItsIndex) {
+    std::vector<s16> long_message(30000, 0);
+    long_message.push_back(-1);
+    point_at(long_message);
+    TextWindow::owner_hide.set(ctx(), w, 1);
+    TextWindow::state.set(ctx(), w, 6000);
+    ::testing::internal::CaptureStderr();
+    call(ctx(), func_00143530, 0, w);
+    EXPECT_EQ(TextWindow::state.get(ctx(), w), 50u);
+    EXPECT_EQ(index(), 30000);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("without an end"), std::string::npos);
+
+    const u32 zeros = 0x00700000;
+    for (u32 a = zeros - 0x10000; a < zeros + 0x10000; a += 4) st<u32>(ctx(), a, 0);
+    st<u32>(ctx(), cursor, zeros);
+    st<s16>(ctx(), cursor + 4, 0);
+    TextWindow::depth.set(ctx(), w, 3);
+    TextWindow::state.set(ctx(), w, 6000);
+    ::testing::internal::CaptureStderr();
+    call(ctx(), func_00143530, 0, w);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TextWindow::state.get(ctx(), w), 50u);
+    EXPECT_EQ(TextWindow::depth.get(ctx(), w), 0);
+    EXPECT_NE(told.find("text window 00600000 typed 65536 entries of its text at 00700000 without an end: the text ends there"),
+              std::string::npos)
+        << told;
+}
+
 }  // namespace
 
 namespace guest {

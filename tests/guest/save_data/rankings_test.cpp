@@ -36,6 +36,27 @@ TEST_F(SaveDataTest, ANewValueGoesBehindEqualOnes) {
     }
 }
 
+// A ranking from the memory card may hold any bits: the console's FPU reads a NaN's or an
+// infinity's bits as a number of the largest exponent, so a new time is less than a positive one and
+// more than a negative one, where the host's comparison of a NaN answers false either way.
+TEST_F(SaveDataTest, ATimeComparesWithANaNsBitsAsTheConsoleDoes) {
+    const struct {
+        u32 held[5];
+        f32 v;
+        u32 place;
+    } cases[] = {
+        {{f2u(10.0f), f2u(20.0f), 0x7FC00000u, f2u(30.0f), f2u(40.0f)}, 25.0f, 2},  // beats the NaN, not the 20
+        {{0x7FC00000u, 0x7FFFFFFFu, 0x7F800000u, 0x7F7FFFFFu, f2u(1e30f)}, 1.0f, 0},
+        {{f2u(1.0f), f2u(2.0f), f2u(3.0f), 0xFFC00000u, f2u(5.0f)}, 4.0f, 4},  // a negative NaN stays ahead
+        {{f2u(1.0f), f2u(2.0f), f2u(3.0f), f2u(4.0f), 0xFF800000u}, 0.5f, 5},
+    };
+    for (const auto& c : cases) {
+        fill(ctx(), c.held);
+        st_f(ctx(), kRecord, c.v);
+        EXPECT_EQ(call(ctx(), func_002DA440, 0u, kTable, kRecord), c.place) << c.v;
+    }
+}
+
 TEST_F(SaveDataTest, InsertionShiftsRecordsWithTheirTagsAndDropsTheLast) {
     const u32 ints[5] = {900, 700, 600, 500, 100};
     st<u32>(ctx(), kRecord, 950);

@@ -108,6 +108,7 @@ protected:
         EXPECT_EQ(call(ctx(), func_0035E700, 0, SCREEN), SCREEN);  // the screen, as at entry
         st_f(ctx(), 0x00523A10, 1.0f);
     }
+public:
     GuestContext* ctx() { return &h.ctx; }
     void frame() { call(ctx(), func_0035DA80, 0, SCREEN); }
     u16 step() { return RS::step.get(ctx(), SCREEN); }
@@ -185,6 +186,54 @@ TEST_F(RankingScreenTest, ScoreRowsAndAMissedRankingPlaceNoMark) {
     EXPECT_EQ(digits[0].a[3], 1000u);
     for (const Call& c : calls(F_FRAME)) EXPECT_NE(c.a[1], 95u);
     EXPECT_EQ(calls(F_OWNER_SETUP)[1].a[3], 0x101u);
+}
+
+// The rankings come from the memory card: a value no run stores and a tag that is no character
+// show the default ranking's at their place (the review's odd values ended the screens in a read
+// past the frames); values and tags a run stores show as they are; the ranking keeps what it holds.
+struct OddRanking {
+    s32 kind;
+    u32 table, values[5], tags[5];
+    u32 shown[5], ids[5];  // the digits' value (the minutes for the times) and the folded tag
+};
+void expect_defaults_for_odd_places(RankingScreenTest& t, GuestContext* ctx, const OddRanking& k) {
+    for (u32 r = 0; r < 5; ++r) {
+        st<u32>(ctx, 0x00411EC0 + 8 * r, 8 - 2 * r);
+        st<u32>(ctx, 0x00411EC0 + 8 * r + 4, 10 + r);
+        st_f(ctx, 0x00411EF0 + 8 * r, 3600.0f * (f32)(r + 1));  // r + 1 minutes
+        st<u32>(ctx, 0x00411EF0 + 8 * r + 4, 20 + r);
+        st<u32>(ctx, k.table + 8 * r, k.values[r]);
+        st<u32>(ctx, k.table + 8 * r + 4, k.tags[r]);
+    }
+    t.to_entrance(k.kind, 5);
+    auto digits = calls(F_DIGITS);
+    ASSERT_EQ(digits.size(), k.kind == 3 ? 5u : 15u);
+    std::vector<u32> ids, second_ids;
+    for (const Call& c : calls(F_FRAME)) {
+        if (c.a[2] == 1) ids.push_back(c.a[1]);
+        if (c.a[2] == 2) second_ids.push_back(c.a[1]);
+    }
+    ASSERT_EQ(ids.size(), 5u);
+    ASSERT_EQ(second_ids.size(), 5u);
+    for (u32 r = 0; r < 5; ++r) {
+        EXPECT_EQ(digits[k.kind == 3 ? r : 3 * r + 2].a[3], k.shown[r]) << "place " << r;
+        EXPECT_EQ(ids[r], k.ids[r]) << "place " << r;
+        EXPECT_EQ(second_ids[r], k.ids[r] + 44) << "place " << r;
+        EXPECT_EQ(ld<u32>(ctx, k.table + 8 * r), k.values[r]) << "the ranking keeps its value";
+        EXPECT_EQ(ld<u32>(ctx, k.table + 8 * r + 4), k.tags[r]) << "the ranking keeps its tag";
+    }
+}
+
+TEST_F(RankingScreenTest, OddWinsAndTagsShowTheDefaultRankingsAtTheirPlace) {
+    expect_defaults_for_odd_places(*this, ctx(),
+                                   {3, 0x00539D74, {0x7FFFFFFF, 0xFFFFFFFF, 0x80000000, 65536, 65535},
+                                    {0xDEADBEEF, 88, 0xFFFFFFFF, 1000, 0}, {8, 6, 4, 2, 65535}, {10, 11, 12, 13, 0}});
+}
+
+TEST_F(RankingScreenTest, OddTimesAndTagsShowTheDefaultRankingsAtTheirPlace) {
+    expect_defaults_for_odd_places(*this, ctx(),
+                                   {4, 0x00539D9C, {0x7FC00000, f2u(1e30f), 0x7F800000, f2u(-1.0f), f2u(3600.0f * 7)},
+                                    {0x80000000, 0xFFFFFFFF, 88, 0xDEADBEEF, 87}, {1, 2, 3, 4, 7}, {20, 21, 22, 23, 43}});
 }
 
 TEST_F(RankingScreenTest, TheEntranceAndItsSkip) {

@@ -402,6 +402,40 @@ TEST_F(RecordsBoardTest, TheRowsOfTimesAndCounts) {
     }
 }
 
+// The Japanese rankings come from the memory card too: an odd value or tag shows the Japanese
+// default ranking's (0x418860, 0x418890) at its place.
+TEST_F(RecordsBoardTest, OddRecordsShowTheDefaultRankingsAtTheirPlace) {
+    st<u32>(ctx(), TASK + 60, 0x00405200);
+    st<u32>(ctx(), 0x00405200 + 24, 0x00405100);
+    st<u32>(ctx(), 0x00405100, FRAMES);
+    for (u32 r = 0; r < 5; ++r) {
+        st<u32>(ctx(), 0x00418860 + 8 * r, 50 + r);
+        st<u32>(ctx(), 0x00418860 + 8 * r + 4, 30 + r);
+        st_f(ctx(), 0x00418890 + 8 * r, 3600.0f * (f32)(r + 1));
+        st<u32>(ctx(), 0x00418890 + 8 * r + 4, 40 + r);
+        st<u32>(ctx(), 0x00540AB0 + 336 + 8 * r, r == 1 ? 0xFFFFFFFFu : 100 + r);
+        st<u32>(ctx(), 0x00540AB0 + 340 + 8 * r, r == 3 ? 0xDEADBEEFu : 1 + r);
+        st<u32>(ctx(), 0x00540AB0 + 376 + 8 * r, r == 0 ? 0x7FC00000u : f2u(60.0f));
+        st<u32>(ctx(), 0x00540AB0 + 380 + 8 * r, r == 4 ? 88u : 1 + r);
+    }
+    call(ctx(), func_00364700, 0, TASK + 60, 3u, 5u, 0u);
+    call(ctx(), func_00364030_japanese, 0, TASK + 60);
+    EXPECT_EQ(matching("o2 number"), std::vector<std::string>{"o2 number 3 3 51"});
+    EXPECT_EQ(matching("o3 number"), std::vector<std::string>{"o3 number 3 3 102"});
+    // The default's character 33 (the fixture's fold adds 100), and its second frame.
+    EXPECT_EQ(matching("o4 frame 133 1"), std::vector<std::string>{"o4 frame 133 1"});
+    EXPECT_EQ(matching("o4 frame 177 2"), std::vector<std::string>{"o4 frame 177 2"});
+
+    g_calls.clear();
+    g_owners = g_heap + 16;
+    call(ctx(), func_00364700, 0, TASK + 60, 4u, 5u, 0u);
+    call(ctx(), func_00364030_japanese, 0, TASK + 60);
+    EXPECT_EQ(matching("o1 number 7"), std::vector<std::string>{"o1 number 7 2 1"}) << "a minute, the default's";
+    EXPECT_EQ(matching("o2 number 7"), std::vector<std::string>{"o2 number 7 2 0"});
+    EXPECT_EQ(matching("o5 frame 144 1"), std::vector<std::string>{"o5 frame 144 1"}) << "the default's character 44";
+    EXPECT_EQ(ld<u32>(ctx(), 0x00540AB0 + 380 + 8 * 4), 88u) << "the ranking keeps its tag";
+}
+
 TEST_F(RecordsBoardTest, TheStepsFromTheSetUpToTheEnd) {
     KV_RUN_OR_STOP(gap, {
         call(ctx(), func_00363FC0, 0, TASK);
