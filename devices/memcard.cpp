@@ -350,8 +350,13 @@ bool write_zeros(FILE* to, u64 count) {
 }
 
 // The file as it will be after the write, built beside it and then put in its place in one
-// rename, so that a save is either the old one or the new one, never half of each.
-bool replace_file(const MappedPath& m, u64 old_size, u64 offset, const u8* data, u32 count) {
+// rename, so that a save is either the old one or the new one, never half of each. It keeps the
+// old file's permissions, and a file that may not be written is not replaced: with the reason in
+// `why` when that is what refuses it.
+bool replace_file(const MappedPath& m, u64 old_size, u64 offset, const u8* data, u32 count, char* why,
+                  size_t why_size) {
+    int mode = -1;
+    if (platform::may_replace(m.host, &mode, why, why_size) != 0) return false;
     FILE* in = fopen(m.host, "rb");
     if (!in) return false;
     // A name of this writer's own, made fresh: whatever has that name already, a link included,
@@ -363,7 +368,7 @@ bool replace_file(const MappedPath& m, u64 old_size, u64 offset, const u8* data,
         int n = snprintf(partial, sizeof partial, "%.*s%s-%d-%d", (int)folder_length, m.host, PARTIAL_PREFIX,
                          platform::process_id(), attempt);
         if (n < 0 || (size_t)n >= sizeof partial) break;
-        out = platform::create_new_file(partial);
+        out = platform::create_new_file(partial, mode);
     }
     if (!out) {
         fclose(in);
@@ -426,8 +431,12 @@ void file_io(GuestContext* ctx, Direction direction) {
                      (unsigned long long)s.size);
             return result(ctx, MEMCARD_NO_ENTRY);
         }
-        if (!replace_file(m, s.size, offset, guest, count)) {
-            log_line("mc", "write %s: cannot be written", card_path);
+        // A save file made read-only is refused as an open of it for writing would be: the game
+        // is told that the write failed, and the file keeps what it holds.
+        char why[256];
+        if (!replace_file(m, s.size, offset, guest, count, why, sizeof why)) {
+            if (why[0]) log_line("mc", "write %s: cannot be written (%s): not written", card_path, why);
+            else log_line("mc", "write %s: cannot be written", card_path);
             return result(ctx, MEMCARD_NO_ENTRY);
         }
     } else {

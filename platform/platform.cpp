@@ -151,6 +151,33 @@ FILE* open_regular_file(const char* path, bool* not_regular) {
 #endif
 }
 
+int may_replace(const char* path, int* mode, char* why, size_t why_size) {
+    if (why_size) why[0] = 0;
+    *mode = -1;
+#ifdef _WIN32
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return -2;
+        if (attributes & FILE_ATTRIBUTE_READONLY) {
+            snprintf(why, why_size, "the file is read-only");
+            return -1;
+        }
+    }
+#else
+    // A link or nothing is replaced; a regular file only when it may be written, so that a file
+    // made read-only keeps what it holds, as it did when it was opened for writing.
+    struct stat st;
+    if (lstat(path, &st) != 0 || S_ISLNK(st.st_mode)) return 0;
+    if (!S_ISREG(st.st_mode)) return -2;
+    if (faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0) {
+        snprintf(why, why_size, "%s", strerror(errno));
+        return -1;
+    }
+    *mode = (int)(st.st_mode & 07777);
+#endif
+    return 0;
+}
+
 int replace_file(const char* path, const void* data, size_t size, char* why, size_t why_size) {
     if (why_size) why[0] = 0;
     // Unique to the writer: another process, or another thread of this one, writes a name of its own.
@@ -161,32 +188,15 @@ int replace_file(const char* path, const void* data, size_t size, char* why, siz
         snprintf(why, why_size, "its path is too long");
         return -1;
     }
+    int mode = -1;
+    int replaceable = may_replace(path, &mode, why, why_size);
+    if (replaceable != 0) return replaceable;
 #ifdef _WIN32
-    DWORD attributes = GetFileAttributesA(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return -2;
-        if (attributes & FILE_ATTRIBUTE_READONLY) {
-            snprintf(why, why_size, "the file is read-only");
-            return -1;
-        }
-    }
     int fd = _open(temporary, _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 #else
-    // A link or nothing is replaced; a regular file only when it may be written, so that a file
-    // made read-only keeps what it holds, as it did when it was opened for writing.
-    struct stat st;
-    bool regular = false;
-    if (lstat(path, &st) == 0) {
-        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return -2;
-        regular = S_ISREG(st.st_mode);
-    }
-    if (regular && faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0) {
-        snprintf(why, why_size, "%s", strerror(errno));
-        return -1;
-    }
-    int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, regular ? st.st_mode & 07777 : 0666);
+    int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode >= 0 ? mode : 0666);
     // The new file keeps the old one's permissions.
-    if (fd >= 0 && regular) fchmod(fd, st.st_mode & 07777);
+    if (fd >= 0 && mode >= 0) fchmod(fd, (mode_t)mode);
 #endif
     if (fd < 0) {
         snprintf(why, why_size, "%s", strerror(errno));
@@ -236,15 +246,17 @@ int replace_file(const char* path, const void* data, size_t size, char* why, siz
     return 0;
 }
 
-FILE* create_new_file(const char* path) {
+FILE* create_new_file(const char* path, int mode) {
 #ifdef _WIN32
+    (void)mode;
     int fd = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
     if (fd < 0) return nullptr;
     FILE* f = _fdopen(fd, "wb");
     if (!f) _close(fd);
 #else
-    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode >= 0 ? mode : 0666);
     if (fd < 0) return nullptr;
+    if (mode >= 0) fchmod(fd, (mode_t)mode);
     FILE* f = fdopen(fd, "wb");
     if (!f) close(fd);
 #endif
@@ -280,7 +292,13 @@ LockResult lock_file(const char* path, intptr_t* handle, char* why, size_t why_s
     // Never through a link, never waiting on a FIFO; a folder that may not be written still
     // locks through a lock file that is there.
     int fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        // When that fails too (most often as no lock file is there), the folder's own reason is
+        // the one to tell.
+        int refused = errno;
+        fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) errno = refused;
+    }
     if (fd < 0) {
         snprintf(why, why_size, "%s", strerror(errno));
         return LockResult::failed;

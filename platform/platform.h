@@ -35,15 +35,23 @@ FILE* open_regular_file(const char* path, bool* not_regular = nullptr);
 // old one stays), a reader sees the old file or the new, a link of that name is replaced and
 // never followed, and of two writers each leaves a whole file, the later rename's. An entry of
 // that name that is no regular file nor link (a folder, a FIFO) is left as it is, and so is a
-// regular file that may not be written. 0; -1 with the reason in `why`; -2 when the name is
-// not a regular file.
+// regular file that may not be written (may_replace). 0; -1 with the reason in `why`; -2 when the
+// name is not a regular file.
 int replace_file(const char* path, const void* data, size_t size, char* why, size_t why_size);
+// Whether a new file built beside `path` may be renamed over it, as every writer that replaces a
+// file decides it: 0 when nothing is there, or a link (replaced, never followed), or a regular file
+// that may be written; -1 for a regular file that may not be written, which keeps what it holds
+// as it would if it were opened for writing, with the reason in `why`; -2 for an entry that is no
+// regular file nor link (a folder, a FIFO). On 0, *mode holds the permissions the new file takes
+// (the old file's), or -1 for the defaults.
+int may_replace(const char* path, int* mode, char* why, size_t why_size);
 // The size of an open file in bytes, or -1.
 int64_t file_size(FILE* file);
 // Creates a file for writing as bytes where no entry of that name exists: a leftover file, or
 // a link of that name (dangling or not), is never written through. nullptr when the name is
-// taken or the file cannot be made.
-FILE* create_new_file(const char* path);
+// taken or the file cannot be made. It has the permissions `mode` (exactly, as may_replace gives
+// them for a file that takes another's place), or the defaults for -1.
+FILE* create_new_file(const char* path, int mode = -1);
 
 // An exclusive lock on a file (made when missing, never through a link), held until it is
 // released or the process ends, whichever way it ends. Another process asking for the same file

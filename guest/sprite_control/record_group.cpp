@@ -177,8 +177,20 @@ GUEST_FUNCTION2(0x0030E910, 0x1E0, 0x00313800, 0x1E0, func_0030E910) {
     vcall(ctx, owner, SpriteOwner::vtable.offset, SpriteOwner::slot_after_move, self);
 }
 
+// The release takes the records and leaves their count, and an owner's step still commits after
+// it (the HUD flare's last step follows its release): with no record array there is nothing to
+// commit, where the records would be read from address 0.
 GUEST_FUNCTION_EU(0x0030E6A0, 0x70, func_0030E6A0) {
     u32 owner = arg<0>(ctx);
+    if (SpriteOwner::records.get(ctx, owner) == 0 && SpriteOwner::count.get(ctx, owner) > 0) {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            log_line("guest", "sprite owner %08X commits %d records after its release took them: nothing committed",
+                     owner, SpriteOwner::count.get(ctx, owner));
+        }
+        return;
+    }
     for (s32 i = 0; i < SpriteOwner::count.get(ctx, owner); ++i) {
         poll(ctx);
         record_group_vcall(ctx, SpriteOwner::record(ctx, owner, (u32)i), SpriteRecord::slot_relayout, self);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "platform/platform.h"
 #include "runtime/release.h"
 #include "tests/support/guest_harness.h"
+#include "tests/support/permissions.h"
 
 namespace guest {
 GUEST_DECLARE(func_00132320);
@@ -413,6 +415,73 @@ TEST_F(MemcardTest, AFolderThatCannotBeMadeIsReported) {
     EXPECT_EQ(op(guest::func_00134230, "/FILE", {0}, &after), NO_ENTRY);
     // No card is no link leading out of one.
     EXPECT_EQ(after.find("link leading out"), std::string::npos) << after;
+}
+
+// A card folder that may not be written locks through a lock file that is there, and holds the
+// card; without one it cannot be locked, and the line says the folder's own reason, not that the
+// lock file is missing.
+TEST_F(MemcardTest, AReadOnlyFolderLocksThroughItsLockFileOrSaysWhyNot) {
+    for (bool lock_there : {true, false}) {
+        SCOPED_TRACE(lock_there ? "with its lock file" : "without its lock file");
+        memcard_reset();
+        fs::remove_all(root);
+        fs::create_directories(card / "SAVE");
+        write_host(card / "SAVE" / "FILE", "old save data");
+        if (lock_there) write_host(card / ".kvoran-lock", "");
+        std::string log, read_log;
+        u32 info = 0, read = 0;
+        testing_support::without_override([&] {
+            chmod(card.c_str(), 0555);
+            info = run(guest::func_00132320, {0, 0}, &log);
+            read = op(guest::func_001337D8, "/SAVE/FILE", {BUFFER, 0, 13}, &read_log);
+            chmod(card.c_str(), 0755);
+        });
+        EXPECT_EQ(info, 0u);
+        if (lock_there) {
+            EXPECT_NE(log.find("memory card in " + card.string() + "\n"), std::string::npos) << log;
+            EXPECT_EQ(read, 0u) << read_log;
+            EXPECT_EQ(std::string((const char*)g_ram + BUFFER, 13), "old save data");
+        } else {
+            EXPECT_NE(log.find("memory card folder " + card.string() +
+                               " cannot be locked (Permission denied): no memory card\n"),
+                      std::string::npos)
+                << log;
+            EXPECT_EQ(read, NO_ENTRY);
+            EXPECT_EQ(names_in(card), std::set<std::string>({"SAVE"}));
+        }
+    }
+}
+
+// A save file that may not be written is refused as the data files' writer refuses one: the game
+// is told that the write failed, the file keeps what it holds and nothing is left beside it; it
+// is still read. A file that may be written keeps its permissions through the write.
+TEST_F(MemcardTest, AReadOnlySaveIsNotReplaced) {
+    fs::create_directories(card / "SAVE");
+    write_host(card / "SAVE" / "FILE", "old save data");
+    EXPECT_EQ(run(guest::func_00132320, {0, 0}), 0u);
+    memcpy(g_ram + BUFFER, "NEW!", 4);
+    std::string log;
+    u32 write = 0, read = 0;
+    testing_support::without_override([&] {
+        chmod((card / "SAVE" / "FILE").c_str(), 0444);
+        write = op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 4}, &log);
+        read = op(guest::func_001337D8, "/SAVE/FILE", {BUFFER + 16, 0, 13});
+    });
+    EXPECT_EQ(write, NO_ENTRY);
+    EXPECT_NE(log.find("write /SAVE/FILE: cannot be written (Permission denied): not written\n"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("bytes at"), std::string::npos) << log;
+    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "old save data");
+    EXPECT_EQ(names_in(card / "SAVE"), std::set<std::string>({"FILE"}));
+    EXPECT_EQ(read, 0u);
+    EXPECT_EQ(std::string((const char*)g_ram + BUFFER + 16, 13), "old save data");
+
+    chmod((card / "SAVE" / "FILE").c_str(), 0640);
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 4}), 0u);
+    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "NEW!save data");
+    struct stat st;
+    ASSERT_EQ(stat((card / "SAVE" / "FILE").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST_F(MemcardTest, CardPathsMapInsideTheFolder) {

@@ -170,8 +170,8 @@ constexpr unsigned k_again_confirm_at[k_locked_trip_count - 1] = {k_menu_from + 
 // is refused and the list stays; CIRCLE cancels it back to the menu, CIRCLE leaves: the fade-out,
 // the music stopped, the menu parts and the backdrop closed, the members released and the task
 // ended; the flow goes back to the title, whose drum opens at once at the collection. Two more
-// trips do the same from there, and the heap's free bytes at the title after the last two are the
-// same.
+// trips do the same from there, and the heap at the title after the last two is the same (the
+// free bytes compared where the scene root's child array cannot have grown between).
 TEST_F(Boot, TheDrumsCollectionEntryOpensItsMenuWhoseLockedListRefusesItsRowsAndLeavesBackToTheDrum) {
     std::string presses = player_presses_to_entry(k_collection_entry) + k_locked_trips[0].presses();
     for (unsigned k = 1; k < k_locked_trip_count; ++k) {
@@ -195,11 +195,14 @@ TEST_F(Boot, TheDrumsCollectionEntryOpensItsMenuWhoseLockedListRefusesItsRowsAnd
     EXPECT_GE(blank_of(trace, "func_0013DC10"), player_entry_confirm_at(k_collection_entry)) << r.output;
     EXPECT_LT(blank_of(trace, "func_0030E580"), k_menu_from) << "the menu came after its first press";
 
+    unsigned list_room[k_locked_trip_count] = {};
     for (unsigned k = 0; k < k_locked_trip_count; ++k) {
         const LockedTrip& trip = k_locked_trips[k];
         // The list open: the collection task in state 0x0801, the cursor's category 0, its 56 rows
         // all locked: none choosable, each showing the same text, the placeholder.
-        const CollectionAtShot list = collection_at_shot(take_ram(trip.list_shot()));
+        const std::string list_dump = take_ram(trip.list_shot());
+        list_room[k] = scene_root_room(RamDump{list_dump});
+        const CollectionAtShot list = collection_at_shot(list_dump);
         ASSERT_TRUE(list.read) << trip.list_shot();
         printf("trip %u at vertical blank %u: the flow in state %d, the collection in state %04X, its list of %u rows\n", k,
                trip.list_shot(), list.flow_state, list.code, list.items);
@@ -227,12 +230,13 @@ TEST_F(Boot, TheDrumsCollectionEntryOpensItsMenuWhoseLockedListRefusesItsRowsAnd
         EXPECT_EQ(refused.decided, list.decided) << k;
     }
 
-    // Back at the title after each trip, whose drum menu is open at the collection. The heap's free
-    // bytes at the title after the third trip are those after the second: the trips from a title
-    // whose drum opened at once leave the heap as they found it (the first trip's title, the
-    // prompt's, leaves its free blocks laid out otherwise, so that a block taken whole, one the
-    // heap does not split for the 64 bytes it would leave, makes its figures differ by those).
-    const CollectionAtShot end = collection_at_shot(take_ram(k_locked_blanks));
+    // Back at the title after each trip, whose drum menu is open at the collection. The heap at the
+    // title after the third trip is as after the second: the trips from a title whose drum opened
+    // at once leave the heap as they found it (the first trip's title, the prompt's, leaves its
+    // free blocks laid out otherwise, so that a block taken whole, one the heap does not split for
+    // the 64 bytes it would leave, makes its figures differ by those).
+    const std::string end_dump = take_ram(k_locked_blanks);
+    const CollectionAtShot end = collection_at_shot(end_dump);
     ASSERT_TRUE(end.read);
     EXPECT_EQ(end.flow_state, 7);
     EXPECT_EQ(end.child_table, k_title_table);
@@ -247,7 +251,12 @@ TEST_F(Boot, TheDrumsCollectionEntryOpensItsMenuWhoseLockedListRefusesItsRowsAnd
             EXPECT_LT(titles[k + 1].first, k_again_confirm_at[k]) << k;
         }
     }
-    EXPECT_EQ(heap_free_bytes(titles[3]), heap_free_bytes(titles[2])) << titles[2].second << "\n" << titles[3].second;
+    // The room of the scene root's child array at the list of the trip before each title and of
+    // the one after it, or at the end.
+    heap_check::expect_the_heap_as_first_found(
+        {heap_check::heap_at("the title after the second trip", titles[2].second, list_room[1], list_room[2]),
+         heap_check::heap_at("the title after the third trip", titles[3].second, list_room[2],
+                             scene_root_room(RamDump{end_dump}))});
 }
 
 // What a shot's RAM holds of an image viewer (its class's +72 cursor graph, +76 sprite owner): the
@@ -278,6 +287,19 @@ ImageViewerAtShot image_viewer_at_shot(const std::string& dump, uint32_t viewer)
 // releases everything it built and ends; the collection keeps its choice 0 and opens the same list
 // again, whose build finds the heap as it found it before the viewer. CIRCLE cancels the list,
 // CIRCLE leaves to the title's drum at the collection.
+// The collection's menu before its first press: a shot before the first list's build.
+constexpr unsigned k_menu_shot = k_menu_from - 10;
+
+// A list's two builds, before and after one of its viewers, find the heap alike; the room of the
+// scene root's child array read at the menu before the first, in the list after it, in the viewer
+// before the second and back in the list after it.
+void expect_two_builds_alike(const std::vector<std::pair<unsigned, std::string>>& builds, unsigned menu_room,
+                             unsigned list_room, unsigned viewer_room, unsigned back_room) {
+    heap_check::expect_the_heap_as_first_found(
+        {heap_check::heap_at("the list's build", builds[0].second, menu_room, list_room),
+         heap_check::heap_at("its build after the viewer", builds[1].second, viewer_room, back_room)});
+}
+
 constexpr unsigned k_sprite_list_shot = k_menu_from + 350, k_sprite_viewer_shot = k_menu_from + 700,
                    k_sprite_moved_shot = k_menu_from + 850, k_sprite_back_shot = k_menu_from + 1350,
                    k_sprite_blanks = k_menu_from + 2100;
@@ -289,7 +311,7 @@ TEST_F(Boot, TheSpriteViewerShowsTheOneOpenEntryAndGivesItBackToItsList) {
                                 press_at(k_menu_from + 750, "R1") + press_at(k_menu_from + 900, "CIRCLE") +
                                 press_at(k_menu_from + 1400, "CIRCLE") + press_at(k_menu_from + 1600, "CIRCLE");
     std::string earlier;
-    for (unsigned s : {k_sprite_list_shot, k_sprite_viewer_shot, k_sprite_moved_shot, k_sprite_back_shot})
+    for (unsigned s : {k_menu_shot, k_sprite_list_shot, k_sprite_viewer_shot, k_sprite_moved_shot, k_sprite_back_shot})
         earlier += std::to_string(s) + ",";
     const BootRun r = run(k_sprite_blanks, "--press " + presses, 0, "KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=2CF600", earlier);
     // the list, the viewer: its step, its loader's load, its cursor over the five entries and its
@@ -304,7 +326,8 @@ TEST_F(Boot, TheSpriteViewerShowsTheOneOpenEntryAndGivesItBackToItsList) {
 
     // The list of category 1: row 0, entry 0, open under its own text (62), the others locked
     // under the placeholder (61), one text before it.
-    const CollectionAtShot list = collection_at_shot(take_ram(k_sprite_list_shot));
+    const std::string list_dump = take_ram(k_sprite_list_shot);
+    const CollectionAtShot list = collection_at_shot(list_dump);
     ASSERT_TRUE(list.read);
     EXPECT_EQ(list.code, 0x0901u);
     EXPECT_EQ(list.selection, 1);
@@ -316,8 +339,10 @@ TEST_F(Boot, TheSpriteViewerShowsTheOneOpenEntryAndGivesItBackToItsList) {
     }
     // The viewer, the collection's child in its state 0x0904: browsing entry 0, its picture 2, the
     // arrows hidden; R1 left it there.
+    unsigned viewer_room = 0;
     for (unsigned shot : {k_sprite_viewer_shot, k_sprite_moved_shot}) {
         const std::string dump = take_ram(shot);
+        viewer_room = scene_root_room(RamDump{dump});
         const CollectionAtShot c = collection_at_shot(dump);
         ASSERT_TRUE(c.read) << shot;
         EXPECT_EQ(c.code, 0x0904u) << shot;
@@ -330,9 +355,10 @@ TEST_F(Boot, TheSpriteViewerShowsTheOneOpenEntryAndGivesItBackToItsList) {
         EXPECT_TRUE(v.arrow_hidden[0]) << shot;
         EXPECT_TRUE(v.arrow_hidden[1]) << shot;
     }
-    // Back in the list of the same category, the choice kept; the two list builds found the heap's
-    // free bytes the same, the viewer's objects all released.
-    const CollectionAtShot back = collection_at_shot(take_ram(k_sprite_back_shot));
+    // Back in the list of the same category, the choice kept; the two list builds found the heap
+    // alike, the viewer's objects all released.
+    const std::string back_dump = take_ram(k_sprite_back_shot);
+    const CollectionAtShot back = collection_at_shot(back_dump);
     ASSERT_TRUE(back.read);
     EXPECT_EQ(back.code, 0x0901u);
     EXPECT_EQ(back.viewer, 0u);
@@ -341,7 +367,8 @@ TEST_F(Boot, TheSpriteViewerShowsTheOneOpenEntryAndGivesItBackToItsList) {
     const auto builds = tagged(r.output, "heap");
     ASSERT_EQ(builds.size(), 2u) << r.output;
     for (const auto& [vblank, text] : builds) printf("the list's build at vertical blank %u: %s\n", vblank, text.c_str());
-    EXPECT_EQ(heap_free_bytes(builds[1]), heap_free_bytes(builds[0])) << builds[0].second << "\n" << builds[1].second;
+    expect_two_builds_alike(builds, scene_root_room(RamDump{take_ram(k_menu_shot)}), scene_root_room(RamDump{list_dump}),
+                            viewer_room, scene_root_room(RamDump{back_dump}));
     const CollectionAtShot end = collection_at_shot(take_ram(k_sprite_blanks));
     ASSERT_TRUE(end.read);
     EXPECT_EQ(end.child_table, k_title_table);
@@ -411,7 +438,7 @@ TEST_F(Boot, WithEveryEntryOpenThePictureViewerCrossFadesAndTheMusicListPlaysIts
                press_at(k_music_from + 2250, "TRIANGLE") + press_at(k_music_from + 2450, "CIRCLE") +
                press_at(k_music_from + 2750, "CIRCLE");
     std::string earlier;
-    for (unsigned s : {k_pictures_list_shot, k_pictures_viewer_shot, k_pictures_faded_shot, k_pictures_back_shot,
+    for (unsigned s : {k_menu_shot, k_pictures_list_shot, k_pictures_viewer_shot, k_pictures_faded_shot, k_pictures_back_shot,
                        k_music_first_shot, k_music_second_shot, k_music_stopped_shot, k_music_closed_shot})
         earlier += std::to_string(s) + ",";
     const BootRun r = run(k_pictures_blanks, "--press " + presses, 0,
@@ -447,8 +474,10 @@ TEST_F(Boot, WithEveryEntryOpenThePictureViewerCrossFadesAndTheMusicListPlaysIts
         unsigned shot;
         int cell;
     } views[2] = {{k_pictures_viewer_shot, 0}, {k_pictures_faded_shot, 1}};
+    unsigned viewer_room = 0;
     for (const auto& w : views) {
         const std::string dump = take_ram(w.shot);
+        viewer_room = scene_root_room(RamDump{dump});
         const CollectionAtShot c = collection_at_shot(dump);
         ASSERT_TRUE(c.read) << w.shot;
         EXPECT_EQ(c.code, 0x0804u) << w.shot;
@@ -475,7 +504,8 @@ TEST_F(Boot, WithEveryEntryOpenThePictureViewerCrossFadesAndTheMusicListPlaysIts
     const auto builds = tagged(r.output, "heap");
     ASSERT_EQ(builds.size(), 3u) << r.output;
     for (const auto& [vblank, text] : builds) printf("a list's build at vertical blank %u: %s\n", vblank, text.c_str());
-    EXPECT_EQ(heap_free_bytes(builds[1]), heap_free_bytes(builds[0])) << builds[0].second << "\n" << builds[1].second;
+    expect_two_builds_alike(builds, scene_root_room(RamDump{take_ram(k_menu_shot)}), scene_root_room(RamDump{list_dump}),
+                            viewer_room, scene_root_room(RamDump{back_dump}));
 
     // The music list: entry 0's stream, then entry 1's, each losing its mark; stopped; closed.
     const struct {
@@ -541,7 +571,7 @@ ModelViewerAtShot model_viewer_at_shot(const std::string& dump, uint32_t viewer)
 // whose list CROSS opens and CROSS chooses entry 0 in: its first screen, a scripted scene of no
 // events, runs and ends without a successor, and the viewer ends back to the list, the entry
 // viewed; CIRCLE twice leaves to the title's drum.
-constexpr unsigned k_model_viewer_shot = k_menu_from + 700, k_model_moved_shot = k_menu_from + 950,
+constexpr unsigned k_model_list_shot = k_menu_from + 350, k_model_viewer_shot = k_menu_from + 700, k_model_moved_shot = k_menu_from + 950,
                                   k_model_panned_shot = k_menu_from + 1060, k_sticks_from = k_menu_from + 1065,
                                   k_model_turned_shot = k_menu_from + 1140, k_model_reset_shot = k_menu_from + 1220,
                                   k_model_back_shot = k_menu_from + 1650, k_sequence_back_shot = k_menu_from + 2450,
@@ -560,7 +590,7 @@ TEST_F(Boot, WithEveryEntryOpenTheModelViewerTurnsItsCameraOverTheModelsAndTheSc
                                                press_at(k_menu_from + 2200, "CROSS") + press_at(k_menu_from + 2500, "CIRCLE") +
                                                press_at(k_menu_from + 2700, "CIRCLE");
     std::string earlier;
-    for (unsigned s : {k_model_viewer_shot, k_model_moved_shot, k_model_panned_shot, k_model_turned_shot, k_model_reset_shot,
+    for (unsigned s : {k_menu_shot, k_model_list_shot, k_model_viewer_shot, k_model_moved_shot, k_model_panned_shot, k_model_turned_shot, k_model_reset_shot,
                                       k_model_back_shot, k_sequence_back_shot})
         earlier += std::to_string(s) + ",";
     const BootRun r = run(k_models_blanks, "--press " + presses, 0,
@@ -589,8 +619,10 @@ TEST_F(Boot, WithEveryEntryOpenTheModelViewerTurnsItsCameraOverTheModelsAndTheSc
     } views[4] = {{k_model_viewer_shot, 0, "started"}, {k_model_moved_shot, 1, "moved"},
                   {k_model_panned_shot, 1, "panned"}, {k_model_reset_shot, 1, "reset"}};
     ModelViewerAtShot seen[4];
+    unsigned viewer_room = 0;
     for (int k = 0; k < 4; ++k) {
         const std::string dump = take_ram(views[k].shot);
+        viewer_room = scene_root_room(RamDump{dump});
         const CollectionAtShot c = collection_at_shot(dump);
         ASSERT_TRUE(c.read) << views[k].what;
         EXPECT_EQ(c.code, 0x0A04u) << views[k].what;
@@ -632,7 +664,8 @@ TEST_F(Boot, WithEveryEntryOpenTheModelViewerTurnsItsCameraOverTheModelsAndTheSc
     EXPECT_EQ(turned.distance, 16.0f);
 
     // Back in the models' list on entry 1; the screen sequence's list again, its entry 0 viewed.
-    const CollectionAtShot model_back = collection_at_shot(take_ram(k_model_back_shot));
+    const std::string model_back_dump = take_ram(k_model_back_shot);
+    const CollectionAtShot model_back = collection_at_shot(model_back_dump);
     ASSERT_TRUE(model_back.read);
     EXPECT_EQ(model_back.code, 0x0A01u);
     EXPECT_EQ(model_back.kept[2], 1);
@@ -651,7 +684,9 @@ TEST_F(Boot, WithEveryEntryOpenTheModelViewerTurnsItsCameraOverTheModelsAndTheSc
     const auto builds = tagged(r.output, "heap");
     ASSERT_EQ(builds.size(), 4u) << r.output;
     for (const auto& [vblank, text] : builds) printf("a list's build at vertical blank %u: %s\n", vblank, text.c_str());
-    EXPECT_EQ(heap_free_bytes(builds[1]), heap_free_bytes(builds[0])) << builds[0].second << "\n" << builds[1].second;
+    expect_two_builds_alike(builds, scene_root_room(RamDump{take_ram(k_menu_shot)}),
+                            scene_root_room(RamDump{take_ram(k_model_list_shot)}), viewer_room,
+                            scene_root_room(RamDump{model_back_dump}));
     const CollectionAtShot end = collection_at_shot(take_ram(k_models_blanks));
     ASSERT_TRUE(end.read);
     EXPECT_EQ(end.child_table, k_title_table);

@@ -80,14 +80,14 @@ GuardAtShot guard_at_shot(const std::string& dump) {
 }
 
 // The controller interface's slots, in the order of the class table: the behaviours, the queries
-// of the decision and of the Fighter's code, the kind code, the life cycle, the clash reads and the
-// two vibrations. The battle, the Fighter, the event scripts and the clash event call each of them
-// on either controller.
+// of the decision and of the Fighter's code, the kind code, the life cycle, the clash reads, the
+// clash panels' press test and prompt answer, and the two vibrations. The battle, the Fighter, the
+// event scripts, the clash event and its panels call each of them on either controller.
 std::vector<uint32_t> controller_slots() {
     std::vector<uint32_t> slots;
     for (uint32_t s = 8; s <= 108; s += 4) slots.push_back(s);
     for (uint32_t s = 116; s <= 172; s += 4) slots.push_back(s);
-    for (uint32_t s : {188u, 192u, 204u, 208u}) slots.push_back(s);
+    for (uint32_t s : {188u, 192u, 196u, 200u, 204u, 208u}) slots.push_back(s);
     return slots;
 }
 

@@ -198,17 +198,6 @@ constexpr uint32_t k_title_table = 0x004D9E20, k_stage_flow_table = 0x004DBFF0, 
                    k_survival_table = 0x004DE7B0, k_time_trial_table = 0x004DE800, k_record_screen_table = 0x004E00A0,
                    k_continue_prompt_table = 0x004E0210;
 
-// The blocks in use of a heap line ("... bytes free in 3 blocks (the largest ...), 127 blocks in use").
-unsigned long heap_used_blocks(const std::pair<unsigned, std::string>& heap_line) {
-    const size_t at = heap_line.second.rfind("), ");
-    return at == std::string::npos ? 0 : strtoul(heap_line.second.c_str() + at + 3, nullptr, 10);
-}
-
-// The room of the scene root's child array (the PointerArray at +4 of the block at the root's
-// +0x84: its capacity at +8), which grows by 16 entries whenever more nodes hang under the root
-// than it has room for and gives its room back only when it is cleared, which the root never is.
-unsigned scene_root_room(const RamDump& ram) { return ram.u32_at(ram.u32_at(0x00539670 + 0x84) + 4 + 8); }
-
 // What a shot holds of the flow and of a play mode it runs: the flow's state and its child's class
 // and step, the child's child's class, the last menu result (the drum's entry last confirmed).
 struct LongRunAtShot {
@@ -328,13 +317,12 @@ TEST_F(Boot, OneRunPlaysEveryModeInTurnBackToTheTitleWithTheHeapAsEachTitleFound
     size_t kept = 0;
     while (kept + 1 < room.size() && room[kept] != room.back()) ++kept;
     EXPECT_LE(kept, 2u) << "the scene root's child array grew after survival";
-    for (size_t k = 1; k < titles.size(); ++k) {
-        EXPECT_EQ(heap_used_blocks(titles[k]), heap_used_blocks(titles[1])) << k_modes[k - 1].name << "\n" << titles[k].second;
-        if (k <= kept) continue;
-        EXPECT_EQ(room[k - 1], room.back()) << k_modes[k - 1].name;
-        EXPECT_EQ(heap_free_bytes(titles[k]), heap_free_bytes(titles[kept + 1]))
-            << k_modes[k - 1].name << "\n" << titles[k].second << "\n" << titles[kept + 1].second;
-    }
+    // The room at the title's shot is the room at its heap line: the title hangs a few nodes.
+    std::vector<heap_check::HeapAt> points;
+    for (size_t k = 1; k < titles.size(); ++k)
+        points.push_back(heap_check::heap_at(std::string("the title after ") + k_modes[k - 1].name, titles[k].second,
+                                             room[k - 1], room[k - 1]));
+    EXPECT_EQ(heap_check::expect_the_heap_as_first_found(points), kept);
     // The continue prompts of the stage run's battle (lost: the computer the winner) and of the
     // ladder's (drawn: no winner), each waiting at its choosing step before the DOWN that refuses it.
     {

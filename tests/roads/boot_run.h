@@ -25,6 +25,7 @@
 
 #include "tests/fixtures/iso_builder.h"
 #include "tests/roads/boot_trace.h"
+#include "tests/roads/heap_check.h"
 #include "tests/roads/road_disc.h"
 
 namespace boot_run {
@@ -298,6 +299,11 @@ struct RamDump {
         return f;
     }
 };
+
+// The room of the scene root's child array in a shot's RAM (heap_check.h).
+inline unsigned scene_root_room(const RamDump& ram) {
+    return heap_check::scene_root_room([&](uint32_t a) { return ram.u32_at(a); });
+}
 
 // The top-level flow task in a shot's RAM (word +4 of the system task table, the SystemObject's
 // +28), or 0 before the system object is built.

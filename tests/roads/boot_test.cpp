@@ -263,6 +263,9 @@ TEST(BootCounts, AWindowsEntriesAreWholeFramesButForTheFramesItsEdgesCut) {
 // The random battle's run: its match, which nobody attends, ends after 6000 frame steps (100
 // seconds of the battle's time) of fighting; the run goes on past there, back to the title.
 constexpr unsigned k_demo_blanks = 10800;
+// A shot inside the first random battle, all its nodes hung (it fights from some 2,000 blanks in
+// for at least 6,000): the room of the scene root's child array before the title's later closes.
+constexpr unsigned k_first_battle_shot = 4000;
 
 // The flow from the variant select to the random battle: CROSS picks the variant, the select
 // fades out and ends, the flow rebuilds its text data and plays the opening movie from the disc,
@@ -289,7 +292,9 @@ constexpr unsigned k_demo_blanks = 10800;
 // and ends, and the flow is back at the title, whose fourth close starts the next random battle,
 // which runs to the end of the run.
 TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndBackToTheTitle) {
-    const BootRun r = run(k_demo_blanks, "--press " + answer_script(k_answers_until), 0, "KVORAN_TRACE_COUNT=2000,2060 KVORAN_HEAP_LOG=13CAA8");
+    const BootRun r = run(k_demo_blanks, "--press " + answer_script(k_answers_until), 0,
+                          "KVORAN_RAM_DUMP=1 KVORAN_TRACE_COUNT=2000,2060 KVORAN_HEAP_LOG=13CAA8",
+                          std::to_string(k_first_battle_shot) + ",");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_demo_blanks);
     const int engine = thread_of(trace, "func_002A7900");
@@ -370,9 +375,18 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
     EXPECT_LT(blank_of(trace, "func_0023FCB0"), heap[2].first) << r.output;
     EXPECT_GT(blank_of(trace, "func_002BFF60"), heap[2].first) << r.output;
     EXPECT_LT(blank_of(trace, "func_002BFAE0"), heap[3].first) << r.output;
-    // The slide show and the overlay screen keep nothing: the heap's free bytes are at each of the
-    // title's later closes as the battle left them.
-    for (size_t k = 2; k < 4; ++k) EXPECT_EQ(heap_free_bytes(heap[k]), heap_free_bytes(heap[1])) << heap[k].second;
+    // The slide show and the overlay screen keep nothing: the heap is at each of the title's later
+    // closes as the battle left it. The room of the scene root's child array, in that battle and in
+    // the next one, at the end of the run, bounds its room at the three closes.
+    EXPECT_LT(heap[0].first, k_first_battle_shot);
+    EXPECT_GT(heap[1].first, k_first_battle_shot);
+    const unsigned room_in_the_battle = scene_root_room(RamDump{take_ram(k_first_battle_shot)}),
+                   room_at_the_end = scene_root_room(RamDump{take_ram(k_demo_blanks)});
+    std::vector<heap_check::HeapAt> closes;
+    for (size_t k = 1; k < 4; ++k)
+        closes.push_back(heap_check::heap_at("the title's close " + std::to_string(k), heap[k].second, room_in_the_battle,
+                                             room_at_the_end));
+    heap_check::expect_the_heap_as_first_found(closes);
 
     // The next random battle, after the overlay screen, runs on to the end of the run, its frame
     // records still coming.
@@ -543,22 +557,30 @@ constexpr unsigned k_long_blanks = 23500;
 
 TEST_F(Boot, TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) {
     use_executable(road_disc::flow_battles_in_turn());
-    const BootRun r = run(k_long_blanks, "--press " + answer_script(k_answers_until), 0, "KVORAN_HEAP_LOG=13CAA8");
+    const BootRun r = run(k_long_blanks, "--press " + answer_script(k_answers_until), 0, "KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=13CAA8",
+                          std::to_string(k_first_battle_shot) + ",");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_long_blanks);
     EXPECT_EQ(r.status, 0) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
-    std::vector<unsigned> free_bytes, closes;
+    // The room of the scene root's child array in the first battle and at the end of the run, in
+    // the battle after the last close, bounds its room at the closes after the first trip.
+    const unsigned room_in_the_battle = scene_root_room(RamDump{take_ram(k_first_battle_shot)}),
+                   room_at_the_end = scene_root_room(RamDump{take_ram(k_long_blanks)});
+    std::vector<unsigned> closes;
+    std::vector<heap_check::HeapAt> trips;
     for (const auto& [vblank, text] : tagged(r.output, "heap")) {
-        unsigned bytes = 0, blocks = 0, largest = 0, used = 0;
-        if (sscanf(text.c_str(), "%u bytes free in %u blocks (the largest %u), %u blocks in use", &bytes, &blocks, &largest, &used) == 4) {
-            printf("the title's close at vertical blank %u: %u bytes free in %u blocks, %u in use\n", vblank, bytes, blocks, used);
-            free_bytes.push_back(bytes);
-            closes.push_back(vblank);
+        printf("the title's close at vertical blank %u: %s\n", vblank, text.c_str());
+        if (!closes.empty()) {
+            trips.push_back(heap_check::heap_at("the title's close " + std::to_string(closes.size()), text, room_in_the_battle,
+                                                room_at_the_end));
         }
+        closes.push_back(vblank);
     }
-    ASSERT_GE(free_bytes.size(), 4u) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
-    for (size_t i = 2; i < free_bytes.size(); ++i) EXPECT_EQ(free_bytes[i], free_bytes[1]) << "trip " << i;
+    ASSERT_GE(closes.size(), 4u) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
+    EXPECT_LT(closes[0], k_first_battle_shot);
+    EXPECT_GT(closes[1], k_first_battle_shot);
+    heap_check::expect_the_heap_as_first_found(trips);
     // The frame records come on successive vertical blanks, with no long stretch without one, up
     // to the battle after the last close of the title.
     const std::vector<unsigned> blanks = record_blanks(r.frames);
@@ -824,7 +846,8 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     // answer the battle is in step 7 (the time-out's), with the clock run out, the time-out and
     // draw bytes set, no double knock-out and nobody the winner; nobody was hit, so both lives are
     // whole, as they were in the fight.
-    const BattleAtShot result = battle_at(k_result_shot);
+    const std::string result_dump = take_ram(k_result_shot);
+    const BattleAtShot result = battle_at_shot(result_dump);
     ASSERT_TRUE(result.read) << "the RAM of the shot at " << k_result_shot;
     printf("vertical blank %u: step %u phase %u, remaining time %g, time-out %u, draw %u, double knock-out %u, winner %d, "
            "lives %g and %g\n",
@@ -844,7 +867,8 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     // The post-match menu reads its text file by the file's index; the answer takes the flow back
     // to the title (the title's second build, the first being the one before the versus), with no
     // fatal dump. The second versus runs through its select and match to the title again, which
-    // draws on; that round trip leaves the heap's free bytes as the first left them.
+    // draws on; that round trip leaves the heap as the first left it (the room of the scene root's
+    // child array at the first match's result and at the end of the run bounds its room at both).
     EXPECT_EQ(r.output.find("read of file 0 refused: the file holds no request slot"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
     const auto titles = tagged(r.output, "heap");
@@ -854,7 +878,11 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     EXPECT_GT(titles[1].first, answered) << r.output;
     EXPECT_GT(titles[2].first, k_second_answer_at) << r.output;
     for (const auto& [vblank, text] : titles) printf("the title at vertical blank %u: %s\n", vblank, text.c_str());
-    EXPECT_EQ(heap_free_bytes(titles[2]), heap_free_bytes(titles[1])) << titles[1].second << "\n" << titles[2].second;
+    const unsigned room_at_the_result = scene_root_room(RamDump{result_dump}),
+                   room_at_the_end = scene_root_room(RamDump{take_ram(k_versus_blanks)});
+    heap_check::expect_the_heap_as_first_found(
+        {heap_check::heap_at("the title after the first versus", titles[1].second, room_at_the_result, room_at_the_end),
+         heap_check::heap_at("the title after the second", titles[2].second, room_at_the_result, room_at_the_end)});
     const std::vector<unsigned> blanks = record_blanks(r.frames);
     ASSERT_FALSE(blanks.empty()) << r.output;
     EXPECT_GT(blanks.back(), titles[2].first + 200) << r.frames;
@@ -1146,8 +1174,11 @@ TEST_F(Boot, StartInTheFightPausesItsTimeAndThePauseMenusItemsOpenTheirScreensRe
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
 
     PauseAtShot shot[10];
+    unsigned room[10] = {};
     for (int k = 0; k < 10; ++k) {
-        shot[k] = pause_at_shot(take_ram(k_pause_shots[k]));
+        const std::string dump = take_ram(k_pause_shots[k]);
+        room[k] = scene_root_room(RamDump{dump});
+        shot[k] = pause_at_shot(dump);
         ASSERT_TRUE(shot[k].read) << "the RAM of the shot at " << k_pause_shots[k];
         ASSERT_EQ(shot[k].battle, k != left) << "the battle at the shot at " << k_pause_shots[k];
         if (!shot[k].battle) continue;
@@ -1224,7 +1255,12 @@ TEST_F(Boot, StartInTheFightPausesItsTimeAndThePauseMenusItemsOpenTheirScreensRe
     ASSERT_EQ(ends.size(), 3u) << from_fatal(r.output);
     EXPECT_GE(ends[1].first, k_walk_resume_at);
     EXPECT_GE(ends[2].first, k_leave_at);
-    for (size_t k = 1; k < 3; ++k) EXPECT_EQ(heap_free_bytes(ends[k]), heap_free_bytes(ends[0])) << ends[0].second << "\n" << ends[k].second;
+    // The room of the scene root's child array while each menu was up (the third's: the second's)
+    // and once the fight was left bounds its room at the deletions.
+    heap_check::expect_the_heap_as_first_found(
+        {heap_check::heap_at("the first menu's deletion", ends[0].second, room[list_still_up], room[list_last]),
+         heap_check::heap_at("the second's", ends[1].second, room[list_last], room[left]),
+         heap_check::heap_at("the third's", ends[2].second, room[list_last], room[left])});
     // Left at once: no battle, the battle loop (its exit byte of the third item set) back at its
     // select, through its result's reset.
     EXPECT_EQ(shot[left].loop_table, 0x004D1C90u);
@@ -1265,7 +1301,7 @@ TEST_F(Boot, StartInTheFightPausesItsTimeAndThePauseMenusItemsOpenTheirScreensRe
 // the battle tears itself down and the flow is back at the title, which opens its drum menu at
 // once at the versus, and the next trip's CROSS confirms it. Each trip is won by side 0's
 // knock-out, there is no fatal dump and kvoran ends with 0 at the last shot; after the first trip,
-// which fills what the game keeps, every trip leaves the heap's free bytes at the title as it found
+// which fills what the game keeps, every trip leaves the heap at the title as it found
 // them.
 TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackToTheTitleEachTime) {
     std::string presses = player_presses_to_select();
@@ -1303,8 +1339,10 @@ TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackT
     EXPECT_EQ(before.step, 4u);
     EXPECT_EQ(before.life[0], 100.0f);
     EXPECT_EQ(before.life[1], 100.0f);
+    unsigned menu_room[3] = {};
     for (size_t k = 0; k < 3; ++k) {
         const std::string dump = take_ram(k_trips[k].answer_at - 60);
+        menu_room[k] = scene_root_room(RamDump{dump});
         const BattleAtShot b = battle_at_shot(dump);
         ASSERT_TRUE(b.read) << "the RAM of trip " << k << "'s post-match menu";
         printf("trip %zu: step %u, winner %d, lives %g and %g, remaining time %g\n", k, b.step, b.winner, b.life[0], b.life[1],
@@ -1333,15 +1371,20 @@ TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackT
         EXPECT_LT(squared, (a.slot_radius + d.chest_radius) * (a.slot_radius + d.chest_radius)) << k;
     }
 
-    // The title after each trip, some blanks after its answer, with the heap's free bytes as the
-    // first trip left them; the title draws on to the end of the run.
+    // The title after each trip, some blanks after its answer, with the heap as the first trip left
+    // it; the title draws on to the end of the run. The room of the scene root's child array at each
+    // trip's menu, and at the end of the run, bounds its room at the title after it.
     const auto titles = tagged(r.output, "heap");
     ASSERT_EQ(titles.size(), 4u) << from_fatal(r.output);
+    const unsigned room_at_the_end = scene_root_room(RamDump{take_ram(k_whole_road_blanks)});
+    std::vector<heap_check::HeapAt> after_trips;
     for (size_t k = 0; k < 3; ++k) {
         printf("the title after trip %zu at vertical blank %u: %s\n", k, titles[k + 1].first, titles[k + 1].second.c_str());
         EXPECT_GT(titles[k + 1].first, k_trips[k].answer_at) << k;
-        EXPECT_EQ(heap_free_bytes(titles[k + 1]), heap_free_bytes(titles[1])) << k;
+        after_trips.push_back(heap_check::heap_at("the title after trip " + std::to_string(k), titles[k + 1].second,
+                                                  menu_room[k], k < 2 ? menu_room[k + 1] : room_at_the_end));
     }
+    heap_check::expect_the_heap_as_first_found(after_trips);
     const std::vector<unsigned> blanks = record_blanks(r.frames);
     ASSERT_FALSE(blanks.empty());
     EXPECT_GT(blanks.back(), titles[3].first + 200) << r.frames;

@@ -1066,6 +1066,22 @@ void battle_words(Table& t) {
             "PoolOwner +24, which the mode manager's set-up calls on its request list right after building it: "
             "func_00170080, the owner's reset (DrawPart fields, no handles)");
     t.given(0x004CA730 + 36, 0x0016FAC0, "PoolOwner +36, the release its destructors call first: func_0016FAC0");
+    // The single-pool owner (class 0x4CA810): the cell layout's marker node, which a layout with
+    // marker records builds (the disc's layouts have none), and the placed model's request stub.
+    t.given(0x004CA810 + 8, 0x00164DD0,
+            "SinglePoolOwner +8, the deletion with 1 the cell layout makes of a marker node without markers: "
+            "func_00164DD0, its deleting destructor");
+    t.given(0x004CA810 + 12, 0x001424E0,
+            "SinglePoolOwner +12, add a child DrawPart: func_001424E0, the DrawPart's attach, inherited");
+    t.given(0x004CA810 + 16, 0x001425E0,
+            "SinglePoolOwner +16, the detach its attach func_00170490 makes when it already has a parent: "
+            "func_001425E0, the DrawPart's, inherited");
+    t.given(0x004CA810 + 20, 0x001422D0,
+            "SinglePoolOwner +20, the DrawPart release hook: func_001422D0, the DrawPart's, inherited");
+    t.given(0x004CA810 + 24, 0x00170590,
+            "SinglePoolOwner +24, the call its destructor func_00164DD0 makes first with its own table: "
+            "func_00170590, the release of its pool and its leaving the parent's children (its table ends at +32, "
+            "where the CategoryPool's begins: the release slot +36 is the PoolOwner's alone)");
     for (uint32_t k = 0; k < 2; ++k)
         t.chosen(0x004A9748 + 4 * k, 0,
                  "the battle's two registry ranges: record 0 of the id ranges, empty (no ids, no pictures, no "
@@ -1739,6 +1755,105 @@ void battle_words(Table& t) {
              "ModeManager +12, the release hook its destructor calls with the ModeManager's tables: "
              "nothing names the slot's function and the level's mode and companion are released by the base; "
              "func_0019C370, the first of the class's three empty methods, which only its tables reach");
+    // The plain ModeManager is the actor of a record-built scene (the actor table builds it in charge,
+    // so its table at +276 is this one while it lives): the slots the scene's start and stop, the
+    // actor binding, the cue table and the model's own code call on it. The manager's class table
+    // runs on over the words of its node and Task part tables (+72 and +104), as the Fighter's does.
+    const struct { uint32_t slot, function; const char* reading; } actor_given[] = {
+        {64, 0x00194FD0,
+         "+64, the colour the scene's stop sets back to white (and the model's opacity writes back): "
+         "func_00194FD0, the ModeManager's colour override (the element's colour, then its mode's +104 and its "
+         "companion's +60)"},
+        {68, 0x00151160,
+         "+68, the colour get the model's opacity func_00158400 makes (result in $a0, the object in $a1): "
+         "func_00151160, the ModelElement's get of its model vector +512, which no class above it replaces"},
+        {140, 0x001954F0,
+         "+140, the light add the scene's start makes with each type-300 light: func_001954F0, the ModeManager's "
+         "override (the element's add, then its mode's +88 and its companion's +44)"},
+        {144, 0x00194F40,
+         "+144, the light removal the scene's stop makes: func_00194F40, the ModeManager's override (its mode's "
+         "+92, its companion's +48)"},
+        {148, 0x00195580,
+         "+148, the lit flag the scene's start sets with 1 for a light of kind 2: func_00195580, the ModeManager's "
+         "override (its mode's +96, its companion's +52)"},
+        {176, 0x001E7940,
+         "+176, the transform update with a parent matrix (the model's func_00158BC0 passes an identity and 0): "
+         "func_001E7940, the ModeManager's hook around it (its mode's +16, the loader layer's update "
+         "func_002BAA10, its companion's +12), as the Fighter's manager part has it"},
+        {152, 0x00323A00,
+         "+152, the model package's handler the completion pass calls once the actor's parts are in: "
+         "func_00323A00, the model screen loader's (the screen part's set-up, then the data block's hand-over), "
+         "which the classes above it keep"},
+        {156, 0x00159710,
+         "+156, the animation package's handler the completion pass calls: func_00159710, the model's build of "
+         "its animations, which has no caller but that slot"},
+        {160, 0x00158000,
+         "+160, the pose package's handler the completion pass calls: func_00158000, the model's preparation of "
+         "its pose layer, which has no caller but that slot"},
+        {168, 0x00159580,
+         "+168, the relocatable block's handler the completion pass calls: func_00159580, the model's fix-up of "
+         "the block, which has no caller but that slot"},
+        // Its node part's table (0x4D07C8, the manager's +72): what the node walk and the draws call.
+        {84, 0x002A1DD0,
+         "node part +12, the preparation before a sorted draw: func_002A1DD0, the node's view depth, kept"},
+        {88, 0x001E9360,
+         "node part +16, the transform update the node walk makes (parent matrix, word): func_001E9360, the "
+         "ModeManager's entry (-288) to its update hook func_001E7940"},
+        {92, 0x001E6F80,
+         "node part +20, the draw the bucket draw makes: func_001E6F80, the entry (-288) to the model layer's "
+         "draw-time update func_002BA9F0"},
+        {96, 0x002B7820, "node part +24, the node's own draw with the chain: func_002B7820, the render node's, kept"},
+    };
+    for (const auto& e : actor_given) t.given(0x004D0780 + e.slot, e.function, reading(std::string("ModeManager ") + e.reading));
+    const struct { uint32_t slot, function; const char* why; } actor_chosen[] = {
+        {24, 0x001E7840,
+         "+24, the detach from the actor owner the scene's stop makes: func_001E7840, the ModeManager's removal "
+         "hook (the base's removal func_001E6320, its mode's +32, its companion's +28), the counterpart of +172"},
+        {28, 0x00194C80,
+         "+28, the released query the scene's release query asks of every actor (0: still holds a draw entry): "
+         "func_00194C80, the ModeManager's ready query (the base's func_001E6290), which its RootObject part's "
+         "entry func_001E9330 reaches too"},
+        {172, 0x001E78C0,
+         "+172, the attach to the draw owner when the scene starts: func_001E78C0, the ModeManager's add-to-scene "
+         "hook (the base's slot set-up with the owner, its mode's +28, its companion's +24), which the sub-scene's "
+         "own +172 ends in"},
+        {180, 0x001E67A0,
+         "+180, the actor's kind (key, 0) the actor binding gives a new actor: func_001E67A0, the mode manager "
+         "base's set-up step for an id, which the sub-scene's own +180 passes its arguments to"},
+        {184, 0x001E79E0,
+         "+184, the loading query the scene asks of every active actor (non-zero: still loading): func_001E79E0, "
+         "the ModeManager's per-frame driver (non-zero while busy; it builds and starts the mode), which the "
+         "sub-scene's own +184 runs"},
+        {220, 0x0019C310,
+         "+220, the flag the cue update and the actor preparation pass (1 while the key says so, the mode "
+         "category 3's): func_0019C310, the ModeManager's forwarder to its mode's +40 (the flag the mode-type "
+         "enables pass) and its companion's +36"},
+        {224, 0x0019CC30,
+         "+224, each per-actor data record (type 4000 + id) and its index the cue table's start hands the actor: "
+         "func_0019CC30, the two-argument forwarder to its mode's +100 and its companion's +56, which the cue "
+         "table's code holds for the actors"},
+        {228, 0x0019C3E0,
+         "+228, called with nothing after the attach +172 when the scene starts: func_0019C3E0, one of the "
+         "ModeManager's empty methods, which only its tables reach (the manager has nothing to do then)"},
+        {240, 0x001E7BF0,
+         "+240, the actor's step with $f12 (its low byte 0 while the actor is not done) the cue table's update "
+         "and the binding make: func_001E7BF0, the ModeManager's timed pass (the base's placement step's byte), "
+         "which the sub-scenes' own step runs"},
+    };
+    for (const auto& e : actor_chosen)
+        t.chosen(0x004D0780 + e.slot, e.function,
+                 reading(std::string("ModeManager ") + e.why + " (nothing places the manager's methods in its table)"));
+    // Its RootObject part's table (0x4D0884): the readiness and the hidden flag through the manager's
+    // entries from its root, and the RootObject's draw gate.
+    t.given(0x004D0884 + 24, 0x001E9330,
+            "the ModeManager's RootObject part +24, the readiness its holders ask: func_001E9330, the manager's "
+            "entry from its root to its ready query func_00194C80");
+    t.given(0x004D0884 + 28, 0x001E9320,
+            "the ModeManager's RootObject part +28, the hidden flag: func_001E9320, the manager's entry from its root "
+            "to func_001C0FA0 (its mode's +40, the companion element's root +28, then its own root's hidden byte)");
+    t.given(0x004D0884 + 32, 0x0013C4F0,
+            "the ModeManager's RootObject part +32, the query before drawing: func_0013C4F0, the RootObject's "
+            "(answers u8 +8), which the manager does not replace");
     t.given(0x004D12E0 + 76, 0x001EBF50,
             "DrawableBase +76, the destructor body its destructor calls with the DrawableBase's tables back "
             ": func_001EBF50, the drawable's colour detach (owner, parent and texture forgotten, the render "

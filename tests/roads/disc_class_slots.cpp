@@ -107,6 +107,8 @@ const SlotSet k_fighter_controller_slots = {
         {172, "the reset the attach func_002FF640 and the battle's fight start call"},
         {188, "the clash event's mash read: any face or direction button newly pressed"},
         {192, "the clash event's counter read with the expected face button"},
+        {196, "the charge panel's press test of a gauge button with its pad mask (non-zero: a press this frame)"},
+        {200, "the prompt lanes' answer to the head prompt with its button code (1 hit, 2 miss, other no answer yet)"},
         {204, "the vibration with one float the fighter's vibration requests make"},
         {208, "the vibration with a time and a strength the fighter and the clash event request"},
     },

@@ -675,6 +675,17 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
              {32, "which the record set's release query asks of its registry lists (0 keeps it waiting)"},
              {36, "the release its destructors call first"},
         }});
+    // Its table ends where the CategoryPool's begins (+32): the release is its +24, which its
+    // destructor calls, and no slot +36 beside the PoolOwner's.
+    classes.push_back({0x004CA810, 32, "SinglePoolOwner (the cell layout's marker node, the placed model's request stub)",
+        {},
+        {
+             {8, "the deletion with 1 the cell layout makes of a marker node without markers"},
+             {12, "add a child DrawPart"},
+             {16, "the detach its attach makes when it already has a parent"},
+             {20, "the DrawPart release hook"},
+             {24, "the release of its pool, which its destructor calls first with its own table"},
+        }});
     classes.push_back({0x004CA790, 12, "the default factory class",
         {},
         {

@@ -71,11 +71,40 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {
             {12, "the release hook its destructor calls with the class's tables"},
         });
-    add(classes, 0x004D0780, 16, "ModeManager",
+    // The plain manager is the record-built scenes' actor; its table runs on over the words of its
+    // node part's table (+72) and its Task part's (+104), which nothing calls on a plain manager.
+    add(classes, 0x004D0780, 244, "ModeManager (its node part at +72)",
         {},
         {
             {8, "the deleting destructor an actor table calls with 1 on an actor it owns"},
             {12, "the release hook its destructor calls with the ModeManager's tables"},
+            {24, "the detach from the actor owner the record scene's stop makes"},
+            {28, "the released query the record scene's release query asks of every actor"},
+            {64, "the colour the record scene's stop sets back to white, and the model's opacity writes back"},
+            {68, "the colour get the model's opacity makes (result in $a0, the object in $a1)"},
+            {84, "its node part's +12, the preparation before a sorted draw"},
+            {88, "its node part's +16, the transform update the node walk makes (parent matrix, word)"},
+            {92, "its node part's +20, the draw the bucket draw makes"},
+            {96, "its node part's +24, the node's own draw with the chain"},
+            {140, "the light add the record scene's start makes with each type-300 light"},
+            {144, "the light removal the record scene's stop makes"},
+            {148, "the lit flag the record scene's start sets for a light of kind 2"},
+            {152, "the model package's handler the completion pass calls"},
+            {156, "the animation package's handler the completion pass calls"},
+            {160, "the pose package's handler the completion pass calls"},
+            {168, "the relocatable block's handler the completion pass calls"},
+            {172, "the attach to the draw owner the actor preparation makes at the scene's start"},
+            {176, "the transform update with a parent matrix the model's func_00158BC0 makes"},
+            {180, "the kind the actor binding gives a new actor (key, 0)"},
+            {184, "the loading query the record scene asks of every active actor"},
+            {220, "the flag the cue update and the actor preparation pass"},
+            {224, "each per-actor data record and its index the cue table's start hands the actor"},
+            {228, "called after the attach +172 at the scene's start"},
+            {240, "the actor's step with the frame step the cue table's update and the actor binding make"},
+        });
+    add(classes, 0x004D0884, 36, "the ModeManager's RootObject part",
+        {&k_root_part_slots},
+        {
         });
     add(classes, 0x004D12E0, 80, "DrawableBase",
         {},
@@ -698,21 +727,25 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     add(classes, 0x004DABC8, 16, "InterruptDispatcher's vertical-blank-start interface",
         {},
         {
+            {8, "the getter of the dispatcher the interface holds beside its dispatch (nothing calls it)"},
             {12, "the client dispatch"},
         });
     add(classes, 0x004DABD8, 16, "InterruptDispatcher's vertical-blank-end interface",
         {},
         {
+            {8, "the getter of the dispatcher the interface holds beside its dispatch (nothing calls it)"},
             {12, "the client dispatch"},
         });
     add(classes, 0x004DABE8, 16, "InterruptDispatcher's GS interface",
         {},
         {
+            {8, "the getter of the dispatcher the interface holds beside its dispatch (nothing calls it)"},
             {12, "the client dispatch"},
         });
     add(classes, 0x004DABF8, 16, "InterruptDispatcher's SBUS interface",
         {},
         {
+            {8, "the getter of the dispatcher the interface holds beside its dispatch (nothing calls it)"},
             {12, "the client dispatch"},
         });
     add(classes, 0x004DAC20, 16, "InterruptMessage (vertical-blank start)",
@@ -980,7 +1013,12 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {376, "which its owners call when the window is to go (message window, the clash event's clear step on its speaker panel)"},
             {380, "which the clash event calls on its speaker panel with a flag"},
         },
-        {{8, "its 2D element part", {&k_element_base_slots}}, {192, "its Task part", {&k_task_slots}}, {192, "its menu widget", {&k_menu_widget_slots}}});
+        {{8, "its 2D element part", {&k_element_base_slots}, {
+              {120, "the canvas placement at a float position its label's typing makes at a cursor code"},
+              {124, "the canvas fill rectangle its label's typing makes at the message end"},
+              {128, "the line break the text drawing func_001467C0 calls at code 1"},
+          }},
+         {192, "its Task part", {&k_task_slots}}, {192, "its menu widget", {&k_menu_widget_slots}}});
     add(classes, 0x004DBD00, 36, "the labelled window's RootObject part",
         {&k_root_part_slots},
         {

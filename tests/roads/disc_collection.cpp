@@ -264,7 +264,8 @@ void model_scene(Table& t) {
             "RootObject's (answers u8 +8), which the sub-scene does not replace");
     t.chosen(v + 260, 0x0019FA50,
              "SubScene +260, the start of the closing (its state word then 4, and its release follows once its parts "
-             "report done): nothing names the slot's function; func_0019FA50, the sub-scene's hand-over of the node "
+             "report done): nothing names the slot's function, and the program reaches func_0019FA50 only through "
+             "its RootObject part's entry func_00314E90; chosen as the sub-scene's hand-over of the node "
              "+172 gave it to the mode's removal hook, which takes the model out of the scene again");
 }
 

@@ -224,8 +224,20 @@ void icon_sprite(Table& t) {
 
 // The caption's text element part (its table at +24 takes the part at +16).
 void caption_text_element(Table& t) {
+    // The text window's typing calls the placement (+120, a cursor code) and the fill (+124, at the
+    // message end) on the label's text part, and the text drawing the line break (+128, code 1): the
+    // caption keeps the text element's canvas operations and the text window's line break.
     text_element_class(t, 0x004DBB88, "the caption's text element part",
-                       {{8, 0x002BBA70, "the deleting destructor from the part at +16: func_002BBA70 (-16), the window's destructor"}});
+                       {{8, 0x002BBA70, "the deleting destructor from the part at +16: func_002BBA70 (-16), the window's destructor"},
+                        {120, 0x00145DB0,
+                         "the canvas placement at a float position its label's typing makes at a cursor code: "
+                         "func_00145DB0, the text element's, which the caption does not replace"},
+                        {124, 0x00145D10,
+                         "the canvas fill rectangle its label's typing makes at the message end: func_00145D10, the "
+                         "text element's, which the caption does not replace"},
+                        {128, 0x001451A0,
+                         "the line break the text drawing func_001467C0 calls at code 1: func_001451A0 (-16), the "
+                         "text window's line break that records the widest line, which the caption's label keeps"}});
 }
 
 // The message window's items, MenuItemText: text elements with their own destructor; the item
@@ -568,12 +580,14 @@ void title_scene(Table& t) {
             "of part 1, then of its own node member): func_0019EE50, the scene layout's start, the primary-table "
             "method that a scene's show calls through +168 with the same two scene parts (the layout attached "
             "through func_00168280, its state 3)");
-    t.given(backdrop + 208, 0x0019EBB0,
-            "BackdropLayout +208, the stop: the drum menu's closing calls it on the 3D scene its opening started "
-            "through +168, and the stop commands and the update's start latch call it before they mark the layout "
-            "stopped (state 4): func_0019EBB0, the scene layout's detach, the counterpart of the start that unlinks "
-            "the node from the scene root and detaches what the last start attached (a stop that left the node "
-            "linked would have the next opening of the drum link it a second time)");
+    t.chosen(backdrop + 208, 0x0019EBB0,
+             "BackdropLayout +208, the stop: the drum menu's closing calls it on the 3D scene its opening started "
+             "through +168, and the stop commands and the update's start latch call it before they mark the layout "
+             "stopped (state 4); nothing gives this slot of the primary table: the program reaches func_0019EBB0, "
+             "the scene layout's detach, only through its RootObject part's entry func_00314E40 (which takes 224 "
+             "off the object); it is chosen as the counterpart of the start, which unlinks the node from the scene "
+             "root and detaches what the last start attached (a stop that left the node linked would have the next "
+             "opening of the drum link it a second time)");
     t.chosen(backdrop + 164, 0x001685F0,
              "BackdropLayout +164, the closed query the launcher passes on to the drum menu's closing: nothing gives "
              "its function; func_001685F0, the layout's ready query (1 when every member answers ready, or when the "

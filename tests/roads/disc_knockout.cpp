@@ -478,11 +478,11 @@ void knockout_words(Table& t) {
     // The HUD's side flare the activation's end starts (HudFlare, 0x4DE500, a SpriteOwner): its own
     // release hook, deleting destructor and per-frame update, the owner's methods in every other slot.
     sprite_owner_slots(t, 0x004DE500, "HudFlare", {12, 152, 176, 180});
-    t.chosen(0x004DE500 + 180, 0x003104C0,
-             "HudFlare +180, the commit the owner's step (func_0030FB30) makes last: func_003104C0, the sprite module's "
-             "empty method, in place of the owner's commit of every record (func_0030E6A0), which the flare's last "
-             "step, made after its release has taken its records, would make on records no longer there (the flare's "
-             "sprites take their changes through their own setters; nothing gives the slot)");
+    t.chosen(0x004DE500 + 180, 0x0030E6A0,
+             "HudFlare +180, the commit the owner's step (func_0030FB30) makes last: the flare's class replaces only "
+             "its release hook (+12), deleting destructor (+152) and per-frame update (+176), so it keeps the "
+             "SpriteOwner's own commit, func_0030E6A0 (every record's +36), as the owner's table holds it; the step "
+             "the flare's update makes after its release (state 0xFF01) has taken the records commits nothing");
     t.given(0x004DE500 + 12, 0x0031E420,
             "HudFlare +12, the release hook its destructor calls: func_0031E420, the flare's (the owner's release, then "
             "its curves)");
@@ -517,6 +517,26 @@ void knockout_words(Table& t) {
              "CpuController +208, the vibration with time and strength the mash phase asks after each read: "
              "func_00314FE0, the computer's method that answers 0 and changes nothing (the computer has no pad to "
              "vibrate; nothing places the slot)");
+    // The clash panels' reads through a side's controller: the charge panel's press test of a gauge
+    // button (+196, a pad mask in $a1; non-zero counts as a press) and the prompt lane's answer
+    // to the head prompt (+200, its button code in $a1; 1 hit, 2 miss, anything else no answer yet).
+    t.chosen(0x004DD500 + 196, 0x002FF910,
+             "PadController +196, the press test the charge panel makes of each gauge button with its pad mask: "
+             "func_002FF910, 1 when a button of the mask's low 16 bits is newly pressed, the one pad operation that "
+             "takes a mask (nothing places the pad's operations left out of its slot list)");
+    t.chosen(0x004DD500 + 200, 0x002FF960,
+             "PadController +200, the answer the prompt lanes ask with the head prompt's button code: func_002FF960, "
+             "the face-button read (0 none pressed, 1 the code's button, 2 another), the second of the read's two "
+             "functions of one body (the first holds the counter read +192; nothing places either)");
+    t.chosen(0x004DE0D0 + 196, 0x00315040,
+             "CpuController +196, the charge panel's press test of a gauge button: func_00315040, the computer's "
+             "mash draw, yes one call in three, which its clash mash read +188 holds too (the computer has no pad "
+             "whose mask it could test, and a press test that answers now and then is the mash's; nothing places "
+             "the computer's draws)");
+    t.chosen(0x004DE0D0 + 200, 0x00315110,
+             "CpuController +200, the answer to the head prompt (1 hit, 2 miss, other no answer yet): func_00315110, "
+             "the computer's draw of 0, 1 or 2, the one method whose answers are the slot's three (nothing places "
+             "the computer's draws)");
     // The mash phase's five tuning values (0x4A8250 + 8j) are the start-up's copies of its defaults
     // (0x4B7960 + 8j), which stand here: a press every frame outruns the drag (the speed grows by a
     // quarter step a frame at a frame time of 1.0, faster at a longer one), a press one frame in two

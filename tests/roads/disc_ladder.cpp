@@ -220,12 +220,21 @@ void character_list_screen(Table& t, Layouts& l) {
     t.chosen_numbers(0x00414A30 + 16, 2, "the character list's appear table, entry 0: the owner's +28 with 2, as the box set-ups' motion mode");
     t.chosen_numbers(0x00414A30 + 20, 10, "the character list's appear table, entry 0: a move of ten frames");
     t.chosen(0x00414A30 + 24, 0xFFFFFFFF, "the character list's appear table: the end (a negative start)");
-    // The exit: the places slide left, the portrait and the sprite right, the rest stay.
+    // The exit: the places slide left, the portrait and the sprite right, the rest stay. The
+    // program gives the exit switch's three cases (+0xC50 right, +0xC98 left, +0xCD8 none) and
+    // that this table picks one per owner, not which owner takes which.
     for (uint32_t i = 0; i < 16; ++i)
-        t.given(0x004BBDD0 + 4 * i, 0x0035FDE0 + (i < 12 ? 0xC98 : i == 14 || i == 15 ? 0xC50 : 0xCD8),
-                i < 12 ? "the character list's exit cases: owners 0 to 11, the places, the case that slides left"
-                : i == 14 || i == 15 ? "the character list's exit cases: owners 14 and 15, the sprite and the portrait, the case that slides right"
-                                     : "the character list's exit cases: owners 12 and 13, the case without a slide");
+        t.chosen(0x004BBDD0 + 4 * i, 0x0035FDE0 + (i < 12 ? 0xC98 : i == 14 || i == 15 ? 0xC50 : 0xCD8),
+                 i < 12 ? "the character list's exit cases, one of the switch's three cases for each owner (which "
+                          "owner takes which is not fixed): owners 0 to 11, the places in a row, the case that slides "
+                          "left, the row leaving by the screen's left edge"
+                 : i == 14 || i == 15
+                     ? "the character list's exit cases, one of the switch's three cases for each owner (which owner "
+                       "takes which is not fixed): owners 14 and 15, the sprite and the portrait, the case that slides "
+                       "right, the way the portrait came in"
+                     : "the character list's exit cases, one of the switch's three cases for each owner (which owner "
+                       "takes which is not fixed): owners 12 and 13 (13 the count or the time), the case "
+                       "without a slide, which keeps them in place while the screen closes");
 }
 
 // A ranking-family owner table: `count` entries {layout, x, y, depth}, the owners down the screen.

@@ -27,6 +27,7 @@
 #include "runtime/interrupts.h"
 #include "runtime/log.h"
 #include "tests/roads/boot_trace.h"
+#include "tests/roads/heap_check.h"
 #include "tests/roads/road_machine.h"
 #include "tests/support/temp_files.h"
 
@@ -128,13 +129,20 @@ void until(GuestContext* ctx, u32 limit, const char* what, Done done) {
     fatal(ctx, "road: %s never came", what);
 }
 
-// The heap's free bytes, or 0 when its list cannot be walked.
-u32 heap_free() {
-    HeapFigures f;
-    return heap_figures(&f) ? f.free_bytes : 0u;
+// The heap as a menu finds it, and the room of the scene root's child array then, told as an event.
+u32 g_menus = 0;
+void tell_the_heap(GuestContext* ctx) {
+    HeapFigures f{};
+    const bool read = heap_figures(&f);
+    const unsigned room = heap_check::scene_root_room([&](uint32_t a) { return ld<u32>(ctx, a); });
+    if (!read) {
+        ev("the heap at menu %u: not readable", ++g_menus);
+        return;
+    }
+    ev("the heap at menu %u: %u bytes free in %u blocks (the largest %u), %u blocks in use; the scene root's child "
+       "array's room %u",
+       ++g_menus, f.free_bytes, f.free_blocks, f.largest, f.used_blocks, room);
 }
-
-u32 g_heap_at_menu = 0;
 
 // `button` pressed until `seen` holds: held ten blanks, which a loaded machine's frame steps (up to
 // eight blanks apart) cannot all miss, and short of the pad's auto-repeat; pressed again when no
@@ -166,7 +174,7 @@ void answer(GuestContext* ctx, u32 item) {
         if (b.results && ++frame % 30 == 0) press("SQUARE", 2, 6, 0);
         return (w = menu_waiting(ctx, b.menu)) != 0;
     });
-    g_heap_at_menu = heap_free();
+    tell_the_heap(ctx);
     const Battle b = battle(ctx);
     ev("post-match menu %08X waits at vertical blank %u: the battle in step %u phase %u, cursor on item %d, winner %d, "
        "win counters %u %u, lives %g %g, the computer's state %u",
@@ -267,12 +275,10 @@ void postmatch(GuestContext* ctx) {
     // The first item: the rematch. The menu waits after the winner's result display; the heap as
     // it stands then is what the rematch's menu finds again.
     answer(ctx, 0);
-    const u32 heap_at_first_menu = g_heap_at_menu;
     fight(ctx, "the rematch", &first);
 
     // The second item: the character select.
     answer(ctx, 1);
-    ev("the heap at the menus: %u and %u bytes free", heap_at_first_menu, g_heap_at_menu);
     u32 select = 0;
     until(ctx, 3000, "the select again", [&] {
         select = ld<u16>(ctx, g_loop) == 513 && ld<u32>(ctx, k_battle_state) == 0 ? ld<u32>(ctx, g_loop + 60) : 0;
@@ -305,7 +311,6 @@ void postmatch(GuestContext* ctx) {
     }
     fight(ctx, "the second battle", nullptr);
     answer(ctx, 2);
-    ev("the heap at the third menu: %u bytes free", g_heap_at_menu);
     const u32 flow = flow_task(ctx), title = 7;
     until(ctx, 3000, "the title", [&] { return ld<u32>(ctx, flow + 60) == title; });
     ev("the flow at its title at vertical blank %u: the battle loop %s, %s", vblank_count(),
@@ -355,7 +360,8 @@ unsigned blank_of(const std::string& out, const std::string& pattern, unsigned s
 // the pick. Chosen again, the select builds a new battle, whose round won the same way has its menu
 // answered with the third item: the battle loop ends and the flow is back at its title. The heap
 // stands the same at the three menus, each round's result display and each battle having given
-// back all they took. No fatal dump, and the program's status 0.
+// back all they took: as many blocks in use at each, and the same free bytes from the menu where
+// the scene root's child array has the room it keeps. No fatal dump, and the program's status 0.
 TEST_F(PostMatchRoad, TheMenuAfterAVersusRoundRematchesThenReopensTheSelectAndLastLeavesForTheTitle) {
     const std::string path = road_log_path("postmatch");
     EXPECT_EXIT(run_postmatch(), ::testing::ExitedWithCode(0), "");
@@ -397,7 +403,6 @@ TEST_F(PostMatchRoad, TheMenuAfterAVersusRoundRematchesThenReopensTheSelectAndLa
                   "^event: cursor on item 1; CROSS from vertical blank [0-9]+$",
                   "^event: the menu answered 1 at vertical blank [0-9]+$",
                   // the select again: the teardown, the loop's copy of the exit bytes and the select
-                  "^event: the heap at the menus: ([0-9]+) and \\1 bytes free$",
                   "^event: battle step 7 phase 62 ", "^event: battle step 1 phase 0 ", "^event: battle step 1 phase 6 ",
                   "^event: battle loop step 1027 ", "^event: battle loop step 512 ", "^event: battle loop step 513 ",
                   "^event: the select again at vertical blank [0-9]+: no battle, the loop's exit bytes 00000100$",
@@ -416,12 +421,22 @@ TEST_F(PostMatchRoad, TheMenuAfterAVersusRoundRematchesThenReopensTheSelectAndLa
               }),
               "")
         << out.substr(std::min(out.size(), out.find("event: the flow runs")), 8000);
-    // The heap as the first menu found it at the rematch's and at the new battle's.
-    std::smatch m;
-    const std::string heap = out.substr(std::min(out.size(), out.find("event: the heap at the menus")), 200);
-    const std::string third = out.substr(std::min(out.size(), out.find("event: the heap at the third menu")), 200);
-    ASSERT_TRUE(std::regex_search(heap, m, std::regex("at the menus: ([0-9]+) and")));
-    EXPECT_NE(third.find("at the third menu: " + m[1].str() + " bytes free"), std::string::npos) << heap << "\n" << third;
+    // The heap as the first menu found it at the rematch's and at the new battle's, read with the
+    // room of the scene root's child array at each.
+    std::vector<heap_check::HeapAt> menus;
+    {
+        std::istringstream in(out);
+        std::string line;
+        std::smatch m;
+        const std::regex told("^event: the heap at menu ([0-9]+): (.*); the scene root's child array's room ([0-9]+)$");
+        while (std::getline(in, line))
+            if (std::regex_search(line, m, told)) {
+                const unsigned room = (unsigned)std::stoul(m[3]);
+                menus.push_back(heap_check::heap_at("menu " + m[1].str(), m[2], room, room));
+            }
+    }
+    ASSERT_EQ(menus.size(), 3u) << out.substr(std::min(out.size(), out.find("event: the flow runs")), 8000);
+    heap_check::expect_the_heap_as_first_found(menus);
     // What the game's code first ran after each answer: the fight restart after the first, the
     // teardown and the loop's reset of its selection after the second, the loop's deletion after the
     // third.

@@ -248,6 +248,14 @@ std::vector<DiscWord> build() {
     t.given(0x004DABD8 + 12, 0x002A9820, "InterruptDispatcher's vertical-blank-end interface +12: the client dispatch");
     t.given(0x004DABE8 + 12, 0x002A9840, "InterruptDispatcher's GS interface +12: the client dispatch");
     t.given(0x004DABF8 + 12, 0x002A9860, "InterruptDispatcher's SBUS interface +12: the client dispatch");
+    // Each interface's other entry, its getter of the dispatcher (the thread), which nothing calls.
+    const struct { uint32_t table, getter; } interface_getters[] = {
+        {0x004DABC8, 0x002A97F0}, {0x004DABD8, 0x002A9810}, {0x004DABE8, 0x002A9830}, {0x004DABF8, 0x002A9850}};
+    for (const auto& g : interface_getters)
+        t.chosen(g.table + 8, g.getter,
+                 "InterruptDispatcher's interfaces +8 (vertical-blank start, vertical-blank end, GS, SBUS): the "
+                 "interface's getter of the dispatcher, its entry beside the dispatch +12 that its messages call "
+                 "(nothing calls the getter, so nothing fixes its slot)");
     t.given(0x004DACD0 + 8, 0x002AA600, "frame clock's vertical-blank-start interface +8: func_002AA600, the count");
     t.given(0x004DACDC + 8, 0x002AA8C0, "frame clock's vertical-blank-end interface +8: func_002AA8C0");
     t.given(0x004DACE8 + 8, 0x002AA8D0, "frame clock's GS interface +8: func_002AA8D0");
@@ -594,9 +602,10 @@ std::vector<DiscWord> build() {
            true);
     t.text(k_texts + 0xC0, k_save_title, "the save's title (disc data)", true);
     for (uint32_t v = 0; v < k_variants; ++v) t.chosen(0x00411F20 + 4 * v, k_texts + 0xC0, "the save's title for each variant");
-    t.given(0x0041A4C8, f32_bits(36.0f),
-            "the text line height that measuring uses, which the menu lists take as their row spacing: 36.0, the line "
-            "height the text elements draw with, so that a measured text is as high as its drawn lines");
+    t.chosen(0x0041A4C8, f32_bits(36.0f),
+             "the text line height that measuring uses, which the menu lists take as their row spacing and the "
+             "continue prompt as its layout margin: the program reads it and writes no value; 36.0, the default line "
+             "height a text element is built with, so that a measured text is as high as its drawn lines");
     // The yes/no window's two answers: its builder takes the text block of the variant from the
     // language table and the two item texts from the block's offsets at +2 and +4, in halfwords.
     const uint32_t answers = k_texts + 0xE0;

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "runtime/host.h"
 #include "tests/fixtures/iso_builder.h"
+#include "tests/support/permissions.h"
 
 namespace {
 
@@ -235,16 +236,13 @@ TEST(OwnStack, RunsTheBodyThereAndALeaveAbandonsItsFrames) {
 }  // namespace
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -320,19 +318,7 @@ TEST_F(DataFileTest, ALinkIsReplacedNeverFollowed) {
     }
 }
 
-// Clears the permission override of root (as the tests run here) on a thread of its own, so that
-// a file or folder without write permission refuses its writes as it would for any user.
-void without_override(const std::function<void()>& body) {
-    std::thread([&] {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2]{};
-        if (geteuid() == 0 && syscall(SYS_capget, &header, data) == 0) {
-            data[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH);
-            syscall(SYS_capset, &header, data);
-        }
-        body();
-    }).join();
-}
+using testing_support::without_override;
 
 // A write that cannot be made leaves the file as it was, and nothing beside it, and says why, once
 // for each file and reason: the setting is stepped twice.

@@ -19,6 +19,11 @@ GUEST_DECLARE2(func_001609A0, 0x001609A0, 0x001615A0);
 GUEST_DECLARE2(func_0015FF30, 0x0015FF30, 0x00160B30);
 GUEST_DECLARE2(func_001601E0, 0x001601E0, 0x00160DE0);
 GUEST_DECLARE2(func_00160510, 0x00160510, 0x00161110);
+GUEST_DECLARE_EU(func_0016E300);
+GUEST_DECLARE_EU(func_0016E310);
+GUEST_DECLARE_EU(func_0016E320);
+GUEST_DECLARE_EU(func_0016E330);
+GUEST_DECLARE_EU(func_0016EA00);
 }  // namespace guest
 
 namespace {
@@ -276,6 +281,32 @@ TEST_F(ItemTest, CornersColoursAndTheConstructor) {
         EXPECT_EQ(ld_f(ctx(), 0x00660000 + 76), 1.0f);
         ASSERT_EQ(notified(1), 1u);
         EXPECT_EQ(calls_to(k_methods + 4)[0].a[0], 0x00660000u);
+    }
+}
+
+// The record scene's empty methods return at once: every register as it was (their callers read on
+// in their registers, the result register included) and the object they are given untouched.
+TEST_F(ItemTest, TheRecordScenesEmptyMethodsChangeNothing) {
+    const struct {
+        GuestFunction fn;
+        const char* name;
+    } methods[] = {{func_0016E300, "func_0016E300"}, {func_0016E310, "func_0016E310"}, {func_0016E320, "func_0016E320"},
+                   {func_0016E330, "func_0016E330"}, {func_0016EA00, "func_0016EA00"}};
+    for (const auto& m : methods) {
+        SCOPED_TRACE(m.name);
+        for (u32 i = 0; i < 256; ++i) g_ram[k_item + i] = (u8)(i * 13 + 7);
+        for (u32 r = 1; r < 32; ++r) ctx()->gpr[r].lo = 0x5A5A000000000000ull | (u64)r << 8;
+        for (u32 r = 0; r < 32; ++r) ctx()->fpr[r] = (f32)r + 0.5f;
+        ctx()->gpr[A0].lo = k_item;
+        ctx()->gpr[A1].lo = 1;
+        ctx()->fpr[12] = 2.0f;
+        const GuestContext before = *ctx();
+        const std::string object((const char*)g_ram + k_item, 256);
+        g_calls.clear();
+        m.fn(ctx(), 0);
+        EXPECT_EQ(memcmp(&before, ctx(), sizeof before), 0);
+        EXPECT_EQ(std::string((const char*)g_ram + k_item, 256), object);
+        EXPECT_TRUE(g_calls.empty());
     }
 }
 

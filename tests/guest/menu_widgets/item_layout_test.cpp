@@ -110,6 +110,37 @@ TEST_F(ItemLayoutTest, ItemConstructorAndTextSettings) {
     EXPECT_EQ(ld<u16>(ctx(), w + 120), 0u);
 }
 
+// A row's text refresh: the row found by the index's low 16 bits (the widget's rows from +140,
+// 528 bytes each), its slot +116 with the whole index, the text and the option, then its word +416
+// cleared and its text set with the text and the option; the other rows untouched.
+TEST_F(ItemLayoutTest, ARowsTextRefreshFindsItsRowByTheIndexsLowHalf) {
+    for (u32 index : {0u, 2u, 0x00010002u, 0xFFFF0001u}) {
+        SCOPED_TRACE(testing::Message() << std::hex << index);
+        g_calls.clear();
+        const u32 w = mem(200), rows = items(3), row = rows + 528 * (index & 0xFFFF);
+        st<u32>(ctx(), w + 140, rows);
+        for (u32 i = 0; i < 3; ++i) st<u32>(ctx(), rows + 528 * i + 416, 0x77);
+        u32 word_at_the_slot = 0;
+        on(k_item_slots + 116, [&](GuestContext*) {
+            word_at_the_slot = ld<u32>(ctx(), row + 416);
+            return 0u;
+        });
+        run(ctx(), func_002271B0, w, index, 0x00700100u, 5u);
+        auto slot = calls_to(k_item_slots + 116), set = calls_to(k_text_set);
+        ASSERT_EQ(slot.size(), 1u);
+        EXPECT_EQ(slot[0].a[0], row);
+        EXPECT_EQ(slot[0].a[1], index);
+        EXPECT_EQ(slot[0].a[2], 0x00700100u);
+        EXPECT_EQ(slot[0].a[3], 5u);
+        EXPECT_EQ(word_at_the_slot, 0x77u);  // cleared after the slot
+        ASSERT_EQ(set.size(), 1u);
+        EXPECT_EQ(set[0].a[0], row);
+        EXPECT_EQ(set[0].a[1], 0x00700100u);
+        EXPECT_EQ(set[0].a[2], 5u);
+        for (u32 i = 0; i < 3; ++i) EXPECT_EQ(ld<u32>(ctx(), rows + 528 * i + 416), rows + 528 * i == row ? 0u : 0x77u) << i;
+    }
+}
+
 TEST_F(ItemLayoutTest, ItemCheckForwarder) {
     struct Case {
         u32 part_result;

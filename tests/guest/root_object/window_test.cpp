@@ -10,6 +10,7 @@ GUEST_DECLARE2(func_00143BF0, 0x00143BF0, 0x00143DD0);
 GUEST_DECLARE_EU(func_00144AD0);
 GUEST_DECLARE_EU(func_00143470);
 GUEST_DECLARE_EU(func_00145100);
+GUEST_DECLARE_EU(func_001430F0);
 }  // namespace guest
 
 namespace {
@@ -171,6 +172,50 @@ TEST_F(WindowTest, TheStateMachineWaitsAndTypesToTheEnd) {
     TextWindow::state.set(ctx(), w, 0);
     call(ctx(), func_00143530, 0, w);
     EXPECT_EQ(TextWindow::state.get(ctx(), w), 50u);
+}
+
+// The start that places the canvas image first: it writes the state word alone (5500; the words
+// beside it kept), and the window's next step places the image at the cursor through its text
+// element's slot +120, (x + left margin) x 2 and line height + (y + top margin), puts the cursor at
+// the origin and types the message, here an empty one, back to rest.
+f32 g_placed[2];
+int g_placements;
+void place_canvas(GuestContext* c, u32) {
+    g_placed[0] = c->fpr[12];
+    g_placed[1] = c->fpr[13];
+    ++g_placements;
+}
+
+TEST_F(WindowTest, TheCanvasStartPlacesTheImageAtTheCursorThenTypes) {
+    const u32 element_table = 0x00650000, place = 0x00650200;
+    fake(place, place_canvas, "place the canvas image");
+    st<u32>(ctx(), element_table + 120, place);
+    st<u32>(ctx(), w + TextWindow::element + 8, element_table);
+    g_placements = 0;
+    TextWindow::state.set(ctx(), w, 50);
+    st<u16>(ctx(), w + 602, 0xBEEF);
+    TextWindow::substate.set(ctx(), w, 0x1234);
+    st_f(ctx(), w + 432, 10.0f);  // the cursor
+    st_f(ctx(), w + 436, 4.0f);
+    st_f(ctx(), w + 464, 3.0f);  // the left and top margins
+    st_f(ctx(), w + 456, 2.0f);
+    st_f(ctx(), w + 452, 36.0f);  // the line height
+    point_at({-1});
+    TextWindow::owner_hide.set(ctx(), w, 1);  // its owner shows the text
+    call(ctx(), func_001430F0, 0, w);
+    EXPECT_EQ(TextWindow::state.get(ctx(), w), 5500u);
+    EXPECT_EQ(ld<u16>(ctx(), w + 602), 0xBEEFu);
+    EXPECT_EQ(TextWindow::substate.get(ctx(), w), 0x1234u);
+    EXPECT_EQ(g_placements, 0);
+    call(ctx(), func_00143530, 0, w);
+    ASSERT_EQ(g_placements, 1);
+    EXPECT_EQ(g_placed[0], 26.0f);
+    EXPECT_EQ(g_placed[1], 42.0f);
+    EXPECT_EQ(ld_f(ctx(), w + 432), 0.0f);
+    EXPECT_EQ(ld_f(ctx(), w + 436), 0.0f);
+    EXPECT_EQ(TextWindow::state.get(ctx(), w), 50u);
+    call(ctx(), func_00143530, 0, w);
+    EXPECT_EQ(g_placements, 1);  // at rest: placed once
 }
 
 // One typing call takes at most the 65,536 entries its 16-bit index reaches. A message of 30,000
