@@ -75,22 +75,6 @@ std::string script(std::initializer_list<Press> list) {
 // The options record at its defaults, word by word.
 constexpr int k_defaults[25] = {1, 1, 1, 0, 100, 100, 100, 1, 2, 3, 4, 5, 0, 6, 0, 0, 1, 2, 3, 4, 5, 0, 6, 0, 0};
 
-// A run's trace, with how far it went printed, once its exit and the absence of a fatal dump are
-// checked.
-std::vector<Traced> checked_trace(const BootRun& r, unsigned blanks) {
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, blanks);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
-    return trace;
-}
-
-// The milestones ran in their order on the engine thread; else the first missing and the output.
-void expect_in_order(const std::vector<Traced>& trace, const std::vector<std::string>& want, const std::string& output) {
-    const size_t at = in_order(trace, thread_of(trace, "func_002A7900"), want);
-    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << output;
-}
-
 // Each function ran first at the blank of the press that leads to it or later.
 void expect_not_before(const std::vector<Traced>& trace, std::initializer_list<std::pair<const char*, unsigned>> firsts) {
     for (const auto& [name, blank] : firsts) EXPECT_GE(blank_of(trace, name), blank) << name;
