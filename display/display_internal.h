@@ -59,3 +59,20 @@ u32 interpolate_frame(const FrameRecord* n, const FrameRecord* o, f32 f, DrawVer
 
 // Writes a binary PPM (P6) of RGBA words; a file that cannot be opened is skipped. 0 or -1.
 int write_ppm(const char* path, const u32* pixels, s32 width, s32 height);
+
+// KVORAN_RAM_DUMP_WHEN=<address>[+<offset>...]=<value> (hexadecimal) asks the shot runner for one
+// more RAM dump, build/ram_when.bin, at the first vertical blank at which the word the chain leads
+// to holds the value: from the address, each offset reads the word there and adds itself to it
+// ("50023C+600+654=5" compares the word at [[0x50023C] + 0x600] + 0x654 with 5). It catches a
+// state that lasts a frame or two, which a listed blank misses as a run's pace changes. A word of
+// 0 on the way (no object yet) or a word `read` cannot give matches nothing.
+inline constexpr int RAM_WHEN_STEPS = 8;
+struct RamWhen {
+    u32 address = 0;
+    u32 offsets[RAM_WHEN_STEPS] = {};
+    int steps = 0;
+    u32 value = 0;
+};
+// The setting's text read into `out`; false, leaving it, when the text is not of that form.
+bool ram_when_parse(const char* text, RamWhen* out);
+bool ram_when_holds(const RamWhen& w, bool (*read)(u32 address, u32* word));

@@ -2,6 +2,7 @@
 // picture at each listed vertical blank, with optional local-memory and guest-memory dumps.
 #include <SDL3/SDL.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,44 @@ int write_ppm(const char* path, const u32* pixels, s32 w, s32 h) {
 }
 
 namespace {
+// A hexadecimal number of up to eight digits at `p`, nothing else (no sign, no space); the text
+// after it in `end`.
+bool hex_word(const char* p, u32* out, const char** end) {
+    u32 v = 0;
+    int digits = 0;
+    for (; isxdigit((unsigned char)*p); ++p, ++digits) {
+        const int c = tolower((unsigned char)*p);
+        v = v << 4 | (u32)(c <= '9' ? c - '0' : c - 'a' + 10);
+    }
+    *out = v;
+    *end = p;
+    return digits >= 1 && digits <= 8;
+}
+}  // namespace
+
+bool ram_when_parse(const char* text, RamWhen* out) {
+    RamWhen w;
+    const char* p = text;
+    if (!hex_word(p, &w.address, &p)) return false;
+    while (*p == '+') {
+        if (w.steps == RAM_WHEN_STEPS || !hex_word(p + 1, &w.offsets[w.steps], &p)) return false;
+        ++w.steps;
+    }
+    if (*p != '=' || !hex_word(p + 1, &w.value, &p) || *p != 0) return false;
+    *out = w;
+    return true;
+}
+
+bool ram_when_holds(const RamWhen& w, bool (*read)(u32 address, u32* word)) {
+    u32 a = w.address, word = 0;
+    for (int k = 0; k < w.steps; ++k) {
+        if (!read(a, &word) || word == 0) return false;
+        a = word + w.offsets[k];
+    }
+    return read(a, &word) && word == w.value;
+}
+
+namespace {
 
 FrameRecord* g_held;
 
@@ -106,6 +145,35 @@ struct RamDumps {
 };
 RamDumps g_dumps;
 
+// KVORAN_RAM_DUMP_WHEN's condition, once read, and the one dump it makes.
+struct WhenDump {
+    RamWhen when;
+    bool armed = false;
+    u8* copy = nullptr;  // the copy, set once by the hook
+    u32 blank = 0;
+    bool written = false;
+};
+WhenDump g_when;
+
+void read_when_setting() {
+    const char* v = getenv("KVORAN_RAM_DUMP_WHEN");
+    if (!v || !*v) return;
+    if (!ram_when_parse(v, &g_when.when)) {
+        log_line("gs", "KVORAN_RAM_DUMP_WHEN: cannot read \"%s\" (address[+offset...]=value, hexadecimal, up to %d offsets); no "
+                       "such dump is made",
+                 v, RAM_WHEN_STEPS);
+        return;
+    }
+    g_when.armed = true;
+}
+
+bool guest_word(u32 a, u32* out) {
+    const u8* p = guest_host_ptr(a, 4);
+    if (!p || (a & 3) != 0) return false;
+    memcpy(out, p, 4);
+    return true;
+}
+
 void ram_dump_hook(GuestContext*) {
     int i = __atomic_load_n(&g_dumps.next, __ATOMIC_RELAXED);
     const s64 now = (s64)vblank_count();
@@ -116,6 +184,28 @@ void ram_dump_hook(GuestContext*) {
         g_dumps.copy[i] = copy;
         __atomic_store_n(&g_dumps.next, i + 1, __ATOMIC_RELEASE);
     }
+    if (g_when.armed && ram_when_holds(g_when.when, guest_word)) {
+        g_when.armed = false;
+        u8* copy = (u8*)malloc(GUEST_RAM_SIZE);
+        if (!copy) fatal(nullptr, "no memory for the %u-byte RAM dump of KVORAN_RAM_DUMP_WHEN", GUEST_RAM_SIZE);
+        memcpy(copy, g_ram, GUEST_RAM_SIZE);
+        g_when.blank = (u32)now;
+        __atomic_store_n(&g_when.copy, copy, __ATOMIC_RELEASE);
+    }
+}
+
+// The dump of KVORAN_RAM_DUMP_WHEN, once the hook has made it: build/ram_when.bin, and its blank in
+// the log. False when it cannot be written.
+bool write_when_dump() {
+    u8* copy = __atomic_load_n(&g_when.copy, __ATOMIC_ACQUIRE);
+    if (!copy || g_when.written) return true;
+    g_when.written = true;
+    const char* name = "build/ram_when.bin";
+    const int result = write_ram_dump(name, copy);
+    free(copy);
+    if (!written(result, name)) return false;
+    log_line("gs", "%s: the RAM at vertical blank %u, when %s", name, g_when.blank, getenv("KVORAN_RAM_DUMP_WHEN"));
+    return true;
 }
 
 u32* large_picture() {
@@ -138,11 +228,14 @@ void gpu_frames_drain() {
 }
 
 void prepare_shots(const s32* list, int count) {
+    if (!g_ram || count <= 0) return;
+    read_when_setting();
     const char* ram = getenv("KVORAN_RAM_DUMP");
-    if (!ram || atoi(ram) == 0 || !g_ram || count <= 0) return;
-    g_dumps = RamDumps{list, count, 0, (u8**)calloc((size_t)count, sizeof(u8*))};
-    if (!g_dumps.copy) fatal(nullptr, "no memory for the RAM dumps' list of %d shots", count);
-    add_vblank_hook(VBLANK_BEFORE_HANDLERS, ram_dump_hook);
+    if (ram && atoi(ram) != 0) {
+        g_dumps = RamDumps{list, count, 0, (u8**)calloc((size_t)count, sizeof(u8*))};
+        if (!g_dumps.copy) fatal(nullptr, "no memory for the RAM dumps' list of %d shots", count);
+    }
+    if (g_dumps.copy || g_when.armed) add_vblank_hook(VBLANK_BEFORE_HANDLERS, ram_dump_hook);
 }
 
 int run_shots(const s32* list, int count) {
@@ -241,6 +334,7 @@ int run_shots(const s32* list, int count) {
             if (!written(result, dump)) return 1;
         }
         log_line("gs", "%s (%dx%d), %llu primitives so far", name, w, h, (unsigned long long)g_gs_primitives[0]);
+        if (!write_when_dump()) return 1;
     }
     vif_command_stats();
     vu1_program_stats();

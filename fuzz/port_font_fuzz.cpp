@@ -47,11 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     once();
     Reader in{data, size};
     GuestContext ctx{};
-    // Overwrite a few words of the font block's offsets, the code tables and the sprite.
+    // Overwrite a few words of the font block's offsets, the code tables, the sprite and the first
+    // glyph's pixels (whose first rows are blank in the fixture: a glyph one column wide draws only
+    // its first byte, in every row).
     for (int n = in.u8_() & 7; n > 0; --n) {
         static const u32 places[] = {font_fixture::FONT_BLOCK + 8, font_fixture::TABLE_A, font_fixture::TABLE_B,
-                                     font_fixture::SPRITE + 372, font_fixture::SPRITE + 392};
-        u32 place = places[in.u8_() % 5] + 4 * (in.u8_() & 15);
+                                     font_fixture::SPRITE + 372, font_fixture::SPRITE + 392, font_fixture::glyph_source(0)};
+        u32 place = places[in.u8_() % 6] + 4 * (in.u8_() & 15);
         u32 v = in.u32_();
         memcpy(g_ram + place, &v, 4);
     }

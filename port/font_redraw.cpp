@@ -142,7 +142,9 @@ bool font_canvas_fits(const CanvasRecord& r, u32 width, u32 height) {
     if (r.count == 0 || r.stride == 0 || width < r.stride) return false;
     for (u32 i = 0; i < r.count; ++i) {
         const GlyphRecord& g = r.glyphs[i];
-        if (g.position % r.stride + g.width > r.stride || g.position / r.stride + g.height > height) return false;
+        // In 64 bits: at stride 1 a row near 2^32 plus the glyph's height would wrap to a row
+        // inside the texture, and the fill below would write 4 GiB rows past its buffer.
+        if (g.position % r.stride + g.width > r.stride || (u64)(g.position / r.stride) + g.height > height) return false;
     }
     return true;
 }

@@ -739,4 +739,47 @@ TEST(PerfOverlay, LinesAfterAFullSecondAndTheLog) {
     g_perf_clock = host_clock;
 }
 
+// KVORAN_RAM_DUMP_WHEN's condition: its text, and the chain over a small memory of words.
+TEST(RamDumpWhen, ReadsItsChainAndFollowsItsWords) {
+    RamWhen w;
+    ASSERT_TRUE(ram_when_parse("50023C+600+654=5", &w));
+    EXPECT_EQ(w.address, 0x50023Cu);
+    ASSERT_EQ(w.steps, 2);
+    EXPECT_EQ(w.offsets[0], 0x600u);
+    EXPECT_EQ(w.offsets[1], 0x654u);
+    EXPECT_EQ(w.value, 5u);
+    ASSERT_TRUE(ram_when_parse("400904=3E8", &w));
+    EXPECT_EQ(w.steps, 0);
+    EXPECT_EQ(w.value, 1000u);
+    // Malformed: no value, no address, an empty offset, trailing text, more than eight offsets, a
+    // sign, more than eight digits.
+    const RamWhen before = w;
+    for (const char* bad : {"400904", "=5", "400904+=5", "400904=5x", "1+1+1+1+1+1+1+1+1+1=1", "", "+4=1", "400904=5=6",
+                            "400904=-5", "123456789=1"}) {
+        EXPECT_FALSE(ram_when_parse(bad, &w)) << bad;
+        EXPECT_EQ(w.address, before.address) << bad;
+    }
+    EXPECT_TRUE(ram_when_parse("1+1+1+1+1+1+1+1+1=1", &w)) << "eight offsets";
+
+    // [0x100] = 0x200, [0x200 + 0x10] = 0x300, [0x300 + 8] = 5; 0x400 holds 0 and 0x500 nothing.
+    static const std::vector<std::pair<u32, u32>> words = {{0x100, 0x200}, {0x210, 0x300}, {0x308, 5}, {0x400, 0}};
+    const auto read = [](u32 a, u32* out) {
+        for (const auto& [at, v] : words)
+            if (at == a) return *out = v, true;
+        return false;
+    };
+    const auto holds = [&](const char* text) {
+        RamWhen c;
+        EXPECT_TRUE(ram_when_parse(text, &c)) << text;
+        return ram_when_holds(c, read);
+    };
+    EXPECT_TRUE(holds("100+10+8=5"));
+    EXPECT_FALSE(holds("100+10+8=6"));
+    EXPECT_TRUE(holds("308=5"));
+    EXPECT_FALSE(holds("400+8=0")) << "a word of 0 on the way";
+    EXPECT_TRUE(holds("400=0")) << "a last word of 0 compares";
+    EXPECT_FALSE(holds("500=0")) << "a word memory does not hold";
+    EXPECT_FALSE(holds("100+10+4=5"));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -168,6 +169,36 @@ TEST_F(Shots, DumpsOfLocalAndGuestMemory) {
     unlink((dir_ + "/build/ram_0010.bin").c_str());
     ASSERT_EQ(run("--shot 10", "KVORAN_RAM_DUMP=0"), 0) << output_;
     EXPECT_NE(stat((dir_ + "/build/ram_0010.bin").c_str(), &st), 0);
+}
+
+// KVORAN_RAM_DUMP_WHEN: one more dump, at the first blank whose guest word holds the value (the
+// drawing program's semaphore parameters, set before its first frame: +4 the maximum, 1000),
+// beside the listed shots' own or alone; none when the word never holds it or the setting cannot
+// be read, which a log line says.
+TEST_F(Shots, ARamDumpWhenAGuestWordHoldsAValue) {
+    ASSERT_EQ(run("--shot 10,20", "KVORAN_RAM_DUMP=1 KVORAN_RAM_DUMP_WHEN=400904=3E8"), 0) << output_;
+    const std::string path = dir_ + "/build/ram_when.bin";
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string ram = bytes.str();
+    ASSERT_EQ(ram.size(), 32u << 20) << output_;
+    uint32_t word = 0;
+    memcpy(&word, ram.data() + 0x400904, 4);
+    EXPECT_EQ(word, 1000u);
+    unsigned blank = 0;
+    const size_t at = output_.find("build/ram_when.bin: the RAM at vertical blank ");
+    ASSERT_NE(at, std::string::npos) << output_;
+    EXPECT_EQ(sscanf(output_.c_str() + at, "build/ram_when.bin: the RAM at vertical blank %u, when 400904=3E8", &blank), 1);
+    EXPECT_LE(blank, 10u) << "the word holds from the first frame on";
+    struct stat st{};
+    EXPECT_EQ(stat((dir_ + "/build/ram_0020.bin").c_str(), &st), 0);
+    unlink(path.c_str());
+    for (const char* setting : {"400904=3E9", "400904+0=3E8", "4009O4=3E8"}) {
+        ASSERT_EQ(run("--shot 10", std::string("KVORAN_RAM_DUMP_WHEN=") + setting), 0) << output_;
+        EXPECT_NE(stat(path.c_str(), &st), 0) << setting;
+    }
+    EXPECT_NE(output_.find("KVORAN_RAM_DUMP_WHEN: cannot read \"4009O4=3E8\""), std::string::npos) << output_;
 }
 
 TEST_F(Shots, APassedVerticalBlankIsShotAtOnceAndAMissingFolderIsMade) {

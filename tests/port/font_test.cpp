@@ -288,6 +288,27 @@ TEST_F(FontTest, OldTextStillMatchesAfterTheCanvasWasRewritten) {
     EXPECT_NE(fresh.pixels, nullptr);
 }
 
+// A canvas of stride 1 (a text measured one pixel wide) and a glyph the game blits at a place whose
+// canvas byte, y * stride + 2 * x, lies in the last bytes of the 32-bit range (x saturated from a
+// wild cursor): its row plus its height wraps past 2^32 to a row inside the texture. Such a record
+// is no text of the texture: the redraw answers null and writes nothing outside its picture.
+TEST_F(FontTest, AGlyphWhoseRowAndHeightWrapPast32BitsIsNoTextOfTheTexture) {
+    put32(SPRITE + 392, 1);
+    put8(glyph_source(G_H), 0x0F);  // its one recorded column is drawn: a level-15 pixel in every row
+    const s32 places[][2] = {{0x7FFFFFFF, 0}, {0x7FFFFFF8, 15}};  // canvas bytes 0xFFFFFFFE, 0xFFFFFFFF
+    for (const s32* at : places) {
+        g_font.current[0].count = 0;
+        blit(G_H, at[0], at[1], 1, 22);
+        ASSERT_EQ(g_font.current[0].count, 1u);
+        ASSERT_EQ(g_font.current[0].stride, 1u);
+        ASSERT_EQ(g_font.current[0].glyphs[0].position, (u32)at[1] + 2u * (u32)at[0]);
+        std::vector<u8> t(16 * CANVAS_H, 0);
+        Picture p;
+        redraw(t, 16, CANVAS_H, &p);
+        EXPECT_EQ(p.pixels, nullptr) << at[0] << "," << at[1];
+    }
+}
+
 TEST_F(FontTest, UnreadableFontFileDisablesRedrawsAfterOneLine) {
     std::string bad = data_home + "/bad.ttf";
     std::ofstream(bad) << "not a font";

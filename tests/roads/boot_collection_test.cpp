@@ -25,8 +25,9 @@ constexpr int k_collection_state = 16;
 constexpr uint32_t k_collection_table = 0x004DC720, k_title_table = 0x004D9E20, k_drum_table = 0x004D9DA0;
 // The collection menu takes its first press from here: it is up some 350 blanks after the drum's
 // confirmation on an idle machine (the title's closing, the screen's build and loads and its
-// fade-in), later on a loaded one.
-constexpr unsigned k_menu_from = 3000;
+// fade-in), up to 800 later on a loaded one, as the options menu, which loads as much. The cursor's
+// steps stand 100 blanks apart.
+constexpr unsigned k_menu_from = 3400, k_step = 100;
 
 // The milestones of the road into the collection and out of it, in the order the game's code ran
 // them on the engine thread the first time: the drum's confirmation and the title's end, the
@@ -153,8 +154,9 @@ struct LockedTrip {
 // last CIRCLE), whose drum menu opens at once at the collection (the last menu result 5): CROSS
 // confirms it, with a spare 60 blanks later, which the drum's closing does not read.
 constexpr unsigned k_locked_trip_count = 3;
-constexpr LockedTrip k_locked_trips[k_locked_trip_count] = {{k_menu_from}, {4800}, {6600}};
-constexpr unsigned k_again_confirm_at[k_locked_trip_count - 1] = {4200, 6000}, k_locked_blanks = 7700;
+constexpr LockedTrip k_locked_trips[k_locked_trip_count] = {{k_menu_from}, {k_menu_from + 1800}, {k_menu_from + 3600}};
+constexpr unsigned k_again_confirm_at[k_locked_trip_count - 1] = {k_menu_from + 1200, k_menu_from + 3000},
+                   k_locked_blanks = k_menu_from + 4700;
 
 // The player's road from entry into the collection by presses alone: the drum turned five entries
 // on to the collection and confirmed; the flow's selection state turns the result 5 into state 16,
@@ -419,22 +421,22 @@ std::vector<bool> marks_at_shot(const std::string& dump, unsigned count) {
 // list CROSS opens: CROSS plays entry 0's stream (file 119), DOWN and CROSS entry 1's (120), each
 // losing its mark; TRIANGLE stops the music; CIRCLE closes the list, the menu's music again, and
 // CIRCLE leaves to the title's drum.
-constexpr unsigned k_pictures_list_shot = k_menu_from + 200, k_pictures_viewer_shot = k_menu_from + 550,
-                   k_pictures_faded_shot = k_menu_from + 800, k_pictures_back_shot = k_menu_from + 1250,
-                   k_music_first_shot = k_menu_from + 1900, k_music_second_shot = k_menu_from + 2150,
-                   k_music_stopped_shot = k_menu_from + 2350, k_music_closed_shot = k_menu_from + 2650,
-                   k_pictures_blanks = k_menu_from + 3100;
+constexpr unsigned k_music_from = k_menu_from + 200, k_pictures_list_shot = k_menu_from + 200,
+                   k_pictures_viewer_shot = k_menu_from + 550, k_pictures_faded_shot = k_menu_from + 800,
+                   k_pictures_back_shot = k_menu_from + 1250, k_music_first_shot = k_music_from + 1900,
+                   k_music_second_shot = k_music_from + 2150, k_music_stopped_shot = k_music_from + 2350,
+                   k_music_closed_shot = k_music_from + 2650, k_pictures_blanks = k_music_from + 3100;
 constexpr uint32_t k_picture_viewer_table = 0x004DC910;
 
 TEST_F(Boot, WithEveryEntryOpenThePictureViewerCrossFadesAndTheMusicListPlaysItsStreams) {
     std::string presses = player_presses_to_entry(k_collection_entry) + press_at(k_menu_from, "CROSS") +
                           press_at(k_menu_from + 250, "CROSS") + press_at(k_menu_from + 600, "R1") +
                           press_at(k_menu_from + 850, "CIRCLE") + press_at(k_menu_from + 1300, "CIRCLE");
-    for (unsigned k = 0; k < 4; ++k) presses += press_at(k_menu_from + 1500 + 50 * k, "DOWN");
-    presses += press_at(k_menu_from + 1700, "CROSS") + press_at(k_menu_from + 1800, "CROSS") +
-               press_at(k_menu_from + 1950, "DOWN") + press_at(k_menu_from + 2050, "CROSS") +
-               press_at(k_menu_from + 2250, "TRIANGLE") + press_at(k_menu_from + 2450, "CIRCLE") +
-               press_at(k_menu_from + 2750, "CIRCLE");
+    for (unsigned k = 0; k < 4; ++k) presses += press_at(k_menu_from + 1500 + k_step * k, "DOWN");
+    presses += press_at(k_music_from + 1700, "CROSS") + press_at(k_music_from + 1800, "CROSS") +
+               press_at(k_music_from + 1950, "DOWN") + press_at(k_music_from + 2050, "CROSS") +
+               press_at(k_music_from + 2250, "TRIANGLE") + press_at(k_music_from + 2450, "CIRCLE") +
+               press_at(k_music_from + 2750, "CIRCLE");
     std::string earlier;
     for (unsigned s : {k_menu_shot, k_pictures_list_shot, k_pictures_viewer_shot, k_pictures_faded_shot, k_pictures_back_shot,
                        k_music_first_shot, k_music_second_shot, k_music_stopped_shot, k_music_closed_shot})
@@ -583,7 +585,7 @@ constexpr uint32_t k_model_viewer_table = 0x004DC7E0;
 
 TEST_F(Boot, WithEveryEntryOpenTheModelViewerTurnsItsCameraOverTheModelsAndTheScreenSequencePlaysItsScreen) {
     const std::string presses = player_presses_to_entry(k_collection_entry) + press_at(k_menu_from, "DOWN") +
-                                               press_at(k_menu_from + 50, "DOWN") + press_at(k_menu_from + 200, "CROSS") +
+                                               press_at(k_menu_from + k_step, "DOWN") + press_at(k_menu_from + 200, "CROSS") +
                                                press_at(k_menu_from + 400, "CROSS") + press_at(k_menu_from + 750, "R1") +
                                                press_at(k_menu_from + 1000, "UP", 40) + press_at(k_sticks_from, "LX=255", 12) +
                                                press_at(k_sticks_from, "LY=255", 40) + press_at(k_sticks_from, "RY=0", 70) +

@@ -61,20 +61,6 @@ std::pair<int, int> level_and_time(const std::string& dump) {
     return {(int)ram.u32_at(0x00539D08), (int)ram.u32_at(0x00539D0C)};
 }
 
-std::vector<Traced> checked_trace(const BootRun& r, unsigned blanks) {
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, blanks);
-    printf("kvoran's exit status: %d\n", r.status);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
-    return trace;
-}
-
-void expect_in_order(const std::vector<Traced>& trace, const std::vector<std::string>& want, const std::string& output) {
-    const size_t at = in_order(trace, thread_of(trace, "func_002A7900"), want);
-    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(output);
-}
-
 // The options menu's text package with every entry offset at 0x7FFFFFF0: each text list lies 16
 // bytes before the package, in the game heap's block header, and the texts its offsets name lie in
 // the package's own bytes and in the blocks after it (zeros there give texts of 512 codes and more

@@ -286,27 +286,11 @@ TEST_F(PlayModeRoad, TheLadderWinsToPosition11WithItsClearAndSavesToTheCard) {
 // ---- The unlock by save: a save that opens the ladder, the clear's unlocks on the card ----
 
 // The save image with one unlock entry unlocked as the game's unlock does it (bits 0 and 2 and the
-// new mark set, bit 1 cleared) and its checksum refreshed by the save's rule: the sum of the bytes
-// at +16 to +3494, a byte 0 counting as 1.
+// new mark set, bit 1 cleared) and its checksum refreshed.
 std::string with_entry_unlocked(std::string image, uint32_t entry) {
     char& flag = image[k_unlock_flags - k_save_image + entry];
     flag = (char)(((uint8_t)flag | 0x0D) & ~0x02);
-    uint32_t sum = 0;
-    for (size_t i = 16; i <= 3494; ++i) sum += (uint8_t)image[i] != 0 ? (uint8_t)image[i] : 1;
-    memcpy(&image[4], &sum, 4);
-    return image;
-}
-
-// The save's three files in the card folder of a run's folder, as the save flow names them: the
-// data file (the image), the icon model and the icon descriptor (964 bytes, which the load sizes).
-void write_save(const std::string& dir, const std::string& image) {
-    const std::string folder = dir + "/data/kvoran/memcard1/" + k_save_folder + "/";
-    std::filesystem::create_directories(folder);
-    const std::vector<uint8_t> icon = road_disc::icon_model();
-    for (const auto& [name, bytes] : {std::pair<std::string, std::string>{k_save_folder, image},
-                                      {"icon.icn", std::string(icon.begin(), icon.end())},
-                                      {"icon.sys", std::string(964, '\0')}})
-        std::ofstream(folder + name, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
+    return save_checksum_refreshed(image);
 }
 
 // The unlock entries (the European table's 214) a shot's RAM holds with their new mark (bit 3),
@@ -353,7 +337,7 @@ TEST_F(PlayModeRoad, ASaveThatOpensTheLadderLetsItsClearUnlockSurvivalAndTheTime
     ASSERT_TRUE(RamDump{defaults}.whole());
     const std::string saved = with_entry_unlocked(defaults.substr(k_save_image, k_save_image_size), 59);
     for (uint32_t e = 59; e <= 61; ++e) EXPECT_EQ(saved[k_unlock_flags - k_save_image + e] & 1, e == 59 ? 1 : 0) << e;
-    write_save(dir_, saved);
+    put_save_on_card(dir_, saved);
 
     Road road = play(k_ladder_entry, k_ladder_fight_from,
                      fight_and_confirm_presses(k_ladder_fight_from, k_saved_ladder_presses_to) +

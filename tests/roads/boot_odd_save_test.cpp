@@ -37,21 +37,6 @@ uint32_t f32_bits(float f) {
     return v;
 }
 
-// A run's trace once its exit and the absence of a fatal dump are checked, with how far it went.
-std::vector<Traced> checked(const BootRun& r, unsigned blanks) {
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, blanks);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
-    return trace;
-}
-
-// The milestones ran in their order on the engine thread; else the first missing.
-void expect_in_order(const std::vector<Traced>& trace, const std::vector<std::string>& want, const std::string& output) {
-    const size_t at = in_order(trace, thread_of(trace, "func_002A7900"), want);
-    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << output;
-}
-
 // How many of the output's lines hold `text`.
 unsigned lines_with(const std::string& output, const std::string& text) {
     unsigned n = 0;
@@ -197,7 +182,7 @@ TEST_F(OddSave, TheOptionsPagesTheButtonsAndAStageRunsBattleTakeTheDefaultsOfAnO
     std::string shots;
     for (unsigned v : {drum_shot, k_settings_shot, k_rows_shot, k_sound_shot, k_main_shot}) shots += std::to_string(v) + ",";
     const BootRun r = run(k_odd_options_blanks, "--press " + presses_through_the_options(), 0, "KVORAN_RAM_DUMP=1", shots);
-    const std::vector<Traced> trace = checked(r, k_odd_options_blanks);
+    const std::vector<Traced> trace = checked_trace(r, k_odd_options_blanks);
     EXPECT_TRUE(read_the_save(r.output)) << "the load read no save from the card";
     expect_in_order(trace,
                     {// the load over the live image, the title, the drum's last entry: the options menu
@@ -360,7 +345,7 @@ RankingRoad play_to_the_ranking(OddSave& t, unsigned entry, const std::string& p
     blanks.push_back(end);
     RankingRoad road;
     road.run = t.run_with_shots(end, "--press " + script + presses, earlier);
-    road.trace = checked(road.run, end);
+    road.trace = checked_trace(road.run, end);
     for (unsigned v : blanks) {
         std::string dump = t.take_shot(v);
         const BattleAtShot b = battle_at_shot(dump);

@@ -49,6 +49,13 @@ const std::vector<std::string> k_options_open = {
     // the page's caption text and its update
     "func_002CB390", "func_002CB360"};
 
+// Where the pages' steps begin, and their room: some 1,200 blanks after an idle machine's menu has
+// opened, 400 after a loaded one's, as the memory card page's steps begin. Within a page the
+// presses stand 100 blanks apart, and a page's build or fade (some 30 blanks on an idle machine,
+// more where a loaded machine's frames fall behind) gets 250 before the next press; a RAM shot
+// stands 150 blanks from the presses around it, whose frames the copy and the picture slow.
+constexpr unsigned k_steps_from = 3600, k_step = 100, k_page_wait = 250, k_shot_room = 150;
+
 // The menu left: its fade, its parts waited for, its release and its end, then the flow's
 // destruction of it.
 const std::vector<std::string> k_options_leave = {"func_002C4D40", "func_002C4ED0", "func_002C5000"};
@@ -68,33 +75,19 @@ std::string script(std::initializer_list<Press> list) {
 // The options record at its defaults, word by word.
 constexpr int k_defaults[25] = {1, 1, 1, 0, 100, 100, 100, 1, 2, 3, 4, 5, 0, 6, 0, 0, 1, 2, 3, 4, 5, 0, 6, 0, 0};
 
-// A run's trace, with how far it went printed, once its exit and the absence of a fatal dump are
-// checked.
-std::vector<Traced> checked_trace(const BootRun& r, unsigned blanks) {
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, blanks);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
-    return trace;
-}
-
-// The milestones ran in their order on the engine thread; else the first missing and the output.
-void expect_in_order(const std::vector<Traced>& trace, const std::vector<std::string>& want, const std::string& output) {
-    const size_t at = in_order(trace, thread_of(trace, "func_002A7900"), want);
-    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << output;
-}
-
 // Each function ran first at the blank of the press that leads to it or later.
 void expect_not_before(const std::vector<Traced>& trace, std::initializer_list<std::pair<const char*, unsigned>> firsts) {
     for (const auto& [name, blank] : firsts) EXPECT_GE(blank_of(trace, name), blank) << name;
 }
 
 // What the options menu holds at a shot: its step, the text number its caption shows, its page and
-// the page's widget row; of the controller page, its state and its help text.
+// the page's widget row; of the controller page, its state, its help text, its row cursor and the
+// action code each button row shows (its choice's entry in the rows' code table, 0x4B2810).
 struct OptionsAtShot {
     bool read = false;
     unsigned step = 0, caption_text = 0, page_table = 0, widget_row = 0;
-    int page_kind = -1, page_state = -1, page_help = -1;
+    int page_kind = -1, page_state = -1, page_help = -1, page_row = -1;
+    unsigned row_code[8] = {};
     int record[25] = {};  // the options record's words
 };
 OptionsAtShot options_at_shot(const std::string& dump) {
@@ -112,7 +105,12 @@ OptionsAtShot options_at_shot(const std::string& dump) {
     if (page == 0) return r;
     r.page_kind = (int)ram.u32_at(page);
     r.page_table = ram.u32_at(page + 16);
-    if (r.page_kind == 4) r.page_state = (int)ram.u32_at(page + 52), r.page_help = (int)ram.u32_at(page + 64);
+    if (r.page_kind == 4) {
+        r.page_state = (int)ram.u32_at(page + 52), r.page_help = (int)ram.u32_at(page + 64);
+        r.page_row = (int16_t)ram.u32_at(page + 36, 2);
+        const uint32_t rows = ram.u32_at(page + 20);  // 144-byte rows, each with its choice at +4
+        for (uint32_t i = 0; i < 8; ++i) r.row_code[i] = ram.u32_at(0x004B2810 + 2 * ram.u32_at(rows + 144 * i + 4, 2), 2);
+    }
     const uint32_t widget = ram.u32_at(page + 4);
     if (widget) r.widget_row = ram.u32_at(widget + 172, 2);
     return r;
@@ -123,8 +121,9 @@ OptionsAtShot options_at_shot(const std::string& dump) {
 // the menu out, waits for its parts, releases them and ends the task, which rebuilds the button
 // assignment from the record; the flow destroys it and goes back to the title (state 7).
 TEST_F(Boot, TheDrumsLastEntryOpensTheOptionsMenuWhoseCancelGoesBackToTheTitle) {
-    const unsigned blanks = 3500, shot = 2900;
-    const BootRun r = run(blanks, "--press " + presses_to_options() + presses("CIRCLE", 3000, 3450), 0, "KVORAN_RAM_DUMP=1",
+    const unsigned shot = k_steps_from - 200, blanks = k_steps_from + 500;
+    const BootRun r = run(blanks, "--press " + presses_to_options() + presses("CIRCLE", k_steps_from, blanks - 50), 0,
+                          "KVORAN_RAM_DUMP=1",
                           std::to_string(shot) + ",");
     const std::vector<Traced> trace = checked_trace(r, blanks);
     const int engine = thread_of(trace, "func_002A7900");
@@ -132,7 +131,7 @@ TEST_F(Boot, TheDrumsLastEntryOpensTheOptionsMenuWhoseCancelGoesBackToTheTitle) 
     EXPECT_GE(at, 26u) << "the player's road up to the drum's input: " << (at < k_player_road.size() ? k_player_road[at] : "");
     expect_in_order(trace, k_options_open, r.output);
     expect_in_order(trace, k_options_leave, r.output);
-    EXPECT_GE(blank_of(trace, "func_002C4D40"), 3000u) << "the menu left before the CIRCLE";
+    EXPECT_GE(blank_of(trace, "func_002C4D40"), k_steps_from) << "the menu left before the CIRCLE";
     printf("the drum confirmed at vertical blank %u, the options menu at %u, its main page at %u, released at %u\n",
            blank_of(trace, "func_0013DC10"), blank_of(trace, "func_002C5080"), blank_of(trace, "func_002CB3F0"),
            blank_of(trace, "func_002C4D40"));
@@ -173,11 +172,14 @@ TEST_F(Boot, TheDrumsLastEntryOpensTheOptionsMenuWhoseCancelGoesBackToTheTitle) 
 // defaults give side 0 and the stage's difficulty gives the computer's side (the first battle of
 // a run adds no base to it), where the default level 1 gives 0.3.
 TEST_F(Boot, TheGameSettingsPageStepsTheLevelAndTheTimeSettingIntoTheOptionsRecordWhichTheStageRunsBattleTakes) {
-    // The steps start some 850 blanks after the menu opens on an idle machine, for a loaded one; the
-    // stage run's presses stand as the stage run's own road has them after its drum's confirmation.
-    const unsigned kept = 4000, leave = 4220, confirm = leave + 730, fight_from = confirm + 1400, blanks = fight_from + 380;
-    std::string steps = ",3200:DOWN:10,3260:CROSS:10,3450:RIGHT:10,3510:DOWN:10,3570:RIGHT:10,3630:DOWN:10,3690:CROSS:10";
-    steps += script({{leave - 120, "UP"}, {leave - 60, "UP"}, {leave, "CROSS"}});
+    // The stage run's presses stand as the stage run's own road has them after its drum's
+    // confirmation.
+    const unsigned page = k_steps_from + k_step, first_step = page + k_page_wait, commit = first_step + 4 * k_step,
+                   kept = commit + 2 * k_shot_room, leave = kept + k_shot_room + 2 * k_step, confirm = leave + 730,
+                   fight_from = confirm + 1400, blanks = fight_from + 380;
+    std::string steps = script({{k_steps_from, "DOWN"}, {page, "CROSS"}, {first_step, "RIGHT"}, {first_step + k_step, "DOWN"},
+                                {first_step + 2 * k_step, "RIGHT"}, {first_step + 3 * k_step, "DOWN"}, {commit, "CROSS"}});
+    steps += script({{leave - 2 * k_step, "UP"}, {leave - k_step, "UP"}, {leave, "CROSS"}});
     for (unsigned k = 0; k < 6; ++k) steps += script({{leave + 430 + 40 * k, "UP"}});
     for (unsigned v = confirm; v <= confirm + 120; v += 60) steps += script({{v, "CROSS"}});
     for (unsigned v = confirm + 400; v + 100 < fight_from; v += 60) steps += script({{v, "CROSS"}});
@@ -199,7 +201,8 @@ TEST_F(Boot, TheGameSettingsPageStepsTheLevelAndTheTimeSettingIntoTheOptionsReco
         "func_002C4D40", "func_002C5000", "func_0013D450+0x170", "func_002BE230", "func_003673B0", "func_002BDF80",
         "func_00351070", "func_002FA470", "func_002F9E50", "func_002F2BA0"};
     expect_in_order(trace, settings, r.output);
-    expect_not_before(trace, {{"func_002CABF0", 3260}, {"func_002CD920", 3450}, {"func_002CB2C0", 3690}, {"func_002BE230", confirm}});
+    expect_not_before(trace,
+                      {{"func_002CABF0", page}, {"func_002CD920", first_step}, {"func_002CB2C0", commit}, {"func_002BE230", confirm}});
     printf("the game settings page at vertical blank %u, the first step up at %u, its commit at %u, the stage flow at %u, the "
            "fight at %u\n",
            blank_of(trace, "func_002CABF0"), blank_of(trace, "func_002CD920"), blank_of(trace, "func_002CB2C0"),
@@ -250,12 +253,14 @@ unsigned effect_volume(unsigned requested, int percent) {
 // driver's RPC server receives go from the full volume (127 at 100 %) and the centre-right pan of
 // the menus (64) to the lowered volume and the mono pan (63), the CROSS's own request last.
 TEST_F(Boot, TheSoundPageSetsMonoOutputAndALowerEffectVolumeWhichTheNextSoundRequestsCarry) {
-    const unsigned blanks = 4400;
+    const unsigned page = k_steps_from + 3 * k_step, first_step = page + k_page_wait, lower = first_step + 3 * k_step,
+                   keep = lower + 120 + 2 * k_step, blanks = keep + 420;
     const std::string folder = dir_ + "/rssd";
     mkdir(folder.c_str(), 0755);
-    const std::string steps = script({{3200, "DOWN"}, {3260, "DOWN"}, {3320, "DOWN"}, {3380, "CROSS"}, {3600, "RIGHT"},
-                                      {3660, "DOWN"}, {3720, "DOWN"}, {3780, "LEFT", 20}, {3860, "DOWN"}, {3920, "DOWN"},
-                                      {3980, "CROSS"}});
+    const std::string steps = script({{k_steps_from, "DOWN"}, {k_steps_from + k_step, "DOWN"}, {k_steps_from + 2 * k_step, "DOWN"},
+                                      {page, "CROSS"}, {first_step, "RIGHT"}, {first_step + k_step, "DOWN"},
+                                      {first_step + 2 * k_step, "DOWN"}, {lower, "LEFT", 20}, {lower + 120, "DOWN"},
+                                      {lower + 120 + k_step, "DOWN"}, {keep, "CROSS"}});
     const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0,
                           "KVORAN_RAM_DUMP=1 KVORAN_RSSD_DUMP='" + folder + "'");
     const std::vector<Traced> trace = checked_trace(r, blanks);
@@ -273,7 +278,7 @@ TEST_F(Boot, TheSoundPageSetsMonoOutputAndALowerEffectVolumeWhichTheNextSoundReq
         "func_002CA080", "func_002CBE60", "func_002CBF20", "func_002CDBB0", "func_002CA260", "func_002C9FE0", "func_002CBFE0"};
     expect_in_order(trace, sound, r.output);
     expect_not_before(trace,
-                      {{"func_002C98D0", 3380}, {"func_002CD920", 3600}, {"func_002CD880", 3780}, {"func_002CDBB0", 3980}});
+                      {{"func_002C98D0", page}, {"func_002CD920", first_step}, {"func_002CD880", lower}, {"func_002CDBB0", keep}});
     printf("the sound page at vertical blank %u, the output stepped at %u, the volume lowered from %u, kept at %u\n",
            blank_of(trace, "func_002C98D0"), blank_of(trace, "func_002CD920"), blank_of(trace, "func_002CD880"),
            blank_of(trace, "func_002CDBB0"));
@@ -323,10 +328,15 @@ TEST_F(Boot, TheSoundPageSetsMonoOutputAndALowerEffectVolumeWhichTheNextSoundReq
 // which rebuilds the button assignment from the record: port 0's action 1 is now CROSS and its
 // action 2 SQUARE, port 1 keeps the defaults; the flow goes back to the title.
 TEST_F(Boot, TheControllerPageSwapsPlayerOnesSquareAndCrossActionsIntoTheButtonAssignment) {
-    const unsigned blanks = 4800, editing = 3750, kept = 4350;
-    const std::string steps = script({{3200, "DOWN"}, {3260, "DOWN"}, {3320, "CROSS"}, {3550, "CROSS"}, {3700, "RIGHT"},
-                                      {3760, "DOWN"}, {3820, "LEFT"}, {3880, "CROSS"}, {4050, "DOWN"}, {4110, "DOWN"},
-                                      {4170, "CROSS"}, {4400, "DOWN"}, {4460, "DOWN"}, {4520, "CROSS"}});
+    const unsigned page = k_steps_from + 2 * k_step, player = page + 300, first_step = player + k_page_wait,
+                   editing = first_step + 2 * k_step + k_shot_room, keep = editing + k_shot_room,
+                   player_menu = keep + k_page_wait, kept = player_menu + 2 * k_step + k_page_wait,
+                   leave = kept + k_shot_room + 2 * k_step, blanks = leave + 300;
+    const std::string steps = script({{k_steps_from, "DOWN"}, {k_steps_from + k_step, "DOWN"}, {page, "CROSS"}, {player, "CROSS"},
+                                      {first_step, "RIGHT"}, {first_step + k_step, "DOWN"}, {first_step + 2 * k_step, "LEFT"},
+                                      {keep, "CROSS"}, {player_menu, "DOWN"}, {player_menu + k_step, "DOWN"},
+                                      {player_menu + 2 * k_step, "CROSS"}, {leave - 2 * k_step, "DOWN"}, {leave - k_step, "DOWN"},
+                                      {leave, "CROSS"}});
     const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1",
                           std::to_string(editing) + "," + std::to_string(kept) + ",");
     const std::vector<Traced> trace = checked_trace(r, blanks);
@@ -349,21 +359,28 @@ TEST_F(Boot, TheControllerPageSwapsPlayerOnesSquareAndCrossActionsIntoTheButtonA
         // the menu left and released
         "func_002C4D40", "func_002C5000"};
     expect_in_order(trace, controller, r.output);
-    expect_not_before(trace, {{"func_002C7FA0", 3320}, {"func_002C6D10", 3550}, {"func_002C89F0", 3700},
-                              {"func_002C65C0", 3880}, {"func_002CDAF0", 4170}});
+    expect_not_before(trace, {{"func_002C7FA0", page}, {"func_002C6D10", player}, {"func_002C89F0", first_step},
+                              {"func_002C65C0", keep}, {"func_002CDAF0", player_menu + 2 * k_step}});
     printf("the controller page at vertical blank %u, editing at %u, the first step at %u, kept at %u, left at %u\n",
            blank_of(trace, "func_002C7FA0"), blank_of(trace, "func_002C6D10"), blank_of(trace, "func_002C89F0"),
            blank_of(trace, "func_002C65C0"), blank_of(trace, "func_002CDAF0"));
 
-    // While the rows are edited: the page in its state 3 on SQUARE's row, stepped to action 2 in
-    // the rows but not yet in the record; the caption shows the page's help text for a button row.
+    // While the rows are edited, once the three steps are taken: the page in its state 3 on CROSS's
+    // row, SQUARE's row on action 2 and CROSS's on action 1 in the rows but not yet in the record;
+    // the caption shows the page's help text for a button row.
     const OptionsAtShot edit = options_at_shot(take_ram(editing));
     ASSERT_TRUE(edit.read) << "the options menu while the rows are edited";
-    printf("at blank %u: the page of kind %d in its state %d, its help text %d, the caption's text %u\n", editing,
-           edit.page_kind, edit.page_state, edit.page_help, edit.caption_text);
+    printf("at blank %u: the page of kind %d in its state %d on row %d, its help text %d, the caption's text %u; the button "
+           "rows' actions %u %u %u %u\n",
+           editing, edit.page_kind, edit.page_state, edit.page_row, edit.page_help, edit.caption_text, edit.row_code[0],
+           edit.row_code[1], edit.row_code[2], edit.row_code[3]);
     EXPECT_EQ(edit.page_kind, 4);
     EXPECT_EQ(edit.page_table, 0x004DC420u);
     EXPECT_EQ(edit.page_state, 3);
+    EXPECT_EQ(edit.page_row, 1) << "CROSS's row";
+    EXPECT_EQ(edit.row_code[0], 2u) << "SQUARE's row";
+    EXPECT_EQ(edit.row_code[1], 1u) << "CROSS's row";
+    EXPECT_EQ(edit.row_code[2], 3u) << "CIRCLE's row, as it was";
     EXPECT_EQ(edit.page_help, 48);
     EXPECT_EQ(edit.caption_text, 48u) << "the caption shows the page's help text";
     for (int k = 0; k < 25; ++k) EXPECT_EQ(edit.record[k], k_defaults[k]) << "the options record's word +" << 4 * k;
@@ -429,15 +446,16 @@ TEST_F(Boot, TheMemoryCardPageSavesTheSettingsToTheCardAndASecondKvoranLoadsThem
     // card's checks before its question fades in, and the three files' writes (each synced to the
     // host's disk, which a busy disk can hold for seconds) come through the IOP's threads, which a
     // loaded machine lets fall behind the vertical blanks.
-    const unsigned menu = 3600, save = menu + 950, asked = save + 550, saved = asked + 650, blanks = saved + 750;
+    const unsigned menu = k_steps_from, save = menu + 950, asked = save + 550, answer = asked + k_shot_room,
+                   saved = answer + 650, blanks = saved + 850;
     // The game settings page's level and time setting kept, the memory card page opened, its save
     // row, the question's first answer, the page's return row and the main list's leave row.
     const std::string steps = script({{menu, "DOWN"}, {menu + 60, "CROSS"}, {menu + 250, "RIGHT"}, {menu + 310, "DOWN"},
                                       {menu + 370, "RIGHT"}, {menu + 430, "DOWN"}, {menu + 490, "CROSS"}}) +
                               script({{menu + 700, "UP"}, {menu + 760, "CROSS"}, {save, "CROSS"}}) +
-                              script({{asked + 10, "UP"}, {asked + 30, "CROSS"}}) +
-                              script({{saved + 50, "DOWN"}, {saved + 110, "DOWN"}, {saved + 170, "CROSS"}}) +
-                              script({{saved + 350, "UP"}, {saved + 410, "CROSS"}});
+                              script({{answer, "UP"}, {answer + 20, "CROSS"}}) +
+                              script({{saved + k_shot_room, "DOWN"}, {saved + 210, "DOWN"}, {saved + 270, "CROSS"}}) +
+                              script({{saved + 450, "UP"}, {saved + 510, "CROSS"}});
     const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1",
                           std::to_string(asked) + "," + std::to_string(saved) + ",");
     const std::vector<Traced> trace = checked_trace(r, blanks);
@@ -468,7 +486,7 @@ TEST_F(Boot, TheMemoryCardPageSavesTheSettingsToTheCardAndASecondKvoranLoadsThem
         "func_002CDC60", "func_002CAA30", "func_002C4D40", "func_002C5000"};
     expect_in_order(trace, card, r.output);
     expect_not_before(trace, {{"func_002CA6A0", menu + 760}, {"func_002D8330", save}});
-    EXPECT_GE(blank_of(trace, "func_002D9610"), asked + 30) << "the files written once the question was answered";
+    EXPECT_GE(blank_of(trace, "func_002D9610"), answer + 20) << "the files written once the question was answered";
     printf("the memory card page at vertical blank %u, the save flow at %u, the first file written at %u, the page left "
            "at %u\n",
            blank_of(trace, "func_002CA6A0"), blank_of(trace, "func_002D8330"), blank_of(trace, "func_002D9610"),
@@ -538,14 +556,22 @@ TEST_F(Boot, TheMemoryCardPageSavesTheSettingsToTheCardAndASecondKvoranLoadsThem
 // turns: no attack starts, side 1's life stays whole; then CROSS, which now holds action 1, the
 // attack's logical button, strikes as often and side 1's life falls.
 TEST_F(Boot, TheNextVersusFightTakesTheOptionsTimeLimitAndStrikesOnTheButtonTheControllerPageGaveTheAttack) {
-    const unsigned select_from = 6000, fight_from = 7700, before = fight_from + 250, after_square = fight_from + 650,
-                   blanks = fight_from + 1200;
-    std::string steps = script({{3200, "DOWN"},  {3260, "CROSS"}, {3450, "DOWN"},  {3510, "RIGHT"}, {3570, "DOWN"},
-                                {3630, "CROSS"}, {3830, "DOWN"},  {3890, "CROSS"}, {4120, "CROSS"}, {4270, "RIGHT"},
-                                {4330, "DOWN"},  {4390, "LEFT"},  {4450, "CROSS"}, {4620, "DOWN"},  {4680, "DOWN"},
-                                {4740, "CROSS"}, {4950, "DOWN"},  {5010, "DOWN"},  {5070, "CROSS"}, {5500, "UP"},
-                                {5540, "UP"},    {5580, "UP"},    {5620, "UP"},    {5660, "UP"},    {5760, "CROSS"},
-                                {5820, "CROSS"}});
+    // The options' steps as the game settings page's and the controller page's tests take them.
+    const unsigned settings = k_steps_from + k_step, settings_step = settings + k_page_wait, commit = settings_step + 3 * k_step,
+                   controller = commit + k_page_wait + k_step, player = controller + 300, controller_step = player + k_page_wait,
+                   keep = controller_step + 3 * k_step, player_menu = keep + k_page_wait,
+                   leave = player_menu + 2 * k_step + k_page_wait + 2 * k_step,
+                   turn = leave + 430, select_from = turn + 500, fight_from = select_from + 1700, before = fight_from + 250,
+                   after_square = fight_from + 650, blanks = fight_from + 1200;
+    std::string steps = script({{k_steps_from, "DOWN"}, {settings, "CROSS"}, {settings_step, "DOWN"},
+                                {settings_step + k_step, "RIGHT"},
+                                {commit - k_step, "DOWN"}, {commit, "CROSS"}, {controller - k_step, "DOWN"}, {controller, "CROSS"},
+                                {player, "CROSS"}, {controller_step, "RIGHT"}, {controller_step + k_step, "DOWN"},
+                                {controller_step + 2 * k_step, "LEFT"}, {keep, "CROSS"}, {player_menu, "DOWN"},
+                                {player_menu + k_step, "DOWN"}, {player_menu + 2 * k_step, "CROSS"}, {leave - 2 * k_step, "DOWN"},
+                                {leave - k_step, "DOWN"}, {leave, "CROSS"}});
+    for (unsigned k = 0; k < 5; ++k) steps += script({{turn + 40 * k, "UP"}});
+    steps += script({{turn + 260, "CROSS"}, {turn + 320, "CROSS"}});
     for (unsigned v = select_from; v + 100 < fight_from; v += 60) steps += script({{v, "CROSS"}});
     steps += script({{fight_from, "RIGHT", 60}, {fight_from + 100, "RIGHT", 60}});
     for (const char* button : {"SQUARE", "CROSS"})

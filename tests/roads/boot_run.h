@@ -189,6 +189,25 @@ inline size_t in_order(const std::vector<Traced>& trace, int thread, const std::
     return at;
 }
 
+// A run's trace, with how far it went and its exit status printed, once its exit and the absence
+// of a fatal dump are checked.
+inline std::vector<Traced> checked_trace(const BootRun& r, unsigned blanks) {
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, blanks);
+    printf("kvoran's exit status: %d\n", r.status);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    return trace;
+}
+
+// The milestones ran in their order on the engine thread; else the first missing, and the output
+// from its fatal dump on.
+inline void expect_in_order(const std::vector<Traced>& trace, const std::vector<std::string>& want,
+                            const std::string& output) {
+    const size_t at = in_order(trace, thread_of(trace, "func_002A7900"), want);
+    EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(output);
+}
+
 // The first trace line of a function, or the trace's end.
 inline size_t first_line(const std::vector<Traced>& trace, const std::string& name) {
     for (size_t i = 0; i < trace.size(); ++i)

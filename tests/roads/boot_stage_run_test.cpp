@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -558,6 +559,188 @@ TEST_F(StageRunBoot, AStageRunBattleLostOnItsTimeOutAndContinuedAtItsContinuePro
     EXPECT_EQ(end.stage_index, 2u);
     EXPECT_EQ(end.flag(k_battle_unlock) & 1, 1u);
     EXPECT_EQ(end.completion[0], 0u);
+}
+
+// ---- The fourth level's ending opens the ladder ----
+
+// The opening choice's two lists, both wrapping: the first's entry 0 (a new run) opens the second,
+// the levels, when level 0 is done; the second's rows 1 to 3 are open once the level before each
+// is done, and it opens on row 0. The first list's entry 1, the resume, is closed with the saved
+// index 0, and a CROSS on it is refused. CROSS and UP by turns take the first list's entry 0 and
+// then the second list's last row, UP from row 0, whichever press the first list meets first: a
+// CROSS on entry 0 takes it, an UP moves its cursor to entry 1, where the next CROSS is refused
+// and the next UP brings it back. After each CROSS the next UP waits longer than the second list
+// takes to show on a loaded machine, so that a CROSS that took the first list is followed in the
+// second by one UP and one CROSS. Once a level is chosen the later presses fall in the scene and
+// the battle's set-up, which take neither.
+constexpr unsigned k_level_presses_from = 2400, k_level_presses_to = 4200, k_up_after_cross = 300, k_cross_after_up = 60;
+std::string presses_to_level_3() {
+    std::string script;
+    for (unsigned v = k_level_presses_from; v <= k_level_presses_to; v += k_up_after_cross + k_cross_after_up) {
+        script += press_at(v, "CROSS");
+        if (v + k_up_after_cross < k_level_presses_to) script += press_at(v + k_up_after_cross, "UP");
+    }
+    return script;
+}
+
+// The milestones of the fourth level's run after the title.
+const std::vector<std::string> k_level_3_run = {
+    // the stage flow, its opening choice with its lists
+    "func_0013D450+0x170", "func_002BE230", "func_003673B0", "func_00311B20",
+    // the scene stage, the battle stage built, fought and won by a knock-out, the battle released
+    "func_001A80F0", "func_002BE090", "func_002BDF80", "func_00351070", "func_002FA470", "func_002F9E50", "func_002F2BA0",
+    "func_002E9D90", "func_002E6290", "func_002F24D0",
+    // the notice stage's test for new marks; the ending's unlocks and its closing roll
+    "func_002DA730", "func_002DA940", "func_002DC030", "func_002DBDC0", "func_002DAC70",
+    // the progress prompt and its save flow, the prompt's destructor, the stage flow's
+    "func_00366270", "func_002D8330", "func_002D9610", "func_00368750", "func_002BDE60"};
+
+// The fourth level played on a card whose levels 0 to 2 are done. The card's save is the game's
+// own save image, from a first run to the title's drum, with the completion bytes of levels 0 to 2
+// set and its checksum refreshed, as a save from earlier sessions. The second run loads it, asking
+// nothing; the stage run's opening choice opens its second list, whose four levels are all open,
+// and its last row starts a run at level 3. The player wins its battle by a knock-out (level 3
+// has no battle unlock, so no notice follows), and the ending marks level 3 done, unlocks its
+// entries 43 and 58 and, all four levels now done, entries 59 (the ladder) and 121, with 120 and
+// 175 to 213 as at every level, and plays its closing roll, which START cuts short; the level's
+// completion counts no run (the counter is level 0's). The progress prompt shows the new marks and
+// saves over the card's save. A third run on that card finds the drum's entry 2, the ladder, open;
+// entries 3 and 4 stay locked, which only the ladder's clear opens.
+//
+// The presses: the story as the won run's, then the level's presses (presses_to_level_3), which end
+// before the fight's: from k_level_3_fight_from the fight's presses meet the fight (some 2,930
+// blanks in on a loaded machine, some 800 later on a more loaded one) and win it some 300 to 800
+// blanks later. The closing roll comes some 700 blanks after the knock-out; the STARTs that cut it
+// short begin some 900 blanks after a slow machine's knock-out, since a START in the fight would
+// open the pause, and end before the prompt's answers, which save_answers() takes from
+// k_level_3_save_at on, before which the run cannot come back to the title.
+constexpr unsigned k_level_3_fight_from = 4300, k_level_3_starts_from = 6000, k_level_3_save_at = 7200,
+                   k_level_3_blanks = k_level_3_save_at + 1900, k_level_3_end_shots_from = k_level_3_save_at + 200;
+
+TEST_F(StageRunBoot, TheFourthLevelsEndingAfterLevelsZeroToTwoUnlocksTheLadderOnTheCardForASecondKvoran) {
+    const unsigned drum_shot = k_player_down_at - 20;
+    const BootRun first = run(drum_shot, "--press " + player_presses_to_select(), 0, "KVORAN_RAM_DUMP=1");
+    EXPECT_EQ(first.status, 0) << from_fatal(first.output);
+    const std::string defaults = take_ram(drum_shot);
+    ASSERT_TRUE(RamDump{defaults}.whole());
+    std::string image = defaults.substr(k_save_image, k_save_size);
+    for (uint32_t level = 0; level < 3; ++level) image[k_completion - k_save_image + level] = 1;
+    const std::string saved = save_checksum_refreshed(image);
+    for (uint32_t e : {43u, 58u, 59u, 60u, 61u, 121u}) EXPECT_EQ(saved[k_unlock_flags - k_save_image + e] & 1, 0) << e;
+    put_save_on_card(dir_, saved);
+
+    // The second run: the fourth level to its save.
+    const unsigned in_fight = k_level_3_fight_from + 100;
+    std::string script = presses_to_the_story() + presses_to_level_3() +
+                         fight_and_confirm_presses(k_level_3_fight_from, k_level_3_save_at - 250) +
+                         save_answers(k_level_3_save_at);
+    for (unsigned v = k_level_3_starts_from; v + 200 <= k_level_3_save_at; v += 100) script += press_at(v, "START");
+    std::string earlier = std::to_string(in_fight) + ",";
+    for (unsigned v = k_level_3_end_shots_from; v < k_level_3_blanks; v += k_shot_every) earlier += std::to_string(v) + ",";
+    // One more shot once the ending has made its last unlock, entry 213's: when the word that holds
+    // its flag reads as the unlock leaves it, with entry 212's beside it unlocked too and the two
+    // bytes after them as the save held them. Its unlocks stand made there, their new marks not yet
+    // shown.
+    std::string last = saved.substr(k_unlock_flags - k_save_image + 212, 4);
+    for (int k = 0; k < 2; ++k) last[k] = (char)(((uint8_t)last[k] | 0x0D) & ~0x02);
+    uint32_t last_word = 0;
+    memcpy(&last_word, last.data(), 4);
+    char when_setting[64];
+    snprintf(when_setting, sizeof when_setting, "KVORAN_RAM_DUMP_WHEN=%X=%X", k_unlock_flags + 212, last_word);
+    const BootRun r = run(k_level_3_blanks, "--press " + script, 0, std::string("KVORAN_RAM_DUMP=1 ") + when_setting, earlier);
+    const std::vector<Traced> trace = trace_of(r.output);
+    print_counts(trace, r.frames, k_level_3_blanks);
+    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
+    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    EXPECT_NE(r.output.find("read BESLES-90817ASTREON: 3496 bytes"), std::string::npos) << "the card's save was not loaded";
+    const size_t at = in_order(trace, thread_of(trace, "func_002A7900"), k_level_3_run);
+    EXPECT_EQ(at, k_level_3_run.size()) << (at < k_level_3_run.size() ? k_level_3_run[at] : "") << "\n" << from_fatal(r.output);
+    printf("the stage flow at vertical blank %u, the scene at %u, the fight at %u, the knock-out at %u, the roll at %u, the "
+           "prompt at %u, the save at %u, the run's end at %u\n",
+           blank_of(trace, "func_002BE230"), blank_of(trace, "func_001A80F0"), blank_of(trace, "func_002F2BA0"),
+           blank_of(trace, "func_002E6290"), blank_of(trace, "func_002DC030"), blank_of(trace, "func_00366270"),
+           blank_of(trace, "func_002D9610"), blank_of(trace, "func_002BDE60"));
+    EXPECT_EQ(first_line(trace, "func_002DA640"), trace.size()) << "the completion counter counts level 0's runs only";
+    EXPECT_EQ(first_line(trace, "func_003652F0"), trace.size()) << "a notice after a battle that unlocks nothing";
+
+    // In the fight: the stage flow's run at level 3, its battle the stage table's entry 1.
+    {
+        const std::string fight = take_ram(in_fight);
+        const RamDump ram{fight};
+        const RunAtShot s = run_at_shot(fight);
+        ASSERT_EQ(s.child_table, k_stage_flow_table) << "the stage flow at blank " << in_fight;
+        const uint32_t stage_flow = ram.u32_at(flow_task_at(ram) + 64);
+        printf("at blank %u: the stage flow's level %d, step %X, index %u\n", in_fight, (int32_t)ram.u32_at(stage_flow + 128),
+               s.stage_step, s.stage_index);
+        EXPECT_EQ(ram.u32_at(stage_flow + 128), 3u) << "the run's level";
+        EXPECT_EQ(s.stage_step, 0x702u);
+        EXPECT_EQ(s.stage_index, 1u);
+    }
+    // The ending: the stage flow in its ending step or at its closing roll (0xA00, 0xA01) on the
+    // table's entry 3; level 3 marked done and, all four levels done, the ladder's entry 59 and entry
+    // 121 unlocked beside level 3's 43 and 58 (bits 0 and 2), each entry that is no level's with its
+    // new mark (bit 3).
+    {
+        const std::string head = "build/ram_when.bin: the RAM at vertical blank ";
+        const size_t when = r.output.find(head);
+        ASSERT_NE(when, std::string::npos) << "no shot found the four levels done\n" << from_fatal(r.output);
+        const unsigned blank = (unsigned)strtoul(r.output.c_str() + when + head.size(), nullptr, 10);
+        const RunAtShot s = run_at_shot(boot_trace::read_file(dir_ + "/build/ram_when.bin"));
+        remove((dir_ + "/build/ram_when.bin").c_str());
+        ASSERT_TRUE(s.read);
+        printf("the ending at blank %u: the stage flow's step %X, index %u, its child %08X; entries 43 %02X, 58 %02X, 59 %02X, "
+               "120 %02X, 121 %02X, 175 %02X\n",
+               blank, s.stage_step, s.stage_index, s.stage_child_table, s.flag(43), s.flag(58), s.flag(59), s.flag(120),
+               s.flag(121), s.flag(175));
+        EXPECT_GE(blank, blank_of(trace, "func_002E6290")) << "after the knock-out";
+        EXPECT_EQ(s.child_table, k_stage_flow_table);
+        EXPECT_TRUE(s.stage_step == 0xA00u || s.stage_step == 0xA01u) << std::hex << s.stage_step;
+        EXPECT_EQ(s.stage_index, 3u);
+        EXPECT_EQ(s.completion[3], 1u);
+        for (uint32_t e : {43u, 58u, 59u, 120u, 121u}) EXPECT_EQ(s.flag(e) & 0x07, 0x05u) << "entry " << e << " unlocked";
+        EXPECT_EQ(s.flag(59), 0x0Du) << "the ladder unlocked with its new mark";
+        for (uint32_t e = 175; e <= 213; ++e) EXPECT_EQ(s.flag(e) & 1, 1u) << e;
+        for (uint32_t e : {60u, 61u}) EXPECT_EQ(s.flag(e) & 1, 0u) << e;
+    }
+
+    // Back at the title: level 3 done beside the saved three, its entries and the ladder's unlocked,
+    // their new marks shown by the prompt's notice; the card's data file is the save image.
+    const unsigned title_at = first_title_after_the_run(k_level_3_end_shots_from, k_level_3_blanks, k_shot_every);
+    ASSERT_NE(title_at, 0u) << "no shot found the flow back at the title after the run";
+    for (unsigned v = k_level_3_end_shots_from; v < k_level_3_blanks; v += k_shot_every) remove(ram_dump(v).c_str());
+    const RunAtShot end = run_at_shot(take_ram(k_level_3_blanks));
+    ASSERT_TRUE(end.read) << "the RAM of the last shot";
+    printf("the title again at blank %u; the end: completion %u %u %u %u, counter %u, saved index %u; entries 43 %02X, 58 %02X, "
+           "59 %02X, 60 %02X, 61 %02X, 120 %02X, 121 %02X, 175 %02X\n",
+           title_at, end.completion[0], end.completion[1], end.completion[2], end.completion[3], end.counter, end.progress,
+           end.flag(43), end.flag(58), end.flag(59), end.flag(60), end.flag(61), end.flag(120), end.flag(121), end.flag(175));
+    for (uint32_t level = 0; level < 4; ++level) EXPECT_EQ(end.completion[level], 1u) << level;
+    EXPECT_EQ(end.counter, run_at_shot(defaults).counter) << "the counter as the save held it";
+    EXPECT_EQ(end.progress, 0u);
+    for (uint32_t e : {43u, 58u, 59u, 120u, 121u}) EXPECT_EQ(end.flag(e) & 0x07, 0x05u) << "entry " << e << " unlocked";
+    EXPECT_EQ(end.flag(59) & 0x08, 0u) << "the ladder's new mark, shown";
+    for (uint32_t e = 175; e <= 213; ++e) EXPECT_EQ(end.flag(e) & 1, 1u) << e;
+    for (uint32_t e : {60u, 61u}) EXPECT_EQ(end.flag(e) & 1, 0u) << e;
+    const std::string data = card_file(dir_, "BESLES-90817ASTREON");
+    ASSERT_EQ(data.size(), k_save_size);
+    EXPECT_TRUE(data == end.image) << "the card's data file differs from the live save image";
+    for (uint32_t e : {59u, 121u})
+        EXPECT_EQ(data[k_unlock_flags - k_save_image + e] & 0x07, 0x05) << "entry " << e << " on the card";
+    EXPECT_EQ(data[k_completion - k_save_image + 3], 1) << "level 3's completion on the card";
+
+    // The third run, on that card: the save loaded, the drum's entry 2 open (its cursor record's
+    // state 3), entries 3 and 4 locked (state 2).
+    const BootRun third = run(drum_shot, "--press " + player_presses_to_select(), 0, "KVORAN_RAM_DUMP=1");
+    EXPECT_EQ(third.status, 0) << from_fatal(third.output);
+    EXPECT_NE(third.output.find("read BESLES-90817ASTREON: 3496 bytes"), std::string::npos) << "the card's save was not loaded";
+    const RunAtShot drum = run_at_shot(take_ram(drum_shot));
+    ASSERT_TRUE(drum.read);
+    printf("the third run at blank %u: entry 59 %02X; the drum's states %u %u %u %u %u %u %u\n", drum_shot, drum.flag(59),
+           drum.drum[0], drum.drum[1], drum.drum[2], drum.drum[3], drum.drum[4], drum.drum[5], drum.drum[6]);
+    EXPECT_EQ(drum.flag(59), (unsigned)(uint8_t)data[k_unlock_flags - k_save_image + 59]);
+    EXPECT_EQ(drum.drum[2], 3u) << "the ladder open";
+    EXPECT_EQ(drum.drum[3], 2u);
+    EXPECT_EQ(drum.drum[4], 2u);
 }
 
 }  // namespace

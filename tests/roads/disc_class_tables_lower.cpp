@@ -41,6 +41,20 @@ const SlotSet k_cvfs_device_slots = {
     },
 };
 
+// The calls a 2D element's owners make of it, which each element class answers with its own
+// method.
+const SlotSet k_element_owner_slots = {
+    "2D element owner",
+    {
+        {8, "deleting destructor"},
+        {20, "the reset, which owners call right after construction"},
+        {36, "draw update, after a change of position, size or colour"},
+        {40, "show in the current scene (puts it on the screen)"},
+        {44, "removal request (takes it off the screen)"},
+        {112, "show in a given layer"},
+    },
+};
+
 }  // namespace
 
 void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>& code) {
@@ -91,10 +105,7 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
              {44, "func_0013BBE0, its destructor (the Task's deleting slot)"},
         }});
     classes.push_back({0x004C8960, 80, "FlowTask",
-        {&k_task_slots},
-        {
-
-        }});
+        {&k_task_slots}, {}});
     classes.push_back({0x004C89B0, 108, "the flow's SaveFlow subclass",
         {&k_task_slots},
         {
@@ -103,10 +114,7 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
              {104, "called when the object finishes and first in its destructor"},
         }});
     classes.push_back({0x004C8A30, 80, "PadTask",
-        {&k_task_slots},
-        {
-
-        }});
+        {&k_task_slots}, {}});
     classes.push_back({0x004C8A90, 36, "RootObject part",
         {&k_root_part_slots},
         {
@@ -175,10 +183,7 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
           }},
         }});
     classes.push_back({0x004C8C40, 36, "TextWindow's RootObject",
-        {&k_root_part_slots},
-        {
-
-        }});
+        {&k_root_part_slots}, {}});
     classes.push_back({0x004C8C70, 144, "IconSprite",
         {&k_element_base_slots},
         {
@@ -216,10 +221,7 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
              {16, "func_0014ED50, to the draw"},
         }});
     classes.push_back({0x004C8E44, 36, "RootObject part",
-        {&k_root_part_slots},
-        {
-
-        }});
+        {&k_root_part_slots}, {}});
     classes.push_back({0x004C8ED0, 52, "ColourStripElement",
         {&k_element_base_slots},
         {
@@ -230,10 +232,7 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
              {48, "called with a scene's element part"},
         }});
     classes.push_back({0x004C8F04, 36, "ColourStripElement's RootObject",
-        {&k_root_part_slots},
-        {
-
-        }});
+        {&k_root_part_slots}, {}});
     classes.push_back({0x004C8F30, 52, "TexturedStripElement",
         {&k_element_base_slots},
         {
@@ -244,55 +243,19 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
              {48, "called with a scene's element part"},
         }});
     classes.push_back({0x004C8F64, 36, "TexturedStripElement's RootObject",
-        {&k_root_part_slots},
-        {
-
-        }});
+        {&k_root_part_slots}, {}});
     classes.push_back({0x004C8F90, 116, "rectangle element",
-        {&k_element_base_slots},
-        {
-             {8, "deleting destructor"},
-             {20, "the reset, which owners call right after construction"},
-             {36, "draw update, after a change of position, size or colour"},
-             {40, "show in the current scene (puts it on the screen)"},
-             {44, "removal request (takes it off the screen)"},
-             {112, "show in a given layer"},
-        }});
+        {&k_element_base_slots, &k_element_owner_slots}, {}});
     classes.push_back({0x004C9004, 36, "RootObject part",
-        {&k_root_part_slots},
-        {
-
-        }});
+        {&k_root_part_slots}, {}});
     classes.push_back({0x004C9030, 116, "quad sprite element",
-        {&k_element_base_slots},
-        {
-             {8, "deleting destructor"},
-             {20, "the reset, which owners call right after construction"},
-             {36, "draw update, after a change of position, size or colour"},
-             {40, "show in the current scene (puts it on the screen)"},
-             {44, "removal request (takes it off the screen)"},
-             {112, "show in a given layer"},
-        }});
+        {&k_element_base_slots, &k_element_owner_slots}, {}});
     classes.push_back({0x004C90A4, 36, "quad sprite element's RootObject",
-        {&k_root_part_slots},
-        {
-
-        }});
+        {&k_root_part_slots}, {}});
     classes.push_back({0x004C90D0, 116, "sprite element",
-        {&k_element_base_slots},
-        {
-             {8, "deleting destructor"},
-             {20, "the reset, which owners call right after construction"},
-             {36, "draw update, after a change of position, size or colour"},
-             {40, "show in the current scene (puts it on the screen)"},
-             {44, "removal request (takes it off the screen)"},
-             {112, "show in a given layer"},
-        }});
+        {&k_element_base_slots, &k_element_owner_slots}, {}});
     classes.push_back({0x004C9144, 36, "RootObject part",
-        {&k_root_part_slots},
-        {
-
-        }});
+        {&k_root_part_slots}, {}});
     classes.push_back({0x004C9170, 28, "the element base classes'",
         {},
         {
@@ -384,10 +347,7 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
              {32, "the archive file's size"},
         }});
     classes.push_back({0x004C96E0, 80, "ArchiveReader",
-        {&k_task_slots},
-        {
-
-        }});
+        {&k_task_slots}, {}});
     classes.push_back({0x004C9730, 36, "ArchiveFile",
         {},
         {
@@ -435,10 +395,7 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
              {28, "which the sprite's creator and the flash set-up call with the address of a colour"},
         }});
     classes.push_back({0x004C99D4, 36, "ScreenEffect 's RootObject part",
-        {&k_root_part_slots},
-        {
-
-        }});
+        {&k_root_part_slots}, {}});
     classes.push_back({0x004C99F8, 32, "ScreenEffect's ElementList part",
         {},
         {
@@ -463,10 +420,7 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
              {148, "which the screen set-up calls with four floats"},
         }});
     classes.push_back({0x004C9B7C, 36, "FrameSprite's RootObject part",
-        {&k_root_part_slots},
-        {
-
-        }});
+        {&k_root_part_slots}, {}});
     classes.push_back({0x004C9BA0, 20, "FrameTexturePair",
         {},
         {
@@ -728,10 +682,7 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
              {12, "its hide: func_00173500, the entry to the holder's hide func_00172750"},
         }});
     classes.push_back({0x004CA920, 36, "ScreenFadeHolder 's RootObject part",
-        {&k_root_part_slots},
-        {
-
-        }});
+        {&k_root_part_slots}, {}});
     classes.push_back({0x004CA98C, 32, "the overlay's and the fade layer's model node",
         {},
         {
@@ -861,10 +812,7 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
              {112, "the rectangle element's show in a given layer, which the class does not replace"},
         }});
     classes.push_back({0x004CAFB4, 36, "FadeElement's RootObject",
-        {&k_root_part_slots},
-        {
-
-        }});
+        {&k_root_part_slots}, {}});
     classes.push_back({0x004CAFE0, 12, "the follow-up's result object",
         {},
         {
@@ -996,10 +944,7 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
              {12, "func_001B6510, the initialisation with a voice slot count"},
         }});
     classes.push_back({0x004CD870, 80, "SoundLayerTask",
-        {&k_task_slots},
-        {
-
-        }});
+        {&k_task_slots}, {}});
     classes.push_back({0x004CD8D0, 12, "the stream channel",
         {},
         {

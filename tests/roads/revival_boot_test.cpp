@@ -34,7 +34,7 @@ struct RevivalAtShot {
     float life[2] = {};
     int winner = 0;
     unsigned clash_state = 0, mash_step = 0, mashing_side = 0, mash_result = 0;
-    float mash_gauge = 0, mash_duration = 0;
+    float mash_gauge = 0, mash_duration = 0, mash_speed = 0, mash_timer = 0;
     float tuning[5] = {};  // the mash phase's tuning values (0x4A8250 + 8j) as the start-up left them
 };
 RevivalAtShot revival_at_shot(const std::string& dump) {
@@ -56,6 +56,7 @@ RevivalAtShot revival_at_shot(const std::string& dump) {
     if (e != 0) {
         r.clash_state = ram.u32_at(e + 416), r.mash_step = ram.u32_at(e + 1620), r.mashing_side = ram.u32_at(e + 412);
         r.mash_result = ram.u32_at(e + 1492, 1), r.mash_gauge = ram.f32_at(e + 1760), r.mash_duration = ram.f32_at(e + 1752);
+        r.mash_speed = ram.f32_at(e + 1764), r.mash_timer = ram.f32_at(e + 1756);
     }
     return r;
 }
@@ -73,19 +74,45 @@ struct RevivalRun {
     BootRun run;
     std::vector<Traced> trace;
     std::vector<std::pair<unsigned, RevivalAtShot>> shots;  // the shots in their order, the last the run's end
+    // The shot of KVORAN_RAM_DUMP_WHEN: its blank (0 when there was none) and what it holds.
+    unsigned when_blank = 0;
+    RevivalAtShot when;
 };
+
+// The mash phase's sub-state as KVORAN_RAM_DUMP_WHEN reads it: battle_state (0x50023C), its
+// NovaburstEvent (+1536), the sub-state (+1620). The sub-states after the mash, the success
+// follow-up (5) and the failure follow-up (6), last a frame each on the disc: the fighters' one
+// animation has ended long before, so that the success's wait for the end of the player's clash
+// animation is over at its first frame, and the failure's gauge is already 0. Only a shot taken
+// when the word holds the sub-state can find them, whatever the run's pace.
+std::string dump_when_the_mash_is_in(unsigned sub_state) {
+    return "KVORAN_RAM_DUMP_WHEN=50023C+600+654=" + std::to_string(sub_state);
+}
 
 class Revival : public Boot {
 protected:
-    RevivalRun revival_run(unsigned blanks, const std::string& presses) {
+    RevivalRun revival_run(unsigned blanks, const std::string& presses, const std::string& env) {
         std::string earlier;
         std::vector<unsigned> at;
         for (unsigned v = k_shots_from; v < blanks; v += v < k_dense_shots_to ? k_dense_shot_every : k_shot_every)
             at.push_back(v), earlier += std::to_string(v) + ",";
         at.push_back(blanks);
-        RevivalRun r{run(blanks, "--press " + presses, 0, "KVORAN_RAM_DUMP=1", earlier), {}, {}};
+        RevivalRun r{run(blanks, "--press " + presses, 0, "KVORAN_RAM_DUMP=1 " + env, earlier), {}, {}};
         r.trace = trace_of(r.run.output);
         print_counts(r.trace, r.run.frames, blanks);
+        const std::string head = "build/ram_when.bin: the RAM at vertical blank ";
+        const size_t when = r.run.output.find(head);
+        if (when != std::string::npos) {
+            r.when_blank = (unsigned)strtoul(r.run.output.c_str() + when + head.size(), nullptr, 10);
+            const std::string path = dir_ + "/build/ram_when.bin";
+            r.when = revival_at_shot(boot_trace::read_file(path));
+            remove(path.c_str());
+            const RevivalAtShot& s = r.when;
+            printf("the shot when the mash's sub-state was %u, at vertical blank %u: lives %g and %g, revivals %u, the player's "
+                   "state %u; clash state %u, side %u, gauge %g, speed %g, timer %g of %g, result %u\n",
+                   s.mash_step, r.when_blank, s.life[0], s.life[1], s.revivals[0], s.state[0], s.clash_state, s.mashing_side,
+                   s.mash_gauge, s.mash_speed, s.mash_timer, s.mash_duration, s.mash_result);
+        }
         for (unsigned v : at) {
             r.shots.push_back({v, revival_at_shot(take_ram(v))});
             const RevivalAtShot& s = r.shots.back().second;
@@ -141,8 +168,29 @@ protected:
 TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsPressesWinTheRevivalsMashAndTheFightGoesOn) {
     std::string presses = presses_to_the_fight();
     for (unsigned v = k_mash_from; v < k_mashed_blanks; ++v) presses += "," + std::to_string(v) + (v % 2 ? ":DOWN:1" : ":UP:1");
-    const RevivalRun r = revival_run(k_mashed_blanks, presses);
+    const RevivalRun r = revival_run(k_mashed_blanks, presses, dump_when_the_mash_is_in(5));
     expect_the_knock_out_opens_the_pads_mash(r);
+    // The success step itself, in the shot of its one frame: the gauge past 50.0 within the phase's
+    // time, the speed set to 0.1 (no drag at 50.0 and above), the result byte not yet written
+    // (the follow-up writes it as it fades back in), the player still down and not yet revived.
+    {
+        const RevivalAtShot& s = r.when;
+        ASSERT_NE(r.when_blank, 0u) << "no shot of the success follow-up\n" << from_fatal(r.run.output);
+        ASSERT_TRUE(s.read);
+        EXPECT_GE(r.when_blank, blank_of(r.trace, "func_001BA950")) << "after the mash's set-up";
+        EXPECT_LE(r.when_blank, blank_of(r.trace, "func_00307120")) << "before the comeback life";
+        EXPECT_EQ(s.mash_step, 5u);
+        EXPECT_TRUE(s.clash_state == 8 || s.clash_state == 9) << s.clash_state;
+        EXPECT_EQ(s.mashing_side, 0u);
+        EXPECT_GT(s.mash_gauge, 50.0f);
+        EXPECT_EQ(s.mash_speed, 0.1f);
+        EXPECT_LT(s.mash_timer, s.mash_duration);
+        EXPECT_EQ(s.mash_duration, 180.0f);
+        EXPECT_EQ(s.mash_result, 0u);
+        EXPECT_LE(s.life[0], 0.0f);
+        EXPECT_EQ(s.revivals[0], 0u);
+        EXPECT_EQ(s.step, 6u) << "the battle in its knock-out step";
+    }
     // The presses won the mash: in a shot of the mash phase its gauge past 50.0 and the phase in its
     // success follow-up (sub-state 5) or after it, or still mashing with a gauge above 0; or, where
     // the phase fell between two shots, the gauge and the success it left once the player is
@@ -184,9 +232,23 @@ TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsPressesWinTheRevivalsM
 }
 
 TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndWithoutAMashTheRoundIsTheComputers) {
-    const RevivalRun r = revival_run(k_unmashed_blanks, presses_to_the_fight());
+    const RevivalRun r = revival_run(k_unmashed_blanks, presses_to_the_fight(), dump_when_the_mash_is_in(6));
     // (the phase, which runs out its 180 frames, longer than the shots' spacing)
     EXPECT_TRUE(expect_the_knock_out_opens_the_pads_mash(r)) << "no shot in the mash phase";
+    // The failure step, in the shot of its one frame: the phase's time run out with the gauge at
+    // 0, the speed set to -0.1, the result a failure.
+    {
+        const RevivalAtShot& s = r.when;
+        ASSERT_NE(r.when_blank, 0u) << "no shot of the failure follow-up\n" << from_fatal(r.run.output);
+        ASSERT_TRUE(s.read);
+        EXPECT_EQ(s.mash_step, 6u);
+        EXPECT_EQ(s.mashing_side, 0u);
+        EXPECT_EQ(s.mash_gauge, 0.0f);
+        EXPECT_EQ(s.mash_speed, -0.1f);
+        EXPECT_GE(s.mash_timer, s.mash_duration);
+        EXPECT_EQ(s.mash_result, 0u);
+        EXPECT_LE(s.life[0], 0.0f);
+    }
     // No revival: the comeback life never set; the mash's gauge 0 throughout, its result a failure.
     EXPECT_EQ(thread_of(r.trace, "func_00307120"), -1) << from_fatal(r.run.output);
     for (const auto& [v, s] : r.shots) {
