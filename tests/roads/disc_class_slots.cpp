@@ -24,8 +24,8 @@ const SlotSet k_root_part_slots = {
     },
 };
 
-// The element library's own calls of an element's table; the owners' calls (the reset right after
-// construction, the draw update, the shows, the removal request) are each class's own.
+// The element library's own calls of an element's table; the owners' calls are the sprite
+// element's (below), which the sprite and text classes keep.
 const SlotSet k_element_base_slots = {
     "2D element",
     {
@@ -34,6 +34,17 @@ const SlotSet k_element_base_slots = {
         {24, "the detach from the layer, which every destructor level calls first"},
         {28, "the attach to a layer, with the ElementLayer's address"},
         {32, "the first call of the removal request, before the draw entry is stamped"},
+    },
+};
+
+const SlotSet k_sprite_element_slots = {
+    "sprite element",
+    {
+        {20, "the reset, which owners call right after construction"},
+        {36, "the draw update, after a change of position, size or colour"},
+        {40, "the show in the current scene (puts it on the screen)"},
+        {44, "the removal request (takes it off the screen)"},
+        {112, "the show in a given layer"},
     },
 };
 

@@ -52,6 +52,7 @@ struct CodeTable {
 extern const SlotSet k_task_slots;             // the task scheduler's calls of every task
 extern const SlotSet k_root_part_slots;        // a RootObject part's table, as its holders' callers use it
 extern const SlotSet k_element_base_slots;     // the 2D element base's own table
+extern const SlotSet k_sprite_element_slots;   // the owners' calls of a sprite element
 extern const SlotSet k_menu_widget_slots;      // the menu widget's fade machine and item creation
 extern const SlotSet k_widget_layout_slots;    // the widget layout's calls of an item-list widget
 extern const SlotSet k_fighter_controller_slots;  // the FighterController interface

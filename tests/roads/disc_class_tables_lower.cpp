@@ -168,13 +168,8 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         },
         nullptr,
         {
-          {8, "TextWindow's text element part", {&k_element_base_slots}, {
+          {8, "TextWindow's text element part", {&k_element_base_slots, &k_sprite_element_slots}, {
                    {8, "the deleting destructor from the part at +16"},
-                   {20, "the sprite element's the reset, which owners call right after construction, which the class does not replace"},
-                   {36, "the draw update"},
-                   {40, "the sprite element's show in the current scene (puts it on the screen), which the class does not replace"},
-                   {44, "the draw request"},
-                   {112, "show in a given layer"},
                    {116, "the canvas clear, which the text sprite's build makes last"},
                    {120, "the canvas placement at a float position"},
                    {124, "the canvas fill rectangle"},
@@ -185,14 +180,9 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
     classes.push_back({0x004C8C40, 36, "TextWindow's RootObject",
         {&k_root_part_slots}, {}});
     classes.push_back({0x004C8C70, 144, "IconSprite",
-        {&k_element_base_slots},
+        {&k_element_base_slots, &k_sprite_element_slots},
         {
              {8, "the deleting destructor (flags 1 destroy and free)"},
-             {20, "the sprite element's the reset, which owners call right after construction, which the class does not replace"},
-             {36, "the sprite element's draw update, after a change of position, size or colour, which the class does not replace"},
-             {40, "the sprite element's show in the current scene (puts it on the screen), which the class does not replace"},
-             {44, "the sprite element's removal request (takes it off the screen), which the class does not replace"},
-             {112, "the sprite element's show in a given layer, which the class does not replace"},
              {136, "the query before the window's draw request"},
              {140, "the ready query"},
         }});
@@ -722,13 +712,8 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         },
         nullptr,
         {
-          {8, "CentredBoxedText's text part", {&k_element_base_slots}, {
+          {8, "CentredBoxedText's text part", {&k_element_base_slots, &k_sprite_element_slots}, {
                    {8, "the deleting destructor from the text part"},
-                   {20, "the sprite element's the reset, which owners call right after construction, which the class does not replace"},
-                   {36, "the draw update"},
-                   {40, "the sprite element's show in the current scene (puts it on the screen), which the class does not replace"},
-                   {44, "the draw request"},
-                   {112, "show in a given layer"},
                    {116, "the canvas clear, which the text sprite's build makes last (the text window's slot list names +116 the canvas clear)"},
                    {120, "the canvas placement at a float position (the text display's call with the cursor)"},
                    {124, "the canvas fill rectangle (the placement's and the message end's call)"},

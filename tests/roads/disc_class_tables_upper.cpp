@@ -157,14 +157,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {172, "the item column's offsets by value (result record, widget), which the item list's highlight adds to the margins"},
         });
     add(classes, 0x004D8B50, 140, "MenuItemText",
-        {&k_element_base_slots},
+        {&k_element_base_slots, &k_sprite_element_slots},
         {
             {8, "the deleting destructor"},
-            {20, "the sprite element's the reset, which owners call right after construction, which the class does not replace"},
-            {36, "the draw update"},
-            {40, "the sprite element's show in the current scene (puts it on the screen), which the class does not replace"},
-            {44, "the draw request"},
-            {112, "show in a given layer"},
             {116, "the canvas clear, which the text sprite's build makes last"},
             {128, "the line break the text drawing calls at code 1"},
             {132, "the readiness check the broadcasts make"},
@@ -1290,14 +1285,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {16, "which the SaveFlow's destructor stores and calls last on the work part"},
         });
     add(classes, 0x004DCB30, 212, "AnimatedElement (its Task part at +116)",
-        {&k_element_base_slots},
+        {&k_element_base_slots, &k_sprite_element_slots},
         {
             {8, "the deleting destructor"},
-            {20, "the sprite element's the reset, which owners call right after construction, which the class does not replace"},
-            {36, "the sprite element's draw update, after a change of position, size or colour, which the class does not replace"},
-            {40, "the sprite element's show in the current scene (puts it on the screen), which the class does not replace"},
-            {44, "the sprite element's removal request (takes it off the screen), which the class does not replace"},
-            {112, "the sprite element's show in a given layer, which the class does not replace"},
             {160, "the deletion"},
             {196, "the set-up its owners call with a capacity and the auto-run flag"},
             {200, "the join of a given owner's scene, which its owners call with their draw word"},
@@ -1673,14 +1663,9 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {44, "the deletion the battle makes with 1 once the task ended"},
         });
     add(classes, 0x004DDCF0, 116, "CornerIcon",
-        {&k_element_base_slots},
+        {&k_element_base_slots, &k_sprite_element_slots},
         {
             {8, "the deleting destructor"},
-            {20, "the sprite element's the reset, which owners call right after construction, which the class does not replace"},
-            {36, "the sprite element's draw update, after a change of position, size or colour, which the class does not replace"},
-            {40, "the sprite element's show in the current scene (puts it on the screen), which the class does not replace"},
-            {44, "the sprite element's removal request (takes it off the screen), which the class does not replace"},
-            {112, "the sprite element's show in a given layer, which the class does not replace"},
         });
     add(classes, 0x004DDD64, 36, "CornerIcon's RootObject",
         {&k_root_part_slots},

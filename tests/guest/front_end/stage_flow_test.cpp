@@ -50,6 +50,25 @@ protected:
         memset(g_ram + t, 0xCD, 220);
         Task::step.set(ctx(), t, 0);
     }
+    // The options record at 0x539D08 with the level factor `factor`, and the battle: the match
+    // record its set-up is given is kept in `match`, the new battle task's state (+48) set to
+    // `state` where one is given.
+    void fake_the_battle(std::vector<u8>& match, f32 factor, s32 state = -1) {
+        on(k_options, [](GuestContext*) { return 0x00539D08u; });
+        on(k_options_factor, [factor](GuestContext* x) {
+            ret_f(x, factor);
+            return 0u;
+        });
+        on(k_battle_setup, [&match](GuestContext* x) {
+            match.assign(g_ram + arg<1>(x), g_ram + arg<1>(x) + 132);
+            return 0u;
+        });
+        on(k_battle_ctor, [state](GuestContext* x) {
+            st<u32>(x, arg<0>(x) + 56, 0x00C90000);
+            if (state >= 0) st<s32>(x, arg<0>(x) + 48, state);
+            return arg<0>(x);
+        });
+    }
     void step() { run(ctx(), func_002BE230, t); }
     u16 at() { return Task::step.get(ctx(), t); }
     u32 child() { return StageFlowTask::child.get(ctx(), t); }
@@ -420,21 +439,8 @@ TEST_F(StageFlowTest, BattleStage) {
     const u32 options = 0x00539D08;
     st<s32>(ctx(), options, 2);
     st_f(ctx(), 0x00410EB0 + 8, 0.4f);
-    on(k_options, [](GuestContext*) { return 0x00539D08u; });
-    on(k_options_factor, [](GuestContext* c) {
-        ret_f(c, 0.5f);
-        return 0u;
-    });
     std::vector<u8> match;
-    on(k_battle_setup, [&match](GuestContext* c) {
-        match.assign(g_ram + arg<1>(c), g_ram + arg<1>(c) + 132);
-        return 0u;
-    });
-    on(k_battle_ctor, [](GuestContext* c) {
-        st<u32>(c, arg<0>(c) + 56, 0x00C90000);
-        st<s32>(c, arg<0>(c) + 48, 3);
-        return arg<0>(c);
-    });
+    fake_the_battle(match, 0.5f, 3);
     st<u16>(ctx(), 0x005000E4, 2);
     at_entry(0x004109D0, 5, 0);
     step();
@@ -516,22 +522,8 @@ TEST_F(StageFlowTest, BattleDifficultyAndStop) {
         st<s32>(ctx(), 0x00539D08, 1);
         st_f(ctx(), 0x00410EB0 + 4, c.table);
         st<u16>(ctx(), 0x005000E4, c.variant);
-        on(k_options, [](GuestContext*) { return 0x00539D08u; });
-        f32 factor = c.factor;
-        on(k_options_factor, [factor](GuestContext* x) {
-            ret_f(x, factor);
-            return 0u;
-        });
         std::vector<u8> match;
-        on(k_battle_setup, [&match](GuestContext* x) {
-            match.assign(g_ram + arg<1>(x), g_ram + arg<1>(x) + 132);
-            return 0u;
-        });
-        on(k_battle_ctor, [](GuestContext* x) {
-            st<u32>(x, arg<0>(x) + 56, 0x00C90000);
-            st<s32>(x, arg<0>(x) + 48, 4);
-            return arg<0>(x);
-        });
+        fake_the_battle(match, c.factor, 4);
         on(k_battle_released, [](GuestContext*) { return 1u; });
         at_entry(table, 0, c.level);
         step();
@@ -576,20 +568,8 @@ TEST_F(StageFlowTest, AnOptionsLevelPastTheDifficultiesTakesTheDefaultLevels) {
         st<s32>(ctx(), rec, 1);
         st<s32>(ctx(), rec + 24, 2);
         st<s32>(ctx(), 0x00539D08, c.level);
-        on(k_options, [](GuestContext*) { return 0x00539D08u; });
-        on(k_options_factor, [](GuestContext* x) {
-            ret_f(x, 0.0f);  // the factor of a level other than 1 to 3
-            return 0u;
-        });
         std::vector<u8> match;
-        on(k_battle_setup, [&match](GuestContext* x) {
-            match.assign(g_ram + arg<1>(x), g_ram + arg<1>(x) + 132);
-            return 0u;
-        });
-        on(k_battle_ctor, [](GuestContext* x) {
-            st<u32>(x, arg<0>(x) + 56, 0x00C90000);
-            return arg<0>(x);
-        });
+        fake_the_battle(match, 0.0f);  // the factor of a level other than 1 to 3
         at_entry(table, 0, 1);  // a run at level 1, whose battles take the difficulty alone
         step();
         step();
