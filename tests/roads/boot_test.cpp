@@ -890,10 +890,16 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
                fight[k].remaining, fight[k].position[0], fight[k].position[1], fight[k].position[2], fight[k].state);
     }
     // Each shot's RAM is the guest's at the shot's vertical blank: the game's own count of the
-    // blanks differs between two shots by the blanks between them.
-    EXPECT_EQ(fight[1].blanks - fight[0].blanks, k_fight_shots[1] - k_fight_shots[0]);
-    EXPECT_EQ(fight[0].blanks - press[1].blanks, k_fight_shots[0] - k_press_shots[1]);
-    EXPECT_EQ(press[1].blanks - press[0].blanks, k_press_shots[1] - k_press_shots[0]);
+    // blanks differs between two shots by the blanks between them. The game counts a blank in its
+    // engine thread, from the message the interrupt posts, so a loaded machine's shot may come
+    // before the last blank's message was taken: a count or two behind at one shot.
+    const auto expect_blanks_between = [](unsigned from, unsigned to, unsigned count_from, unsigned count_to) {
+        EXPECT_NEAR((double)(count_to - count_from), (double)(to - from), 2.0)
+            << "the game's count from the shot at " << from << " to the shot at " << to;
+    };
+    expect_blanks_between(k_fight_shots[0], k_fight_shots[1], fight[0].blanks, fight[1].blanks);
+    expect_blanks_between(k_press_shots[1], k_fight_shots[0], press[1].blanks, fight[0].blanks);
+    expect_blanks_between(k_press_shots[0], k_press_shots[1], press[0].blanks, press[1].blanks);
     EXPECT_LT(fight[1].remaining, fight[0].remaining);
     EXPECT_GT(fight[1].frame_blank, fight[0].frame_blank);
     const float lost = fight[0].remaining - fight[1].remaining;

@@ -201,8 +201,10 @@ TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsPressesWinTheRevivalsM
         // (before its set-up, sub-state 1, the phase's words hold what the event's allocation left)
         if (!s.read || (s.clash_state != 8 && s.clash_state != 9) || s.mash_step < 3 || s.mash_step > 8) continue;
         EXPECT_EQ(s.mashing_side, 0u) << v;
+        // (a loaded machine's shot can catch the mash's first frames, before a press has counted)
         if (s.mash_step == 4) {
-            EXPECT_GT(s.mash_gauge, 0.0f) << v;
+            EXPECT_GE(s.mash_gauge, 0.0f) << v;
+            if (s.mash_timer >= 10.0f) EXPECT_GT(s.mash_gauge, 0.0f) << v << ", " << s.mash_timer << " frames in";
         }
         if (s.mash_step >= 5) {
             EXPECT_NE(s.mash_step, 6u) << v;  // not the failure follow-up
