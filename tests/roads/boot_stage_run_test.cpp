@@ -648,13 +648,9 @@ TEST_F(StageRunBoot, TheFourthLevelsEndingAfterLevelsZeroToTwoUnlocksTheLadderOn
     char when_setting[64];
     snprintf(when_setting, sizeof when_setting, "KVORAN_RAM_DUMP_WHEN=%X=%X", k_unlock_flags + 212, last_word);
     const BootRun r = run(k_level_3_blanks, "--press " + script, 0, std::string("KVORAN_RAM_DUMP=1 ") + when_setting, earlier);
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, k_level_3_blanks);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const std::vector<Traced> trace = checked_trace(r, k_level_3_blanks);
     EXPECT_NE(r.output.find("read BESLES-90817ASTREON: 3496 bytes"), std::string::npos) << "the card's save was not loaded";
-    const size_t at = in_order(trace, thread_of(trace, "func_002A7900"), k_level_3_run);
-    EXPECT_EQ(at, k_level_3_run.size()) << (at < k_level_3_run.size() ? k_level_3_run[at] : "") << "\n" << from_fatal(r.output);
+    expect_in_order(trace, k_level_3_run, r.output);
     printf("the stage flow at vertical blank %u, the scene at %u, the fight at %u, the knock-out at %u, the roll at %u, the "
            "prompt at %u, the save at %u, the run's end at %u\n",
            blank_of(trace, "func_002BE230"), blank_of(trace, "func_001A80F0"), blank_of(trace, "func_002F2BA0"),

@@ -522,23 +522,14 @@ TEST_F(Boot, TheCompanionsOfCharacters26And43FindTheirPartsAmongTheirFightersBon
     const BootRun r = run(k_skeleton_shot, "--press " + answer_script(k_answers_until), 0, "KVORAN_RAM_DUMP=1",
                           std::to_string(before) + ",");
     const std::string earlier = take_ram(before);
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, k_skeleton_shot);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const std::vector<Traced> trace = checked_trace(r, k_skeleton_shot);
     EXPECT_EQ(r.output.find("its secondary animation lists are past"), std::string::npos);
-    const int engine = thread_of(trace, "func_002A7900");
     // Both companions built with their fighters' modes, then the fight's frames posing their parts.
-    for (const char* built : {"func_0032CA80", "func_00340D80"}) {
-        const std::vector<std::string> want = {"func_001E89F0", built, "func_002F9140", "func_00157950"};
-        const size_t at = in_order(trace, engine, want);
-        EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << from_fatal(r.output);
-    }
+    for (const char* built : {"func_0032CA80", "func_00340D80"})
+        expect_in_order(trace, {"func_001E89F0", built, "func_002F9140", "func_00157950"}, r.output);
     EXPECT_LT(first_line(trace, "func_0032CA50"), trace.size());
     EXPECT_LT(first_line(trace, "func_00340D50"), trace.size());
-    const std::string dump = ram_dump(k_skeleton_shot);
-    const std::string bytes = boot_trace::read_file(dump);
-    remove(dump.c_str());
+    const std::string bytes = take_ram(k_skeleton_shot);
     const RamDump ram{bytes};
     ASSERT_TRUE(ram.whole());
     const BattleAtShot battle = battle_at_shot(bytes);
