@@ -884,9 +884,9 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     // blanks differs between two shots by the blanks between them. The game counts a blank in its
     // engine thread, from the message the interrupt posts, so a loaded machine's shot may come
     // before the last blank's message was taken: a count or two behind at one shot.
-    const auto expect_blanks_between = [](unsigned from, unsigned to, unsigned count_from, unsigned count_to) {
-        EXPECT_NEAR((double)(count_to - count_from), (double)(to - from), 2.0)
-            << "the game's count from the shot at " << from << " to the shot at " << to;
+    const auto expect_blanks_between = [](unsigned shot_from, unsigned shot_to, unsigned count_from, unsigned count_to) {
+        EXPECT_NEAR((double)(count_to - count_from), (double)(shot_to - shot_from), 2.0)
+            << "the game's count from the shot at " << shot_from << " to the shot at " << shot_to;
     };
     expect_blanks_between(k_fight_shots[0], k_fight_shots[1], fight[0].blanks, fight[1].blanks);
     expect_blanks_between(k_press_shots[1], k_fight_shots[0], press[1].blanks, fight[0].blanks);

@@ -8,6 +8,13 @@
 // which visit, is a matter of timing: while one scene's nodes go and the next one's come, a loaded
 // machine's frames can find more of them hung at once. So every point holds as many blocks in use,
 // and the free bytes are the same only at the points after which the array cannot have grown.
+//
+// And the same blocks in use can hold one heap unit more or less: every block's size is a multiple
+// of 64 bytes, and an allocation takes the whole free block it is cut from when only a header
+// would be left over, so one block can be a unit larger than its request. Which free block an
+// allocation is cut from follows the order of the game's threads' allocations and loads, and one
+// run on another machine found the same blocks in use a unit apart. A leak takes a whole block
+// (the counts) or more than a unit.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -17,6 +24,8 @@
 #include <vector>
 
 namespace heap_check {
+
+constexpr unsigned long k_heap_unit = 64;  // the heap's block sizes are its multiples
 
 // The room of the scene root's child array (the PointerArray at +4 of the block at the root's
 // +0x84: its capacity at +8); `word` reads a guest word. 0 before the root's block is built.
@@ -50,8 +59,8 @@ inline HeapAt heap_at(const std::string& what, const std::string& line, unsigned
 }
 
 // Every point holds as many blocks in use as the first; from the first point whose room is
-// already what the last one's is at most, the free bytes are those of that point. Returns that
-// point's index (points.size() when the array may have grown after each of them).
+// already what the last one's is at most, the free bytes are those of that point, to a heap unit.
+// Returns that point's index (points.size() when the array may have grown after each of them).
 inline size_t expect_the_heap_as_first_found(const std::vector<HeapAt>& points) {
     if (points.empty()) return 0;
     const unsigned last = points.back().room_after;
@@ -63,8 +72,13 @@ inline size_t expect_the_heap_as_first_found(const std::vector<HeapAt>& points) 
     else printf("; it may have grown after every point: the free bytes not compared\n");
     for (size_t k = 1; k < points.size(); ++k)
         EXPECT_EQ(points[k].used_blocks, points[0].used_blocks) << points[k].what << "\n" << points[0].what;
-    for (size_t k = from + 1; k < points.size(); ++k)
-        EXPECT_EQ(points[k].free_bytes, points[from].free_bytes) << points[k].what << "\n" << points[from].what;
+    for (size_t k = from + 1; k < points.size(); ++k) {
+        const unsigned long a = points[k].free_bytes, b = points[from].free_bytes, apart = a > b ? a - b : b - a;
+        if (apart != 0 && apart <= k_heap_unit)
+            printf("%s\n  is one heap unit from\n%s\n", points[k].what.c_str(), points[from].what.c_str());
+        EXPECT_LE(apart, k_heap_unit) << "the free bytes more than a heap unit apart:\n"
+                                      << points[k].what << "\n" << points[from].what;
+    }
     return from;
 }
 

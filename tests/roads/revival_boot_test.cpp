@@ -204,7 +204,9 @@ TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsPressesWinTheRevivalsM
         // (a loaded machine's shot can catch the mash's first frames, before a press has counted)
         if (s.mash_step == 4) {
             EXPECT_GE(s.mash_gauge, 0.0f) << v;
-            if (s.mash_timer >= 10.0f) EXPECT_GT(s.mash_gauge, 0.0f) << v << ", " << s.mash_timer << " frames in";
+            if (s.mash_timer >= 10.0f) {
+                EXPECT_GT(s.mash_gauge, 0.0f) << v << ", " << s.mash_timer << " frames in";
+            }
         }
         if (s.mash_step >= 5) {
             EXPECT_NE(s.mash_step, 6u) << v;  // not the failure follow-up
