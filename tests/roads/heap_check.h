@@ -9,12 +9,12 @@
 // machine's frames can find more of them hung at once. So every point holds as many blocks in use,
 // and the free bytes are the same only at the points after which the array cannot have grown.
 //
-// And the same blocks in use can hold one heap unit more or less: every block's size is a multiple
-// of 64 bytes, and an allocation takes the whole free block it is cut from when only a header
-// would be left over, so one block can be a unit larger than its request. Which free block an
-// allocation is cut from follows the order of the game's threads' allocations and loads, and one
-// run on another machine found the same blocks in use a unit apart. A leak takes a whole block
-// (the counts) or more than a unit.
+// And the same blocks in use can hold a few heap units more or less: every block's size is a
+// multiple of 64 bytes, and an allocation takes the whole free block it is cut from when only a
+// header would be left over, a unit more than it asked (a run from the start to a versus round's
+// menu does so some 18 times). Which free block an allocation is cut from follows the order of the
+// game's threads' allocations and loads, and one run on another machine found the same blocks in
+// use a unit apart. A leaked block shows in the counts.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@
 namespace heap_check {
 
 constexpr unsigned long k_heap_unit = 64;  // the heap's block sizes are its multiples
+constexpr unsigned long k_placement_room = 4 * k_heap_unit;  // what whole blocks taken elsewhere can move
 
 // The room of the scene root's child array (the PointerArray at +4 of the block at the root's
 // +0x84: its capacity at +8); `word` reads a guest word. 0 before the root's block is built.
@@ -59,8 +60,9 @@ inline HeapAt heap_at(const std::string& what, const std::string& line, unsigned
 }
 
 // Every point holds as many blocks in use as the first; from the first point whose room is
-// already what the last one's is at most, the free bytes are those of that point, to a heap unit.
-// Returns that point's index (points.size() when the array may have grown after each of them).
+// already what the last one's is at most, the free bytes are those of that point, to the room the
+// placement can move. Returns that point's index (points.size() when the array may have grown
+// after each of them).
 inline size_t expect_the_heap_as_first_found(const std::vector<HeapAt>& points) {
     if (points.empty()) return 0;
     const unsigned last = points.back().room_after;
@@ -74,10 +76,10 @@ inline size_t expect_the_heap_as_first_found(const std::vector<HeapAt>& points) 
         EXPECT_EQ(points[k].used_blocks, points[0].used_blocks) << points[k].what << "\n" << points[0].what;
     for (size_t k = from + 1; k < points.size(); ++k) {
         const unsigned long a = points[k].free_bytes, b = points[from].free_bytes, apart = a > b ? a - b : b - a;
-        if (apart != 0 && apart <= k_heap_unit)
-            printf("%s\n  is one heap unit from\n%s\n", points[k].what.c_str(), points[from].what.c_str());
-        EXPECT_LE(apart, k_heap_unit) << "the free bytes more than a heap unit apart:\n"
-                                      << points[k].what << "\n" << points[from].what;
+        if (apart != 0 && apart <= k_placement_room)
+            printf("%s\n  is %lu bytes from\n%s\n", points[k].what.c_str(), apart, points[from].what.c_str());
+        EXPECT_LE(apart, k_placement_room) << "the free bytes further apart than the placement can move them:\n"
+                                           << points[k].what << "\n" << points[from].what;
     }
     return from;
 }
