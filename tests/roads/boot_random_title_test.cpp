@@ -241,6 +241,20 @@ std::map<std::string, unsigned> flow_entries(const std::vector<Traced>& trace) {
     return out;
 }
 
+// What every run of presses holds to: exit status 0, no fatal dump and no file the game could not
+// read, a scene tree of live objects alone at every shot, and the title reached (its case entry
+// among the run's `entries`).
+void expect_a_sound_run(const RunResult& result, const std::map<std::string, unsigned>& entries, const std::string& label) {
+    const BootRun& b = result.run;
+    const std::string fatal = from_fatal(b.output).substr(0, 6000);
+    EXPECT_EQ(b.status, 0) << label << "\n" << fatal;
+    EXPECT_EQ(b.output.find("*** FATAL"), std::string::npos) << label << "\n" << fatal;
+    EXPECT_EQ(b.output.find("read of file 0 refused"), std::string::npos) << label;
+    EXPECT_FALSE(result.trees.empty()) << label;
+    for (const auto& [blank, tree] : result.trees) EXPECT_EQ(tree.stale, "") << label << ", the shot at " << blank;
+    EXPECT_TRUE(entries.count("func_0013D450+0x140")) << label;
+}
+
 // The random presses' runs and the idle title's, in parallel: every run ends with 0, without a fatal
 // dump or a file the game could not read, its scene tree holding live objects alone at every shot.
 // Each random run confirmed its drum entry (the selection's case of the entry) and its mode ran;
@@ -270,13 +284,7 @@ TEST_F(Boot, RandomPressesFromTheTitlesPromptReachEveryDrumEntryAndTheIdleTitleR
             printf("  %s at vertical blank %u\n", name.c_str(), blank);
             reached[name].push_back(k);
         }
-        const std::string fatal = from_fatal(b.output).substr(0, 6000);
-        EXPECT_EQ(b.status, 0) << run_label(r) << "\n" << fatal;
-        EXPECT_EQ(b.output.find("*** FATAL"), std::string::npos) << run_label(r) << "\n" << fatal;
-        EXPECT_EQ(b.output.find("read of file 0 refused"), std::string::npos) << run_label(r);
-        EXPECT_FALSE(results[k].trees.empty()) << run_label(r);
-        for (const auto& [blank, tree] : results[k].trees) EXPECT_EQ(tree.stale, "") << run_label(r) << ", the shot at " << blank;
-        EXPECT_TRUE(entries.count("func_0013D450+0x140")) << run_label(r);
+        expect_a_sound_run(results[k], entries, run_label(r));
         if (r.entry >= 0) {
             // The drum confirmed the run's entry, the selection turned it into its mode's state,
             // and the mode's case entry ran.
@@ -381,13 +389,7 @@ TEST_F(Boot, EveryPressDrawnFromTheTitlesPromptWithAndWithoutEveryEntryOpenReach
             }
         for (const FlowShot& f : results[k].flows)
             if (f.battle_step) printf("  the shot at %u: a battle at step %u, in %s\n", f.blank, f.battle_step, fight_mode(f.entry));
-        const std::string fatal = from_fatal(b.output).substr(0, 6000);
-        EXPECT_EQ(b.status, 0) << drawn_label(r) << "\n" << fatal;
-        EXPECT_EQ(b.output.find("*** FATAL"), std::string::npos) << drawn_label(r) << "\n" << fatal;
-        EXPECT_EQ(b.output.find("read of file 0 refused"), std::string::npos) << drawn_label(r);
-        EXPECT_FALSE(results[k].trees.empty()) << drawn_label(r);
-        for (const auto& [blank, tree] : results[k].trees) EXPECT_EQ(tree.stale, "") << drawn_label(r) << ", the shot at " << blank;
-        EXPECT_TRUE(entries.count("func_0013D450+0x140")) << drawn_label(r);
+        expect_a_sound_run(results[k], entries, drawn_label(r));
         const size_t fight = first_line(trace, "func_002F2BA0");
         EXPECT_LT(fight, trace.size()) << drawn_label(r) << ": no fight began";
         if (fight < trace.size()) printf("  the first fight began at vertical blank %u\n", trace[fight].vblank);
