@@ -1367,23 +1367,25 @@ void battle_words(Table& t) {
             "the Fighter's ModeManager part +64, the colour set (an actor's colour slot): "
             "func_00194FD0, the ModeManager's override of it (the element list's colour, then its "
             "mode's +104 and its companion's +60), which no class of the Fighter replaces");
-    t.given(0x004DD204 + 68, 0x00151160,
-            "the Fighter's ModeManager part +68, the colour get (result in $a0, the object in $a1): "
-            "func_00151160, the ModelElement's get of its model vector +512, which no class above it "
-            "replaces");
+    t.chosen(0x004DD204 + 68, 0x00151160,
+             "the Fighter's ModeManager part +68, the colour get (result in $a0, the object in $a1): "
+             "func_00151160, the ModelElement's get of its model vector +512, which no class above it replaces "
+             "(nothing places the slot's function)");
     t.given(0x004DD204 + 212, 0x002EC260,
             "the Fighter's ModeManager part (its FighterCombat) +212, the owning Fighter the hit passes ask for: "
             "func_002EC260, the entry (-128) to func_002EBEC0, which answers the Fighter");
     // What the projectile modes ask of the fighter's manager part (slot list: +208 the slot-pool
     // owner, +212 the Fighter, +216 the creation of an effect object).
-    t.given(0x004DD204 + 208, 0x002EBE30,
-            "the Fighter's ModeManager part (its FighterCombat) +208, the slot-pool owner the projectile modes draw "
-            "their slots from: func_002EBE30, the Fighter's operation that answers its $a0, reached here with the "
-            "part itself, the FighterCombat");
-    t.given(0x004DD204 + 216, 0x002EC1D0,
-            "the Fighter's ModeManager part +216, the keyed creation of a projectile's effect object (type id, "
-            "attach member, battle word, battle member): func_002EC1D0, the entry (-128) to func_002EBE40, the "
-            "keyed object creation func_001E8970 on the fighter's part");
+    t.chosen(0x004DD204 + 208, 0x002EBE30,
+             "the Fighter's ModeManager part (its FighterCombat) +208, the slot-pool owner the projectile modes draw "
+             "their slots from: func_002EBE30, the Fighter's operation that answers its $a0, reached here with the "
+             "part itself, the FighterCombat (nothing places the slot's function: the part or the Fighter could "
+             "answer)");
+    t.chosen(0x004DD204 + 216, 0x002EC1D0,
+             "the Fighter's ModeManager part +216, the keyed creation of a projectile's effect object (type id, "
+             "attach member, battle word, battle member): func_002EC1D0, the entry (-128) to func_002EBE40, the "
+             "keyed object creation func_001E8970 on the fighter's part (nothing places the slot's function: "
+             "func_001E8970 itself would create the same object)");
     t.given(0x004DD204 + 260, 0x002EC220,
             "the FighterCombat +260, the attacker's notice after one of its slots hit a body (the slot in $a1): "
             "func_002EC220, the entry (-128) to func_002E8E50, which marks the slot as having hit (+529) and the "
@@ -1405,10 +1407,10 @@ void battle_words(Table& t) {
             "the element list's set of a bit on every part of every record (as the pose ghost's +44; no class above "
             "the element list changes it)");
 
-    t.given(0x004DD204 + 152, 0x00323A00,
-            "the Fighter's ModeManager part +152, the model package's handler the completion pass calls: "
-            "func_00323A00, the model screen loader's (the screen part's set-up, then the data block's hand-over), "
-            "which the classes above it keep");
+    t.chosen(0x004DD204 + 152, 0x00323A00,
+             "the Fighter's ModeManager part +152, the model package's handler the completion pass calls: "
+             "func_00323A00, the model screen loader's (the screen part's set-up, then the data block's hand-over), "
+             "which the classes above it keep (nothing places the slot's function)");
     static std::deque<std::string> model_names;
     for (uint32_t m : k_fighter_ids) {
         const uint32_t model_name = k_battle_texts + 0x400 + 0x40 * m, texture_name = model_name + 0x20;
@@ -1764,9 +1766,6 @@ void battle_words(Table& t) {
          "+64, the colour the scene's stop sets back to white (and the model's opacity writes back): "
          "func_00194FD0, the ModeManager's colour override (the element's colour, then its mode's +104 and its "
          "companion's +60)"},
-        {68, 0x00151160,
-         "+68, the colour get the model's opacity func_00158400 makes (result in $a0, the object in $a1): "
-         "func_00151160, the ModelElement's get of its model vector +512, which no class above it replaces"},
         {140, 0x001954F0,
          "+140, the light add the scene's start makes with each type-300 light: func_001954F0, the ModeManager's "
          "override (the element's add, then its mode's +88 and its companion's +44)"},
@@ -1780,10 +1779,6 @@ void battle_words(Table& t) {
          "+176, the transform update with a parent matrix (the model's func_00158BC0 passes an identity and 0): "
          "func_001E7940, the ModeManager's hook around it (its mode's +16, the loader layer's update "
          "func_002BAA10, its companion's +12), as the Fighter's manager part has it"},
-        {152, 0x00323A00,
-         "+152, the model package's handler the completion pass calls once the actor's parts are in: "
-         "func_00323A00, the model screen loader's (the screen part's set-up, then the data block's hand-over), "
-         "which the classes above it keep"},
         {156, 0x00159710,
          "+156, the animation package's handler the completion pass calls: func_00159710, the model's build of "
          "its animations, which has no caller but that slot"},
@@ -1806,6 +1801,13 @@ void battle_words(Table& t) {
     };
     for (const auto& e : actor_given) t.given(0x004D0780 + e.slot, e.function, reading(std::string("ModeManager ") + e.reading));
     const struct { uint32_t slot, function; const char* why; } actor_chosen[] = {
+        {68, 0x00151160,
+         "+68, the colour get the model's opacity func_00158400 makes (result in $a0, the object in $a1): "
+         "func_00151160, the ModelElement's get of its model vector +512, which no class above it replaces"},
+        {152, 0x00323A00,
+         "+152, the model package's handler the completion pass calls once the actor's parts are in: "
+         "func_00323A00, the model screen loader's (the screen part's set-up, then the data block's hand-over), "
+         "which the classes above it keep"},
         {24, 0x001E7840,
          "+24, the detach from the actor owner the scene's stop makes: func_001E7840, the ModeManager's removal "
          "hook (the base's removal func_001E6320, its mode's +32, its companion's +28), the counterpart of +172"},

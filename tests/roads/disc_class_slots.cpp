@@ -4,9 +4,13 @@
 
 namespace road_disc {
 
+// The frame core's calls of a task: the scheduler's, and the deletion with 1 that the system task
+// table's destructor func_00138DF0 and every owner that deletes a task it holds make.
 const SlotSet k_task_slots = {
     "task",
     {
+        {44, "the deletion with 1 (destroy and free) the system task table's destructor func_00138DF0 and the "
+             "owners of a task make"},
         {56, "a child was started under the task: the scheduler's add child func_0013A470 calls it on the parent"},
         {64, "the task's end, second call: the scheduler's end func_00139AB0 and end tree func_00139AF0"},
         {68, "the task's step, once a frame while the task is active: the scheduler's run"},

@@ -1,8 +1,9 @@
 // The class tables the disc writes, each with the slots that the program's code names for its
 // class and for the classes and interfaces it stands for (the caller that calls a slot, or the
 // class whose method it holds), and the disc's other tables of code addresses (jump tables, case
-// tables, callbacks kept in records). The disc test walks them: every named slot holds a built
-// guest function, and every code address the disc writes lies in one listed table.
+// tables, callbacks kept in records). The disc test walks them over the executable the boot tests
+// write: every named slot holds a built guest function, and every code address the disc writes lies
+// in one listed table.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,7 @@ struct PartTable {
     const char* part;
     std::vector<const SlotSet*> stands_for;
     std::vector<NamedSlot> own = {};
+    std::vector<NamedSlot> unreached = {};  // as the class table's
 };
 
 struct ClassTable {
@@ -38,6 +40,9 @@ struct ClassTable {
     std::vector<NamedSlot> own;              // the slots named for the class itself
     const char* unnamed = nullptr;           // where no code names a slot of it: why
     std::vector<PartTable> parts = {};       // the parts whose tables lie within this one
+    // Slots of the bases and interfaces it stands for that no caller reaches on this class, each with
+    // why (`named_by`): the disc may leave them 0.
+    std::vector<NamedSlot> unreached = {};
 };
 
 // A run of code addresses on the disc that is no class table.
@@ -49,7 +54,7 @@ struct CodeTable {
 
 // The slot sets of the bases and interfaces that classes of both halves stand for
 // (disc_class_slots.cpp).
-extern const SlotSet k_task_slots;             // the task scheduler's calls of every task
+extern const SlotSet k_task_slots;             // the frame core's calls of a task: the scheduler's and the deletion
 extern const SlotSet k_root_part_slots;        // a RootObject part's table, as its holders' callers use it
 extern const SlotSet k_element_base_slots;     // the 2D element base's own table
 extern const SlotSet k_sprite_element_slots;   // the owners' calls of a sprite element

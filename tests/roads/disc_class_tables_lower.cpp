@@ -80,6 +80,13 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
              {16, "func_002A34A0, the update (kept by the classes over it)"},
              {20, "func_002A32D0, the draw (kept by the classes over it)"},
         }});
+    // The system task table's (+12 of the table): the SystemObject's destructor deletes its members
+    // through their tables' +8.
+    classes.push_back({0x004C87D8, 12, "SystemTaskTable",
+        {},
+        {
+             {8, "the deletion with 1 the SystemObject's destructor func_001395A0 makes of its task table"},
+        }});
     // The task base's table is a live task's only while its destructor runs: the destructor restores
     // it and ends a task still started or active, which calls the end's two slots through it.
     classes.push_back({0x004C87F0, 80, "Task",
@@ -929,7 +936,11 @@ void lower_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
              {12, "func_001B6510, the initialisation with a voice slot count"},
         }});
     classes.push_back({0x004CD870, 80, "SoundLayerTask",
-        {&k_task_slots}, {}});
+        {&k_task_slots}, {}, nullptr, {},
+        {
+             {44, "the deletion: the sound layer's task lives for the program, and the SystemObject's destructor, "
+                  "which deletes its other members, leaves it (+24) alone"},
+        }});
     classes.push_back({0x004CD8D0, 12, "the stream channel",
         {},
         {

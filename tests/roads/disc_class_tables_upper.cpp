@@ -36,10 +36,12 @@ const SlotSet k_mode_companion{
     }};
 
 // A class's table entry; `own` holds its own named slots, `parts` the bases whose tables lie
-// inside it.
+// inside it, `unreached` the slots of its sets that no caller reaches on the class.
 void add(std::vector<ClassTable>& classes, uint32_t address, uint32_t span, const char* name,
-         std::vector<const SlotSet*> stands_for, std::vector<NamedSlot> own, std::vector<PartTable> parts = {}) {
-    classes.push_back({address, span, name, std::move(stands_for), std::move(own), nullptr, std::move(parts)});
+         std::vector<const SlotSet*> stands_for, std::vector<NamedSlot> own, std::vector<PartTable> parts = {},
+         std::vector<NamedSlot> unreached = {}) {
+    classes.push_back({address, span, name, std::move(stands_for), std::move(own), nullptr, std::move(parts),
+                       std::move(unreached)});
 }
 
 }  // namespace
@@ -1013,7 +1015,12 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
               {124, "the canvas fill rectangle its label's typing makes at the message end"},
               {128, "the line break the text drawing func_001467C0 calls at code 1"},
           }},
-         {192, "its Task part", {&k_task_slots}}, {192, "its menu widget", {&k_menu_widget_slots}}});
+         {192, "its Task part", {&k_task_slots}, {},
+          {
+              {44, "the deletion: the windows' owners delete them through their label's table (+156), or destroy "
+                   "an embedded one with its destructor, never through the widget part's"},
+          }},
+         {192, "its menu widget", {&k_menu_widget_slots}}});
     add(classes, 0x004DBD00, 36, "the labelled window's RootObject part",
         {&k_root_part_slots},
         {
@@ -1349,6 +1356,11 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {28, "its link part's (+8) entry func_002E1FD0 to the deleting destructor"},
             {80, "set the step (then +84 with 0)"},
             {84, "set the sub-step (u16 +60)"},
+        },
+        {},
+        {
+            {44, "the deletion: the interlude is built once and lives for the whole run, and its class gives its "
+                 "deleting destructor at +8"},
         });
     add(classes, 0x004DCD80, 40, "InterludePicture",
         {},
@@ -1447,7 +1459,11 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {12, "which the battle and the fighters call with a voice count"},
             {116, "which the battle's main update calls with 250 when it opens the winner's results window"},
         },
-        {{20, "its Task part", {&k_task_slots}}});
+        {{20, "its Task part", {&k_task_slots}, {},
+          {
+              {44, "the deletion: the banks' owners (the battle, the fighters) delete them through their own "
+                   "table's +8, never through the Task part's"},
+          }}});
     add(classes, 0x004DD1B0, 16, "the slide force object",
         {},
         {
@@ -1671,6 +1687,28 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
         {&k_root_part_slots},
         {
         });
+    // The scene mode manager's table runs on over the words of its node part's table (+72) and its
+    // Task part's (+104), as the plain ModeManager's does.
+    add(classes, 0x004DDD90, 260, "SceneModeManager (its node part at +72)",
+        {},
+        {
+            {8, "the deletion with 1 its host's release func_003143E0 and step func_003141E0 make"},
+            {12, "the release hook its destructor func_00312090 calls with the class's tables"},
+            {24, "the end request (the view's scene member or 0) its host's request func_00313E40 and end "
+                 "func_003141A0 make"},
+            {28, "the finished query its host's step func_003141E0 and query func_00314390 make"},
+            {84, "the preparation before a sorted draw"},
+            {88, "the transform update the node walk makes (parent matrix, word)"},
+            {92, "the draw the bucket draw makes"},
+            {96, "the node's own draw with the chain"},
+            {196, "the hold with a byte its host's request func_00313E40 and hold flags func_00313B30 and "
+                  "func_00313AD0 make"},
+            {240, "the update with the frame time its host's step func_003141E0 makes"},
+        });
+    add(classes, 0x004DDE94, 36, "SceneModeManager's RootObject part",
+        {&k_root_part_slots},
+        {
+        });
     add(classes, 0x004DDEC0, 264, "SubScene (its node part at +72)",
         {},
         {
@@ -1686,11 +1724,12 @@ void upper_class_tables(std::vector<ClassTable>& classes, std::vector<CodeTable>
             {172, "which the model display calls once the scene is ready with the view's scene member (the screen's +928)"},
             {180, "the start with an id (the model display's entry)"},
             {184, "the query its owners poll while it loads (non-zero: not ready)"},
+            {196, "the flag the scene script's model switch func_0019FBB0 passes"},
             {240, "the per-frame update by its state word with the frame time"},
             {260, "the start of the closing (its state word then 4, and its release follows once its parts report done)"},
         });
     add(classes, 0x004DDFC8, 36, "SubScene's RootObject part",
-        {},
+        {&k_root_part_slots},
         {
             {32, "the query before drawing the model's update asks"},
         });

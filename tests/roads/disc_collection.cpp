@@ -210,6 +210,66 @@ void model_viewer(Table& t) {
              "slot's function is not named)");
 }
 
+// A mode manager class's node part, hung in a view's scene: the slots the node walk and the draws
+// call, the mode manager's as the fighters' node parts have them, which the class keeps.
+void mode_manager_node(Table& t, uint32_t node, const std::string& name) {
+    const struct { uint32_t slot, function; const char* role; } slots[] = {
+        {16, 0x001E9360, "the transform update the node walk makes (parent matrix, word): func_001E9360, the "
+                         "ModeManager's entry (-288) to its update hook func_001E7940"},
+        {20, 0x001E6F80, "the draw the bucket draw makes: func_001E6F80, the mode manager's entry (-288) to the model "
+                         "layer's draw-time update func_002BA9F0"},
+        {12, 0x002A1DD0, "the preparation before a sorted draw: func_002A1DD0, the node's view depth, kept"},
+        {24, 0x002B7820, "the node's own draw with the chain: func_002B7820, the render node's, kept"},
+    };
+    for (const auto& e : slots)
+        t.given(node + e.slot, e.function, reading(name + "'s node part +" + std::to_string(e.slot) + ", " + e.role));
+}
+
+// The scene mode manager a scripted scene's stage builds for a sub-scene (func_00313E40): its
+// primary table at +276, the node part's within it (+72), and its RootObject part's table.
+void scene_mode_manager(Table& t) {
+    const uint32_t v = 0x004DDD90;
+    t.given(v + 8, 0x00312090,
+            "SceneModeManager +8, the deletion with 1 its host's release and step make: func_00312090, its destructor "
+            "(its flags free it)");
+    t.given(v + 12, 0x00314440,
+            "SceneModeManager +12, the release hook its destructor calls with the class's tables: func_00314440, the "
+            "manager's release hook (its mode and companion, its animation entries, kind -1)");
+    const struct { uint32_t slot, function; const char* why; } chosen[] = {
+        {24, 0x001E7840,
+         "+24, the end request with the view's scene member (or 0): func_001E7840, the ModeManager's removal hook "
+         "(the base's removal, its mode's +32, its companion's +28), the counterpart of the add to the scene "
+         "func_001E78C0 the request makes with the same member"},
+        {28, 0x00194C80,
+         "+28, the finished query (non-zero: finished): func_00194C80, the ModeManager's ready query (the base's "
+         "func_001E6290), which its root part's entry func_00314EF0 reaches too"},
+        {196, 0x001C0FA0,
+         "+196, the hold with a byte: func_001C0FA0, the ModeManager's show flag (its mode's +40, the linked "
+         "object's root +28, its own root's byte +8), its one method of a byte, which its root part's entry "
+         "func_00314EE0 reaches too"},
+        {240, 0x001E7BF0,
+         "+240, the update with the frame time: func_001E7BF0, the ModeManager's per-frame pass (its mode's +36, "
+         "its companion's +32), as the plain ModeManager's +240"},
+    };
+    for (const auto& e : chosen)
+        t.chosen(v + e.slot, e.function,
+                 reading(std::string("SceneModeManager ") + e.why + " (nothing places the manager's methods in its table)"));
+    // Its node part (table 0x4DDDD8 at +432), which the add to the scene hangs in the view's scene.
+    mode_manager_node(t, v + 72, "SceneModeManager");
+    // Its RootObject part (table 0x4DDE94 at +16 of the virtual base at +4176): the entries from the
+    // root to the manager's ready query and show flag, and the RootObject's draw gate.
+    const uint32_t root = 0x004DDE94;
+    t.given(root + 24, 0x00314EF0,
+            "SceneModeManager's RootObject part +24, the readiness its holders ask: func_00314EF0, the manager's "
+            "entry from its root to its ready query func_00194C80");
+    t.given(root + 28, 0x00314EE0,
+            "SceneModeManager's RootObject part +28, the show and hide with a flag: func_00314EE0, the manager's "
+            "entry from its root to func_001C0FA0, the ModeManager's show flag");
+    t.given(root + 32, 0x0013C4F0,
+            "SceneModeManager's RootObject part +32, the query before drawing: func_0013C4F0, the RootObject's "
+            "(answers u8 +8), which the manager does not replace");
+}
+
 // The model viewer's scene: the screens' sub-scene class (its primary table 0x4DDEC0 at +276), a
 // mode manager that shows one model by its id, with the methods the display task calls.
 void model_scene(Table& t) {
@@ -234,34 +294,34 @@ void model_scene(Table& t) {
             "scene's step");
     // The model's loading: the handlers its completion pass calls once the model's parts are in,
     // which the mode manager's classes keep (as the fighters' mode manager parts have them).
-    t.given(v + 152, 0x00323A00,
-            "SubScene +152, the model package's handler the completion pass calls: func_00323A00, the model screen "
-            "loader's (the screen part's set-up, then the data block's hand-over), which the classes above it keep");
+    t.chosen(v + 152, 0x00323A00,
+             "SubScene +152, the model package's handler the completion pass calls: func_00323A00, the model screen "
+             "loader's (the screen part's set-up, then the data block's hand-over), which the classes above it keep "
+             "(nothing places the slot's function)");
     t.given(v + 156, 0x00159710,
             "SubScene +156, the animation package's handler the completion pass calls once the package has arrived: "
             "func_00159710, the model's build of its animations, which has no caller but that slot");
     t.given(v + 168, 0x00159580,
             "SubScene +168, the relocatable block's handler the completion pass calls once the block has arrived: "
             "func_00159580, the model's fix-up of the block, which the classes above it keep");
-    // Its node part (table 0x4DDF08 at +432), hung in the view's scene by +172: the slots the node
-    // walk and the draws call, the mode manager's as the fighters' node parts have them.
-    const uint32_t node = 0x004DDF08;
-    t.given(node + 16, 0x001E9360,
-            "SubScene's node part +16, the transform update the node walk makes (parent matrix, word): "
-            "func_001E9360, the ModeManager's entry (-288) to its update hook func_001E7940");
-    t.given(node + 20, 0x001E6F80,
-            "SubScene's node part +20, the draw the bucket draw makes: func_001E6F80, the mode manager's entry (-288) "
-            "to the model layer's draw-time update func_002BA9F0");
-    t.given(node + 12, 0x002A1DD0,
-            "SubScene's node part +12, the preparation before a sorted draw: func_002A1DD0, the node's view depth, "
-            "kept");
-    t.given(node + 24, 0x002B7820,
-            "SubScene's node part +24, the node's own draw with the chain: func_002B7820, the render node's, kept");
+    // Its node part (table 0x4DDF08 at +432), hung in the view's scene by +172.
+    mode_manager_node(t, 0x004DDF08, "SubScene");
     // Its RootObject part (table 0x4DDFC8 at +16 of the virtual base at +4208): the draw gate the
     // model's update asks, the RootObject's own.
     t.given(0x004DDFC8 + 32, 0x0013C4F0,
             "SubScene's RootObject part +32, the query before drawing the model's update asks: func_0013C4F0, the "
             "RootObject's (answers u8 +8), which the sub-scene does not replace");
+    t.given(0x004DDFC8 + 24, 0x00314E80,
+            "SubScene's RootObject part +24, the readiness its holders ask: func_00314E80, the sub-scene's entry "
+            "from its root to its ready query func_00194C80, as the ModeManager's root part has it");
+    t.given(0x004DDFC8 + 28, 0x00314E70,
+            "SubScene's RootObject part +28, the show and hide with a flag: func_00314E70, the sub-scene's entry from "
+            "its root to func_0019FBE0, its show flag (the mode's +40, the linked object's root +28, its own root's "
+            "byte +8)");
+    t.chosen(v + 196, 0x0019FBE0,
+             "SubScene +196, the flag the scene script's model switch func_0019FBB0 passes (1 or 0): func_0019FBE0, "
+             "the sub-scene's show flag, its one method of a flag, which its root part's +28 enters too (nothing "
+             "places the primary table's methods)");
     t.chosen(v + 260, 0x0019FA50,
              "SubScene +260, the start of the closing (its state word then 4, and its release follows once its parts "
              "report done): nothing names the slot's function, and the program reaches func_0019FA50 only through "
@@ -336,6 +396,7 @@ void collection_words(Table& t) {
     collection_music(t);
     model_viewer(t);
     model_scene(t);
+    scene_mode_manager(t);
     screen_sequence(t);
 }
 

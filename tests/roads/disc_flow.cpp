@@ -611,10 +611,10 @@ void title_scene(Table& t) {
              "LayoutOwner +148, the preset application the placed model makes with the preset index: nothing names "
              "the function; func_0016B410, the cell layout's starter that points it at the preset row and starts its "
              "build (the starter that takes the layout and the index alone)");
-    t.given(0x004C9E10 + 152, 0x00163040,
-            "LayoutOwner +152, which the placed model calls on each copy with the preset object and 0, 0 (follow the "
-            "leader): func_00163040, the cell layout's copy from a template (the layout and the two copy flags), "
-            "reached through the layout's table");
+    t.chosen(0x004C9E10 + 152, 0x00163040,
+             "LayoutOwner +152, which the placed model calls on each copy with the preset object and 0, 0 (follow the "
+             "leader): nothing names the function; func_00163040, the cell layout's copy from a template (the layout "
+             "and the two copy flags), its one method of a template and two flags");
     t.chosen(0x004C9E10 + 172, 0x00168210,
              "LayoutOwner +172, the enter the placed model makes of its preset object with the two scene parts (its "
              "copies get +168): nothing names the function; func_00168210, the layout's other attach (the node and "

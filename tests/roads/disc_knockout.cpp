@@ -431,11 +431,11 @@ void knockout_words(Table& t) {
                      "in less than the fighters part");
 
     // ---- The Fighter's primary table (0x4DD1C0) ----
-    t.chosen(0x004DD1C0 + 384, 0x002EBE40,
-             "Fighter +384, the creation of a factory object by type the mode classes ask of their fighter (type id, 0, "
-             "the battle's word +660, the battle's +608): func_002EBE40, the Fighter's operation that hands those "
-             "arguments to its ModeManager part's keyed creation func_001E8970, whose entry its part's +216 holds "
-             "(nothing gives the slot)");
+    t.given(0x004DD1C0 + 384, 0x002EBE40,
+            "Fighter +384, the creation of a factory object by type the mode classes ask of their fighter (the "
+            "Fighter, type id, 0, the battle's word +660, the battle's +608; the object or 0): func_002EBE40, the "
+            "Fighter's operation that hands those arguments to its ModeManager part's keyed creation func_001E8970, "
+            "the one operation of its primary table that creates an object");
     t.chosen(0x004DD1C0 + 388, 0x002EA820,
              "Fighter +388, which the battle calls with no argument on both fighters when a clash event starts and ends "
              "and when a fight starts again: func_002EA820, the Fighter's state reset (state bytes, its slots, the "
@@ -520,14 +520,15 @@ void knockout_words(Table& t) {
     // The clash panels' reads through a side's controller: the charge panel's press test of a gauge
     // button (+196, a pad mask in $a1; non-zero counts as a press) and the prompt lane's answer
     // to the head prompt (+200, its button code in $a1; 1 hit, 2 miss, anything else no answer yet).
-    t.chosen(0x004DD500 + 196, 0x002FF910,
-             "PadController +196, the press test the charge panel makes of each gauge button with its pad mask: "
-             "func_002FF910, 1 when a button of the mask's low 16 bits is newly pressed, the one pad operation that "
-             "takes a mask (nothing places the pad's operations left out of its slot list)");
-    t.chosen(0x004DD500 + 200, 0x002FF960,
-             "PadController +200, the answer the prompt lanes ask with the head prompt's button code: func_002FF960, "
-             "the face-button read (0 none pressed, 1 the code's button, 2 another), the second of the read's two "
-             "functions of one body (the first holds the counter read +192; nothing places either)");
+    t.given(0x004DD500 + 196, 0x002FF910,
+            "PadController +196, the press test the charge panel makes of each gauge button with its pad mask: "
+            "func_002FF910, 1 when a button of the mask's low 16 bits is newly pressed, the clash read of the pad "
+            "controller's four that takes a mask");
+    t.given(0x004DD500 + 200, 0x002FF960,
+            "PadController +200, the answer the prompt lanes ask with the head prompt's button code (1 hit, 2 miss, "
+            "other no answer yet): func_002FF960, the clash read of the pad controller's four that answers 0 none "
+            "pressed, 1 the code's button, 2 another, the second of the face-button read's two bodies (the first "
+            "is the counter read +192)");
     t.chosen(0x004DE0D0 + 196, 0x00315040,
              "CpuController +196, the charge panel's press test of a gauge button: func_00315040, the computer's "
              "mash draw, yes one call in three, which its clash mash read +188 holds too (the computer has no pad "

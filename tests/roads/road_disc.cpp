@@ -305,9 +305,10 @@ std::vector<DiscWord> build() {
         t.given(m[0] + 12, m[2], "InterruptMessage class +12: execute");
     }
     t.given(0x004D9E90 + 12, 0x00237620, "the application object +12: func_00237620, its frame callback");
-    t.given(0x004D9E90 + 8, 0x002375C0,
-            "the application object +8, the frame client's deleting destructor a registration that owns its client "
-            "calls: func_002375C0");
+    t.chosen(0x004D9E90 + 8, 0x002375C0,
+             "the application object +8, the frame client's deleting destructor a registration that owns its client "
+             "calls: func_002375C0, the class's deleting destructor, one of its two virtual functions (nothing "
+             "places either; the frame callback is +12, which the registry calls)");
     t.given(0x004DAD68 + 8, 0x002AB360, "AlignedBuffer +8: deleting destructor");
 
     // ---- The system's layout view and its packets ----
@@ -424,6 +425,20 @@ std::vector<DiscWord> build() {
                      "returns at once (no function is fixed for these slots)");
     }
     t.given(0x004DC320 + 44, 0x002C3670, "the movie task +44: its deletion by the top-level flow");
+    // The system task table's three tasks, which its destructor ends and deletes through +44 with 1;
+    // the SystemObject's destructor deletes the table through its +8.
+    const struct { uint32_t table, destructor; const char* reading; } system_tasks[] = {
+        {0x004C8A30, 0x00138F70, "PadTask +44, the deletion with 1 the system task table's destructor makes: "
+                                 "func_00138F70, the PadTask's destructor (its flags free it)"},
+        {0x004C8960, 0x00138EF0, "FlowTask +44, the deletion with 1 the system task table's destructor makes: "
+                                 "func_00138EF0, the flow task's destructor (its flags free it)"},
+        {0x004C96E0, 0x00156ED0, "ArchiveReader +44, the deletion with 1 the system task table's destructor makes: "
+                                 "func_00156ED0, the reader's destructor (its flags free it)"},
+    };
+    for (const auto& d : system_tasks) t.given(d.table + 44, d.destructor, d.reading);
+    t.given(0x004C87D8 + 8, 0x00138DF0,
+            "SystemTaskTable +8, the deletion with 1 the SystemObject's destructor makes of its task table: "
+            "func_00138DF0, the table's destructor (its three tasks ended and deleted, its flags free it)");
     t.chosen(0x00495040, 0x3D4CCCCD,
              "the fade rate of the screens' fades: 0.05 a frame factor, the step the fade's own initialisation sets (a "
              "fade of twenty frames)");
