@@ -3,18 +3,13 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "platform/platform.h"
 #include "runtime/functions.h"
@@ -319,31 +314,38 @@ void guest_read_cstring(GuestContext* ctx, u32 address, char* buffer, u32 size) 
     buffer[n] = 0;
 }
 
-bool flush_to_disk(FILE* f) {
-    if (fflush(f) != 0) return false;
-#ifdef _WIN32
-    return _commit(_fileno(f)) == 0;
-#else
-    return fsync(fileno(f)) == 0;
-#endif
-}
+// The reason a step failed for, as the host tells it.
+void memcard_because(char* why, size_t why_size, int error) { snprintf(why, why_size, "%s", strerror(error)); }
 
-// Copies count bytes from one file to the other (the source at its position).
-bool copy_bytes(FILE* from, FILE* to, u64 count) {
+// Copies count bytes of the old file (at its position) into its replacement for `path`; false
+// with the reason in `why`.
+bool copy_bytes(FILE* from, FILE* to, u64 count, const char* path, char* why, size_t why_size) {
     u8 chunk[CHUNK];
     while (count) {
         size_t n = count < CHUNK ? (size_t)count : CHUNK;
-        if (fread(chunk, 1, n, from) != n || fwrite(chunk, 1, n, to) != n) return false;
+        errno = 0;
+        if (fread(chunk, 1, n, from) != n) {
+            if (ferror(from) && errno) snprintf(why, why_size, "its old contents cannot be read: %s", strerror(errno));
+            else snprintf(why, why_size, "it grew shorter while it was read");
+            return false;
+        }
+        if (int error = platform::write_replacement(to, chunk, n, path)) {
+            memcard_because(why, why_size, error);
+            return false;
+        }
         count -= n;
     }
     return true;
 }
 
-bool write_zeros(FILE* to, u64 count) {
+bool write_zeros(FILE* to, u64 count, const char* path, char* why, size_t why_size) {
     static const u8 zeros[CHUNK] = {};
     while (count) {
         size_t n = count < CHUNK ? (size_t)count : CHUNK;
-        if (fwrite(zeros, 1, n, to) != n) return false;
+        if (int error = platform::write_replacement(to, zeros, n, path)) {
+            memcard_because(why, why_size, error);
+            return false;
+        }
         count -= n;
     }
     return true;
@@ -351,51 +353,62 @@ bool write_zeros(FILE* to, u64 count) {
 
 // The file as it will be after the write, built beside it and then put in its place in one
 // rename, so that a save is either the old one or the new one, never half of each. It keeps the
-// old file's permissions, and a file that may not be written is not replaced: with the reason in
-// `why` when that is what refuses it.
+// old file's permissions, and a file that may not be written is not replaced. False, with the
+// reason in `why`, when the file keeps what it held.
 bool replace_file(const MappedPath& m, u64 old_size, u64 offset, const u8* data, u32 count, char* why,
                   size_t why_size) {
     int mode = -1;
-    if (platform::may_replace(m.host, &mode, why, why_size) != 0) return false;
+    int replaceable = platform::may_replace(m.host, &mode, why, why_size);
+    if (replaceable == -2) snprintf(why, why_size, "it is not a regular file");
+    if (replaceable != 0) return false;
     FILE* in = fopen(m.host, "rb");
-    if (!in) return false;
+    if (!in) {
+        snprintf(why, why_size, "its old contents cannot be read: %s", strerror(errno));
+        return false;
+    }
     // A name of this writer's own, made fresh: whatever has that name already, a link included,
     // is never written through or taken away; the next count is tried instead.
     char partial[HOST_PATH_SIZE];
     size_t folder_length = (size_t)(m.last - m.host);
     FILE* out = nullptr;
+    snprintf(why, why_size, "every name for its new file is taken");
     for (int attempt = 0; !out && attempt < 8; ++attempt) {
         int n = snprintf(partial, sizeof partial, "%.*s%s-%d-%d", (int)folder_length, m.host, PARTIAL_PREFIX,
                          platform::process_id(), attempt);
-        if (n < 0 || (size_t)n >= sizeof partial) break;
+        if (n < 0 || (size_t)n >= sizeof partial) {
+            snprintf(why, why_size, "the path of its new file would be longer than %zu characters", sizeof partial - 1);
+            break;
+        }
+        errno = 0;
         out = platform::create_new_file(partial, mode);
+        if (!out && errno != EEXIST) {
+            memcard_because(why, why_size, errno ? errno : EIO);
+            break;
+        }
     }
     if (!out) {
         fclose(in);
         return false;
     }
-    std::error_code ec;
     u64 end = offset + count;
-    bool ok = copy_bytes(in, out, offset < old_size ? offset : old_size);
-    if (ok && offset > old_size) ok = write_zeros(out, offset - old_size);
-    if (ok) ok = fwrite(data, 1, count, out) == count;
+    bool ok = copy_bytes(in, out, offset < old_size ? offset : old_size, m.host, why, why_size);
+    if (ok && offset > old_size) ok = write_zeros(out, offset - old_size, m.host, why, why_size);
+    if (ok) {
+        int error = platform::write_replacement(out, data, count, m.host);
+        if (error) memcard_because(why, why_size, error);
+        ok = !error;
+    }
     if (ok && end < old_size) {
 #ifdef _WIN32
         ok = _fseeki64(in, (long long)end, SEEK_SET) == 0;
 #else
         ok = fseeko(in, (off_t)end, SEEK_SET) == 0;
 #endif
-        if (ok) ok = copy_bytes(in, out, old_size - end);
+        if (!ok) snprintf(why, why_size, "its old contents cannot be read: %s", strerror(errno));
+        if (ok) ok = copy_bytes(in, out, old_size - end, m.host, why, why_size);
     }
     fclose(in);
-    if (ok) ok = flush_to_disk(out);
-    if (fclose(out) != 0) ok = false;
-    if (ok) {
-        fs::rename(partial, m.host, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(partial, ec);
-    return ok;
+    return platform::finish_replacement(out, partial, m.host, ok, why, why_size) == 0;
 }
 
 // Read and write share the path, the checks and the log lines.
@@ -431,12 +444,12 @@ void file_io(GuestContext* ctx, Direction direction) {
                      (unsigned long long)s.size);
             return result(ctx, MEMCARD_NO_ENTRY);
         }
-        // A save file made read-only is refused as an open of it for writing would be: the game
-        // is told that the write failed, and the file keeps what it holds.
-        char why[256];
+        // A save file made read-only is refused as an open of it for writing would be, and a
+        // full disk fails it at some step: the game is told that the write failed, and the file
+        // keeps what it holds.
+        char why[256] = "";
         if (!replace_file(m, s.size, offset, guest, count, why, sizeof why)) {
-            if (why[0]) log_line("mc", "write %s: cannot be written (%s): not written", card_path, why);
-            else log_line("mc", "write %s: cannot be written", card_path);
+            log_line("mc", "write %s: cannot be written (%s): not written", card_path, why);
             return result(ctx, MEMCARD_NO_ENTRY);
         }
     } else {
@@ -627,15 +640,20 @@ void memcard_create(GuestContext* ctx) {
     MappedPath m;
     if (!map_entry(card_path, &m) || !m.depth) return result(ctx, MEMCARD_NO_ENTRY);
     if (host_status(m.host).exists) return result(ctx, MEMCARD_EXISTS);
-    bool ok;
+    // A full disk, or a folder that may not be written, refuses it: the game is told, the log says why.
+    char why[256] = "";
     if (mode & 0x20) {
         std::error_code ec;
-        ok = fs::create_directory(m.host, ec) && !ec;
+        if (!fs::create_directory(m.host, ec)) snprintf(why, sizeof why, "%s", ec ? ec.message().c_str() : "it exists");
     } else {
+        errno = 0;
         FILE* f = platform::create_new_file(m.host);
-        ok = f && fclose(f) == 0;
+        if (!f || fclose(f) != 0) memcard_because(why, sizeof why, errno ? errno : EIO);
     }
-    if (!ok) return result(ctx, MEMCARD_NO_ENTRY);
+    if (why[0]) {
+        log_line("mc", "create %s: cannot be made (%s)", card_path, why);
+        return result(ctx, MEMCARD_NO_ENTRY);
+    }
     log_line("mc", "create %s (mode %X)", card_path, mode);
     result(ctx, 0);
 }

@@ -178,6 +178,60 @@ int may_replace(const char* path, int* mode, char* why, size_t why_size) {
     return 0;
 }
 
+static std::atomic<WriteFaultHook> write_fault_hook;
+
+void set_write_fault_hook(WriteFaultHook hook) { write_fault_hook.store(hook); }
+
+// The error a test makes `step` fail with, or 0.
+static int injected_fault(WriteStep step, const char* path) {
+    WriteFaultHook hook = write_fault_hook.load();
+    return hook ? hook(step, path) : 0;
+}
+
+int write_replacement(FILE* file, const void* data, size_t size, const char* path) {
+    if (int fault = injected_fault(WriteStep::write, path)) return fault;
+    errno = 0;
+    if (fwrite(data, 1, size, file) == size) return 0;
+    return errno ? errno : EIO;
+}
+
+int finish_replacement(FILE* file, const char* temporary, const char* path, bool written, char* why,
+                       size_t why_size) {
+    int error = 0;
+    if (written) {
+        if (!(error = injected_fault(WriteStep::flush, path)) && fflush(file) != 0) error = errno;
+    }
+    if (written && !error) {
+        if (!(error = injected_fault(WriteStep::sync, path))) {
+#ifdef _WIN32
+            if (_commit(_fileno(file)) != 0) error = errno;
+#else
+            if (fsync(fileno(file)) != 0) error = errno;
+#endif
+        }
+    }
+    // Closed in any case; only the first failure is told.
+    int closed = fclose(file) == 0 ? 0 : errno;
+    if (written && !error) error = closed ? closed : injected_fault(WriteStep::close, path);
+    if (written && !error) {
+        error = injected_fault(WriteStep::rename, path);
+#ifdef _WIN32
+        if (!error && !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            snprintf(why, why_size, "Windows error %lu", (unsigned long)GetLastError());
+            written = false;
+        }
+#else
+        if (!error && rename(temporary, path) != 0) error = errno;
+#endif
+    }
+    if (error) {
+        snprintf(why, why_size, "%s", strerror(error));
+        written = false;
+    }
+    if (!written) remove(temporary);
+    return written ? 0 : -1;
+}
+
 int replace_file(const char* path, const void* data, size_t size, char* why, size_t why_size) {
     if (why_size) why[0] = 0;
     // Unique to the writer: another process, or another thread of this one, writes a name of its own.
@@ -214,36 +268,9 @@ int replace_file(const char* path, const void* data, size_t size, char* why, siz
         remove(temporary);
         return -1;
     }
-    // Every step is checked: a full disk may show at the write, the flush, the sync or the close.
-    bool written = fwrite(data, 1, size, f) == size && fflush(f) == 0;
-#ifdef _WIN32
-    written = written && _commit(_fileno(f)) == 0;
-#else
-    written = written && fsync(fileno(f)) == 0;
-#endif
-    int error = errno;
-    if (fclose(f) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-#ifdef _WIN32
-    if (written && !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        snprintf(why, why_size, "Windows error %lu", (unsigned long)GetLastError());
-        remove(temporary);
-        return -1;
-    }
-#else
-    if (written && rename(temporary, path) != 0) {
-        written = false;
-        error = errno;
-    }
-#endif
-    if (!written) {
-        snprintf(why, why_size, "%s", strerror(error));
-        remove(temporary);
-        return -1;
-    }
-    return 0;
+    int error = write_replacement(f, data, size, path);
+    if (error) snprintf(why, why_size, "%s", strerror(error));
+    return finish_replacement(f, temporary, path, error == 0, why, why_size);
 }
 
 FILE* create_new_file(const char* path, int mode) {

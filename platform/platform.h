@@ -45,6 +45,22 @@ int replace_file(const char* path, const void* data, size_t size, char* why, siz
 // regular file nor link (a folder, a FIFO). On 0, *mode holds the permissions the new file takes
 // (the old file's), or -1 for the defaults.
 int may_replace(const char* path, int* mode, char* why, size_t why_size);
+// The steps that end a file written to replace another: its bytes written, flushed, synced,
+// closed and renamed over the old one, each checked, as a full disk may show at any of them.
+enum class WriteStep { write, flush, sync, close, rename };
+// Writes `size` bytes to `file`, a new file made to replace `path`: 0, or the errno it failed with.
+int write_replacement(FILE* file, const void* data, size_t size, const char* path);
+// Ends `file`, made at `temporary` to replace `path`: flushed, synced, closed and renamed over
+// `path`. `written` says whether the steps before went; when they did not, `why` holds their
+// reason already. The file is closed whatever happens, and on any failure the temporary is
+// removed, `path` keeps what it held and `why` says why. 0 or -1.
+int finish_replacement(FILE* file, const char* temporary, const char* path, bool written, char* why,
+                       size_t why_size);
+// A test's stand-in for a failing disk: it answers the errno that `step` of a replacement of
+// `path` fails with, or 0 to let the step run. The program sets none.
+using WriteFaultHook = int (*)(WriteStep step, const char* path);
+void set_write_fault_hook(WriteFaultHook hook);
+
 // The size of an open file in bytes, or -1.
 int64_t file_size(FILE* file);
 // Creates a file for writing as bytes where no entry of that name exists: a leftover file, or

@@ -51,9 +51,10 @@ GUEST_FUNCTION_EU(0x002F9A80, 0x150, func_002F9A80) {
     // The second camera may be absent (the camera update tests it too): nothing to clear then.
     if (second != 0) st<u8>(ctx, second + 228, 0);
     st<u8>(ctx, BattleState::camera.get(ctx, b) + 228, 0);
-    // The fade holder's detach is given no view of its own: 0, with which the holder takes the
-    // system object's view (the one its attach took), not what the display's detach left in $a1.
-    vcall(ctx, BattleState::fade_holder.get(ctx, b), 12, 24, self, 0u);
+    // The fade holder leaves the view its attach took (the display attachment's mode 0): the
+    // layout view's +672. A 0 would take the system object's root node instead, which holds no
+    // entry of the fade, and the fade would stay in the view's lists.
+    vcall(ctx, BattleState::fade_holder.get(ctx, b), ScreenFadeHolder::vtable.offset, 24, self, battle_fade_owner(ctx, self));
     vcall(ctx, BattleState::camera_holder.get(ctx, b), ScreenEffect::vtable.offset, 20, self, 0u);
     for (u32 k = 0; k < 3; ++k) {
         poll(ctx);

@@ -26,16 +26,26 @@ GUEST_FUNCTION_EU(0x00351040, 0x30, func_00351040) {
     st_f(ctx, to, level_factor(ctx, self));
 }
 
-// Settings 3, 2, 1, 0 give no limit, 999, 600 and 300; any other keeps the record's value.
+// Settings 3, 2, 1, 0 give no limit, 999, 600 and 300. The setting comes from the memory card: one
+// outside them, which the game settings page shows as its default, takes the default setting's
+// limit here too (logged once), so that the battle has the limit the page shows.
 GUEST_FUNCTION_EU(0x00351070, 0x70, func_00351070) {
     u32 m = arg<0>(ctx);
-    u32 setting = (u32)OptionsRecord::time_setting.get(ctx, call(ctx, func_002C5110, self));
+    s32 setting = OptionsRecord::time_setting.get(ctx, call(ctx, func_002C5110, self));
+    if (setting < 0 || setting > 3) {
+        static bool logged;
+        if (!logged) {
+            logged = true;
+            log_line("guest", "match setup: the time setting %d is none of 0 to 3: the battle takes setting %d's limit",
+                     setting, OptionsRecord::default_words[1]);
+        }
+        setting = OptionsRecord::default_words[1];
+    }
     switch (setting) {
     case 3: MatchRecord::time_limit.set(ctx, m, 0); break;
     case 2: MatchRecord::time_limit.set(ctx, m, 999); break;
     case 1: MatchRecord::time_limit.set(ctx, m, 600); break;
-    case 0: MatchRecord::time_limit.set(ctx, m, 300); break;
-    default: break;
+    default: MatchRecord::time_limit.set(ctx, m, 300); break;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -199,7 +202,10 @@ TEST_F(MemcardTest, HostPathsLongerThanTheHostTakesAreRefused) {
     write_host(deep / "SAVE" / "FILE", "old save data");
     memcpy(g_ram + BUFFER, "NEW!", 4);
     EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 4}, &log), NO_ENTRY);
-    EXPECT_NE(log.find("write /SAVE/FILE: cannot be written\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("write /SAVE/FILE: cannot be written (the path of its new file would be longer than 4095 "
+                       "characters): not written\n"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(read_host(deep / "SAVE" / "FILE"), "old save data");
     EXPECT_EQ(names_in(deep / "SAVE"), std::set<std::string>({"FILE"}));
 }
@@ -482,6 +488,153 @@ TEST_F(MemcardTest, AReadOnlySaveIsNotReplaced) {
     struct stat st;
     ASSERT_EQ(stat((card / "SAVE" / "FILE").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A failing disk for the writes of one test: the `at`-th time a step of the kind `step` runs, it
+// fails with `error`.
+struct StepFault {
+    platform::WriteStep step;
+    int at, error, seen;
+};
+StepFault g_step_fault;
+int failing_step(platform::WriteStep step, const char*) {
+    if (step != g_step_fault.step) return 0;
+    return ++g_step_fault.seen == g_step_fault.at ? g_step_fault.error : 0;
+}
+struct FailingDisk {
+    explicit FailingDisk(StepFault fault) {
+        g_step_fault = fault;
+        platform::set_write_fault_hook(failing_step);
+    }
+    ~FailingDisk() { platform::set_write_fault_hook(nullptr); }
+};
+
+// A save that a full or failing disk stops at any step of its write says why, and the save file
+// keeps what it held, with nothing left beside it; the same write then goes through. The new
+// bytes land inside the old ones (the old bytes before them, the new, the old after them: three
+// writes) or past their end (the old, zeros, the new).
+TEST_F(MemcardTest, AWriteThatFailsAtAnyStepSaysWhyAndKeepsTheOldSave) {
+    using platform::WriteStep;
+    struct Case {
+        const char* what;
+        StepFault fault;
+        u32 offset;
+        const char* reason;
+    } cases[] = {
+        {"the old bytes before the new", {WriteStep::write, 1, ENOSPC, 0}, 4, "No space left on device"},
+        {"the new bytes", {WriteStep::write, 2, ENOSPC, 0}, 4, "No space left on device"},
+        {"the old bytes after the new", {WriteStep::write, 3, ENOSPC, 0}, 4, "No space left on device"},
+        {"the zeros up to the new bytes", {WriteStep::write, 2, ENOSPC, 0}, 20, "No space left on device"},
+        {"the new bytes past the end", {WriteStep::write, 3, EFBIG, 0}, 20, "File too large"},
+        {"the flush", {WriteStep::flush, 1, ENOSPC, 0}, 4, "No space left on device"},
+        {"the sync", {WriteStep::sync, 1, EIO, 0}, 4, "Input/output error"},
+        {"the close", {WriteStep::close, 1, ENOSPC, 0}, 4, "No space left on device"},
+        {"the rename", {WriteStep::rename, 1, ENOSPC, 0}, 20, "No space left on device"},
+    };
+    fs::create_directories(card / "SAVE");
+    memcpy(g_ram + BUFFER, "NEW!", 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_host(card / "SAVE" / "FILE", "old save data");
+        std::string log;
+        u32 answer = 0;
+        {
+            FailingDisk disk(c.fault);
+            answer = op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, c.offset, 4}, &log);
+            EXPECT_EQ(g_step_fault.seen, c.fault.at);
+        }
+        EXPECT_EQ(answer, NO_ENTRY);
+        EXPECT_NE(log.find("write /SAVE/FILE: cannot be written (" + std::string(c.reason) + "): not written\n"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "old save data");
+        EXPECT_EQ(names_in(card / "SAVE"), std::set<std::string>({"FILE"}));
+        EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, c.offset, 4}), 0u);
+        EXPECT_EQ(read_host(card / "SAVE" / "FILE"),
+                  c.offset == 4 ? std::string("old NEW! data") : "old save data" + std::string(7, '\0') + "NEW!");
+        EXPECT_EQ(names_in(card / "SAVE"), std::set<std::string>({"FILE"}));
+    }
+}
+
+// A file or folder of the save that cannot be made says why.
+TEST_F(MemcardTest, ACreateThatFailsSaysWhy) {
+    fs::create_directories(card / "SAVE");
+    EXPECT_EQ(run(guest::func_00132320, {0, 0}), 0u);
+    std::string file_log, folder_log;
+    u32 file = 0, folder = 0;
+    testing_support::without_override([&] {
+        chmod((card / "SAVE").c_str(), 0555);
+        file = op(guest::func_00134230, "/SAVE/FILE", {0}, &file_log);
+        folder = op(guest::func_00134230, "/SAVE/ICONS", {0x20}, &folder_log);
+        chmod((card / "SAVE").c_str(), 0755);
+    });
+    EXPECT_EQ(file, NO_ENTRY);
+    EXPECT_EQ(file_log, "[mc         0] create /SAVE/FILE: cannot be made (Permission denied)\n");
+    EXPECT_EQ(folder, NO_ENTRY);
+    EXPECT_EQ(folder_log, "[mc         0] create /SAVE/ICONS: cannot be made (Permission denied)\n");
+    EXPECT_TRUE(fs::is_empty(card / "SAVE"));
+}
+
+// A mount namespace of the calling child's own, so that a mount ends with it, and a small file
+// system of its own at `folder`; false where this host lets it mount none. A user who is not root
+// maps itself to root in a user namespace first.
+bool mount_small_folder(const fs::path& folder) {
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    if (unshare(CLONE_NEWNS) != 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        write_host("/proc/self/setgroups", "deny");
+        write_host("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+        write_host("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+    }
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("kvoran-full-card", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+}
+
+// On a card folder that has truly run out of room (a small file system of its own, mounted by a
+// child where this host lets it), the save fails with the host's reason and the old save stays
+// whole, with nothing beside it.
+TEST_F(MemcardTest, ASaveOnAFullFolderSaysWhyAndKeepsTheOldSave) {
+    fs::create_directories(root);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        if (!mount_small_folder(root)) _exit(77);
+        const std::string old(8192, 'o');
+        fs::create_directories(card / "SAVE");
+        write_host(card / "SAVE" / "FILE", old);
+        const u32 info = run(guest::func_00132320, {0, 0});  // the card's lock is taken
+        // The rest of the room is taken.
+        FILE* filler = fopen((root / "filler").c_str(), "wb");
+        static const char block[1024] = {};
+        while (filler && fwrite(block, 1, sizeof block, filler) == sizeof block && fflush(filler) == 0) {
+        }
+        if (filler) fclose(filler);
+        memset(g_ram + BUFFER, 'N', 16);
+        std::string log;
+        char answer[16];
+        snprintf(answer, sizeof answer, "%08X", op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 16}, &log));
+        std::string told = "card information " + std::to_string(info) + "; write " + answer + "; " + log + "the save " +
+                           (read_host(card / "SAVE" / "FILE") == old ? "as it was" : "changed") + "; in its folder:";
+        for (const std::string& n : names_in(card / "SAVE")) told += " " + n;
+        _exit(write(report[1], told.data(), told.size()) == (ssize_t)told.size() ? 0 : 1);
+    }
+    close(report[1]);
+    std::string told;
+    char buffer[512];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) told.append(buffer, (size_t)n);
+    close(report[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no file system of its own may be mounted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(told, "card information 0; write 81010002; [mc         0] write /SAVE/FILE: cannot be written (No space "
+                    "left on device): not written\nthe save as it was; in its folder: FILE");
 }
 
 TEST_F(MemcardTest, CardPathsMapInsideTheFolder) {

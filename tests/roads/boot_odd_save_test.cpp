@@ -237,10 +237,10 @@ TEST_F(OddSave, TheOptionsPagesTheButtonsAndAStageRunsBattleTakeTheDefaultsOfAnO
     EXPECT_EQ(options_at(main), kept) << "the record after the pages";
 
     // The stage run's fight: the level's factor and the difficulty of a level outside 1 to 3 (0.0,
-    // the first battle of a run adding no base), the record's time limit (the setting is none of
-    // 0 to 3: the match record keeps its own 0); the buttons as the controller page kept port 0's
-    // (L1 with CIRCLE on 3, L2 on 8) and, on port 1, R2, L1 and L2 on their default actions 0, 6
-    // and 0, their words none.
+    // the first battle of a run adding no base), the time limit of the default setting 1, which the
+    // game settings page showed (the setting is none of 0 to 3); the buttons as the controller
+    // page kept port 0's (L1 with CIRCLE on 3, L2 on 8) and, on port 1, R2, L1 and L2 on their
+    // default actions 0, 6 and 0, their words none.
     const std::string fight = take_ram(k_odd_options_blanks);
     const BattleAtShot b = battle_at_shot(fight);
     ASSERT_TRUE(b.read) << "the battle at blank " << k_odd_options_blanks;
@@ -250,7 +250,7 @@ TEST_F(OddSave, TheOptionsPagesTheButtonsAndAStageRunsBattleTakeTheDefaultsOfAnO
            ram.u32_at(battle + 732 + 48), ram.u32_at(battle + 784 + 48));
     EXPECT_EQ(flow_at_shot(fight).child_table, 0x004DBFF0u) << "the stage flow";
     EXPECT_EQ(b.step, 4u);
-    EXPECT_EQ(b.limit, 0u);
+    EXPECT_EQ(b.limit, 600u) << "the default time setting's limit";
     EXPECT_EQ(ram.u32_at(battle + 732 + 48), 0u) << "side 0: the factor of a level outside 1 to 3";
     EXPECT_EQ(ram.u32_at(battle + 784 + 48), 0u) << "the computer's difficulty";
     const uint16_t port0[9] = {0x0200, 0x8000, 0x4000, 0x2400, 0x1000, 0x0800, 0, 0, 0x0100};
@@ -263,6 +263,7 @@ TEST_F(OddSave, TheOptionsPagesTheButtonsAndAStageRunsBattleTakeTheDefaultsOfAnO
 
     // Each use logged once; the card as the test wrote it.
     EXPECT_EQ(lines_with(r.output, "stage flow: the options level -2000000000 has no difficulty"), 1u) << r.output;
+    EXPECT_EQ(lines_with(r.output, "match setup: the time setting 2147483647 is none of 0 to 3"), 1u);
     EXPECT_EQ(lines_with(r.output, "options record: word +0 holds -2000000000"), 1u);
     EXPECT_EQ(lines_with(r.output, "options record: word +20 holds -1000000"), 1u);
     EXPECT_EQ(lines_with(r.output, "func_002C6760: action 9 of button 0 is no known code"), 1u);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -320,6 +322,19 @@ TEST_F(DataFileTest, ALinkIsReplacedNeverFollowed) {
 
 using testing_support::without_override;
 
+// A failing disk: the step of this kind fails with this error, until it is taken away.
+platform::WriteStep g_failing_step;
+int g_step_error;
+int failing_step(platform::WriteStep step, const char*) { return step == g_failing_step ? g_step_error : 0; }
+std::function<void(const std::string&, const std::string&)> failing_disk(platform::WriteStep step, int error) {
+    return [step, error](const std::string&, const std::string&) {
+        g_failing_step = step;
+        g_step_error = error;
+        platform::set_write_fault_hook(failing_step);
+    };
+}
+void working_disk(const std::string&, const std::string&) { platform::set_write_fault_hook(nullptr); }
+
 // A write that cannot be made leaves the file as it was, and nothing beside it, and says why, once
 // for each file and reason: the setting is stepped twice.
 TEST_F(DataFileTest, AWriteThatCannotBeMadeKeepsTheOldFileAndIsToldOnce) {
@@ -349,6 +364,17 @@ TEST_F(DataFileTest, AWriteThatCannotBeMadeKeepsTheOldFileAndIsToldOnce) {
              signal(SIGXFSZ, SIG_DFL);
          },
          " cannot be written (File too large): the setting holds until the program ends\n"},
+        // A full or failing disk at each step of the write.
+        {"a full disk at the write", failing_disk(platform::WriteStep::write, ENOSPC), working_disk,
+         " cannot be written (No space left on device): the setting holds until the program ends\n"},
+        {"a full disk at the flush", failing_disk(platform::WriteStep::flush, ENOSPC), working_disk,
+         " cannot be written (No space left on device): the setting holds until the program ends\n"},
+        {"a failing disk at the sync", failing_disk(platform::WriteStep::sync, EIO), working_disk,
+         " cannot be written (Input/output error): the setting holds until the program ends\n"},
+        {"a full disk at the close", failing_disk(platform::WriteStep::close, ENOSPC), working_disk,
+         " cannot be written (No space left on device): the setting holds until the program ends\n"},
+        {"a full disk at the rename", failing_disk(platform::WriteStep::rename, ENOSPC), working_disk,
+         " cannot be written (No space left on device): the setting holds until the program ends\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

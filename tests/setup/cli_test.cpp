@@ -312,6 +312,22 @@ TEST_F(CliTest, TheReleaseBuildWithoutDigestsGoesByTheLayout) {
     EXPECT_TRUE(neither.out.startsWith("This disc's executable is another build")) << str(neither.out);
 }
 
+// The tool a test starts takes the test's own runtime folder, private to its user, whatever the
+// suite was given: its window makes no runtime folder of Qt's in the temporary folder.
+TEST_F(CliTest, TheToolTakesTheTestsOwnRuntimeFolder) {
+    const QString runtime = env.value("XDG_RUNTIME_DIR"), temporary = env.value("TMPDIR");
+    ASSERT_FALSE(temporary.isEmpty());
+    EXPECT_EQ(runtime, QFileInfo(temporary).path() + "/runtime");
+    EXPECT_EQ(QFileInfo(runtime).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                   QFileDevice::WriteOther | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
+    const ToolRun shot = run({"--screenshot", root.path() + "/shot.png"});
+    ASSERT_EQ(shot.code, 0) << str(shot.err);
+    EXPECT_FALSE(shot.err.contains("XDG_RUNTIME_DIR")) << str(shot.err);
+    EXPECT_EQ(QDir(temporary).entryList({"runtime-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
 // Without any display: --help prints the usage without touching the window system, and the
 // command-line install needs none.
 TEST_F(CliTest, HelpAndInstallWithoutADisplay) {

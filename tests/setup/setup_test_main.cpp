@@ -1,5 +1,6 @@
 // The setup tool's tests run inside one QApplication; every test has a temporary home of its
-// own, so that nothing lands in the real one and no test sees another's files.
+// own, its runtime folder included, so that nothing lands in the real one or in the suite's
+// temporary folder, and no test sees another's files. The tools a test starts take the same.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,8 +14,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    testing_support::install_test_folders();
+    testing_support::install_test_folders(true);
     qunsetenv("KVORAN_INSTALL_DIR");
+    // Listing the tests (at build time) needs no application, and makes no folder of Qt's.
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     QApplication application(argc, argv);
     setup::apply_style(application);
     return RUN_ALL_TESTS();

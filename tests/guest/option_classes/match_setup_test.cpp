@@ -2,7 +2,9 @@
 // whose level setting maps to the factor as the options area's reader does.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "guest/option_classes/match_record.h"
 #include "runtime/memory.h"
@@ -69,17 +71,25 @@ TEST_F(MatchSetupTest, DefaultsWriteEveryFieldAndBothSidesTheLevelFactor) {
     EXPECT_EQ(ld_f(ctx(), F), 0.7f);
 }
 
+// A setting outside 0 to 3 (a save's word, which the game settings page shows as its default 1)
+// takes setting 1's limit, whatever the record held; it is told once, however many odd settings
+// come.
 TEST_F(MatchSetupTest, TimeLimitByTheOptionsSetting) {
     const struct {
-        u32 setting;
+        s32 setting;
         u16 limit;
-    } cases[] = {{0, 300}, {1, 600}, {2, 999}, {3, 0}, {4, 77}, {0xFFFFFFFF, 77}};
+    } cases[] = {{0, 300}, {1, 600}, {2, 999}, {3, 0}, {4, 600}, {-1, 600}, {INT32_MAX, 600}, {INT32_MIN, 600}};
+    ::testing::internal::CaptureStderr();
     for (const auto& c : cases) {
         st<u16>(ctx(), M + 118, 77);
-        st<u32>(ctx(), OPTIONS + 4, c.setting);
+        st<s32>(ctx(), OPTIONS + 4, c.setting);
         call(ctx(), func_00351070, 0, M);
         EXPECT_EQ(ld<u16>(ctx(), M + 118), c.limit) << c.setting;
     }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string line = "match setup: the time setting 4 is none of 0 to 3: the battle takes setting 1's limit\n";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find("match setup:"), log.rfind("match setup:")) << "told once: " << log;
     EXPECT_EQ(call(ctx(), func_00351200, 0), 0x004BBB10u);
 }
 
