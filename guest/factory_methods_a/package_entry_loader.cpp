@@ -62,11 +62,17 @@ void loader_start(GuestContext* ctx, u32 loader, u32 file_name, u32 buffer_offse
     call_ptr(ctx, ld<u32>(ctx, ResourcePackage::vt_package + ResourcePackage::slot_open), ra, view, file_name);
     u32 bytes = vcall(ctx, view, 16, ResourcePackage::slot_size, ra);
     u32 block = call(ctx, func_00100530, ra, bytes);
-    // A read into no buffer would write through address 0: without one the read is not started.
-    if (block != 0) vcall(ctx, view, 16, ResourcePackage::slot_read, ra, block, 0u, 0u);
-    else log_line("guest", "package entry loader: no read buffer of %u bytes; the read is not started", bytes);
     st<u32>(ctx, loader + buffer_offset, block);
-    if (block != 0) PackageEntryLoader::state.set(ctx, loader, state);
+    if (block == 0) {
+        // A read into no buffer would write through address 0: without one the read is not
+        // started, and the file goes too, so that the loader's step reports it done (with nothing
+        // built) where its owner would wait for a read that never comes.
+        log_line("guest", "package entry loader: no read buffer of %u bytes; the read is not started", bytes);
+        loader_drop_file(ctx, loader, ra);
+        return;
+    }
+    vcall(ctx, view, 16, ResourcePackage::slot_read, ra, block, 0u, 0u);
+    PackageEntryLoader::state.set(ctx, loader, state);
 }
 
 // Builds record `index` from `data`; an index beyond the owner's table is refused.

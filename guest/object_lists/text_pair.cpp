@@ -157,14 +157,29 @@ GUEST_FUNCTION_EU(0x00173910, 0x40, func_00173910) {
     text_pair_member_call(ctx, text_pair_member(ctx, p, i), 180, self, arg<2>(ctx));
 }
 
+// The most steps the prepare gives a member's text to end. A text that waits for a press, an
+// outside release or a prompt's answer (a damaged table's text may hold any of those codes) rests
+// in a wait that no step of this loop ends, and the game thread would step it for ever: the pair
+// then takes the width the text has reached, told once. A text's timed waits and page changes end
+// within a few steps each, and its typing within its own bounds.
+constexpr u32 text_pair_prepare_steps = 1u << 20;
+
 GUEST_FUNCTION_EU(0x00173AE0, 0x80, func_00173AE0) {
     u32 p = arg<0>(ctx);
     for (u32 i = 0; i < 2; ++i) {
         poll(ctx);
         u32 m = text_pair_member(ctx, p, i);
         call(ctx, func_00143100, self, m);
-        while ((ld<u8>(ctx, m + 504) & 1) == 0) {
+        for (u32 steps = 0; (ld<u8>(ctx, m + 504) & 1) == 0; ++steps) {
             poll(ctx);
+            if (steps == text_pair_prepare_steps) {
+                static bool logged;
+                if (!logged)
+                    log_line("guest", "text pair 0x%08X: member %u's text has not ended in %u steps: its width is taken as it stands",
+                             p, i, text_pair_prepare_steps);
+                logged = true;
+                break;
+            }
             text_pair_member_call(ctx, m, 184, self);
         }
         call(ctx, func_00144A50, self, m);

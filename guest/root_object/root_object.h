@@ -232,6 +232,15 @@ constexpr DataAddr vt_236 = 0x004C8BCC;
 constexpr DataAddr vt_root = 0x004C8C40;
 }  // namespace TextWindow
 
+// The window's text cursor (8 bytes of the game heap, at TextWindow +508).
+namespace TextCursor {
+constexpr Field<u32, 0> text;
+constexpr Field<s16, 4> index;
+// The record's last half-word, which the game leaves unused: the typing calls the message has
+// taken so far (the typing's bound across frames).
+constexpr Field<u16, 6> typing_calls;
+}  // namespace TextCursor
+
 GUEST_DECLARE_EU(func_00146F50);
 GUEST_DECLARE_EU(func_00147070);
 GUEST_DECLARE_EU(func_00147190);

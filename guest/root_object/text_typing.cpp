@@ -72,26 +72,64 @@ f32 tw_source_width(GuestContext* ctx, u32 src, u32 self) {
 // typed round that window for ever, and is ended there instead, with its nesting, told once.
 constexpr u32 tw_typing_reach = 0x10000;
 
+// The most typing calls one message takes across frames. Each page change and wait resumes the
+// typing on a later call, so a text without an end that pages or waits as it goes (a damaged
+// table's text whose jump codes lead back into it, all its messages being one) would be typed page
+// after page for ever, its owners waiting for its end. It is ended there too, told once. The count
+// stands in the cursor's spare half-word; an owner's selection of a message and the message's end
+// start it again.
+constexpr u16 tw_message_calls = 4096;
+
+// The end of the message at depth 0, as its end code gives it: the widest cursor recorded, the
+// message-ended flag its owners wait for, the canvas cleared after the text when asked, and the
+// window at rest.
+void tw_end_message(GuestContext* ctx, u32 w, u32 self) {
+    TextCursor::typing_calls.set(ctx, tw_cursor(ctx, w), 0);
+    tw_record_widest(ctx, w);
+    tw_flag(ctx, w, 504, 0x01, true);
+    if (tw_bit(ctx, w, 505, 0x08)) {
+        s32 x = cvt_w_s(fadd(ld_f(ctx, w + tw_cursor_x), ld_f(ctx, w + tw_left_margin)));
+        s32 y = cvt_w_s(ld_f(ctx, w + tw_cursor_y));
+        vcall(ctx, w + TextWindow::element, 8, 124, self, x, y, sub32(ld<s32>(ctx, w + 408), mul32(2, x)), ld<s32>(ctx, w + 412));
+    }
+    TextWindow::state.set(ctx, w, 50);
+}
+
+// A text that reached a bound without its end ends there, its nesting with it.
+void tw_end_unended(GuestContext* ctx, u32 w, bool across_calls, u32 self) {
+    static bool logged[2] = {false, false};
+    if (!logged[across_calls]) {
+        if (across_calls)
+            log_line("text", "text window %08X typed its text at %08X over %u calls without an end: the text ends there", w,
+                     tw_text(ctx, w), (u32)tw_message_calls);
+        else
+            log_line("text", "text window %08X typed %u entries of its text at %08X without an end: the text ends there",
+                     w, tw_typing_reach, tw_text(ctx, w));
+    }
+    logged[across_calls] = true;
+    TextWindow::depth.set(ctx, w, 0);
+    tw_end_message(ctx, w, self);
+}
+
 // Typing: glyphs until a wait, a page change, a prompt or the end of the text.
 void tw_type(GuestContext* ctx, u32 w, u32 self) {
     Frame f(ctx, 0x20);
     u32 src = f.at(0);
+    const u32 cursor = tw_cursor(ctx, w);
+    const u16 calls = (u16)(TextCursor::typing_calls.get(ctx, cursor) + 1);
+    TextCursor::typing_calls.set(ctx, cursor, calls);
     for (u32 taken = 0;; ++taken) {
         poll(ctx);
         s32 i = tw_index(ctx, w);
         s16 e = tw_entry(ctx, w, i);
+        // An entry -1 ends the message as its end code does: an owner waiting for the end would
+        // otherwise wait for ever on a text that ends without the code.
         if (e == -1 && TextWindow::depth.get(ctx, w) == 0) {
-            TextWindow::state.set(ctx, w, 50);
+            tw_end_message(ctx, w, self);
             break;
         }
-        if (taken == tw_typing_reach) {
-            static bool logged = false;
-            if (!logged)
-                log_line("text", "text window %08X typed %u entries of its text at %08X without an end: the text ends there",
-                         w, tw_typing_reach, tw_text(ctx, w));
-            logged = true;
-            TextWindow::depth.set(ctx, w, 0);
-            TextWindow::state.set(ctx, w, 50);
+        if (taken == tw_typing_reach || calls > tw_message_calls) {
+            tw_end_unended(ctx, w, calls > tw_message_calls, self);
             break;
         }
         if (e == 0) {
@@ -273,7 +311,14 @@ bool tw_register_ok(GuestContext* ctx, u32 w, s32 k) {
     logged = true;
     return false;
 }
-void tw_select(GuestContext* ctx, u32 w, u32 message, u32 self) { vcall(ctx, w, 768, 180, self, message); }
+// A jump of the text to another message goes on typing the same message: its count of typing
+// calls stays, where an owner's selection starts it again.
+void tw_select(GuestContext* ctx, u32 w, u32 message, u32 self) {
+    const u32 cursor = tw_cursor(ctx, w);
+    const u16 calls = TextCursor::typing_calls.get(ctx, cursor);
+    vcall(ctx, w, 768, 180, self, message);
+    TextCursor::typing_calls.set(ctx, cursor, calls);
+}
 
 // The ruby run: measures the base glyphs and the ruby text and arms the typing loop's bookkeeping.
 void tw_ruby(GuestContext* ctx, u32 w, s32 e, bool jp, u32 self) {
@@ -498,14 +543,7 @@ void tw_codes(GuestContext* ctx, bool jp, u32 self) {
             tw_set_index(ctx, w, ld<s16>(ctx, w + TextWindow::stack_indices + 2 * (u32)depth));
             break;
         }
-        tw_record_widest(ctx, w);
-        tw_flag(ctx, w, 504, 0x01, true);
-        if (tw_bit(ctx, w, 505, 0x08)) {
-            s32 x = cvt_w_s(fadd(ld_f(ctx, w + tw_cursor_x), ld_f(ctx, w + tw_left_margin)));
-            s32 y = cvt_w_s(ld_f(ctx, w + tw_cursor_y));
-            vcall(ctx, w + TextWindow::element, 8, 124, self, x, y, sub32(ld<s32>(ctx, w + 408), mul32(2, x)), ld<s32>(ctx, w + 412));
-        }
-        TextWindow::state.set(ctx, w, 50);
+        tw_end_message(ctx, w, self);
         break;
     }
     default:

@@ -227,6 +227,28 @@ TEST_F(LoaderTest, APlainReadKeepsTheFileAndIdleLoadersDoNothing) {
     EXPECT_EQ(PackageEntryLoader::state.get(ctx(), loader), 3u);
 }
 
+// A file the game heap has no read buffer for (its size, from the disc's file table, too large):
+// no read starts, and the file object goes with it, so that both starts leave a loader whose step
+// reports it done, with no buffer and nothing built, where it would answer busy for ever.
+TEST_F(LoaderTest, AFileWithNoReadBufferLeavesTheLoaderDone) {
+    for (GuestFunction start : {func_001F1300, func_001F13E0}) {
+        g_calls.clear();
+        g_result[slot_fn(k_view_slots, ResourcePackage::slot_size)] = 100;
+        g_fail_bytes = 100;
+        run(ctx(), start, loader, k_file_name);
+        EXPECT_EQ(count_of(slot_fn(k_view_slots, ResourcePackage::slot_read)), 0u);
+        EXPECT_EQ(count_of(slot_fn(k_view_slots, 8)), 1u) << "the file object deleted";
+        EXPECT_EQ(PackageEntryLoader::file.get(ctx(), loader), 0u);
+        EXPECT_EQ(PackageEntryLoader::plain_buffer.get(ctx(), loader), 0u);
+        EXPECT_EQ(PackageEntryLoader::package_buffer.get(ctx(), loader), 0u);
+        EXPECT_EQ(step(), 0u);
+        const u32 timer[4] = {0, 0, 0, 1000};  // past the frame's budget after three reads
+        memcpy(g_timer, timer, sizeof g_timer);
+        g_timer_reads = 0;
+        EXPECT_EQ(run(ctx(), func_001F1230, loader), 0u);
+    }
+}
+
 TEST_F(LoaderTest, TheBudgetedRunnerStepsWhileTheTimerIsBelowItsLimit) {
     struct Case {
         u32 sixty_hz;

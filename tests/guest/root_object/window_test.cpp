@@ -218,36 +218,139 @@ TEST_F(WindowTest, TheCanvasStartPlacesTheImageAtTheCursorThenTypes) {
     EXPECT_EQ(g_placements, 1);  // at rest: placed once
 }
 
-// One typing call takes at most the 65,536 entries its 16-bit index reaches. A message of 30,000
-// code entries 0 (each an escape whose code does nothing) then -1 types to its end; a text with no
-// end anywhere in reach (memory of zeros, as a damaged table's text read past its file finds it),
-// nested three deep, would be typed round for ever: it ends there, its nesting with it, told once.
-TEST_F(WindowTest, TypingEndsATextWithNoEndWithinTheReachOfItsIndex) {
+// The end clear's rectangle, as the text element's slot +124 receives it.
+int g_clears;
+s32 g_cleared[4];
+void end_clear(GuestContext* c, u32) {
+    ++g_clears;
+    for (int k = 0; k < 4; ++k) g_cleared[k] = (s32)c->gpr[5 + k].lo;  // $a1-$a3, $t0
+}
+
+class WindowEndTest : public WindowTest {
+protected:
+    const u32 element_table = 0x00650000;
+    void SetUp() override {
+        WindowTest::SetUp();
+        fake(0x00650300, end_clear, "the end clear");
+        fake(0x00650400, [](GuestContext*, u32) {}, "the canvas clear");
+        st<u32>(ctx(), element_table + 124, 0x00650300);
+        st<u32>(ctx(), element_table + 116, 0x00650400);
+        st<u32>(ctx(), w + TextWindow::element + 8, element_table);
+        TextWindow::owner_hide.set(ctx(), w, 1);  // its owner shows the text
+        g_clears = 0;
+    }
+    // A message under way: the cursor at (30, 12) right of a margin of 2, the widest line 10 so
+    // far, the canvas 200 x 80, the clear after the text asked for, the ended flag clear.
+    void under_way() {
+        st_f(ctx(), w + 432, 30.0f);
+        st_f(ctx(), w + 436, 12.0f);
+        st_f(ctx(), w + 464, 2.0f);
+        st<s32>(ctx(), w + 408, 200);
+        st<s32>(ctx(), w + 412, 80);
+        TextWindow::widest_x.set(ctx(), w, 10.0f);
+        TextWindow::ended.set(ctx(), w, 0);
+        TextWindow::typing.set(ctx(), w, 0x08);
+        TextWindow::state.set(ctx(), w, 6000);
+    }
+    void expect_ended_as_the_end_code_ends(f32 widest, s32 x, s32 y, const std::string& what) {
+        EXPECT_EQ(TextWindow::ended.get(ctx(), w) & 1, 1) << what;
+        EXPECT_EQ(TextWindow::state.get(ctx(), w), 50u) << what;
+        EXPECT_EQ(TextWindow::depth.get(ctx(), w), 0) << what;
+        EXPECT_EQ(TextWindow::widest_x.get(ctx(), w), widest) << what;
+        ASSERT_EQ(g_clears, 1) << what;
+        EXPECT_EQ(g_cleared[0], x) << what;
+        EXPECT_EQ(g_cleared[1], y) << what;
+        EXPECT_EQ(g_cleared[2], 200 - 2 * x) << what;
+        EXPECT_EQ(g_cleared[3], 80) << what;
+    }
+};
+
+// Every way a message ends at depth 0 ends it as its end code does: the code -1, an entry -1
+// (which the typing loop meets before any code), and a text with no end within the 65,536 entries
+// one typing call takes (memory of zeros, as a damaged table's text read past its file finds it,
+// each an escape whose code does nothing), nested three deep. Each records the widest cursor, sets
+// the ended flag its owners wait for, clears the canvas from the end of the text, leaves depth 0
+// and rests; the bound is told once. A message of 30,000 entries that ends within reach types to
+// its own end.
+TEST_F(WindowEndTest, EveryEndOfAMessageEndsItAsItsEndCodeDoes) {
+    const u32 zeros = 0x00700000;
+    for (u32 a = zeros - 0x10000; a < zeros + 0x10000; a += 4) st<u32>(ctx(), a, 0);
+    struct Case {
+        const char* what;
+        std::vector<s16> text;  // empty: the zeros
+        s16 depth;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"the end code", {0, -1}, 0, nullptr},
+        {"an entry -1", {-1}, 0, nullptr},
+        {"no end within reach", {}, 3,
+         "text window 00600000 typed 65536 entries of its text at 00700000 without an end: the text ends there"},
+    };
+    for (const Case& k : cases) {
+        g_clears = 0;
+        if (k.text.empty()) {
+            st<u32>(ctx(), cursor, zeros);
+            st<s16>(ctx(), cursor + 4, 0);
+        } else {
+            point_at(k.text);
+        }
+        TextWindow::depth.set(ctx(), w, k.depth);
+        under_way();
+        ::testing::internal::CaptureStderr();
+        call(ctx(), func_00143530, 0, w);
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        expect_ended_as_the_end_code_ends(30.0f, 32, 12, k.what);
+        EXPECT_EQ(told.find(k.told ? k.told : "without an end") != std::string::npos, k.told != nullptr) << k.what << told;
+    }
+
     std::vector<s16> long_message(30000, 0);
     long_message.push_back(-1);
     point_at(long_message);
-    TextWindow::owner_hide.set(ctx(), w, 1);
-    TextWindow::state.set(ctx(), w, 6000);
+    under_way();
+    g_clears = 0;
     ::testing::internal::CaptureStderr();
     call(ctx(), func_00143530, 0, w);
-    EXPECT_EQ(TextWindow::state.get(ctx(), w), 50u);
-    EXPECT_EQ(index(), 30000);
     EXPECT_EQ(::testing::internal::GetCapturedStderr().find("without an end"), std::string::npos);
+    EXPECT_EQ(index(), 30000);
+    expect_ended_as_the_end_code_ends(30.0f, 32, 12, "a long message");
+}
 
-    const u32 zeros = 0x00700000;
-    for (u32 a = zeros - 0x10000; a < zeros + 0x10000; a += 4) st<u32>(ctx(), a, 0);
-    st<u32>(ctx(), cursor, zeros);
-    st<s16>(ctx(), cursor + 4, 0);
-    TextWindow::depth.set(ctx(), w, 3);
-    TextWindow::state.set(ctx(), w, 6000);
+// A text without an end that pages as it goes takes one page a typing call, and its page changes
+// resume the typing frame after frame: here message 0 breaks its line where no further line fits
+// (code 1) and jumps to message 0 again (code 2), as a damaged table's text whose jump codes lead
+// back into it (every message being one) may. Its 4,096 typing calls make 4,096 pages; the next
+// call ends it as its end code does (from the top of the last page), told once. An owner's
+// selection of a message starts the count again, a jump of the text does not: the same text
+// selected anew after 4,000 pages takes another 4,000 without being ended.
+TEST_F(WindowEndTest, ATextThatPagesRoundWithoutAnEndIsEndedAfterItsTypingCalls) {
+    static size_t line_breaks;
+    line_breaks = 0;
+    fake(0x00630094, [](GuestContext*, u32) { ++line_breaks; }, "line break");
+    put_table({0, 2, 0, 1, 0, 2, 0});
+    st_f(ctx(), w + 452, 10.0f);  // the line height: no further line fits the element's height 0
+    call(ctx(), func_00144AD0, 0, w, 0u);
+    under_way();
+    const auto pages = [&] { return line_breaks; };
     ::testing::internal::CaptureStderr();
-    call(ctx(), func_00143530, 0, w);
+    for (int n = 0; n < 40000 && TextWindow::state.get(ctx(), w) != 50; ++n) call(ctx(), func_00143530, 0, w);
     const std::string told = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(TextWindow::state.get(ctx(), w), 50u);
-    EXPECT_EQ(TextWindow::depth.get(ctx(), w), 0);
-    EXPECT_NE(told.find("text window 00600000 typed 65536 entries of its text at 00700000 without an end: the text ends there"),
+    EXPECT_EQ(pages(), 4096u);
+    expect_ended_as_the_end_code_ends(0.0f, 2, 0, "paged round");
+    EXPECT_NE(told.find("text window 00600000 typed its text at 00620004 over 4096 calls without an end: the text ends there"),
               std::string::npos)
         << told;
+
+    line_breaks = 0;
+    call(ctx(), func_00144AD0, 0, w, 0u);
+    under_way();
+    for (int n = 0; n < 40000 && pages() < 4000; ++n) call(ctx(), func_00143530, 0, w);
+    call(ctx(), func_00144AD0, 0, w, 0u);
+    TextWindow::state.set(ctx(), w, 6000);
+    for (int n = 0; n < 40000 && pages() < 8000; ++n) call(ctx(), func_00143530, 0, w);
+    EXPECT_EQ(pages(), 8000u);
+    EXPECT_EQ(TextWindow::ended.get(ctx(), w) & 1, 0);
+    EXPECT_NE(TextWindow::state.get(ctx(), w), 50u);
 }
 
 }  // namespace
