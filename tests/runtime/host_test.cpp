@@ -394,7 +394,9 @@ TEST_F(DataFileTest, AWriteThatCannotBeMadeKeepsTheOldFileAndIsToldOnce) {
         EXPECT_EQ(first, -1);
         EXPECT_EQ(second, -1);
         EXPECT_EQ(log, "[train      0] " + path_ + c.told);
-        if (!folder) EXPECT_EQ(read(path_), "11111011010\n");
+        if (!folder) {
+            EXPECT_EQ(read(path_), "11111011010\n");
+        }
         EXPECT_EQ(listing(), before);
         std::filesystem::remove(path_);
     }

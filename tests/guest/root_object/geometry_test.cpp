@@ -115,7 +115,7 @@ TEST_F(GeometryDeathTest, NamedParentLinksThatLoopAreRefusedOrEndInTheFatalDump)
     const u32 chain = 0x00800000, size = 288;
     for (u32 i = 0; i < 1025; ++i) NamedNode::named_parent.set(ctx(), chain + size * i, chain + size * (i + 1));
     NamedNode::named_parent.set(ctx(), chain + size * 1025, 0);
-    char node[48];
+    char node[64];
     snprintf(node, sizeof node, "node %08X: the inverse chain reached it 1024", chain + size * 1024);
     EXPECT_DEATH(call(ctx(), func_00142650, 0, out, chain), node);
     NamedNode::named_parent.set(ctx(), chain + size * 1024, 0);
