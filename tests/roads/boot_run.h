@@ -121,6 +121,23 @@ protected:
         remove(path.c_str());
         return bytes;
     }
+    // The shot of KVORAN_RAM_DUMP_WHEN, read and put away: its blank, as the run's log gives it, and
+    // its RAM; blank 0 and no bytes where the run made none.
+    struct WhenShot {
+        unsigned blank = 0;
+        std::string ram;
+    };
+    WhenShot take_ram_when(const std::string& output) const {
+        WhenShot w;
+        const std::string head = "build/ram_when.bin: the RAM at vertical blank ";
+        const size_t at = output.find(head);
+        if (at == std::string::npos) return w;
+        w.blank = (unsigned)strtoul(output.c_str() + at + head.size(), nullptr, 10);
+        const std::string path = dir_ + "/build/ram_when.bin";
+        w.ram = boot_trace::read_file(path);
+        remove(path.c_str());
+        return w;
+    }
 
     std::string dir_;
 };
@@ -432,6 +449,18 @@ inline std::string presses_to_the_fight() {
     press(k_walk, "RIGHT", 60);
     press(k_walk + 100, "RIGHT", 60);
     return presses;
+}
+
+// The training settings' file of the runs against the guarding computer, in a run's data folder:
+// training on, the computer idle, infinite life and time, the damage and input read-outs, revival
+// and the counter as their defaults, the block "always", so that the training opponent hook writes
+// the guard's action code into the computer's controller every frame and the computer's decision
+// keeps its fighter in the guard (state 1).
+inline constexpr char k_guard_training[] = "11111011012\n";
+inline bool put_guard_training(const std::string& dir) {
+    mkdir((dir + "/data/kvoran").c_str(), 0755);
+    return fixtures::write_file(dir + "/data/kvoran/training",
+                                std::vector<uint8_t>(k_guard_training, k_guard_training + sizeof k_guard_training - 1));
 }
 
 // What the top-level flow holds at a shot's RAM dump: its state and its child's class, the last

@@ -131,8 +131,10 @@ constexpr uint16_t k_activation_frames = 600;
 // moves the fighter by 2.0 forward, along its own z axis (towards the other fighter), and starts
 // the state again in the next frame, so that the fighter walks while the direction is held; the
 // reaction states a hit asks for, the reactions a fighter's controller chooses for a hit in the
-// guard (20 to 22) and the recovery its controller may ask for at a landing (23), which give the
-// fighter back to state 0 after 20 frames; the guard hit's
+// guard (20 to 22), the recovery its controller may ask for at a landing (23) and the revived
+// fighter's rising (27), which give the fighter back to state 0 after 20 frames (chosen, as no
+// script is given: the rising, which the battle asks for as the revival's clash ends and in which
+// every hit is turned away, must end for the revived fighter to fight again); the guard hit's
 // states (2, and 3 for a description that asks for it), which give the fighter back to the guard
 // (state 1) after 12 frames, whose behaviour lets it go once its controller stops guarding; the
 // groups' states (8 to 19), each of which goes on to the next of its group after 20
@@ -170,7 +172,7 @@ std::vector<uint8_t> fighter_script_file(uint32_t model) {
     });
     for (uint16_t c = 0; c < 64; ++c) s.states[c] = c >= 4 && c < 8 ? forward[c - 4] : settled;
     for (uint16_t c : k_reaction_states) s.states[c] = reaction;
-    for (uint16_t c : {20, 21, 22, 23}) s.states[c] = reaction;
+    for (uint16_t c : {20, 21, 22, 23, 27}) s.states[c] = reaction;
     s.states[2] = s.states[3] = guard_hit;
     // The groups (8 to 10, 11 to 13, 14 to 16, 17 to 19): each state goes on to the next after 20
     // frames, the closing state to state 0.

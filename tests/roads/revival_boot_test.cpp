@@ -10,8 +10,11 @@
 // read. UP and DOWN in turn, one each blank, are a new press in every frame: the mash gauge passes
 // 50.0 and the phase goes on to its success follow-up, which fades back into the fight once the
 // player's animation of the clash (the fighters' one animation, a second long) has ended: the
-// player is revived with the comeback life and the fight goes on. Without presses the gauge stays
-// at 0, the time runs out and the round is the computer's.
+// player is revived with the comeback life and rises, then walks again on the presses, and the
+// computer's strikes knock it out again and again; after three revivals their count caps the
+// mash's gauge at 40.0, short of the success, and the next knock-out decides the round for the
+// computer. Without presses the gauge stays at 0, the mash's time runs out and the round is the
+// computer's at once.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,8 +33,8 @@ using boot_trace::trace_of;
 // What a RAM dump of a shot holds of the fight and the clash event's mash phase.
 struct RevivalAtShot {
     bool read = false;
-    unsigned step = 0, character[2] = {}, state[2] = {}, revivals[2] = {};
-    float life[2] = {};
+    unsigned step = 0, character[2] = {}, state[2] = {}, revivals[2] = {}, limit = 0, timed_out = 0;
+    float life[2] = {}, remaining = 0;
     int winner = 0;
     unsigned clash_state = 0, mash_step = 0, mashing_side = 0, mash_result = 0;
     float mash_gauge = 0, mash_duration = 0, mash_speed = 0, mash_timer = 0;
@@ -46,6 +49,7 @@ RevivalAtShot revival_at_shot(const std::string& dump) {
     if (b == 0) return r;
     r.read = true;
     r.step = ram.u32_at(b, 2), r.winner = (int16_t)ram.u32_at(b + 1896, 2);
+    r.limit = ram.u32_at(b + 846, 2), r.remaining = ram.f32_at(b + 1884), r.timed_out = ram.u32_at(b + 1893, 1);
     for (int s = 0; s < 2; ++s) {
         const uint32_t f = ram.u32_at(b + 968 + 4 * s);
         if (f == 0) continue;
@@ -66,9 +70,13 @@ RevivalAtShot revival_at_shot(const std::string& dump) {
 // With presses, UP and DOWN in turn from just before the knock-out on an idle machine to the run's
 // end; the shots every 120 blanks from before the knock-out while the mash phase (its 180 frames)
 // may come, some 4,400 blanks in on an idle machine and up to a thousand later on a loaded one,
-// then every 400.
-constexpr unsigned k_mash_from = 4100, k_mashed_blanks = 6000, k_unmashed_blanks = 6000, k_shots_from = 4100,
-                   k_dense_shots_to = 5500, k_dense_shot_every = 120, k_shot_every = 400;
+// then every 400. The revived player, whose presses win each mash, is knocked out again some 400
+// blanks after each revival; the fourth knock-out, whose mash the count of three revivals caps
+// below the success, decides the round some 2,000 blanks after the first, so the mashed run's
+// shots stand 120 apart to k_mashed_dense_to and the run goes on a loaded machine's thousand
+// blanks past that.
+constexpr unsigned k_mash_from = 4100, k_mashed_blanks = 8000, k_unmashed_blanks = 6000, k_shots_from = 4100,
+                   k_unmashed_dense_to = 5500, k_mashed_dense_to = 7000, k_dense_shot_every = 120, k_shot_every = 400;
 
 struct RevivalRun {
     BootRun run;
@@ -91,22 +99,19 @@ std::string dump_when_the_mash_is_in(unsigned sub_state) {
 
 class Revival : public Boot {
 protected:
-    RevivalRun revival_run(unsigned blanks, const std::string& presses, const std::string& env) {
+    RevivalRun revival_run(unsigned blanks, unsigned dense_to, const std::string& presses, const std::string& env) {
         std::string earlier;
         std::vector<unsigned> at;
-        for (unsigned v = k_shots_from; v < blanks; v += v < k_dense_shots_to ? k_dense_shot_every : k_shot_every)
+        for (unsigned v = k_shots_from; v < blanks; v += v < dense_to ? k_dense_shot_every : k_shot_every)
             at.push_back(v), earlier += std::to_string(v) + ",";
         at.push_back(blanks);
         RevivalRun r{run(blanks, "--press " + presses, 0, "KVORAN_RAM_DUMP=1 " + env, earlier), {}, {}};
         r.trace = trace_of(r.run.output);
         print_counts(r.trace, r.run.frames, blanks);
-        const std::string head = "build/ram_when.bin: the RAM at vertical blank ";
-        const size_t when = r.run.output.find(head);
-        if (when != std::string::npos) {
-            r.when_blank = (unsigned)strtoul(r.run.output.c_str() + when + head.size(), nullptr, 10);
-            const std::string path = dir_ + "/build/ram_when.bin";
-            r.when = revival_at_shot(boot_trace::read_file(path));
-            remove(path.c_str());
+        const WhenShot when = take_ram_when(r.run.output);
+        if (when.blank != 0) {
+            r.when_blank = when.blank;
+            r.when = revival_at_shot(when.ram);
             const RevivalAtShot& s = r.when;
             printf("the shot when the mash's sub-state was %u, at vertical blank %u: lives %g and %g, revivals %u, the player's "
                    "state %u; clash state %u, side %u, gauge %g, speed %g, timer %g of %g, result %u\n",
@@ -117,11 +122,11 @@ protected:
             r.shots.push_back({v, revival_at_shot(take_ram(v))});
             const RevivalAtShot& s = r.shots.back().second;
             printf("vertical blank %u: battle %d step %u, characters %u and %u, states %u and %u, lives %g and %g, "
-                   "revivals %u and %u, winner %d; clash state %u, mash sub-state %u of side %u, gauge %g of %g frames, "
-                   "result %u\n",
+                   "revivals %u and %u, winner %d, time %g of %u (out %u); clash state %u, mash sub-state %u of side %u, "
+                   "gauge %g of %g frames, result %u\n",
                    v, s.read, s.step, s.character[0], s.character[1], s.state[0], s.state[1], s.life[0], s.life[1],
-                   s.revivals[0], s.revivals[1], s.winner, s.clash_state, s.mash_step, s.mashing_side, s.mash_gauge,
-                   s.mash_duration, s.mash_result);
+                   s.revivals[0], s.revivals[1], s.winner, s.remaining, s.limit, s.timed_out, s.clash_state, s.mash_step,
+                   s.mashing_side, s.mash_gauge, s.mash_duration, s.mash_result);
         }
         return r;
     }
@@ -157,7 +162,13 @@ protected:
             if ((s.clash_state == 8 || s.clash_state == 9) && s.mash_step >= 3 && s.mash_step <= 8) {
                 mash_seen = true;
                 EXPECT_EQ(s.mashing_side, 0u);
-                EXPECT_EQ(s.mash_duration, 180.0f);
+                // (the phase's time halved for a fighter revived three times; until that phase's set-up
+                // its sub-states 7 and 8 are the clash before's)
+                if (s.revivals[0] < 3) {
+                    EXPECT_EQ(s.mash_duration, 180.0f);
+                } else if (s.mash_step <= 6) {
+                    EXPECT_EQ(s.mash_duration, 90.0f);
+                }
                 EXPECT_LE(s.life[0], 0.0f);
             }
         }
@@ -168,7 +179,7 @@ protected:
 TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsPressesWinTheRevivalsMashAndTheFightGoesOn) {
     std::string presses = presses_to_the_fight();
     for (unsigned v = k_mash_from; v < k_mashed_blanks; ++v) presses += "," + std::to_string(v) + (v % 2 ? ":DOWN:1" : ":UP:1");
-    const RevivalRun r = revival_run(k_mashed_blanks, presses, dump_when_the_mash_is_in(5));
+    const RevivalRun r = revival_run(k_mashed_blanks, k_mashed_dense_to, presses, dump_when_the_mash_is_in(5));
     expect_the_knock_out_opens_the_pads_mash(r);
     // The success step itself, in the shot of its one frame: the gauge past 50.0 within the phase's
     // time, the speed set to 0.1 (no drag at 50.0 and above), the result byte not yet written
@@ -194,13 +205,23 @@ TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsPressesWinTheRevivalsM
     // The presses won the mash: in a shot of the mash phase its gauge past 50.0 and the phase in its
     // success follow-up (sub-state 5) or after it, or still mashing with a gauge above 0; or, where
     // the phase fell between two shots, the gauge and the success it left once the player is
-    // revived; the round not decided against the player.
+    // revived. So with the mashes of the second and third knock-outs; the fourth's, after three
+    // revivals (the Fighter's count +34826), lasts half as long and its gauge is capped at 40.0,
+    // which the presses cannot pass.
     bool won = false;
     for (const auto& [v, s] : r.shots) {
         if (s.read && s.revivals[0] == 1 && s.mash_result == 1 && s.mash_gauge > 50.0f) won = true;
-        // (before its set-up, sub-state 1, the phase's words hold what the event's allocation left)
+        // (before its set-up, sub-state 1, the phase's words hold what the event's allocation or the
+        // clash before left)
         if (!s.read || (s.clash_state != 8 && s.clash_state != 9) || s.mash_step < 3 || s.mash_step > 8) continue;
         EXPECT_EQ(s.mashing_side, 0u) << v;
+        if (s.revivals[0] >= 3) {
+            if (s.mash_step == 4) {
+                EXPECT_LE(s.mash_gauge, 40.0f) << v << ", the mash after three revivals";
+            }
+            EXPECT_NE(s.mash_step, 5u) << v << ", the mash after three revivals";
+            continue;
+        }
         // (a loaded machine's shot can catch the mash's first frames, before a press has counted)
         if (s.mash_step == 4) {
             EXPECT_GE(s.mash_gauge, 0.0f) << v;
@@ -216,27 +237,44 @@ TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsPressesWinTheRevivalsM
     }
     EXPECT_TRUE(won) << "no shot after the mash was won";
     // Revived: the phase's result a success, the comeback life set, and the fight again (battle step
-    // 4) with the player standing on that life, one revival counted, the round undecided.
+    // 4) with the player standing on that life, the round undecided. The revived player rises
+    // (state 27, in which every hit is turned away), leaves it and acts again: a strike (a move,
+    // its code + 1000), the guard (1 and its hit 2) or a step (the walk 4 to 7, a group's 8 to 19);
+    // here the presses' UP and DOWN walk it. The computer's strikes land again and knock it out
+    // once more.
     EXPECT_NE(thread_of(r.trace, "func_00307120"), -1) << "the comeback life never set\n" << from_fatal(r.run.output);
-    bool fighting_again = false;
+    const auto acts = [](unsigned state) { return state >= 1000 || state == 1 || state == 2 || (state >= 4 && state <= 19); };
+    bool fighting_again = false, acting_again = false, down_again = false;
     for (const auto& [v, s] : r.shots) {
         if (!s.read || s.revivals[0] == 0) continue;
-        EXPECT_EQ(s.mash_result, 1u) << v;
-        if (s.step == 4 && s.life[0] > 0.0f) {
-            fighting_again = true;
-            EXPECT_EQ(s.revivals[0], 1u) << v;
+        EXPECT_LE(s.revivals[0], 3u) << v;
+        if (s.step == 4) {
+            EXPECT_EQ(s.mash_result, 1u) << v << ", the fight after a won mash";
             EXPECT_EQ(s.winner, -1) << v;
         }
+        if (s.step == 4 && s.life[0] > 0.0f) fighting_again = true;
+        if (s.step == 4 && s.life[0] > 0.0f && acts(s.state[0])) acting_again = true;
+        if (s.life[0] <= 0.0f) down_again = true;
     }
     EXPECT_TRUE(fighting_again) << "no shot of the fight after the revival";
+    EXPECT_TRUE(acting_again) << "no shot of the revived player's strike, guard or step";
+    EXPECT_TRUE(down_again) << "no shot of the revived player knocked out again";
+    // The next decided round: the knock-out after the third revival final, the round the
+    // computer's (or, had the strikes come slower, the time run out, 60 seconds of the fight).
     const RevivalAtShot& end = r.shots.back().second;
     ASSERT_TRUE(end.read);
-    EXPECT_NE(end.winner, 1);
-    EXPECT_NE(end.step, 7u);
+    printf("at the end: battle step %u, winner %d, the player's life %g after %u revivals, time %g of %u, out %u\n", end.step,
+           end.winner, end.life[0], end.revivals[0], end.remaining, end.limit, end.timed_out);
+    EXPECT_EQ(end.step, 7u) << "the round decided";
+    if (end.timed_out == 0) {
+        EXPECT_EQ(end.winner, 1);
+        EXPECT_LE(end.life[0], 0.0f);
+        EXPECT_EQ(end.revivals[0], 3u);
+    }
 }
 
 TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndWithoutAMashTheRoundIsTheComputers) {
-    const RevivalRun r = revival_run(k_unmashed_blanks, presses_to_the_fight(), dump_when_the_mash_is_in(6));
+    const RevivalRun r = revival_run(k_unmashed_blanks, k_unmashed_dense_to, presses_to_the_fight(), dump_when_the_mash_is_in(6));
     // (the phase, which runs out its 180 frames, longer than the shots' spacing)
     EXPECT_TRUE(expect_the_knock_out_opens_the_pads_mash(r)) << "no shot in the mash phase";
     // The failure step, in the shot of its one frame: the phase's time run out with the gauge at
