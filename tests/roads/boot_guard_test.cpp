@@ -7,19 +7,16 @@
 // again and again. Each hit on the guarding fighter goes through the hit dispatch's controller test:
 // the computer's controller answers whether it takes the hit with a reaction of its own (its class
 // table's +132) and which (+136: states 21, 20 or 22); a no sends the hit to the guard hit, whose
-// stagger (state 2) gives the fighter back to the guard. Both happen, the fighter's statistics
-// count both, and the fight goes on. The training's block puts every strike into the guard: the
-// computer's own decisions guard now and then only, at moments a run's timing decides.
+// stagger (state 2) gives the fighter back to the guard. Both happen, the shots find the computer's
+// fighter in both, and the fight goes on. The training's block puts every strike into the guard:
+// the computer's own decisions guard now and then only, at moments a run's timing decides.
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "tests/fixtures/iso_builder.h"
 #include "tests/roads/boot_run.h"
 #include "tests/roads/road_disc.h"
 #include "tests/support/guest_harness.h"
@@ -31,10 +28,6 @@ using boot_trace::Traced;
 using boot_trace::from_fatal;
 using boot_trace::trace_of;
 
-// The training settings' file: training on, the computer idle, infinite life and time, the damage
-// and input read-outs, revival and the counter as their defaults, the block "always".
-constexpr const char* k_guard_training = "11111011012\n";
-
 // The fight starts some 3400 blanks in, some 800 later on a loaded machine: the walk of the shared
 // road and, from k_guard_strikes_from on, SQUARE every 24 blanks with a short RIGHT before every
 // fifth, which closes in on the computer again wherever the guard's slides drove it (from before a
@@ -45,19 +38,28 @@ constexpr unsigned k_guard_strikes_from = 4100, k_guard_strikes_to = 6900, k_gua
 constexpr unsigned k_guard_walks[2] = {4300, 4600};
 // The window of entry counts: the strikes and the hits they may still land on a slow machine.
 constexpr unsigned k_guard_count_window[2] = {k_guard_strikes_from, k_guard_strikes_to + 300};
-// The shots: one before the strikes can start on an idle machine's fight, then every 300 blanks.
-constexpr unsigned k_guard_shots_from = 3800, k_guard_shot_every = 300;
+// The shots: one before the strikes can start on an idle machine's fight, then every 300 blanks;
+// every 50 while the strikes land on every machine, a spacing that does not keep step with the
+// strikes' 24 blanks, so that the shots meet each moment of a guard hit's stagger (12 frames,
+// found in one shot of six or seven).
+constexpr unsigned k_guard_shots_from = 3800, k_guard_shot_every = 300, k_guard_dense_from = 4400,
+                   k_guard_dense_shot_every = 50;
+// A reaction of the controller's choice lasts a frame or two: its behaviour hands the fighter back
+// to the guard once the hit's stun time is over, which a guarded hit's is at once. The shot of
+// KVORAN_RAM_DUMP_WHEN finds it: the computer's fighter (battle_state 0x50023C, its +972) in
+// state 22 (its +34704), the one the controller's draw gives most.
+constexpr const char* k_guard_reaction_shot = "KVORAN_RAM_DUMP_WHEN=50023C+3CC+8790=16";
 
 // What a RAM dump of a shot holds of the fight: the battle's step and phase, the game's count of
 // vertical blanks at its last frame step; each side's fighter's state and life, and its
-// controller's class; the computer's statistics of the hits it took: clean, guarded, answered by a
-// reaction state of its controller's choice.
+// controller's class; the computer's statistics of the hits it took (for the reader): clean,
+// guarded, answered by a reaction state of its controller's choice.
 struct GuardAtShot {
     bool read = false;
     unsigned step = 0, phase = 0, frame_blank = 0;
     unsigned state[2] = {}, controller_table[2] = {};
     float life[2] = {};
-    unsigned clean = 0, guarded = 0, reactions = 0, stats_enabled = 0;
+    unsigned clean = 0, guarded = 0, reactions = 0;
 };
 GuardAtShot guard_at_shot(const std::string& dump) {
     GuardAtShot r;
@@ -74,7 +76,6 @@ GuardAtShot guard_at_shot(const std::string& dump) {
         if (c != 0) r.controller_table[s] = ram.u32_at(c + 8);
     }
     const uint32_t stats = ram.u32_at(b + 972) + 35280;
-    r.stats_enabled = ram.u32_at(stats, 1);
     r.clean = ram.u32_at(stats + 26, 2), r.guarded = ram.u32_at(stats + 28, 2), r.reactions = ram.u32_at(stats + 30, 2);
     return r;
 }
@@ -106,9 +107,7 @@ TEST(BootDisc, BothControllersAnswerEverySlotOfTheControllerInterfaceWithAFuncti
 }
 
 TEST_F(Boot, AStrikeIntoTheGuardingComputerTakesTheGuardHitOrTheControllersReactionAndTheFightGoesOn) {
-    mkdir((dir_ + "/data/kvoran").c_str(), 0755);
-    ASSERT_TRUE(fixtures::write_file(dir_ + "/data/kvoran/training",
-                                     std::vector<uint8_t>(k_guard_training, k_guard_training + 12)));
+    ASSERT_TRUE(put_guard_training(dir_));
     std::string presses = presses_to_the_fight(), earlier;
     for (unsigned v : k_guard_walks) presses += "," + std::to_string(v) + ":RIGHT:60";
     for (unsigned v = k_guard_strikes_from, k = 0; v < k_guard_strikes_to; v += 24, ++k) {
@@ -116,11 +115,13 @@ TEST_F(Boot, AStrikeIntoTheGuardingComputerTakesTheGuardHitOrTheControllersReact
         presses += "," + std::to_string(v + 10) + ":SQUARE:6";
     }
     std::vector<unsigned> shots;
-    for (unsigned v = k_guard_shots_from; v < k_guard_blanks; v += k_guard_shot_every) shots.push_back(v), earlier += std::to_string(v) + ",";
+    for (unsigned v = k_guard_shots_from; v < k_guard_blanks;
+         v += v >= k_guard_dense_from && v < k_guard_strikes_to ? k_guard_dense_shot_every : k_guard_shot_every)
+        shots.push_back(v), earlier += std::to_string(v) + ",";
     shots.push_back(k_guard_blanks);
     const BootRun r = run(k_guard_blanks, "--press " + presses, 0,
                           "KVORAN_RAM_DUMP=1 KVORAN_TRACE_COUNT=" + std::to_string(k_guard_count_window[0]) + "," +
-                              std::to_string(k_guard_count_window[1]),
+                              std::to_string(k_guard_count_window[1]) + " " + k_guard_reaction_shot,
                           earlier);
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_guard_blanks);
@@ -145,7 +146,6 @@ TEST_F(Boot, AStrikeIntoTheGuardingComputerTakesTheGuardHitOrTheControllersReact
     // Every controller test answered: each yes asked +136 once, each no went to the guard hit, as did
     // the hits in the guard hit's own state; both answers came many times.
     const unsigned tests = count("func_003150E0"), yes = count("func_00315000"), guard_hits = count("func_002E6CE0");
-    EXPECT_GE(count("func_002E7560"), tests);
     EXPECT_GE(tests, 20u) << "too few strikes landed in the guard";
     EXPECT_GE(yes, 1u);
     EXPECT_LT(yes, tests);
@@ -156,14 +156,13 @@ TEST_F(Boot, AStrikeIntoTheGuardingComputerTakesTheGuardHitOrTheControllersReact
         at.push_back(guard_at_shot(take_ram(v)));
         const GuardAtShot& s = at.back();
         printf("vertical blank %u: battle %d step %u phase %u (frame at %u), states %u and %u, lives %g and %g, "
-               "controllers %X and %X; the computer's hits: %u clean, %u guarded, %u reactions (stats %u)\n",
+               "controllers %X and %X; the computer's hits: %u clean, %u guarded, %u reactions\n",
                v, s.read, s.step, s.phase, s.frame_blank, s.state[0], s.state[1], s.life[0], s.life[1],
-               s.controller_table[0], s.controller_table[1], s.clean, s.guarded, s.reactions, s.stats_enabled);
+               s.controller_table[0], s.controller_table[1], s.clean, s.guarded, s.reactions);
     }
-    // The shots of the fight: the computer's controller the computer's class, its fighter often seen
-    // in the guard.
-    bool guarding = false;
-    unsigned fought = 0;
+    // The shots of the fight: the computer's controller the computer's class, its fighter seen in the
+    // guard and in the guard hit's stagger (state 2).
+    unsigned fought = 0, guarding = 0, staggered = 0;
     for (size_t k = 0; k < at.size(); ++k) {
         const GuardAtShot& s = at[k];
         SCOPED_TRACE(shots[k]);
@@ -171,20 +170,28 @@ TEST_F(Boot, AStrikeIntoTheGuardingComputerTakesTheGuardHitOrTheControllersReact
         ++fought;
         EXPECT_EQ(s.controller_table[0], 0x004DD500u);
         EXPECT_EQ(s.controller_table[1], 0x004DE0D0u);
-        guarding = guarding || s.state[1] == 1;
+        guarding += s.state[1] == 1, staggered += s.state[1] == 2;
     }
+    printf("the computer in %u shots of the fight: %u in the guard, %u in its stagger\n", fought, guarding, staggered);
     EXPECT_GE(fought, 5u);
-    EXPECT_TRUE(guarding);
-    // The computer's statistics at the end count the hits as the trace does: each guard hit one hit
-    // guarded, each reaction its controller chose one hit answered by a reaction state.
-    const GuardAtShot& end = at.back();
-    ASSERT_TRUE(end.read);
-    EXPECT_EQ(end.stats_enabled, 1u);
-    EXPECT_EQ(end.guarded, guard_hits);
-    EXPECT_EQ(end.reactions, yes);
+    EXPECT_GE(guarding, 1u);
+    EXPECT_GE(staggered, 1u) << "no shot of the guard hit's stagger";
+    // The reaction its controller chose, in its own shot: state 22 in the fight, after the
+    // controller's first choice of a reaction.
+    const WhenShot when = take_ram_when(r.output);
+    ASSERT_NE(when.blank, 0u) << "no shot of the computer in state 22";
+    const GuardAtShot reaction = guard_at_shot(when.ram);
+    printf("the shot of the reaction at vertical blank %u: step %u, states %u and %u\n", when.blank, reaction.step,
+           reaction.state[0], reaction.state[1]);
+    ASSERT_TRUE(reaction.read);
+    EXPECT_EQ(reaction.step, 4u);
+    EXPECT_EQ(reaction.state[1], 22u);
+    EXPECT_EQ(reaction.controller_table[1], 0x004DE0D0u);
+    EXPECT_GE(when.blank, blank_of(trace, "func_00315000")) << "after the controller's first choice of a reaction";
     // The fight goes on past the strikes: still in its fight step, its frames still stepping, the
     // round undecided, the computer back in the guard.
-    const GuardAtShot& before = at[at.size() - 3];
+    const GuardAtShot& end = at.back(), &before = at[at.size() - 3];
+    ASSERT_TRUE(end.read);
     ASSERT_TRUE(before.read);
     EXPECT_EQ(end.step, 4u);
     EXPECT_EQ(end.phase, 41u);

@@ -38,6 +38,10 @@ constexpr PressMix k_every_button{4, 2, 3, 3, 4, 1, 1, 1}, k_beside_the_drum{0, 
 // Every button, DOWN more often and UP and CIRCLE less: a drum that nothing turns for it still
 // comes to its later entries now and then before a CROSS confirms one.
 constexpr PressMix k_down_the_drum{8, 1, 3, 3, 2, 1, 1, 1};
+// In a fight: every button but START and SELECT (the pause and the port's overlay, which take the
+// pad away from the fight), LEFT and RIGHT, each a step towards the other fighter on this disc as
+// every direction is, and the face and shoulder buttons, SQUARE the attack's, more often.
+constexpr PressMix k_in_the_fight{1, 1, 1, 0, 1, 0, 4, 2};
 
 unsigned weight_of(const PressMix& mix, const std::string& button) {
     if (button == "DOWN") return mix.down;
@@ -395,6 +399,78 @@ TEST_F(Boot, EveryPressDrawnFromTheTitlesPromptWithAndWithoutEveryEntryOpenReach
         if (fight < trace.size()) printf("  the first fight began at vertical blank %u\n", trace[fight].vblank);
     }
     for (const auto& [what, runs] : reached) printf("%s: in %zu of the %zu runs\n", what.c_str(), runs.size(), n);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Every press drawn against the guarding computer ----
+
+// Runs in the training with the computer set to guard (the guard test's settings file): the
+// player's presses into the versus fight against the computer on one character (boot_run.h), then,
+// from k_guard_drawn_from on, every press drawn from the fight's mix, so that drawn steps bring the
+// player's fighter to the computer's and drawn strikes land in its guard: each hit asks the
+// computer's controller whether it reacts (its class table's +132) and sends the hit to the guard
+// hit or to the reaction the controller chooses (+136). The fight starts some 3400 blanks in on an
+// idle machine, some 800 later on a loaded one; the draws begin after the shared road's walk, which
+// may come before a loaded machine's fight, and go on for some 1900 blanks (the first strikes land
+// in the guard within 300 of them on an idle machine).
+struct GuardDrawnRun {
+    uint32_t seed;
+    unsigned blanks;
+};
+constexpr unsigned k_guard_drawn_from = 4100;
+const GuardDrawnRun k_guard_drawn_runs[] = {{41, 6000}, {42, 6000}, {43, 6000}};
+
+std::string guard_drawn_presses(const GuardDrawnRun& r) {
+    PressDraw random(r.seed);
+    random.presses(k_in_the_fight, k_guard_drawn_from, r.blanks);
+    return presses_to_the_fight() + random.script();
+}
+
+// The drawn runs against the guarding computer, in parallel: every run ends with 0, without a fatal
+// dump or a file the game could not read, its scene tree holding live objects alone at every shot,
+// and the title reached; in each, drawn strikes hit the guarding fighter (its controller asked
+// +132) and went to the guard hit (func_002E6CE0) or the controller's reaction (+136,
+// func_00315000, and the reaction states' behaviour); across the runs, both.
+TEST_F(Boot, EveryPressDrawnInAFightAgainstTheGuardingComputerReachesItsGuardHitAndItsControllersReactions) {
+    const size_t n = sizeof k_guard_drawn_runs / sizeof k_guard_drawn_runs[0];
+    std::vector<Seat> seats(n);
+    std::vector<RunResult> results(n);
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < n; ++k) {
+        seats[k].sit(dir_ + "/guard" + std::to_string(k), dir_);
+        ASSERT_TRUE(put_guard_training(seats[k].folder()));
+    }
+    for (size_t k = 0; k < n; ++k)
+        threads.emplace_back([&, k] {
+            const GuardDrawnRun& r = k_guard_drawn_runs[k];
+            results[k] = run_presses(seats[k], guard_drawn_presses(r), r.blanks, "");
+        });
+    for (std::thread& t : threads) t.join();
+
+    bool guard_hit = false, reaction = false;
+    for (size_t k = 0; k < n; ++k) {
+        const GuardDrawnRun& r = k_guard_drawn_runs[k];
+        const std::string label = "seed " + std::to_string(r.seed) + " against the guarding computer";
+        const BootRun& b = results[k].run;
+        const std::vector<Traced> trace = trace_of(b.output);
+        printf("run %zu (%s), %u blanks: exit status %d\n", k, label.c_str(), r.blanks, b.status);
+        for (const char* name : {"func_002F2BA0", "func_002E7560", "func_003150E0", "func_002E6CE0", "func_00315000", "func_002FDEE0"})
+            if (first_line(trace, name) < trace.size()) printf("  %s first at vertical blank %u\n", name, blank_of(trace, name));
+        expect_a_sound_run(results[k], flow_entries(trace), label);
+        const size_t asked = first_line(trace, "func_003150E0");
+        EXPECT_LT(asked, trace.size()) << label << ": no strike landed in the guard";
+        const bool hit = first_line(trace, "func_002E6CE0") < trace.size(), chose = first_line(trace, "func_00315000") < trace.size();
+        EXPECT_TRUE(hit || chose) << label << ": neither the guard hit nor the controller's reaction";
+        if (chose) {
+            EXPECT_LT(first_line(trace, "func_002FDEE0"), trace.size()) << label << ": the reaction states' behaviour";
+        }
+        guard_hit = guard_hit || hit, reaction = reaction || chose;
+    }
+    EXPECT_TRUE(guard_hit) << "no run's strike took the guard hit";
+    EXPECT_TRUE(reaction) << "no run's strike took the controller's reaction";
 }
 
 }  // namespace
