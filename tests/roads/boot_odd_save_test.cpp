@@ -2,8 +2,9 @@
 // or damaged so that its sum still matches leaves them: the port executable on the one disc, the
 // save on its card, played by presses alone from the title's prompt through the modes that read
 // each field. The load takes the save as it is; each use of a field bounds it, logs it once and
-// takes the field's default there; no run ends in the fatal dump, and the card keeps its files, as
-// no run saves.
+// takes the field's default there; no run ends in the fatal dump. The options' run saves the record
+// as its pages left it, which a second kvoran loads; the rankings' runs save nothing, and the card
+// keeps its files.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -142,20 +143,30 @@ PageAtShot page_at(const RamDump& ram) {
 // The drum turned from the story to the options and confirmed (as the options' own roads do),
 // then in the menu, some 850 blanks after it opens on an idle machine: the main list's second row,
 // the game settings page, which shows the level and the time setting, cancelled (CIRCLE: the
-// menu writes its backup of the record back); the third row, the controller page, player 1
-// chosen, its rows from port 0's entry, the edit cancelled and the player menu left (which keeps
-// the rows the page showed); the fourth row, the sound page, which writes its four values into the
-// record every frame while it is open, cancelled; the last row leaves the menu, which rebuilds the
-// button assignment from the record.
+// menu writes its backup of the record back), and opened and cancelled once more, a second use of
+// both words; the third row, the controller page, player 1 chosen, its rows from port 0's entry,
+// the edit cancelled and the player menu left (which keeps the rows the page showed); the fourth
+// row, the sound page, which writes its four values into the record every frame while it is open,
+// cancelled; the first row, the memory card page, whose save row writes the record as the pages
+// left it over the card's save (its question opens on no: UP and CROSS say yes, as the options'
+// own road answers it, with the room that road gives a loaded machine's card and disk), and its
+// return row; the last row, above the first, leaves the menu, which rebuilds the button
+// assignment from the record.
 // The title's drum opens at the options: six UPs turn it to the story, CROSS starts a stage run,
 // whose opening choice CROSS answers (a run at level 0), and its first battle's fight.
 constexpr unsigned k_odd_options_confirm_at = 2100;
 constexpr unsigned k_settings_at = 3260, k_settings_shot = 3430, k_settings_cancel = 3460;
-constexpr unsigned k_controller_at = 3760, k_player_at = 3990, k_rows_shot = 4190, k_rows_cancel = 4220,
-                   k_player_menu_cancel = 4420;
-constexpr unsigned k_sound_at = 4710, k_sound_shot = 4900, k_sound_cancel = 4930, k_main_shot = 5120;
-constexpr unsigned k_leave_at = 5210, k_story_confirm = k_leave_at + 730, k_odd_fight_from = k_story_confirm + 1400,
+constexpr unsigned k_settings_again_at = 3710, k_settings_again_shot = 3880, k_settings_again_cancel = 3910;
+constexpr unsigned k_controller_at = 4210, k_player_at = 4440, k_rows_shot = 4640, k_rows_cancel = 4670,
+                   k_player_menu_cancel = 4870;
+constexpr unsigned k_sound_at = 5160, k_sound_shot = 5350, k_sound_cancel = 5380, k_main_shot = 5570;
+constexpr unsigned k_card_page_at = k_main_shot + 320, k_card_save_at = k_card_page_at + 190,
+                   k_card_answer_at = k_card_save_at + 700, k_card_saved = k_card_answer_at + 650;
+constexpr unsigned k_leave_at = k_card_saved + 510, k_story_confirm = k_leave_at + 730, k_odd_fight_from = k_story_confirm + 1400,
                    k_odd_options_blanks = k_odd_fight_from + 380;
+// The second kvoran on the card the first left: the answers to the variant select, the title's
+// prompt left with START, and its drum at the shot.
+constexpr unsigned k_second_blanks = 1800;
 
 std::string presses_through_the_options() {
     std::string script = answer_script();
@@ -163,10 +174,15 @@ std::string presses_through_the_options() {
     for (unsigned k = 0; k < 6; ++k) script += press_at(k_player_down_at + 40 * k, "DOWN");
     for (unsigned v = k_odd_options_confirm_at; v <= k_odd_options_confirm_at + 120; v += 60) script += press_at(v, "CROSS");
     script += press_at(k_settings_at - 60, "DOWN") + press_at(k_settings_at, "CROSS") + press_at(k_settings_cancel, "CIRCLE");
+    script += press_at(k_settings_again_at, "CROSS") + press_at(k_settings_again_cancel, "CIRCLE");
     script += press_at(k_controller_at - 60, "DOWN") + press_at(k_controller_at, "CROSS") + press_at(k_player_at, "CROSS") +
               press_at(k_rows_cancel, "CIRCLE") + press_at(k_player_menu_cancel, "CIRCLE");
     script += press_at(k_sound_at - 60, "DOWN") + press_at(k_sound_at, "CROSS") + press_at(k_sound_cancel, "CIRCLE");
-    script += press_at(k_leave_at - 60, "DOWN") + press_at(k_leave_at, "CROSS");
+    for (unsigned k = 0; k < 3; ++k) script += press_at(k_card_page_at - 260 + 100 * k, "UP");
+    script += press_at(k_card_page_at, "CROSS") + press_at(k_card_save_at, "CROSS");
+    script += press_at(k_card_answer_at, "UP") + press_at(k_card_answer_at + 20, "CROSS");
+    script += press_at(k_card_saved + 150, "DOWN") + press_at(k_card_saved + 210, "DOWN") + press_at(k_card_saved + 270, "CROSS");
+    script += press_at(k_leave_at - 60, "UP") + press_at(k_leave_at, "CROSS");
     for (unsigned k = 0; k < 6; ++k) script += press_at(k_leave_at + 430 + 40 * k, "UP");
     for (unsigned v = k_story_confirm; v <= k_story_confirm + 120; v += 60) script += press_at(v, "CROSS");
     for (unsigned v = k_story_confirm + 400; v + 100 < k_odd_fight_from; v += 60) script += press_at(v, "CROSS");
@@ -176,11 +192,11 @@ std::string presses_through_the_options() {
 TEST_F(OddSave, TheOptionsPagesTheButtonsAndAStageRunsBattleTakeTheDefaultsOfAnOptionsRecordOutsideItsValues) {
     std::string image = default_image();
     for (uint32_t k = 0; k < 25; ++k) put_word(image, k_options - k_save_image_at + 4 * k, (uint32_t)k_odd_options[k]);
-    const CardSave card = put_odd_save(image);
+    put_odd_save(image);
 
-    const unsigned drum_shot = k_player_down_at - 20;
     std::string shots;
-    for (unsigned v : {drum_shot, k_settings_shot, k_rows_shot, k_sound_shot, k_main_shot}) shots += std::to_string(v) + ",";
+    for (unsigned v : {k_settings_shot, k_settings_again_shot, k_rows_shot, k_sound_shot, k_main_shot})
+        shots += std::to_string(v) + ",";
     const BootRun r = run(k_odd_options_blanks, "--press " + presses_through_the_options(), 0, "KVORAN_RAM_DUMP=1", shots);
     const std::vector<Traced> trace = checked_trace(r, k_odd_options_blanks);
     EXPECT_TRUE(read_the_save(r.output)) << "the load read no save from the card";
@@ -194,24 +210,24 @@ TEST_F(OddSave, TheOptionsPagesTheButtonsAndAStageRunsBattleTakeTheDefaultsOfAnO
                      "func_002C7FA0", "func_002C6760", "func_002C6D10", "func_002CDAF0",
                      // the sound page, its selectors, its commit of every frame, its release
                      "func_002C98D0", "func_002CB970", "func_002CA150", "func_002CA260",
+                     // the memory card page, its save-to-card flow and the bytes of each file it writes
+                     "func_002CA6A0", "func_002D8330", "func_002D9610",
                      // the menu's release (whose rebuild of the button assignment first ran at the start-up);
                      // the stage flow, its battle, the fight
                      "func_002C4D40", "func_0013D450+0x170", "func_002BE230", "func_00351070",
                      "func_002F9E50", "func_002F2BA0"},
                     r.output);
 
-    // Loaded as it stood: the live record holds the card's words.
-    const RamDump drum{take_ram(drum_shot)};
-    ASSERT_TRUE(drum.whole());
-    EXPECT_EQ(options_at(drum), k_odd_words) << "the record the load copied";
-
-    // The game settings page shows the level's and the time setting's default; the record keeps
-    // the card's words.
-    const std::string settings_ram = take_ram(k_settings_shot);
-    const PageAtShot settings = page_at(RamDump{settings_ram});
-    ASSERT_EQ(settings.kind, 2) << "the game settings page at blank " << k_settings_shot;
-    EXPECT_EQ(settings.values, (std::vector<float>{1.0f, 1.0f}));
-    EXPECT_EQ(options_at(RamDump{settings_ram}), k_odd_words);
+    // The game settings page shows the level's and the time setting's default at both visits; the
+    // record keeps the card's words.
+    for (unsigned shot : {k_settings_shot, k_settings_again_shot}) {
+        SCOPED_TRACE(shot);
+        const std::string settings_ram = take_ram(shot);
+        const PageAtShot settings = page_at(RamDump{settings_ram});
+        ASSERT_EQ(settings.kind, 2) << "the game settings page";
+        EXPECT_EQ(settings.values, (std::vector<float>{1.0f, 1.0f}));
+        EXPECT_EQ(options_at(RamDump{settings_ram}), k_odd_words);
+    }
 
     // The controller page's rows: each button's default action, the vibration off.
     const std::string rows_ram = take_ram(k_rows_shot);
@@ -235,6 +251,14 @@ TEST_F(OddSave, TheOptionsPagesTheButtonsAndAStageRunsBattleTakeTheDefaultsOfAnO
     const RamDump main{take_ram(k_main_shot)};
     EXPECT_EQ(page_at(main).kind, 0) << "the main list after the sound page";
     EXPECT_EQ(options_at(main), kept) << "the record after the pages";
+
+    // The memory card page's save, once its question was answered: the save's three files written.
+    printf("the memory card page at vertical blank %u, its save flow at %u, the first file written at %u\n",
+           blank_of(trace, "func_002CA6A0"), blank_of(trace, "func_002D8330"), blank_of(trace, "func_002D9610"));
+    EXPECT_GE(blank_of(trace, "func_002D9610"), k_card_answer_at + 20) << "the files written once the question was answered";
+    for (const char* line : {"] write BESLES-90817ASTREON: 3496 bytes at 0", "] write icon.icn: 1008 bytes at 0",
+                             "] write icon.sys: 964 bytes at 0"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line;
 
     // The stage run's fight: the level's factor and the difficulty of a level outside 1 to 3 (0.0,
     // the first battle of a run adding no base), the time limit of the default setting 1, which the
@@ -261,14 +285,31 @@ TEST_F(OddSave, TheOptionsPagesTheButtonsAndAStageRunsBattleTakeTheDefaultsOfAnO
     }
     EXPECT_EQ(options_at(ram), kept) << "the record in the fight";
 
-    // Each use logged once; the card as the test wrote it.
+    // Each use logged: the stage flow's level and the match's time setting at its battle's set-up,
+    // the sound page's level word.
+    // Logged once where the run used the value again: the level and the time setting over the game
+    // settings page's two visits, the six odd buttons of port 0's rows in the controller page's one
+    // load of them, port 1's three odd buttons in the assignment's rebuild.
     EXPECT_EQ(lines_with(r.output, "stage flow: the options level -2000000000 has no difficulty"), 1u) << r.output;
     EXPECT_EQ(lines_with(r.output, "match setup: the time setting 2147483647 is none of 0 to 3"), 1u);
-    EXPECT_EQ(lines_with(r.output, "options record: word +0 holds -2000000000"), 1u);
     EXPECT_EQ(lines_with(r.output, "options record: word +20 holds -1000000"), 1u);
-    EXPECT_EQ(lines_with(r.output, "func_002C6760: action 9 of button 0 is no known code"), 1u);
+    EXPECT_EQ(lines_with(r.output, "options record: word +0 holds -2000000000"), 1u);
+    EXPECT_EQ(lines_with(r.output, "options record: word +4 holds 2147483647"), 1u);
+    EXPECT_EQ(lines_with(r.output, "func_002C6760: action "), 1u);
     EXPECT_EQ(lines_with(r.output, "is not an action: its default"), 1u);
-    EXPECT_TRUE(card_save_on_card(dir_) == card) << "the card's save changed";
+
+    // The second kvoran loads the card as the first saved it: its start's load reads the save, and
+    // its record is the one the pages left, the card's words but port 0's rows as the controller
+    // page kept them.
+    std::string presses = answer_script();
+    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) presses += press_at(v, "START", 8);
+    const BootRun again = run(k_second_blanks, "--press " + presses, 0, "KVORAN_RAM_DUMP=1");
+    const std::vector<Traced> second_trace = checked_trace(again, k_second_blanks);
+    EXPECT_TRUE(read_the_save(again.output)) << "the second kvoran's load read no save from the card";
+    expect_in_order(second_trace, {"func_0013D450+0x110", "func_002D7490", "func_0013D450+0x140"}, again.output);
+    const RamDump loaded{take_ram(k_second_blanks)};
+    ASSERT_TRUE(loaded.whole());
+    EXPECT_EQ(options_at(loaded), kept) << "the record the second kvoran loaded";
 }
 
 // ---- The rankings: the time trial's and survival's ranking screens ----
@@ -418,8 +459,11 @@ TEST_F(OddSave, TheTimeTrialsRankingScreenShowsTheDefaultsOfTheOddTimesAndTagsIt
     EXPECT_LT(ram.f32_at(k_float_ranking + 8), 7200.0f) << "the run's total time";
     EXPECT_EQ(ram.u32_at(k_float_ranking + 12), 0u) << "the run's character";
     EXPECT_EQ(ram.u32_at(k_counter, 2), 0xFFFFu);
+    // Logged once for the times and once for the characters, at the first odd place, though the
+    // screen showed four odd times and three odd characters.
     EXPECT_EQ(lines_with(road.run.output, "the time ranking's place 0 holds the value BF800000"), 1u);
     EXPECT_EQ(lines_with(road.run.output, "the time ranking's place 0 holds the character -559038737"), 1u);
+    EXPECT_EQ(lines_with(road.run.output, "the time ranking's place "), 2u);
     EXPECT_TRUE(card_save_on_card(dir_) == card) << "the card's save changed";
 }
 
@@ -461,8 +505,11 @@ TEST_F(OddSave, SurvivalsRankingScreenShowsTheDefaultsOfTheOddWinsAndTagsItsRank
         EXPECT_EQ(ram.u32_at(k_int_ranking + 8 * p), wins[p]) << "place " << p;
         EXPECT_EQ(ram.u32_at(k_int_ranking + 8 * p + 4), tags[p]) << "place " << p;
     }
+    // Logged once for the wins and once for the characters, at the first place, though the screen
+    // showed four odd wins and four odd characters.
     EXPECT_EQ(lines_with(road.run.output, "the survival ranking's place 0 holds the value 7FFFFFFF"), 1u);
     EXPECT_EQ(lines_with(road.run.output, "the survival ranking's place 0 holds the character -559038737"), 1u);
+    EXPECT_EQ(lines_with(road.run.output, "the survival ranking's place "), 2u);
     EXPECT_TRUE(card_save_on_card(dir_) == card) << "the card's save changed";
 }
 
