@@ -4,7 +4,8 @@
 // starts the title's rotation. Each run ends without a fatal dump; together they run every case
 // entry of the top-level flow that presses can reach, and neither of the two that no European state
 // leads to. Beside them, runs whose every press is drawn, the drum's turn too, with every entry open
-// and with the entries a new card opens, played as long as it takes their presses into fights.
+// and with the entries a new card opens, played as long as it takes their presses into fights; and
+// runs whose every press in a fight against the guarding computer of the training is drawn.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -237,6 +238,21 @@ RunResult run_one(Seat& seat, const RandomTitleRun& r) {
     return run_presses(seat, presses, r.blanks, "KVORAN_UNLOCK_ALL=1");
 }
 
+// `one(seat, k)` for each k below n, in parallel, each seat in a folder of its own under `dir`
+// (`name` and k) on a copy of the disc there; what each run left.
+template <class One>
+std::vector<RunResult> runs_in_parallel(const std::string& dir, const std::string& name, size_t n, One one) {
+    std::vector<Seat> seats(n);
+    std::vector<RunResult> results(n);
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < n; ++k) {
+        seats[k].sit(dir + "/" + name + std::to_string(k), dir);
+        threads.emplace_back([&, k] { results[k] = one(seats[k], k); });
+    }
+    for (std::thread& t : threads) t.join();
+    return results;
+}
+
 // The case entries of a run's trace, each with the blank of its first run.
 std::map<std::string, unsigned> flow_entries(const std::vector<Traced>& trace) {
     std::map<std::string, unsigned> out;
@@ -268,14 +284,8 @@ void expect_a_sound_run(const RunResult& result, const std::map<std::string, uns
 // the two that no European state reaches.
 TEST_F(Boot, RandomPressesFromTheTitlesPromptReachEveryDrumEntryAndTheIdleTitleRunsTheRotation) {
     const size_t n = sizeof k_runs / sizeof k_runs[0];
-    std::vector<Seat> seats(n);
-    std::vector<RunResult> results(n);
-    std::vector<std::thread> threads;
-    for (size_t k = 0; k < n; ++k) {
-        seats[k].sit(dir_ + "/run" + std::to_string(k), dir_);
-        threads.emplace_back([&, k] { results[k] = run_one(seats[k], k_runs[k]); });
-    }
-    for (std::thread& t : threads) t.join();
+    const std::vector<RunResult> results =
+        runs_in_parallel(dir_, "run", n, [](Seat& seat, size_t k) { return run_one(seat, k_runs[k]); });
 
     std::map<std::string, std::vector<size_t>> reached;  // each entry, with the runs that ran it
     for (size_t k = 0; k < n; ++k) {
@@ -367,17 +377,10 @@ const char* fight_mode(unsigned entry) {
 // case entries and the battles the shots found in a mode, is printed for the reader.
 TEST_F(Boot, EveryPressDrawnFromTheTitlesPromptWithAndWithoutEveryEntryOpenReachesFightsWithoutAFatalDump) {
     const size_t n = sizeof k_drawn_runs / sizeof k_drawn_runs[0];
-    std::vector<Seat> seats(n);
-    std::vector<RunResult> results(n);
-    std::vector<std::thread> threads;
-    for (size_t k = 0; k < n; ++k) {
-        seats[k].sit(dir_ + "/drawn" + std::to_string(k), dir_);
-        threads.emplace_back([&, k] {
-            const DrawnRun& r = k_drawn_runs[k];
-            results[k] = run_presses(seats[k], drawn_presses(r), r.blanks, r.unlock_all ? "KVORAN_UNLOCK_ALL=1" : "");
-        });
-    }
-    for (std::thread& t : threads) t.join();
+    const std::vector<RunResult> results = runs_in_parallel(dir_, "drawn", n, [](Seat& seat, size_t k) {
+        const DrawnRun& r = k_drawn_runs[k];
+        return run_presses(seat, drawn_presses(r), r.blanks, r.unlock_all ? "KVORAN_UNLOCK_ALL=1" : "");
+    });
 
     std::map<std::string, std::vector<size_t>> reached;  // each drum mode, with the runs that ran it
     for (size_t k = 0; k < n; ++k) {
@@ -400,10 +403,6 @@ TEST_F(Boot, EveryPressDrawnFromTheTitlesPromptWithAndWithoutEveryEntryOpenReach
     }
     for (const auto& [what, runs] : reached) printf("%s: in %zu of the %zu runs\n", what.c_str(), runs.size(), n);
 }
-
-}  // namespace
-
-namespace {
 
 // ---- Every press drawn against the guarding computer ----
 
@@ -436,19 +435,11 @@ std::string guard_drawn_presses(const GuardDrawnRun& r) {
 // func_00315000, and the reaction states' behaviour); across the runs, both.
 TEST_F(Boot, EveryPressDrawnInAFightAgainstTheGuardingComputerReachesItsGuardHitAndItsControllersReactions) {
     const size_t n = sizeof k_guard_drawn_runs / sizeof k_guard_drawn_runs[0];
-    std::vector<Seat> seats(n);
-    std::vector<RunResult> results(n);
-    std::vector<std::thread> threads;
-    for (size_t k = 0; k < n; ++k) {
-        seats[k].sit(dir_ + "/guard" + std::to_string(k), dir_);
-        ASSERT_TRUE(put_guard_training(seats[k].folder()));
-    }
-    for (size_t k = 0; k < n; ++k)
-        threads.emplace_back([&, k] {
-            const GuardDrawnRun& r = k_guard_drawn_runs[k];
-            results[k] = run_presses(seats[k], guard_drawn_presses(r), r.blanks, "");
-        });
-    for (std::thread& t : threads) t.join();
+    const std::vector<RunResult> results = runs_in_parallel(dir_, "guard", n, [](Seat& seat, size_t k) {
+        const GuardDrawnRun& r = k_guard_drawn_runs[k];
+        EXPECT_TRUE(put_guard_training(seat.folder())) << "the training settings' file";
+        return run_presses(seat, guard_drawn_presses(r), r.blanks, "");
+    });
 
     bool guard_hit = false, reaction = false;
     for (size_t k = 0; k < n; ++k) {
