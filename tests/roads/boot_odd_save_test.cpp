@@ -286,10 +286,9 @@ TEST_F(OddSave, TheOptionsPagesTheButtonsAndAStageRunsBattleTakeTheDefaultsOfAnO
     EXPECT_EQ(options_at(ram), kept) << "the record in the fight";
 
     // Each use logged: the stage flow's level and the match's time setting at its battle's set-up,
-    // the sound page's level word.
-    // Logged once where the run used the value again: the level and the time setting over the game
-    // settings page's two visits, the six odd buttons of port 0's rows in the controller page's one
-    // load of them, port 1's three odd buttons in the assignment's rebuild.
+    // the sound page's level word. Logged once where the run used the value again: the level and the
+    // time setting over the game settings page's two visits, the six odd buttons of port 0's rows in
+    // the controller page's one load of them, port 1's three odd buttons in the assignment's rebuild.
     EXPECT_EQ(lines_with(r.output, "stage flow: the options level -2000000000 has no difficulty"), 1u) << r.output;
     EXPECT_EQ(lines_with(r.output, "match setup: the time setting 2147483647 is none of 0 to 3"), 1u);
     EXPECT_EQ(lines_with(r.output, "options record: word +20 holds -1000000"), 1u);
