@@ -141,10 +141,7 @@ protected:
         for (size_t k = 0; k + 1 < shots.size(); ++k) earlier += std::to_string(shots[k]) + ",";
         road.run = run(shots.back(), "--press " + presses + more, 0,
                        std::string(unlock_all ? "KVORAN_UNLOCK_ALL=1 " : "") + "KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=237340", earlier);
-        road.trace = trace_of(road.run.output);
-        print_counts(road.trace, road.run.frames, end);
-        EXPECT_EQ(road.run.status, 0) << from_fatal(road.run.output);
-        EXPECT_EQ(road.run.output.find("*** FATAL"), std::string::npos) << from_fatal(road.run.output);
+        road.trace = checked_trace(road.run, end);
         std::vector<std::string> want = road_to_the_drum(!unlock_all);
         want.insert(want.end(), milestones.begin(), milestones.end());
         const size_t at = in_order(road.trace, thread_of(road.trace, "func_002A7900"), want);
@@ -392,10 +389,7 @@ TEST_F(PlayModeRoad, ASaveThatOpensTheLadderLetsItsClearUnlockSurvivalAndTheTime
     const unsigned third_end = k_player_select_from + 600;
     const BootRun third = run(third_end, "--press " + player_presses_to_entry(k_survival_entry), 0, "KVORAN_RAM_DUMP=1",
                               std::to_string(drum_shot) + ",");
-    const std::vector<Traced> loaded = trace_of(third.output);
-    print_counts(loaded, third.frames, third_end);
-    EXPECT_EQ(third.status, 0) << from_fatal(third.output);
-    EXPECT_EQ(third.output.find("*** FATAL"), std::string::npos) << from_fatal(third.output);
+    const std::vector<Traced> loaded = checked_trace(third, third_end);
     EXPECT_TRUE(read_the_save(third.output)) << "the load read no save from the card\n" << third.output;
     const std::vector<std::string> want = {"func_0013D450+0x110", "func_002D7490", "func_0013D450+0x140", "func_00235B80",
                                            "func_0013C900+0x168", "func_0013D450+0x3e0", "func_003258F0"};

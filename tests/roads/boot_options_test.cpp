@@ -20,8 +20,7 @@ using namespace boot_run;
 // options (and another falls in the drum's closing), before the menu can show.
 constexpr unsigned k_options_confirm_at = 2100;
 std::string presses_to_options() {
-    std::string script = answer_script();
-    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) script += "," + std::to_string(v) + ":START:8";
+    std::string script = presses_to_the_drum();
     for (unsigned k = 0; k < 6; ++k) script += "," + std::to_string(k_player_down_at + 40 * k) + ":DOWN:10";
     for (unsigned v = k_options_confirm_at; v <= k_options_confirm_at + 120; v += 60) script += "," + std::to_string(v) + ":CROSS:10";
     return script;
@@ -522,8 +521,7 @@ TEST_F(Boot, TheMemoryCardPageSavesTheSettingsToTheCardAndASecondKvoranLoadsThem
     // The second kvoran: the answers to the variant select and the card's, and the title's prompt
     // left with START for its drum.
     const unsigned second = 1800;
-    std::string presses = answer_script();
-    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) presses += "," + std::to_string(v) + ":START:8";
+    const std::string presses = presses_to_the_drum();
     const BootRun again = run(second, "--press " + presses, 0, "KVORAN_RAM_DUMP=1");
     const std::vector<Traced> second_trace = checked_trace(again, second);
     const std::vector<std::string> load = {
