@@ -53,6 +53,7 @@ const std::vector<std::string> k_out_of_the_collection = {
 std::vector<Traced> expect_collection_road(const BootRun& r, unsigned blanks, const std::vector<std::string>& within,
                                            const std::vector<std::string>& before = {}) {
     const std::vector<Traced> trace = checked_trace(r, blanks);
+    expect_the_drum_ready(trace);
     EXPECT_EQ(r.output.find("nothing to read"), std::string::npos) << r.output;
     std::vector<std::string> want = before;
     want.insert(want.end(), k_into_the_collection.begin(), k_into_the_collection.end());

@@ -266,6 +266,7 @@ TEST_F(Boot, OneRunPlaysEveryModeInTurnBackToTheTitleWithTheHeapAsEachTitleFound
     const BootRun r = run(k_long_run_blanks, "--press " + long_run_presses(), 0,
                           "KVORAN_UNLOCK_ALL=1 KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=237340", earlier);
     const std::vector<Traced> trace = checked_trace(r, k_long_run_blanks);
+    expect_the_drum_ready(trace, player_entry_confirm_at(0));
 
     // Each mode's case and play in turn on the engine thread, and the title after it: a heap line
     // of the title's load after the mode's end and before the next mode's case.

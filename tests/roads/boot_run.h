@@ -282,6 +282,22 @@ inline unsigned blank_of(const std::vector<Traced>& trace, const std::string& na
     return trace[std::min(first_line(trace, name), trace.size() - 1)].vblank;
 }
 
+// A screen that takes a single press of a road's script was ready for it: `ready`, a function the
+// screen first runs once it takes presses, ran first before the blank `at` of the press; else a
+// failure naming the screen and the press, rather than a later step's for a press nobody saw.
+inline void expect_ready_for(const std::vector<Traced>& trace, const std::string& ready, unsigned at,
+                             const std::string& screen) {
+    const size_t line = first_line(trace, ready);
+    if (line == trace.size()) {
+        ADD_FAILURE() << screen << " never came (" << ready << " never ran) for the press at blank " << at;
+        return;
+    }
+    EXPECT_LT(trace[line].vblank, at) << screen << " came only at blank " << trace[line].vblank << " (" << ready
+                                      << "), after the press meant for it at blank " << at
+                                      << ": the run's frames fell further behind the vertical blanks than the road's "
+                                         "presses allow";
+}
+
 // The entries each guest function had in the window of KVORAN_TRACE_COUNT, by name.
 inline std::map<std::string, unsigned> entry_counts(const std::string& output) {
     std::map<std::string, unsigned> counts;
@@ -426,13 +442,13 @@ inline BattleAtShot battle_at_shot(const std::string& dump) {
 // The player's presses, on the disc as written: CROSS for the variant select, UP and CROSS for the
 // save-data state's question; START every second while the title's prompt may be waiting for it
 // (the prompt waits until the title's music ends, some eight seconds after it shows, by blank 970
-// on an idle machine; the movie before it takes a START as its skip), from four seconds before
-// the answers end on, so that a drum menu a START opened takes none of their CROSS presses, to
-// some 350 blanks after them, where a prompt that a late answer brought still waits; one DOWN,
-// which turns the drum from the story to the versus, well after the drum menu has reached its
-// input state wherever a START found the prompt; CROSS, which confirms the versus, and another for
-// the drum menu's closing. From k_player_select_from on the versus' character select waits for
-// the players' presses.
+// on an idle machine; the movie before it takes a START as its skip), from 200 blanks before the
+// answers end, so that a drum menu a START opened, which takes presses four seconds later at the
+// soonest, takes none of their CROSS presses, to 340 blanks after them, where a prompt that a late
+// answer brought still waits; one DOWN, which turns the drum from the story to the versus, well
+// after the drum menu has reached its input state wherever a START found the prompt (some 250
+// blanks after it); CROSS, which confirms the versus, and another for the drum menu's closing. From
+// k_player_select_from on the versus' character select waits for the players' presses.
 inline constexpr unsigned k_player_start_from = k_answers_until - 200, k_player_start_to = 1300, k_player_down_at = 1800,
                           k_player_confirm_at = 1900, k_player_select_from = 2200;
 // The answers and START presses that carry the flow to the title's drum menu at its first entry,
@@ -451,6 +467,11 @@ inline std::string player_presses_to_select() {
     script += "," + std::to_string(k_player_down_at) + ":DOWN:10";
     for (unsigned v = k_player_confirm_at; v <= k_player_confirm_at + 180; v += 60) script += "," + std::to_string(v) + ":CROSS:10";
     return script;
+}
+// The drum menu the player's START opened was at its input state before the road's first turn or
+// confirmation at `at`, a single press.
+inline void expect_the_drum_ready(const std::vector<Traced>& trace, unsigned at = k_player_down_at) {
+    expect_ready_for(trace, "func_0031F4B0", at, "the title's drum menu at its input state");
 }
 
 // The presses from entry into a versus fight against the computer on one character: the player's
@@ -770,6 +791,11 @@ inline std::string fight_and_confirm_presses(unsigned from, unsigned to) {
 // question waits, with no other question open, and UP and CROSS take its first answer, yes.
 inline std::string save_answers(unsigned at) {
     return press_at(at, "CROSS") + press_at(at + 110, "CROSS") + press_at(at + 400, "UP") + press_at(at + 412, "CROSS");
+}
+// The save prompt that save_answers(`at`) answers was there before its first answer (its first
+// build; a mode's later prompts stand behind shots of their own).
+inline void expect_the_save_prompt_ready(const std::vector<Traced>& trace, unsigned at) {
+    expect_ready_for(trace, "func_00366270", at, "the save prompt");
 }
 
 // ---- A save on the card ----

@@ -182,6 +182,7 @@ protected:
                                             const std::vector<std::string>& then, BootRun& r) {
         r = run(blanks, "--press " + script, 0, "KVORAN_RAM_DUMP=1", shots);
         std::vector<Traced> trace = checked_trace(r, blanks);
+        expect_the_drum_ready(trace, k_player_confirm_at);
         std::vector<std::string> want = k_lost_battle;
         want.insert(want.end(), k_prompt_answered.begin(), k_prompt_answered.end());
         want.insert(want.end(), then.begin(), then.end());
@@ -223,6 +224,8 @@ TEST_F(StageRunBoot, TheStageRunPlaysEachKindOfStageWinsItsBattleSavesItsComplet
     const BootRun r = run(k_won_blanks, "--press " + presses_of_the_won_run(), 0, "KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=237340",
                           earlier);
     const std::vector<Traced> trace = checked_trace(r, k_won_blanks);
+    expect_the_drum_ready(trace, k_player_confirm_at);
+    expect_the_save_prompt_ready(trace, k_prompt_answers_at);
     const int engine = thread_of(trace, "func_002A7900");
     std::vector<std::string> want = k_player_road;
     want.resize(want.size() - 11);  // the player's road up to its drum menu's input state (no DOWN)
@@ -317,6 +320,7 @@ TEST_F(StageRunBoot, TheStageRunPlaysEachKindOfStageWinsItsBattleSavesItsComplet
     std::string second = presses_to_the_story() + "," + std::to_string(second_choice_at) + ":CROSS:10";
     const BootRun r2 = run(second_blanks, "--press " + second, 0, "KVORAN_RAM_DUMP=1");
     const std::vector<Traced> trace2 = checked_trace(r2, second_blanks);
+    expect_the_drum_ready(trace2, k_player_confirm_at);
     EXPECT_NE(r2.output.find("read BESLES-90817ASTREON: 3496 bytes"), std::string::npos) << r2.output;
     const std::string dump2 = take_ram(second_blanks);
     const RunAtShot loaded = run_at_shot(dump2);
@@ -639,6 +643,8 @@ TEST_F(StageRunBoot, TheFourthLevelsEndingAfterLevelsZeroToTwoUnlocksTheLadderOn
     snprintf(when_setting, sizeof when_setting, "KVORAN_RAM_DUMP_WHEN=%X=%X", k_unlock_flags + 212, last_word);
     const BootRun r = run(k_level_3_blanks, "--press " + script, 0, std::string("KVORAN_RAM_DUMP=1 ") + when_setting, earlier);
     const std::vector<Traced> trace = checked_trace(r, k_level_3_blanks);
+    expect_the_drum_ready(trace, k_player_confirm_at);
+    expect_the_save_prompt_ready(trace, k_level_3_save_at);
     EXPECT_NE(r.output.find("read BESLES-90817ASTREON: 3496 bytes"), std::string::npos) << "the card's save was not loaded";
     expect_in_order(trace, k_level_3_run, r.output);
     printf("the stage flow at vertical blank %u, the scene at %u, the fight at %u, the knock-out at %u, the roll at %u, the "

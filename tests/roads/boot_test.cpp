@@ -972,6 +972,7 @@ TEST_F(Boot, ThePlayersPressesCarryTheFlowFromEntryThroughTheTitlesPromptAndTheD
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_player_blanks);
     expect_past_the_start(trace, k_player_blanks);
+    expect_the_drum_ready(trace);
     EXPECT_EQ(r.status, 0) << from_fatal(r.output);
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
     const int engine = thread_of(trace, "func_002A7900");
@@ -1382,6 +1383,7 @@ TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackT
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_whole_road_blanks);
     expect_past_the_start(trace, k_whole_road_blanks);
+    expect_the_drum_ready(trace);
     EXPECT_EQ(r.status, 0) << from_fatal(r.output);
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
     const int engine = thread_of(trace, "func_002A7900");
@@ -1396,7 +1398,9 @@ TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackT
            "display at %u, the post-match menu at %u, the title again at %u\n",
            blank_of(trace, "func_001755E0"), blank_of(trace, "func_002F2BA0"), blank_of(trace, "func_002E9D90"), blank_of(trace, "func_002E6290"),
            blank_of(trace, "func_0032A210"), blank_of(trace, "func_003104D0"), blank_of(trace, "func_001F0410"));
-    // The strikes came in the fight, after the walk, the group and the guard.
+    // The strikes came in the fight, after the walk, the group and the guard, which began before
+    // the first trip's walk.
+    expect_ready_for(trace, "func_002F2BA0", k_trips[0].fight_from, "the first trip's fight");
     EXPECT_GE(blank_of(trace, "func_002E9D90"), k_trips[0].fight_from + 400) << r.output;
 
     // Before the first strike, both lives whole; in each trip's post-match menu, the round decided by
@@ -1413,9 +1417,10 @@ TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackT
         menu_room[k] = scene_root_room(RamDump{dump});
         const BattleAtShot b = battle_at_shot(dump);
         ASSERT_TRUE(b.read) << "the RAM of trip " << k << "'s post-match menu";
-        printf("trip %zu: step %u, winner %d, lives %g and %g, remaining time %g\n", k, b.step, b.winner, b.life[0], b.life[1],
-               b.remaining);
+        printf("trip %zu: step %u phase %u, winner %d, lives %g and %g, remaining time %g\n", k, b.step, b.phase, b.winner,
+               b.life[0], b.life[1], b.remaining);
         EXPECT_EQ(b.step, 7u) << k;
+        EXPECT_EQ(b.phase, 60u) << "trip " << k << "'s post-match menu not yet waiting 60 blanks before its answer";
         EXPECT_EQ(b.winner, 0) << k;
         EXPECT_EQ(b.life[0], 100.0f) << k;
         EXPECT_LE(b.life[1], 0.0f) << k;
@@ -1490,6 +1495,7 @@ TEST_P(RandomPresses, FromTheSelectThroughTheFightEndWithoutAFatalDump) {
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, end);
     expect_past_the_start(trace, end);
+    expect_the_drum_ready(trace);
     // Every file the presses' screens open by name is on the disc: a name no entry holds leaves
     // its file unopened, and its read refused leaves the buffer the screen then builds from unread.
     EXPECT_EQ(r.output.find("read of file 0 refused"), std::string::npos) << from_fatal(r.output);
@@ -1718,6 +1724,7 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSetti
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_last_training_shot);
     expect_past_the_start(trace, k_last_training_shot);
+    expect_the_drum_ready(trace);
     ASSERT_EQ(r.status, 0) << from_fatal(r.output);
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
     const int engine = thread_of(trace, "func_002A7900");
