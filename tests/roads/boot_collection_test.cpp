@@ -52,10 +52,8 @@ const std::vector<std::string> k_out_of_the_collection = {
 // `before` (from the run's start), into the collection, `within` and out of it. The run's trace.
 std::vector<Traced> expect_collection_road(const BootRun& r, unsigned blanks, const std::vector<std::string>& within,
                                            const std::vector<std::string>& before = {}) {
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, blanks);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const std::vector<Traced> trace = checked_trace(r, blanks);
+    expect_the_drum_ready(trace);
     EXPECT_EQ(r.output.find("nothing to read"), std::string::npos) << r.output;
     std::vector<std::string> want = before;
     want.insert(want.end(), k_into_the_collection.begin(), k_into_the_collection.end());

@@ -141,10 +141,8 @@ protected:
         for (size_t k = 0; k + 1 < shots.size(); ++k) earlier += std::to_string(shots[k]) + ",";
         road.run = run(shots.back(), "--press " + presses + more, 0,
                        std::string(unlock_all ? "KVORAN_UNLOCK_ALL=1 " : "") + "KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=237340", earlier);
-        road.trace = trace_of(road.run.output);
-        print_counts(road.trace, road.run.frames, end);
-        EXPECT_EQ(road.run.status, 0) << from_fatal(road.run.output);
-        EXPECT_EQ(road.run.output.find("*** FATAL"), std::string::npos) << from_fatal(road.run.output);
+        road.trace = checked_trace(road.run, end);
+        expect_the_drum_ready(road.trace, entry ? k_player_down_at : player_entry_confirm_at(0));
         std::vector<std::string> want = road_to_the_drum(!unlock_all);
         want.insert(want.end(), milestones.begin(), milestones.end());
         const size_t at = in_order(road.trace, thread_of(road.trace, "func_002A7900"), want);
@@ -210,6 +208,7 @@ TEST_F(PlayModeRoad, TheLadderWinsToPosition11WithItsClearAndSavesToTheCard) {
                       // position 11's win: the clear's unlocks; the save prompt, the save flow writing the files,
                       // the prompt's release; the ladder's end
                       "func_00324160", "func_00366270", "func_002D8330", "func_002D9610", "func_00368750", "func_003240C0"});
+    expect_the_save_prompt_ready(road.trace, k_ladder_save_at);
     const std::vector<Traced>& trace = road.trace;
     printf("the ladder at vertical blank %u, its first pre-battle screen at %u, the first fight at %u, its knock-out at "
            "%u, the notice at %u, the clear at %u, the save prompt at %u, the save flow at %u, the ladder's end at %u\n",
@@ -349,6 +348,7 @@ TEST_F(PlayModeRoad, ASaveThatOpensTheLadderLetsItsClearUnlockSurvivalAndTheTime
                       "func_002E6290", "func_003652F0", "func_003659C0", "func_002DA6F0", "func_00365130", "func_00324160",
                       "func_002DA940", "func_00366270", "func_002D8330", "func_002D9610", "func_003240C0"},
                      {drum_shot}, false);
+    expect_the_save_prompt_ready(road.trace, k_saved_ladder_save_at);
     const std::vector<Traced>& trace = road.trace;
     EXPECT_TRUE(read_the_save(road.run.output)) << "the load read no save from the card\n" << road.run.output;
     const unsigned ended = blank_of(trace, "func_003240C0");
@@ -392,10 +392,7 @@ TEST_F(PlayModeRoad, ASaveThatOpensTheLadderLetsItsClearUnlockSurvivalAndTheTime
     const unsigned third_end = k_player_select_from + 600;
     const BootRun third = run(third_end, "--press " + player_presses_to_entry(k_survival_entry), 0, "KVORAN_RAM_DUMP=1",
                               std::to_string(drum_shot) + ",");
-    const std::vector<Traced> loaded = trace_of(third.output);
-    print_counts(loaded, third.frames, third_end);
-    EXPECT_EQ(third.status, 0) << from_fatal(third.output);
-    EXPECT_EQ(third.output.find("*** FATAL"), std::string::npos) << from_fatal(third.output);
+    const std::vector<Traced> loaded = checked_trace(third, third_end);
     EXPECT_TRUE(read_the_save(third.output)) << "the load read no save from the card\n" << third.output;
     const std::vector<std::string> want = {"func_0013D450+0x110", "func_002D7490", "func_0013D450+0x140", "func_00235B80",
                                            "func_0013C900+0x168", "func_0013D450+0x3e0", "func_003258F0"};
@@ -458,6 +455,7 @@ TEST_F(PlayModeRoad, SurvivalFightsRoundAfterRoundUntilALossAndKeepsTheRunsPlace
                       // ranking screen; the closing save prompt, its notice, the save flow
                       "func_002DA610", "func_002DA470", "func_0035FD00", "func_0035FCE0", "func_0035EC80", "func_0035E700",
                       "func_0035E6F0", "func_0035DA80", "func_00366270", "func_003659C0", "func_002D8330", "func_00368750"});
+    expect_the_save_prompt_ready(road.trace, k_survival_save_at);
     const std::vector<Traced>& trace = road.trace;
     printf("survival at vertical blank %u, its first fight at %u, the first knock-out at %u, the record at %u, the "
            "ranking screen at %u, the save prompt at %u, the save flow at %u\n",
@@ -551,6 +549,7 @@ TEST_F(PlayModeRoad, TheTimeTrialRunsItsTableAgainstTheClockToItsResultAndRankin
                       // save
                       "func_002DA440", "func_002DA2A0", "func_0035FD00", "func_0035EC80", "func_0035E700", "func_0035DA80",
                       "func_00366270", "func_002D8330", "func_00368750"});
+    expect_the_save_prompt_ready(road.trace, k_time_trial_save_at);
     const std::vector<Traced>& trace = road.trace;
     printf("the time trial at vertical blank %u, its first scene at %u, the fight at %u, its knock-out at %u, the ranking "
            "at %u, the save flow at %u\n",

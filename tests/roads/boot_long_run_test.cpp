@@ -265,10 +265,8 @@ TEST_F(Boot, OneRunPlaysEveryModeInTurnBackToTheTitleWithTheHeapAsEachTitleFound
     for (unsigned v : shots) earlier += std::to_string(v) + ",";
     const BootRun r = run(k_long_run_blanks, "--press " + long_run_presses(), 0,
                           "KVORAN_UNLOCK_ALL=1 KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=237340", earlier);
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, k_long_run_blanks);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const std::vector<Traced> trace = checked_trace(r, k_long_run_blanks);
+    expect_the_drum_ready(trace, player_entry_confirm_at(0));
 
     // Each mode's case and play in turn on the engine thread, and the title after it: a heap line
     // of the title's load after the mode's end and before the next mode's case.

@@ -20,8 +20,7 @@ using namespace boot_run;
 // options (and another falls in the drum's closing), before the menu can show.
 constexpr unsigned k_options_confirm_at = 2100;
 std::string presses_to_options() {
-    std::string script = answer_script();
-    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) script += "," + std::to_string(v) + ":START:8";
+    std::string script = presses_to_the_drum();
     for (unsigned k = 0; k < 6; ++k) script += "," + std::to_string(k_player_down_at + 40 * k) + ":DOWN:10";
     for (unsigned v = k_options_confirm_at; v <= k_options_confirm_at + 120; v += 60) script += "," + std::to_string(v) + ":CROSS:10";
     return script;
@@ -55,6 +54,17 @@ const std::vector<std::string> k_options_open = {
 // more where a loaded machine's frames fall behind) gets 250 before the next press; a RAM shot
 // stands 150 blanks from the presses around it, whose frames the copy and the picture slow.
 constexpr unsigned k_steps_from = 3600, k_step = 100, k_page_wait = 250, k_shot_room = 150;
+
+// A run of the options road, checked as every boot run is, with its drum and its menu's main page
+// ready for the single presses meant for them (the page's build some 50 blanks before the first
+// step, so that it has faded in), and the menu's opening in order.
+std::vector<Traced> options_trace(const BootRun& r, unsigned blanks) {
+    const std::vector<Traced> trace = checked_trace(r, blanks);
+    expect_the_drum_ready(trace);
+    expect_ready_for(trace, "func_002CB360", k_steps_from - 50, "the options menu's main page");
+    expect_in_order(trace, k_options_open, r.output);
+    return trace;
+}
 
 // The menu left: its fade, its parts waited for, its release and its end, then the flow's
 // destruction of it.
@@ -125,11 +135,10 @@ TEST_F(Boot, TheDrumsLastEntryOpensTheOptionsMenuWhoseCancelGoesBackToTheTitle) 
     const BootRun r = run(blanks, "--press " + presses_to_options() + presses("CIRCLE", k_steps_from, blanks - 50), 0,
                           "KVORAN_RAM_DUMP=1",
                           std::to_string(shot) + ",");
-    const std::vector<Traced> trace = checked_trace(r, blanks);
+    const std::vector<Traced> trace = options_trace(r, blanks);
     const int engine = thread_of(trace, "func_002A7900");
     size_t at = in_order(trace, engine, k_player_road);
     EXPECT_GE(at, 26u) << "the player's road up to the drum's input: " << (at < k_player_road.size() ? k_player_road[at] : "");
-    expect_in_order(trace, k_options_open, r.output);
     expect_in_order(trace, k_options_leave, r.output);
     EXPECT_GE(blank_of(trace, "func_002C4D40"), k_steps_from) << "the menu left before the CIRCLE";
     printf("the drum confirmed at vertical blank %u, the options menu at %u, its main page at %u, released at %u\n",
@@ -184,8 +193,7 @@ TEST_F(Boot, TheGameSettingsPageStepsTheLevelAndTheTimeSettingIntoTheOptionsReco
     for (unsigned v = confirm; v <= confirm + 120; v += 60) steps += script({{v, "CROSS"}});
     for (unsigned v = confirm + 400; v + 100 < fight_from; v += 60) steps += script({{v, "CROSS"}});
     const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1", std::to_string(kept) + ",");
-    const std::vector<Traced> trace = checked_trace(r, blanks);
-    expect_in_order(trace, k_options_open, r.output);
+    const std::vector<Traced> trace = options_trace(r, blanks);
     const std::vector<std::string> settings = {
         // the main list's result 1: the page switch to the game settings page, its build with its two
         // list selectors (the base init, the bounce), its caption text and update
@@ -263,8 +271,7 @@ TEST_F(Boot, TheSoundPageSetsMonoOutputAndALowerEffectVolumeWhichTheNextSoundReq
                                       {lower + 120 + k_step, "DOWN"}, {keep, "CROSS"}});
     const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0,
                           "KVORAN_RAM_DUMP=1 KVORAN_RSSD_DUMP='" + folder + "'");
-    const std::vector<Traced> trace = checked_trace(r, blanks);
-    expect_in_order(trace, k_options_open, r.output);
+    const std::vector<Traced> trace = options_trace(r, blanks);
     const std::vector<std::string> sound = {
         // the main list's result 3: the sound page built, its list selector and its three sliders
         // (constructed, built with their bar and knob, placed, their knob at the record's value)
@@ -339,8 +346,7 @@ TEST_F(Boot, TheControllerPageSwapsPlayerOnesSquareAndCrossActionsIntoTheButtonA
                                       {leave, "CROSS"}});
     const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1",
                           std::to_string(editing) + "," + std::to_string(kept) + ",");
-    const std::vector<Traced> trace = checked_trace(r, blanks);
-    expect_in_order(trace, k_options_open, r.output);
+    const std::vector<Traced> trace = options_trace(r, blanks);
     const std::vector<std::string> controller = {
         // the main list's result 2: the page built (its rows, their bounce, their places, the
         // highlights and their places, the title), the rows from port 0's entry, the player menu
@@ -458,8 +464,7 @@ TEST_F(Boot, TheMemoryCardPageSavesTheSettingsToTheCardAndASecondKvoranLoadsThem
                               script({{saved + 450, "UP"}, {saved + 510, "CROSS"}});
     const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1",
                           std::to_string(asked) + "," + std::to_string(saved) + ",");
-    const std::vector<Traced> trace = checked_trace(r, blanks);
-    expect_in_order(trace, k_options_open, r.output);
+    const std::vector<Traced> trace = options_trace(r, blanks);
     // Before UP: the save flow's one question open with its two answers, taking presses, its cursor
     // on the second (no); the answer it then took, the first, created the save (below).
     const std::vector<YesNoAtShot> question = yes_no_windows(take_ram(asked));
@@ -522,8 +527,7 @@ TEST_F(Boot, TheMemoryCardPageSavesTheSettingsToTheCardAndASecondKvoranLoadsThem
     // The second kvoran: the answers to the variant select and the card's, and the title's prompt
     // left with START for its drum.
     const unsigned second = 1800;
-    std::string presses = answer_script();
-    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) presses += "," + std::to_string(v) + ":START:8";
+    const std::string presses = presses_to_the_drum();
     const BootRun again = run(second, "--press " + presses, 0, "KVORAN_RAM_DUMP=1");
     const std::vector<Traced> second_trace = checked_trace(again, second);
     const std::vector<std::string> load = {
@@ -581,7 +585,7 @@ TEST_F(Boot, TheNextVersusFightTakesTheOptionsTimeLimitAndStrikesOnTheButtonTheC
         }
     const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1",
                           std::to_string(before) + "," + std::to_string(after_square) + ",");
-    const std::vector<Traced> trace = checked_trace(r, blanks);
+    const std::vector<Traced> trace = options_trace(r, blanks);
     const std::vector<std::string> road = {
         // the options: the time setting kept, the controller rows kept, the menu left
         "func_0013D450+0x548", "func_002CABF0", "func_002CB2C0", "func_002C7FA0", "func_002C65C0", "func_002C4D40",

@@ -353,7 +353,7 @@ const DrawnRun k_drawn_runs[] = {{31, true, false, 9000}, {32, false, false, 900
 std::string drawn_presses(const DrawnRun& r) {
     PressDraw random(r.seed);
     random.presses(r.down_the_drum ? k_down_the_drum : k_every_button, k_drawn_from, r.blanks);
-    return answer_script() + random.script();
+    return answer_script(k_drawn_from) + random.script();
 }
 
 std::string drawn_label(const DrawnRun& r) {

@@ -206,6 +206,68 @@ inline size_t in_order(const std::vector<Traced>& trace, int thread, const std::
     return at;
 }
 
+// CROSS pressed every few vertical blanks while the variant select waits; nothing else is pressed.
+inline std::string cross_script() {
+    std::string script;
+    for (unsigned v = 40; v <= 220; v += 12) script += (script.empty() ? "" : ",") + std::to_string(v) + ":CROSS:4";
+    return script;
+}
+
+// The variant select's CROSS presses and one more for a late variant select, then the answers to
+// the save-data state's question, whose window opens with its cursor on the second answer (the card
+// check and the load) and takes presses once it has faded in, some 330 blanks in on an idle
+// machine, later where a loaded machine's frames lose time to the loads and fall behind the
+// vertical blanks (past 550 beside a full build): UP moves the cursor to the first answer and CROSS
+// 12 blanks later takes it, so that the flow goes on to the movie without the card. The pairs come
+// every second from blank 380 while `until` leaves room for one, so that the question is answered
+// within a second wherever it fades in before the last. One that faded in between the two presses
+// of a pair takes that CROSS on the second answer, the card check, whose question before it creates
+// a save leads back to this one whatever it is answered: the later pairs answer both. The pairs
+// after the answer fall in the movie and the title, which take neither press, and in the drum menu
+// of a title that opens it, which takes CROSS as its confirmation once it has opened to its input
+// state, never less than four seconds of frame steps after it was built (its two seconds' wait, its
+// fade and its opening): so the pairs end less than four seconds after the first blank a road's
+// presses may open it (k_player_start_from for START at the title's prompt, or
+// k_answers_before_the_drum where the first title opens it at once). expect_past_the_start()
+// names a question the answers missed.
+inline constexpr unsigned k_answers_from = 380, k_answers_every = 60;
+inline constexpr unsigned k_answers_until = 960;
+inline std::string answer_script(unsigned until = k_answers_until) {
+    std::string script = cross_script() + ",280:CROSS:8";
+    for (unsigned v = k_answers_from; v + 20 <= until; v += k_answers_every)
+        script += "," + std::to_string(v) + ":UP:10," + std::to_string(v + 12) + ":CROSS:8";
+    return script;
+}
+
+// Where the answers end for a road whose first title opens its drum menu at once, which it builds
+// some 85 blanks after the answer (the state's release and the movie), so never before blank 475:
+// its input state comes 240 blanks later at the soonest.
+inline constexpr unsigned k_answers_before_the_drum = 680;
+
+// A road's presses at the start carried the flow past its first screens: a run of `blanks` that
+// lasted a second past the answers' end with the variant select (the flow's case +0x6c) never left
+// for the save-data state (+0x110), or with that state never released (func_0013DAD0), fails
+// here, naming the screen, where it came and where the presses for it ended, rather than at the
+// first of the road's later steps, which the screen kept from the screens they were meant for.
+inline void expect_past_the_start(const std::vector<Traced>& trace, unsigned blanks, unsigned answers_until = k_answers_until) {
+    if (blanks < answers_until + 60) return;
+    const auto first = [&](const char* name) {
+        for (const Traced& t : trace)
+            if (t.name == name) return (int)t.vblank;
+        return -1;
+    };
+    const int select = first("func_0013D450+0x6c"), state = first("func_0013D450+0x110"), window = first("func_002D9790");
+    if (select >= 0 && state < 0)
+        ADD_FAILURE() << "the variant select, from blank " << select << ", never left for the save-data state: its CROSS "
+                      << "presses end at blank 280";
+    if (state >= 0 && first("func_0013DAD0") < 0)
+        ADD_FAILURE() << "the save-data state at the start never ended: it began at blank " << state
+                      << (window >= 0 ? ", its question's window opened at blank " + std::to_string(window)
+                                      : std::string(", no question's window opened"))
+                      << ", and the press script's answers end at blank " << answers_until
+                      << ": the run's frames fell further behind the vertical blanks than the road's presses allow";
+}
+
 // A run's trace, with how far it went and its exit status printed, once its exit and the absence
 // of a fatal dump are checked.
 inline std::vector<Traced> checked_trace(const BootRun& r, unsigned blanks) {
@@ -214,6 +276,7 @@ inline std::vector<Traced> checked_trace(const BootRun& r, unsigned blanks) {
     printf("kvoran's exit status: %d\n", r.status);
     EXPECT_EQ(r.status, 0) << from_fatal(r.output);
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    expect_past_the_start(trace, blanks);
     return trace;
 }
 
@@ -236,36 +299,21 @@ inline unsigned blank_of(const std::vector<Traced>& trace, const std::string& na
     return trace[std::min(first_line(trace, name), trace.size() - 1)].vblank;
 }
 
-// CROSS pressed every few vertical blanks while the variant select waits; nothing else is pressed.
-inline std::string cross_script() {
-    std::string script;
-    for (unsigned v = 40; v <= 220; v += 12) script += (script.empty() ? "" : ",") + std::to_string(v) + ":CROSS:4";
-    return script;
+// A screen that takes a single press of a road's script was ready for it: `ready`, a function the
+// screen first runs once it takes presses, ran first before the blank `at` of the press; else a
+// failure naming the screen and the press, rather than a later step's for a press nobody saw.
+inline void expect_ready_for(const std::vector<Traced>& trace, const std::string& ready, unsigned at,
+                             const std::string& screen) {
+    const size_t line = first_line(trace, ready);
+    if (line == trace.size()) {
+        ADD_FAILURE() << screen << " never came (" << ready << " never ran) for the press at blank " << at;
+        return;
+    }
+    EXPECT_LT(trace[line].vblank, at) << screen << " came only at blank " << trace[line].vblank << " (" << ready
+                                      << "), after the press meant for it at blank " << at
+                                      << ": the run's frames fell further behind the vertical blanks than the road's "
+                                         "presses allow";
 }
-
-// The variant select's CROSS presses and one more for a late variant select, then the answers to
-// the save-data state's question, whose window opens with its cursor on the second answer (the card
-// check and the load) and takes presses once it has faded in, some 330 blanks in (340 on a machine
-// as loaded as the whole suite leaves it): UP moves the cursor to the first answer and CROSS 12
-// blanks later takes it, so that the flow goes on to the movie without the card. A question that
-// faded in between the two would take that CROSS on the second answer, the card check, whose
-// question before it creates a save leads back to this one whatever it is answered, so the pairs
-// stand where the question seldom fades in: the first some 40 blanks after a loaded machine's,
-// the others at 540 and 980 for a machine whose frames lose more time to the loads and fall
-// further behind the vertical blanks, whose question has faded in as late as blank 530. The pairs
-// after the answer fall in the movie and the title, which take neither press unless the title
-// opens its drum menu at once.
-inline std::string answer_script(unsigned until = 560) {
-    std::string script = cross_script() + ",280:CROSS:8";
-    for (unsigned v : {380u, 540u, 980u})
-        if (v + 20 <= until) script += "," + std::to_string(v) + ":UP:10," + std::to_string(v + 12) + ":CROSS:8";
-    return script;
-}
-
-// Where a run's answers to the save-data state's question end for the runs whose title takes no
-// CROSS: some 600 blanks later than an idle machine needs, so that a loaded machine's question,
-// which has come as late as blank 530, is answered too.
-inline constexpr unsigned k_answers_until = 1000;
 
 // The entries each guest function had in the window of KVORAN_TRACE_COUNT, by name.
 inline std::map<std::string, unsigned> entry_counts(const std::string& output) {
@@ -410,23 +458,37 @@ inline BattleAtShot battle_at_shot(const std::string& dump) {
 
 // The player's presses, on the disc as written: CROSS for the variant select, UP and CROSS for the
 // save-data state's question; START every second while the title's prompt may be waiting for it
-// (the prompt waits until the title's music ends, some eight seconds after it shows; the movie
-// before it takes a START as its skip); one DOWN, which turns the drum from the story to the
-// versus, well after the drum menu has reached its input state wherever a START found the prompt;
-// CROSS, which confirms the versus, and another for the drum menu's closing. From
+// (the prompt waits until the title's music ends, some eight seconds after it shows, by blank 970
+// on an idle machine; the movie before it takes a START as its skip), from 200 blanks before the
+// answers end, so that a drum menu a START opened, which takes presses four seconds later at the
+// soonest, takes none of their CROSS presses, to 340 blanks after them, where a prompt that a late
+// answer brought still waits; one DOWN, which turns the drum from the story to the versus, well
+// after the drum menu has reached its input state wherever a START found the prompt (some 250
+// blanks after it); CROSS, which confirms the versus, and another for the drum menu's closing. From
 // k_player_select_from on the versus' character select waits for the players' presses.
-inline constexpr unsigned k_player_start_from = 500, k_player_start_to = 1100, k_player_down_at = 1800,
-                   k_player_confirm_at = 1900, k_player_select_from = 2200;
+inline constexpr unsigned k_player_start_from = k_answers_until - 200, k_player_start_to = 1300, k_player_down_at = 1800,
+                          k_player_confirm_at = 1900, k_player_select_from = 2200;
+// The answers and START presses that carry the flow to the title's drum menu at its first entry,
+// the story.
+inline std::string presses_to_the_drum() {
+    std::string script = answer_script();
+    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) script += "," + std::to_string(v) + ":START:8";
+    return script;
+}
 // DOWN is held for ten blanks: long enough for a frame to see it on a loaded machine, whose frame
 // steps stand up to eight blanks apart (the step's clamp), short enough that the drum's next read,
 // after its turn of ten frame-time units, no longer finds it held on a machine at the game's pace.
 // The confirmation's CROSS presses end before the select can show.
 inline std::string player_presses_to_select() {
-    std::string script = answer_script();
-    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) script += "," + std::to_string(v) + ":START:8";
+    std::string script = presses_to_the_drum();
     script += "," + std::to_string(k_player_down_at) + ":DOWN:10";
     for (unsigned v = k_player_confirm_at; v <= k_player_confirm_at + 180; v += 60) script += "," + std::to_string(v) + ":CROSS:10";
     return script;
+}
+// The drum menu the player's START opened was at its input state before the road's first turn or
+// confirmation at `at`, a single press.
+inline void expect_the_drum_ready(const std::vector<Traced>& trace, unsigned at = k_player_down_at) {
+    expect_ready_for(trace, "func_0031F4B0", at, "the title's drum menu at its input state");
 }
 
 // The presses from entry into a versus fight against the computer on one character: the player's
@@ -715,8 +777,7 @@ inline std::vector<SoundRequest> sound_requests(const std::string& folder) {
 inline constexpr unsigned k_player_turn_every = 50;
 inline unsigned player_entry_confirm_at(unsigned entry) { return k_player_down_at + k_player_turn_every * entry + 100; }
 inline std::string player_presses_to_entry(unsigned entry) {
-    std::string script = answer_script();
-    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) script += "," + std::to_string(v) + ":START:8";
+    std::string script = presses_to_the_drum();
     for (unsigned k = 0; k < entry; ++k) script += "," + std::to_string(k_player_down_at + k_player_turn_every * k) + ":DOWN:10";
     for (unsigned k = 0; k < 2; ++k) script += "," + std::to_string(player_entry_confirm_at(entry) + 60 * k) + ":CROSS:10";
     return script;
@@ -759,6 +820,11 @@ inline std::string fight_and_confirm_presses(unsigned from, unsigned to) {
 // question waits, with no other question open, and UP and CROSS take its first answer, yes.
 inline std::string save_answers(unsigned at) {
     return press_at(at, "CROSS") + press_at(at + 110, "CROSS") + press_at(at + 400, "UP") + press_at(at + 412, "CROSS");
+}
+// The save prompt that save_answers(`at`) answers was there before its first answer (its first
+// build; a mode's later prompts stand behind shots of their own).
+inline void expect_the_save_prompt_ready(const std::vector<Traced>& trace, unsigned at) {
+    expect_ready_for(trace, "func_00366270", at, "the save prompt");
 }
 
 // ---- A save on the card ----

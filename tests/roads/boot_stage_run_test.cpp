@@ -36,8 +36,7 @@ constexpr uint32_t k_title_table = 0x004D9E20, k_stage_flow_table = 0x004DBFF0, 
 // save-data question, START while the title's prompt may wait for it, CROSS to confirm the drum's
 // entry 0 (the drum opens at the story, the first title having cleared the last menu result).
 std::string presses_to_the_story() {
-    std::string script = answer_script();
-    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) script += "," + std::to_string(v) + ":START:8";
+    std::string script = presses_to_the_drum();
     for (unsigned v = k_player_confirm_at; v <= k_player_confirm_at + 180; v += 60) script += "," + std::to_string(v) + ":CROSS:10";
     return script;
 }
@@ -182,10 +181,8 @@ protected:
     std::vector<Traced> run_the_lost_battle(unsigned blanks, const std::string& script, const std::string& shots,
                                             const std::vector<std::string>& then, BootRun& r) {
         r = run(blanks, "--press " + script, 0, "KVORAN_RAM_DUMP=1", shots);
-        std::vector<Traced> trace = trace_of(r.output);
-        print_counts(trace, r.frames, blanks);
-        EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-        EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+        std::vector<Traced> trace = checked_trace(r, blanks);
+        expect_the_drum_ready(trace, k_player_confirm_at);
         std::vector<std::string> want = k_lost_battle;
         want.insert(want.end(), k_prompt_answered.begin(), k_prompt_answered.end());
         want.insert(want.end(), then.begin(), then.end());
@@ -226,10 +223,9 @@ TEST_F(StageRunBoot, TheStageRunPlaysEachKindOfStageWinsItsBattleSavesItsComplet
     for (unsigned v = k_end_shots_from; v < k_won_blanks; v += k_shot_every) earlier += std::to_string(v) + ",";
     const BootRun r = run(k_won_blanks, "--press " + presses_of_the_won_run(), 0, "KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=237340",
                           earlier);
-    const std::vector<Traced> trace = trace_of(r.output);
-    print_counts(trace, r.frames, k_won_blanks);
-    EXPECT_EQ(r.status, 0) << from_fatal(r.output);
-    EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
+    const std::vector<Traced> trace = checked_trace(r, k_won_blanks);
+    expect_the_drum_ready(trace, k_player_confirm_at);
+    expect_the_save_prompt_ready(trace, k_prompt_answers_at);
     const int engine = thread_of(trace, "func_002A7900");
     std::vector<std::string> want = k_player_road;
     want.resize(want.size() - 11);  // the player's road up to its drum menu's input state (no DOWN)
@@ -323,10 +319,8 @@ TEST_F(StageRunBoot, TheStageRunPlaysEachKindOfStageWinsItsBattleSavesItsComplet
     const unsigned second_choice_at = 2700, second_blanks = 3400;
     std::string second = presses_to_the_story() + "," + std::to_string(second_choice_at) + ":CROSS:10";
     const BootRun r2 = run(second_blanks, "--press " + second, 0, "KVORAN_RAM_DUMP=1");
-    const std::vector<Traced> trace2 = trace_of(r2.output);
-    print_counts(trace2, r2.frames, second_blanks);
-    EXPECT_EQ(r2.status, 0) << from_fatal(r2.output);
-    EXPECT_EQ(r2.output.find("*** FATAL"), std::string::npos) << from_fatal(r2.output);
+    const std::vector<Traced> trace2 = checked_trace(r2, second_blanks);
+    expect_the_drum_ready(trace2, k_player_confirm_at);
     EXPECT_NE(r2.output.find("read BESLES-90817ASTREON: 3496 bytes"), std::string::npos) << r2.output;
     const std::string dump2 = take_ram(second_blanks);
     const RunAtShot loaded = run_at_shot(dump2);
@@ -649,6 +643,8 @@ TEST_F(StageRunBoot, TheFourthLevelsEndingAfterLevelsZeroToTwoUnlocksTheLadderOn
     snprintf(when_setting, sizeof when_setting, "KVORAN_RAM_DUMP_WHEN=%X=%X", k_unlock_flags + 212, last_word);
     const BootRun r = run(k_level_3_blanks, "--press " + script, 0, std::string("KVORAN_RAM_DUMP=1 ") + when_setting, earlier);
     const std::vector<Traced> trace = checked_trace(r, k_level_3_blanks);
+    expect_the_drum_ready(trace, k_player_confirm_at);
+    expect_the_save_prompt_ready(trace, k_level_3_save_at);
     EXPECT_NE(r.output.find("read BESLES-90817ASTREON: 3496 bytes"), std::string::npos) << "the card's save was not loaded";
     expect_in_order(trace, k_level_3_run, r.output);
     printf("the stage flow at vertical blank %u, the scene at %u, the fight at %u, the knock-out at %u, the roll at %u, the "

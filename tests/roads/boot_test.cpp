@@ -297,6 +297,7 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
                           std::to_string(k_first_battle_shot) + ",");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_demo_blanks);
+    expect_past_the_start(trace, k_demo_blanks);
     const int engine = thread_of(trace, "func_002A7900");
     const std::vector<std::string> want = {
         "func_0013D450+0x6c", "func_002C0A60", "func_0023FC00", "func_002C1E00", "func_002C1F10",
@@ -489,6 +490,7 @@ TEST_F(Boot, TheRandomBattlesFightersBuildTheirSkeletons) {
     const BootRun r = run(k_skeleton_shot, "--press " + answer_script(k_answers_until), 0, "KVORAN_RAM_DUMP=1");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_skeleton_shot);
+    expect_past_the_start(trace, k_skeleton_shot);
     EXPECT_EQ(r.status, 0) << from_fatal(r.output);
     const int engine = thread_of(trace, "func_002A7900");
     const std::vector<std::string> want = {"func_001598A0", "func_00151E50", "func_001522C0", "func_00142C80",
@@ -572,6 +574,7 @@ TEST_F(Boot, AFightersBoneLinkedUnderItselfHangsUnderTheModelAndTheBattleGoesOn)
     const BootRun r = run(k_skeleton_shot, "--press " + answer_script(k_answers_until), 0, "KVORAN_RAM_DUMP=1");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_skeleton_shot);
+    expect_past_the_start(trace, k_skeleton_shot);
     printf("kvoran's exit status: %d\n", r.status);
     EXPECT_EQ(r.status, 0) << from_fatal(r.output);
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
@@ -613,6 +616,7 @@ TEST_F(Boot, TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) 
                           std::to_string(k_first_battle_shot) + ",");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_long_blanks);
+    expect_past_the_start(trace, k_long_blanks);
     EXPECT_EQ(r.status, 0) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
     // The room of the scene root's child array in the first battle and at the end of the run, in
@@ -642,11 +646,11 @@ TEST_F(Boot, TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) 
 }
 
 // DOWN presses held long enough for the game's frames to see them, every two seconds from the
-// vertical blank `from` on, after the CROSS presses of the variant select. The vertical blanks
+// vertical blank `from` on, after the answers at the start. The vertical blanks
 // keep the host's time and the game's frames fall behind them on a loaded machine: the menu
 // reaches its input state some seconds later there, and a later press turns the drum.
 std::string downs_from(unsigned from, unsigned blanks) {
-    std::string script = answer_script();
+    std::string script = answer_script(k_answers_before_the_drum);
     for (unsigned v = from; v + 40 < blanks; v += 120) script += "," + std::to_string(v) + ":DOWN:12";
     return script;
 }
@@ -672,6 +676,7 @@ TEST_F(Boot, TheFirstTitleOpensItsDrumMenuAtOnceAndAPressTurnsTheDrum) {
     const BootRun r = run(k_menu_blanks, "--press " + downs_from(k_down_at, k_menu_blanks));
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_menu_blanks);
+    expect_past_the_start(trace, k_menu_blanks, k_answers_before_the_drum);
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output;
     const int engine = thread_of(trace, "func_002A7900");
     const std::vector<std::string> want = {
@@ -716,9 +721,9 @@ TEST_F(Boot, TheFirstTitleOpensItsDrumMenuAtOnceAndAPressTurnsTheDrum) {
     EXPECT_EQ(trace[turn].thread, engine);
 }
 
-// CROSS presses every second from the vertical blank `from` on, after those of the variant select.
+// CROSS presses every second from the vertical blank `from` on, after the answers at the start.
 std::string crosses_from(unsigned from, unsigned blanks) {
-    std::string script = answer_script();
+    std::string script = answer_script(k_answers_before_the_drum);
     for (unsigned v = from; v + 20 < blanks; v += 60) script += "," + std::to_string(v) + ":CROSS:8";
     return script;
 }
@@ -788,6 +793,7 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
                           "KVORAN_HEAP_LOG=237340 KVORAN_RAM_DUMP=1 KVORAN_TRACE_COUNT=" + std::to_string(from) + "," + std::to_string(to), earlier);
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_versus_blanks);
+    expect_past_the_start(trace, k_versus_blanks, k_answers_before_the_drum);
     const int engine = thread_of(trace, "func_002A7900");
     const std::vector<std::string> want = {
         "func_0013D450+0x140", "func_00233E10", "func_0031F4B0",
@@ -965,6 +971,8 @@ TEST_F(Boot, ThePlayersPressesCarryTheFlowFromEntryThroughTheTitlesPromptAndTheD
     const BootRun r = run(k_player_blanks, "--press " + player_presses_to_select(), 0, "KVORAN_RAM_DUMP=1");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_player_blanks);
+    expect_past_the_start(trace, k_player_blanks);
+    expect_the_drum_ready(trace);
     EXPECT_EQ(r.status, 0) << from_fatal(r.output);
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
     const int engine = thread_of(trace, "func_002A7900");
@@ -1006,8 +1014,9 @@ TEST_F(Boot, ThePlayersPressesCarryTheFlowFromEntryThroughTheTitlesPromptAndTheD
 // takes: the window fades out and is destroyed, and the flow goes on without the card: it looks
 // for the bonus save's folder only, as its exit does for a load, not for the game's own save
 // again, and ends; the top-level flow releases it (its caption, its buffers, its card socket
-// closed) and goes on to state 6, the movie, and then to the title. The presses come well after
-// the question has faded in (some 330 blanks in; as late as 530 on a loaded machine).
+// closed) and goes on to state 6, the movie, and then to the title. The presses come long after
+// the question has faded in (some 330 blanks in; past 550 on a machine beside a full build), which
+// waits for them, each after a shot that finds it ready for the press.
 struct QuestionAtShot {
     bool read = false;
     unsigned flow_state = 0, child_table = 0, card_state = 0, status = 0, window_table = 0;
@@ -1034,7 +1043,7 @@ QuestionAtShot question_at_shot(const std::string& dump) {
 }
 
 TEST_F(Boot, TheSaveDataStatesQuestionOpensOnItsSecondAnswerAndUpAndCrossTakeTheFirstOnToTheTitle) {
-    const unsigned blanks_run = 1000, up_at = 560, cross_at = 610, before_up = 540, before_cross = 590;
+    const unsigned blanks_run = 1600, up_at = 1100, cross_at = 1150, before_up = 1080, before_cross = 1130;
     const std::string presses = cross_script() + "," + std::to_string(up_at) + ":UP:10," + std::to_string(cross_at) + ":CROSS:8";
     const BootRun r = run(blanks_run, "--press " + presses, 0, "KVORAN_HEAP_LOG=237340 KVORAN_RAM_DUMP=1",
                           std::to_string(before_up) + "," + std::to_string(before_cross) + ",");
@@ -1207,6 +1216,7 @@ TEST_F(Boot, StartInTheFightPausesItsTimeAndThePauseMenusItemsOpenTheirScreensRe
     const BootRun r = run(k_last_pause_shot, "--press " + presses, 0, "KVORAN_RAM_DUMP=1 KVORAN_HEAP_LOG=2E2D30", earlier);
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_last_pause_shot);
+    expect_past_the_start(trace, k_last_pause_shot, k_answers_before_the_drum);
     ASSERT_EQ(r.status, 0) << from_fatal(r.output);
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
     EXPECT_EQ(r.output.find("pause list:"), std::string::npos) << from_fatal(r.output);
@@ -1372,6 +1382,8 @@ TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackT
                           earlier);
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_whole_road_blanks);
+    expect_past_the_start(trace, k_whole_road_blanks);
+    expect_the_drum_ready(trace);
     EXPECT_EQ(r.status, 0) << from_fatal(r.output);
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
     const int engine = thread_of(trace, "func_002A7900");
@@ -1386,7 +1398,9 @@ TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackT
            "display at %u, the post-match menu at %u, the title again at %u\n",
            blank_of(trace, "func_001755E0"), blank_of(trace, "func_002F2BA0"), blank_of(trace, "func_002E9D90"), blank_of(trace, "func_002E6290"),
            blank_of(trace, "func_0032A210"), blank_of(trace, "func_003104D0"), blank_of(trace, "func_001F0410"));
-    // The strikes came in the fight, after the walk, the group and the guard.
+    // The strikes came in the fight, after the walk, the group and the guard, which began before
+    // the first trip's walk.
+    expect_ready_for(trace, "func_002F2BA0", k_trips[0].fight_from, "the first trip's fight");
     EXPECT_GE(blank_of(trace, "func_002E9D90"), k_trips[0].fight_from + 400) << r.output;
 
     // Before the first strike, both lives whole; in each trip's post-match menu, the round decided by
@@ -1403,9 +1417,10 @@ TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackT
         menu_room[k] = scene_root_room(RamDump{dump});
         const BattleAtShot b = battle_at_shot(dump);
         ASSERT_TRUE(b.read) << "the RAM of trip " << k << "'s post-match menu";
-        printf("trip %zu: step %u, winner %d, lives %g and %g, remaining time %g\n", k, b.step, b.winner, b.life[0], b.life[1],
-               b.remaining);
+        printf("trip %zu: step %u phase %u, winner %d, lives %g and %g, remaining time %g\n", k, b.step, b.phase, b.winner,
+               b.life[0], b.life[1], b.remaining);
         EXPECT_EQ(b.step, 7u) << k;
+        EXPECT_EQ(b.phase, 60u) << "trip " << k << "'s post-match menu not yet waiting 60 blanks before its answer";
         EXPECT_EQ(b.winner, 0) << k;
         EXPECT_EQ(b.life[0], 100.0f) << k;
         EXPECT_LE(b.life[1], 0.0f) << k;
@@ -1479,6 +1494,8 @@ TEST_P(RandomPresses, FromTheSelectThroughTheFightEndWithoutAFatalDump) {
                           earlier);
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, end);
+    expect_past_the_start(trace, end);
+    expect_the_drum_ready(trace);
     // Every file the presses' screens open by name is on the disc: a name no entry holds leaves
     // its file unopened, and its read refused leaves the buffer the screen then builds from unread.
     EXPECT_EQ(r.output.find("read of file 0 refused"), std::string::npos) << from_fatal(r.output);
@@ -1706,6 +1723,8 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSetti
                           earlier);
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_last_training_shot);
+    expect_past_the_start(trace, k_last_training_shot);
+    expect_the_drum_ready(trace);
     ASSERT_EQ(r.status, 0) << from_fatal(r.output);
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
     const int engine = thread_of(trace, "func_002A7900");

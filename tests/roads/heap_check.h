@@ -7,14 +7,8 @@
 // entries moved to a larger block, and it never gives that room back. Whether it grows, and at
 // which visit, is a matter of timing: while one scene's nodes go and the next one's come, a loaded
 // machine's frames can find more of them hung at once. So every point holds as many blocks in use,
-// and the free bytes are the same only at the points after which the array cannot have grown.
-//
-// And the same blocks in use can hold a few heap units more or less: every block's size is a
-// multiple of 64 bytes, and an allocation takes the whole free block it is cut from when only a
-// header would be left over, a unit more than it asked (a run from the start to a versus round's
-// menu does so some 18 times). Which free block an allocation is cut from follows the order of the
-// game's threads' allocations and loads, and one run on another machine found the same blocks in
-// use a unit apart. A leaked block shows in the counts.
+// and the free bytes are the same at the points whose room is the same: a block that grows by a
+// heap unit a visit shows there, however few units it has grown.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -24,9 +18,6 @@
 #include <vector>
 
 namespace heap_check {
-
-constexpr unsigned long k_heap_unit = 64;  // the heap's block sizes are its multiples
-constexpr unsigned long k_placement_room = 4 * k_heap_unit;  // what whole blocks taken elsewhere can move
 
 // The room of the scene root's child array (the PointerArray at +4 of the block at the root's
 // +0x84: its capacity at +8); `word` reads a guest word. 0 before the root's block is built.
@@ -59,29 +50,36 @@ inline HeapAt heap_at(const std::string& what, const std::string& line, unsigned
     return h;
 }
 
-// Every point holds as many blocks in use as the first; from the first point whose room is
-// already what the last one's is at most, the free bytes are those of that point, to the room the
-// placement can move. Returns that point's index (points.size() when the array may have grown
-// after each of them).
+// The earliest point before `k` whose room is the room of point `k`: the room only grows, so a
+// point whose room before it is the room after `k` had it all the way to `k`. `k` when there is
+// none.
+inline size_t first_with_the_same_room(const std::vector<HeapAt>& points, size_t k) {
+    for (size_t j = 0; j < k; ++j)
+        if (points[j].room_before == points[k].room_after) return j;
+    return k;
+}
+
+// Every point holds as many blocks in use as the first, and every point the free bytes of the
+// earliest point with the same room. Returns the index of the first point whose room is the last
+// one's (points.size() when the array may have grown after each of them).
 inline size_t expect_the_heap_as_first_found(const std::vector<HeapAt>& points) {
     if (points.empty()) return 0;
-    const unsigned last = points.back().room_after;
-    size_t from = 0;
-    while (from < points.size() && points[from].room_before != last) ++from;
     printf("the heap at %zu points; the scene root's child array's room:", points.size());
     for (const HeapAt& h : points) printf(" %u-%u", h.room_before, h.room_after);
-    if (from < points.size()) printf("; the free bytes compared from point %zu\n", from);
-    else printf("; it may have grown after every point: the free bytes not compared\n");
+    printf("\n");
     for (size_t k = 1; k < points.size(); ++k)
         EXPECT_EQ(points[k].used_blocks, points[0].used_blocks) << points[k].what << "\n" << points[0].what;
-    for (size_t k = from + 1; k < points.size(); ++k) {
-        const unsigned long a = points[k].free_bytes, b = points[from].free_bytes, apart = a > b ? a - b : b - a;
-        if (apart != 0 && apart <= k_placement_room)
-            printf("%s\n  is %lu bytes from\n%s\n", points[k].what.c_str(), apart, points[from].what.c_str());
-        EXPECT_LE(apart, k_placement_room) << "the free bytes further apart than the placement can move them:\n"
-                                           << points[k].what << "\n" << points[from].what;
+    size_t compared = 0;
+    for (size_t k = 1; k < points.size(); ++k) {
+        const size_t j = first_with_the_same_room(points, k);
+        if (j == k) continue;
+        ++compared;
+        EXPECT_EQ(points[k].free_bytes, points[j].free_bytes) << "the free bytes at two points of the same room:\n"
+                                                              << points[k].what << "\n" << points[j].what;
     }
-    return from;
+    printf("the free bytes compared at %zu points with an earlier one of the same room\n", compared);
+    const size_t last = points.size() - 1, from = first_with_the_same_room(points, last);
+    return from == last && points[last].room_before != points[last].room_after ? points.size() : from;
 }
 
 }  // namespace heap_check
