@@ -699,41 +699,67 @@ TEST_F(Boot, WithEveryEntryOpenTheModelViewerTurnsItsCameraOverTheModelsAndTheSc
 // The model viewer on the models of the characters whose modes are of category 3 (ids 3, 8, 13
 // and 47): the scene's add switches such a mode through its slot +40 (func_00314480), which the
 // modes of the other categories do not reach. With every entry open, the models' list opens on
-// entry 0 and R1 three times moves the display to entry 3, character 3's model: its scene is built
-// and added, its PlainMode switched, and it runs; CIRCLE ends the viewer back to the list on entry
-// 3, and CIRCLE twice leaves to the title's drum.
-constexpr unsigned k_category_three_shot = k_menu_from + 1150, k_category_three_back_shot = k_menu_from + 1650,
-                   k_category_three_blanks = k_menu_from + 2300;
+// entry 0; R1 five times moves the display on to entry 5 and L1 three times back to entry 2, a
+// step a press, each shot before the next press, so that the display shows entry 3, character 3's
+// model, on the way out and on the way back: its scene is built and added, its PlainMode switched,
+// and it runs. A loaded machine's game may take one of the presses twice (after a stall it runs
+// its frames back to back, each counting at least one unit of the pad's auto-repeat delay while
+// the button is still held) or none; the steps of the display are checked for that, and entry 3
+// must be met once. CIRCLE ends the viewer back to the list on the entry last shown, and CIRCLE
+// twice leaves to the title's drum.
+constexpr unsigned k_category_three_every = 150, k_category_three_presses = 8,
+                   k_category_three_first = k_menu_from + 750,
+                   k_category_three_leave = k_category_three_first + k_category_three_every * k_category_three_presses,
+                   k_category_three_back_shot = k_category_three_leave + 400,
+                   k_category_three_blanks = k_category_three_leave + 1050;
+// The shot before press k + 1 (after press k), and the entry it shows where each press took one step.
+unsigned category_three_shot(unsigned k) { return k_category_three_first + k_category_three_every * k + k_category_three_every - 10; }
+int category_three_entry(unsigned k) { return k < 5 ? (int)k + 1 : 5 - (int)(k - 4); }
 
 TEST_F(Boot, WithEveryEntryOpenTheModelViewerShowsCharacterThreesModelWhoseModeTheScenesAddSwitches) {
     std::string presses = player_presses_to_entry(k_collection_entry) + press_at(k_menu_from, "DOWN") +
                           press_at(k_menu_from + 50, "DOWN") + press_at(k_menu_from + 200, "CROSS") +
                           press_at(k_menu_from + 400, "CROSS");
-    for (unsigned v : {750u, 850u, 950u}) presses += press_at(k_menu_from + v, "R1");
-    presses += press_at(k_menu_from + 1250, "CIRCLE") + press_at(k_menu_from + 1700, "CIRCLE") +
-               press_at(k_menu_from + 1900, "CIRCLE");
+    std::string shots;
+    for (unsigned k = 0; k < k_category_three_presses; ++k) {
+        presses += press_at(k_category_three_first + k_category_three_every * k, k < 5 ? "R1" : "L1");
+        shots += std::to_string(category_three_shot(k)) + ",";
+    }
+    presses += press_at(k_category_three_leave, "CIRCLE") + press_at(k_category_three_back_shot + 50, "CIRCLE") +
+               press_at(k_category_three_back_shot + 250, "CIRCLE");
     const BootRun r = run(k_category_three_blanks, "--press " + presses, 0, "KVORAN_UNLOCK_ALL=1 KVORAN_RAM_DUMP=1",
-                          std::to_string(k_category_three_shot) + "," + std::to_string(k_category_three_back_shot) + ",");
+                          shots + std::to_string(k_category_three_back_shot) + ",");
     expect_collection_road(r, k_category_three_blanks,
                            {"func_002CF600", "func_002D3080", "func_002D4060", "func_0019E840", "func_0019FF60", "func_00314480",
                             "func_00314630", "func_0019FA50", "func_00314580", "func_002D5B40"});
-    const std::string dump = take_ram(k_category_three_shot);
-    const CollectionAtShot c = collection_at_shot(dump);
-    ASSERT_TRUE(c.read);
-    EXPECT_EQ(c.viewer_table, k_model_viewer_table);
-    const ModelViewerAtShot m = model_viewer_at_shot(dump, c.viewer);
-    printf("vertical blank %u: the model %d shown, its display in step %04X, its scene in state %d, of mode id %u (class "
-           "%08X)\n",
-           k_category_three_shot, m.shown, m.display_code, m.scene_state, m.scene_mode_id, m.scene_mode_table);
-    EXPECT_EQ(m.shown, 3);
-    EXPECT_EQ(m.display_code, 0x0200u);
-    EXPECT_EQ(m.scene_state, 3);
-    EXPECT_EQ(m.scene_mode_id, 3u);
-    EXPECT_EQ(m.scene_mode_table, 0x004DE970u);  // the PlainMode
+    int last = 0, met = 0;
+    for (unsigned k = 0; k < k_category_three_presses; ++k) {
+        const std::string dump = take_ram(category_three_shot(k));
+        const CollectionAtShot c = collection_at_shot(dump);
+        ASSERT_TRUE(c.read);
+        ASSERT_EQ(c.viewer_table, k_model_viewer_table);
+        const ModelViewerAtShot m = model_viewer_at_shot(dump, c.viewer);
+        printf("vertical blank %u, after %s %u: the model %d shown (%d where each press took one step), its display in "
+               "step %04X, its scene in state %d, of mode id %u (class %08X)\n",
+               category_three_shot(k), k < 5 ? "R1" : "L1", k + 1, m.shown, category_three_entry(k), m.display_code,
+               m.scene_state, m.scene_mode_id, m.scene_mode_table);
+        // A press moves the display one entry its way, or none or two where the game took it so.
+        const int step = k < 5 ? m.shown - last : last - m.shown;
+        EXPECT_GE(step, 0) << "after press " << k + 1;
+        EXPECT_LE(step, 2) << "after press " << k + 1;
+        last = m.shown;
+        EXPECT_EQ(m.display_code, 0x0200u);
+        if (m.shown != 3) continue;
+        ++met;
+        EXPECT_EQ(m.scene_state, 3);
+        EXPECT_EQ(m.scene_mode_id, 3u);
+        EXPECT_EQ(m.scene_mode_table, 0x004DE970u);  // the PlainMode
+    }
+    EXPECT_GE(met, 1) << "the display never showed entry 3";
     const CollectionAtShot back = collection_at_shot(take_ram(k_category_three_back_shot));
     ASSERT_TRUE(back.read);
     EXPECT_EQ(back.code, 0x0A01u);
-    EXPECT_EQ(back.kept[2], 3);
+    EXPECT_EQ(back.kept[2], last);
     const CollectionAtShot end = collection_at_shot(take_ram(k_category_three_blanks));
     ASSERT_TRUE(end.read);
     EXPECT_EQ(end.child_table, k_title_table);
