@@ -55,7 +55,8 @@ public:
         if (test_.empty()) return;
         point_at(process_);
         std::error_code ec;
-        if (info.result()->Passed()) std::filesystem::remove_all(test_, ec);
+        // A skipped test has nothing to look at: only a failure keeps its folder.
+        if (!info.result()->Failed()) std::filesystem::remove_all(test_, ec);
         else fprintf(stderr, "the failed test's folder is kept: %s\n", test_.c_str());
         test_.clear();
     }
