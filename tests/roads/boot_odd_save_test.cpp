@@ -169,8 +169,7 @@ constexpr unsigned k_leave_at = k_card_saved + 510, k_story_confirm = k_leave_at
 constexpr unsigned k_second_blanks = 1800;
 
 std::string presses_through_the_options() {
-    std::string script = answer_script();
-    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) script += press_at(v, "START", 8);
+    std::string script = presses_to_the_drum();
     for (unsigned k = 0; k < 6; ++k) script += press_at(k_player_down_at + 40 * k, "DOWN");
     for (unsigned v = k_odd_options_confirm_at; v <= k_odd_options_confirm_at + 120; v += 60) script += press_at(v, "CROSS");
     script += press_at(k_settings_at - 60, "DOWN") + press_at(k_settings_at, "CROSS") + press_at(k_settings_cancel, "CIRCLE");
@@ -300,9 +299,7 @@ TEST_F(OddSave, TheOptionsPagesTheButtonsAndAStageRunsBattleTakeTheDefaultsOfAnO
     // The second kvoran loads the card as the first saved it: its start's load reads the save, and
     // its record is the one the pages left, the card's words but port 0's rows as the controller
     // page kept them.
-    std::string presses = answer_script();
-    for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) presses += press_at(v, "START", 8);
-    const BootRun again = run(k_second_blanks, "--press " + presses, 0, "KVORAN_RAM_DUMP=1");
+    const BootRun again = run(k_second_blanks, "--press " + presses_to_the_drum(), 0, "KVORAN_RAM_DUMP=1");
     const std::vector<Traced> second_trace = checked_trace(again, k_second_blanks);
     EXPECT_TRUE(read_the_save(again.output)) << "the second kvoran's load read no save from the card";
     expect_in_order(second_trace, {"func_0013D450+0x110", "func_002D7490", "func_0013D450+0x140"}, again.output);

@@ -673,12 +673,10 @@ TEST_F(StageRunBoot, TheFourthLevelsEndingAfterLevelsZeroToTwoUnlocksTheLadderOn
     // 121 unlocked beside level 3's 43 and 58 (bits 0 and 2), each entry that is no level's with its
     // new mark (bit 3).
     {
-        const std::string head = "build/ram_when.bin: the RAM at vertical blank ";
-        const size_t when = r.output.find(head);
-        ASSERT_NE(when, std::string::npos) << "no shot found the four levels done\n" << from_fatal(r.output);
-        const unsigned blank = (unsigned)strtoul(r.output.c_str() + when + head.size(), nullptr, 10);
-        const RunAtShot s = run_at_shot(boot_trace::read_file(dir_ + "/build/ram_when.bin"));
-        remove((dir_ + "/build/ram_when.bin").c_str());
+        const WhenShot when = take_ram_when(r.output);
+        ASSERT_NE(when.blank, 0u) << "no shot found the four levels done\n" << from_fatal(r.output);
+        const unsigned blank = when.blank;
+        const RunAtShot s = run_at_shot(when.ram);
         ASSERT_TRUE(s.read);
         printf("the ending at blank %u: the stage flow's step %X, index %u, its child %08X; entries 43 %02X, 58 %02X, 59 %02X, "
                "120 %02X, 121 %02X, 175 %02X\n",
