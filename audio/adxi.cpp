@@ -6,11 +6,12 @@
 #include "audio/adxi_internal.h"
 #include "audio/audio_internal.h"
 #include "platform/platform.h"
+#include "runtime/interrupts.h"
 #include "runtime/log.h"
 #include "runtime/memory.h"
 
 AdxiState g_adxi = {.next_handle = 0x180000};
-s64 (*g_adxi_clock)() = platform::monotonic_ns;
+s64 (*g_adxi_clock)() = console_time_ns;
 std::mutex g_audio_mutex;
 
 namespace {
@@ -40,9 +41,9 @@ void pending_pop(SjxRing* ring) {
     ring->pending_count -= 1;
 }
 
-// Without an audio output the submitted data is consumed at wall-clock pace: 48,000 frames of
-// 16-bit samples a second per ring.
-void drain_by_wall_clock() {
+// Where no mixer consumes them, the submitted data is consumed at the console's pace: 48,000
+// frames of 16-bit samples a second per ring.
+void drain_by_clock() {
     s64 now = g_adxi_clock();
     f64 dt = 0.0;
     if (g_adxi.last_drain_ns) {
@@ -297,7 +298,7 @@ void adxi_sif_packet(GuestContext* ctx, u32 iop_address, u32) {
     u32 answer = 0;
     if (slot == 0) {
         submit_chunks(buffer.iop_addr, n);
-        if (!audio_output_running()) drain_by_wall_clock();
+        if (!audio_voices_mixed()) drain_by_clock();
         answer = write_reports(ctx, buffer);
     } else {
         for (u32 j = 0; j < n; ++j) {

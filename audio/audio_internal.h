@@ -18,6 +18,16 @@ int audio_output_running();
 void audio_callback(void* user_data, SDL_AudioStream* stream, int bytes_wanted, int total_bytes);
 // One pass: ADX voices, the SPU2 ring, movie sound, then the clamp, into `mix` (cleared first).
 void audio_mix_pass(f32* mix, u32 frames);
+// 1 while the ADX voices are mixed, and so their rings consumed: by the device's callback on the
+// wall clock, by the mixer thread on the blanks'. Otherwise the ADX server drains its rings itself.
+int audio_voices_mixed();
+
+// Frames due at 48 kHz after `elapsed` nanoseconds, without overflowing on a long run.
+inline u64 audio_frames_due(s64 elapsed) {
+    if (elapsed <= 0) return 0;
+    const u64 e = (u64)elapsed;
+    return e / 1000000000 * AUDIO_RATE + e % 1000000000 * AUDIO_RATE / 1000000000;
+}
 
 // The WAV dump: the 44-byte header for that many data bytes, at the start of the file.
 int wav_write_header(FILE* file, u32 data_bytes);

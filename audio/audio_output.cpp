@@ -9,6 +9,8 @@
 #include "audio/adxi_internal.h"
 #include "audio/audio_internal.h"
 #include "audio/spu2.h"
+#include "platform/platform.h"
+#include "runtime/interrupts.h"
 #include "runtime/log.h"
 
 AudioIopLink g_audio_iop;
@@ -19,12 +21,16 @@ constexpr u32 WAV_MAX_DATA = 0xFFFFFFFFu - 36;  // the RIFF size word holds data
 
 std::atomic<int> g_state;  // 0 not tried, -1 not running, 1 running
 std::mutex g_start_mutex;
-SDL_AudioStream* g_stream;
+std::atomic<SDL_AudioStream*> g_stream;
+std::atomic<int> g_mixer_running;  // the blanks' clock's mixer thread
 
-// Only the callback thread uses these.
+// Only the callback thread uses this.
 alignas(64) f32 g_mix[AUDIO_MAX_FRAMES * 2];
-alignas(64) s16 g_pcm[AUDIO_MAX_FRAMES * 2];
 
+// The dump is written by the callback on the wall clock and by the mixer thread on the blanks';
+// the exit handler completes it under the same lock.
+std::mutex g_wav_mutex;
+alignas(64) s16 g_pcm[AUDIO_MAX_FRAMES * 2];
 FILE* g_wav;
 u32 g_wav_bytes;
 bool g_wav_full_told;
@@ -79,6 +85,8 @@ void mix_adx_voice(AdxVoice* v, f32* mix, u32 frames) {
 }
 
 void write_dump(const f32* mix, u32 frames) {
+    std::lock_guard<std::mutex> lock(g_wav_mutex);
+    if (!g_wav) return;
     u32 bytes = wav_bytes_allowed(g_wav_bytes, frames * 4);
     if (bytes < frames * 4 && !g_wav_full_told) {
         log_line("adxi", "the WAV dump is full at %u bytes of sound: the rest is not written", g_wav_bytes + bytes);
@@ -88,6 +96,61 @@ void write_dump(const f32* mix, u32 frames) {
     for (u32 i = 0; i < samples; ++i) g_pcm[i] = (s16)(s32)(mix[i] * 32767.0f);
     size_t written = fwrite(g_pcm, 4, samples / 2, g_wav);
     g_wav_bytes += (u32)written * 4;
+}
+
+void mix_voices(f32* mix, u32 frames) {
+    std::lock_guard<std::mutex> lock(g_audio_mutex);
+    for (AdxVoice& v : g_adxi.voices)
+        if (v.active && v.playing) mix_adx_voice(&v, mix, frames);
+}
+
+void clamp(f32* mix, u32 frames) {
+    for (u32 i = 0; i < frames * 2; ++i) {
+        f32 x = mix[i];
+        mix[i] = x > 1.0f ? 1.0f : x < -1.0f ? -1.0f : x;
+    }
+}
+
+void open_dump() {
+    const char* dump = getenv("KVORAN_AUDIO_DUMP");
+    if (!dump || !*dump) return;
+    FILE* f = fopen(dump, "wb");
+    if (f && wav_write_header(f, 0) == 0) {
+        std::lock_guard<std::mutex> lock(g_wav_mutex);
+        g_wav_bytes = 0;
+        g_wav = f;
+        // Both orderly ends: the program's return and the quick exit that ends a run whose
+        // guest threads are still running.
+        atexit(wav_close_at_exit);
+        at_quick_exit(wav_close_at_exit);
+    } else if (f) {
+        fclose(f);
+    }
+}
+
+// The blanks' clock's mixer: the output mixed in short passes as the console's time reaches them,
+// dumped, and handed to the device, which plays what was mixed and no more (silence where the
+// console is behind it); a device that falls behind the console loses what it has no room for.
+constexpr u32 MIXER_PASS_MOST = 256;        // frames of one pass, about 5 ms
+constexpr u32 DEVICE_QUEUED_MOST = 9600;    // frames queued for the device, 0.2 s
+void mixer_thread(void*) {
+    static f32 mix[MIXER_PASS_MOST * 2];
+    const s64 t0 = console_time_ns();
+    u64 mixed = 0;
+    for (;;) {
+        const u64 due = audio_frames_due(console_time_ns() - t0);
+        if (mixed >= due) {
+            platform::sleep_ns(1000000);
+            continue;
+        }
+        const u32 frames = due - mixed < MIXER_PASS_MOST ? (u32)(due - mixed) : MIXER_PASS_MOST;
+        audio_mix_pass(mix, frames);
+        write_dump(mix, frames);
+        SDL_AudioStream* stream = g_stream.load(std::memory_order_acquire);
+        if (stream && SDL_GetAudioStreamQueued(stream) < (int)(DEVICE_QUEUED_MOST * 8))
+            SDL_PutAudioStreamData(stream, mix, (int)(frames * 8));
+        mixed += frames;
+    }
 }
 
 }  // namespace
@@ -108,6 +171,10 @@ s64 audio_env_number(const char* name, int* set) {
 }
 
 int audio_output_running() { return g_state.load(std::memory_order_acquire) == 1; }
+
+int audio_voices_mixed() {
+    return console_clock() == CLOCK_BLANKS ? g_mixer_running.load(std::memory_order_acquire) : audio_output_running();
+}
 
 void audio_set_movie_source(void (*mix)(f32*, u32)) { g_movie_source = mix; }
 
@@ -140,29 +207,26 @@ u32 wav_bytes_allowed(u32 written, u32 wanted) {
 
 void wav_close_at_exit() {
     if (!g_wav) return;
-    if (g_stream) SDL_LockAudioStream(g_stream);
-    if (g_wav) {
-        wav_write_header(g_wav, g_wav_bytes);
-        fclose(g_wav);
-        g_wav = nullptr;
+    SDL_AudioStream* stream = g_stream.load(std::memory_order_acquire);
+    if (stream) SDL_LockAudioStream(stream);
+    {
+        std::lock_guard<std::mutex> lock(g_wav_mutex);
+        if (g_wav) {
+            wav_write_header(g_wav, g_wav_bytes);
+            fclose(g_wav);
+            g_wav = nullptr;
+        }
     }
-    if (g_stream) SDL_UnlockAudioStream(g_stream);
+    if (stream) SDL_UnlockAudioStream(stream);
 }
 
 void audio_mix_pass(f32* mix, u32 frames) {
     if (frames > AUDIO_MAX_FRAMES) frames = AUDIO_MAX_FRAMES;
     memset(mix, 0, frames * 2 * sizeof(f32));
-    {
-        std::lock_guard<std::mutex> lock(g_audio_mutex);
-        for (AdxVoice& v : g_adxi.voices)
-            if (v.active && v.playing) mix_adx_voice(&v, mix, frames);
-    }
+    mix_voices(mix, frames);
     spu2_take_output(mix, frames);
     if (g_movie_source) g_movie_source(mix, frames);
-    for (u32 i = 0; i < frames * 2; ++i) {
-        f32 x = mix[i];
-        mix[i] = x > 1.0f ? 1.0f : x < -1.0f ? -1.0f : x;
-    }
+    clamp(mix, frames);
 }
 
 void audio_callback(void*, SDL_AudioStream* stream, int bytes_wanted, int) {
@@ -172,7 +236,7 @@ void audio_callback(void*, SDL_AudioStream* stream, int bytes_wanted, int) {
         u32 bytes = frames * 8;
         audio_mix_pass(g_mix, frames);
         if (stream) SDL_PutAudioStreamData(stream, g_mix, (int)bytes);
-        if (g_wav) write_dump(g_mix, frames);
+        write_dump(g_mix, frames);
         bytes_wanted -= (int)bytes;
     }
 }
@@ -182,6 +246,14 @@ void audio_start() {
     std::lock_guard<std::mutex> lock(g_start_mutex);
     if (g_state.load(std::memory_order_relaxed) != 0) return;
     g_state.store(-1, std::memory_order_release);
+    // On the blanks' clock the sound is mixed on the console's time whether or not there is a
+    // device, so that the game's streams are consumed alike on any machine.
+    const bool blanks = console_clock() == CLOCK_BLANKS;
+    if (blanks) {
+        open_dump();
+        if (platform::start_thread(mixer_thread, nullptr, 0, "mixer") == 0) g_mixer_running.store(1, std::memory_order_release);
+        else log_line("adxi", "cannot start the mixer thread: the streams are drained without it");
+    }
     int set = 0;
     s64 wanted = audio_env_number("KVORAN_AUDIO", &set);
     if (set && wanted == 0) return;
@@ -190,26 +262,14 @@ void audio_start() {
         return;
     }
     SDL_AudioSpec spec{SDL_AUDIO_F32LE, 2, (int)AUDIO_RATE};
-    SDL_AudioStream* stream = SDL_OpenAudioDeviceStream(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &spec, audio_callback, nullptr);
+    SDL_AudioStream* stream =
+        SDL_OpenAudioDeviceStream(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &spec, blanks ? nullptr : audio_callback, nullptr);
     if (!stream) {
         log_line("adxi", "no audio device: %s", SDL_GetError());
         return;
     }
-    g_stream = stream;
-    const char* dump = getenv("KVORAN_AUDIO_DUMP");
-    if (dump && *dump) {
-        FILE* f = fopen(dump, "wb");
-        if (f && wav_write_header(f, 0) == 0) {
-            g_wav_bytes = 0;
-            g_wav = f;
-            // Both orderly ends: the program's return and the quick exit that ends a run whose
-            // guest threads are still running.
-            atexit(wav_close_at_exit);
-            at_quick_exit(wav_close_at_exit);
-        } else if (f) {
-            fclose(f);
-        }
-    }
+    g_stream.store(stream, std::memory_order_release);
+    if (!blanks) open_dump();
     SDL_ResumeAudioStreamDevice(stream);
     g_state.store(1, std::memory_order_release);
     log_line("adxi", "sound through SDL (%s)", SDL_GetCurrentAudioDriver());

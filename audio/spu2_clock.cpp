@@ -1,5 +1,7 @@
 // The "iop-clock" thread: the IOP's time base and the producer of SPU2 sound, in 64-frame
-// blocks at 48 kHz, into a ring that the audio callback reads without a lock.
+// blocks at 48 kHz, into a ring that the audio mixer reads without a lock. On the wall clock it is
+// paced by the reader once one reads; on the blanks' clock by the console's time alone, as the
+// mixer is, so that the IOP's time is the console's whatever the device does.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "audio/spu2_internal.h"
 #include "platform/platform.h"
 #include "runtime/host.h"
+#include "runtime/interrupts.h"
 #include "runtime/log.h"
 
 namespace {
@@ -16,7 +19,6 @@ namespace {
 constexpr u32 RING_FRAMES = 8192;
 constexpr u64 RING_AHEAD = 1536;  // frames kept waiting for the reader, about 32 ms
 constexpr u32 BLOCK_FRAMES = 64;
-constexpr s64 NS_PER_SECOND = 1000000000;
 
 // One producer (the clock thread) and one consumer (the audio callback): the producer writes
 // frames before it publishes ring_end, the consumer publishes ring_start after reading them.
@@ -31,13 +33,6 @@ enum DumpState { DUMP_NOT_TRIED, DUMP_OPEN, DUMP_NONE };
 FILE* g_dump;
 DumpState g_dump_state = DUMP_NOT_TRIED;
 u32 g_dump_blocks;
-
-// Frames due after `elapsed` nanoseconds, without overflowing on a long run.
-u64 frames_due(s64 elapsed) {
-    if (elapsed <= 0) return 0;
-    u64 e = (u64)elapsed;
-    return e / NS_PER_SECOND * 48000 + e % NS_PER_SECOND * 48000 / NS_PER_SECOND;
-}
 
 s16 to_pcm16(f32 x) {
     f32 v = x * 32767.0f;
@@ -63,15 +58,16 @@ void dump_block(const f32* block) {
 }  // namespace
 
 void spu2_clock_run(const u32* stop, s64 (*now_ns)()) {
-    if (!now_ns) now_ns = platform::monotonic_ns;
+    if (!now_ns) now_ns = console_time_ns;
+    const bool blanks = console_clock() == CLOCK_BLANKS;
     s64 t0 = now_ns();
     u64 rendered = 0;
     alignas(32) f32 block[BLOCK_FRAMES * 2];
     for (;;) {
         if (stop && __atomic_load_n(stop, __ATOMIC_ACQUIRE)) return;
         u32 in_use = g_ring_in_use.load(std::memory_order_acquire);
-        bool due = in_use ? g_ring_end.load(std::memory_order_relaxed) - g_ring_start.load(std::memory_order_acquire) < RING_AHEAD
-                          : rendered < frames_due(now_ns() - t0);
+        u64 waiting = g_ring_end.load(std::memory_order_relaxed) - g_ring_start.load(std::memory_order_acquire);
+        bool due = in_use && !blanks ? waiting < RING_AHEAD : rendered < audio_frames_due(now_ns() - t0);
         if (!due) {
             platform::sleep_ns(1000000);
             continue;
@@ -81,7 +77,11 @@ void spu2_clock_run(const u32* stop, s64 (*now_ns)()) {
         spu2_render(block, BLOCK_FRAMES);
         dump_block(block);
         u64 end = g_ring_end.load(std::memory_order_relaxed);
-        if (in_use) {
+        // Never over unread frames: a reader behind the console's time misses the blocks the ring
+        // has no room for.
+        if (blanks && waiting > RING_FRAMES - BLOCK_FRAMES) {
+            g_missing_frames.fetch_add(BLOCK_FRAMES, std::memory_order_relaxed);
+        } else if (in_use) {
             for (u32 i = 0; i < BLOCK_FRAMES; ++i) {
                 u32 slot = (u32)((end + i) % RING_FRAMES);
                 g_ring[2 * slot] = block[2 * i];

@@ -22,11 +22,12 @@ extern "C" {
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "runtime/host.h"
+#include "runtime/interrupts.h"
 #include "runtime/log.h"
 #include "runtime/memory.h"
 #include "runtime/release.h"
 
-s64 (*g_movie_clock)() = platform::monotonic_ns;
+s64 (*g_movie_clock)() = console_time_ns;  // the console's time: the pictures and sound keep the game's pace
 
 namespace {
 

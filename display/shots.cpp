@@ -2,6 +2,7 @@
 // picture at each listed vertical blank, with optional local-memory and guest-memory dumps.
 #include <SDL3/SDL.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -208,6 +209,29 @@ bool write_when_dump() {
     return true;
 }
 
+// A shot run keeps one clock, the vertical blanks it delivers (the blanks' clock), and holds a
+// blank while the GS side, the runner's frame records or a shot due lag behind it, as the
+// console's GS is never a second behind and its screen is there at the blank: so the same press
+// script meets the same frames and pictures at any load. None of these waits on the blanks: the
+// GS thread and the runner move on without them.
+constexpr u32 FRAMES_BEHIND_MOST = 1;  // pictures the GS thread or the runner may still owe
+
+struct ShotRun {
+    const s32* list;
+    int count;
+    std::atomic<int> next;  // the shot the runner takes next
+    std::atomic<int> draws{1};  // 0 once the runner found no GPU renderer: it then takes no records
+};
+ShotRun g_run;
+
+int gs_caught_up() { return gs_pictures_behind() <= FRAMES_BEHIND_MOST; }
+int frames_taken() { return !g_run.draws.load(std::memory_order_acquire) || frame_queue_length() <= FRAMES_BEHIND_MOST; }
+// The next blank waits while the runner has a shot due at this one, or before it, to take.
+int shots_taken() {
+    const int i = g_run.next.load(std::memory_order_acquire);
+    return i >= g_run.count || (s64)g_run.list[i] > (s64)vblank_count();
+}
+
 u32* large_picture() {
     static u32* buffer;
     if (!buffer) buffer = (u32*)malloc((size_t)4096 * 4096 * 4);
@@ -228,7 +252,15 @@ void gpu_frames_drain() {
 }
 
 void prepare_shots(const s32* list, int count) {
-    if (!g_ram || count <= 0) return;
+    if (count <= 0) return;
+    g_run.list = list;
+    g_run.count = count;
+    g_run.next.store(0, std::memory_order_release);
+    set_console_clock(CLOCK_BLANKS);
+    add_blank_gate(gs_caught_up);
+    add_blank_gate(frames_taken);
+    add_blank_gate(shots_taken);
+    if (!g_ram) return;
     read_when_setting();
     const char* ram = getenv("KVORAN_RAM_DUMP");
     if (ram && atoi(ram) != 0) {
@@ -246,6 +278,7 @@ int run_shots(const s32* list, int count) {
         if (SDL_Init(SDL_INIT_VIDEO) && gpu_init(nullptr) == 0) gpu = true;
         else g_gpu_path = 0;  // the GS side rasterizes in software from now on
     }
+    g_run.draws.store(gpu ? 1 : 0, std::memory_order_release);
     // The script's presses come with the blanks the game is given, however long a draw below
     // keeps the runner from looking.
     pad_input_set_source(press_script_word);
@@ -263,14 +296,18 @@ int run_shots(const s32* list, int count) {
         s32 target = list[i];
         while ((s64)vblank_count() < (s64)target) {
             u32 v = vblank_count();
-            if (v != last_look) {
+            const bool new_blank = v != last_look;
+            if (new_blank) {
                 last_look = v;
                 perf_update();
-                if (gpu) {
+            }
+            // Records that hold the next blank are taken at once, not at the next blank.
+            if (gpu && (new_blank || frame_queue_length() > FRAMES_BEHIND_MOST)) {
+                if (new_blank) {
                     options_overlay_update();
                     refresh_overlay(v);
-                    gpu_frames_drain();
                 }
+                gpu_frames_drain();
             }
             platform::sleep_ns(2000000);
         }
@@ -335,6 +372,7 @@ int run_shots(const s32* list, int count) {
         }
         log_line("gs", "%s (%dx%d), %llu primitives so far", name, w, h, (unsigned long long)g_gs_primitives[0]);
         if (!write_when_dump()) return 1;
+        g_run.next.store(i + 1, std::memory_order_release);
     }
     vif_command_stats();
     vu1_program_stats();

@@ -161,6 +161,11 @@ FrameRecord* frame_queue_pop() {
     return r;
 }
 
+u32 frame_queue_length() {
+    std::lock_guard<std::mutex> lock(g_frame_mutex);
+    return g_queue_count;
+}
+
 void frame_record_free(FrameRecord* record) {
     if (!record) return;
     std::lock_guard<std::mutex> lock(g_frame_mutex);

@@ -82,6 +82,8 @@ void gs_frame_close_locked();
 void frame_close_stale();
 FrameRecord* frame_queue_pop();
 void frame_record_free(FrameRecord* record);
+// Finished pictures waiting for the display side.
+u32 frame_queue_length();
 // Pictures closed so far plus one.
 u32 gs_frames_closed();
 // Bytes of decoded texels the texture registry holds; the result is the number of slots in use.

@@ -8,6 +8,7 @@
 #include "gs/frame.h"
 #include "gs/gsrec.h"
 #include "platform/platform.h"
+#include "runtime/interrupts.h"
 #include "runtime/log.h"
 
 u32 g_gpu_path = 1;
@@ -24,6 +25,7 @@ u32 g_ring[64];
 u32 g_head, g_count;
 
 u32 g_pending;
+u32 g_pictures_queued, g_pictures_done;
 int g_switch = -1;  // -1 undecided, 0 no thread, 1 running
 std::mutex g_start_mutex;
 
@@ -73,7 +75,7 @@ void gs_thread_main() {
         if (entry == GS_QUEUE_PICTURE_END) {
             gsrec_tick();
             gs_frame_close_locked();
-        } else {
+        } else if (entry != GS_QUEUE_PICTURE_MARK) {
             dma_run_chain(entry);
         }
         {
@@ -82,7 +84,9 @@ void gs_thread_main() {
             g_head = (g_head + 1) % 64;
             g_not_full.notify_all();
         }
-        if (entry != GS_QUEUE_PICTURE_END) {
+        if (entry == GS_QUEUE_PICTURE_END || entry == GS_QUEUE_PICTURE_MARK) {
+            __atomic_fetch_add(&g_pictures_done, 1, __ATOMIC_SEQ_CST);
+        } else {
             // The guest that sees nothing pending also sees STR clear, the status bit and the
             // interrupt.
             dma_complete(entry);
@@ -91,10 +95,25 @@ void gs_thread_main() {
     }
 }
 
+u32 gs_pictures_behind() {
+    // The done count first: a picture queued and reached in between leaves the difference whole.
+    const u32 done = __atomic_load_n(&g_pictures_done, __ATOMIC_SEQ_CST);
+    return __atomic_load_n(&g_pictures_queued, __ATOMIC_SEQ_CST) - done;
+}
+
 void gs_flip() {
-    if (!g_gpu_path) return;
+    if (!g_gpu_path) {
+        // The software path's pictures are read from local memory: on the blanks' clock a mark
+        // behind the picture's transfers only counts the GS side's lag.
+        if (console_clock() == CLOCK_BLANKS && gs_thread_running()) {
+            __atomic_fetch_add(&g_pictures_queued, 1, __ATOMIC_SEQ_CST);
+            gs_queue_push(GS_QUEUE_PICTURE_MARK);
+        }
+        return;
+    }
     gs_thread_start();
     if (gs_thread_running()) {
+        __atomic_fetch_add(&g_pictures_queued, 1, __ATOMIC_SEQ_CST);
         gs_queue_push(GS_QUEUE_PICTURE_END);
     } else {
         gsrec_tick();  // a recording counts pictures without the GS thread too

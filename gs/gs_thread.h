@@ -15,10 +15,15 @@ extern u32 g_gpu_path;
 void gs_thread_start();
 // 1 once the GS thread runs.
 int gs_thread_running();
-// Queue entries: a DMA channel (1 VIF1, 2 GIF) or the end of a picture.
+// Queue entries: a DMA channel (1 VIF1, 2 GIF), the end of a picture, or the end of a picture of
+// the software path, which only counts.
 inline constexpr u32 GS_QUEUE_PICTURE_END = 99;
+inline constexpr u32 GS_QUEUE_PICTURE_MARK = 98;
 // Waits while the ring is full.
 void gs_queue_push(u32 entry);
 // Counts a VIF1 or GIF transfer as pending, then queues it.
 void gs_thread_hand_off(u32 channel);
+// Picture ends the guest has given the GS thread and it has not yet reached: the GS side's lag
+// behind the guest, in pictures (0 without the thread).
+u32 gs_pictures_behind();
 [[noreturn]] void gs_thread_main();

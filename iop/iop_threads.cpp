@@ -15,6 +15,7 @@
 #include "iop/irx.h"
 #include "iop/sif.h"
 #include "platform/platform.h"
+#include "runtime/interrupts.h"
 #include "runtime/log.h"
 
 u32 g_iop_event;
@@ -633,7 +634,11 @@ u32 iop_call_module_server(GuestContext*, u32 function, const u8* request, u32 r
     for (IopThread& t : g_k.threads)
         if (t.state == THREAD_WAITING && t.wait_type == WAIT_RPC) make_ready(t);
     if (g_k.current == IOP_BATON_FREE) hand_on();
+    // The guest's thread delivers no blank while it waits here, and the driver's server may wait
+    // for its own timers before it answers: the console's time must move on without the blanks.
+    console_clock_wait_begin();
     wait_for([] { return g_k.rpc.done != 0; });
+    console_clock_wait_end();
     g_mutex.unlock();
     if (g_verbosity >= 2) {
         u32 in[8] = {}, out[8] = {};

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "port/font.h"
 #include "port/font_internal.h"
 #include "port/port_internal.h"
@@ -378,7 +379,7 @@ u32* font_text_redraw(const u8* texels, u32 width, u32 height, const u32* palett
             font_canvas_fill(*r, work, width, height);
             if (debug) log_line("font", "  %u texels differ", differing_texels(work, texels, width, height, r->stride));
             if (!rows_equal(work, texels, width, height, r->stride)) continue;
-            s64 start = g_port_host.now_ns();
+            s64 start = platform::monotonic_ns();
             if (debug)
                 for (int row = 0; row < 2; ++row) {
                     const u32* p = palette + 16 * row;
@@ -395,7 +396,7 @@ u32* font_text_redraw(const u8* texels, u32 width, u32 height, const u32* palett
             out = build_output(*r, texels, width, height, palette, rect, background);
             if (out && debug)
                 log_line("font", "text of %u glyphs drawn (%ux%u) in %.1f ms", r->count, SCALE * width, SCALE * height,
-                         (double)(g_port_host.now_ns() - start) / 1e6);
+                         (double)(platform::monotonic_ns() - start) / 1e6);
         }
         if (out) break;
     }

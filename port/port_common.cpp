@@ -7,10 +7,9 @@
 #include "runtime/interrupts.h"
 #include "runtime/memory.h"
 
-static s64 port_monotonic_ns() { return platform::monotonic_ns(); }
 static u16 port_pad_word0() { return pad_input_word(0); }
 
-PortHost g_port_host = {vblank_count, video_60hz, port_monotonic_ns, port_pad_word0};
+PortHost g_port_host = {vblank_count, video_60hz, console_time_ns, port_pad_word0};
 
 int port_parse_int(const char* text) {
     if (!text) return 0;

@@ -1,6 +1,7 @@
 // Interrupts: raised by any host thread as flags, delivered only by the thread holding the
 // kernel's turn, at the end of kernel calls and at kernel polls, on one interrupt context.
 // Also the vertical-blank clock, the EE timers and the COP0 registers the guest reads.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,7 +63,52 @@ void run_vblank_hooks(VblankStage stage, GuestContext* ctx) {
     }
 }
 
-u64 now_ns() { return (u64)platform::monotonic_ns(); }
+// The console's time. On the blanks' clock its state is written by the delivering thread alone
+// and read by every thread through a sequence lock, so that a reader never pairs one delivery's
+// sum with another's time; the floor keeps the time from going back where the period changes
+// between two deliveries or a wait ran past the cap.
+struct ConsoleTime {
+    std::atomic<u32> mode{CLOCK_WALL};
+    std::atomic<u32> sequence{0};        // odd while a delivery writes
+    std::atomic<s64> blanks_ns{0};       // the periods of the delivered blanks
+    std::atomic<s64> delivered_at{0};    // host time of the last delivery (or of the clock's start)
+    std::atomic<s64> floor{0};           // the latest time answered
+    std::atomic<u32> waits{0};           // guest waits that run the clock uncapped
+};
+ConsoleTime g_time;
+
+// Gates of the blanks' clock, in the order registered.
+constexpr u32 BLANK_GATES = 4;
+std::atomic<int (*)()> g_gates[BLANK_GATES];
+
+u64 now_ns() { return (u64)console_time_ns(); }
+
+void start_console_time(s64 host_ns) {
+    g_time.sequence.fetch_add(1, std::memory_order_acq_rel);
+    g_time.blanks_ns.store(0, std::memory_order_relaxed);
+    g_time.delivered_at.store(host_ns, std::memory_order_relaxed);
+    g_time.sequence.fetch_add(1, std::memory_order_release);
+    g_time.floor.store(0, std::memory_order_relaxed);
+}
+
+// A delivered blank adds its period; its in-blank time starts again from the delivery.
+void advance_console_time() {
+    if (g_time.mode.load(std::memory_order_relaxed) != CLOCK_BLANKS) return;
+    const s64 now = platform::monotonic_ns();
+    g_time.sequence.fetch_add(1, std::memory_order_acq_rel);
+    g_time.blanks_ns.store(g_time.blanks_ns.load(std::memory_order_relaxed) + vblank_period_ns(), std::memory_order_relaxed);
+    g_time.delivered_at.store(now, std::memory_order_relaxed);
+    g_time.sequence.fetch_add(1, std::memory_order_release);
+}
+
+int gates_open() {
+    for (auto& gate : g_gates) {
+        int (*open)() = gate.load(std::memory_order_acquire);
+        if (!open) break;
+        if (!open()) return 0;
+    }
+    return 1;
+}
 
 void read_watch_setting() {
     u32 address = 0, start = 0, offset = WATCH_NO_OFFSET;
@@ -116,6 +162,7 @@ void run_alarms() {
 }
 
 void deliver_vblank() {
+    advance_console_time();
     __atomic_store_n(&g_vblank_flag, 0, __ATOMIC_SEQ_CST);
     __atomic_store_n(&g_vblank_count, g_vblank_count + 1, __ATOMIC_RELAXED);
     GuestContext* ctx = &g_interrupt_context;
@@ -176,6 +223,10 @@ void reset_interrupts() {
     g_watch_offset = WATCH_NO_OFFSET;
     g_cop0_status = STATUS_AT_START;
     memset(g_timers, 0, sizeof g_timers);
+    g_time.mode.store(CLOCK_WALL, std::memory_order_relaxed);
+    g_time.waits.store(0, std::memory_order_relaxed);
+    start_console_time(platform::monotonic_ns());
+    for (auto& gate : g_gates) gate.store(nullptr, std::memory_order_relaxed);
 }
 
 }  // namespace kernel
@@ -239,6 +290,50 @@ void sif0_interrupt(GuestContext*) {
     run_interrupt_handlers(g_kernel.dmac, 5);
 }
 
+void set_console_clock(ConsoleClock clock) {
+    g_time.mode.store(clock, std::memory_order_relaxed);
+    start_console_time(platform::monotonic_ns());
+}
+
+ConsoleClock console_clock() { return (ConsoleClock)g_time.mode.load(std::memory_order_relaxed); }
+
+s64 console_time_ns() {
+    const s64 now = platform::monotonic_ns();
+    if (g_time.mode.load(std::memory_order_relaxed) != CLOCK_BLANKS) return now;
+    s64 blanks, at;
+    for (;;) {
+        const u32 before = g_time.sequence.load(std::memory_order_acquire);
+        blanks = g_time.blanks_ns.load(std::memory_order_relaxed);
+        at = g_time.delivered_at.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (!(before & 1) && g_time.sequence.load(std::memory_order_relaxed) == before) break;
+        platform::yield_thread();
+    }
+    s64 in_blank = now - at;
+    if (in_blank < 0) in_blank = 0;
+    if (g_time.waits.load(std::memory_order_acquire) == 0 && in_blank > vblank_period_ns()) in_blank = vblank_period_ns();
+    s64 t = blanks + in_blank;
+    s64 floor = g_time.floor.load(std::memory_order_relaxed);
+    while (t > floor && !g_time.floor.compare_exchange_weak(floor, t, std::memory_order_relaxed)) {
+    }
+    return t > floor ? t : floor;
+}
+
+void add_blank_gate(int (*open)()) {
+    for (auto& gate : g_gates) {
+        int (*held)() = gate.load(std::memory_order_acquire);
+        if (held == open) return;
+        if (!held) {
+            gate.store(open, std::memory_order_release);
+            return;
+        }
+    }
+    fatal(nullptr, "more than %u gates of the blanks' clock", BLANK_GATES);
+}
+
+void console_clock_wait_begin() { g_time.waits.fetch_add(1, std::memory_order_acq_rel); }
+void console_clock_wait_end() { g_time.waits.fetch_sub(1, std::memory_order_acq_rel); }
+
 void vblank_tick() {
     __atomic_store_n(&g_vblank_flag, 1, __ATOMIC_SEQ_CST);
     __atomic_store_n(&g_interrupt_pending, 1, __ATOMIC_SEQ_CST);
@@ -247,16 +342,26 @@ void vblank_tick() {
 s64 vblank_period_ns() { return video_60hz() ? 16683333 : 20000000; }
 
 void vblank_clock_loop(u32 ticks, s64* woke_at) {
+    constexpr s64 HELD = 1000000;  // a tick this much past its deadline was held by a wait
     s64 deadline = platform::monotonic_ns();
     for (u32 i = 0; ticks == 0 || i < ticks; ++i) {
         deadline += vblank_period_ns();
         sleep_until(deadline);
+        if (console_clock() == CLOCK_BLANKS) {
+            // The guest, the GS side and the runner have no clock of their own to wait on here: each
+            // moves on without the next blank, so the wait ends once they have caught up.
+            while (__atomic_load_n(&g_vblank_flag, __ATOMIC_SEQ_CST) || !gates_open()) platform::sleep_ns(100000);
+            // No catching up after a hold: the blanks come no faster than the console's pace.
+            const s64 now = platform::monotonic_ns();
+            if (now - deadline > HELD) deadline = now;
+        }
         if (woke_at) woke_at[i] = platform::monotonic_ns();
         vblank_tick();
     }
 }
 
 void start_vblank_thread() {
+    start_console_time(platform::monotonic_ns());
     if (platform::start_thread(vblank_thread_body, nullptr, 0, "vblank") != 0)
         fatal(nullptr, "cannot start the vblank thread");
 }

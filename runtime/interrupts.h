@@ -27,6 +27,31 @@ void raise_dmac_interrupt(u32 channel);
 // The SIF link calls it after each packet it writes for the EE: the DMAC channel 5 handlers.
 void sif0_interrupt(GuestContext* ctx);
 
+// The console's time, which every clock the game can read follows: the IOP's and the sound it
+// renders, the ADX streams' drain, the movies' pictures and sound, the EE timers and COP0's count.
+// On the wall clock (a window's run, a player's) it is the host's monotonic time, and the
+// vertical blanks come on it, ticks that come while the guest does not poll merging into one. On
+// the blanks' clock (a shot run, which plays a fixed press script) the console's time is the
+// guest's own: the vertical-blank thread raises no blank while the last one waits undelivered or
+// a gate holds it, so none merges and none is lost, and the time is one period per delivered
+// blank plus the host's time since the last delivery, capped at one period. The blanks still come
+// no faster than the console's pace. So a press script meets the same game at any load.
+enum ConsoleClock : u32 { CLOCK_WALL, CLOCK_BLANKS };
+// Chosen before the vertical-blank thread starts.
+void set_console_clock(ConsoleClock clock);
+ConsoleClock console_clock();
+s64 console_time_ns();
+// A gate of the blanks' clock: the next blank waits while any gate answers 0. A gate answers from
+// state that other threads than the guest's move on (the GS side, the shot runner), never from
+// the vertical blanks alone, or the clock would wait on itself. Registering again changes nothing.
+void add_blank_gate(int (*open)());
+// Around a wait of the guest's thread for an outside answer that needs the console's time to move
+// (a call into the interpreted sound driver, which may wait for its own timers): no blank can be
+// delivered meanwhile, so the blanks' clock runs on the host's time, uncapped, until the answer
+// comes; its time then holds until the blanks catch up with it.
+void console_clock_wait_begin();
+void console_clock_wait_end();
+
 // Creates the "vblank" thread (start-up starts the SIF link first).
 void start_vblank_thread();
 // One vertical blank: raises the vertical-blank and interrupt-pending flags (ticks that come
@@ -35,7 +60,9 @@ void vblank_tick();
 // The period of the vertical-blank clock: 60 Hz once the guest chose it, else 50 Hz.
 s64 vblank_period_ns();
 // The clock's loop: sleeps to absolute deadlines one period apart and ticks; forever when ticks
-// is 0. woke_at, when given, receives the monotonic time of each wake-up (for measurements).
+// is 0. On the blanks' clock a tick first waits until the last one was delivered and every gate is
+// open; a tick so held moves the deadlines after it. woke_at, when given, receives the monotonic
+// time of each wake-up (for measurements).
 void vblank_clock_loop(u32 ticks, s64* woke_at);
 void sleep_until(s64 deadline_ns);
 

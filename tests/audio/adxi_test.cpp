@@ -7,6 +7,7 @@
 #include "adx_client.h"
 #include "audio/audio_internal.h"
 #include "platform/platform.h"
+#include "runtime/interrupts.h"
 #include "runtime/log.h"
 
 using namespace audio_test;
@@ -24,7 +25,7 @@ protected:
         g_now_ns = 1'000'000'000;
         g_adxi_clock = test_now;
     }
-    void TearDown() override { g_adxi_clock = platform::monotonic_ns; }
+    void TearDown() override { g_adxi_clock = console_time_ns; }
     AdxClient client;
 
     // Buffers registered, one ring (remote id 0x51, tag 0x7A6) and a mono voice on it.

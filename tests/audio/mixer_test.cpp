@@ -19,6 +19,8 @@
 #include "audio/audio_internal.h"
 #include "audio_test_util.h"
 #include "platform/platform.h"
+#include "runtime/interrupts.h"
+#include "runtime/kernel.h"
 
 using namespace audio_test;
 
@@ -412,5 +414,61 @@ TEST(AudioScene, ClampedSamplesDumpAsFullScale) {
     for (size_t i = 0; i < w.samples.size(); i += 2) {
         ASSERT_EQ(w.samples[i], 32767) << i;
         ASSERT_EQ(w.samples[i + 1], -32767) << i;
+    }
+}
+
+namespace {
+
+// Frames of the ring's submitted samples not yet taken by a mix (mono, one sample a frame).
+u32 pending_frames(u32 remote_id) {
+    std::lock_guard<std::mutex> lock(g_audio_mutex);
+    SjxRing* ring = adx_find_ring(remote_id);
+    u32 bytes = 0;
+    for (u32 k = 0; ring && k < ring->pending_count; ++k) bytes += ring->pending[(ring->pending_head + k) % SJX_QUEUE].length;
+    return bytes / 2;
+}
+
+// A one-second mono stream at 48 kHz, played on the blanks' clock: its frames are taken as the
+// delivered blanks reach them, with the device or without one, and however long the host waits
+// within a blank, no more than that blank's worth.
+void play_on_the_blanks_clock(const char* audio) {
+    setenv("KVORAN_AUDIO", audio, 1);
+    unsetenv("KVORAN_AUDIO_DUMP");
+    setenv("SDL_AUDIO_DRIVER", "dummy", 0);
+    ee_kernel_reset();
+    set_console_clock(CLOCK_BLANKS);
+    constexpr u32 BLANK = 960, FRAMES = 48000;  // frames of a 50 Hz blank, of the stream
+    AdxClient client;
+    client.register_buffer(0, 16 + 16 * 128 + 4);
+    client.register_buffer(1, 2144);
+    const u32 ring = client.call(1024, 0, 0x51, 0, 0x7A6);
+    const u32 voice = client.call(1032, 0, 0, 0x51, 0x51);  // opens the output and starts the mixer
+    if (strcmp(audio, "0") != 0 && !audio_output_running()) _exit(3);
+    AdxClient::put_pcm(0x40000, std::vector<s16>(FRAMES, 1000));
+    std::vector<AdxEntry> chunks;
+    for (u32 k = 0; k < 96; ++k) chunks.push_back(AdxClient::chunk(ring, 0x40000 + 1000 * k, 1000));
+    client.submit(chunks);
+    client.send(1, {AdxClient::command(3, voice, 1), AdxClient::command(4, voice, 48000), AdxClient::command(2, voice, 1)});
+    platform::sleep_ns(200000000);  // ten blanks of the host's time, none delivered
+    if (FRAMES - pending_frames(0x51) > BLANK + 1) _exit(4);
+    for (int i = 0; i < 10; ++i) {
+        vblank_tick();
+        kernel_poll();
+    }
+    // Ten blanks and at most the eleventh: the mixer takes them as it gets to run.
+    for (s64 deadline = platform::monotonic_ns() + 60'000'000'000; FRAMES - pending_frames(0x51) < 10 * BLANK;)
+        if (platform::monotonic_ns() > deadline) _exit(5);
+    platform::sleep_ns(200000000);
+    if (FRAMES - pending_frames(0x51) > 11 * BLANK + 1) _exit(6);
+    exit(0);
+}
+
+}  // namespace
+
+TEST(AudioScene, OnTheBlanksClockAStreamIsConsumedByTheDeliveredBlanksWithOrWithoutADevice) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* audio : {"0", "1"}) {
+        SCOPED_TRACE(std::string("KVORAN_AUDIO=") + audio);
+        EXPECT_EXIT(play_on_the_blanks_clock(audio), testing::ExitedWithCode(0), "");
     }
 }

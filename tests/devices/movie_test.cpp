@@ -24,6 +24,7 @@ extern "C" {
 #include "devices/movie.h"
 #include "devices/movie_input.h"
 #include "platform/platform.h"
+#include "runtime/interrupts.h"
 #include "runtime/release.h"
 #include "tests/fixtures/iso_builder.h"
 #include "tests/support/guest_harness.h"
@@ -121,7 +122,7 @@ protected:
     void TearDown() override {
         movie_set_paced(0);  // a playback still running ends, stopped or not
         movie_stop();
-        g_movie_clock = platform::monotonic_ns;
+        g_movie_clock = console_time_ns;
         movie_set_paced(1);
         devices_connect();  // the movie's own sound again, as start-up wires it
         cdvd_close_image();

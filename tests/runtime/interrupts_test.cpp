@@ -422,6 +422,114 @@ TEST_F(Interrupts, BusClockTimerAdvancesAbout147456PerMillisecond) {
     expect_rate([] { return (u64)ee_timer_count(0); }, 15625.0, 65536, 3000000);
 }
 
+// ---- The blanks' clock -------------------------------------------------------------------------
+
+constexpr s64 PERIOD_50HZ = 20000000, PERIOD_60HZ = 16683333;
+
+// Waits for the clock's next tick; false when none came (a bound on a failure, not a speed).
+bool tick_came() {
+    for (int i = 0; i < 30000 && !interrupt_pending(); ++i) platform::sleep_ns(1000000);
+    return interrupt_pending() != 0;
+}
+
+TEST_F(Interrupts, TheBlanksClockRaisesNoBlankWhileTheLastWaitsUndeliveredSoNoneMergesOrIsLost) {
+    set_console_clock(CLOCK_BLANKS);
+    std::thread clock([] { vblank_clock_loop(3, nullptr); });
+    for (u32 delivered = 1; delivered <= 3; ++delivered) {
+        ASSERT_TRUE(tick_came()) << "blank " << delivered << " never came";
+        // Three periods undelivered: on the wall clock their ticks would merge into this one.
+        platform::sleep_ns(3 * PERIOD_50HZ);
+        kernel_poll();
+        EXPECT_EQ(vblank_count(), delivered);
+    }
+    clock.join();
+    EXPECT_EQ(vblank_count(), 3u);
+    EXPECT_EQ(kernel::hsync_count(), 3u * 312u);
+}
+
+int g_gate_open = 1;
+int test_gate() { return __atomic_load_n(&g_gate_open, __ATOMIC_SEQ_CST); }
+
+TEST_F(Interrupts, AClosedGateHoldsTheNextBlankAndTheBlanksAfterItComeNoFasterThanTheConsolesPace) {
+    set_console_clock(CLOCK_BLANKS);
+    add_blank_gate(test_gate);
+    add_blank_gate(test_gate);  // once is enough
+    __atomic_store_n(&g_gate_open, 1, __ATOMIC_SEQ_CST);
+    s64 woke[3] = {};
+    std::thread clock([&] { vblank_clock_loop(3, woke); });
+    ASSERT_TRUE(tick_came());
+    __atomic_store_n(&g_gate_open, 0, __ATOMIC_SEQ_CST);
+    kernel_poll();
+    platform::sleep_ns(5 * PERIOD_50HZ);
+    EXPECT_EQ(interrupt_pending(), 0u) << "a blank came through the closed gate";
+    EXPECT_EQ(vblank_count(), 1u);
+    __atomic_store_n(&g_gate_open, 1, __ATOMIC_SEQ_CST);
+    for (u32 n = 2; n <= 3; ++n) {
+        ASSERT_TRUE(tick_came());
+        kernel_poll();
+    }
+    clock.join();
+    EXPECT_EQ(vblank_count(), 3u);
+    EXPECT_GE(woke[1] - woke[0], 5 * PERIOD_50HZ);
+    // The held blank does not bring the next one early to catch up.
+    EXPECT_GE(woke[2] - woke[1], PERIOD_50HZ - 1000000);
+}
+
+TEST_F(Interrupts, TheConsolesTimeOnTheBlanksClockIsItsDeliveredBlanksAndTheTimeSinceTheLastCappedAtOne) {
+    s64 host = platform::monotonic_ns();
+    s64 wall = console_time_ns();
+    EXPECT_GE(wall, host);  // the wall clock's time is the host's
+    EXPECT_LE(wall, platform::monotonic_ns());
+    set_console_clock(CLOCK_BLANKS);
+    EXPECT_LE(console_time_ns(), PERIOD_50HZ);
+    platform::sleep_ns(3 * PERIOD_50HZ);
+    const s64 undelivered = console_time_ns();
+    EXPECT_EQ(undelivered, PERIOD_50HZ) << "the time within a blank is capped at one period";
+    for (int i = 0; i < 3; ++i) vblank();
+    const s64 three = console_time_ns();
+    EXPECT_GE(three, 3 * PERIOD_50HZ);
+    EXPECT_LE(three, 4 * PERIOD_50HZ);
+    // At 60 Hz a blank adds its shorter period, and the time never goes back.
+    call(SET_GS_CRT, 0, 2, 0);
+    platform::sleep_ns(2 * PERIOD_50HZ);
+    const s64 before = console_time_ns();
+    vblank();
+    EXPECT_GE(console_time_ns(), before);
+    platform::sleep_ns(2 * PERIOD_50HZ);
+    EXPECT_EQ(console_time_ns(), 3 * PERIOD_50HZ + 2 * PERIOD_60HZ);
+}
+
+TEST_F(Interrupts, AWaitForAnAnswerRunsTheBlanksClockOnTheHostsTimeAndItHoldsAfterwardsUntilTheBlanksCatchUp) {
+    set_console_clock(CLOCK_BLANKS);
+    console_clock_wait_begin();
+    platform::sleep_ns(3 * PERIOD_50HZ);
+    const s64 waited = console_time_ns();
+    EXPECT_GE(waited, 3 * PERIOD_50HZ);
+    console_clock_wait_end();
+    EXPECT_GE(console_time_ns(), waited);
+    vblank();
+    EXPECT_GE(console_time_ns(), waited);
+    for (int i = 0; i < 5; ++i) vblank();
+    EXPECT_GE(console_time_ns(), 6 * PERIOD_50HZ);
+}
+
+TEST_F(Interrupts, OnTheBlanksClockTheEeTimersAndCop0sCountFollowTheDeliveredBlanks) {
+    set_console_clock(CLOCK_BLANKS);
+    st<u32>(&h.ctx, 0x10000010, 0x83);  // timer 0 counting at 15,625 Hz
+    const u32 timer0 = ee_timer_count(0);
+    const u32 count0 = cop0_read(&h.ctx, 9);
+    platform::sleep_ns(3 * PERIOD_50HZ);
+    // At most one period within an undelivered blank: 312.5 timer ticks, 5,898,240 counts.
+    EXPECT_LE(ee_timer_count(0) - timer0, 313u);
+    EXPECT_LE(cop0_read(&h.ctx, 9) - count0, 5898241u);
+    for (int i = 0; i < 3; ++i) vblank();
+    // Three blanks more, less what the first period had counted before the reads above.
+    EXPECT_GE(ee_timer_count(0) - timer0, 624u);
+    EXPECT_LE(ee_timer_count(0) - timer0, 1251u);
+    EXPECT_GE(cop0_read(&h.ctx, 9) - count0, 2u * 5898240u - 1u);
+    EXPECT_LE(cop0_read(&h.ctx, 9) - count0, 4u * 5898240u + 1u);
+}
+
 // ---- Delivery to running guest threads ------------------------------------------------------
 
 s32 g_sema;
