@@ -84,7 +84,8 @@ TEST(BattleRecording, TheFightsPicturesAreRecordedFromTheBootDisc) {
                             "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy KVORAN_GSREC='" + part +
                             "' KVORAN_GSREC_FROM=" + std::to_string(k_from) + " KVORAN_GSREC_FRAMES=" + std::to_string(k_pictures) +
                             " KVORAN_TRACE_COUNT=" + std::to_string(k_from) + "," + std::to_string(k_to) +
-                            " timeout -s KILL 300 '" KVORAN_PORT_BIN "' --trace --iso game.iso --shot " + std::to_string(k_to + 10) +
+                            " timeout -s KILL " + std::to_string(boot_trace::kill_after_seconds(k_to + 10)) + " '" KVORAN_PORT_BIN
+                            "' --trace --iso game.iso --shot " + std::to_string(k_to + 10) +
                             " --press " + boot_run::answer_script() + " >'" + log + "' 2>&1";
     const int r = system(cmd.c_str());
     const std::string output = boot_trace::read_file(log);

@@ -125,6 +125,7 @@ TEST_F(Boot, AStrikeIntoTheGuardingComputerTakesTheGuardHitOrTheControllersReact
                           earlier);
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_guard_blanks);
+    expect_the_title_waited_for_start(trace);
     EXPECT_EQ(r.status, 0) << from_fatal(r.output);
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
     const std::map<std::string, unsigned> counts = entry_counts(r.output);

@@ -332,6 +332,7 @@ TEST_F(PlayModeRoad, ASaveThatOpensTheLadderLetsItsClearUnlockSurvivalAndTheTime
     const unsigned drum_shot = k_player_down_at - 20;
     const BootRun first = run(drum_shot, "--press " + player_presses_to_select(), 0, "KVORAN_RAM_DUMP=1");
     EXPECT_EQ(first.status, 0) << from_fatal(first.output);
+    expect_the_title_waited_for_start(trace_of(first.output));
     const std::string defaults = take_ram(drum_shot);
     ASSERT_TRUE(RamDump{defaults}.whole());
     const std::string saved = with_entry_unlocked(defaults.substr(k_save_image, k_save_image_size), 59);

@@ -198,6 +198,7 @@ TEST_F(OddSave, TheOptionsPagesTheButtonsAndAStageRunsBattleTakeTheDefaultsOfAnO
         shots += std::to_string(v) + ",";
     const BootRun r = run(k_odd_options_blanks, "--press " + presses_through_the_options(), 0, "KVORAN_RAM_DUMP=1", shots);
     const std::vector<Traced> trace = checked_trace(r, k_odd_options_blanks);
+    expect_the_title_waited_for_start(trace);
     EXPECT_TRUE(read_the_save(r.output)) << "the load read no save from the card";
     expect_in_order(trace,
                     {// the load over the live image, the title, the drum's last entry: the options menu
@@ -301,6 +302,7 @@ TEST_F(OddSave, TheOptionsPagesTheButtonsAndAStageRunsBattleTakeTheDefaultsOfAnO
     // page kept them.
     const BootRun again = run(k_second_blanks, "--press " + presses_to_the_drum(), 0, "KVORAN_RAM_DUMP=1");
     const std::vector<Traced> second_trace = checked_trace(again, k_second_blanks);
+    expect_the_title_waited_for_start(second_trace);
     EXPECT_TRUE(read_the_save(again.output)) << "the second kvoran's load read no save from the card";
     expect_in_order(second_trace, {"func_0013D450+0x110", "func_002D7490", "func_0013D450+0x140"}, again.output);
     const RamDump loaded{take_ram(k_second_blanks)};

@@ -530,6 +530,7 @@ TEST_F(Boot, TheMemoryCardPageSavesTheSettingsToTheCardAndASecondKvoranLoadsThem
     const std::string presses = presses_to_the_drum();
     const BootRun again = run(second, "--press " + presses, 0, "KVORAN_RAM_DUMP=1");
     const std::vector<Traced> second_trace = checked_trace(again, second);
+    expect_the_title_waited_for_start(second_trace);
     const std::vector<std::string> load = {
         // the save-data state and its load flow, the entry and exit flow after it, the state released
         "func_0013D450+0x110", "func_0013CD40", "func_002D7490", "func_002D5F50", "func_0013DAD0",

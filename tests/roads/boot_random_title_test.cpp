@@ -300,6 +300,7 @@ TEST_F(Boot, RandomPressesFromTheTitlesPromptReachEveryDrumEntryAndTheIdleTitleR
         }
         expect_a_sound_run(results[k], entries, run_label(r));
         if (r.entry >= 0) {
+            expect_the_title_waited_for_start(trace);
             // The drum confirmed the run's entry, the selection turned it into its mode's state,
             // and the mode's case entry ran.
             char confirmed[32];
@@ -448,6 +449,7 @@ TEST_F(Boot, EveryPressDrawnInAFightAgainstTheGuardingComputerReachesItsGuardHit
         const BootRun& b = results[k].run;
         const std::vector<Traced> trace = trace_of(b.output);
         printf("run %zu (%s), %u blanks: exit status %d\n", k, label.c_str(), r.blanks, b.status);
+        expect_the_title_waited_for_start(trace);
         for (const char* name : {"func_002F2BA0", "func_002E7560", "func_003150E0", "func_002E6CE0", "func_00315000", "func_002FDEE0"})
             if (first_line(trace, name) < trace.size()) printf("  %s first at vertical blank %u\n", name, blank_of(trace, name));
         expect_a_sound_run(results[k], flow_entries(trace), label);

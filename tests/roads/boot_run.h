@@ -85,16 +85,15 @@ protected:
     }
 
     // The shot at `blanks` ends the run, or the last of `redraws` shots after it, one a vertical
-    // blank; the kill only bounds a run that hangs, at half the console's pace: on a loaded machine
-    // the game's thread reaches its kernel polls less often than the clock ticks, the ticks that
-    // come meanwhile merge, and the vertical blanks count more slowly than the console's 60 a
-    // second (40 have been seen). `env` adds to the run's settings, and may name its own scale:
+    // blank; the kill only bounds a run that hangs (kill_after_seconds): a shot run's blanks wait
+    // for the game, so a loaded machine makes the run longer, never its game another. `env` adds to
+    // the run's settings, and may name its own scale:
     // the GPU renderer draws at the console's own size unless it does, since the software Vulkan
     // driver's drawing is most of a run's time on the cores, which the suite's runs share.
     // `earlier` shots (a list of blanks before `blanks`, each with a comma after it) come first.
     BootRun run(unsigned blanks, const std::string& more, unsigned redraws = 0, const std::string& env = "",
                 const std::string& earlier = "") {
-        const std::string kill = std::to_string(std::max(120u, (blanks + redraws) / 30 + 120));
+        const std::string kill = std::to_string(boot_trace::kill_after_seconds(blanks + redraws));
         const std::string out = dir_ + "/output.txt", frames = dir_ + "/frames.csv";
         std::string shots = earlier + std::to_string(blanks);
         for (unsigned k = 1; k < redraws; ++k) shots += "," + std::to_string(blanks + k);
@@ -485,9 +484,22 @@ inline std::string player_presses_to_select() {
     for (unsigned v = k_player_confirm_at; v <= k_player_confirm_at + 180; v += 60) script += "," + std::to_string(v) + ":CROSS:10";
     return script;
 }
+// The title's prompt still waited when the road's START came for it: the title had not closed on
+// its music into its rotation (the selection's rotation case, func_0013C900+0x1a8) before the
+// drum menu a START opened (func_002360A0) came; else a failure naming both, rather than a later
+// milestone out of order where the rotation's battle ran before the road's mode.
+inline void expect_the_title_waited_for_start(const std::vector<Traced>& trace) {
+    const size_t rotation = first_line(trace, "func_0013C900+0x1a8"), drum = first_line(trace, "func_002360A0");
+    if (rotation >= drum) return;
+    ADD_FAILURE() << "the title closed on its music into its rotation at blank " << trace[rotation].vblank
+                  << (drum < trace.size() ? ", before a START opened the drum menu at blank " + std::to_string(trace[drum].vblank)
+                                          : std::string(", and no START opened the drum menu"))
+                  << ": the road's START presses run from blank " << k_player_start_from << " to " << k_player_start_to;
+}
 // The drum menu the player's START opened was at its input state before the road's first turn or
-// confirmation at `at`, a single press.
+// confirmation at `at`, a single press; the title had waited for that START.
 inline void expect_the_drum_ready(const std::vector<Traced>& trace, unsigned at = k_player_down_at) {
+    expect_the_title_waited_for_start(trace);
     expect_ready_for(trace, "func_0031F4B0", at, "the title's drum menu at its input state");
 }
 

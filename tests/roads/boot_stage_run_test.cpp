@@ -615,6 +615,7 @@ TEST_F(StageRunBoot, TheFourthLevelsEndingAfterLevelsZeroToTwoUnlocksTheLadderOn
     const unsigned drum_shot = k_player_down_at - 20;
     const BootRun first = run(drum_shot, "--press " + player_presses_to_select(), 0, "KVORAN_RAM_DUMP=1");
     EXPECT_EQ(first.status, 0) << from_fatal(first.output);
+    expect_the_title_waited_for_start(trace_of(first.output));
     const std::string defaults = take_ram(drum_shot);
     ASSERT_TRUE(RamDump{defaults}.whole());
     std::string image = defaults.substr(k_save_image, k_save_size);
@@ -722,6 +723,7 @@ TEST_F(StageRunBoot, TheFourthLevelsEndingAfterLevelsZeroToTwoUnlocksTheLadderOn
     // state 3), entries 3 and 4 locked (state 2).
     const BootRun third = run(drum_shot, "--press " + player_presses_to_select(), 0, "KVORAN_RAM_DUMP=1");
     EXPECT_EQ(third.status, 0) << from_fatal(third.output);
+    expect_the_title_waited_for_start(trace_of(third.output));
     EXPECT_NE(third.output.find("read BESLES-90817ASTREON: 3496 bytes"), std::string::npos) << "the card's save was not loaded";
     const RunAtShot drum = run_at_shot(take_ram(drum_shot));
     ASSERT_TRUE(drum.read);

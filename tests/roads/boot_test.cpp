@@ -21,6 +21,8 @@
 // The test prints the count of distinct guest functions the run traced.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -291,6 +293,69 @@ constexpr unsigned k_first_battle_shot = 4000;
 // once and ends once its members are ready; the task takes its pictures off, releases the scene
 // and ends, and the flow is back at the title, whose fourth close starts the next random battle,
 // which runs to the end of the run.
+// ---- One clock at any load ----
+
+// The idle title after the start's answers, on an idle processor and on one shared with six busy
+// loops at kvoran's own priority, which starve every thread of the run: a shot run's blanks are
+// the game's own, so the title closes on its music into its rotation at the same blank in both
+// (its music's stream is consumed on the console's time the blanks give), and the rotation's
+// battle is set up there. The starved run only takes longer.
+constexpr unsigned k_idle_title_blanks = 2400;
+constexpr unsigned k_busy_loops = 6;
+
+// The test process and what it starts pinned to one processor, the last it may run on, with the
+// busy loops beside it there; undone by release(), at the latest when it goes.
+struct SharedProcessor {
+    cpu_set_t before;
+    std::vector<pid_t> loops;
+    bool taken = false;
+    ~SharedProcessor() { release(); }
+    void take() {
+        sched_getaffinity(0, sizeof before, &before);
+        taken = true;
+        int last = -1;
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &before)) last = c;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(last, &one);
+        sched_setaffinity(0, sizeof one, &one);
+        for (unsigned k = 0; k < k_busy_loops; ++k) {
+            const pid_t pid = fork();
+            if (pid == 0)
+                for (;;) asm volatile("" ::: "memory");
+            if (pid > 0) loops.push_back(pid);
+        }
+    }
+    void release() {
+        for (pid_t pid : loops) kill(pid, SIGKILL);
+        for (pid_t pid : loops) waitpid(pid, nullptr, 0);
+        loops.clear();
+        if (taken) sched_setaffinity(0, sizeof before, &before);
+        taken = false;
+    }
+};
+
+TEST_F(Boot, TheIdleTitleClosesIntoItsRotationAtTheSameBlankOnAnIdleProcessorAndOnOneSharedWithBusyLoops) {
+    unsigned closed[2] = {}, battle[2] = {};
+    for (int busy = 0; busy < 2; ++busy) {
+        SharedProcessor shared;
+        if (busy) shared.take();
+        const BootRun r = run(k_idle_title_blanks, "--press " + answer_script());
+        if (busy) shared.release();
+        const std::vector<Traced> trace = checked_trace(r, k_idle_title_blanks);
+        const char* what = busy ? "on the shared processor" : "on the idle processor";
+        ASSERT_LT(first_line(trace, "func_0013C900+0x1a8"), trace.size()) << what << ": the title never closed on its music";
+        ASSERT_LT(first_line(trace, "func_002F5480"), trace.size()) << what << ": the rotation's battle was never set up";
+        closed[busy] = blank_of(trace, "func_0013C900+0x1a8");
+        battle[busy] = blank_of(trace, "func_002F5480");
+        printf("%s: the title closed into its rotation at blank %u, its battle set up at %u\n", what, closed[busy], battle[busy]);
+        EXPECT_GT(battle[busy], closed[busy]) << what;
+    }
+    EXPECT_NEAR((double)closed[1], (double)closed[0], 3.0);
+    EXPECT_NEAR((double)battle[1], (double)battle[0], 3.0);
+}
+
 TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndBackToTheTitle) {
     const BootRun r = run(k_demo_blanks, "--press " + answer_script(k_answers_until), 0,
                           "KVORAN_RAM_DUMP=1 KVORAN_TRACE_COUNT=2000,2060 KVORAN_HEAP_LOG=13CAA8",
@@ -646,9 +711,9 @@ TEST_F(Boot, TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) 
 }
 
 // DOWN presses held long enough for the game's frames to see them, every two seconds from the
-// vertical blank `from` on, after the answers at the start. The vertical blanks
-// keep the host's time and the game's frames fall behind them on a loaded machine: the menu
-// reaches its input state some seconds later there, and a later press turns the drum.
+// vertical blank `from` on, after the answers at the start. A frame that takes the starved game
+// longer than a blank spans two: the menu may reach its input state some blanks later there, and
+// a later press turns the drum.
 std::string downs_from(unsigned from, unsigned blanks) {
     std::string script = answer_script(k_answers_before_the_drum);
     for (unsigned v = from; v + 40 < blanks; v += 120) script += "," + std::to_string(v) + ":DOWN:12";
@@ -1465,9 +1530,9 @@ TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackT
 
 
 // The player's presses carry the flow to the versus' select (k_player_select_from), from where a
-// button at random goes on for k_random_blanks; RAM every k_random_shot_every blanks of them. The
-// vertical blanks keep the host's time, so on a loaded machine the same presses meet the game at
-// other frames and the road they make differs from run to run: the run asserts what holds on any
+// button at random goes on for k_random_blanks; RAM every k_random_shot_every blanks of them. A
+// frame that takes a starved game longer than a blank spans two, so on a loaded machine the same
+// presses may meet the game at other frames and the road they make differ: the run asserts what holds on any
 // road (no fatal dump, live objects in the scene tree, a battle clock within its limit), and of
 // the road only that the presses went into a fight. From the select they choose (or back out into the mode menu and its training,
 // or leave the versus for the title), fight (START pausing it, its menu resuming, showing a

@@ -119,7 +119,8 @@ BootRun run_japanese(unsigned blanks) {
         return {-1, "cannot write the disc into " + dir};
     const std::string out = dir + "/output.txt";
     const std::string cmd = "cd '" + dir + "' && env XDG_DATA_HOME='" + dir +
-                            "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy timeout -s KILL 60 '" KVORAN_PORT_BIN
+                            "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy timeout -s KILL " +
+                            std::to_string(boot_trace::kill_after_seconds(blanks)) + " '" KVORAN_PORT_BIN
                             "' --trace --iso game.iso --shot " + std::to_string(blanks) + " >'" + out + "' 2>&1";
     const int r = system(cmd.c_str());
     if (keep) printf("the Japanese boot's folder: %s\n", dir.c_str());

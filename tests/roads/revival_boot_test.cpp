@@ -109,6 +109,7 @@ protected:
         RevivalRun r{run(blanks, "--press " + presses, 0, "KVORAN_RAM_DUMP=1 " + env, earlier), {}, {}};
         r.trace = trace_of(r.run.output);
         print_counts(r.trace, r.run.frames, blanks);
+        expect_the_title_waited_for_start(r.trace);
         const WhenShot when = take_ram_when(r.run.output);
         if (when.blank != 0) {
             r.when_blank = when.blank;

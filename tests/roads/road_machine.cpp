@@ -112,11 +112,22 @@ void start(GuestContext* ctx, u32) {
 
 unsigned g_seconds = 60;
 
+// A road runs on the blanks' clock, as a shot run does, so that its presses meet the same frames at
+// any load. It fails after its seconds of the console's time, and counts as hung after four times
+// as long on the host's clock and two minutes for the start-up (a road at a quarter of the
+// console's pace is slow, not hung): the one bound here that measures the host's speed.
 void watchdog(void*) {
-    platform::sleep_ns((u64)g_seconds * 1'000'000'000);
-    fprintf(stderr, "road timed out\n");
-    fflush(stderr);
-    _Exit(99);
+    const s64 start = platform::monotonic_ns(), console_start = console_time_ns();
+    for (;;) {
+        platform::sleep_ns(100000000);
+        const char* why = nullptr;
+        if (console_time_ns() - console_start >= (s64)g_seconds * 1'000'000'000) why = "of the console's time";
+        else if (platform::monotonic_ns() - start >= ((s64)g_seconds * 4 + 120) * 1'000'000'000) why = "of the host's time, hung";
+        if (!why) continue;
+        fprintf(stderr, "road timed out after %u seconds %s\n", g_seconds, why);
+        fflush(stderr);
+        _Exit(99);
+    }
 }
 
 GuestTableSet g_tables;
@@ -279,6 +290,7 @@ void run(void (*body)(GuestContext*), const Options& options) {
     g_gpu_path = options.gpu_path;
     if (options.second_pad) pad_input_set_port2(1);
     sif_start();
+    if (!options.wall_clock) set_console_clock(CLOCK_BLANKS);
     start_vblank_thread();
     platform::start_thread(watchdog, nullptr, 0, "watchdog");
     start_main_thread(k_start);

@@ -77,7 +77,8 @@ struct Options {
     bool second_pad = false;                // a second gamepad open from the start (port 2 connected)
     std::vector<GuestFunctionRecord> more;  // host functions of the road's own module (outside the program's code)
     uint32_t files_before = ~0u;            // the disc's archive leaves out the files from this index on
-    unsigned seconds = 60;                  // the road counts as hung after this long
+    unsigned seconds = 60;                  // the road fails after this long of the console's time
+    bool wall_clock = false;                // the window's clock in place of a shot run's blanks
 };
 
 // Runs the program with the road's body as a module once the game's frame step runs; never

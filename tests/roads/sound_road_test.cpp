@@ -115,7 +115,12 @@ protected:
 };
 
 TEST_F(SoundRoad, MusicFromTheArchiveIsDecodedInGuestCodeAndReachesTheHostAdxPlayer) {
-    EXPECT_EXIT(run(play_music), ::testing::ExitedWithCode(0),
+    // The road holds the ADX player's drain still through its clock to read what it holds: on the
+    // wall clock without a device that drain is all that takes the samples (on the blanks' clock
+    // the mixer plays the voices on).
+    road_machine::Options o;
+    o.wall_clock = true;
+    EXPECT_EXIT(run(play_music, o), ::testing::ExitedWithCode(0),
                 in_order({"event: system up after [0-9]+ frames", "event: stream task state 2, channel 0",
                           "event: the ADX player holds 4096 or more samples, all as decoded",
                           "road end"}));
