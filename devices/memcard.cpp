@@ -368,28 +368,20 @@ bool replace_file(const MappedPath& m, u64 old_size, u64 offset, const u8* data,
     }
     // A name of this writer's own, made fresh: whatever has that name already, a link included,
     // is never written through or taken away; the next count is tried instead.
-    char partial[HOST_PATH_SIZE];
+    char stem[HOST_PATH_SIZE];
     size_t folder_length = (size_t)(m.last - m.host);
-    FILE* out = nullptr;
-    snprintf(why, why_size, "every name for its new file is taken");
-    for (int attempt = 0; !out && attempt < 8; ++attempt) {
-        int n = snprintf(partial, sizeof partial, "%.*s%s-%d-%d", (int)folder_length, m.host, PARTIAL_PREFIX,
-                         platform::process_id(), attempt);
-        if (n < 0 || (size_t)n >= sizeof partial) {
-            snprintf(why, why_size, "the path of its new file would be longer than %zu characters", sizeof partial - 1);
-            break;
-        }
-        errno = 0;
-        out = platform::create_new_file(partial, mode);
-        if (!out && errno != EEXIST) {
-            memcard_because(why, why_size, errno ? errno : EIO);
-            break;
-        }
-    }
-    if (!out) {
+    int n = snprintf(stem, sizeof stem, "%.*s%s-", (int)folder_length, m.host, PARTIAL_PREFIX);
+    platform::Replacement r;
+    if (n < 0 || (size_t)n >= sizeof stem) {
+        snprintf(why, why_size, "the path of its new file would be longer than %zu characters", sizeof stem - 1);
         fclose(in);
         return false;
     }
+    if (platform::begin_replacement(&r, stem, "", mode, false, why, why_size) != 0) {
+        fclose(in);
+        return false;
+    }
+    FILE* out = r.file;
     u64 end = offset + count;
     bool ok = copy_bytes(in, out, offset < old_size ? offset : old_size, m.host, why, why_size);
     if (ok && offset > old_size) ok = write_zeros(out, offset - old_size, m.host, why, why_size);
@@ -408,7 +400,7 @@ bool replace_file(const MappedPath& m, u64 old_size, u64 offset, const u8* data,
         if (ok) ok = copy_bytes(in, out, old_size - end, m.host, why, why_size);
     }
     fclose(in);
-    return platform::finish_replacement(out, partial, m.host, ok, why, why_size) == 0;
+    return platform::finish_replacement(&r, m.host, ok, why, why_size) == 0;
 }
 
 // Read and write share the path, the checks and the log lines.
@@ -502,20 +494,13 @@ bool choose_folder() {
     return true;
 }
 
-// Temporaries of a writer that ended mid-write. Only the card's holder removes them, so no
-// temporary of a live writer ever goes. A folder of such a name is not the port's, and stays.
+bool partial_name(const char* name) { return !strncmp(name, PARTIAL_PREFIX, strlen(PARTIAL_PREFIX)); }
+
+// Temporaries of a writer that ended mid-write. Only the card's holder writes, and removes them,
+// and never a temporary a live writer marks. A folder of such a name is not the port's, and stays.
 void remove_leftovers() {
-    u32 removed = 0;
-    std::error_code ec;
-    fs::recursive_directory_iterator it(g_folder, fs::directory_options::skip_permission_denied, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.rfind(PARTIAL_PREFIX, 0) != 0) continue;
-        std::error_code status_error, remove_error;
-        if (fs::is_directory(it->symlink_status(status_error)) || status_error) continue;
-        if (fs::remove(it->path(), remove_error)) ++removed;
-    }
-    if (removed) log_line("mc", "%u unfinished writes of an earlier run removed", removed);
+    int removed = platform::remove_stale_temporaries(g_folder, true, partial_name);
+    if (removed) log_line("mc", "%d unfinished writes of an earlier run removed", removed);
 }
 
 }  // namespace

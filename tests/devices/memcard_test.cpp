@@ -495,11 +495,13 @@ TEST_F(MemcardTest, AReadOnlySaveIsNotReplaced) {
 struct StepFault {
     platform::WriteStep step;
     int at, error, seen;
+    std::string held;  // what the file held when the step failed
 };
 StepFault g_step_fault;
-int failing_step(platform::WriteStep step, const char*) {
-    if (step != g_step_fault.step) return 0;
-    return ++g_step_fault.seen == g_step_fault.at ? g_step_fault.error : 0;
+int failing_step(platform::WriteStep step, const char* path) {
+    if (step != g_step_fault.step || ++g_step_fault.seen != g_step_fault.at) return 0;
+    g_step_fault.held = read_host(path);
+    return g_step_fault.error;
 }
 struct FailingDisk {
     explicit FailingDisk(StepFault fault) {
@@ -512,7 +514,9 @@ struct FailingDisk {
 // A save that a full or failing disk stops at any step of its write says why, and the save file
 // keeps what it held, with nothing left beside it; the same write then goes through. The new
 // bytes land inside the old ones (the old bytes before them, the new, the old after them: three
-// writes) or past their end (the old, zeros, the new).
+// writes) or past their end (the old, zeros, the new). The folder is synced after the rename, so
+// that the rename outlives a power cut: when that fails, the new file is in place already, but
+// the game is told that the write failed, as it is not known to be on the disk.
 TEST_F(MemcardTest, AWriteThatFailsAtAnyStepSaysWhyAndKeepsTheOldSave) {
     using platform::WriteStep;
     struct Case {
@@ -530,12 +534,17 @@ TEST_F(MemcardTest, AWriteThatFailsAtAnyStepSaysWhyAndKeepsTheOldSave) {
         {"the sync", {WriteStep::sync, 1, EIO, 0}, 4, "Input/output error"},
         {"the close", {WriteStep::close, 1, ENOSPC, 0}, 4, "No space left on device"},
         {"the rename", {WriteStep::rename, 1, ENOSPC, 0}, 20, "No space left on device"},
+        {"the folder's sync", {WriteStep::sync_folder, 1, EIO, 0}, 4, "Input/output error"},
     };
     fs::create_directories(card / "SAVE");
     memcpy(g_ram + BUFFER, "NEW!", 4);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        write_host(card / "SAVE" / "FILE", "old save data");
+        const std::string old_save = "old save data";
+        const std::string new_save =
+            c.offset == 4 ? std::string("old NEW! data") : "old save data" + std::string(7, '\0') + "NEW!";
+        const bool renamed = c.fault.step == WriteStep::sync_folder;
+        write_host(card / "SAVE" / "FILE", old_save);
         std::string log;
         u32 answer = 0;
         {
@@ -543,15 +552,15 @@ TEST_F(MemcardTest, AWriteThatFailsAtAnyStepSaysWhyAndKeepsTheOldSave) {
             answer = op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, c.offset, 4}, &log);
             EXPECT_EQ(g_step_fault.seen, c.fault.at);
         }
+        EXPECT_EQ(g_step_fault.held, renamed ? new_save : old_save);
         EXPECT_EQ(answer, NO_ENTRY);
         EXPECT_NE(log.find("write /SAVE/FILE: cannot be written (" + std::string(c.reason) + "): not written\n"),
                   std::string::npos)
             << log;
-        EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "old save data");
+        EXPECT_EQ(read_host(card / "SAVE" / "FILE"), renamed ? new_save : old_save);
         EXPECT_EQ(names_in(card / "SAVE"), std::set<std::string>({"FILE"}));
         EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, c.offset, 4}), 0u);
-        EXPECT_EQ(read_host(card / "SAVE" / "FILE"),
-                  c.offset == 4 ? std::string("old NEW! data") : "old save data" + std::string(7, '\0') + "NEW!");
+        EXPECT_EQ(read_host(card / "SAVE" / "FILE"), new_save);
         EXPECT_EQ(names_in(card / "SAVE"), std::set<std::string>({"FILE"}));
     }
 }
