@@ -53,6 +53,22 @@ intptr_t g_lock = -1;
 char g_cwd[PATH_LIMIT + 1] = "/";
 u32 g_socket_uses[16];
 
+// What the save under way made: the folders and files it created, in order, since the game last
+// asked for the card's information, which each of its card flows does first. When the host refuses
+// to make or to write an entry of the save (a full disk, a failing one), the save has failed, and
+// what it made in its folder goes again (the game's flow removes nothing), so that a first save
+// that fails midway leaves no half-made save for a later look-up to stop at. What an earlier save
+// made, and the old files a save writes over, are the card's to keep.
+constexpr u32 MADE_LIMIT = 16;
+struct MadeEntry {
+    char host[HOST_PATH_SIZE];
+    char card[PATH_LIMIT + 1];
+    bool folder;
+};
+MadeEntry g_made[MADE_LIMIT];
+u32 g_made_count;
+bool g_made_overflow_told;
+
 void result(GuestContext* ctx, u32 value) { ctx->gpr[V0].lo = (u64)(s64)(s32)value; }
 u32 arg(GuestContext* ctx, Reg r) { return (u32)ctx->gpr[r].lo; }
 
@@ -280,6 +296,55 @@ bool map_entry(const char* card_path, MappedPath* out) {
     return true;
 }
 
+void note_made(const MappedPath& m, bool folder) {
+    if (g_made_count == MADE_LIMIT) {
+        if (!g_made_overflow_told)
+            log_line("mc", "a save made more than %u entries: those after them stay if it fails", MADE_LIMIT);
+        g_made_overflow_told = true;
+        return;
+    }
+    MadeEntry& e = g_made[g_made_count++];
+    memcpy(e.host, m.host, strlen(m.host) + 1);
+    memcpy(e.card, m.card, strlen(m.card) + 1);
+    e.folder = folder;
+}
+
+// The folder of the card's root that holds the entry at `card` (or is it): a save's folder.
+size_t save_folder_length(const char* card) {
+    const char* end = strchr(card + 1, '/');
+    return end ? (size_t)(end - card) : strlen(card);
+}
+
+// The save under way in the save folder of the card path `failed` has failed: what it made there
+// goes, the last made first, so that its folder is empty when its turn comes. A folder that holds
+// what the save did not make stays, and so does an entry that is no longer what the save made (a
+// file where it made a folder, or the reverse). What it made in other folders is no part of it.
+void take_away_failed_save(const char* failed) {
+    const size_t folder = save_folder_length(failed);
+    auto in_save = [&](const MadeEntry& e) {
+        return strncmp(e.card, failed, folder) == 0 && (e.card[folder] == 0 || e.card[folder] == '/');
+    };
+    for (u32 i = g_made_count; i-- > 0;) {
+        const MadeEntry& e = g_made[i];
+        if (!in_save(e)) continue;
+        std::error_code status_error, remove_error;
+        fs::file_status st = fs::symlink_status(e.host, status_error);
+        if (status_error || !fs::exists(st)) continue;
+        if ((e.folder ? fs::is_directory(st) : fs::is_regular_file(st)) && fs::remove(e.host, remove_error))
+            log_line("mc", "%s taken away: the save that made it failed", e.card);
+        else
+            log_line("mc", "%s stays, though the save that made it failed (%s)", e.card,
+                     remove_error ? remove_error.message().c_str() : "it is no longer what the save made");
+    }
+    u32 kept = 0;
+    for (u32 i = 0; i < g_made_count; ++i)
+        if (!in_save(g_made[i])) {
+            if (kept != i) g_made[kept] = g_made[i];
+            ++kept;
+        }
+    g_made_count = kept;
+}
+
 u32 dir_count(const char* host_folder) {
     u32 count = 2;
     std::error_code ec;
@@ -442,6 +507,7 @@ void file_io(GuestContext* ctx, Direction direction) {
         char why[256] = "";
         if (!replace_file(m, s.size, offset, guest, count, why, sizeof why)) {
             log_line("mc", "write %s: cannot be written (%s): not written", card_path, why);
+            take_away_failed_save(m.card);
             return result(ctx, MEMCARD_NO_ENTRY);
         }
     } else {
@@ -559,12 +625,15 @@ void memcard_reset() {
     g_initialised = false;
     snprintf(g_cwd, sizeof g_cwd, "/");
     memset(g_socket_uses, 0, sizeof g_socket_uses);
+    g_made_count = 0;
+    g_made_overflow_told = false;
 }
 
 void memcard_get_info(GuestContext* ctx) {
     if (no_card(ctx)) return;
     u32 socket = arg(ctx, A0), info = arg(ctx, A1);
     if (socket < 16 && g_socket_uses[socket]++ == 0) log_line("mc", "socket %u used", socket);
+    g_made_count = 0;  // a flow begins: what the last save made is the card's now
     if (info) {
         // Card type 2 (PlayStation 2), formatted, 7000 free.
         const u32 words[3] = {2, 1, 7000};
@@ -633,12 +702,15 @@ void memcard_create(GuestContext* ctx) {
     } else {
         errno = 0;
         FILE* f = platform::create_new_file(m.host);
+        if (f) note_made(m, false);  // made, even if its close fails
         if (!f || fclose(f) != 0) memcard_because(why, sizeof why, errno ? errno : EIO);
     }
     if (why[0]) {
         log_line("mc", "create %s: cannot be made (%s)", card_path, why);
+        take_away_failed_save(m.card);
         return result(ctx, MEMCARD_NO_ENTRY);
     }
+    if (mode & 0x20) note_made(m, true);
     log_line("mc", "create %s (mode %X)", card_path, mode);
     result(ctx, 0);
 }
