@@ -166,6 +166,15 @@ void game_thread() {
 
 static void game_thread_body(void*) { game_thread(); }
 
+// What runs killed while they wrote a settings file left beside it. A write that another kvoran
+// has under way on the same data folder bears its writer's mark, and stays.
+static void remove_stale_settings_writes() {
+    char folder[platform::PATH_CAPACITY];
+    if (data_folder(folder, sizeof folder) != 0) return;
+    int removed = platform::remove_stale_temporaries(folder, false, platform::is_replace_file_temporary);
+    if (removed) log_line("main", "%d unfinished settings writes of an earlier run removed", removed);
+}
+
 static const char k_usage[] =
     "usage: %s [options] [executable.elf]\n"
     "Runs the game from your own disc image.\n"
@@ -272,6 +281,7 @@ int program_main(int argc, char** argv) {
         printf("%d VU1 programs, %d compiled now\n", programs, compiled_now);
         return programs > 0 ? 0 : 1;
     }
+    remove_stale_settings_writes();
     calibrate_tsc();
     if (replay) return gs_replay(replay, replay_count);
 

@@ -53,6 +53,22 @@ intptr_t g_lock = -1;
 char g_cwd[PATH_LIMIT + 1] = "/";
 u32 g_socket_uses[16];
 
+// What the save under way made: the folders and files it created, in order, since the game last
+// asked for the card's information, which each of its card flows does first. When the host refuses
+// to make or to write an entry of the save (a full disk, a failing one), the save has failed, and
+// what it made in its folder goes again (the game's flow removes nothing), so that a first save
+// that fails midway leaves no half-made save for a later look-up to stop at. What an earlier save
+// made, and the old files a save writes over, are the card's to keep.
+constexpr u32 MADE_LIMIT = 16;
+struct MadeEntry {
+    char host[HOST_PATH_SIZE];
+    char card[PATH_LIMIT + 1];
+    bool folder;
+};
+MadeEntry g_made[MADE_LIMIT];
+u32 g_made_count;
+bool g_made_overflow_told;
+
 void result(GuestContext* ctx, u32 value) { ctx->gpr[V0].lo = (u64)(s64)(s32)value; }
 u32 arg(GuestContext* ctx, Reg r) { return (u32)ctx->gpr[r].lo; }
 
@@ -280,6 +296,55 @@ bool map_entry(const char* card_path, MappedPath* out) {
     return true;
 }
 
+void note_made(const MappedPath& m, bool folder) {
+    if (g_made_count == MADE_LIMIT) {
+        if (!g_made_overflow_told)
+            log_line("mc", "a save made more than %u entries: those after them stay if it fails", MADE_LIMIT);
+        g_made_overflow_told = true;
+        return;
+    }
+    MadeEntry& e = g_made[g_made_count++];
+    memcpy(e.host, m.host, strlen(m.host) + 1);
+    memcpy(e.card, m.card, strlen(m.card) + 1);
+    e.folder = folder;
+}
+
+// The folder of the card's root that holds the entry at `card` (or is it): a save's folder.
+size_t save_folder_length(const char* card) {
+    const char* end = strchr(card + 1, '/');
+    return end ? (size_t)(end - card) : strlen(card);
+}
+
+// The save under way in the save folder of the card path `failed` has failed: what it made there
+// goes, the last made first, so that its folder is empty when its turn comes. A folder that holds
+// what the save did not make stays, and so does an entry that is no longer what the save made (a
+// file where it made a folder, or the reverse). What it made in other folders is no part of it.
+void take_away_failed_save(const char* failed) {
+    const size_t folder = save_folder_length(failed);
+    auto in_save = [&](const MadeEntry& e) {
+        return strncmp(e.card, failed, folder) == 0 && (e.card[folder] == 0 || e.card[folder] == '/');
+    };
+    for (u32 i = g_made_count; i-- > 0;) {
+        const MadeEntry& e = g_made[i];
+        if (!in_save(e)) continue;
+        std::error_code status_error, remove_error;
+        fs::file_status st = fs::symlink_status(e.host, status_error);
+        if (status_error || !fs::exists(st)) continue;
+        if ((e.folder ? fs::is_directory(st) : fs::is_regular_file(st)) && fs::remove(e.host, remove_error))
+            log_line("mc", "%s taken away: the save that made it failed", e.card);
+        else
+            log_line("mc", "%s stays, though the save that made it failed (%s)", e.card,
+                     remove_error ? remove_error.message().c_str() : "it is no longer what the save made");
+    }
+    u32 kept = 0;
+    for (u32 i = 0; i < g_made_count; ++i)
+        if (!in_save(g_made[i])) {
+            if (kept != i) g_made[kept] = g_made[i];
+            ++kept;
+        }
+    g_made_count = kept;
+}
+
 u32 dir_count(const char* host_folder) {
     u32 count = 2;
     std::error_code ec;
@@ -368,28 +433,20 @@ bool replace_file(const MappedPath& m, u64 old_size, u64 offset, const u8* data,
     }
     // A name of this writer's own, made fresh: whatever has that name already, a link included,
     // is never written through or taken away; the next count is tried instead.
-    char partial[HOST_PATH_SIZE];
+    char stem[HOST_PATH_SIZE];
     size_t folder_length = (size_t)(m.last - m.host);
-    FILE* out = nullptr;
-    snprintf(why, why_size, "every name for its new file is taken");
-    for (int attempt = 0; !out && attempt < 8; ++attempt) {
-        int n = snprintf(partial, sizeof partial, "%.*s%s-%d-%d", (int)folder_length, m.host, PARTIAL_PREFIX,
-                         platform::process_id(), attempt);
-        if (n < 0 || (size_t)n >= sizeof partial) {
-            snprintf(why, why_size, "the path of its new file would be longer than %zu characters", sizeof partial - 1);
-            break;
-        }
-        errno = 0;
-        out = platform::create_new_file(partial, mode);
-        if (!out && errno != EEXIST) {
-            memcard_because(why, why_size, errno ? errno : EIO);
-            break;
-        }
-    }
-    if (!out) {
+    int n = snprintf(stem, sizeof stem, "%.*s%s-", (int)folder_length, m.host, PARTIAL_PREFIX);
+    platform::Replacement r;
+    if (n < 0 || (size_t)n >= sizeof stem) {
+        snprintf(why, why_size, "the path of its new file would be longer than %zu characters", sizeof stem - 1);
         fclose(in);
         return false;
     }
+    if (platform::begin_replacement(&r, stem, "", mode, false, why, why_size) != 0) {
+        fclose(in);
+        return false;
+    }
+    FILE* out = r.file;
     u64 end = offset + count;
     bool ok = copy_bytes(in, out, offset < old_size ? offset : old_size, m.host, why, why_size);
     if (ok && offset > old_size) ok = write_zeros(out, offset - old_size, m.host, why, why_size);
@@ -408,7 +465,7 @@ bool replace_file(const MappedPath& m, u64 old_size, u64 offset, const u8* data,
         if (ok) ok = copy_bytes(in, out, old_size - end, m.host, why, why_size);
     }
     fclose(in);
-    return platform::finish_replacement(out, partial, m.host, ok, why, why_size) == 0;
+    return platform::finish_replacement(&r, m.host, ok, why, why_size) == 0;
 }
 
 // Read and write share the path, the checks and the log lines.
@@ -450,6 +507,7 @@ void file_io(GuestContext* ctx, Direction direction) {
         char why[256] = "";
         if (!replace_file(m, s.size, offset, guest, count, why, sizeof why)) {
             log_line("mc", "write %s: cannot be written (%s): not written", card_path, why);
+            take_away_failed_save(m.card);
             return result(ctx, MEMCARD_NO_ENTRY);
         }
     } else {
@@ -502,20 +560,13 @@ bool choose_folder() {
     return true;
 }
 
-// Temporaries of a writer that ended mid-write. Only the card's holder removes them, so no
-// temporary of a live writer ever goes. A folder of such a name is not the port's, and stays.
+bool partial_name(const char* name) { return !strncmp(name, PARTIAL_PREFIX, strlen(PARTIAL_PREFIX)); }
+
+// Temporaries of a writer that ended mid-write. Only the card's holder writes, and removes them,
+// and never a temporary a live writer marks. A folder of such a name is not the port's, and stays.
 void remove_leftovers() {
-    u32 removed = 0;
-    std::error_code ec;
-    fs::recursive_directory_iterator it(g_folder, fs::directory_options::skip_permission_denied, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.rfind(PARTIAL_PREFIX, 0) != 0) continue;
-        std::error_code status_error, remove_error;
-        if (fs::is_directory(it->symlink_status(status_error)) || status_error) continue;
-        if (fs::remove(it->path(), remove_error)) ++removed;
-    }
-    if (removed) log_line("mc", "%u unfinished writes of an earlier run removed", removed);
+    int removed = platform::remove_stale_temporaries(g_folder, true, partial_name);
+    if (removed) log_line("mc", "%d unfinished writes of an earlier run removed", removed);
 }
 
 }  // namespace
@@ -574,12 +625,15 @@ void memcard_reset() {
     g_initialised = false;
     snprintf(g_cwd, sizeof g_cwd, "/");
     memset(g_socket_uses, 0, sizeof g_socket_uses);
+    g_made_count = 0;
+    g_made_overflow_told = false;
 }
 
 void memcard_get_info(GuestContext* ctx) {
     if (no_card(ctx)) return;
     u32 socket = arg(ctx, A0), info = arg(ctx, A1);
     if (socket < 16 && g_socket_uses[socket]++ == 0) log_line("mc", "socket %u used", socket);
+    g_made_count = 0;  // a flow begins: what the last save made is the card's now
     if (info) {
         // Card type 2 (PlayStation 2), formatted, 7000 free.
         const u32 words[3] = {2, 1, 7000};
@@ -648,12 +702,15 @@ void memcard_create(GuestContext* ctx) {
     } else {
         errno = 0;
         FILE* f = platform::create_new_file(m.host);
+        if (f) note_made(m, false);  // made, even if its close fails
         if (!f || fclose(f) != 0) memcard_because(why, sizeof why, errno ? errno : EIO);
     }
     if (why[0]) {
         log_line("mc", "create %s: cannot be made (%s)", card_path, why);
+        take_away_failed_save(m.card);
         return result(ctx, MEMCARD_NO_ENTRY);
     }
+    if (mode & 0x20) note_made(m, true);
     log_line("mc", "create %s (mode %X)", card_path, mode);
     result(ctx, 0);
 }

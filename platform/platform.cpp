@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 #if defined(__x86_64__) || defined(_M_X64) || defined(__i386__)
@@ -195,8 +196,131 @@ int write_replacement(FILE* file, const void* data, size_t size, const char* pat
     return errno ? errno : EIO;
 }
 
-int finish_replacement(FILE* file, const char* temporary, const char* path, bool written, char* why,
-                       size_t why_size) {
+// Names a writer tries for the new file of one replacement before it gives up.
+static constexpr int REPLACEMENT_NAMES = 16;
+
+// A writer's mark on its new file: a lock on it, held through a handle of its own, so that it
+// outlasts the file's close and lasts until the rename is done. The host drops a lock with its
+// process however that ends, so a new file whose lock can be taken has no writer left. -1 when
+// the lock is held already (by a remover that found the file in the moment after it was made).
+#ifdef _WIN32
+static intptr_t take_mark(const char* path) {
+    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return -1;
+    OVERLAPPED whole{};
+    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
+        CloseHandle(h);
+        return -1;
+    }
+    return (intptr_t)h;
+}
+#else
+// On a file system that has no locks the file goes unmarked, and a remover, which cannot lock it
+// either, leaves it.
+static intptr_t take_mark(int fd, const char* path) {
+    int mark = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (mark < 0) mark = fd;  // no handle to spare: the mark lasts until the file is closed
+    bool taken = flock(mark, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    // A remover may have taken the file away before the lock was had: the name must still be this file's.
+    struct stat held, named;
+    if (!taken || fstat(mark, &held) != 0 || lstat(path, &named) != 0 || held.st_dev != named.st_dev ||
+        held.st_ino != named.st_ino) {
+        if (mark != fd) close(mark);
+        return -1;
+    }
+    return mark;
+}
+#endif
+
+static void drop_mark(intptr_t mark) {
+    if (mark < 0) return;
+#ifdef _WIN32
+    CloseHandle((HANDLE)mark);
+#else
+    close((int)mark);
+#endif
+}
+
+int begin_replacement(Replacement* r, const char* stem, const char* tail, int mode, bool text, char* why,
+                      size_t why_size) {
+    r->file = nullptr;
+    r->mark = -1;
+    r->temporary[0] = 0;
+    snprintf(why, why_size, "every name for its new file is taken");
+    for (int count = 0; count < REPLACEMENT_NAMES; ++count) {
+        int n = snprintf(r->temporary, sizeof r->temporary, "%s%d-%d%s", stem, process_id(), count, tail);
+        if (n < 0 || (size_t)n >= sizeof r->temporary) {
+            snprintf(why, why_size, "the path of its new file would be longer than %zu characters",
+                     sizeof r->temporary - 1);
+            break;
+        }
+#ifdef _WIN32
+        (void)mode;
+        int fd = _open(r->temporary, _O_WRONLY | _O_CREAT | _O_EXCL | (text ? _O_TEXT : _O_BINARY) | _O_NOINHERIT,
+                       _S_IREAD | _S_IWRITE);
+#else
+        int fd = open(r->temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode >= 0 ? mode : 0666);
+#endif
+        if (fd < 0) {
+            if (errno == EEXIST) continue;  // a leftover, a link, another writer's: never touched
+            snprintf(why, why_size, "%s", strerror(errno));
+            break;
+        }
+#ifdef _WIN32
+        r->mark = take_mark(r->temporary);
+        if (r->mark < 0) {
+            _close(fd);
+            remove(r->temporary);
+            continue;
+        }
+        r->file = _fdopen(fd, text ? "w" : "wb");
+        int error = errno;
+        if (!r->file) _close(fd);
+#else
+        // The new file keeps the old one's permissions, whatever the process's mask.
+        if (mode >= 0) fchmod(fd, (mode_t)mode);
+        r->mark = take_mark(fd, r->temporary);
+        if (r->mark < 0) {
+            close(fd);  // the remover that holds it takes it away
+            continue;
+        }
+        r->file = fdopen(fd, text ? "w" : "wb");
+        int error = errno;
+        if (!r->file) close(fd);
+        if (r->mark == fd) r->mark = -1;  // held through the file itself
+#endif
+        if (r->file) return 0;
+        snprintf(why, why_size, "%s", strerror(error));
+        remove(r->temporary);
+        drop_mark(r->mark);
+        r->mark = -1;
+        break;
+    }
+    return -1;
+}
+
+// Syncs the folder that holds `path`, so that a rename in it outlives a power cut: 0 or the errno.
+// A file system that cannot sync a folder at all has nothing more to do.
+static int sync_folder_of(const char* path) {
+#ifdef _WIN32
+    (void)path;  // the rename was written through
+    return 0;
+#else
+    char folder[PATH_CAPACITY];
+    const char* slash = strrchr(path, '/');
+    if (!slash) snprintf(folder, sizeof folder, ".");
+    else snprintf(folder, sizeof folder, "%.*s", slash == path ? 1 : (int)(slash - path), path);
+    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP ? 0 : errno;
+    close(fd);
+    return error;
+#endif
+}
+
+int finish_replacement(Replacement* r, const char* path, bool written, char* why, size_t why_size) {
+    FILE* file = r->file;
     int error = 0;
     if (written) {
         if (!(error = injected_fault(WriteStep::flush, path)) && fflush(file) != 0) error = errno;
@@ -212,65 +336,113 @@ int finish_replacement(FILE* file, const char* temporary, const char* path, bool
     }
     // Closed in any case; only the first failure is told.
     int closed = fclose(file) == 0 ? 0 : errno;
+    r->file = nullptr;
     if (written && !error) error = closed ? closed : injected_fault(WriteStep::close, path);
+    bool renamed = false;
     if (written && !error) {
         error = injected_fault(WriteStep::rename, path);
 #ifdef _WIN32
-        if (!error && !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (!error && !MoveFileExA(r->temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             snprintf(why, why_size, "Windows error %lu", (unsigned long)GetLastError());
             written = false;
         }
 #else
-        if (!error && rename(temporary, path) != 0) error = errno;
+        if (!error && rename(r->temporary, path) != 0) error = errno;
 #endif
+        renamed = written && !error;
     }
+    if (renamed && !(error = injected_fault(WriteStep::sync_folder, path))) error = sync_folder_of(path);
     if (error) {
         snprintf(why, why_size, "%s", strerror(error));
         written = false;
     }
-    if (!written) remove(temporary);
+    // Taken away before the mark goes, so that no remover ever finds it unmarked.
+    if (!renamed) remove(r->temporary);
+    drop_mark(r->mark);
+    r->mark = -1;
     return written ? 0 : -1;
 }
 
 int replace_file(const char* path, const void* data, size_t size, char* why, size_t why_size) {
     if (why_size) why[0] = 0;
-    // Unique to the writer: another process, or another thread of this one, writes a name of its own.
-    static std::atomic<unsigned> serial;
-    char temporary[PATH_CAPACITY + 48];
-    int length = snprintf(temporary, sizeof temporary, "%s.%d-%u.new", path, process_id(), serial.fetch_add(1));
-    if (length < 0 || (size_t)length >= sizeof temporary) {
-        snprintf(why, why_size, "its path is too long");
-        return -1;
-    }
     int mode = -1;
     int replaceable = may_replace(path, &mode, why, why_size);
     if (replaceable != 0) return replaceable;
-#ifdef _WIN32
-    int fd = _open(temporary, _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-#else
-    int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode >= 0 ? mode : 0666);
-    // The new file keeps the old one's permissions.
-    if (fd >= 0 && mode >= 0) fchmod(fd, (mode_t)mode);
-#endif
-    if (fd < 0) {
-        snprintf(why, why_size, "%s", strerror(errno));
+    char stem[PATH_CAPACITY];
+    int length = snprintf(stem, sizeof stem, "%s.", path);
+    if (length < 0 || (size_t)length >= sizeof stem) {
+        snprintf(why, why_size, "its path is too long");
         return -1;
     }
-#ifdef _WIN32
-    FILE* f = _fdopen(fd, "w");
-    if (!f) _close(fd);
-#else
-    FILE* f = fdopen(fd, "w");
-    if (!f) close(fd);
-#endif
-    if (!f) {
-        snprintf(why, why_size, "%s", strerror(errno));
-        remove(temporary);
-        return -1;
-    }
-    int error = write_replacement(f, data, size, path);
+    Replacement r;
+    if (begin_replacement(&r, stem, ".new", mode, true, why, why_size) != 0) return -1;
+    int error = write_replacement(r.file, data, size, path);
     if (error) snprintf(why, why_size, "%s", strerror(error));
-    return finish_replacement(f, temporary, path, error == 0, why, why_size);
+    return finish_replacement(&r, path, error == 0, why, why_size);
+}
+
+bool is_replace_file_temporary(const char* name) {
+    size_t n = strlen(name);
+    if (n < 4 || strcmp(name + n - 4, ".new") != 0) return false;
+    size_t at = n - 4;
+    auto digits = [&](size_t* i) {
+        size_t end = *i;
+        while (*i > 0 && name[*i - 1] >= '0' && name[*i - 1] <= '9') --*i;
+        return *i < end;
+    };
+    if (!digits(&at) || at == 0 || name[--at] != '-') return false;
+    if (!digits(&at) || at == 0 || name[--at] != '.') return false;
+    return at > 0;  // the file's own name before it
+}
+
+// Takes the regular file at `path` away unless a live writer's mark is on it: true when it went.
+static bool remove_unmarked(const char* path) {
+#ifdef _WIN32
+    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    OVERLAPPED whole{};
+    bool unmarked = LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole);
+    if (unmarked) UnlockFileEx(h, 0, MAXDWORD, MAXDWORD, &whole);
+    CloseHandle(h);
+    // A writer's file that is still open (one not marked yet) may not be deleted.
+    return unmarked && DeleteFileA(path);
+#else
+    int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Taken away while the lock is held, and only while the name is still the file locked.
+    struct stat held, named;
+    bool gone = flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && lstat(path, &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino && unlink(path) == 0;
+    close(fd);
+    return gone;
+#endif
+}
+
+int remove_stale_temporaries(const char* folder, bool nested, bool (*is_temporary)(const char* name)) {
+    namespace fs = std::filesystem;
+    int removed = 0;
+    auto consider = [&](const fs::directory_entry& entry) {
+        if (!is_temporary(entry.path().filename().string().c_str())) return;
+        std::error_code status_error, remove_error;
+        fs::file_status st = entry.symlink_status(status_error);
+        // A folder of such a name is no writer's.
+        if (status_error || fs::is_directory(st)) return;
+        // What no writer makes (a link, a FIFO) is never opened, only taken away.
+        bool gone = fs::is_regular_file(st) ? remove_unmarked(entry.path().string().c_str())
+                                            : fs::remove(entry.path(), remove_error);
+        if (gone) ++removed;
+    };
+    std::error_code ec;
+    if (nested) {
+        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+        for (; !ec && it != end; it.increment(ec)) consider(*it);
+    } else {
+        fs::directory_iterator it(folder, ec), end;
+        for (; !ec && it != end; it.increment(ec)) consider(*it);
+    }
+    return removed;
 }
 
 FILE* create_new_file(const char* path, int mode) {

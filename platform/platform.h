@@ -30,13 +30,14 @@ int file_readable(const char* path);
 // once, with *not_regular set when given); nullptr when it cannot be had.
 FILE* open_regular_file(const char* path, bool* not_regular = nullptr);
 // Replaces the file at `path` with `size` bytes written as text (the host's line ends), whole or
-// not at all: they go to a new file beside it, named for this process and this call, which is
-// synced and then renamed over the name. A kill or a full disk never leaves part of a file (the
-// old one stays), a reader sees the old file or the new, a link of that name is replaced and
-// never followed, and of two writers each leaves a whole file, the later rename's. An entry of
-// that name that is no regular file nor link (a folder, a FIFO) is left as it is, and so is a
-// regular file that may not be written (may_replace). 0; -1 with the reason in `why`; -2 when the
-// name is not a regular file.
+// not at all: they go to a new file beside it, named "<path>.<process id>-<count>.new" (see
+// begin_replacement), which is synced and then renamed over the name, and the folder is synced.
+// A kill or a full disk never leaves part of a file (the old one stays; what a killed writer left
+// beside it is for remove_stale_temporaries), a reader sees the old file or the new, a link of
+// that name is replaced and never followed, and of two writers each leaves a whole file, the
+// later rename's. An entry of that name that is no regular file nor link (a folder, a FIFO) is
+// left as it is, and so is a regular file that may not be written (may_replace). 0; -1 with the
+// reason in `why`; -2 when the name is not a regular file.
 int replace_file(const char* path, const void* data, size_t size, char* why, size_t why_size);
 // Whether a new file built beside `path` may be renamed over it, as every writer that replaces a
 // file decides it: 0 when nothing is there, or a link (replaced, never followed), or a regular file
@@ -45,21 +46,47 @@ int replace_file(const char* path, const void* data, size_t size, char* why, siz
 // regular file nor link (a folder, a FIFO). On 0, *mode holds the permissions the new file takes
 // (the old file's), or -1 for the defaults.
 int may_replace(const char* path, int* mode, char* why, size_t why_size);
+// The new file of a replacement, while its writer builds it. Its name is `stem`, this process's
+// id, '-', a count from 0 on, and a tail: the first of these names that no entry has, so that a
+// leftover of an earlier run under the same id, or a link of that name, only moves the writer on
+// to the next count and is never written through nor taken away. It bears its writer's mark from
+// the moment it is made until finish_replacement ends it, so that remove_stale_temporaries never
+// takes it away while its writer lives, in this process or in another.
+struct Replacement {
+    FILE* file = nullptr;
+    intptr_t mark = -1;
+    char temporary[PATH_CAPACITY];
+};
+// Makes the file, for writing as bytes, or as text (the host's line ends) when `text` is set, with
+// the permissions `mode` (exactly, as may_replace gives them), or the defaults for -1. 0; -1 with
+// the reason in `why` when every name of the kind is taken or the file cannot be made.
+int begin_replacement(Replacement* r, const char* stem, const char* tail, int mode, bool text, char* why,
+                      size_t why_size);
 // The steps that end a file written to replace another: its bytes written, flushed, synced,
-// closed and renamed over the old one, each checked, as a full disk may show at any of them.
-enum class WriteStep { write, flush, sync, close, rename };
+// closed and renamed over the old one, and the folder synced so that the rename outlives a power
+// cut, each checked, as a full or failing disk may show at any of them.
+enum class WriteStep { write, flush, sync, close, rename, sync_folder };
 // Writes `size` bytes to `file`, a new file made to replace `path`: 0, or the errno it failed with.
 int write_replacement(FILE* file, const void* data, size_t size, const char* path);
-// Ends `file`, made at `temporary` to replace `path`: flushed, synced, closed and renamed over
-// `path`. `written` says whether the steps before went; when they did not, `why` holds their
-// reason already. The file is closed whatever happens, and on any failure the temporary is
-// removed, `path` keeps what it held and `why` says why. 0 or -1.
-int finish_replacement(FILE* file, const char* temporary, const char* path, bool written, char* why,
-                       size_t why_size);
+// Ends the replacement `r` of `path`: its file flushed, synced, closed and renamed over `path`,
+// then the folder that holds them synced. `written` says whether the steps before went; when they
+// did not, `why` holds their reason already. The file is closed and its mark taken away whatever
+// happens. A failure up to the rename removes the new file, and `path` keeps what it held; a
+// failure of the folder's sync leaves the new file in its place, but not known to be on the disk.
+// Either way `why` says why. 0 or -1.
+int finish_replacement(Replacement* r, const char* path, bool written, char* why, size_t why_size);
 // A test's stand-in for a failing disk: it answers the errno that `step` of a replacement of
 // `path` fails with, or 0 to let the step run. The program sets none.
 using WriteFaultHook = int (*)(WriteStep step, const char* path);
 void set_write_fault_hook(WriteFaultHook hook);
+
+// Removes from `folder`, and from every folder below it when `nested` is set, what writers that
+// ended mid-write left of their replacements: each entry whose name `is_temporary` accepts, a
+// folder aside, unless it bears the mark of a writer that is still at work. Answers how many went.
+int remove_stale_temporaries(const char* folder, bool nested, bool (*is_temporary)(const char* name));
+// Whether `name` is that of a new file replace_file makes: a name, '.', a process id, '-', a
+// count and ".new".
+bool is_replace_file_temporary(const char* name);
 
 // The size of an open file in bytes, or -1.
 int64_t file_size(FILE* file);

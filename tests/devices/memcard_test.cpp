@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,6 +203,8 @@ TEST_F(MemcardTest, HostPathsLongerThanTheHostTakesAreRefused) {
               std::string::npos)
         << log;
     write_host(deep / "SAVE" / "FILE", "old save data");
+    // The next save asks for the card's information first: what the last one made is the card's.
+    EXPECT_EQ(run(guest::func_00132320, {0, 0}), 0u);
     memcpy(g_ram + BUFFER, "NEW!", 4);
     EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 4}, &log), NO_ENTRY);
     EXPECT_NE(log.find("write /SAVE/FILE: cannot be written (the path of its new file would be longer than 4095 "
@@ -495,11 +500,13 @@ TEST_F(MemcardTest, AReadOnlySaveIsNotReplaced) {
 struct StepFault {
     platform::WriteStep step;
     int at, error, seen;
+    std::string held;  // what the file held when the step failed
 };
 StepFault g_step_fault;
-int failing_step(platform::WriteStep step, const char*) {
-    if (step != g_step_fault.step) return 0;
-    return ++g_step_fault.seen == g_step_fault.at ? g_step_fault.error : 0;
+int failing_step(platform::WriteStep step, const char* path) {
+    if (step != g_step_fault.step || ++g_step_fault.seen != g_step_fault.at) return 0;
+    g_step_fault.held = read_host(path);
+    return g_step_fault.error;
 }
 struct FailingDisk {
     explicit FailingDisk(StepFault fault) {
@@ -512,7 +519,9 @@ struct FailingDisk {
 // A save that a full or failing disk stops at any step of its write says why, and the save file
 // keeps what it held, with nothing left beside it; the same write then goes through. The new
 // bytes land inside the old ones (the old bytes before them, the new, the old after them: three
-// writes) or past their end (the old, zeros, the new).
+// writes) or past their end (the old, zeros, the new). The folder is synced after the rename, so
+// that the rename outlives a power cut: when that fails, the new file is in place already, but
+// the game is told that the write failed, as it is not known to be on the disk.
 TEST_F(MemcardTest, AWriteThatFailsAtAnyStepSaysWhyAndKeepsTheOldSave) {
     using platform::WriteStep;
     struct Case {
@@ -530,12 +539,17 @@ TEST_F(MemcardTest, AWriteThatFailsAtAnyStepSaysWhyAndKeepsTheOldSave) {
         {"the sync", {WriteStep::sync, 1, EIO, 0}, 4, "Input/output error"},
         {"the close", {WriteStep::close, 1, ENOSPC, 0}, 4, "No space left on device"},
         {"the rename", {WriteStep::rename, 1, ENOSPC, 0}, 20, "No space left on device"},
+        {"the folder's sync", {WriteStep::sync_folder, 1, EIO, 0}, 4, "Input/output error"},
     };
     fs::create_directories(card / "SAVE");
     memcpy(g_ram + BUFFER, "NEW!", 4);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        write_host(card / "SAVE" / "FILE", "old save data");
+        const std::string old_save = "old save data";
+        const std::string new_save =
+            c.offset == 4 ? std::string("old NEW! data") : "old save data" + std::string(7, '\0') + "NEW!";
+        const bool renamed = c.fault.step == WriteStep::sync_folder;
+        write_host(card / "SAVE" / "FILE", old_save);
         std::string log;
         u32 answer = 0;
         {
@@ -543,15 +557,15 @@ TEST_F(MemcardTest, AWriteThatFailsAtAnyStepSaysWhyAndKeepsTheOldSave) {
             answer = op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, c.offset, 4}, &log);
             EXPECT_EQ(g_step_fault.seen, c.fault.at);
         }
+        EXPECT_EQ(g_step_fault.held, renamed ? new_save : old_save);
         EXPECT_EQ(answer, NO_ENTRY);
         EXPECT_NE(log.find("write /SAVE/FILE: cannot be written (" + std::string(c.reason) + "): not written\n"),
                   std::string::npos)
             << log;
-        EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "old save data");
+        EXPECT_EQ(read_host(card / "SAVE" / "FILE"), renamed ? new_save : old_save);
         EXPECT_EQ(names_in(card / "SAVE"), std::set<std::string>({"FILE"}));
         EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, c.offset, 4}), 0u);
-        EXPECT_EQ(read_host(card / "SAVE" / "FILE"),
-                  c.offset == 4 ? std::string("old NEW! data") : "old save data" + std::string(7, '\0') + "NEW!");
+        EXPECT_EQ(read_host(card / "SAVE" / "FILE"), new_save);
         EXPECT_EQ(names_in(card / "SAVE"), std::set<std::string>({"FILE"}));
     }
 }
@@ -635,6 +649,178 @@ TEST_F(MemcardTest, ASaveOnAFullFolderSaysWhyAndKeepsTheOldSave) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(told, "card information 0; write 81010002; [mc         0] write /SAVE/FILE: cannot be written (No space "
                     "left on device): not written\nthe save as it was; in its folder: FILE");
+}
+
+// Runs `body` in a child that has a small file system of its own at the test's root, which holds
+// the card folder; answers what the body told, or sets *skipped where this host mounts none.
+std::string in_small_folder(const fs::path& root, const std::function<std::string()>& body, bool* skipped) {
+    *skipped = false;
+    fs::create_directories(root);
+    int report[2];
+    if (pipe(report) != 0) return "<no pipe>";
+    fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) return "<no child>";
+    if (child == 0) {
+        close(report[0]);
+        if (!mount_small_folder(root)) _exit(77);
+        const std::string told = body();
+        _exit(write(report[1], told.data(), told.size()) == (ssize_t)told.size() ? 0 : 1);
+    }
+    close(report[1]);
+    std::string told;
+    char buffer[512];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) told.append(buffer, (size_t)n);
+    close(report[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return "<the child did not end>";
+    if (WEXITSTATUS(status) == 77) *skipped = true;
+    else if (WEXITSTATUS(status) != 0) told += " <the child ended with " + std::to_string(WEXITSTATUS(status)) + ">";
+    return told;
+}
+
+// Takes the room of the file system at `folder` but `room` bytes (whole pages), through a filler
+// file; answers the room left as the host counts it.
+u64 leave_room(const fs::path& folder, u64 room) {
+    const int fd = open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    static const char page[4096] = {};
+    u64 size = 0;
+    while (fd >= 0 && write(fd, page, sizeof page) == (ssize_t)sizeof page) size += sizeof page;
+    if (fd >= 0) {
+        if (ftruncate(fd, (off_t)(size > room ? size - room : 0)) != 0) size = 0;
+        close(fd);
+    }
+    struct statvfs vfs;
+    return statvfs(folder.c_str(), &vfs) == 0 ? (u64)vfs.f_bavail * vfs.f_bsize : 0;
+}
+
+// Every entry of the card, by its path below the card folder.
+std::string card_entries(const fs::path& card) {
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(card)) names.insert(fs::relative(e.path(), card).string());
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : " ") + n;
+    return out;
+}
+
+// The game's save: one folder with its data file, its icon model and its icon description, of the
+// sizes the save flow writes.
+constexpr const char* k_save_dir = "/BESLES-90817ASTREON";
+struct SaveFile {
+    const char* name;
+    u32 size;
+};
+constexpr SaveFile k_game_save[3] = {{"BESLES-90817ASTREON", 3496}, {"icon.icn", 1008}, {"icon.sys", 964}};
+
+// A file's bytes in one save: `which` tells the saves apart.
+std::string save_bytes(char which, const SaveFile& f) {
+    std::string b(f.size, which);
+    memcpy(&b[0], f.name, strlen(f.name));
+    return b;
+}
+
+// On a card folder short of room, a first save stops where the room runs out: with 4 KiB the data
+// file is written and the icon model is not, with 8 KiB the icon description is not, with none the
+// data file is not. The save flow created each entry empty before it wrote it, and its failure exit
+// removes nothing: the card takes away what the failed save made, so that it holds none of it and a
+// later look-up finds no save rather than a half-made one; the flow's retry of the write finds no
+// file and fails as the write did. The requests are the flow's: the card's information, the folder
+// made and made current, then for each file a look-up, its creation and its write.
+TEST_F(MemcardTest, AFirstSaveThatFailsForWantOfRoomLeavesNoneOfItOnTheCard) {
+    const struct {
+        u64 room;
+        const char* fails_at;
+    } cases[] = {{4096, "icon.icn"}, {8192, "icon.sys"}, {0, "BESLES-90817ASTREON"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.room) + " bytes of room");
+        bool skipped = false;
+        const std::string told = in_small_folder(root, [&] {
+            fs::create_directories(card);
+            std::string out;
+            run(guest::func_00132320, {0, 0});  // the card's lock is taken
+            out += "room " + std::to_string(leave_room(root, c.room)) + ";";
+            run(guest::func_00132320, {0, 0});
+            std::string log;
+            if (op(guest::func_00134230, k_save_dir, {0x20}) != 0) return out + " no folder";
+            if (op(guest::func_00134F80, k_save_dir, {0}) != 0) return out + " no chdir";
+            for (const SaveFile& f : k_game_save) {
+                if (op(guest::func_00133320, f.name, {0}) != NO_ENTRY) return out + " " + f.name + " there";
+                if (op(guest::func_00134230, f.name, {0}) != 0) return out + " " + f.name + " not made";
+                const std::string bytes = save_bytes('a', f);
+                memcpy(g_ram + BUFFER, bytes.data(), bytes.size());
+                char answer[16];
+                snprintf(answer, sizeof answer, "%08X", op(guest::func_001347F0, f.name, {BUFFER, 0, f.size}, &log));
+                if (strcmp(answer, "00000000") == 0) continue;
+                std::string retry;
+                char again[16];
+                snprintf(again, sizeof again, "%08X", op(guest::func_001347F0, f.name, {BUFFER, 0, f.size}, &retry));
+                return out + " write " + f.name + " " + answer + ", its retry " + again + "; " + log + retry +
+                       "on the card: " + card_entries(card);
+            }
+            return out + " every write went";
+        }, &skipped);
+        if (skipped) GTEST_SKIP() << "no file system of its own may be mounted here";
+        const std::string dir = k_save_dir;
+        std::string expected = "room " + std::to_string(c.room) + "; write " + c.fails_at +
+                               " 81010002, its retry 81010002; [mc         0] write " + c.fails_at +
+                               ": cannot be written (No space left on device): not written\n";
+        // What the save made, the last made first: the files up to the one that failed, then the folder.
+        std::vector<std::string> made;
+        for (const SaveFile& f : k_game_save) {
+            made.push_back(dir + "/" + f.name);
+            if (f.name == std::string(c.fails_at)) break;
+        }
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            expected += "[mc         0] " + *it + " taken away: the save that made it failed\n";
+        expected += "[mc         0] " + dir + " taken away: the save that made it failed\n";
+        expected += "[mc         0] write " + std::string(c.fails_at) + ": no such file\non the card: .kvoran-lock";
+        EXPECT_EQ(told, expected);
+    }
+}
+
+// A save that fails writing over an old save, made earlier in the same run, keeps it whole: what
+// that save made is the card's once the game asks for the card's information again, as each save
+// does first, and the write of each file keeps the old one until the new one is whole.
+TEST_F(MemcardTest, ASecondSaveThatFailsForWantOfRoomKeepsTheOldSaveWhole) {
+    bool skipped = false;
+    const std::string told = in_small_folder(root, [&] {
+        fs::create_directories(card);
+        std::string out;
+        run(guest::func_00132320, {0, 0});
+        if (op(guest::func_00134230, k_save_dir, {0x20}) != 0 || op(guest::func_00134F80, k_save_dir, {0}) != 0)
+            return out + "no folder";
+        for (const SaveFile& f : k_game_save) {
+            const std::string bytes = save_bytes('a', f);
+            memcpy(g_ram + BUFFER, bytes.data(), bytes.size());
+            if (op(guest::func_00134230, f.name, {0}) != 0 ||
+                op(guest::func_001347F0, f.name, {BUFFER, 0, f.size}) != 0)
+                return out + "the first save failed at " + f.name;
+        }
+        out += "room " + std::to_string(leave_room(root, 0)) + ";";
+        // The second save: the card's information, the check pass's look-ups, the folder made
+        // current, and the writes over the files in place.
+        run(guest::func_00132320, {0, 0});
+        for (const SaveFile& f : k_game_save)
+            if (op(guest::func_00133320, std::string(k_save_dir) + "/" + f.name, {0}) != 0)
+                return out + " no " + f.name;
+        if (op(guest::func_00134F80, k_save_dir, {0}) != 0) return out + " no chdir";
+        std::string log;
+        const std::string bytes = save_bytes('b', k_game_save[0]);
+        memcpy(g_ram + BUFFER, bytes.data(), bytes.size());
+        char answer[16];
+        snprintf(answer, sizeof answer, "%08X",
+                 op(guest::func_001347F0, k_game_save[0].name, {BUFFER, 0, k_game_save[0].size}, &log));
+        out += std::string(" write ") + answer + "; " + log + "on the card: " + card_entries(card) + ";";
+        for (const SaveFile& f : k_game_save)
+            out += std::string(" ") + f.name +
+                   (read_host(card / (k_save_dir + 1) / f.name) == save_bytes('a', f) ? " whole" : " changed");
+        return out;
+    }, &skipped);
+    if (skipped) GTEST_SKIP() << "no file system of its own may be mounted here";
+    EXPECT_EQ(told, "room 0; write 81010002; [mc         0] write BESLES-90817ASTREON: cannot be written (No space "
+                    "left on device): not written\non the card: .kvoran-lock BESLES-90817ASTREON "
+                    "BESLES-90817ASTREON/BESLES-90817ASTREON BESLES-90817ASTREON/icon.icn "
+                    "BESLES-90817ASTREON/icon.sys; BESLES-90817ASTREON whole icon.icn whole icon.sys whole");
 }
 
 TEST_F(MemcardTest, CardPathsMapInsideTheFolder) {

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/platform.h"
 #include "tests/fixtures/elf_builder.h"
 #include "tests/fixtures/iso_builder.h"
 #include "tests/fixtures/release_elf.h"
@@ -117,6 +118,39 @@ TEST_F(StartupTest, TestBuildRunsTheSyntheticProgramThroughTheKernel) {
          })
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
     EXPECT_EQ(r.output.find("FATAL"), std::string::npos) << r.output;
+}
+
+// A start removes what runs killed while they wrote a settings file left beside it in the data
+// folder, and says so; the new file that another kvoran is writing now bears its writer's mark and
+// stays, and that write then goes.
+TEST_F(StartupTest, AStartRemovesWhatKilledSettingsWritesLeftAndKeepsALiveOne) {
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", fixtures::test_program_elf()));
+    put_disc("test.iso", image(2352, 24, "BOOT2 = cdrom0:\\SLES_908.17;1\r\nVER = 1.00\r\n"));
+    const std::string data = dir_ + "/data/kvoran";
+    mkdir(data.c_str(), 0755);
+    std::ofstream(data + "/window") << "1600x900\n";
+    std::ofstream(data + "/window.4242-0.new") << "left by a killed run\n";
+    platform::Replacement live;
+    char why[256];
+    ASSERT_EQ(platform::begin_replacement(&live, (data + "/training.").c_str(), ".new", -1, true, why, sizeof why), 0)
+        << why;
+    const std::string live_name = live.temporary;
+    ProcessResult r = run(KVORAN_TESTGAME_BIN, "--iso test.iso");
+    EXPECT_EQ(r.status, 42) << r.output;
+    EXPECT_NE(r.output.find("] 1 unfinished settings writes of an earlier run removed\n"), std::string::npos)
+        << r.output;
+    struct stat st;
+    EXPECT_NE(stat((data + "/window.4242-0.new").c_str(), &st), 0);
+    EXPECT_EQ(stat(live_name.c_str(), &st), 0);
+    EXPECT_EQ(stat((data + "/window").c_str(), &st), 0);
+    const char line[] = "01111011012\n";
+    EXPECT_EQ(platform::write_replacement(live.file, line, sizeof line - 1, (data + "/training").c_str()), 0);
+    EXPECT_EQ(platform::finish_replacement(&live, (data + "/training").c_str(), true, why, sizeof why), 0) << why;
+    std::ifstream in(data + "/training");
+    std::string got;
+    std::getline(in, got);
+    EXPECT_EQ(got, "01111011012");
+    EXPECT_NE(stat(live_name.c_str(), &st), 0);
 }
 
 TEST_F(StartupTest, WhenEveryThreadHasEndedTheProgramEndsInTheFatalDump) {

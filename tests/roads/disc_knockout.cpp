@@ -522,15 +522,15 @@ void knockout_words(Table& t) {
     // The clash panels' reads through a side's controller: the charge panel's press test of a gauge
     // button (+196, a pad mask in $a1; non-zero counts as a press) and the prompt lane's answer
     // to the head prompt (+200, its button code in $a1; 1 hit, 2 miss, anything else no answer yet).
-    t.given(0x004DD500 + 196, 0x002FF910,
-            "PadController +196, the press test the charge panel makes of each gauge button with its pad mask: "
-            "func_002FF910, 1 when a button of the mask's low 16 bits is newly pressed, the clash read of the pad "
-            "controller's four that takes a mask");
-    t.given(0x004DD500 + 200, 0x002FF960,
-            "PadController +200, the answer the prompt lanes ask with the head prompt's button code (1 hit, 2 miss, "
-            "other no answer yet): func_002FF960, the clash read of the pad controller's four that answers 0 none "
-            "pressed, 1 the code's button, 2 another, the second of the face-button read's two bodies (the first "
-            "is the counter read +192)");
+    t.chosen(0x004DD500 + 196, 0x002FF910,
+             "PadController +196, the press test the charge panel makes of each gauge button with its pad mask (leaves "
+             "it to the table: nothing places the slot): func_002FF910, 1 when a button of the mask's low 16 bits is "
+             "newly pressed, of the pad's operations not placed the one read that takes a mask");
+    t.chosen(0x004DD500 + 200, 0x002FF960,
+             "PadController +200, the answer the prompt lanes ask with the head prompt's button code (1 hit, 2 miss, "
+             "other no answer yet; leaves it to the table: nothing places the slot): func_002FF960, of the pad's "
+             "operations not placed the one whose answers are the slot's three (0 none pressed, 1 the code's button, "
+             "2 another), the second of the face-button read's two bodies (the first is the counter read +192)");
     t.chosen(0x004DE0D0 + 196, 0x00315040,
              "CpuController +196, the charge panel's press test of a gauge button: func_00315040, the computer's "
              "mash draw, yes one call in three, which its clash mash read +188 holds too (the computer has no pad "

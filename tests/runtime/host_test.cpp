@@ -336,12 +336,14 @@ std::function<void(const std::string&, const std::string&)> failing_disk(platfor
 void working_disk(const std::string&, const std::string&) { platform::set_write_fault_hook(nullptr); }
 
 // A write that cannot be made leaves the file as it was, and nothing beside it, and says why, once
-// for each file and reason: the setting is stepped twice.
+// for each file and reason: the setting is stepped twice. (A folder that cannot be synced once the
+// new file has replaced the old is told as well, though the new file stays.)
 TEST_F(DataFileTest, AWriteThatCannotBeMadeKeepsTheOldFileAndIsToldOnce) {
     struct Case {
         const char* what;
         std::function<void(const std::string& folder, const std::string& path)> make, undo;
-        const char* told;  // after the path
+        const char* told;             // after the path
+        const char* after = nullptr;  // what the file holds after the writes, when not the old line
     } cases[] = {
         {"a folder in its place", [](const std::string&, const std::string& p) { mkdir(p.c_str(), 0755); },
          [](const std::string&, const std::string& p) { rmdir(p.c_str()); }, " is not a regular file: not written\n"},
@@ -375,12 +377,16 @@ TEST_F(DataFileTest, AWriteThatCannotBeMadeKeepsTheOldFileAndIsToldOnce) {
          " cannot be written (No space left on device): the setting holds until the program ends\n"},
         {"a full disk at the rename", failing_disk(platform::WriteStep::rename, ENOSPC), working_disk,
          " cannot be written (No space left on device): the setting holds until the program ends\n"},
+        // The folder is synced after the rename, so that the rename outlives a power cut: the new
+        // file is in place by then, but it is not known to be on the disk.
+        {"a failing disk at the folder's sync", failing_disk(platform::WriteStep::sync_folder, EIO), working_disk,
+         " cannot be written (Input/output error): the setting holds until the program ends\n", "01111011011\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         path_ = folder_ + "/" + std::string(c.what).substr(2);  // a file of its own: each is told once
         for (char& ch : path_)
-            if (ch == ' ') ch = '_';
+            if (ch == ' ' || ch == '\'') ch = '_';
         const bool folder = std::string(c.what) == "a folder in its place";
         if (!folder) put(path_, "11111011010\n");
         const std::vector<std::string> before = listing();
@@ -388,14 +394,15 @@ TEST_F(DataFileTest, AWriteThatCannotBeMadeKeepsTheOldFileAndIsToldOnce) {
         int first = 0, second = 0;
         without_override([&] {
             c.make(folder_, path_);
-            log = write("01111011012\n", &first) + write("01111011011\n", &second);
+            log = write("01111011012\n", &first);
+            log += write("01111011011\n", &second);
             c.undo(folder_, path_);
         });
         EXPECT_EQ(first, -1);
         EXPECT_EQ(second, -1);
         EXPECT_EQ(log, "[train      0] " + path_ + c.told);
         if (!folder) {
-            EXPECT_EQ(read(path_), "11111011010\n");
+            EXPECT_EQ(read(path_), c.after ? c.after : "11111011010\n");
         }
         EXPECT_EQ(listing(), before);
         std::filesystem::remove(path_);
@@ -435,6 +442,88 @@ TEST_F(DataFileTest, TwoWritersLeaveAWholeFile) {
     const std::string last = read(path_);
     EXPECT_TRUE(last == lines[0] || last == lines[1]) << last;
     EXPECT_EQ(listing(), std::vector<std::string>{"training"});
+}
+
+// A killed run leaves its new file beside the setting's; a later process of the same id that
+// meets it, or a link under the name it tries first, takes the next name: the write goes, and what
+// it met is neither written through nor taken away (that is for the start, below).
+TEST_F(DataFileTest, ALeftoverUnderThisProcesssOwnNameMovesTheWriteToTheNextName) {
+    const std::string own = "training." + std::to_string(getpid()), left = own + "-0.new", link = own + "-1.new";
+    put(folder_ + "/" + left, "left by a killed run\n");
+    put(outside_, "the user's own file\n");
+    ASSERT_EQ(symlink(outside_.c_str(), (folder_ + "/" + link).c_str()), 0);
+    int result = -1;
+    EXPECT_EQ(write("01111011012\n", &result), "");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(read(path_), "01111011012\n");
+    EXPECT_EQ(read(folder_ + "/" + left), "left by a killed run\n");
+    EXPECT_EQ(read(outside_), "the user's own file\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ + "/" + link));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"training", left, link}));
+}
+
+// Blocks until a byte comes down the pipe end `from`.
+void wait_for(int from) {
+    char c;
+    while (::read(from, &c, 1) < 0 && errno == EINTR) {
+    }
+}
+
+// What killed writers left (a new file, a link under such a name) goes; a new file another
+// process is writing now bears its mark and stays, and that write then replaces the setting; a
+// folder of such a name, and the names that are no new file's, stay.
+TEST_F(DataFileTest, StaleNewFilesGoAndALiveWritersStays) {
+    struct Name {
+        const char* name;
+        bool temporary;
+    } names[] = {
+        {"training.4242-0.new", true}, {"window.1-15.new", true}, {"a.b.7-7.new", true}, {"training.new", false},
+        {".4242-0.new", false},        {"training.4242-.new", false}, {"training.-0.new", false},
+        {"training.42x-0.new", false}, {"training.4242-0.new~", false}, {"training4242-0.new", false},
+    };
+    for (const Name& n : names) EXPECT_EQ(platform::is_replace_file_temporary(n.name), n.temporary) << n.name;
+
+    put(path_, "11111011010\n");
+    put(folder_ + "/training.4242-0.new", "left by a killed run\n");
+    put(folder_ + "/notes.txt", "the user's\n");
+    put(folder_ + "/training.new", "no new file's name\n");
+    put(outside_, "the user's own file\n");
+    ASSERT_EQ(symlink(outside_.c_str(), (folder_ + "/window.4242-3.new").c_str()), 0);
+    ASSERT_EQ(mkdir((folder_ + "/widescreen.1-1.new").c_str(), 0755), 0);
+
+    // Another process writing the setting: its new file is made and written, and it waits.
+    int go[2], made[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(made), 0);
+    fflush(nullptr);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        platform::Replacement r;
+        char why[256];
+        const std::string stem = path_ + ".";
+        if (platform::begin_replacement(&r, stem.c_str(), ".new", -1, true, why, sizeof why) != 0) _exit(1);
+        const char line[] = "10111011011\n";
+        bool written = platform::write_replacement(r.file, line, sizeof line - 1, path_.c_str()) == 0;
+        if (::write(made[1], "m", 1) != 1) _exit(2);
+        wait_for(go[0]);
+        _exit(platform::finish_replacement(&r, path_.c_str(), written, why, sizeof why) == 0 ? 0 : 3);
+    }
+    wait_for(made[0]);
+    const std::string live = "training." + std::to_string(writer) + "-0.new";
+    EXPECT_NE(read(folder_ + "/" + live), "<missing>");
+    EXPECT_EQ(platform::remove_stale_temporaries(folder_.c_str(), false, platform::is_replace_file_temporary), 2);
+    EXPECT_EQ(listing(),
+              (std::vector<std::string>{"notes.txt", "training", live, "training.new", "widescreen.1-1.new"}));
+    EXPECT_EQ(read(outside_), "the user's own file\n");
+
+    EXPECT_EQ(::write(go[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(read(path_), "10111011011\n");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"notes.txt", "training", "training.new", "widescreen.1-1.new"}));
+    for (int fd : {go[0], go[1], made[0], made[1]}) close(fd);
 }
 
 }  // namespace
