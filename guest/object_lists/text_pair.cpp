@@ -157,11 +157,11 @@ GUEST_FUNCTION_EU(0x00173910, 0x40, func_00173910) {
     text_pair_member_call(ctx, text_pair_member(ctx, p, i), 180, self, arg<2>(ctx));
 }
 
-// The most steps the prepare gives a member's text to end. A text that waits for a press, an
-// outside release or a prompt's answer (a damaged table's text may hold any of those codes) rests
-// in a wait that no step of this loop ends, and the game thread would step it for ever: the pair
-// then takes the width the text has reached, told once. A text's timed waits and page changes end
-// within a few steps each, and its typing within its own bounds.
+// The most steps the prepare gives a member's text to end. A text that waits for a press or a
+// prompt's answer (a damaged table's text may hold either code) rests in a wait that no step of
+// this loop ends, and the game thread would step it for ever: the pair then takes the width the
+// text has reached, told once. A text's timed waits, its wait for an outside release and its page
+// changes end within some thousands of steps each, and its typing within its own bounds.
 constexpr u32 text_pair_prepare_steps = 1u << 20;
 
 GUEST_FUNCTION_EU(0x00173AE0, 0x80, func_00173AE0) {

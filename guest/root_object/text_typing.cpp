@@ -80,6 +80,25 @@ constexpr u32 tw_typing_reach = 0x10000;
 // start it again.
 constexpr u16 tw_message_calls = 4096;
 
+// A timed wait (text code 3) counts down half the frame time a call, so that a minute of the
+// console's 60 frames a second is 1,800 of its units. No screen's text waits so long: a longer one
+// (code 3's largest, 32,767, would wait some 18 minutes, and a text whose jumps loop would chain such
+// waits) is a damaged text's, and waits a minute.
+constexpr f32 tw_longest_wait = 1800.0f;
+// The wait for an outside release (text code 11), which no owner of this game's windows gives:
+// three seconds in the same units, after which the window releases itself and types on.
+constexpr f32 tw_release_wait = 90.0f;
+// A waiting window makes no typing calls, so its waits count toward the message's bound as the page
+// changes they could have been: a page change takes six calls, three units of a wait at the
+// console's frame time. The count stops at the bound, which the next typing call then meets.
+constexpr f32 tw_wait_units_a_call = 3.0f;
+void tw_count_wait(GuestContext* ctx, u32 w, f32 units) {
+    if (!(units > 0.0f)) return;
+    const u32 cursor = tw_cursor(ctx, w);
+    const u32 calls = TextCursor::typing_calls.get(ctx, cursor) + (u32)cvt_w_s(fdiv(units, tw_wait_units_a_call));
+    TextCursor::typing_calls.set(ctx, cursor, (u16)(calls < tw_message_calls ? calls : tw_message_calls));
+}
+
 // The end of the message at depth 0, as its end code gives it: the widest cursor recorded, the
 // message-ended flag its owners wait for, the canvas cleared after the text when asked, and the
 // window at rest.
@@ -100,8 +119,10 @@ void tw_end_unended(GuestContext* ctx, u32 w, bool across_calls, u32 self) {
     static bool logged[2] = {false, false};
     if (!logged[across_calls]) {
         if (across_calls)
-            log_line("text", "text window %08X typed its text at %08X over %u calls without an end: the text ends there", w,
-                     tw_text(ctx, w), (u32)tw_message_calls);
+            log_line("text",
+                     "text window %08X typed its text at %08X over %u calls, its waits counted, without an end: the text "
+                     "ends there",
+                     w, tw_text(ctx, w), (u32)tw_message_calls);
         else
             log_line("text", "text window %08X typed %u entries of its text at %08X without an end: the text ends there",
                      w, tw_typing_reach, tw_text(ctx, w));
@@ -261,9 +282,25 @@ GUEST_FUNCTION_EU(0x00143530, 0x650, func_00143530) {
         }
         break;
     }
-    case 700:
-        if (!tw_bit(ctx, w, 505, 0x04)) TextWindow::state.set(ctx, w, 6000);
+    case 700: {
+        if (!tw_bit(ctx, w, 505, 0x04)) {
+            TextWindow::state.set(ctx, w, 6000);
+            break;
+        }
+        // Nothing of this game clears the bit: the wait ends on its own, in the game's own time.
+        f32 t = fsub(TextWindow::wait.get(ctx, w), fmul(0.5f, ld_f(ctx, default_draw_step)));
+        TextWindow::wait.set(ctx, w, t);
+        if (t > 0.0f) break;
+        static bool logged = false;
+        if (!logged)
+            log_line("text", "text window %08X waited three seconds for an outside release that nothing gives: typing goes on",
+                     w);
+        logged = true;
+        tw_flag(ctx, w, 505, 0x04, false);
+        tw_count_wait(ctx, w, tw_release_wait);
+        TextWindow::state.set(ctx, w, 6000);
         break;
+    }
     case 5500: {
         f32 x = fmul(fadd(ld_f(ctx, w + tw_cursor_x), ld_f(ctx, w + tw_left_margin)), 2.0f);
         f32 y = fadd(ld_f(ctx, w + 452), fadd(ld_f(ctx, w + tw_cursor_y), ld_f(ctx, w + tw_top_margin)));
@@ -403,12 +440,21 @@ void tw_codes(GuestContext* ctx, bool jp, u32 self) {
     case 2:
         tw_select(ctx, w, (u16)at(1), self);
         break;
-    case 3:
+    case 3: {
         tw_record_widest(ctx, w);
-        TextWindow::wait.set(ctx, w, cvt_s_w(at(2)));
+        f32 t = cvt_s_w(at(2));
+        if (t > tw_longest_wait) {
+            static bool logged = false;
+            if (!logged) log_line("text", "text window %08X waits %d, longer than a minute: it waits a minute", w, (s32)at(2));
+            logged = true;
+            t = tw_longest_wait;
+        }
+        tw_count_wait(ctx, w, t);
+        TextWindow::wait.set(ctx, w, t);
         TextWindow::state.set(ctx, w, 200);
         tw_set_index(ctx, w, e + 3);
         break;
+    }
     case 4:
         TextWindow::state.set(ctx, w, 250);
         tw_set_index(ctx, w, e + 1);
@@ -455,6 +501,7 @@ void tw_codes(GuestContext* ctx, bool jp, u32 self) {
     }
     case 11:
         tw_flag(ctx, w, 505, 0x04, true);
+        TextWindow::wait.set(ctx, w, tw_release_wait);  // kept where a timed wait keeps its time
         TextWindow::state.set(ctx, w, 700);
         tw_set_index(ctx, w, e + 1);
         break;

@@ -263,6 +263,12 @@ GUEST_FUNCTION2(0x00144A60, 0x70, 0x00144C60, 0x70, func_00144A60) {
         st<u32>(ctx, w + 436, 0);
     }
     TextWindow::ended.set(ctx, w, TextWindow::ended.get(ctx, w) & ~1u);
+    // The message starts at the top of its own text. A message shown while the one before it still
+    // typed a nested text would otherwise inherit that nesting: its end code would return into the
+    // texts of the message it replaced and type on through them, and its owner, waiting for its end
+    // (the continue prompt's reaction before its voice, the prompt's close after that), would wait
+    // for all the old message's pages as well.
+    TextWindow::depth.set(ctx, w, 0);
     vcall(ctx, w, 768, 180, self, message);
     TextWindow::widest_x.set(ctx, w, 0.0f);
 }

@@ -3,7 +3,9 @@
 // lists) and the drum menu's help texts (one message table), each with every entry offset at one
 // damaged value. The game's text code reads whatever bytes those offsets name as text codes and
 // types, draws or measures them; the pages around them go on as on the disc as written, and the
-// host process ends only at its last shot.
+// host process ends only at its last shot. Beside them, texts whose codes wait: the captions with a
+// wait that no owner of the game's windows ends, and the continue prompt's texts, damaged or typing
+// still when the player answers, whose prompt closes all the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "tests/roads/boot_run.h"
+#include "tests/roads/disc_parts.h"
 
 namespace {
 
@@ -178,5 +181,210 @@ TEST_P(DamagedTexts, TheStartsQuestionTheDrumTheGameSettingsAndTheMemoryCardPage
 
 INSTANTIATE_TEST_SUITE_P(Offsets, DamagedTexts, ::testing::ValuesIn(k_damages),
                          [](const ::testing::TestParamInfo<Damage>& i) { return std::string(i.param.name); });
+
+// ---- Texts whose codes wait ----
+
+// The card package with each variant's caption table (64 messages) holding one text for all its
+// messages.
+std::vector<uint8_t> card_package_with_caption_text(const std::vector<uint16_t>& text) {
+    std::vector<uint8_t> table;
+    road_disc::le16(table, 0);
+    for (uint32_t m = 0; m < 64; ++m) road_disc::le16(table, 65);
+    for (uint16_t v : text) road_disc::le16(table, v);
+    return road_disc::resource_package(
+        {road_disc::icon_model(), road_disc::resource_package(std::vector<std::vector<uint8_t>>(7, table))});
+}
+
+// A caption whose text waits where the empty caption [0, -1] ends: an outside release (code 11),
+// which nothing of the game gives, or a timed wait of code 3's largest argument, 32,767 (some 18
+// minutes). `waits` is how long the wait lasts in the game's own frames: three seconds, and a
+// minute; `told` the line that tells it.
+struct CaptionWait {
+    const char* name;
+    std::vector<uint16_t> text;
+    unsigned waits, blanks;
+    const char* told;
+};
+const CaptionWait k_caption_waits[] = {
+    {"AnOutsideRelease", {0, 11, 0, 0xFFFF}, 180, 2000,
+     "waited three seconds for an outside release that nothing gives: typing goes on"},
+    {"TheLongestTimedWait", {0, 3, 0, 32767, 0, 0xFFFF}, 3600, 5600, "waits 32767, longer than a minute: it waits a minute"}};
+void PrintTo(const CaptionWait& c, std::ostream* os) { *os << c.name; }
+
+class CaptionWaits : public Boot, public ::testing::WithParamInterface<CaptionWait> {};
+
+// The save-data state's question at the start is asked on the card task's caption, whose message
+// the entry flow waits to see ended before it opens its yes/no window: the caption waits out its
+// wait in the game's frames, told once, types on to its end code, and the window opens, the wait's
+// time after the state began. UP and CROSS answer it (the pairs every second until 600 blanks
+// before the run's end, which fall in the movie and the title once it is answered), the state is
+// released, and the movie and the title follow.
+TEST_P(CaptionWaits, TheStartsQuestionWaitsOutItsCaptionsWaitAndTheTitleFollows) {
+    const CaptionWait& c = GetParam();
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/game.iso",
+                                     road_disc::image_with(road_disc::movie(KVORAN_ROAD_MOVIES),
+                                                           {{road_disc::k_package_file, card_package_with_caption_text(c.text)}})));
+    const BootRun r = run(c.blanks, "--press " + answer_script(c.blanks - 600));
+    const std::vector<Traced> trace = checked_trace(r, c.blanks);
+    expect_in_order(trace,
+                    {// the save-data state, its entry flow waiting for the caption, the question's window,
+                     // answered, the state released
+                     "func_0013D450+0x110", "func_0013CD40", "func_002D5F50", "func_002D9790", "func_002D6E30",
+                     "func_0013DAD0",
+                     // the movie, the title's state and scene
+                     "func_0013D450+0x130", "func_0013D450+0x140", "func_0013C900"},
+                    r.output);
+    printf("the save-data state at vertical blank %u, its entry flow at %u, the question's window at %u, the title at %u\n",
+           blank_of(trace, "func_0013CD40"), blank_of(trace, "func_002D5F50"), blank_of(trace, "func_002D9790"),
+           blank_of(trace, "func_0013D450+0x140"));
+    EXPECT_GE(blank_of(trace, "func_002D9790"), blank_of(trace, "func_0013CD40") + c.waits) << "the window before the wait";
+    const auto told = tagged(r.output, "text");
+    for (const auto& [blank, line] : told) printf("[text %u] %s\n", blank, line.c_str());
+    EXPECT_EQ(std::count_if(told.begin(), told.end(), [&](const auto& t) { return t.second.find(c.told) != std::string::npos; }), 1)
+        << c.told;
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, CaptionWaits, ::testing::ValuesIn(k_caption_waits),
+                         [](const ::testing::TestParamInfo<CaptionWait>& i) { return std::string(i.param.name); });
+
+// The continue prompt's text package (file 6): one text list a variant, its messages 0 to 3 the
+// two items' texts, 4 to 6 the fighter's reactions of the opening, the first item and the second.
+constexpr uint32_t k_choice_texts = 6;
+constexpr uint32_t k_title_table = 0x004D9E20;  // the title scene's class table
+
+// A text list in which the opening's reaction (message 4) is a long text built of nested texts:
+// eight times message 7, which is ten times message 8, ten page changes; so 800 pages, a minute
+// of typing and more. Every other message is empty. The file stays within the 2,048 bytes the
+// prompt's resource table reads of it.
+std::vector<uint8_t> choice_texts_with_a_long_opening_reaction() {
+    std::vector<uint16_t> e(10, 0);  // the count's slot, then messages 0 to 8
+    const auto text = [&](std::vector<unsigned> messages, uint16_t code, uint16_t parameter, unsigned times) {
+        for (unsigned m : messages) e[m + 1] = (uint16_t)e.size();
+        for (unsigned k = 0; k < times; ++k) {
+            e.push_back(0), e.push_back(code);
+            if (code == 5) e.push_back(parameter);
+        }
+        e.push_back(0), e.push_back(0xFFFF);
+    };
+    text({0, 1, 2, 3, 5, 6}, 0, 0, 0);
+    text({4}, 5, 7, 8);
+    text({7}, 5, 8, 10);
+    text({8}, 6, 0, 10);
+    std::vector<uint8_t> list;
+    for (uint16_t v : e) road_disc::le16(list, v);
+    return road_disc::resource_package(std::vector<std::vector<uint8_t>>(7, list));
+}
+
+// The continue prompt's texts: every entry offset one past the package, so that each variant's
+// list, its items' texts and its reactions' are read from the memory after it; or the list with
+// the long opening reaction, which types on when the player answers.
+struct PromptTexts {
+    const char* name;
+    bool damaged;
+};
+const PromptTexts k_prompt_texts[] = {{"OnePast", true}, {"TypingWhenAnswered", false}};
+void PrintTo(const PromptTexts& p, std::ostream* os) { *os << p.name; }
+
+// What a RAM dump holds of the continue prompt's reaction (the BattleState's +700, its +96) and of
+// its text window (the reaction's +92): the reaction's step and kind, the window's state, its
+// ended bit and its sub-text depth.
+struct ReactionAtShot {
+    bool read = false;
+    unsigned step = 0, kind = 0, state = 0, ended = 0;
+    int depth = 0;
+};
+ReactionAtShot reaction_at_shot(const std::string& dump) {
+    ReactionAtShot r;
+    const RamDump ram{dump};
+    const uint32_t b = ram.u32_at(0x0050023C), t = b ? ram.u32_at(b + 700) : 0, f = t ? ram.u32_at(t + 96) : 0;
+    const uint32_t w = f ? ram.u32_at(f + 92) : 0;
+    if (!ram.whole() || w == 0) return r;
+    r.read = true;
+    r.step = ram.u32_at(f, 2), r.kind = ram.u32_at(f + 148);
+    r.state = ram.u32_at(w + 604, 2), r.ended = ram.u32_at(w + 504, 1) & 1, r.depth = (int16_t)ram.u32_at(w + 542, 2);
+    return r;
+}
+
+class PromptWaits : public Boot, public ::testing::WithParamInterface<PromptTexts> {};
+
+// The stage run's battle lost on its time-out, as the stage-run boots play it (the story's drum
+// entry confirmed, the opening choice's first entry, no fight), goes on to the continue prompt,
+// whose opening reaction types its text, the reaction's voice waiting for the text's end. The
+// player answers "no" (DOWN and CROSS) while the long text still types, two texts deep: the
+// second item's reaction shows its own message, which ends at its end code, its voice plays and
+// ends, and the prompt's closing, which waits for that voice, closes its children; the battle
+// reads the answer and is released, the stage flow ends and the flow is back at the title. The
+// damaged texts go the same way, whatever the memory after the package holds.
+TEST_P(PromptWaits, TheContinuePromptAnsweredNoClosesAndTheRunGoesOn) {
+    const PromptTexts& p = GetParam();
+    const std::vector<uint8_t> texts = road_disc::file_bytes(k_choice_texts);
+    ASSERT_TRUE(fixtures::write_file(
+        dir_ + "/game.iso",
+        road_disc::image_with(road_disc::movie(KVORAN_ROAD_MOVIES),
+                              {{k_choice_texts, p.damaged ? with_entry_offsets(texts, (uint32_t)texts.size())
+                                                          : choice_texts_with_a_long_opening_reaction()}})));
+    // The stage-run boots' road to the lost battle and their answer "no": CROSS confirms the drum's
+    // story and, from 2,300 blanks on, the opening choice's first entry; the fight starts some 3,300
+    // blanks in and its time-out comes some 3,600 later; the prompt takes presses some 6,220 blanks
+    // in (up to 800 later on a loaded machine). The answer's closing plays the reaction's voice,
+    // some ten seconds.
+    // RAM shots every 200 blanks from 7,400 on find the flow back at the title after the stage
+    // flow's end (its prompt closes on its music some seconds later and the rotation goes on).
+    constexpr unsigned k_waiting_at = 7100, k_no_at = 7150, k_blanks = 8800, k_end_shots_from = 7400, k_shot_every = 200;
+    std::string script = presses_to_the_drum();
+    for (unsigned v = k_player_confirm_at; v <= k_player_confirm_at + 180; v += 60) script += press_at(v, "CROSS");
+    for (unsigned v = 2300; v < 3200; v += 60) script += press_at(v, "CROSS");
+    script += press_at(k_no_at, "DOWN");
+    for (unsigned v = k_no_at + 40; v <= k_no_at + 160; v += 60) script += press_at(v, "CROSS");
+    std::string shots = std::to_string(k_waiting_at) + ",";
+    for (unsigned v = k_end_shots_from; v < k_blanks; v += k_shot_every) shots += std::to_string(v) + ",";
+    const BootRun r = run(k_blanks, "--press " + script, 0, "KVORAN_RAM_DUMP=1", shots);
+    const std::vector<Traced> trace = checked_trace(r, k_blanks);
+    expect_in_order(trace,
+                    {// the stage flow, the battle built and fought, the round decided
+                     "func_0013D450+0x170", "func_002BE230", "func_002FA470", "func_002F2BA0", "func_002ECE50",
+                     // the continue prompt built and started, its reaction set up and started, its choosing
+                     "func_00362F20", "func_003625C0", "func_003645B0", "func_00364030", "func_00361C00",
+                     // the closing, its children closed and asked whether they are done, the answer read,
+                     // the prompt deleted, the battle released, the stage flow's end
+                     "func_003616D0", "func_00364C10", "func_00364470", "func_00364360", "func_00362CA0", "func_00362E60",
+                     "func_002F24D0", "func_002BDE60"},
+                    r.output);
+    printf("the continue prompt at vertical blank %u, its choosing at %u, its closing at %u, its answer read at %u, the stage "
+           "flow's end at %u\n",
+           blank_of(trace, "func_00362F20"), blank_of(trace, "func_00361C00"), blank_of(trace, "func_003616D0"),
+           blank_of(trace, "func_00362CA0"), blank_of(trace, "func_002BDE60"));
+    EXPECT_GE(blank_of(trace, "func_003616D0"), k_no_at) << "the closing came before the answer";
+
+    const ReactionAtShot waiting = reaction_at_shot(take_ram(k_waiting_at));
+    printf("at blank %u: the reaction's step %u, kind %u; its text's state %u, ended %u, depth %d\n", k_waiting_at,
+           waiting.step, waiting.kind, waiting.state, waiting.ended, waiting.depth);
+    ASSERT_TRUE(waiting.read) << "the prompt's reaction at the shot before the answer";
+    if (!p.damaged) {
+        // The opening's reaction waits for its text, which types on two texts deep.
+        EXPECT_EQ(waiting.step, 1u);
+        EXPECT_EQ(waiting.kind, 0u);
+        EXPECT_EQ(waiting.ended, 0u);
+        EXPECT_EQ(waiting.depth, 2);
+        EXPECT_TRUE(waiting.state == 350 || waiting.state == 6000) << waiting.state;
+    }
+    // The first shot after the stage flow's end (a few frames after it) finds the flow at the title.
+    const unsigned stage_end = blank_of(trace, "func_002BDE60") + 10;
+    bool seen = false;
+    for (unsigned v = k_end_shots_from; v <= k_blanks; v += k_shot_every) {
+        const std::string ram = take_ram(v);
+        if (v < stage_end || seen) continue;
+        seen = true;
+        const FlowAtShot end = flow_at_shot(ram);
+        ASSERT_TRUE(end.read) << "the RAM of the shot at " << v;
+        printf("at blank %u: the flow's state %d, its child %08X\n", v, end.state, end.child_table);
+        EXPECT_EQ(end.state, 7) << "the flow back at the title at " << v;
+        EXPECT_EQ(end.child_table, k_title_table) << v;
+    }
+    EXPECT_TRUE(seen) << "no shot after the stage flow's end at " << stage_end;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PromptWaits, ::testing::ValuesIn(k_prompt_texts),
+                         [](const ::testing::TestParamInfo<PromptTexts>& i) { return std::string(i.param.name); });
 
 }  // namespace

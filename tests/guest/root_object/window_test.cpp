@@ -11,6 +11,7 @@ GUEST_DECLARE_EU(func_00144AD0);
 GUEST_DECLARE_EU(func_00143470);
 GUEST_DECLARE_EU(func_00145100);
 GUEST_DECLARE_EU(func_001430F0);
+GUEST_DECLARE2(func_00144A60, 0x00144A60, 0x00144C60);
 }  // namespace guest
 
 namespace {
@@ -337,7 +338,8 @@ TEST_F(WindowEndTest, ATextThatPagesRoundWithoutAnEndIsEndedAfterItsTypingCalls)
     const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(pages(), 4096u);
     expect_ended_as_the_end_code_ends(0.0f, 2, 0, "paged round");
-    EXPECT_NE(told.find("text window 00600000 typed its text at 00620004 over 4096 calls without an end: the text ends there"),
+    EXPECT_NE(told.find("text window 00600000 typed its text at 00620004 over 4096 calls, its waits counted, without an end: "
+                        "the text ends there"),
               std::string::npos)
         << told;
 
@@ -351,6 +353,153 @@ TEST_F(WindowEndTest, ATextThatPagesRoundWithoutAnEndIsEndedAfterItsTypingCalls)
     EXPECT_EQ(pages(), 8000u);
     EXPECT_EQ(TextWindow::ended.get(ctx(), w) & 1, 0);
     EXPECT_NE(TextWindow::state.get(ctx(), w), 50u);
+}
+
+// A message an owner shows while the one before it still types a nested text (two deep here, in
+// texts that page on) starts at the top of its own text: its end code ends it at once, as the
+// owner waiting for its end needs, where the nesting it inherited would return into the old texts
+// and type their pages on. A jump of the text itself (code 2) stays in its nesting, and its end
+// code returns into the outer text.
+TEST_F(WindowEndTest, AMessageAnOwnerShowsStartsAtTheTopOfItsOwnText) {
+    const u32 outer = 0x00700000;
+    for (u32 i = 0; i < 8; i += 2) {
+        st<s16>(ctx(), outer + 2 * i, 0);
+        st<s16>(ctx(), outer + 2 * i + 2, 6);
+    }
+    put_table({0, 3, 6, 0, 2, 1, 0, 0xFFFF});  // message 0: a jump to message 1; message 1: its end
+    for (bool owner : {true, false}) {
+        const char* what = owner ? "an owner's show" : "the text's own jump";
+        TextWindow::depth.set(ctx(), w, 2);
+        for (u32 d = 0; d < 2; ++d) {
+            st<u32>(ctx(), w + TextWindow::stack_texts + 4 * d, outer);
+            st<s16>(ctx(), w + TextWindow::stack_indices + 2 * d, (s16)(2 * d));
+        }
+        under_way();
+        TextWindow::typing.set(ctx(), w, 0);
+        g_clears = 0;
+        if (owner) {
+            call(ctx(), func_00144A60, 0, w, 1u, 0u);
+        } else {
+            call(ctx(), func_00144AD0, 0, w, 0u);
+        }
+        call(ctx(), func_00143530, 0, w);
+        if (owner) {
+            EXPECT_EQ(TextWindow::state.get(ctx(), w), 50u) << what;
+            EXPECT_EQ(TextWindow::ended.get(ctx(), w) & 1, 1) << what;
+            EXPECT_EQ(TextWindow::depth.get(ctx(), w), 0) << what;
+            EXPECT_EQ(ld<u32>(ctx(), cursor), table + 2 * 6) << what;
+        } else {
+            EXPECT_EQ(TextWindow::state.get(ctx(), w), 350u) << what;  // the outer text's page change
+            EXPECT_EQ(TextWindow::ended.get(ctx(), w) & 1, 0) << what;
+            EXPECT_EQ(TextWindow::depth.get(ctx(), w), 1) << what;
+            EXPECT_EQ(ld<u32>(ctx(), cursor), outer) << what;
+            EXPECT_EQ(index(), 4) << what;
+        }
+    }
+}
+
+// Text code 11 waits for an outside release (bit 2 of +505), which nothing of this game gives: the
+// wait ends on its own after three seconds of the game's own time (90 units, counted down by half
+// the frame time each call as a timed wait is: 180 calls at the console's frame time 1.0, 90 at
+// 2.0, none while the game's time stands still), the bit cleared, told once, and the text types on
+// to its end. Its three seconds count toward the message's bound as 30 typing calls. An owner that
+// clears the bit ends the wait at once, as the code has it.
+TEST_F(WindowEndTest, AnOutsideReleaseNobodyGivesEndsAfterThreeSecondsOfTheGamesTime) {
+    struct Case {
+        const char* what;
+        f32 frame_time;
+        int calls;  // of the state machine in state 700 before it types on; -1: not within 10,000
+        bool owner_clears;
+    };
+    const Case cases[] = {{"at the console's frame time", 1.0f, 180, false},
+                          {"at twice the frame time", 2.0f, 90, false},
+                          {"with the game's time standing still", 0.0f, -1, false},
+                          {"released by an owner", 1.0f, 1, true}};
+    bool told_once = false;
+    for (const Case& k : cases) {
+        st_f(ctx(), 0x00523A10, k.frame_time);
+        point_at({0, 11, 0, -1});
+        TextCursor::typing_calls.set(ctx(), cursor, 0);  // as an owner's selection leaves it
+        under_way();
+        ::testing::internal::CaptureStderr();
+        call(ctx(), func_00143530, 0, w);  // the typing call that meets the code
+        ASSERT_EQ(TextWindow::state.get(ctx(), w), 700u) << k.what;
+        EXPECT_EQ(TextWindow::typing.get(ctx(), w) & 0x04, 0x04) << k.what;
+        if (k.owner_clears) TextWindow::typing.set(ctx(), w, (u8)(TextWindow::typing.get(ctx(), w) & ~0x04));
+        int n = 0;
+        while (n < 10000 && TextWindow::state.get(ctx(), w) == 700) {
+            call(ctx(), func_00143530, 0, w);
+            ++n;
+        }
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        const bool timed_out = told.find("text window 00600000 waited three seconds for an outside release that nothing gives: "
+                                         "typing goes on") != std::string::npos;
+        if (k.calls < 0) {
+            EXPECT_EQ(TextWindow::state.get(ctx(), w), 700u) << k.what;
+            continue;
+        }
+        EXPECT_EQ(n, k.calls) << k.what;
+        EXPECT_EQ(TextWindow::state.get(ctx(), w), 6000u) << k.what;
+        EXPECT_EQ(TextWindow::typing.get(ctx(), w) & 0x04, 0) << k.what;
+        EXPECT_EQ(TextCursor::typing_calls.get(ctx(), cursor), k.owner_clears ? 1 : 31) << k.what;
+        EXPECT_EQ(timed_out, !k.owner_clears && !told_once) << k.what << told;
+        told_once = told_once || timed_out;
+        g_clears = 0;
+        call(ctx(), func_00143530, 0, w);
+        expect_ended_as_the_end_code_ends(30.0f, 32, 12, k.what);
+    }
+    EXPECT_TRUE(told_once);
+}
+
+// Text code 3 waits its argument in units of half a frame: 32,767, its largest, would be some 18
+// minutes. A wait longer than a minute (1,800) waits a minute, told once; each wait counts toward
+// the message's bound as a typing call for every three units.
+TEST_F(WindowEndTest, ATimedWaitLongerThanAMinuteWaitsAMinuteAndCountsTowardTheBound) {
+    struct Case {
+        s16 wait;
+        f32 waits;
+        u16 counted;
+        bool told;
+    };
+    const Case cases[] = {{30, 30.0f, 10, false},      {1800, 1800.0f, 600, false}, {1801, 1800.0f, 600, true},
+                          {32767, 1800.0f, 600, false}, {-5, -5.0f, 0, false},       {0, 0.0f, 0, false}};
+    for (const Case& k : cases) {
+        point_at({0, 3, 0, k.wait, 0, -1});
+        st<s16>(ctx(), cursor + 4, 1);
+        TextCursor::typing_calls.set(ctx(), cursor, 5);
+        ::testing::internal::CaptureStderr();
+        code(3);
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(TextWindow::wait.get(ctx(), w), k.waits) << k.wait;
+        EXPECT_EQ(TextWindow::state.get(ctx(), w), 200u) << k.wait;
+        EXPECT_EQ(index(), 4) << k.wait;
+        EXPECT_EQ(TextCursor::typing_calls.get(ctx(), cursor), 5 + k.counted) << k.wait;
+        EXPECT_EQ(told.find("text window 00600000 waits 1801, longer than a minute: it waits a minute") != std::string::npos,
+                  k.told)
+            << k.wait << told;
+    }
+}
+
+// A text whose jump leads back to a wait of code 3's largest argument chains waits: each a minute
+// of the game's frames, each counting 600 typing calls toward the message's bound, so that the
+// seventh wait reaches the bound and the typing call after it ends the text as its end code does
+// (where the cursor stands), some seven minutes in, where the waits uncounted would take 4,096 of
+// them.
+TEST_F(WindowEndTest, ATextThatChainsItsLongestWaitsIsEndedByItsBound) {
+    st_f(ctx(), 0x00523A10, 1.0f);
+    put_table({0, 2, 0, 3, 0, 32767, 0, 2, 0});
+    call(ctx(), func_00144AD0, 0, w, 0u);
+    under_way();
+    int n = 0;
+    int waits = 0;
+    while (n < 100000 && TextWindow::state.get(ctx(), w) != 50) {
+        call(ctx(), func_00143530, 0, w);
+        if (TextWindow::state.get(ctx(), w) == 200) ++waits;
+        ++n;
+    }
+    EXPECT_EQ(waits, 7);
+    EXPECT_EQ(n, 7 * (1 + 1 + 3600) + 1);  // each: its typing call, 200, 3,600 calls of 201; then the ending call
+    expect_ended_as_the_end_code_ends(30.0f, 32, 12, "chained waits");
 }
 
 }  // namespace
