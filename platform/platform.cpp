@@ -233,15 +233,6 @@ static intptr_t take_mark(int fd, const char* path) {
 }
 #endif
 
-static void drop_mark(intptr_t mark) {
-    if (mark < 0) return;
-#ifdef _WIN32
-    CloseHandle((HANDLE)mark);
-#else
-    close((int)mark);
-#endif
-}
-
 int begin_replacement(Replacement* r, const char* stem, const char* tail, int mode, bool text, char* why,
                       size_t why_size) {
     r->file = nullptr;
@@ -293,7 +284,7 @@ int begin_replacement(Replacement* r, const char* stem, const char* tail, int mo
         if (r->file) return 0;
         snprintf(why, why_size, "%s", strerror(error));
         remove(r->temporary);
-        drop_mark(r->mark);
+        unlock_file(r->mark);
         r->mark = -1;
         break;
     }
@@ -358,7 +349,7 @@ int finish_replacement(Replacement* r, const char* path, bool written, char* why
     }
     // Taken away before the mark goes, so that no remover ever finds it unmarked.
     if (!renamed) remove(r->temporary);
-    drop_mark(r->mark);
+    unlock_file(r->mark);
     r->mark = -1;
     return written ? 0 : -1;
 }

@@ -605,52 +605,6 @@ bool mount_small_folder(const fs::path& folder) {
            mount("kvoran-full-card", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
 }
 
-// On a card folder that has truly run out of room (a small file system of its own, mounted by a
-// child where this host lets it), the save fails with the host's reason and the old save stays
-// whole, with nothing beside it.
-TEST_F(MemcardTest, ASaveOnAFullFolderSaysWhyAndKeepsTheOldSave) {
-    fs::create_directories(root);
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(report[0]);
-        if (!mount_small_folder(root)) _exit(77);
-        const std::string old(8192, 'o');
-        fs::create_directories(card / "SAVE");
-        write_host(card / "SAVE" / "FILE", old);
-        const u32 info = run(guest::func_00132320, {0, 0});  // the card's lock is taken
-        // The rest of the room is taken.
-        FILE* filler = fopen((root / "filler").c_str(), "wb");
-        static const char block[1024] = {};
-        while (filler && fwrite(block, 1, sizeof block, filler) == sizeof block && fflush(filler) == 0) {
-        }
-        if (filler) fclose(filler);
-        memset(g_ram + BUFFER, 'N', 16);
-        std::string log;
-        char answer[16];
-        snprintf(answer, sizeof answer, "%08X", op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 16}, &log));
-        std::string told = "card information " + std::to_string(info) + "; write " + answer + "; " + log + "the save " +
-                           (read_host(card / "SAVE" / "FILE") == old ? "as it was" : "changed") + "; in its folder:";
-        for (const std::string& n : names_in(card / "SAVE")) told += " " + n;
-        _exit(write(report[1], told.data(), told.size()) == (ssize_t)told.size() ? 0 : 1);
-    }
-    close(report[1]);
-    std::string told;
-    char buffer[512];
-    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) told.append(buffer, (size_t)n);
-    close(report[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no file system of its own may be mounted here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(told, "card information 0; write 81010002; [mc         0] write /SAVE/FILE: cannot be written (No space "
-                    "left on device): not written\nthe save as it was; in its folder: FILE");
-}
-
 // Runs `body` in a child that has a small file system of its own at the test's root, which holds
 // the card folder; answers what the body told, or sets *skipped where this host mounts none.
 std::string in_small_folder(const fs::path& root, const std::function<std::string()>& body, bool* skipped) {
@@ -678,6 +632,37 @@ std::string in_small_folder(const fs::path& root, const std::function<std::strin
     else if (WEXITSTATUS(status) != 0) told += " <the child ended with " + std::to_string(WEXITSTATUS(status)) + ">";
     return told;
 }
+
+// On a card folder that has truly run out of room (a small file system of its own, mounted by a
+// child where this host lets it), the save fails with the host's reason and the old save stays
+// whole, with nothing beside it.
+TEST_F(MemcardTest, ASaveOnAFullFolderSaysWhyAndKeepsTheOldSave) {
+    bool skipped = false;
+    const std::string told = in_small_folder(root, [&] {
+        const std::string old(8192, 'o');
+        fs::create_directories(card / "SAVE");
+        write_host(card / "SAVE" / "FILE", old);
+        const u32 info = run(guest::func_00132320, {0, 0});  // the card's lock is taken
+        // The rest of the room is taken.
+        FILE* filler = fopen((root / "filler").c_str(), "wb");
+        static const char block[1024] = {};
+        while (filler && fwrite(block, 1, sizeof block, filler) == sizeof block && fflush(filler) == 0) {
+        }
+        if (filler) fclose(filler);
+        memset(g_ram + BUFFER, 'N', 16);
+        std::string log;
+        char answer[16];
+        snprintf(answer, sizeof answer, "%08X", op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 16}, &log));
+        std::string said = "card information " + std::to_string(info) + "; write " + answer + "; " + log + "the save " +
+                           (read_host(card / "SAVE" / "FILE") == old ? "as it was" : "changed") + "; in its folder:";
+        for (const std::string& n : names_in(card / "SAVE")) said += " " + n;
+        return said;
+    }, &skipped);
+    if (skipped) GTEST_SKIP() << "no file system of its own may be mounted here";
+    EXPECT_EQ(told, "card information 0; write 81010002; [mc         0] write /SAVE/FILE: cannot be written (No space "
+                    "left on device): not written\nthe save as it was; in its folder: FILE");
+}
+
 
 // Takes the room of the file system at `folder` but `room` bytes (whole pages), through a filler
 // file; answers the room left as the host counts it.
