@@ -340,6 +340,7 @@ TEST_P(PromptWaits, TheContinuePromptAnsweredNoClosesAndTheRunGoesOn) {
     for (unsigned v = k_end_shots_from; v < k_blanks; v += k_shot_every) shots += std::to_string(v) + ",";
     const BootRun r = run(k_blanks, "--press " + script, 0, "KVORAN_RAM_DUMP=1", shots);
     const std::vector<Traced> trace = checked_trace(r, k_blanks);
+    expect_the_title_waited_for_start(trace);
     expect_in_order(trace,
                     {// the stage flow, the battle built and fought, the round decided
                      "func_0013D450+0x170", "func_002BE230", "func_002FA470", "func_002F2BA0", "func_002ECE50",
