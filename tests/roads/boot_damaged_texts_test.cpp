@@ -211,6 +211,8 @@ const CaptionWait k_caption_waits[] = {
     {"TheLongestTimedWait", {0, 3, 0, 32767, 0, 0xFFFF}, 3600, 5600, "waits 32767, longer than a minute: it waits a minute"}};
 void PrintTo(const CaptionWait& c, std::ostream* os) { *os << c.name; }
 
+constexpr unsigned k_caption_answers_from = 413;
+
 class CaptionWaits : public Boot, public ::testing::WithParamInterface<CaptionWait> {};
 
 // The save-data state's question at the start is asked on the card task's caption, whose message
@@ -218,13 +220,17 @@ class CaptionWaits : public Boot, public ::testing::WithParamInterface<CaptionWa
 // wait in the game's frames, told once, types on to its end code, and the window opens, the wait's
 // time after the state began. UP and CROSS answer it (the pairs every second until 600 blanks
 // before the run's end, which fall in the movie and the title once it is answered), the state is
-// released, and the movie and the title follow.
+// released, and the movie and the title follow. The pairs start at k_caption_answers_from, so that
+// the first UP comes some 45 blanks after the window opens on an idle machine (at 488 and 3,909):
+// the ordinary pairs came 11 after it, and a loaded machine's boot, whose loads fall behind the
+// blanks, opened it past that UP, so that its CROSS took the card check, whose question waits out
+// the caption's wait once more, past the run's end.
 TEST_P(CaptionWaits, TheStartsQuestionWaitsOutItsCaptionsWaitAndTheTitleFollows) {
     const CaptionWait& c = GetParam();
     ASSERT_TRUE(fixtures::write_file(dir_ + "/game.iso",
                                      road_disc::image_with(road_disc::movie(KVORAN_ROAD_MOVIES),
                                                            {{road_disc::k_package_file, card_package_with_caption_text(c.text)}})));
-    const BootRun r = run(c.blanks, "--press " + answer_script(c.blanks - 600));
+    const BootRun r = run(c.blanks, "--press " + answer_script(c.blanks - 600, k_caption_answers_from));
     const std::vector<Traced> trace = checked_trace(r, c.blanks);
     expect_in_order(trace,
                     {// the save-data state, its entry flow waiting for the caption, the question's window,

@@ -231,9 +231,9 @@ inline std::string cross_script() {
 // names a question the answers missed.
 inline constexpr unsigned k_answers_from = 380, k_answers_every = 60;
 inline constexpr unsigned k_answers_until = 960;
-inline std::string answer_script(unsigned until = k_answers_until) {
+inline std::string answer_script(unsigned until = k_answers_until, unsigned from = k_answers_from) {
     std::string script = cross_script() + ",280:CROSS:8";
-    for (unsigned v = k_answers_from; v + 20 <= until; v += k_answers_every)
+    for (unsigned v = from; v + 20 <= until; v += k_answers_every)
         script += "," + std::to_string(v) + ":UP:10," + std::to_string(v + 12) + ":CROSS:8";
     return script;
 }
