@@ -218,7 +218,7 @@ inline std::string cross_script() {
 // machine, later where a loaded machine's frames lose time to the loads and fall behind the
 // vertical blanks (past 550 beside a full build): UP moves the cursor to the first answer and CROSS
 // 12 blanks later takes it, so that the flow goes on to the movie without the card. The pairs come
-// every second from blank 380 while `until` leaves room for one, so that the question is answered
+// every second from blank 380 (or `from`) while `until` leaves room for one, so that the question is answered
 // within a second wherever it fades in before the last. One that faded in between the two presses
 // of a pair takes that CROSS on the second answer, the card check, whose question before it creates
 // a save leads back to this one whatever it is answered: the later pairs answer both. The pairs
