@@ -52,9 +52,16 @@ void set_current(s32 id) {
 
 int is_stale(s32 id) { return g_kernel.threads[id].host_thread != t_generation; }
 
-// Releases the lock until an interrupt or a SIF packet is waiting, then delivers.
+// Releases the lock until an interrupt or a SIF packet is waiting, then delivers. On the blanks'
+// clock nothing comes beside the guest between its blanks, so with nothing pending the guest has
+// come to wait: the next blank is taken here.
 void idle_until_work() {
     if (t_depth != 1) fatal(nullptr, "the kernel would wait for interrupts inside an interrupt handler");
+    if (console_clock() == CLOCK_BLANKS) {
+        if (!interrupt_pending() && !g_sif.pending()) take_next_blank();
+        deliver_interrupts();
+        return;
+    }
     t_depth = 0;
     g_mutex.unlock();
     while (!interrupt_pending() && !g_sif.pending()) platform::sleep_ns(200000);
@@ -145,6 +152,8 @@ void unlock() {
 s32 current_thread() { return __atomic_load_n(&g_current, __ATOMIC_RELAXED); }
 
 int on_own_host_thread(s32 id) { return id > 0 && t_id == id; }
+
+int on_a_guest_thread() { return t_id > 0; }
 
 void end_host_thread() {
     if (!t_on_guest_stack) fatal(nullptr, "a guest thread's end was asked outside its host thread");
