@@ -138,6 +138,9 @@ void make_ready(IopThread& t) {
 bool lockstep() { return console_clock() == CLOCK_BLANKS; }
 
 void hand_on() {
+    // On the blanks' clock no thread runs more than a block's worth before the clock gives the
+    // next, also before its first block (a module's threads at its load).
+    if (g_iop_allowance > (s64)CLOCK_BLOCK_CYCLES && lockstep()) g_iop_allowance = (s64)CLOCK_BLOCK_CYCLES;
     __atomic_store_n(&g_k.current, iop_pick_thread(), __ATOMIC_RELEASE);
     if (g_k.current >= 0) g_k.threads[g_k.current].state = THREAD_RUNNING;
     g_cv.notify_all();
