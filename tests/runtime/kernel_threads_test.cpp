@@ -378,4 +378,24 @@ TEST_F(KernelThreads, AThreadStartsWithItsArgumentGpAndStackTop) {
                 "events: a0=1234 gp=445566 sp=407FE0 ra=0 id=2\n");
 }
 
+// An exit from a library (not the kernel's Exit) runs the static destructors while the game's
+// host threads wait for their turn: the process still ends, with the exit's status.
+void exit_worker(GuestContext* ctx, u32) {
+    kcall(ctx, SIGNAL_SEMA, (u32)g_sema);  // thread 1 takes the turn back; this one waits for it
+    ev("never");
+}
+void exit_main(GuestContext* ctx, u32) {
+    g_sema = create_sema(ctx, 0);
+    s32 a = create_thread(ctx, FN_A, 20);
+    kcall(ctx, START_THREAD, (u32)a);
+    kcall(ctx, WAIT_SEMA, (u32)g_sema);
+    fprintf(stderr, "exit while thread %d waits for its turn\n", a);
+    exit(3);
+}
+
+TEST_F(KernelThreads, AnExitWhileAThreadWaitsForItsTurnEndsTheProcess) {
+    EXPECT_EXIT(run(h, exit_main, {{FN_A, 0x10, exit_worker, "worker"}}), ::testing::ExitedWithCode(3),
+                "exit while thread 2 waits for its turn\n");
+}
+
 }  // namespace
