@@ -128,15 +128,15 @@ protected:
         }
         ASSERT_GT(run_, 0);
     }
-    // Waits until the run's output holds every one of `lines`; false when the run ended first or
-    // the start took longer than a loaded machine's.
-    bool wait_for_output(std::initializer_list<const char*> lines) {
+    // Waits until the run's output holds every one of `lines`, or the line `instead`; false when
+    // the run ended first or the start took longer than a loaded machine's.
+    bool wait_for_output(std::initializer_list<const char*> lines, const char* instead = nullptr) {
         const Clock::time_point start = Clock::now();
         while (seconds_since(start) < k_start_seconds) {
             output_ = read_output();
             bool all = true;
             for (const char* l : lines) all = all && output_.find(l) != std::string::npos;
-            if (all) return true;
+            if (all || (instead && output_.find(instead) != std::string::npos)) return true;
             int status;
             if (waitpid(run_, &status, WNOHANG) == run_) {
                 run_ = -1;
@@ -167,12 +167,13 @@ protected:
 // The card is taken at the program's start and its second picture drawn: the window is up.
 constexpr const char* k_card_taken = "] memory card in ";
 constexpr const char* k_drawn = "(2 of them)";
+constexpr const char* k_no_gpu = "GPU renderer unavailable";
 
 TEST_F(RunEnd, AWindowRunWhoseXServerGoesEndsAndTheNextRunHasTheCard) {
     if (!start_x_server()) SKIP_WITHOUT_GPU("no X server to start (Xvfb)");
     start("", true);
-    ASSERT_TRUE(wait_for_output({k_card_taken, k_drawn})) << output_;
-    if (output_.find("GPU renderer unavailable") != std::string::npos) SKIP_WITHOUT_GPU("no GPU device");
+    ASSERT_TRUE(wait_for_output({k_card_taken, k_drawn}, k_no_gpu)) << output_;
+    if (output_.find(k_no_gpu) != std::string::npos) SKIP_WITHOUT_GPU("no GPU device");
     stop_x_server();
     const Ended e = end_of_run();
     printf("the run ended %.2f s after its X server\n", e.seconds);
@@ -214,7 +215,8 @@ TEST_F(RunEnd, SignalsEndWindowAndShotRunsWhetherTheGameDrawsOrIsStuck) {
         if (c.window && x_server_ <= 0 && !start_x_server()) SKIP_WITHOUT_GPU("no X server to start (Xvfb)");
         start(std::string(c.window ? "" : "--shot 1000000") + (c.stuck ? " stuck.elf" : ""), c.window);
         // The stuck program asks for the card's second socket once it is stuck.
-        ASSERT_TRUE(wait_for_output({k_card_taken, c.stuck ? "] socket 1 used" : k_drawn})) << output_;
+        ASSERT_TRUE(wait_for_output({k_card_taken, c.stuck ? "] socket 1 used" : k_drawn}, k_no_gpu)) << output_;
+        if (output_.find(k_no_gpu) != std::string::npos) SKIP_WITHOUT_GPU("no GPU device");
         kill(run_, c.signal);
         const Ended e = end_of_run();
         printf("%s: ended %.2f s after the signal\n", c.what, e.seconds);
