@@ -63,7 +63,8 @@ struct MoviePlayer {
     bool exited = true;
 };
 
-MoviePlayer g_movie;
+// Never destroyed: the movie thread may still wait on it when the process ends.
+MoviePlayer& g_movie = *new MoviePlayer();
 
 s64 movie_now_ns() { return g_movie_clock(); }
 

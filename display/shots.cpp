@@ -320,6 +320,7 @@ int run_shots(const s32* list, int count) {
         display_video_hints();
         if (SDL_Init(SDL_INIT_VIDEO) && gpu_init(nullptr) == 0) gpu = true;
         else g_gpu_path = 0;  // the GS side rasterizes in software from now on
+        platform::renew_exit_guard();  // ahead of what the GPU's libraries registered
     }
     g_run.draws.store(gpu ? 1 : 0, std::memory_order_release);
     // The script's presses come with the blanks the game is given, however long a draw below
@@ -338,6 +339,7 @@ int run_shots(const s32* list, int count) {
     for (int i = 0; i < count; ++i) {
         s32 target = list[i];
         while ((s64)vblank_count() < (s64)target) {
+            if (const int signal = platform::end_signal()) return display_end_status(signal);
             u32 v = vblank_count();
             const bool new_blank = v != last_look;
             if (new_blank) {
@@ -405,7 +407,10 @@ int run_shots(const s32* list, int count) {
                      (unsigned long long)gs_priv_read(0x120000A0));
         }
         if (g_dumps.copy) {
-            while (__atomic_load_n(&g_dumps.next, __ATOMIC_ACQUIRE) <= i) platform::sleep_ns(1000000);
+            while (__atomic_load_n(&g_dumps.next, __ATOMIC_ACQUIRE) <= i) {
+                if (const int signal = platform::end_signal()) return display_end_status(signal);
+                platform::sleep_ns(1000000);
+            }
             char dump[64];
             snprintf(dump, sizeof dump, "build/ram_%04d.bin", target);
             const int result = write_ram_dump(dump, g_dumps.copy[i]);

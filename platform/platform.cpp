@@ -19,12 +19,16 @@
 #include <io.h>
 #include <malloc.h>
 #include <process.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <windows.h>
 #else
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <semaphore.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -801,6 +805,129 @@ void leave_own_stack() {
 }
 
 int own_stacks_in_use() { return __atomic_load_n(&g_own_stacks, __ATOMIC_RELAXED); }
+
+// ---- The end of a run ----------------------------------------------------------------------
+
+void end_process(int status) {
+    fflush(nullptr);
+    std::quick_exit(status);
+}
+
+#ifdef __GLIBC__
+// glibc runs the exit handlers while exit holds no lock of its own, and a quick exit from one of
+// them runs the quick-exit handlers and ends the process there.
+static void exit_guard(int status, void*) { end_process(status); }
+#endif
+
+static std::atomic<bool> g_exit_guarded;
+
+void guard_exit() {
+#ifdef __GLIBC__
+    if (on_exit(exit_guard, nullptr) == 0) g_exit_guarded.store(true);
+#endif
+}
+
+void renew_exit_guard() {
+    if (g_exit_guarded.load()) guard_exit();
+}
+
+namespace {
+std::atomic<int> g_end_signal{0};
+int64_t g_end_grace_ns;
+#ifdef _WIN32
+HANDLE g_end_asked;
+#else
+sem_t g_end_asked;
+#endif
+
+void on_end_signal(int signal) {
+    int none = 0;
+    g_end_signal.compare_exchange_strong(none, signal, std::memory_order_relaxed);
+#ifdef _WIN32
+    ReleaseSemaphore(g_end_asked, 1, nullptr);
+#else
+    sem_post(&g_end_asked);
+#endif
+}
+
+// Waits for the first ask, then for the run to end in order; one that does not (a thread that the
+// end waits for is stuck) ends here.
+void watch_the_end(void*) {
+#ifdef _WIN32
+    WaitForSingleObject(g_end_asked, INFINITE);
+#else
+    while (sem_wait(&g_end_asked) != 0) {
+    }
+#endif
+    sleep_ns(g_end_grace_ns);
+    const int signal = g_end_signal.load(std::memory_order_relaxed);
+    char line[160];
+    int n = snprintf(line, sizeof line, "the run did not end within %.1f s of %s: it ends now\n", (double)g_end_grace_ns / 1e9,
+                     signal_name(signal));
+    // Not through the streams: the stuck thread may hold one.
+    if (n > 0) {
+#ifdef _WIN32
+        (void)!_write(2, line, (unsigned)n);
+#else
+        (void)!write(2, line, (size_t)n);
+#endif
+    }
+    _exit(128 + signal);
+}
+}  // namespace
+
+void catch_end_signals(int64_t grace_ns) {
+    static bool caught;
+    if (caught) return;
+    caught = true;
+    g_end_grace_ns = grace_ns;
+#ifdef _WIN32
+    g_end_asked = CreateSemaphoreA(nullptr, 0, 1, nullptr);
+    const bool watched = g_end_asked && start_thread(watch_the_end, nullptr, 256 * 1024, "end-watch") == 0;
+    // The C runtime's handler is set back to the default before it runs: a second signal ends
+    // the process.
+    signal(SIGINT, on_end_signal);
+    signal(SIGTERM, on_end_signal);
+#else
+    const bool watched = sem_init(&g_end_asked, 0, 0) == 0 && start_thread(watch_the_end, nullptr, 256 * 1024, "end-watch") == 0;
+    struct sigaction action = {};
+    action.sa_handler = on_end_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+#endif
+    if (!watched) fprintf(stderr, "no thread to watch the end of the run: a run stuck after SIGINT or SIGTERM stays\n");
+}
+
+int end_signal() { return g_end_signal.load(std::memory_order_relaxed); }
+
+void ignore_broken_pipes() {
+#ifndef _WIN32
+    signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+const char* signal_name(int signal) {
+    if (signal == SIGINT) return "SIGINT";
+    if (signal == SIGTERM) return "SIGTERM";
+    thread_local char name[24];
+    snprintf(name, sizeof name, "signal %d", signal);
+    return name;
+}
+
+void* loaded_library_symbol(const char* library, const char* name) {
+#ifdef _WIN32
+    HMODULE module = GetModuleHandleA(library);
+    return module ? (void*)GetProcAddress(module, name) : nullptr;
+#else
+    void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    if (!handle) return nullptr;
+    void* symbol = dlsym(handle, name);
+    dlclose(handle);  // the reference this look-up took; whoever loaded it keeps it loaded
+    return symbol;
+#endif
+}
 
 void* aligned_alloc(size_t alignment, size_t size) {
 #ifdef _WIN32

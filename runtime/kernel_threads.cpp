@@ -29,8 +29,10 @@ constexpr size_t HOST_STACK_SIZE = 0x100000;    // the host thread's own, below 
 constexpr u32 GENERATION_MASK = 0xFFFFFF;  // travels beside the id in the host thread's argument
 
 std::mutex g_mutex;
-// One per record, so that passing the baton wakes only the thread that takes it.
-std::condition_variable g_turn[MAX_THREADS];
+// One per record, so that passing the baton wakes only the thread that takes it. Never
+// destroyed: the threads waiting on them live until the process ends, and an exit that
+// destroyed one would wait for its waiters for ever.
+std::condition_variable* const g_turn = new std::condition_variable[MAX_THREADS];
 s32 g_current = -1;
 
 thread_local int t_depth;     // how often this host thread holds the kernel lock
