@@ -169,12 +169,13 @@ void game_thread() {
 
 static void game_thread_body(void*) { game_thread(); }
 
-// What runs killed while they wrote a settings file left beside it. A write that another kvoran
+// What runs killed while they wrote a settings file left beside it: only those files' own new
+// files, never another file of the folder that merely looks like one. A write that another kvoran
 // has under way on the same data folder bears its writer's mark, and stays.
 static void remove_stale_settings_writes() {
     char folder[platform::PATH_CAPACITY];
     if (data_folder(folder, sizeof folder) != 0) return;
-    int removed = platform::remove_stale_temporaries(folder, false, platform::is_replace_file_temporary);
+    int removed = platform::remove_stale_temporaries(folder, false, is_settings_write);
     if (removed) log_line("main", "%d unfinished settings writes of an earlier run removed", removed);
 }
 

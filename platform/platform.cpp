@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -295,11 +296,9 @@ int begin_replacement(Replacement* r, const char* stem, const char* tail, int mo
     return -1;
 }
 
-// Syncs the folder that holds `path`, so that a rename in it outlives a power cut: 0 or the errno.
-// A file system that cannot sync a folder at all has nothing more to do.
-static int sync_folder_of(const char* path) {
+int sync_folder_of(const char* path) {
 #ifdef _WIN32
-    (void)path;  // the rename was written through
+    (void)path;  // the host writes a folder's entries through
     return 0;
 #else
     char folder[PATH_CAPACITY];
@@ -376,9 +375,9 @@ int replace_file(const char* path, const void* data, size_t size, char* why, siz
     return finish_replacement(&r, path, error == 0, why, why_size);
 }
 
-bool is_replace_file_temporary(const char* name) {
-    size_t n = strlen(name);
-    if (n < 4 || strcmp(name + n - 4, ".new") != 0) return false;
+bool is_replace_file_temporary(const char* name, const char* file) {
+    size_t n = strlen(name), f = strlen(file);
+    if (f == 0 || n < 4 || strcmp(name + n - 4, ".new") != 0) return false;
     size_t at = n - 4;
     auto digits = [&](size_t* i) {
         size_t end = *i;
@@ -387,7 +386,7 @@ bool is_replace_file_temporary(const char* name) {
     };
     if (!digits(&at) || at == 0 || name[--at] != '-') return false;
     if (!digits(&at) || at == 0 || name[--at] != '.') return false;
-    return at > 0;  // the file's own name before it
+    return at == f && memcmp(name, file, f) == 0;  // the file's own name before it
 }
 
 // Takes the regular file at `path` away unless a live writer's mark is on it: true when it went.
@@ -530,6 +529,15 @@ int process_id() {
 #else
     return (int)getpid();
 #endif
+}
+
+void kill_process() {
+#ifdef _WIN32
+    TerminateProcess(GetCurrentProcess(), 1);
+#else
+    raise(SIGKILL);
+#endif
+    abort();  // never reached
 }
 
 int64_t monotonic_ns() {

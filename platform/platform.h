@@ -84,9 +84,13 @@ void set_write_fault_hook(WriteFaultHook hook);
 // ended mid-write left of their replacements: each entry whose name `is_temporary` accepts, a
 // folder aside, unless it bears the mark of a writer that is still at work. Answers how many went.
 int remove_stale_temporaries(const char* folder, bool nested, bool (*is_temporary)(const char* name));
-// Whether `name` is that of a new file replace_file makes: a name, '.', a process id, '-', a
-// count and ".new".
-bool is_replace_file_temporary(const char* name);
+// Whether `name` is that of a new file replace_file makes to replace the file named `file` in the
+// same folder: that name, '.', a process id, '-', a count and ".new".
+bool is_replace_file_temporary(const char* name, const char* file);
+
+// Syncs the folder that holds `path`, so that an entry made, renamed or removed in it outlives a
+// power cut: 0, or the errno. A file system that cannot sync a folder has nothing more to do.
+int sync_folder_of(const char* path);
 
 // The size of an open file in bytes, or -1.
 int64_t file_size(FILE* file);
@@ -106,6 +110,9 @@ void unlock_file(intptr_t handle);
 
 // The calling process's id.
 int process_id();
+// Ends the calling process at once, as a kill does: no handler, no exit code, nothing flushed
+// or removed (a test's stand-in for a crash or a power cut).
+[[noreturn]] void kill_process();
 
 // Monotonic clock in nanoseconds.
 int64_t monotonic_ns();
