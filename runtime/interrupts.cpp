@@ -398,6 +398,9 @@ void add_blank_gate(int (*open)()) {
 }
 
 void blank_clock_notify() {
+    // The change the caller made comes before the look at the waiters, as the waiter's count comes
+    // before its look at the answers: one of the two sees the other.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
     if (g_clock.rest_waiters.load(std::memory_order_seq_cst) == 0) return;
     { std::lock_guard<std::mutex> held(g_clock_mutex); }
     g_rest_cv.notify_all();

@@ -167,6 +167,8 @@ protected:
 // The card is taken at the program's start and its second picture drawn: the window is up.
 constexpr const char* k_card_taken = "] memory card in ";
 constexpr const char* k_drawn = "(2 of them)";
+// A shot run draws only the frames its shots show: its game runs once the blanks' handler ran.
+constexpr const char* k_running = "] first INTC interrupt 2 ";
 constexpr const char* k_no_gpu = "GPU renderer unavailable";
 
 TEST_F(RunEnd, AWindowRunWhoseXServerGoesEndsAndTheNextRunHasTheCard) {
@@ -215,7 +217,8 @@ TEST_F(RunEnd, SignalsEndWindowAndShotRunsWhetherTheGameDrawsOrIsStuck) {
         if (c.window && x_server_ <= 0 && !start_x_server()) SKIP_WITHOUT_GPU("no X server to start (Xvfb)");
         start(std::string(c.window ? "" : "--shot 1000000") + (c.stuck ? " stuck.elf" : ""), c.window);
         // The stuck program asks for the card's second socket once it is stuck.
-        ASSERT_TRUE(wait_for_output({k_card_taken, c.stuck ? "] socket 1 used" : k_drawn}, k_no_gpu)) << output_;
+        ASSERT_TRUE(wait_for_output({k_card_taken, c.stuck ? "] socket 1 used" : c.window ? k_drawn : k_running}, k_no_gpu))
+            << output_;
         if (output_.find(k_no_gpu) != std::string::npos) SKIP_WITHOUT_GPU("no GPU device");
         kill(run_, c.signal);
         const Ended e = end_of_run();
