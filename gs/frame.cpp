@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "gs/prim.h"
 #include "gs/run_stats.h"
 #include "platform/platform.h"
 #include "runtime/interrupts.h"
@@ -181,3 +182,12 @@ void frame_record_free(FrameRecord* record) {
 }
 
 u32 gs_frames_closed() { return __atomic_load_n(&g_serial, __ATOMIC_RELAXED); }
+
+void gs_software_picture_end() {
+    static u64 primitives_logged;
+    const u64 primitives = __atomic_load_n(&g_gs_primitives[0], __ATOMIC_RELAXED);
+    if (primitives == primitives_logged) return;
+    primitives_logged = primitives;
+    std::lock_guard<std::mutex> lock(g_frame_mutex);
+    frame_log_line();
+}

@@ -80,6 +80,9 @@ void gs_frame_close();
 void gs_frame_close_locked();
 // Closes a record with draws that the guest has not flipped for more than 2 vertical blanks.
 void frame_close_stale();
+// The software path's picture is drawn (the GS side reached its end): the frame log has a line
+// for it where it drew anything, as for a frame record closed on the GPU path.
+void gs_software_picture_end();
 FrameRecord* frame_queue_pop();
 void frame_record_free(FrameRecord* record);
 // Finished pictures waiting for the display side.

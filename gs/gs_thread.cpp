@@ -89,7 +89,9 @@ void gs_thread_main() {
         if (entry == GS_QUEUE_PICTURE_END) {
             gsrec_tick();
             gs_frame_close_locked();
-        } else if (entry != GS_QUEUE_PICTURE_MARK) {
+        } else if (entry == GS_QUEUE_PICTURE_MARK) {
+            gs_software_picture_end();
+        } else {
             dma_run_chain(entry);
         }
         if (entry == GS_QUEUE_PICTURE_END || entry == GS_QUEUE_PICTURE_MARK) {
@@ -118,11 +120,13 @@ u32 gs_pictures_behind() {
 
 void gs_flip() {
     if (!g_gpu_path) {
-        // The software path's pictures are read from local memory: on the blanks' clock a mark
-        // behind the picture's transfers only counts the GS side's lag.
-        if (console_clock() == CLOCK_BLANKS && gs_thread_running()) {
+        // The software path's pictures are read from local memory: a mark behind the picture's
+        // transfers ends the picture where the GS side has drawn it.
+        if (gs_thread_running()) {
             __atomic_fetch_add(&g_pictures_queued, 1, __ATOMIC_SEQ_CST);
             gs_queue_push(GS_QUEUE_PICTURE_MARK);
+        } else {
+            gs_software_picture_end();
         }
         return;
     }

@@ -202,6 +202,30 @@ TEST_F(FrameTest, FrameLogHasAHeaderAndOneLinePerCloseAfterTheFirst) {
     remove(gs_test_frame_log_path());
 }
 
+// The software path has no frame records: its frame log has a line for each picture that drew
+// anything (after the first, as for records), when the GS side reaches the picture's end, and
+// none for a picture with no draw. A process of its own, whose first picture opens the log.
+TEST_F(FrameTest, TheSoftwarePathLogsALineForEachPictureThatDrew) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = ::testing::TempDir() + "software_frames_" + std::to_string(getpid()) + ".csv";
+    EXPECT_EXIT(
+        {
+            setenv("KVORAN_FRAME_LOG", path.c_str(), 1);
+            g_gpu_path = 0;
+            for (int picture : {1, 1, 0, 1}) {  // drawn, drawn, empty, drawn
+                if (picture) one_draw();
+                gs_flip();
+            }
+            std::ifstream log(path);
+            std::string line;
+            int lines = 0;
+            while (std::getline(log, line)) ++lines;
+            exit(lines == 3 && frame_queue_length() == 0 ? 0 : 10 + lines);
+        },
+        ::testing::ExitedWithCode(0), "");
+    remove(path.c_str());
+}
+
 }  // namespace
 
 #include <sys/stat.h>
