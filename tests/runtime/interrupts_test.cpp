@@ -2,7 +2,9 @@
 // memory watch, COP0 and the EE timers; then delivery to running guest threads.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -432,9 +434,44 @@ bool tick_came() {
     return interrupt_pending() != 0;
 }
 
+int g_gate_open = 1;
+int test_gate() { return __atomic_load_n(&g_gate_open, __ATOMIC_SEQ_CST); }
+
+// A test's blanks' clock on a thread of its own, joined however the test ends: an assertion that
+// returns early leaves the clock waiting for a blank's delivery or for the test's gate, so the
+// guard opens the gate and delivers until the clock has raised its last. One that still has not
+// ended within the bound of a failure is left running, a failure of its own, rather than ending
+// the test program.
+class ClockThread {
+public:
+    explicit ClockThread(std::function<void()> body) : thread_([this, body] {
+        body();
+        done_.store(true);
+    }) {}
+    ~ClockThread() { join(); }
+    void join() {
+        if (!thread_.joinable()) return;
+        __atomic_store_n(&g_gate_open, 1, __ATOMIC_SEQ_CST);
+        for (int i = 0; i < 30000 && !done_.load(); ++i) {
+            kernel_poll();
+            platform::sleep_ns(1000000);
+        }
+        if (done_.load()) {
+            thread_.join();
+        } else {
+            ADD_FAILURE() << "the clock thread never ended; it is left running";
+            thread_.detach();
+        }
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
 TEST_F(Interrupts, TheBlanksClockRaisesNoBlankWhileTheLastWaitsUndeliveredSoNoneMergesOrIsLost) {
     set_console_clock(CLOCK_BLANKS);
-    std::thread clock([] { vblank_clock_loop(3, nullptr); });
+    ClockThread clock([] { vblank_clock_loop(3, nullptr); });
     for (u32 delivered = 1; delivered <= 3; ++delivered) {
         ASSERT_TRUE(tick_came()) << "blank " << delivered << " never came";
         // Three periods undelivered: on the wall clock their ticks would merge into this one.
@@ -447,16 +484,13 @@ TEST_F(Interrupts, TheBlanksClockRaisesNoBlankWhileTheLastWaitsUndeliveredSoNone
     EXPECT_EQ(kernel::hsync_count(), 3u * 312u);
 }
 
-int g_gate_open = 1;
-int test_gate() { return __atomic_load_n(&g_gate_open, __ATOMIC_SEQ_CST); }
-
 TEST_F(Interrupts, AClosedGateHoldsTheNextBlankAndTheBlanksAfterItComeNoFasterThanTheConsolesPace) {
     set_console_clock(CLOCK_BLANKS);
     add_blank_gate(test_gate);
     add_blank_gate(test_gate);  // once is enough
     __atomic_store_n(&g_gate_open, 1, __ATOMIC_SEQ_CST);
     s64 woke[3] = {};
-    std::thread clock([&] { vblank_clock_loop(3, woke); });
+    ClockThread clock([&] { vblank_clock_loop(3, woke); });
     ASSERT_TRUE(tick_came());
     __atomic_store_n(&g_gate_open, 0, __ATOMIC_SEQ_CST);
     kernel_poll();
