@@ -116,7 +116,7 @@ unsigned g_seconds = 60;
 // A road runs on the blanks' clock, as a shot run does, so that its presses meet the same frames at
 // any load. It fails after its seconds of the console's time, and counts as hung once no new blank
 // has come for minutes of the host's time (a road at a tenth of the console's pace is slow, not
-// hung): the one bound here on the host's clock, which no total of it bounds.
+// hung): the host's clock bounds a standstill here, never a total.
 void watchdog(void*) {
     const s64 console_start = console_time_ns();
     u32 last = vblank_count();

@@ -110,7 +110,7 @@ inline WatchedRun run_watched(const std::string& command, const std::string& hea
             moved = now();
         }
     };
-    int status = 0;
+    int status = -1;  // no exit, where the wait itself fails
     for (;;) {
         const pid_t ended = waitpid(pid, &status, WNOHANG);
         if (ended == pid || (ended < 0 && errno != EINTR)) break;
