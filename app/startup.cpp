@@ -26,6 +26,9 @@ u32 g_elf_entry;
 char g_boot_name[32];
 
 static const char* const k_eu_boot_name = "SLES_908.17";
+// How long a run asked to end by a signal has to end in order before it is ended at once: the
+// order takes a blink; only a thread stuck where the end waits for it takes longer.
+constexpr int64_t k_end_grace_ns = 5'000'000'000;
 
 int boot_name_from_system_cnf(const char* text, char name[32], char* shown, size_t shown_size) {
     const char* p;
@@ -166,12 +169,13 @@ void game_thread() {
 
 static void game_thread_body(void*) { game_thread(); }
 
-// What runs killed while they wrote a settings file left beside it. A write that another kvoran
+// What runs killed while they wrote a settings file left beside it: only those files' own new
+// files, never another file of the folder that merely looks like one. A write that another kvoran
 // has under way on the same data folder bears its writer's mark, and stays.
 static void remove_stale_settings_writes() {
     char folder[platform::PATH_CAPACITY];
     if (data_folder(folder, sizeof folder) != 0) return;
-    int removed = platform::remove_stale_temporaries(folder, false, platform::is_replace_file_temporary);
+    int removed = platform::remove_stale_temporaries(folder, false, is_settings_write);
     if (removed) log_line("main", "%d unfinished settings writes of an earlier run removed", removed);
 }
 
@@ -290,17 +294,20 @@ int program_main(int argc, char** argv) {
     g_gpu_path = (gs && strcmp(gs, "sw") == 0) ? 0 : 1;
 
     if (shot_count) prepare_shots(shots, shot_count);
+    // From here the game's threads run until the process ends, most of them waiting for their
+    // turn. SIGINT and SIGTERM ask the window or the shot runner to end the run, before SDL could
+    // take them for its own quit (which a shot run never reads); a lost display's socket answers
+    // its library with an error, which the display reports, not with SIGPIPE; and whatever ends
+    // the process (main's return, an exit in a library such as Xlib's on a lost display) ends it
+    // as the quick exit does, whose handlers complete what the run wrote (the WAV dump), without
+    // the static destructors, which would destroy the state those threads still use.
+    platform::catch_end_signals(k_end_grace_ns);
+    platform::ignore_broken_pipes();
+    platform::guard_exit();
     if (platform::start_thread(game_thread_body, nullptr, 0x4000000, "game") != 0) {
         fprintf(stderr, "cannot start the game thread\n");
         return 1;
     }
     if (!shot_count) return display_loop();
-    // The game's threads are still running, most of them waiting for their turn: the run ends
-    // through the quick exit, whose handlers complete what the run wrote (the WAV dump), without
-    // the static destructors, which would destroy the condition variables those threads wait on
-    // (and block for ever doing so) and the state they still use.
-    const int result = run_shots(shots, shot_count);
-    fflush(stdout);
-    fflush(stderr);
-    std::quick_exit(result);
+    platform::end_process(run_shots(shots, shot_count));
 }

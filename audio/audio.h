@@ -20,6 +20,7 @@ struct AudioIopLink {
     void (*clock_block)();
     void (*transfer_done)(u32 core);
     void (*event_flag)();
+    int (*at_rest)();  // no IOP code runs (the blanks' clock waits for it after each block)
 };
 inline constexpr u32 AUDIO_IOP_RAM_MASK = 0x1FFFFF;
 void audio_attach_iop(const AudioIopLink& link);
@@ -27,3 +28,6 @@ void audio_attach_iop(const AudioIopLink& link);
 // The movie's sound, which every pass adds after the ADX voices and the SPU2 output: the movie
 // player registers it at start-up; null: none.
 void audio_set_movie_source(void (*mix)(f32* buffer, u32 frames));
+// On the blanks' clock: 1 while the movie has decoded all the console's time asks of it, so that
+// the mixer takes the same sound of it at any speed of the host.
+void audio_set_movie_rest(int (*at_rest)());

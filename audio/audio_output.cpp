@@ -36,6 +36,7 @@ u32 g_wav_bytes;
 bool g_wav_full_told;
 
 void (*g_movie_source)(f32*, u32);
+int (*g_movie_rest)();
 
 void put_u32(u8* p, u32 v) {
     for (int i = 0; i < 4; ++i) p[i] = (u8)(v >> (8 * i));
@@ -131,25 +132,48 @@ void open_dump() {
 // The blanks' clock's mixer: the output mixed in short passes as the console's time reaches them,
 // dumped, and handed to the device, which plays what was mixed and no more (silence where the
 // console is behind it); a device that falls behind the console loses what it has no room for.
+// It is a unit of the clock: at rest once it has mixed up to the console's time, which it does
+// only after the sound's sources (the SPU2 blocks, the movie) have come to rest there.
 constexpr u32 MIXER_PASS_MOST = 256;        // frames of one pass, about 5 ms
 constexpr u32 DEVICE_QUEUED_MOST = 9600;    // frames queued for the device, 0.2 s
+struct Mixer {
+    std::atomic<s64> start_ns{0};  // the console's time when the mixer was started
+    std::atomic<u64> mixed{0};
+};
+Mixer g_mixer;
+
+u64 mixer_due() { return audio_frames_due(console_time_ns() - g_mixer.start_ns.load(std::memory_order_acquire)); }
+
+int mixer_at_rest() {
+    return !g_mixer_running.load(std::memory_order_acquire) || g_mixer.mixed.load(std::memory_order_acquire) >= mixer_due();
+}
+
+int sources_at_rest() {
+    return (!spu2_clock_running() || spu2_clock_at_rest()) && (!g_movie_rest || g_movie_rest());
+}
+
 void mixer_thread(void*) {
     static f32 mix[MIXER_PASS_MOST * 2];
-    const s64 t0 = console_time_ns();
-    u64 mixed = 0;
+    const s64 t0 = g_mixer.start_ns.load(std::memory_order_acquire);
     for (;;) {
-        const u64 due = audio_frames_due(console_time_ns() - t0);
+        u64 mixed = g_mixer.mixed.load(std::memory_order_relaxed);
+        const u64 due = mixer_due();
         if (mixed >= due) {
-            platform::sleep_ns(1000000);
+            console_time_wait(t0 + (s64)((mixed + 1) * 1000000000ull / AUDIO_RATE) + 1, nullptr);
             continue;
         }
-        const u32 frames = due - mixed < MIXER_PASS_MOST ? (u32)(due - mixed) : MIXER_PASS_MOST;
-        audio_mix_pass(mix, frames);
-        write_dump(mix, frames);
-        SDL_AudioStream* stream = g_stream.load(std::memory_order_acquire);
-        if (stream && SDL_GetAudioStreamQueued(stream) < (int)(DEVICE_QUEUED_MOST * 8))
-            SDL_PutAudioStreamData(stream, mix, (int)(frames * 8));
-        mixed += frames;
+        blank_clock_wait_for(sources_at_rest);
+        while (mixed < due) {
+            const u32 frames = due - mixed < MIXER_PASS_MOST ? (u32)(due - mixed) : MIXER_PASS_MOST;
+            audio_mix_pass(mix, frames);
+            write_dump(mix, frames);
+            SDL_AudioStream* stream = g_stream.load(std::memory_order_acquire);
+            if (stream && SDL_GetAudioStreamQueued(stream) < (int)(DEVICE_QUEUED_MOST * 8))
+                SDL_PutAudioStreamData(stream, mix, (int)(frames * 8));
+            mixed += frames;
+        }
+        g_mixer.mixed.store(mixed, std::memory_order_release);
+        blank_clock_notify();
     }
 }
 
@@ -177,6 +201,7 @@ int audio_voices_mixed() {
 }
 
 void audio_set_movie_source(void (*mix)(f32*, u32)) { g_movie_source = mix; }
+void audio_set_movie_rest(int (*at_rest)()) { g_movie_rest = at_rest; }
 
 void audio_attach_iop(const AudioIopLink& link) { g_audio_iop = link; }
 
@@ -251,6 +276,9 @@ void audio_start() {
     const bool blanks = console_clock() == CLOCK_BLANKS;
     if (blanks) {
         open_dump();
+        // Its start and its gate are the guest's, here: the thread may first run after a blank.
+        g_mixer.start_ns.store(console_time_ns(), std::memory_order_release);
+        add_blank_gate(mixer_at_rest);
         if (platform::start_thread(mixer_thread, nullptr, 0, "mixer") == 0) g_mixer_running.store(1, std::memory_order_release);
         else log_line("adxi", "cannot start the mixer thread: the streams are drained without it");
     }

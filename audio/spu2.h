@@ -26,5 +26,14 @@ void spu2_render(f32* out, u32 frames);
 
 // Body of the "iop-clock" host thread: renders SPU2 output in 64-frame blocks at 48 kHz.
 void iop_clock_thread();
+// On the blanks' clock, the thread is a unit: it runs the IOP a block at a time up to the
+// console's time, waiting after each block for the IOP to come to rest, and it is at rest when
+// it has. The thread's starter prepares it on the guest's thread, so that its start and its gate
+// come at the guest's time, not whenever the host first runs the thread. 1 once prepared.
+void spu2_clock_prepare();
+int spu2_clock_running();
+int spu2_clock_at_rest();
+// One block more than the console's time asks, for a guest waiting on the IOP's answer.
+void spu2_clock_add_block();
 // The audio callback's read of the output ring: adds up to `frames` frames to interleaved stereo.
 void spu2_take_output(f32* buffer, u32 frames);

@@ -57,7 +57,104 @@ void dump_block(const f32* block) {
 
 }  // namespace
 
+namespace {
+
+// The blanks' clock's side of the thread: blocks due by the console's time since the start, or
+// asked beyond it; `blocks_done` grows only once a block's IOP work has come to rest.
+struct BlockClock {
+    std::atomic<u32> running{0};
+    std::atomic<s64> start_ns{0};
+    std::atomic<u64> blocks_done{0};
+    std::atomic<u64> blocks_asked{0};  // a target beyond the console's time, or 0
+    const u32* stop = nullptr;
+};
+BlockClock g_blocks;
+
+u64 blocks_due() {
+    const u64 by_time = audio_frames_due(console_time_ns() - g_blocks.start_ns.load(std::memory_order_acquire)) / BLOCK_FRAMES;
+    const u64 asked = g_blocks.blocks_asked.load(std::memory_order_acquire);
+    return by_time > asked ? by_time : asked;
+}
+
+int iop_rests() { return !g_audio_iop.at_rest || g_audio_iop.at_rest(); }
+
+int nothing_due() {
+    return g_blocks.blocks_done.load(std::memory_order_acquire) < blocks_due() ||
+           (g_blocks.stop && __atomic_load_n(g_blocks.stop, __ATOMIC_ACQUIRE));
+}
+
+// The next block's time, past which the thread has something to do.
+s64 next_block_ns() {
+    const u64 next = g_blocks.blocks_done.load(std::memory_order_relaxed) + 1;
+    return g_blocks.start_ns.load(std::memory_order_relaxed) + (s64)(next * BLOCK_FRAMES * 1000000000ull / AUDIO_RATE) + 1;
+}
+
+void render_block(f32* block, bool to_ring) {
+    memset(block, 0, sizeof(f32) * BLOCK_FRAMES * 2);
+    spu2_render(block, BLOCK_FRAMES);
+    dump_block(block);
+    u64 end = g_ring_end.load(std::memory_order_relaxed);
+    u64 waiting = end - g_ring_start.load(std::memory_order_acquire);
+    if (!to_ring) {
+        g_ring_start.store(end, std::memory_order_release);
+    } else if (waiting > RING_FRAMES - BLOCK_FRAMES) {
+        // Never over unread frames: a reader behind the console's time misses the blocks the ring
+        // has no room for.
+        g_missing_frames.fetch_add(BLOCK_FRAMES, std::memory_order_relaxed);
+    } else {
+        for (u32 i = 0; i < BLOCK_FRAMES; ++i) {
+            u32 slot = (u32)((end + i) % RING_FRAMES);
+            g_ring[2 * slot] = block[2 * i];
+            g_ring[2 * slot + 1] = block[2 * i + 1];
+        }
+        g_ring_end.store(end + BLOCK_FRAMES, std::memory_order_release);
+    }
+}
+
+// The blanks' clock: a block at a time up to what is due, the IOP at rest after each before its
+// sound is rendered, so that the IOP's time, its threads' work and the SPU2's state at each of
+// the guest's blanks are the same at any speed of the host.
+void run_by_blocks(const u32* stop) {
+    g_blocks.stop = stop;
+    if (!spu2_clock_running()) spu2_clock_prepare();
+    alignas(32) f32 block[BLOCK_FRAMES * 2];
+    for (;;) {
+        if (stop && __atomic_load_n(stop, __ATOMIC_ACQUIRE)) return;
+        if (g_blocks.blocks_done.load(std::memory_order_acquire) >= blocks_due()) {
+            console_time_wait(next_block_ns(), nothing_due);
+            continue;
+        }
+        if (g_audio_iop.clock_block) g_audio_iop.clock_block();
+        blank_clock_wait_for(iop_rests);
+        render_block(block, g_ring_in_use.load(std::memory_order_acquire) != 0);
+        g_rendered.fetch_add(BLOCK_FRAMES, std::memory_order_relaxed);
+        g_blocks.blocks_done.fetch_add(1, std::memory_order_acq_rel);
+        blank_clock_notify();
+    }
+}
+
+}  // namespace
+
+void spu2_clock_prepare() {
+    if (console_clock() != CLOCK_BLANKS || spu2_clock_running()) return;
+    g_blocks.start_ns.store(console_time_ns(), std::memory_order_release);
+    g_blocks.running.store(1, std::memory_order_release);
+    add_blank_gate(spu2_clock_at_rest);
+}
+
+int spu2_clock_running() { return g_blocks.running.load(std::memory_order_acquire) != 0; }
+
+int spu2_clock_at_rest() {
+    return !spu2_clock_running() || (g_blocks.blocks_done.load(std::memory_order_acquire) >= blocks_due() && iop_rests());
+}
+
+void spu2_clock_add_block() {
+    g_blocks.blocks_asked.store(g_blocks.blocks_done.load(std::memory_order_acquire) + 1, std::memory_order_release);
+    blank_clock_wake();
+}
+
 void spu2_clock_run(const u32* stop, s64 (*now_ns)()) {
+    if (!now_ns && console_clock() == CLOCK_BLANKS) return run_by_blocks(stop);
     if (!now_ns) now_ns = console_time_ns;
     const bool blanks = console_clock() == CLOCK_BLANKS;
     s64 t0 = now_ns();

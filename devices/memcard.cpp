@@ -55,10 +55,10 @@ u32 g_socket_uses[16];
 
 // What the save under way made: the folders and files it created, in order, since the game last
 // asked for the card's information, which each of its card flows does first. When the host refuses
-// to make or to write an entry of the save (a full disk, a failing one), the save has failed, and
-// what it made in its folder goes again (the game's flow removes nothing), so that a first save
-// that fails midway leaves no half-made save for a later look-up to stop at. What an earlier save
-// made, and the old files a save writes over, are the card's to keep.
+// to make or to write an entry of the save (a full disk, a failing one) and the save's flow gives
+// up, the save has failed, and what it made in its folder goes again (the game's flow removes
+// nothing), so that a first save that fails midway leaves no half-made save behind. What an earlier
+// save made, and the old files a save writes over, are the card's to keep.
 constexpr u32 MADE_LIMIT = 16;
 struct MadeEntry {
     char host[HOST_PATH_SIZE];
@@ -68,6 +68,21 @@ struct MadeEntry {
 MadeEntry g_made[MADE_LIMIT];
 u32 g_made_count;
 bool g_made_overflow_told;
+
+// The step of the save under way that the host refused. The save flow sends a refused write again,
+// and a refused folder's create, a few times before it gives up: the save's files stay while it
+// does, so that each retry meets the file it writes, and a retry that goes through lets the save
+// go on. Any other request of the card's information or its entries, the first the flow sends
+// once it has given up (or the next flow's), ends the save, and what it made goes then.
+enum class Step { none, create, write };
+Step g_failed_step;
+char g_failed_card[PATH_LIMIT + 1];
+
+// A test's stand-in for a crash or a power cut midway through a save: KVORAN_MEMCARD_KILL_AFTER=n
+// kills the process once the n-th change of the card (an entry made, a file written) has gone
+// through and been told, before the game hears of it. 0: never.
+u32 g_kill_after;
+u32 g_changes;
 
 void result(GuestContext* ctx, u32 value) { ctx->gpr[V0].lo = (u64)(s64)(s32)value; }
 u32 arg(GuestContext* ctx, Reg r) { return (u32)ctx->gpr[r].lo; }
@@ -345,6 +360,29 @@ void take_away_failed_save(const char* failed) {
     g_made_count = kept;
 }
 
+// A request of the game's arrives: unless it is the refused step again (the same create or write
+// of the same entry), the flow of the save that was refused has given up, and what it made goes.
+void request_arrives(Step step, const char* card) {
+    if (g_failed_step == Step::none) return;
+    if (step == g_failed_step && card && strcmp(card, g_failed_card) == 0) return;
+    g_failed_step = Step::none;
+    take_away_failed_save(g_failed_card);
+}
+
+// The host refused a step of the save: its flow may send it again.
+void step_refused(Step step, const char* card) {
+    g_failed_step = step;
+    snprintf(g_failed_card, sizeof g_failed_card, "%s", card);
+}
+
+// The step went through, a retry of a refused one too: the save goes on.
+void step_done(const char* word, const char* card) {
+    g_failed_step = Step::none;
+    if (g_kill_after == 0 || ++g_changes != g_kill_after) return;
+    log_line("mc", "killed after the card's change %u (%s %s), as KVORAN_MEMCARD_KILL_AFTER asks", g_changes, word, card);
+    platform::kill_process();
+}
+
 u32 dir_count(const char* host_folder) {
     u32 count = 2;
     std::error_code ec;
@@ -480,7 +518,9 @@ void file_io(GuestContext* ctx, Direction direction) {
 
     MappedPath m;
     HostStatus s{};
-    if (map_entry(card_path, &m) && m.depth) s = host_status(m.host);
+    const bool mapped = map_entry(card_path, &m);
+    request_arrives(direction == WRITE ? Step::write : Step::none, mapped ? m.card : nullptr);
+    if (mapped && m.depth) s = host_status(m.host);
     if (!s.file) {
         log_line("mc", "%s %s: no such file", word, card_path);
         return result(ctx, MEMCARD_NO_ENTRY);
@@ -507,7 +547,7 @@ void file_io(GuestContext* ctx, Direction direction) {
         char why[256] = "";
         if (!replace_file(m, s.size, offset, guest, count, why, sizeof why)) {
             log_line("mc", "write %s: cannot be written (%s): not written", card_path, why);
-            take_away_failed_save(m.card);
+            step_refused(Step::write, m.card);
             return result(ctx, MEMCARD_NO_ENTRY);
         }
     } else {
@@ -530,6 +570,7 @@ void file_io(GuestContext* ctx, Direction direction) {
         }
     }
     log_line("mc", "%s %s: %u bytes at %u", word, card_path, count, offset);
+    if (direction == WRITE) step_done(word, m.card);
     result(ctx, 0);
 }
 
@@ -606,6 +647,12 @@ void memcard_init() {
     }
     remove_leftovers();
     log_line("mc", "memory card in %s", g_folder);
+    if (const char* kill = getenv("KVORAN_MEMCARD_KILL_AFTER")) {
+        char* end = nullptr;
+        unsigned long count = strtoul(kill, &end, 10);
+        if (*kill >= '1' && *kill <= '9' && end && !*end && count <= 0xFFFFFFFFul) g_kill_after = (u32)count;
+        else log_line("mc", "KVORAN_MEMCARD_KILL_AFTER=%s is no count of the card's changes: not used", kill);
+    }
 }
 
 int memcard_path(const char* card_path, char* host, size_t size) {
@@ -627,12 +674,16 @@ void memcard_reset() {
     memset(g_socket_uses, 0, sizeof g_socket_uses);
     g_made_count = 0;
     g_made_overflow_told = false;
+    g_failed_step = Step::none;
+    g_kill_after = 0;
+    g_changes = 0;
 }
 
 void memcard_get_info(GuestContext* ctx) {
     if (no_card(ctx)) return;
     u32 socket = arg(ctx, A0), info = arg(ctx, A1);
     if (socket < 16 && g_socket_uses[socket]++ == 0) log_line("mc", "socket %u used", socket);
+    request_arrives(Step::none, nullptr);
     g_made_count = 0;  // a flow begins: what the last save made is the card's now
     if (info) {
         // Card type 2 (PlayStation 2), formatted, 7000 free.
@@ -657,6 +708,7 @@ void memcard_ok_c(GuestContext* ctx) {
 
 void memcard_stat(GuestContext* ctx) {
     if (no_card(ctx)) return;
+    request_arrives(Step::none, nullptr);
     char card_path[256];
     guest_read_cstring(ctx, arg(ctx, A1), card_path, sizeof card_path);
     u32 record = arg(ctx, A2);
@@ -691,32 +743,53 @@ void memcard_create(GuestContext* ctx) {
     char card_path[256];
     guest_read_cstring(ctx, arg(ctx, A1), card_path, sizeof card_path);
     u32 mode = arg(ctx, A2);
+    const bool folder = (mode & 0x20) != 0;
     MappedPath m;
-    if (!map_entry(card_path, &m) || !m.depth) return result(ctx, MEMCARD_NO_ENTRY);
-    if (host_status(m.host).exists) return result(ctx, MEMCARD_EXISTS);
+    const bool mapped = map_entry(card_path, &m);
+    request_arrives(Step::create, mapped ? m.card : nullptr);
+    if (!mapped) return result(ctx, MEMCARD_NO_ENTRY);
+    if (!m.depth) {
+        log_line("mc", "create %s: cannot be made (it is the card's root)", card_path);
+        return result(ctx, MEMCARD_NO_ENTRY);
+    }
+    // The card's own answer, which the save flow takes for its folder being there and goes on in
+    // it: a save made only in part (its process killed midway, its disk without power) is made
+    // whole by the next save, which creates only the files it lacks and writes all of them.
+    if (host_status(m.host).exists) {
+        log_line("mc", "create %s: cannot be made (it is there already)", card_path);
+        return result(ctx, MEMCARD_EXISTS);
+    }
     // A full disk, or a folder that may not be written, refuses it: the game is told, the log says why.
     char why[256] = "";
-    if (mode & 0x20) {
+    bool made = false;
+    if (folder) {
         std::error_code ec;
-        if (!fs::create_directory(m.host, ec)) snprintf(why, sizeof why, "%s", ec ? ec.message().c_str() : "it exists");
+        made = fs::create_directory(m.host, ec);
+        if (!made) snprintf(why, sizeof why, "%s", ec ? ec.message().c_str() : "it is there already");
     } else {
         errno = 0;
         FILE* f = platform::create_new_file(m.host);
-        if (f) note_made(m, false);  // made, even if its close fails
+        made = f != nullptr;  // made, even if its close fails
         if (!f || fclose(f) != 0) memcard_because(why, sizeof why, errno ? errno : EIO);
     }
+    if (made) note_made(m, folder);
+    // The new entry outlives a power cut once the folder that holds it is synced.
+    if (made && !why[0])
+        if (int error = platform::sync_folder_of(m.host))
+            snprintf(why, sizeof why, "the folder that holds it cannot be synced: %s", strerror(error));
     if (why[0]) {
         log_line("mc", "create %s: cannot be made (%s)", card_path, why);
-        take_away_failed_save(m.card);
+        step_refused(Step::create, m.card);
         return result(ctx, MEMCARD_NO_ENTRY);
     }
-    if (mode & 0x20) note_made(m, true);
     log_line("mc", "create %s (mode %X)", card_path, mode);
+    step_done("create", m.card);
     result(ctx, 0);
 }
 
 void memcard_delete(GuestContext* ctx) {
     if (no_card(ctx)) return;
+    request_arrives(Step::none, nullptr);
     char card_path[256];
     guest_read_cstring(ctx, arg(ctx, A1), card_path, sizeof card_path);
     MappedPath m;
@@ -730,6 +803,7 @@ void memcard_delete(GuestContext* ctx) {
 
 void memcard_rename(GuestContext* ctx) {
     if (no_card(ctx)) return;
+    request_arrives(Step::none, nullptr);
     char card_path[256], new_name[256];
     guest_read_cstring(ctx, arg(ctx, A1), card_path, sizeof card_path);
     guest_read_cstring(ctx, arg(ctx, A2), new_name, sizeof new_name);
@@ -757,6 +831,7 @@ void memcard_rename(GuestContext* ctx) {
 
 void memcard_chdir(GuestContext* ctx) {
     if (no_card(ctx)) return;
+    request_arrives(Step::none, nullptr);
     char card_path[256];
     guest_read_cstring(ctx, arg(ctx, A1), card_path, sizeof card_path);
     u32 buffer = arg(ctx, A2);
@@ -770,6 +845,7 @@ void memcard_chdir(GuestContext* ctx) {
 
 void memcard_list(GuestContext* ctx) {
     if (no_card(ctx)) return;
+    request_arrives(Step::none, nullptr);
     char pattern_path[256];
     guest_read_cstring(ctx, arg(ctx, A1), pattern_path, sizeof pattern_path);
     u32 skip = arg(ctx, A2), most = arg(ctx, A3), table = arg(ctx, T0), count_address = arg(ctx, T1);

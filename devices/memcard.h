@@ -6,7 +6,10 @@
 #include "runtime/context.h"
 
 inline constexpr u32 MEMCARD_NO_ENTRY = 0x81010002;  // missing, or the operation failed
-inline constexpr u32 MEMCARD_EXISTS = 0x81010017;    // create found the entry already there
+// Create found the entry already there: the card's own code for it (the host's EEXIST, 17, in its
+// low bits, as its other codes carry theirs), which the save flow reads as its folder being there
+// already and goes on in it.
+inline constexpr u32 MEMCARD_EXISTS = 0x81010011;
 inline constexpr u32 MEMCARD_NO_CARD = 0x81010013;   // the slot holds no card
 
 void memcard_get_info(GuestContext* ctx);

@@ -44,6 +44,8 @@ struct MoviePlayer {
     std::atomic<bool> finished{false};
     std::atomic<bool> paced{true};
     s64 clock_start;  // written and read by the thread only
+    // On the blanks' clock: the console's time the thread waits for, or BUSY while it works.
+    std::atomic<s64> waiting_for{0};
 
     // The movie lock: the published picture and the audio ring.
     std::mutex lock;
@@ -61,13 +63,29 @@ struct MoviePlayer {
     bool exited = true;
 };
 
-MoviePlayer g_movie;
+// Never destroyed: the movie thread may still wait on it when the process ends.
+MoviePlayer& g_movie = *new MoviePlayer();
 
 s64 movie_now_ns() { return g_movie_clock(); }
+
+constexpr s64 BUSY = -1;
+
+// On the blanks' clock the movie is a unit of the console: it decodes and shows what the console's
+// time has reached, then rests until the guest's next blank moves the time on.
+bool on_blanks() { return console_clock() == CLOCK_BLANKS && g_movie_clock == console_time_ns; }
+
+int stop_asked() { return g_movie.stop.load() || !g_movie.paced.load(); }
 
 // Waits until the movie clock reaches the time given, in steps short enough to see a stop.
 void movie_sleep_until(double seconds) {
     s64 target = g_movie.clock_start + (s64)(seconds * 1e9);
+    if (on_blanks()) {
+        if (stop_asked() || movie_now_ns() >= target) return;
+        g_movie.waiting_for.store(target, std::memory_order_release);
+        console_time_wait(target, stop_asked);
+        g_movie.waiting_for.store(BUSY, std::memory_order_release);
+        return;
+    }
     for (;;) {
         if (g_movie.stop.load() || !g_movie.paced.load()) return;
         s64 now = movie_now_ns();
@@ -317,9 +335,13 @@ void movie_thread() {
 void movie_thread_entry(void*) {
     name_thread("movie");
     movie_thread();
-    std::lock_guard<std::mutex> hold(g_movie.exit_lock);
-    g_movie.exited = true;
-    g_movie.exit_signal.notify_all();
+    {
+        std::lock_guard<std::mutex> hold(g_movie.exit_lock);
+        g_movie.exited = true;
+        g_movie.exit_signal.notify_all();
+    }
+    g_movie.waiting_for.store(0, std::memory_order_release);
+    blank_clock_notify();
 }
 
 }  // namespace
@@ -382,8 +404,14 @@ int movie_start(u32 lsn, u32 size) {
         std::lock_guard<std::mutex> hold(g_movie.exit_lock);
         g_movie.exited = false;
     }
+    // Busy from here, on the guest's thread: the blank after this one waits for the movie's start.
+    if (on_blanks()) {
+        g_movie.waiting_for.store(BUSY, std::memory_order_release);
+        add_blank_gate(movie_at_rest);
+    }
     g_movie.active.store(true);
     if (platform::start_thread(movie_thread_entry, nullptr, THREAD_STACK, "movie") != 0) {
+        g_movie.waiting_for.store(0, std::memory_order_release);
         g_movie.active.store(false);
         std::lock_guard<std::mutex> hold(g_movie.exit_lock);
         g_movie.exited = true;
@@ -395,6 +423,7 @@ int movie_start(u32 lsn, u32 size) {
 void movie_stop() {
     if (!g_movie.active.load()) return;
     g_movie.stop.store(true);
+    blank_clock_wake();
     {
         std::unique_lock<std::mutex> wait(g_movie.exit_lock);
         g_movie.exit_signal.wait(wait, [] { return g_movie.exited; });
@@ -432,6 +461,12 @@ void movie_audio_mix(f32* buffer, u32 frames) {
 }
 
 int movie_active() { return g_movie.active.load() ? 1 : 0; }
+
+int movie_at_rest() {
+    const s64 waiting = g_movie.waiting_for.load(std::memory_order_acquire);
+    if (waiting == BUSY) return 0;
+    return waiting == 0 || waiting > console_time_ns();
+}
 int movie_finished() { return g_movie.finished.load() ? 1 : 0; }
 
 u32 movie_audio_fill() {
@@ -439,7 +474,10 @@ u32 movie_audio_fill() {
     return g_movie.fill;
 }
 
-void movie_set_paced(int paced) { g_movie.paced.store(paced != 0); }
+void movie_set_paced(int paced) {
+    g_movie.paced.store(paced != 0);
+    blank_clock_wake();
+}
 
 void movie_play_hook(GuestContext* ctx) {
     u32 task = (u32)ctx->gpr[A0].lo;

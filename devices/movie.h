@@ -22,6 +22,8 @@ int movie_frame_get(u8* destination, u32 capacity, s32* width, s32* height, u32*
 void movie_audio_mix(f32* buffer, u32 frames);
 
 int movie_active();
+// On the blanks' clock: 1 while the movie waits for the console's time (or none plays).
+int movie_at_rest();
 int movie_finished();
 // Samples waiting in the audio ring (two a stereo frame).
 u32 movie_audio_fill();

@@ -48,6 +48,9 @@ void display_video_hints();
 int display_start(DisplayLoop* loop);
 void display_gpu_pass(DisplayLoop* loop);
 void display_soft_pass(DisplayLoop* loop);
+// A run asked to end by `signal` (SIGINT, SIGTERM): the line that says so, and the status the
+// run ends with, 128 + the signal's number as a shell gives a process that a signal ended.
+int display_end_status(int signal);
 // Hands the held frames back and forgets the loop's SDL objects (tests).
 void display_stop(DisplayLoop* loop);
 

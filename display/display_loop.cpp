@@ -20,6 +20,7 @@
 #include "gs/gs_thread.h"
 #include "gs/local_memory.h"
 #include "gs/readout.h"
+#include "platform/platform.h"
 #include "port/options.h"
 #include "port/widescreen.h"
 #include "runtime/interrupts.h"
@@ -68,11 +69,71 @@ u32 interpolate_frame(const FrameRecord* n, const FrameRecord* o, f32 f, DrawVer
     return blended;
 }
 
+int display_end_status(int signal) {
+    fprintf(stderr, "%s: the run ends\n", platform::signal_name(signal));
+    return 128 + signal;
+}
+
 namespace {
 
-[[noreturn]] void quit_now() {
+// The window system's connection is gone: no window is left to close, nor SDL to quit over it.
+[[noreturn]] void end_without_display(const char* what) {
+    fprintf(stderr, "the connection to %s is lost: the run ends\n", what);
+    platform::end_process(1);
+}
+
+// Xlib's own answer to a lost connection ends the process with exit(1), from inside whichever of
+// its calls met it; this one says so and ends the run as end_without_display does.
+int x_connection_lost(void*) {
+    const char* display = getenv("DISPLAY");
+    char what[128];
+    snprintf(what, sizeof what, "the X server%s%s", display && *display ? " " : "", display ? display : "");
+    end_without_display(what);
+}
+
+// SDL's X11 video answers a lost connection through Xlib's handler; the handler is Xlib's to
+// set, in the library SDL loaded.
+void watch_display_connection() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || strcmp(driver, "x11") != 0) return;
+    using IoErrorHandler = int (*)(void*);
+    void* set = platform::loaded_library_symbol("libX11.so.6", "XSetIOErrorHandler");
+    if (set) reinterpret_cast<IoErrorHandler (*)(IoErrorHandler)>(set)(x_connection_lost);
+    else log_line("display", "no XSetIOErrorHandler in the X library SDL uses: a lost X server ends the run as Xlib does");
+}
+
+// SDL's Wayland video answers a lost connection with a quit, as it does a closed window: the
+// display's error tells them apart.
+bool wayland_connection_lost(SDL_Window* window) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!window || !driver || strcmp(driver, "wayland") != 0) return false;
+    void* display = SDL_GetPointerProperty(SDL_GetWindowProperties(window), SDL_PROP_WINDOW_WAYLAND_DISPLAY_POINTER, nullptr);
+    void* get_error = platform::loaded_library_symbol("libwayland-client.so.0", "wl_display_get_error");
+    return display && get_error && reinterpret_cast<int (*)(void*)>(get_error)(display) != 0;
+}
+
+// A closed window ends the process at once: the game's threads are still at work.
+[[noreturn]] void quit_now(SDL_Window* window) {
+    if (wayland_connection_lost(window)) end_without_display("the Wayland compositor");
     SDL_Quit();
     _exit(0);
+}
+
+// SIGINT and SIGTERM end the run as a closed window does, with a line and the signal's status.
+void end_if_asked() {
+    const int signal = platform::end_signal();
+    if (!signal) return;
+    const int status = display_end_status(signal);
+    SDL_Quit();
+    _exit(status);
+}
+
+// Once the window is up: its connection watched, and the exit guard placed ahead of what the
+// window system's and the GPU's libraries registered to run at exit as they were loaded.
+int display_ready() {
+    watch_display_connection();
+    platform::renew_exit_guard();
+    return 0;
 }
 
 void shift_window(DisplayLoop* l, FrameRecord* p) {
@@ -115,7 +176,7 @@ int display_start(DisplayLoop* l) {
         l->window = create_window();
         if (l->window && gpu_init(l->window) == 0) {
             l->gpu = true;
-            return 0;
+            return display_ready();
         }
         if (l->window) SDL_DestroyWindow(l->window);
         l->window = nullptr;
@@ -130,13 +191,13 @@ int display_start(DisplayLoop* l) {
     l->window = create_window();
     if (l->window) l->renderer = SDL_CreateRenderer(l->window, nullptr);
     if (!l->renderer) log_line("display", "no renderer: %s", SDL_GetError());
-    return 0;
+    return display_ready();
 }
 
 void display_gpu_pass(DisplayLoop* l) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_EVENT_QUIT) quit_now();
+        if (e.type == SDL_EVENT_QUIT) quit_now(l->window);
         gamepad_event(&e);
         if (e.type != SDL_EVENT_KEY_DOWN) continue;
         bool repeat = e.key.repeat;
@@ -153,6 +214,7 @@ void display_gpu_pass(DisplayLoop* l) {
         }
         if (!repeat) options_key((int)e.key.scancode);
     }
+    end_if_asked();
     window_show_notice(l->window);
     input_poll();
 
@@ -221,12 +283,13 @@ void display_gpu_pass(DisplayLoop* l) {
 void display_soft_pass(DisplayLoop* l) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_EVENT_QUIT) quit_now();
+        if (e.type == SDL_EVENT_QUIT) quit_now(l->window);
         gamepad_event(&e);
         if (e.type != SDL_EVENT_KEY_DOWN) continue;
         if (e.key.scancode == SDL_SCANCODE_F1 && !e.key.repeat) cycle_window_size(l->window);
         else if (e.key.scancode == SDL_SCANCODE_F3) g_perf_overlay = !g_perf_overlay;
     }
+    end_if_asked();
     window_show_notice(l->window);
     input_poll();
     u32 v = vblank_count();

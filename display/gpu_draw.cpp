@@ -298,19 +298,6 @@ void wait_fence(u32 index) {
     f = nullptr;
 }
 
-void print_stats(const FrameRecord* frame) {
-    u64 bytes = 0;
-    u32 live = texture_registry_usage(&bytes);
-    const GpuStats& s = g_gpu.stats;
-    fprintf(stderr,
-            "[gpu] frame %u: %u draws, %u verts; last 50 frames: %llu uploads, %.1f MB, %llu target copies, %.1f Mpx; "
-            "live textures %llu, %.1f MB\n",
-            g_gpu.frame_counter, frame->draw_count, frame->vertex_count, (unsigned long long)s.uploads,
-            (double)s.upload_bytes / 1048576.0, (unsigned long long)s.target_copies, (double)s.copied_pixels / 1e6,
-            (unsigned long long)live, (double)bytes / 1048576.0);
-    g_gpu.stats = GpuStats{};
-}
-
 // Grows a GPU buffer (vertex usage) or an upload transfer buffer to `bytes`.
 void ensure_vertex_buffers(u64 bytes) {
     if (bytes > 0xFFFFFFFFull) fatal(nullptr, "GPU vertex buffer of %llu bytes", (unsigned long long)bytes);
@@ -409,7 +396,6 @@ bool gpu_draw_begin(const FrameRecord* frame, const DrawVertex* vertices) {
                  g_gpu.frame_counter, frame->draw_count, vertex_count, frame->upload_count, d.fbp, d.zbp, d.texture,
                  d.vertex_count, v0.x, v0.y, v0.z, v0.r, v0.g, v0.b, v0.a);
     }
-    if (settings.stats && g_gpu.frame_counter % 50 == 0) print_stats(frame);
     return true;
 }
 
@@ -609,4 +595,17 @@ void gpu_draw_submit(SDL_GPUCommandBuffer* cmd) {
 void gpu_draw_frame(const FrameRecord* frame, const DrawVertex* vertices) {
     if (!gpu_draw_begin(frame, vertices)) return;
     gpu_draw_submit(gpu_draw_record(frame, vertices));
+}
+
+void gpu_print_stats(u32 number, const FrameRecord* frame) {
+    u64 bytes = 0;
+    u32 live = texture_registry_usage(&bytes);
+    const GpuStats& s = g_gpu.stats;
+    fprintf(stderr,
+            "[gpu] frame %u: %u draws, %u verts; last 50 frames: %llu uploads, %.1f MB, %llu target copies, %.1f Mpx; "
+            "live textures %llu, %.1f MB\n",
+            number, frame->draw_count, frame->vertex_count, (unsigned long long)s.uploads,
+            (double)s.upload_bytes / 1048576.0, (unsigned long long)s.target_copies, (double)s.copied_pixels / 1e6,
+            (unsigned long long)live, (double)bytes / 1048576.0);
+    g_gpu.stats = GpuStats{};
 }

@@ -104,6 +104,7 @@ struct GpuRenderer {
     SDL_GPUFence* fences[2];
     u32 fence_index;
     u32 frame_counter;
+    u32 frames_uploaded;  // frame records taken, drawn or not: the statistics line comes every fifty
 
     u64 last_display[5];  // display registers of the last drawn frame
     bool last_display_valid;
@@ -132,6 +133,9 @@ void gpu_texture_upload(SDL_GPUTexture** texture, s32* width, s32* height, const
 // the driver's work: gpu_upload_frame is upload_record then a submit; gpu_draw_frame is
 // draw_begin (false: nothing to draw), draw_record and draw_submit.
 SDL_GPUCommandBuffer* gpu_upload_record(const FrameRecord* frame);
+// The statistics line of KVORAN_GPU_STATS: the record's draws and vertices, the last fifty
+// records' uploads and the target copies of the frames drawn among them.
+void gpu_print_stats(u32 number, const FrameRecord* frame);
 bool gpu_draw_begin(const FrameRecord* frame, const DrawVertex* vertices);
 SDL_GPUCommandBuffer* gpu_draw_record(const FrameRecord* frame, const DrawVertex* vertices);
 void gpu_draw_submit(SDL_GPUCommandBuffer* cmd);

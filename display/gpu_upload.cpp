@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "display/gpu_internal.h"
+#include "display/gpu_rules.h"
 #include "gs/frame.h"
 #include "runtime/log.h"
 
@@ -135,4 +136,6 @@ SDL_GPUCommandBuffer* gpu_upload_record(const FrameRecord* frame) {
 void gpu_upload_frame(const FrameRecord* frame) {
     if (!g_gpu.device || !frame) return;
     SDL_SubmitGPUCommandBuffer(gpu_upload_record(frame));
+    // Counted as the records are taken, not drawn: a shot run draws only the frames it shows.
+    if (gpu_settings().stats && ++g_gpu.frames_uploaded % 50 == 0) gpu_print_stats(g_gpu.frames_uploaded, frame);
 }

@@ -209,12 +209,14 @@ bool write_when_dump() {
     return true;
 }
 
-// A shot run keeps one clock, the vertical blanks it delivers (the blanks' clock), and holds a
-// blank while the GS side, the runner's frame records or a shot due lag behind it, as the
-// console's GS is never a second behind and its screen is there at the blank: so the same press
-// script meets the same frames and pictures at any load. None of these waits on the blanks: the
-// GS thread and the runner move on without them.
-constexpr u32 FRAMES_BEHIND_MOST = 1;  // pictures the GS thread or the runner may still owe
+// A shot run keeps one clock, the vertical blanks the guest takes (the blanks' clock), and holds
+// a blank until the GS side has run all the guest gave it, the runner has taken its frame records
+// and a shot due is taken, as the console's GS is never behind at the blank and its screen is
+// there: so the same press script meets the same frames and pictures at any load. None of these
+// waits on the blanks: the GS thread and the runner move on without them. The runner takes every
+// record as it comes (its textures' uploads keep the renderer's state whole) but draws only the
+// frames a shot shows: drawing every frame on a software driver would set the run's pace.
+constexpr u32 FRAMES_BEHIND_MOST = 1;  // records the runner may still owe
 
 struct ShotRun {
     const s32* list;
@@ -224,12 +226,12 @@ struct ShotRun {
 };
 ShotRun g_run;
 
-int gs_caught_up() { return gs_pictures_behind() <= FRAMES_BEHIND_MOST; }
 int frames_taken() { return !g_run.draws.load(std::memory_order_acquire) || frame_queue_length() <= FRAMES_BEHIND_MOST; }
-// The next blank waits while the runner has a shot due at this one, or before it, to take.
+// The next blank waits while the runner has a shot due at this one, or before it, to take; after
+// the last shot no blank comes, so that what the run leaves ends at its last shot's blank.
 int shots_taken() {
     const int i = g_run.next.load(std::memory_order_acquire);
-    return i >= g_run.count || (s64)g_run.list[i] > (s64)vblank_count();
+    return i < g_run.count && (s64)g_run.list[i] > (s64)vblank_count();
 }
 
 // With KVORAN_HEARTBEAT naming a file, the runner keeps in it the last vertical blank delivered
@@ -271,6 +273,43 @@ u32* large_picture() {
     return buffer;
 }
 
+// The records taken and not yet drawn, oldest first, at most HELD_MOST of them: a shot draws
+// those (the newest alone again where none came since), which rebuild both halves of a double
+// or triple buffered display; older ones are let go undrawn, their textures uploaded.
+constexpr u32 HELD_MOST = 3;
+struct Taken {
+    FrameRecord* records[HELD_MOST];
+    u32 count;
+    u32 undrawn;  // the last this many of them
+};
+Taken g_taken;
+
+void take_frames() {
+    while (FrameRecord* f = frame_queue_pop()) {
+        gpu_upload_frame(f);
+        if (g_taken.count == HELD_MOST) {
+            frame_record_free(g_taken.records[0]);
+            for (u32 i = 1; i < HELD_MOST; ++i) g_taken.records[i - 1] = g_taken.records[i];
+            --g_taken.count;
+        }
+        g_taken.records[g_taken.count++] = f;
+        if (g_taken.undrawn < g_taken.count) ++g_taken.undrawn;
+    }
+    blank_clock_notify();
+}
+
+void draw_taken() {
+    if (g_taken.count == 0) return;
+    const u32 undrawn = g_taken.undrawn ? g_taken.undrawn : 1;
+    for (u32 i = g_taken.count - undrawn; i < g_taken.count; ++i) gpu_draw_frame(g_taken.records[i], nullptr);
+    g_taken.undrawn = 0;
+}
+
+// A record left open with draws for more than two blanks closes at the blank, on the guest's
+// thread, while the GS side is at rest: where the runner closed it, the host's timing would
+// choose its blank.
+void close_stale_record(GuestContext*) { frame_close_stale(); }
+
 }  // namespace
 
 void gpu_frames_drain() {
@@ -289,9 +328,10 @@ void prepare_shots(const s32* list, int count) {
     g_run.count = count;
     g_run.next.store(0, std::memory_order_release);
     set_console_clock(CLOCK_BLANKS);
-    add_blank_gate(gs_caught_up);
+    add_blank_gate(gs_at_rest);
     add_blank_gate(frames_taken);
     add_blank_gate(shots_taken);
+    add_vblank_hook(VBLANK_BEFORE_HANDLERS, close_stale_record);
     if (!g_ram) return;
     read_when_setting();
     const char* ram = getenv("KVORAN_RAM_DUMP");
@@ -300,6 +340,9 @@ void prepare_shots(const s32* list, int count) {
         if (!g_dumps.copy) fatal(nullptr, "no memory for the RAM dumps' list of %d shots", count);
     }
     if (g_dumps.copy || g_when.armed) add_vblank_hook(VBLANK_BEFORE_HANDLERS, ram_dump_hook);
+    // A shot due before the first blank has its copy now, as the game stands before it runs: no
+    // delivered blank would make it, and its picture's wait would hold that blank for ever.
+    if (g_dumps.copy) ram_dump_hook(nullptr);
 }
 
 int run_shots(const s32* list, int count) {
@@ -309,6 +352,7 @@ int run_shots(const s32* list, int count) {
         display_video_hints();
         if (SDL_Init(SDL_INIT_VIDEO) && gpu_init(nullptr) == 0) gpu = true;
         else g_gpu_path = 0;  // the GS side rasterizes in software from now on
+        platform::renew_exit_guard();  // ahead of what the GPU's libraries registered
     }
     g_run.draws.store(gpu ? 1 : 0, std::memory_order_release);
     // The script's presses come with the blanks the game is given, however long a draw below
@@ -327,6 +371,7 @@ int run_shots(const s32* list, int count) {
     for (int i = 0; i < count; ++i) {
         s32 target = list[i];
         while ((s64)vblank_count() < (s64)target) {
+            if (const int signal = platform::end_signal()) return display_end_status(signal);
             u32 v = vblank_count();
             heartbeat(v, false);
             const bool new_blank = v != last_look;
@@ -334,15 +379,14 @@ int run_shots(const s32* list, int count) {
                 last_look = v;
                 perf_update();
             }
-            // Records that hold the next blank are taken at once, not at the next blank.
-            if (gpu && (new_blank || frame_queue_length() > FRAMES_BEHIND_MOST)) {
+            if (gpu) {
                 if (new_blank) {
                     options_overlay_update();
                     refresh_overlay(v);
                 }
-                gpu_frames_drain();
+                take_frames();
             }
-            platform::sleep_ns(2000000);
+            platform::sleep_ns(1000000);
         }
 
         u32* picture = display_picture();
@@ -352,7 +396,8 @@ int run_shots(const s32* list, int count) {
             // By the listed number, also when a loaded machine let the count run past the
             // refresh while the runner waited.
             refresh_overlay((u32)target);
-            gpu_frames_drain();
+            take_frames();
+            draw_taken();
             movie_overlay_update();
             s32 pw, ph;
             if (shot_present_size(&pw, &ph)) {
@@ -395,7 +440,10 @@ int run_shots(const s32* list, int count) {
                      (unsigned long long)gs_priv_read(0x120000A0));
         }
         if (g_dumps.copy) {
-            while (__atomic_load_n(&g_dumps.next, __ATOMIC_ACQUIRE) <= i) platform::sleep_ns(1000000);
+            while (__atomic_load_n(&g_dumps.next, __ATOMIC_ACQUIRE) <= i) {
+                if (const int signal = platform::end_signal()) return display_end_status(signal);
+                platform::sleep_ns(1000000);
+            }
             char dump[64];
             snprintf(dump, sizeof dump, "build/ram_%04d.bin", target);
             const int result = write_ram_dump(dump, g_dumps.copy[i]);
@@ -406,6 +454,7 @@ int run_shots(const s32* list, int count) {
         log_line("gs", "%s (%dx%d), %llu primitives so far", name, w, h, (unsigned long long)g_gs_primitives[0]);
         if (!write_when_dump()) return 1;
         g_run.next.store(i + 1, std::memory_order_release);
+        blank_clock_notify();
     }
     heartbeat(vblank_count(), true);
     vif_command_stats();

@@ -10,6 +10,7 @@
 namespace {
 
 int dmac_window_read(u32 address, u32, u32* value) {
+    gs_settle();  // a channel's state as the guest reads it, whatever the host's speed
     *value = dmac_read(mmio_physical(address));
     return 1;
 }

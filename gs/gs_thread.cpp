@@ -62,7 +62,21 @@ void gs_thread_hand_off(u32 channel) {
     gs_queue_push(channel);
 }
 
-int dma_pending() { return __atomic_load_n(&g_pending, __ATOMIC_SEQ_CST) != 0; }
+int dma_pending() {
+    gs_settle();
+    return __atomic_load_n(&g_pending, __ATOMIC_SEQ_CST) != 0;
+}
+
+void gs_settle() {
+    if (console_clock() != CLOCK_BLANKS || !gs_thread_running()) return;
+    std::unique_lock<std::mutex> lock(g_queue_mutex);
+    g_not_full.wait(lock, [] { return __atomic_load_n(&g_pending, __ATOMIC_SEQ_CST) == 0; });
+}
+
+int gs_at_rest() {
+    std::lock_guard<std::mutex> lock(g_queue_mutex);
+    return g_count == 0;
+}
 
 void gs_thread_main() {
     for (;;) {
@@ -78,12 +92,6 @@ void gs_thread_main() {
         } else if (entry != GS_QUEUE_PICTURE_MARK) {
             dma_run_chain(entry);
         }
-        {
-            std::lock_guard<std::mutex> lock(g_queue_mutex);
-            --g_count;
-            g_head = (g_head + 1) % 64;
-            g_not_full.notify_all();
-        }
         if (entry == GS_QUEUE_PICTURE_END || entry == GS_QUEUE_PICTURE_MARK) {
             __atomic_fetch_add(&g_pictures_done, 1, __ATOMIC_SEQ_CST);
         } else {
@@ -92,6 +100,13 @@ void gs_thread_main() {
             dma_complete(entry);
             __atomic_fetch_sub(&g_pending, 1, __ATOMIC_SEQ_CST);
         }
+        {
+            std::lock_guard<std::mutex> lock(g_queue_mutex);
+            --g_count;
+            g_head = (g_head + 1) % 64;
+            g_not_full.notify_all();
+        }
+        blank_clock_notify();
     }
 }
 

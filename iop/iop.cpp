@@ -23,7 +23,7 @@ void iop_connect() {
     kernel_attach_sif(SifLink{sif_dma_to_iop, sif_poll, sif_pending, sif_deliver});
     add_vblank_hook(VBLANK_BEFORE_HANDLERS, pad_update);
     for (u32 channel = DMA_SIF0; channel <= DMA_SIF2; ++channel) dmac_attach(channel, DmaChannelUnit{nullptr, nullptr, 1});
-    audio_attach_iop(AudioIopLink{iop_ram(), iop_clock_block, iop_set_transfer_done, iop_set_event_flag});
+    audio_attach_iop(AudioIopLink{iop_ram(), iop_clock_block, iop_set_transfer_done, iop_set_event_flag, iop_at_rest});
 }
 
 void iop_reset() {

@@ -322,6 +322,12 @@ void run_loop(IopContext* c) {
 #define IOP_EA (r[ip->rs] + ip->imm)
 
     while (pc != IOP_SENTINEL) {
+        if (KV_UNLIKELY(g_iop_allowance <= 0)) {
+            c->pc = pc;
+            c->npc = npc;
+            iop_allowance_out();
+            if (KV_UNLIKELY(t_unwind)) return;
+        }
         if (IopHostFunction hf = g_host[host_index(pc)]) {
             c->pc = pc;
             c->npc = npc;
@@ -339,6 +345,7 @@ void run_loop(IopContext* c) {
             if (const IopBlock* b = (npc == pc + 4 && !(pc & 3)) ? block_at(pc) : nullptr) {
                 if (KV_LIKELY((int)b->len < budget) || !iop_event_pending()) {
                     budget -= (int)b->len;
+                    g_iop_allowance -= b->len;
                     if (budget <= 0) budget += TICK_INTERVAL;
                     ip = g_blocks.insns + b->first;
                     next = b->fall;
@@ -358,6 +365,7 @@ void run_loop(IopContext* c) {
                 if (KV_UNLIKELY(t_unwind)) return;
             }
         }
+        --g_iop_allowance;
         one[0] = decode(fetch(pc), pc);
         ip = one;
         next = npc + 4;

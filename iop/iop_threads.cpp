@@ -19,6 +19,7 @@
 #include "runtime/log.h"
 
 u32 g_iop_event;
+s64 g_iop_allowance = (s64)1 << 60;
 
 namespace {
 
@@ -28,6 +29,7 @@ constexpr u32 TIMERS = 4;
 constexpr u64 IOP_HZ = 36864000;
 constexpr u64 VBLANK_CYCLES = 614400;
 constexpr u64 CLOCK_BLOCK_CYCLES = 0xC000;  // 64 sound frames at 48 kHz
+constexpr s64 ALLOWANCE_FOREVER = (s64)1 << 60;
 constexpr u32 TIMER_CALLS_PER_TICK = 8;
 constexpr u32 NO_THREAD_ID = 256;
 
@@ -105,6 +107,7 @@ struct IopKernel {
     u32 spu2_handler;
     u32 spu2_argument;
     ModuleRpc rpc;
+    u32 stalled;  // the baton's holder waits for the next block of the IOP's time
 };
 
 IopKernel g_k;
@@ -132,10 +135,16 @@ void make_ready(IopThread& t) {
     t.sequence = ++g_k.sequence;
 }
 
+bool lockstep() { return console_clock() == CLOCK_BLANKS; }
+
 void hand_on() {
-    g_k.current = iop_pick_thread();
+    // On the blanks' clock no thread runs more than a block's worth before the clock gives the
+    // next, also before its first block (a module's threads at its load).
+    if (g_iop_allowance > (s64)CLOCK_BLOCK_CYCLES && lockstep()) g_iop_allowance = (s64)CLOCK_BLOCK_CYCLES;
+    __atomic_store_n(&g_k.current, iop_pick_thread(), __ATOMIC_RELEASE);
     if (g_k.current >= 0) g_k.threads[g_k.current].state = THREAD_RUNNING;
     g_cv.notify_all();
+    if (g_k.current == IOP_BATON_FREE) blank_clock_notify();
 }
 
 // A thread index for an id, or -1 for an invalid id or a free record.
@@ -251,6 +260,10 @@ void iop_host_end() {
 }
 
 int iop_wait_idle(int timeout_ms) {
+    if (lockstep()) {
+        blank_clock_wait_for(iop_at_rest);
+        return 0;
+    }
     std::unique_lock<std::mutex> lock(g_mutex);
     bool idle = g_cv.wait_for(lock, std::chrono::milliseconds(timeout_ms), [] { return g_k.current == IOP_BATON_FREE; });
     return idle ? 0 : -1;
@@ -338,7 +351,44 @@ void iop_tick_and_schedule() {
     iop_preempt_check();
 }
 
+int iop_at_rest() {
+    const int current = __atomic_load_n(&g_k.current, __ATOMIC_ACQUIRE);
+    return (current == IOP_BATON_FREE && !__atomic_load_n(&g_k.tick_running, __ATOMIC_ACQUIRE)) ||
+           __atomic_load_n(&g_k.stalled, __ATOMIC_ACQUIRE) != 0;
+}
+
+void iop_allowance_out() {
+    // The tick and host code (a module's start) finish what they run; only a thread can wait.
+    if (!lockstep() || g_k.tick_running || g_k.current < 0) {
+        g_iop_allowance = lockstep() ? (s64)CLOCK_BLOCK_CYCLES : ALLOWANCE_FOREVER;
+        return;
+    }
+    IopThread& t = g_k.threads[g_k.current];
+    const s32 generation = t.generation;
+    __atomic_store_n(&g_k.stalled, 1u, __ATOMIC_RELEASE);
+    blank_clock_notify();
+    wait_for([&] { return g_iop_allowance > 0 || t.generation != generation; });
+    __atomic_store_n(&g_k.stalled, 0u, __ATOMIC_RELEASE);
+    if (t.generation != generation) iop_begin_unwind();
+}
+
 void iop_clock_block() {
+    if (lockstep()) {
+        // The block's time, its allowance and its tick, in one step under the mutex: the IOP is
+        // at rest here, so what the tick wakes runs from the same state at any speed of the host.
+        std::lock_guard<std::mutex> held(g_mutex);
+        __atomic_fetch_add(&g_k.clock, CLOCK_BLOCK_CYCLES, __ATOMIC_ACQ_REL);
+        iop_set_event_flag();
+        g_iop_allowance = (s64)CLOCK_BLOCK_CYCLES;
+        if (g_k.current == IOP_BATON_FREE) {
+            g_k.current = IOP_BATON_HOST;
+            if (!g_k.tick_running && g_k.interrupts == 1) iop_tick();
+            hand_on();
+        } else {
+            g_cv.notify_all();  // the thread waiting for this block goes on, and ticks
+        }
+        return;
+    }
     __atomic_fetch_add(&g_k.clock, CLOCK_BLOCK_CYCLES, __ATOMIC_ACQ_REL);
     iop_set_event_flag();
     if (!g_mutex.try_lock()) return;
@@ -615,8 +665,9 @@ void iop_sifcmd_rpc_loop(IopContext* ctx) {
             u32 r = iop_run(ctx, s->function, rpc.function, s->buffer, rpc.request_size, 0);
             if (iop_unwinding()) return;
             if (rpc.reply && r && rpc.reply_size) iop_copy_out(rpc.reply, r, rpc.reply_size);
-            rpc.done = 1;
+            __atomic_store_n(&rpc.done, 1u, __ATOMIC_RELEASE);
             g_cv.notify_all();
+            blank_clock_notify();
             continue;
         }
         if (iop_wait(WAIT_RPC, queue_data) != 0) return;
@@ -634,11 +685,23 @@ u32 iop_call_module_server(GuestContext*, u32 function, const u8* request, u32 r
     for (IopThread& t : g_k.threads)
         if (t.state == THREAD_WAITING && t.wait_type == WAIT_RPC) make_ready(t);
     if (g_k.current == IOP_BATON_FREE) hand_on();
-    // The guest's thread delivers no blank while it waits here, and the driver's server may wait
-    // for its own timers before it answers: the console's time must move on without the blanks.
-    console_clock_wait_begin();
-    wait_for([] { return g_k.rpc.done != 0; });
-    console_clock_wait_end();
+    if (lockstep() && spu2_clock_running()) {
+        // The guest's thread takes no blank while it waits here, and the driver's server may wait
+        // for its own timers before it answers: where the IOP comes to rest without the answer, its
+        // time moves on a block at a time, ahead of the console's, until the answer comes. Then
+        // the IOP comes to rest again before the guest goes on, so that nothing of it runs beside
+        // the guest.
+        g_mutex.unlock();
+        for (;;) {
+            blank_clock_wait_for([]() -> int { return __atomic_load_n(&g_k.rpc.done, __ATOMIC_ACQUIRE) != 0 || (iop_at_rest() && spu2_clock_at_rest()); });
+            if (__atomic_load_n(&g_k.rpc.done, __ATOMIC_ACQUIRE)) break;
+            spu2_clock_add_block();
+        }
+        blank_clock_wait_for(iop_at_rest);
+        g_mutex.lock();
+    } else {
+        wait_for([] { return g_k.rpc.done != 0; });
+    }
     g_mutex.unlock();
     if (g_verbosity >= 2) {
         u32 in[8] = {}, out[8] = {};
@@ -668,6 +731,7 @@ void iop_threads_reset() {
     for (u32 i = 0; i < THREADS; ++i) generations[i] = g_k.threads[i].generation;
     int live = g_k.live_host_threads;
     g_k = IopKernel{};
+    g_iop_allowance = ALLOWANCE_FOREVER;
     g_k.live_host_threads = live;
     for (u32 i = 0; i < THREADS; ++i) g_k.threads[i].generation = generations[i];
     __atomic_store_n(&g_iop_event, 0u, __ATOMIC_RELAXED);

@@ -7,6 +7,19 @@
 extern u32 g_iop_event;
 KV_INLINE u32 iop_event_pending() { return __atomic_load_n(&g_iop_event, __ATOMIC_RELAXED); }
 
+// The instructions IOP threads may still run before the next block of the IOP's time, which the
+// interpreter counts down. On the blanks' clock a block gives the IOP its own worth (one
+// instruction a cycle) and a thread that uses it up waits for the next (iop_allowance_out), so
+// that a thread that never waits still leaves the IOP at rest between the blanks; elsewhere it
+// never runs out.
+extern s64 g_iop_allowance;
+// The interpreter found the allowance used up, at an instruction boundary, with the IOP mutex
+// held by the running thread.
+void iop_allowance_out();
+// 1 while no IOP code runs: no thread holds the baton, or the one holding it waits for the next
+// block. On the blanks' clock a gate of the guest's blanks (through the iop-clock unit).
+int iop_at_rest();
+
 // Baton values besides thread indexes.
 inline constexpr int IOP_BATON_FREE = -1;
 inline constexpr int IOP_BATON_HOST = -2;
@@ -19,7 +32,8 @@ void iop_unlock();
 void iop_host_begin();
 void iop_host_end();
 // Waits (mutex released) until every IOP thread has come to a wait, for at most timeout_ms;
-// 0 when they have, -1 on time-out.
+// 0 when they have, -1 on time-out. On the blanks' clock it waits until the IOP is at rest,
+// which the allowance bounds without a time-out.
 int iop_wait_idle(int timeout_ms);
 
 int iop_pick_thread();

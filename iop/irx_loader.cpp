@@ -275,6 +275,7 @@ int iop_load_module(const char* path) {
     if (result == 0 && !g_loader.started && g_clock_start) {
         g_loader.started = 1;
         audio_start();
+        spu2_clock_prepare();
         if (platform::start_thread(clock_thread_body, nullptr, 0, "iop-clock") != 0)
             log_line("iop-lle", "cannot start the iop-clock thread");
     }

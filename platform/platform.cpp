@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,12 +20,16 @@
 #include <io.h>
 #include <malloc.h>
 #include <process.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <windows.h>
 #else
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <semaphore.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -291,11 +296,9 @@ int begin_replacement(Replacement* r, const char* stem, const char* tail, int mo
     return -1;
 }
 
-// Syncs the folder that holds `path`, so that a rename in it outlives a power cut: 0 or the errno.
-// A file system that cannot sync a folder at all has nothing more to do.
-static int sync_folder_of(const char* path) {
+int sync_folder_of(const char* path) {
 #ifdef _WIN32
-    (void)path;  // the rename was written through
+    (void)path;  // the host writes a folder's entries through
     return 0;
 #else
     char folder[PATH_CAPACITY];
@@ -372,9 +375,9 @@ int replace_file(const char* path, const void* data, size_t size, char* why, siz
     return finish_replacement(&r, path, error == 0, why, why_size);
 }
 
-bool is_replace_file_temporary(const char* name) {
-    size_t n = strlen(name);
-    if (n < 4 || strcmp(name + n - 4, ".new") != 0) return false;
+bool is_replace_file_temporary(const char* name, const char* file) {
+    size_t n = strlen(name), f = strlen(file);
+    if (f == 0 || n < 4 || strcmp(name + n - 4, ".new") != 0) return false;
     size_t at = n - 4;
     auto digits = [&](size_t* i) {
         size_t end = *i;
@@ -383,7 +386,7 @@ bool is_replace_file_temporary(const char* name) {
     };
     if (!digits(&at) || at == 0 || name[--at] != '-') return false;
     if (!digits(&at) || at == 0 || name[--at] != '.') return false;
-    return at > 0;  // the file's own name before it
+    return at == f && memcmp(name, file, f) == 0;  // the file's own name before it
 }
 
 // Takes the regular file at `path` away unless a live writer's mark is on it: true when it went.
@@ -526,6 +529,15 @@ int process_id() {
 #else
     return (int)getpid();
 #endif
+}
+
+void kill_process() {
+#ifdef _WIN32
+    TerminateProcess(GetCurrentProcess(), 1);
+#else
+    raise(SIGKILL);
+#endif
+    abort();  // never reached
 }
 
 int64_t monotonic_ns() {
@@ -801,6 +813,129 @@ void leave_own_stack() {
 }
 
 int own_stacks_in_use() { return __atomic_load_n(&g_own_stacks, __ATOMIC_RELAXED); }
+
+// ---- The end of a run ----------------------------------------------------------------------
+
+void end_process(int status) {
+    fflush(nullptr);
+    std::quick_exit(status);
+}
+
+#ifdef __GLIBC__
+// glibc runs the exit handlers while exit holds no lock of its own, and a quick exit from one of
+// them runs the quick-exit handlers and ends the process there.
+static void exit_guard(int status, void*) { end_process(status); }
+#endif
+
+static std::atomic<bool> g_exit_guarded;
+
+void guard_exit() {
+#ifdef __GLIBC__
+    if (on_exit(exit_guard, nullptr) == 0) g_exit_guarded.store(true);
+#endif
+}
+
+void renew_exit_guard() {
+    if (g_exit_guarded.load()) guard_exit();
+}
+
+namespace {
+std::atomic<int> g_end_signal{0};
+int64_t g_end_grace_ns;
+#ifdef _WIN32
+HANDLE g_end_asked;
+#else
+sem_t g_end_asked;
+#endif
+
+void on_end_signal(int signal) {
+    int none = 0;
+    g_end_signal.compare_exchange_strong(none, signal, std::memory_order_relaxed);
+#ifdef _WIN32
+    ReleaseSemaphore(g_end_asked, 1, nullptr);
+#else
+    sem_post(&g_end_asked);
+#endif
+}
+
+// Waits for the first ask, then for the run to end in order; one that does not (a thread that the
+// end waits for is stuck) ends here.
+void watch_the_end(void*) {
+#ifdef _WIN32
+    WaitForSingleObject(g_end_asked, INFINITE);
+#else
+    while (sem_wait(&g_end_asked) != 0) {
+    }
+#endif
+    sleep_ns(g_end_grace_ns);
+    const int signal = g_end_signal.load(std::memory_order_relaxed);
+    char line[160];
+    int n = snprintf(line, sizeof line, "the run did not end within %.1f s of %s: it ends now\n", (double)g_end_grace_ns / 1e9,
+                     signal_name(signal));
+    // Not through the streams: the stuck thread may hold one.
+    if (n > 0) {
+#ifdef _WIN32
+        (void)!_write(2, line, (unsigned)n);
+#else
+        (void)!write(2, line, (size_t)n);
+#endif
+    }
+    _exit(128 + signal);
+}
+}  // namespace
+
+void catch_end_signals(int64_t grace_ns) {
+    static bool caught;
+    if (caught) return;
+    caught = true;
+    g_end_grace_ns = grace_ns;
+#ifdef _WIN32
+    g_end_asked = CreateSemaphoreA(nullptr, 0, 1, nullptr);
+    const bool watched = g_end_asked && start_thread(watch_the_end, nullptr, 256 * 1024, "end-watch") == 0;
+    // The C runtime's handler is set back to the default before it runs: a second signal ends
+    // the process.
+    signal(SIGINT, on_end_signal);
+    signal(SIGTERM, on_end_signal);
+#else
+    const bool watched = sem_init(&g_end_asked, 0, 0) == 0 && start_thread(watch_the_end, nullptr, 256 * 1024, "end-watch") == 0;
+    struct sigaction action = {};
+    action.sa_handler = on_end_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+#endif
+    if (!watched) fprintf(stderr, "no thread to watch the end of the run: a run stuck after SIGINT or SIGTERM stays\n");
+}
+
+int end_signal() { return g_end_signal.load(std::memory_order_relaxed); }
+
+void ignore_broken_pipes() {
+#ifndef _WIN32
+    signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+const char* signal_name(int signal) {
+    if (signal == SIGINT) return "SIGINT";
+    if (signal == SIGTERM) return "SIGTERM";
+    thread_local char name[24];
+    snprintf(name, sizeof name, "signal %d", signal);
+    return name;
+}
+
+void* loaded_library_symbol(const char* library, const char* name) {
+#ifdef _WIN32
+    HMODULE module = GetModuleHandleA(library);
+    return module ? (void*)GetProcAddress(module, name) : nullptr;
+#else
+    void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    if (!handle) return nullptr;
+    void* symbol = dlsym(handle, name);
+    dlclose(handle);  // the reference this look-up took; whoever loaded it keeps it loaded
+    return symbol;
+#endif
+}
 
 void* aligned_alloc(size_t alignment, size_t size) {
 #ifdef _WIN32

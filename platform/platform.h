@@ -84,9 +84,13 @@ void set_write_fault_hook(WriteFaultHook hook);
 // ended mid-write left of their replacements: each entry whose name `is_temporary` accepts, a
 // folder aside, unless it bears the mark of a writer that is still at work. Answers how many went.
 int remove_stale_temporaries(const char* folder, bool nested, bool (*is_temporary)(const char* name));
-// Whether `name` is that of a new file replace_file makes: a name, '.', a process id, '-', a
-// count and ".new".
-bool is_replace_file_temporary(const char* name);
+// Whether `name` is that of a new file replace_file makes to replace the file named `file` in the
+// same folder: that name, '.', a process id, '-', a count and ".new".
+bool is_replace_file_temporary(const char* name, const char* file);
+
+// Syncs the folder that holds `path`, so that an entry made, renamed or removed in it outlives a
+// power cut: 0, or the errno. A file system that cannot sync a folder has nothing more to do.
+int sync_folder_of(const char* path);
 
 // The size of an open file in bytes, or -1.
 int64_t file_size(FILE* file);
@@ -106,6 +110,9 @@ void unlock_file(intptr_t handle);
 
 // The calling process's id.
 int process_id();
+// Ends the calling process at once, as a kill does: no handler, no exit code, nothing flushed
+// or removed (a test's stand-in for a crash or a power cut).
+[[noreturn]] void kill_process();
 
 // Monotonic clock in nanoseconds.
 int64_t monotonic_ns();
@@ -134,6 +141,40 @@ int run_on_own_stack(void (*body)(void*), void* argument, size_t stack_size);
 [[noreturn]] void leave_own_stack();
 // Stacks of run_on_own_stack that exist now, over all threads.
 int own_stacks_in_use();
+
+// ---- The end of a run ----------------------------------------------------------------------
+// A run's threads work until the process ends: an exit that ran the static destructors would
+// destroy what they use while they use it (a condition variable with a waiter is never
+// destroyed: the exit waits for ever).
+//
+// Ends the process at once with `status`: the standard streams and every other open stream
+// flushed, the quick-exit handlers run (they complete what the run wrote), and no static
+// destructor.
+[[noreturn]] void end_process(int status);
+// From now on an exit from anywhere (a library's, a handler's, main's return) ends the process as
+// end_process does, with the exit's status. The guard runs ahead of what was registered to run
+// at exit before it. On a host without glibc's on_exit it does nothing.
+void guard_exit();
+// Once guard_exit was called: places the guard again, ahead of what the libraries loaded since
+// registered to run at exit; otherwise nothing.
+void renew_exit_guard();
+// SIGINT and SIGTERM (Ctrl-C, a kill, timeout's default) ask the run to end from now on, rather
+// than end the process in the middle of what it does: end_signal() answers the first one asked
+// (0 while none was), for the loops that end the run in order. A process that still lives
+// `grace_ns` after the ask ends then, with a line that says so and the status 128 + the signal's
+// number; a second signal of the same kind ends it at once, as that signal does.
+void catch_end_signals(int64_t grace_ns);
+int end_signal();
+// A write to a pipe or a socket whose reader has gone (an X server that ended) fails with EPIPE
+// from now on, for its writer to answer, where SIGPIPE would end the process without a word.
+void ignore_broken_pipes();
+// "SIGINT", "SIGTERM", or "signal <n>".
+const char* signal_name(int signal);
+
+// A function or variable of a library that the process has loaded already (the host's name of
+// the library: "libX11.so.6"), found without loading it nor making it a link dependency; nullptr
+// when the library is not loaded or has no such name.
+void* loaded_library_symbol(const char* library, const char* name);
 
 void* aligned_alloc(size_t alignment, size_t size);
 void aligned_free(void* block);

@@ -9,7 +9,7 @@
 
 static u16 port_pad_word0() { return pad_input_word(0); }
 
-PortHost g_port_host = {vblank_count, video_60hz, console_time_ns, port_pad_word0};
+PortHost g_port_host = {vblank_count, video_60hz, guest_time_ns, port_pad_word0};
 
 int port_parse_int(const char* text) {
     if (!text) return 0;

@@ -10,7 +10,7 @@
 struct PortHost {
     u32 (*vblank)();      // vertical blanks since start
     u32 (*video_60hz)();  // 1 while the GS runs at 60 Hz
-    s64 (*now_ns)();      // the console's time, which the game's timer reads
+    s64 (*now_ns)();      // the console's time as the guest reads it, which the game's timer reads
     u16 (*pad_word0)();   // the first port's pad word as the game receives it
 };
 extern PortHost g_port_host;

@@ -275,9 +275,12 @@ KV_INLINE u32 mfc0(GuestContext* ctx, Cop0Reg r) { return cop0_read(ctx, r); }
 KV_INLINE void mtc0(GuestContext* ctx, Cop0Reg r, u32 v) { cop0_write(ctx, r, v); }
 KV_INLINE bool interrupts_enabled(GuestContext* ctx) { return (mfc0(ctx, COP0_STATUS) & STATUS_EIE) != 0; }
 
-// The kernel poll at every loop's back edge: the first statement of every loop body.
+// The kernel poll at every loop's back edge: the first statement of every loop body. It also
+// counts the guest's work: on the blanks' clock a poll stands for a slice of the console's time,
+// and the next vertical blank comes at the poll that uses up a blank's worth of them where the
+// guest has not come to wait before (interrupts.h).
 KV_INLINE void poll(GuestContext*) {
-    if (KV_UNLIKELY(interrupt_pending())) kernel_poll();
+    if (KV_UNLIKELY((--g_polls_left < 0) | (interrupt_pending() != 0))) kernel_poll();
 }
 
 // A counted loop: body(i) for i = 0 to count - 1, with the kernel poll before the first
@@ -331,10 +334,14 @@ KV_INLINE bool wait_turns(Test&& test) {
     }
     return true;
 }
+// On the blanks' clock a wait still on after its first stride waits for the next vertical blank
+// (kernel_wait): what it waits for comes from a handler, another thread or a unit beside the
+// guest, and each of those moves at a blank, so turning on would only burn the host's time.
 template <class Test>
 KV_INLINE void wait_while(GuestContext* ctx, Test&& test) {
     while (wait_turns(test)) {
-        poll(ctx);
+        if (KV_UNLIKELY(console_clock() == CLOCK_BLANKS)) kernel_wait();
+        else poll(ctx);
     }
 }
 

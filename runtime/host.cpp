@@ -184,6 +184,16 @@ int write_data_file(const char* path, const char* category, const char* text, si
     return -1;
 }
 
+// The settings files of the data folder: the window's, the widescreen setting's and the training
+// overlay's, which the display and the port write.
+static const char* const k_settings_files[] = {"window", "widescreen", "training"};
+
+bool is_settings_write(const char* name) {
+    for (const char* file : k_settings_files)
+        if (platform::is_replace_file_temporary(name, file)) return true;
+    return false;
+}
+
 u8* read_whole_file(const char* path, u64* length, u64 limit) {
     FILE* f = platform::open_regular_file(path);
     if (!f) return nullptr;

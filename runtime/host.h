@@ -19,6 +19,9 @@ FILE* open_data_file(const char* path, const char* category);
 // replaced, never followed. A write that cannot be made is logged under `category` with its
 // reason, once for each file and reason (a setting stepped again says nothing new). 0 or -1.
 int write_data_file(const char* path, const char* category, const char* text, size_t length);
+// Whether `name` is that of a new file write_data_file makes for one of the data folder's settings
+// files (`window`, `widescreen` and `training`), as a writer killed mid-write leaves it beside them.
+bool is_settings_write(const char* name);
 const char* find_disc_file(const char* name);
 
 void* host_aligned_alloc(size_t alignment, size_t size);

@@ -2,9 +2,11 @@
 // kernel's turn, at the end of kernel calls and at kernel polls, on one interrupt context.
 // Also the vertical-blank clock, the EE timers and the COP0 registers the guest reads.
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "platform/platform.h"
 #include "runtime/functions.h"
@@ -63,51 +65,73 @@ void run_vblank_hooks(VblankStage stage, GuestContext* ctx) {
     }
 }
 
-// The console's time. On the blanks' clock its state is written by the delivering thread alone
-// and read by every thread through a sequence lock, so that a reader never pairs one delivery's
-// sum with another's time; the floor keeps the time from going back where the period changes
-// between two deliveries or a wait ran past the cap.
-struct ConsoleTime {
+// The blanks' clock. The console's time is the periods of the blanks taken, and it moves only at
+// a blank, so every unit beside the guest (the IOP and its sound, the mixer, the movie) runs up to
+// it and then rests until the next; the guest's own work within a blank is counted in polls, each
+// standing for POLL_NS of the console's time, so that what the guest measures (its timers, its
+// count, the port's scan-line timer) is its own work, the same on any host. The next blank is
+// taken where the guest comes to wait (no thread ready, a wait on memory still on) or where its
+// polls have used up a blank: a console that runs the guest's work at a fixed speed.
+constexpr s64 POLL_NS = BLANK_POLL_NS;
+constexpr s64 POLLS_FOREVER = (s64)1 << 60;
+constexpr u32 RESTS = 8;
+
+struct BlankClock {
     std::atomic<u32> mode{CLOCK_WALL};
-    std::atomic<u32> sequence{0};        // odd while a delivery writes
-    std::atomic<s64> blanks_ns{0};       // the periods of the delivered blanks
-    std::atomic<s64> delivered_at{0};    // host time of the last delivery (or of the clock's start)
-    std::atomic<s64> floor{0};           // the latest time answered
-    std::atomic<u32> waits{0};           // guest waits that run the clock uncapped
+    std::atomic<s64> blanks_ns{0};  // the console's time on the blanks' clock
+    s64 polls_given = POLLS_FOREVER;  // g_polls_left at the last delivery (the guest's threads)
+    s64 deadline = 0;                // host time before which the next blank is not taken
+    std::atomic<u32> held_dmac{0};   // completions raised beside the guest, delivered at the next blank
+    std::atomic<int (*)()> rests[RESTS];
+    std::atomic<u32> rest_waiters{0};
 };
-ConsoleTime g_time;
+BlankClock g_clock;
+// Never destroyed: the units beside the guest wait on them while the process ends.
+std::mutex& g_clock_mutex = *new std::mutex;
+std::condition_variable& g_rest_cv = *new std::condition_variable;
+std::condition_variable& g_time_cv = *new std::condition_variable;
 
-// Gates of the blanks' clock, in the order registered.
-constexpr u32 BLANK_GATES = 4;
-std::atomic<int (*)()> g_gates[BLANK_GATES];
+bool on_blanks() { return g_clock.mode.load(std::memory_order_relaxed) == CLOCK_BLANKS; }
 
-u64 now_ns() { return (u64)console_time_ns(); }
+s64 polls_for(s64 period) { return period / POLL_NS; }
 
-void start_console_time(s64 host_ns) {
-    g_time.sequence.fetch_add(1, std::memory_order_acq_rel);
-    g_time.blanks_ns.store(0, std::memory_order_relaxed);
-    g_time.delivered_at.store(host_ns, std::memory_order_relaxed);
-    g_time.sequence.fetch_add(1, std::memory_order_release);
-    g_time.floor.store(0, std::memory_order_relaxed);
+// The console's time within the current blank, as the guest's polls since the blank measure it.
+s64 guest_in_blank() {
+    s64 used = g_clock.polls_given - g_polls_left;
+    if (used < 0) used = 0;
+    if (used > g_clock.polls_given) used = g_clock.polls_given;
+    return used * POLL_NS;
 }
 
-// A delivered blank adds its period; its in-blank time starts again from the delivery.
-void advance_console_time() {
-    if (g_time.mode.load(std::memory_order_relaxed) != CLOCK_BLANKS) return;
-    const s64 now = platform::monotonic_ns();
-    g_time.sequence.fetch_add(1, std::memory_order_acq_rel);
-    g_time.blanks_ns.store(g_time.blanks_ns.load(std::memory_order_relaxed) + vblank_period_ns(), std::memory_order_relaxed);
-    g_time.delivered_at.store(now, std::memory_order_relaxed);
-    g_time.sequence.fetch_add(1, std::memory_order_release);
-}
+u64 now_ns() { return (u64)guest_time_ns(); }
 
-int gates_open() {
-    for (auto& gate : g_gates) {
-        int (*open)() = gate.load(std::memory_order_acquire);
-        if (!open) break;
-        if (!open()) return 0;
+int at_rest() {
+    for (auto& rest : g_clock.rests) {
+        int (*ready)() = rest.load(std::memory_order_acquire);
+        if (!ready) break;
+        if (!ready()) return 0;
     }
     return 1;
+}
+
+// Waits until every gate and unit is at rest. Each of them calls blank_clock_notify when it comes
+// to rest; the timed wait is only a net under a notice that came between the test and the wait.
+void wait_for_rest() {
+    if (at_rest()) return;
+    g_clock.rest_waiters.fetch_add(1, std::memory_order_seq_cst);
+    {
+        std::unique_lock<std::mutex> held(g_clock_mutex);
+        while (!at_rest()) g_rest_cv.wait_for(held, std::chrono::milliseconds(50));
+    }
+    g_clock.rest_waiters.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+void advance_console_time(s64 period) {
+    {
+        std::lock_guard<std::mutex> held(g_clock_mutex);
+        g_clock.blanks_ns.fetch_add(period, std::memory_order_acq_rel);
+    }
+    g_time_cv.notify_all();
 }
 
 void read_watch_setting() {
@@ -162,9 +186,12 @@ void run_alarms() {
 }
 
 void deliver_vblank() {
-    advance_console_time();
     __atomic_store_n(&g_vblank_flag, 0, __ATOMIC_SEQ_CST);
     __atomic_store_n(&g_vblank_count, g_vblank_count + 1, __ATOMIC_RELAXED);
+    // A new blank of the guest's work: the polls it may make before the next one comes.
+    if (on_blanks()) g_clock.polls_given = polls_for(vblank_period_ns());
+    else g_clock.polls_given = POLLS_FOREVER;
+    g_polls_left = g_clock.polls_given;
     GuestContext* ctx = &g_interrupt_context;
     run_vblank_hooks(VBLANK_BEFORE_HANDLERS, ctx);
     g_hsync += g_60hz ? 262 : 312;
@@ -177,7 +204,36 @@ void deliver_vblank() {
 
 void vblank_thread_body(void*) { vblank_clock_loop(0, nullptr); }
 
+// The guest's polls used up its blank of work: on the blanks' clock the next blank comes here;
+// on the wall clock (or inside a delivery, which cannot take a blank) the count starts again.
+void polls_ran_out() {
+    if (on_blanks() && !g_delivering) {
+        take_next_blank();
+        return;
+    }
+    g_polls_left = on_blanks() ? 1 : POLLS_FOREVER;
+}
+
 }  // namespace
+
+void take_next_blank() {
+    // What the guest's blank of work set going (a transfer, a request to the IOP, a movie) first
+    // settles at the blank's own time, then the time moves on and every unit catches up with it.
+    wait_for_rest();
+    const s64 period = vblank_period_ns();
+    constexpr s64 HELD = 1000000;  // a blank taken this much past its time was held by the game
+    const s64 now = platform::monotonic_ns();
+    if (now - g_clock.deadline > HELD) g_clock.deadline = now;  // no catching up after a hold
+    else if (g_clock.deadline > now) platform::sleep_until_ns(g_clock.deadline);  // a run needs no finer pace
+    g_clock.deadline += period;
+    advance_console_time(period);
+    wait_for_rest();
+    // Completions of the GS side come in with the blank, when the side has caught up.
+    if (u32 held = g_clock.held_dmac.exchange(0, std::memory_order_acq_rel))
+        __atomic_or_fetch(&g_dmac_pending, held, __ATOMIC_SEQ_CST);
+    __atomic_store_n(&g_vblank_flag, 1, __ATOMIC_SEQ_CST);
+    __atomic_store_n(&g_interrupt_pending, 1, __ATOMIC_SEQ_CST);
+}
 
 SifLink g_sif = {no_transfer, no_poll, none_pending, nothing_to_deliver};
 
@@ -223,10 +279,12 @@ void reset_interrupts() {
     g_watch_offset = WATCH_NO_OFFSET;
     g_cop0_status = STATUS_AT_START;
     memset(g_timers, 0, sizeof g_timers);
-    g_time.mode.store(CLOCK_WALL, std::memory_order_relaxed);
-    g_time.waits.store(0, std::memory_order_relaxed);
-    start_console_time(platform::monotonic_ns());
-    for (auto& gate : g_gates) gate.store(nullptr, std::memory_order_relaxed);
+    g_clock.mode.store(CLOCK_WALL, std::memory_order_relaxed);
+    g_clock.blanks_ns.store(0, std::memory_order_relaxed);
+    g_clock.held_dmac.store(0, std::memory_order_relaxed);
+    g_clock.polls_given = POLLS_FOREVER;
+    g_polls_left = POLLS_FOREVER;
+    for (auto& rest : g_clock.rests) rest.store(nullptr, std::memory_order_relaxed);
 }
 
 }  // namespace kernel
@@ -234,6 +292,7 @@ void reset_interrupts() {
 using namespace kernel;
 
 u32 g_cop0_status = STATUS_AT_START;
+s64 g_polls_left = POLLS_FOREVER;
 
 void kernel_attach_sif(const SifLink& link) { g_sif = link; }
 
@@ -275,12 +334,28 @@ void deliver_interrupts() {
 
 void kernel_poll() {
     lock();
+    if (g_polls_left < 0) polls_ran_out();
+    deliver_interrupts();
+    ee_preempt_check();
+    unlock();
+}
+
+void kernel_wait() {
+    lock();
+    if (on_blanks() && !g_delivering && !interrupt_pending() && !g_sif.pending()) take_next_blank();
+    else if (g_polls_left < 0) polls_ran_out();
     deliver_interrupts();
     ee_preempt_check();
     unlock();
 }
 
 void raise_dmac_interrupt(u32 channel) {
+    // On the blanks' clock a completion of the GS side's thread waits for the next blank: raised
+    // at once, it would come at whichever of the guest's polls the host's timing gave it.
+    if (on_blanks() && !on_a_guest_thread()) {
+        g_clock.held_dmac.fetch_or(1u << (channel & 31), std::memory_order_acq_rel);
+        return;
+    }
     __atomic_or_fetch(&g_dmac_pending, 1u << (channel & 31), __ATOMIC_SEQ_CST);
     __atomic_store_n(&g_interrupt_pending, 1, __ATOMIC_SEQ_CST);
 }
@@ -291,48 +366,67 @@ void sif0_interrupt(GuestContext*) {
 }
 
 void set_console_clock(ConsoleClock clock) {
-    g_time.mode.store(clock, std::memory_order_relaxed);
-    start_console_time(platform::monotonic_ns());
+    g_clock.mode.store(clock, std::memory_order_relaxed);
+    g_clock.blanks_ns.store(0, std::memory_order_relaxed);
+    g_clock.deadline = platform::monotonic_ns() + vblank_period_ns();
+    g_clock.polls_given = clock == CLOCK_BLANKS ? polls_for(vblank_period_ns()) : POLLS_FOREVER;
+    g_polls_left = g_clock.polls_given;
 }
 
-ConsoleClock console_clock() { return (ConsoleClock)g_time.mode.load(std::memory_order_relaxed); }
+ConsoleClock console_clock() { return (ConsoleClock)g_clock.mode.load(std::memory_order_relaxed); }
 
 s64 console_time_ns() {
-    const s64 now = platform::monotonic_ns();
-    if (g_time.mode.load(std::memory_order_relaxed) != CLOCK_BLANKS) return now;
-    s64 blanks, at;
-    for (;;) {
-        const u32 before = g_time.sequence.load(std::memory_order_acquire);
-        blanks = g_time.blanks_ns.load(std::memory_order_relaxed);
-        at = g_time.delivered_at.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
-        if (!(before & 1) && g_time.sequence.load(std::memory_order_relaxed) == before) break;
-        platform::yield_thread();
-    }
-    s64 in_blank = now - at;
-    if (in_blank < 0) in_blank = 0;
-    if (g_time.waits.load(std::memory_order_acquire) == 0 && in_blank > vblank_period_ns()) in_blank = vblank_period_ns();
-    s64 t = blanks + in_blank;
-    s64 floor = g_time.floor.load(std::memory_order_relaxed);
-    while (t > floor && !g_time.floor.compare_exchange_weak(floor, t, std::memory_order_relaxed)) {
-    }
-    return t > floor ? t : floor;
+    if (!on_blanks()) return platform::monotonic_ns();
+    return g_clock.blanks_ns.load(std::memory_order_acquire);
+}
+
+s64 guest_time_ns() {
+    if (!on_blanks()) return platform::monotonic_ns();
+    return g_clock.blanks_ns.load(std::memory_order_acquire) + guest_in_blank();
 }
 
 void add_blank_gate(int (*open)()) {
-    for (auto& gate : g_gates) {
-        int (*held)() = gate.load(std::memory_order_acquire);
+    for (auto& rest : g_clock.rests) {
+        int (*held)() = rest.load(std::memory_order_acquire);
         if (held == open) return;
         if (!held) {
-            gate.store(open, std::memory_order_release);
+            rest.store(open, std::memory_order_release);
             return;
         }
     }
-    fatal(nullptr, "more than %u gates of the blanks' clock", BLANK_GATES);
+    fatal(nullptr, "more than %u gates and units of the blanks' clock", RESTS);
 }
 
-void console_clock_wait_begin() { g_time.waits.fetch_add(1, std::memory_order_acq_rel); }
-void console_clock_wait_end() { g_time.waits.fetch_sub(1, std::memory_order_acq_rel); }
+void blank_clock_notify() {
+    // The change the caller made comes before the look at the waiters, as the waiter's count comes
+    // before its look at the answers: one of the two sees the other.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (g_clock.rest_waiters.load(std::memory_order_seq_cst) == 0) return;
+    { std::lock_guard<std::mutex> held(g_clock_mutex); }
+    g_rest_cv.notify_all();
+}
+
+void blank_clock_wake() {
+    { std::lock_guard<std::mutex> held(g_clock_mutex); }
+    g_time_cv.notify_all();
+}
+
+void console_time_wait(s64 target_ns, int (*done)()) {
+    blank_clock_notify();
+    std::unique_lock<std::mutex> held(g_clock_mutex);
+    while (g_clock.blanks_ns.load(std::memory_order_acquire) < target_ns && !(done && done()))
+        g_time_cv.wait_for(held, std::chrono::milliseconds(50));
+}
+
+void blank_clock_wait_for(int (*ready)()) {
+    if (ready()) return;
+    g_clock.rest_waiters.fetch_add(1, std::memory_order_seq_cst);
+    {
+        std::unique_lock<std::mutex> held(g_clock_mutex);
+        while (!ready()) g_rest_cv.wait_for(held, std::chrono::milliseconds(50));
+    }
+    g_clock.rest_waiters.fetch_sub(1, std::memory_order_seq_cst);
+}
 
 void vblank_tick() {
     __atomic_store_n(&g_vblank_flag, 1, __ATOMIC_SEQ_CST);
@@ -342,26 +436,18 @@ void vblank_tick() {
 s64 vblank_period_ns() { return video_60hz() ? 16683333 : 20000000; }
 
 void vblank_clock_loop(u32 ticks, s64* woke_at) {
-    constexpr s64 HELD = 1000000;  // a tick this much past its deadline was held by a wait
     s64 deadline = platform::monotonic_ns();
     for (u32 i = 0; ticks == 0 || i < ticks; ++i) {
         deadline += vblank_period_ns();
         sleep_until(deadline);
-        if (console_clock() == CLOCK_BLANKS) {
-            // The guest, the GS side and the runner have no clock of their own to wait on here: each
-            // moves on without the next blank, so the wait ends once they have caught up.
-            while (__atomic_load_n(&g_vblank_flag, __ATOMIC_SEQ_CST) || !gates_open()) platform::sleep_ns(100000);
-            // No catching up after a hold: the blanks come no faster than the console's pace.
-            const s64 now = platform::monotonic_ns();
-            if (now - deadline > HELD) deadline = now;
-        }
         if (woke_at) woke_at[i] = platform::monotonic_ns();
         vblank_tick();
     }
 }
 
 void start_vblank_thread() {
-    start_console_time(platform::monotonic_ns());
+    // On the blanks' clock the guest takes its blanks itself (take_next_blank).
+    if (on_blanks()) return;
     if (platform::start_thread(vblank_thread_body, nullptr, 0, "vblank") != 0)
         fatal(nullptr, "cannot start the vblank thread");
 }

@@ -103,6 +103,8 @@ void start_host_thread(s32 id);
 void retire_host_thread(s32 id);
 // 1 when the calling host thread is the one that runs guest thread `id`.
 int on_own_host_thread(s32 id);
+// 1 when the calling host thread runs a guest thread (any of them).
+int on_a_guest_thread();
 // Ends the calling host thread (its guest thread has exited); the lock is released first.
 [[noreturn]] void end_host_thread();
 s32 current_thread();
@@ -115,6 +117,11 @@ void reset_calls();
 // The SIF link that start-up registered, or one that has nothing to send.
 extern SifLink g_sif;
 int delivering();
+// The blanks' clock's next vertical blank, taken where the guest has come to wait or used up a
+// blank's work: every gate and unit beside the guest first comes to rest at the console's time,
+// the time moves on a period once the console's pace allows it, they come to rest there, and the
+// blank is raised for the delivery that follows. With the kernel lock held, not while delivering.
+void take_next_blank();
 u64 hsync_count();
 void set_video_60hz(u32 on);
 void run_interrupt_handlers(const EeHandler* table, s32 cause);

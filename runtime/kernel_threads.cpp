@@ -29,8 +29,10 @@ constexpr size_t HOST_STACK_SIZE = 0x100000;    // the host thread's own, below 
 constexpr u32 GENERATION_MASK = 0xFFFFFF;  // travels beside the id in the host thread's argument
 
 std::mutex g_mutex;
-// One per record, so that passing the baton wakes only the thread that takes it.
-std::condition_variable g_turn[MAX_THREADS];
+// One per record, so that passing the baton wakes only the thread that takes it. Never
+// destroyed: the threads waiting on them live until the process ends, and an exit that
+// destroyed one would wait for its waiters for ever.
+std::condition_variable* const g_turn = new std::condition_variable[MAX_THREADS];
 s32 g_current = -1;
 
 thread_local int t_depth;     // how often this host thread holds the kernel lock
@@ -52,9 +54,16 @@ void set_current(s32 id) {
 
 int is_stale(s32 id) { return g_kernel.threads[id].host_thread != t_generation; }
 
-// Releases the lock until an interrupt or a SIF packet is waiting, then delivers.
+// Releases the lock until an interrupt or a SIF packet is waiting, then delivers. On the blanks'
+// clock nothing comes beside the guest between its blanks, so with nothing pending the guest has
+// come to wait: the next blank is taken here.
 void idle_until_work() {
     if (t_depth != 1) fatal(nullptr, "the kernel would wait for interrupts inside an interrupt handler");
+    if (console_clock() == CLOCK_BLANKS) {
+        if (!interrupt_pending() && !g_sif.pending()) take_next_blank();
+        deliver_interrupts();
+        return;
+    }
     t_depth = 0;
     g_mutex.unlock();
     while (!interrupt_pending() && !g_sif.pending()) platform::sleep_ns(200000);
@@ -145,6 +154,8 @@ void unlock() {
 s32 current_thread() { return __atomic_load_n(&g_current, __ATOMIC_RELAXED); }
 
 int on_own_host_thread(s32 id) { return id > 0 && t_id == id; }
+
+int on_a_guest_thread() { return t_id > 0; }
 
 void end_host_thread() {
     if (!t_on_guest_stack) fatal(nullptr, "a guest thread's end was asked outside its host thread");

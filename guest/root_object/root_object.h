@@ -211,6 +211,9 @@ constexpr u32 stack_indices = 584;
 constexpr Field<u16, 604> state;
 constexpr Field<u16, 606> substate;
 constexpr Field<u32, 608> ruby_block;
+// A word between the ruby text's width and the widest line that the game leaves unused: the game's
+// time the message under way has held the window (the typing's bound in time).
+constexpr Field<f32, 628> held;
 constexpr Field<f32, 632> widest_x;
 constexpr Field<f32, 636> float636;
 constexpr Field<u32, 640> word640;

@@ -75,28 +75,41 @@ constexpr u32 tw_typing_reach = 0x10000;
 // The most typing calls one message takes across frames. Each page change and wait resumes the
 // typing on a later call, so a text without an end that pages or waits as it goes (a damaged
 // table's text whose jump codes lead back into it, all its messages being one) would be typed page
-// after page for ever, its owners waiting for its end. It is ended there too, told once. The count
-// stands in the cursor's spare half-word; an owner's selection of a message and the message's end
-// start it again.
+// after page for ever, its owners waiting for its end. Where the game's time passes, the bound in
+// time below ends such a text first; this one ends it where that time stands still, told once. The
+// count stands in the cursor's spare half-word; an owner's selection of a message and the message's
+// end start it again.
 constexpr u16 tw_message_calls = 4096;
 
 // A timed wait (text code 3) counts down half the frame time a call, so that a minute of the
 // console's 60 frames a second is 1,800 of its units. No screen's text waits so long: a longer one
-// (code 3's largest, 32,767, would wait some 18 minutes, and a text whose jumps loop would chain such
-// waits) is a damaged text's, and waits a minute.
+// (code 3's largest, 32,767, would wait some 18 minutes) is a damaged text's, and waits a minute.
 constexpr f32 tw_longest_wait = 1800.0f;
 // The wait for an outside release (text code 11), which no owner of this game's windows gives:
 // three seconds in the same units, after which the window releases itself and types on.
 constexpr f32 tw_release_wait = 90.0f;
-// A waiting window makes no typing calls, so its waits count toward the message's bound as the page
-// changes they could have been: a page change takes six calls, three units of a wait at the
-// console's frame time. The count stops at the bound, which the next typing call then meets.
-constexpr f32 tw_wait_units_a_call = 3.0f;
-void tw_count_wait(GuestContext* ctx, u32 w, f32 units) {
-    if (!(units > 0.0f)) return;
-    const u32 cursor = tw_cursor(ctx, w);
-    const u32 calls = TextCursor::typing_calls.get(ctx, cursor) + (u32)cvt_w_s(fdiv(units, tw_wait_units_a_call));
-    TextCursor::typing_calls.set(ctx, cursor, (u16)(calls < tw_message_calls ? calls : tw_message_calls));
+// The game's own time a message holds its window by itself, in the same units: every call that
+// types it, waits out its timed waits or its wait for an outside release, or changes its pages. A
+// good text holds its window some seconds; a damaged one whose waits chain or whose jumps lead back
+// through them would hold its owner for minutes, and is ended once it has held it a minute and a
+// half, told once. The waits for a press and for a prompt's answer are the player's and do not
+// count. The time stands in a word of the window that the game leaves unused, started again where
+// the count of typing calls is.
+constexpr f32 tw_longest_hold = 2700.0f;
+bool tw_holds(u16 state) {
+    return state == 200 || state == 201 || state == 350 || state == 700 || state == 5500 || state == 6000;
+}
+// One call's time toward the message's hold; true once the message has held its window that long.
+bool tw_count_hold(GuestContext* ctx, u32 w) {
+    const f32 held = fadd(TextWindow::held.get(ctx, w), fmul(0.5f, ld_f(ctx, default_draw_step)));
+    TextWindow::held.set(ctx, w, held);
+    return held >= tw_longest_hold;
+}
+// The typing call's close: the window's own hide request taken back, and the text element shown
+// unless its owner hides it.
+void tw_show_typed(GuestContext* ctx, u32 w, u32 self) {
+    TextWindow::own_hide.set(ctx, w, 0);
+    if (TextWindow::owner_hide.get(ctx, w) == 0) call(ctx, func_00146160, self, w + TextWindow::element, 0u);
 }
 
 // The end of the message at depth 0, as its end code gives it: the widest cursor recorded, the
@@ -104,6 +117,7 @@ void tw_count_wait(GuestContext* ctx, u32 w, f32 units) {
 // window at rest.
 void tw_end_message(GuestContext* ctx, u32 w, u32 self) {
     TextCursor::typing_calls.set(ctx, tw_cursor(ctx, w), 0);
+    TextWindow::held.set(ctx, w, 0.0f);
     tw_record_widest(ctx, w);
     tw_flag(ctx, w, 504, 0x01, true);
     if (tw_bit(ctx, w, 505, 0x08)) {
@@ -114,20 +128,27 @@ void tw_end_message(GuestContext* ctx, u32 w, u32 self) {
     TextWindow::state.set(ctx, w, 50);
 }
 
+// The bounds a text without an end meets: the entries of one typing call, the typing calls of its
+// message, the game's time its message holds the window.
+enum TwBound : u32 { tw_past_reach, tw_past_calls, tw_past_hold };
+
 // A text that reached a bound without its end ends there, its nesting with it.
-void tw_end_unended(GuestContext* ctx, u32 w, bool across_calls, u32 self) {
-    static bool logged[2] = {false, false};
-    if (!logged[across_calls]) {
-        if (across_calls)
+void tw_end_unended(GuestContext* ctx, u32 w, TwBound bound, u32 self) {
+    static bool logged[3] = {false, false, false};
+    if (!logged[bound]) {
+        if (bound == tw_past_hold)
             log_line("text",
-                     "text window %08X typed its text at %08X over %u calls, its waits counted, without an end: the text "
-                     "ends there",
-                     w, tw_text(ctx, w), (u32)tw_message_calls);
+                     "text window %08X held its text at %08X a minute and a half of the game's time, its waits and pages "
+                     "counted, without an end: the text ends there",
+                     w, tw_text(ctx, w));
+        else if (bound == tw_past_calls)
+            log_line("text", "text window %08X typed its text at %08X over %u calls without an end: the text ends there", w,
+                     tw_text(ctx, w), (u32)tw_message_calls);
         else
             log_line("text", "text window %08X typed %u entries of its text at %08X without an end: the text ends there",
                      w, tw_typing_reach, tw_text(ctx, w));
     }
-    logged[across_calls] = true;
+    logged[bound] = true;
     TextWindow::depth.set(ctx, w, 0);
     tw_end_message(ctx, w, self);
 }
@@ -150,7 +171,7 @@ void tw_type(GuestContext* ctx, u32 w, u32 self) {
             break;
         }
         if (taken == tw_typing_reach || calls > tw_message_calls) {
-            tw_end_unended(ctx, w, calls > tw_message_calls, self);
+            tw_end_unended(ctx, w, calls > tw_message_calls ? tw_past_calls : tw_past_reach, self);
             break;
         }
         if (e == 0) {
@@ -203,14 +224,21 @@ void tw_type(GuestContext* ctx, u32 w, u32 self) {
             }
         }
     }
-    TextWindow::own_hide.set(ctx, w, 0);
-    if (TextWindow::owner_hide.get(ctx, w) == 0) call(ctx, func_00146160, self, w + TextWindow::element, 0u);
+    tw_show_typed(ctx, w, self);
 }
 }  // namespace
 
 GUEST_FUNCTION_EU(0x00143530, 0x650, func_00143530) {
     u32 w = arg<0>(ctx);
-    switch (TextWindow::state.get(ctx, w)) {
+    const u16 state = TextWindow::state.get(ctx, w);
+    if (tw_holds(state) && tw_count_hold(ctx, w)) {
+        // Held too long: the message ends here, whatever it waited for, as the typing ends it.
+        tw_flag(ctx, w, 505, 0x04, false);
+        tw_end_unended(ctx, w, tw_past_hold, self);
+        tw_show_typed(ctx, w, self);
+        return;
+    }
+    switch (state) {
     case 0:
         TextWindow::state.set(ctx, w, 50);
         break;
@@ -297,7 +325,6 @@ GUEST_FUNCTION_EU(0x00143530, 0x650, func_00143530) {
                      w);
         logged = true;
         tw_flag(ctx, w, 505, 0x04, false);
-        tw_count_wait(ctx, w, tw_release_wait);
         TextWindow::state.set(ctx, w, 6000);
         break;
     }
@@ -349,12 +376,14 @@ bool tw_register_ok(GuestContext* ctx, u32 w, s32 k) {
     return false;
 }
 // A jump of the text to another message goes on typing the same message: its count of typing
-// calls stays, where an owner's selection starts it again.
+// calls and the time it has held the window stay, where an owner's selection starts them again.
 void tw_select(GuestContext* ctx, u32 w, u32 message, u32 self) {
     const u32 cursor = tw_cursor(ctx, w);
     const u16 calls = TextCursor::typing_calls.get(ctx, cursor);
+    const f32 held = TextWindow::held.get(ctx, w);
     vcall(ctx, w, 768, 180, self, message);
     TextCursor::typing_calls.set(ctx, cursor, calls);
+    TextWindow::held.set(ctx, w, held);
 }
 
 // The ruby run: measures the base glyphs and the ruby text and arms the typing loop's bookkeeping.
@@ -449,7 +478,6 @@ void tw_codes(GuestContext* ctx, bool jp, u32 self) {
             logged = true;
             t = tw_longest_wait;
         }
-        tw_count_wait(ctx, w, t);
         TextWindow::wait.set(ctx, w, t);
         TextWindow::state.set(ctx, w, 200);
         tw_set_index(ctx, w, e + 3);

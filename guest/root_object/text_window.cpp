@@ -62,6 +62,7 @@ void text_window_setup_head(GuestContext* ctx, u32 w, u32 self) {
     st<u32>(ctx, c, 0);
     st<u16>(ctx, c + 4, 0);
     TextCursor::typing_calls.set(ctx, c, 0);
+    TextWindow::held.set(ctx, w, 0.0f);
     TextWindow::cursor.set(ctx, w, c);
 }
 }  // namespace
@@ -281,7 +282,8 @@ GUEST_FUNCTION_EU(0x00144AD0, 0x30, func_00144AD0) {
     u32 c = TextWindow::cursor.get(ctx, w);
     st<u32>(ctx, c, table + 2 * offset);
     st<s16>(ctx, c + 4, 0);
-    TextCursor::typing_calls.set(ctx, c, 0);  // a new message: the typing's bound starts again
+    TextCursor::typing_calls.set(ctx, c, 0);  // a new message: the typing's bounds start again
+    TextWindow::held.set(ctx, w, 0.0f);
 }
 
 // The line break of a window records the widest cursor x.

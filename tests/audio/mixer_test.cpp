@@ -429,8 +429,8 @@ u32 pending_frames(u32 remote_id) {
 }
 
 // A one-second mono stream at 48 kHz, played on the blanks' clock: its frames are taken as the
-// delivered blanks reach them, with the device or without one, and however long the host waits
-// within a blank, no more than that blank's worth.
+// blanks taken reach them, with the device or without one, and however long the host waits
+// between blanks, none beyond them.
 void play_on_the_blanks_clock(const char* audio) {
     setenv("KVORAN_AUDIO", audio, 1);
     unsetenv("KVORAN_AUDIO_DUMP");
@@ -451,21 +451,19 @@ void play_on_the_blanks_clock(const char* audio) {
     client.send(1, {AdxClient::command(3, voice, 1), AdxClient::command(4, voice, 48000), AdxClient::command(2, voice, 1)});
     platform::sleep_ns(200000000);  // ten blanks of the host's time, none delivered
     if (FRAMES - pending_frames(0x51) > BLANK + 1) _exit(4);
-    for (int i = 0; i < 10; ++i) {
-        vblank_tick();
-        kernel_poll();
-    }
-    // Ten blanks and at most the eleventh: the mixer takes them as it gets to run.
-    for (s64 deadline = platform::monotonic_ns() + 60'000'000'000; FRAMES - pending_frames(0x51) < 10 * BLANK;)
-        if (platform::monotonic_ns() > deadline) _exit(5);
+    // Ten blanks taken: the mixer is at rest at each before the next comes, so ten blanks' worth
+    // is taken, and no more however long the host then waits.
+    for (int i = 0; i < 10; ++i) kernel_wait();
+    const u32 taken = FRAMES - pending_frames(0x51);
+    if (taken < 10 * BLANK || taken > 10 * BLANK + 1) _exit(5);
     platform::sleep_ns(200000000);
-    if (FRAMES - pending_frames(0x51) > 11 * BLANK + 1) _exit(6);
+    if (FRAMES - pending_frames(0x51) != taken) _exit(6);
     exit(0);
 }
 
 }  // namespace
 
-TEST(AudioScene, OnTheBlanksClockAStreamIsConsumedByTheDeliveredBlanksWithOrWithoutADevice) {
+TEST(AudioScene, OnTheBlanksClockAStreamIsConsumedByTheBlanksTakenWithOrWithoutADevice) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const char* audio : {"0", "1"}) {
         SCOPED_TRACE(std::string("KVORAN_AUDIO=") + audio);

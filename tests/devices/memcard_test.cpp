@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -679,12 +680,16 @@ u64 leave_room(const fs::path& folder, u64 room) {
     return statvfs(folder.c_str(), &vfs) == 0 ? (u64)vfs.f_bavail * vfs.f_bsize : 0;
 }
 
-// Every entry of the card, by its path below the card folder.
-std::string card_entries(const fs::path& card) {
+// Every entry of the card, by its path below the card folder, one after the other; with `sizes`,
+// each file with its size ("name 0") and a comma between them.
+std::string card_entries(const fs::path& card, bool sizes = false) {
     std::set<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(card)) names.insert(fs::relative(e.path(), card).string());
+    for (const auto& e : fs::recursive_directory_iterator(card)) {
+        const std::string name = fs::relative(e.path(), card).string();
+        names.insert(sizes && !e.is_directory() ? name + " " + std::to_string(fs::file_size(e.path())) : name);
+    }
     std::string out;
-    for (const std::string& n : names) out += (out.empty() ? "" : " ") + n;
+    for (const std::string& n : names) out += (out.empty() ? "" : sizes ? ", " : " ") + n;
     return out;
 }
 
@@ -707,10 +712,11 @@ std::string save_bytes(char which, const SaveFile& f) {
 // On a card folder short of room, a first save stops where the room runs out: with 4 KiB the data
 // file is written and the icon model is not, with 8 KiB the icon description is not, with none the
 // data file is not. The save flow created each entry empty before it wrote it, and its failure exit
-// removes nothing: the card takes away what the failed save made, so that it holds none of it and a
-// later look-up finds no save rather than a half-made one; the flow's retry of the write finds no
-// file and fails as the write did. The requests are the flow's: the card's information, the folder
-// made and made current, then for each file a look-up, its creation and its write.
+// removes nothing. The flow's retry of the write meets the file it writes and fails as the write
+// did; once the flow has given up, its next request (here the next flow's card information) finds
+// the card taking away what the failed save made, so that it holds none of it and a later look-up
+// finds no save rather than a half-made one. The requests are the flow's: the card's information,
+// the folder made and made current, then for each file a look-up, its creation and its write.
 TEST_F(MemcardTest, AFirstSaveThatFailsForWantOfRoomLeavesNoneOfItOnTheCard) {
     const struct {
         u64 room;
@@ -736,29 +742,35 @@ TEST_F(MemcardTest, AFirstSaveThatFailsForWantOfRoomLeavesNoneOfItOnTheCard) {
                 char answer[16];
                 snprintf(answer, sizeof answer, "%08X", op(guest::func_001347F0, f.name, {BUFFER, 0, f.size}, &log));
                 if (strcmp(answer, "00000000") == 0) continue;
-                std::string retry;
+                std::string retry, next;
                 char again[16];
                 snprintf(again, sizeof again, "%08X", op(guest::func_001347F0, f.name, {BUFFER, 0, f.size}, &retry));
+                const std::string at_retry = card_entries(card);
+                run(guest::func_00132320, {0, 0}, &next);
                 return out + " write " + f.name + " " + answer + ", its retry " + again + "; " + log + retry +
-                       "on the card: " + card_entries(card);
+                       "on the card at the retry: " + at_retry + "; " + next + "on the card: " + card_entries(card);
             }
             return out + " every write went";
         }, &skipped);
         if (skipped) GTEST_SKIP() << "no file system of its own may be mounted here";
         const std::string dir = k_save_dir;
+        const std::string refused = "[mc         0] write " + std::string(c.fails_at) +
+                                    ": cannot be written (No space left on device): not written\n";
         std::string expected = "room " + std::to_string(c.room) + "; write " + c.fails_at +
-                               " 81010002, its retry 81010002; [mc         0] write " + c.fails_at +
-                               ": cannot be written (No space left on device): not written\n";
+                               " 81010002, its retry 81010002; " + refused + refused + "on the card at the retry: .kvoran-lock " +
+                               (dir.c_str() + 1);
         // What the save made, the last made first: the files up to the one that failed, then the folder.
         std::vector<std::string> made;
         for (const SaveFile& f : k_game_save) {
             made.push_back(dir + "/" + f.name);
+            expected += " " + made.back().substr(1);
             if (f.name == std::string(c.fails_at)) break;
         }
+        expected += "; ";
         for (auto it = made.rbegin(); it != made.rend(); ++it)
             expected += "[mc         0] " + *it + " taken away: the save that made it failed\n";
         expected += "[mc         0] " + dir + " taken away: the save that made it failed\n";
-        expected += "[mc         0] write " + std::string(c.fails_at) + ": no such file\non the card: .kvoran-lock";
+        expected += "on the card: .kvoran-lock";
         EXPECT_EQ(told, expected);
     }
 }
@@ -806,6 +818,156 @@ TEST_F(MemcardTest, ASecondSaveThatFailsForWantOfRoomKeepsTheOldSaveWhole) {
                     "left on device): not written\non the card: .kvoran-lock BESLES-90817ASTREON "
                     "BESLES-90817ASTREON/BESLES-90817ASTREON BESLES-90817ASTREON/icon.icn "
                     "BESLES-90817ASTREON/icon.sys; BESLES-90817ASTREON whole icon.icn whole icon.sys whole");
+}
+
+// A first save whose write of its data file the host refuses once (a failing disk's sync): the
+// flow's retry meets the file the save made and writes it, and the save goes on to its other
+// files; nothing it made is taken away, neither at the retry nor when the next flow begins.
+TEST_F(MemcardTest, TheRetryOfARefusedWriteMeetsItsFileAndTheSaveGoesOn) {
+    std::string told, log;
+    run(guest::func_00132320, {0, 0});
+    ASSERT_EQ(op(guest::func_00134230, k_save_dir, {0x8427}), 0u);
+    ASSERT_EQ(op(guest::func_00134F80, k_save_dir, {0}), 0u);
+    for (const SaveFile& f : k_game_save) {
+        ASSERT_EQ(op(guest::func_00133320, f.name, {0}), NO_ENTRY);
+        ASSERT_EQ(op(guest::func_00134230, f.name, {0x8417}), 0u);
+        const std::string bytes = save_bytes('a', f);
+        memcpy(g_ram + BUFFER, bytes.data(), bytes.size());
+        if (&f == &k_game_save[0]) {
+            FailingDisk disk({platform::WriteStep::sync, 1, EIO, 0});
+            EXPECT_EQ(op(guest::func_001347F0, f.name, {BUFFER, 0, f.size}, &log), NO_ENTRY);
+            told += log;
+        }
+        EXPECT_EQ(op(guest::func_001347F0, f.name, {BUFFER, 0, f.size}, &log), 0u);
+        told += log;
+    }
+    run(guest::func_00132320, {0, 0}, &log);
+    told += log;
+    EXPECT_EQ(told, "[mc         0] write BESLES-90817ASTREON: cannot be written (Input/output error): not written\n"
+                    "[mc         0] write BESLES-90817ASTREON: 3496 bytes at 0\n"
+                    "[mc         0] write icon.icn: 1008 bytes at 0\n"
+                    "[mc         0] write icon.sys: 964 bytes at 0\n");
+    for (const SaveFile& f : k_game_save) EXPECT_EQ(read_host(card / (k_save_dir + 1) / f.name), save_bytes('a', f)) << f.name;
+}
+
+// ---- A save killed midway ------------------------------------------------------------------------
+
+// A request to the card as the game's client sends it, in a process whose log is its own.
+u32 request(GuestContext* ctx, GuestFunction entry, const std::string& path, std::vector<u32> more = {}) {
+    memcpy(g_ram + PATH_A, path.c_str(), path.size() + 1);
+    std::vector<u32> args = {0, PATH_A};
+    args.insert(args.end(), more.begin(), more.end());
+    return call_entry(ctx, entry, args);
+}
+
+// The first save's requests as the save flow sends them on an empty card, in a process that
+// KVORAN_MEMCARD_KILL_AFTER kills at one of its changes: the folder made and made current, then
+// each file looked up, made and written.
+[[noreturn]] void first_save_until_killed(GuestContext* ctx) {
+    call_entry(ctx, guest::func_00132320, {0, 0});
+    request(ctx, guest::func_00134230, k_save_dir, {0x8427});
+    request(ctx, guest::func_00134F80, k_save_dir, {0});
+    for (const SaveFile& f : k_game_save) {
+        request(ctx, guest::func_00133320, f.name, {0});
+        request(ctx, guest::func_00134230, f.name, {0x8417});
+        const std::string bytes = save_bytes('a', f);
+        memcpy(g_ram + BUFFER, bytes.data(), bytes.size());
+        request(ctx, guest::func_001347F0, f.name, {BUFFER, 0, f.size});
+    }
+    _exit(0);
+}
+
+// A first save killed (a real SIGKILL, through the card's test hook) after each of its changes of
+// the card: its folder made, each file made empty, each file written. The card keeps what the save
+// had made, and nothing else of it (a write is whole or not there). The next kvoran's save, sent
+// as the save flow sends it, finds the save incomplete in its check and creates the folder, which
+// the card answers "there already" (the flow's retry too), as the flow takes to go on in it; it
+// makes only the files that are missing and writes all three. The last step leaves a whole save,
+// which the flow writes over without creating anything. A third kvoran reads the save whole.
+TEST_F(MemcardTest, AFirstSaveKilledAtAnyStepIsMadeWholeByTheNextSave) {
+    const std::string dir = k_save_dir + 1;
+    const struct {
+        const char* step;
+        const char* left;
+    } steps[] = {
+        {"create /BESLES-90817ASTREON", ""},
+        {"create /BESLES-90817ASTREON/BESLES-90817ASTREON", ", BESLES-90817ASTREON/BESLES-90817ASTREON 0"},
+        {"write /BESLES-90817ASTREON/BESLES-90817ASTREON", ", BESLES-90817ASTREON/BESLES-90817ASTREON 3496"},
+        {"create /BESLES-90817ASTREON/icon.icn",
+         ", BESLES-90817ASTREON/BESLES-90817ASTREON 3496, BESLES-90817ASTREON/icon.icn 0"},
+        {"write /BESLES-90817ASTREON/icon.icn",
+         ", BESLES-90817ASTREON/BESLES-90817ASTREON 3496, BESLES-90817ASTREON/icon.icn 1008"},
+        {"create /BESLES-90817ASTREON/icon.sys",
+         ", BESLES-90817ASTREON/BESLES-90817ASTREON 3496, BESLES-90817ASTREON/icon.icn 1008, "
+         "BESLES-90817ASTREON/icon.sys 0"},
+        {"write /BESLES-90817ASTREON/icon.sys",
+         ", BESLES-90817ASTREON/BESLES-90817ASTREON 3496, BESLES-90817ASTREON/icon.icn 1008, "
+         "BESLES-90817ASTREON/icon.sys 964"},
+    };
+    for (unsigned k = 0; k < 7; ++k) {
+        SCOPED_TRACE(steps[k].step);
+        memcard_reset();
+        fs::remove_all(card);
+        fs::create_directories(card);
+        setenv("KVORAN_MEMCARD_KILL_AFTER", std::to_string(k + 1).c_str(), 1);
+        EXPECT_EXIT(first_save_until_killed(&h.ctx), ::testing::KilledBySignal(SIGKILL),
+                    "\\[mc         0\\] killed after the card's change " + std::to_string(k + 1) + " \\(" +
+                        steps[k].step + "\\), as KVORAN_MEMCARD_KILL_AFTER asks\n$");
+        unsetenv("KVORAN_MEMCARD_KILL_AFTER");
+        EXPECT_EQ(card_entries(card, true), ".kvoran-lock 0, " + dir + steps[k].left);
+
+        // The next kvoran's save: the card's information, the listing and the check's look-ups.
+        std::string told, log;
+        run(guest::func_00132320, {0, 0});
+        EXPECT_EQ(op(guest::func_00135108, k_save_dir, {0, 1, TABLE, COUNT}), 0u);
+        EXPECT_EQ(u32_at(COUNT), 1u);
+        bool whole = true;
+        for (const SaveFile& f : k_game_save)
+            whole = whole && op(guest::func_00133320, std::string(k_save_dir) + "/" + f.name, {TABLE}) == 0 &&
+                    u32_at(TABLE + 4) == f.size;
+        EXPECT_EQ(whole, k == 6);
+        if (!whole) {
+            run(guest::func_00132320, {0, 0});
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                EXPECT_EQ(op(guest::func_00134230, k_save_dir, {0x8427}, &log), EXISTS);
+                told += log;
+            }
+        }
+        ASSERT_EQ(op(guest::func_00134F80, k_save_dir, {0}), 0u);
+        for (const SaveFile& f : k_game_save) {
+            if (op(guest::func_00133320, f.name, {0}) != 0) {
+                EXPECT_EQ(op(guest::func_00134230, f.name, {0x8417}, &log), 0u);
+                told += log;
+            }
+            const std::string bytes = save_bytes('b', f);
+            memcpy(g_ram + BUFFER, bytes.data(), bytes.size());
+            EXPECT_EQ(op(guest::func_001347F0, f.name, {BUFFER, 0, f.size}, &log), 0u);
+            told += log;
+        }
+        std::string expected;
+        for (int attempt = 0; !whole && attempt < 2; ++attempt)
+            expected += "[mc         0] create /BESLES-90817ASTREON: cannot be made (it is there already)\n";
+        const unsigned files_left = k < 1 ? 0 : k < 3 ? 1 : k < 5 ? 2 : 3;
+        for (unsigned i = 0; i < 3; ++i) {
+            if (i >= files_left)
+                expected += "[mc         0] create " + std::string(k_game_save[i].name) + " (mode 8417)\n";
+            expected += "[mc         0] write " + std::string(k_game_save[i].name) + ": " +
+                        std::to_string(k_game_save[i].size) + " bytes at 0\n";
+        }
+        EXPECT_EQ(told, expected);
+
+        // A third kvoran reads the save.
+        memcard_reset();
+        run(guest::func_00132320, {0, 0});
+        for (const SaveFile& f : k_game_save) {
+            EXPECT_EQ(op(guest::func_00133320, std::string(k_save_dir) + "/" + f.name, {TABLE}), 0u) << f.name;
+            EXPECT_EQ(u32_at(TABLE + 4), f.size) << f.name;
+            EXPECT_EQ(op(guest::func_001337D8, std::string(k_save_dir) + "/" + f.name, {BUFFER, 0, f.size}), 0u);
+            EXPECT_EQ(std::string((const char*)g_ram + BUFFER, f.size), save_bytes('b', f)) << f.name;
+        }
+        EXPECT_EQ(card_entries(card, true), ".kvoran-lock 0, " + dir + ", " + dir + "/" + dir + " 3496, " + dir +
+                                        "/icon.icn 1008, " + dir + "/icon.sys 964");
+    }
 }
 
 TEST_F(MemcardTest, CardPathsMapInsideTheFolder) {
@@ -900,7 +1062,10 @@ TEST_F(MemcardTest, OperationTable) {
     EXPECT_EQ(run(guest::func_00132FA8, {}), 0u);
     EXPECT_EQ(run(guest::func_00135578, {0, PATH_A, 0x8427}), 0u);
 
-    // Create: folders with mode bit 0x20, files otherwise, never over an existing entry.
+    // Create: folders with mode bit 0x20, files otherwise, never over an existing entry (the card's
+    // own code for it, the host's EEXIST in its low bits), nor at the card's root; each refusal
+    // says why.
+    EXPECT_EQ(EXISTS, 0x81010011u);
     EXPECT_EQ(op(guest::func_00134230, "/SAVE", {0x8427}, &log), 0u);
     EXPECT_NE(log.find("create /SAVE (mode 8427)\n"), std::string::npos) << log;
     EXPECT_TRUE(fs::is_directory(card / "SAVE"));
@@ -908,9 +1073,14 @@ TEST_F(MemcardTest, OperationTable) {
     EXPECT_EQ(fs::file_size(card / "SAVE" / "FILE"), 0u);
     write_host(card / "SAVE" / "FILE", std::string(40, 'f'));
     EXPECT_EQ(op(guest::func_00134230, "/SAVE/FILE", {0x8417}, &log), EXISTS);
-    EXPECT_EQ(log, "");
+    EXPECT_EQ(log, "[mc         0] create /SAVE/FILE: cannot be made (it is there already)\n");
     EXPECT_EQ(fs::file_size(card / "SAVE" / "FILE"), 40u);
-    EXPECT_EQ(op(guest::func_00134230, "/NOPE/FILE", {0}), NO_ENTRY);
+    EXPECT_EQ(op(guest::func_00134230, "/SAVE", {0x8427}, &log), EXISTS);
+    EXPECT_EQ(log, "[mc         0] create /SAVE: cannot be made (it is there already)\n");
+    EXPECT_EQ(op(guest::func_00134230, "/NOPE/FILE", {0}, &log), NO_ENTRY);
+    EXPECT_EQ(log, "[mc         0] create /NOPE/FILE: cannot be made (No such file or directory)\n");
+    EXPECT_EQ(op(guest::func_00134230, "/", {0x8427}, &log), NO_ENTRY);
+    EXPECT_EQ(log, "[mc         0] create /: cannot be made (it is the card's root)\n");
 
     // Read: past the end of the file reads zeros.
     memset(g_ram + BUFFER, 0xEE, 200);

@@ -1,6 +1,7 @@
 // A synthetic guest program that draws: at every vertical blank it sends one GIF packet by DMA
 // (channel 2) into one of two frame buffers and then shows that one, as a game does, so that
-// the picture shown is always a finished one. The scene is fixed except for one
+// the picture shown is always a finished one. It holds the memory card, and a second thread of
+// it sleeps for ever. The second executable's program is stuck after its first pictures. The scene is fixed except for one
 // square that moves with the frame number, so that shots of it can be checked pixel by pixel:
 // a background, a Gouraud triangle, two sprites under a depth test, a sprite blended over the
 // others and a sprite textured from a 16 x 16 checker uploaded into local memory first.
@@ -12,9 +13,13 @@ namespace guest {
 GUEST_DECLARE(func_0010F260);  // SetGsCrt
 GUEST_DECLARE(func_0010F340);  // AddIntcHandler
 GUEST_DECLARE(func_0010F3A0);  // EnableIntc
+GUEST_DECLARE(func_0010F460);  // CreateThread
+GUEST_DECLARE(func_0010F480);  // StartThread
+GUEST_DECLARE(func_0010F580);  // SleepThread
 GUEST_DECLARE(func_0010F660);  // CreateSema
 GUEST_DECLARE(func_0010F690);  // iSignalSema
 GUEST_DECLARE(func_0010F6A0);  // WaitSema
+GUEST_DECLARE(func_00132320);  // the memory card's information
 
 namespace {
 
@@ -22,6 +27,7 @@ namespace DrawVars {
 constexpr u32 base = 0x00400800;
 constexpr Field<u32, 0x00> vblank_sema;
 constexpr u32 params = base + 0x100;  // CreateSema's parameter block
+constexpr u32 thread_params = base + 0x140;  // CreateThread's
 }  // namespace DrawVars
 
 constexpr u32 draw_packet = 0x00600000;
@@ -148,24 +154,48 @@ GUEST_FUNCTION(0x00100500, 0x40, func_00100500) {
     call(ctx, func_0010F690, 0x00100510, DrawVars::vblank_sema.get(ctx, DrawVars::base));
 }
 
-// The drawing loop, one picture per vertical blank, for ever.
+// A thread that sleeps for ever once it has run, as most of a game's threads wait most of the
+// time: its host thread waits for its turn while the program runs.
+GUEST_FUNCTION(0x00100580, 0x20, func_00100580) { call(ctx, func_0010F580, 0x00100588); }
+
+// The drawing loop, one picture per vertical blank: for ever, or, when $a0 is not 0, that many
+// pictures, after which the game is stuck: it never draws again nor waits in the kernel, as a
+// game caught in a loop of its own.
 GUEST_FUNCTION(0x00100100, 0x200, func_00100100) {
+    const u32 pictures = arg<0>(ctx);
     call(ctx, func_0010F260, 0x00100108, 1u, 2u, 1u);  // NTSC: 60 Hz
+    // The card, as a game asks for it at its start: the run holds it from then on.
+    call(ctx, func_00132320, 0x00100110, 0u, 0u);
+    u32 t = DrawVars::thread_params;
+    st<u32>(ctx, t + 4, 0x00100580);
+    st<u32>(ctx, t + 8, 0x00480000);  // its stack
+    st<u32>(ctx, t + 12, 0x4000);
+    st<u32>(ctx, t + 16, reg(ctx, GP));
+    st<s32>(ctx, t + 20, 20);
+    s32 sleeper = (s32)call(ctx, func_0010F460, 0x00100114, t);
+    call(ctx, func_0010F480, 0x00100118, sleeper, 0u);
     u32 p = DrawVars::params;
     st<s32>(ctx, p + 4, 1000);
     st<s32>(ctx, p + 8, 0);
-    u32 sema = call(ctx, func_0010F660, 0x00100118, p);
+    u32 sema = call(ctx, func_0010F660, 0x0010011C, p);
     DrawVars::vblank_sema.set(ctx, DrawVars::base, sema);
     call(ctx, func_0010F340, 0x00100120, 2u, 0x00100500u, 0u, 0u);
     call(ctx, func_0010F3A0, 0x00100128, 2u);
     for (u32 n = 0;; ++n) {
         poll(ctx);
+        if (pictures && n == pictures) {
+            // The card's other socket, asked once: its log line tells that the game is stuck from here.
+            call(ctx, func_00132320, 0x00100130, 1u, 0u);
+            for (;;) poll(ctx);
+        }
         draw_program_frame(ctx, n);
         call(ctx, func_0010F6A0, 0x00100140, sema);
     }
 }
 
-GUEST_FUNCTION(0x00100000, 0x40, entry) {
+namespace {
+// The start-up both entries share: $gp, the stack and the heap.
+void draw_program_start(GuestContext* ctx) {
     set_reg(ctx, A0, 0x00408000);  // gp
     set_reg(ctx, A1, 0xFFFFFFFF);  // the stack at the top of memory
     set_reg(ctx, A2, 0x10000);
@@ -175,7 +205,18 @@ GUEST_FUNCTION(0x00100000, 0x40, entry) {
     set_reg(ctx, A0, 0x00500000);
     set_reg(ctx, A1, 0xFFFFFFFF);
     syscall(ctx, 61, 0x00100024);
-    call(ctx, func_00100100, 0x00100030);
+}
+}  // namespace
+
+GUEST_FUNCTION(0x00100000, 0x40, entry) {
+    draw_program_start(ctx);
+    call(ctx, func_00100100, 0x00100030, 0u);
+}
+
+// The second executable's entry: the same program, stuck after its first pictures.
+GUEST_FUNCTION(0x00100600, 0x40, func_00100600) {
+    draw_program_start(ctx);
+    call(ctx, func_00100100, 0x00100630, 30u);
 }
 
 }  // namespace guest

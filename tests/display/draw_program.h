@@ -6,7 +6,10 @@
 namespace fixtures {
 
 inline constexpr uint32_t k_draw_program_entry = 0x00100000;
-// The image the test build accepts as its European release; `variant` 1 gives the Japanese one.
+// The entry of the program that is stuck after its first pictures.
+inline constexpr uint32_t k_draw_program_stuck_entry = 0x00100600;
+// The image the test build accepts as its European release; `variant` 1 gives the Japanese one,
+// whose entry is the stuck program's.
 std::vector<uint8_t> draw_program_elf(int variant = 0);
 
 }  // namespace fixtures

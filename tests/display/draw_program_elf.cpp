@@ -11,7 +11,7 @@ std::vector<uint8_t> draw_program_elf(int variant) {
     for (size_t i = 0; i < text.size(); ++i) text[i] = (uint8_t)(i ^ 0xA5 ^ variant);
     const char message[] = "kvoran synthetic drawing program";
     std::vector<uint8_t> data(message, message + sizeof message);
-    return build_elf(k_draw_program_entry, {{1, 0x00100000, text, 0}, {1, 0x00400000, data, 0x1000}});
+    return build_elf(variant ? k_draw_program_stuck_entry : k_draw_program_entry, {{1, 0x00100000, text, 0}, {1, 0x00400000, data, 0x1000}});
 }
 
 }  // namespace fixtures

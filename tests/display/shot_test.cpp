@@ -225,6 +225,21 @@ TEST_F(Shots, TheHeartbeatNamesTheLastBlankDelivered) {
         << output_;
 }
 
+// A shot due before the first blank (blank 0) is taken at once, its RAM as the program stands
+// before it runs, and the run goes on to the next: no blank waits on a copy no blank would make.
+TEST_F(Shots, AShotOfBlankZeroIsTakenAndTheRunGoesOnToTheNext) {
+    ASSERT_EQ(run("--shot 0,50", "KVORAN_RAM_DUMP=1"), 0) << output_;
+    for (const char* name : {"shot_0000.ppm", "shot_0050.ppm"}) {
+        struct stat st{};
+        EXPECT_EQ(stat((dir_ + "/build/" + name).c_str(), &st), 0) << name << "\n" << output_;
+    }
+    for (const char* name : {"ram_0000.bin", "ram_0050.bin"}) {
+        struct stat st{};
+        ASSERT_EQ(stat((dir_ + "/build/" + name).c_str(), &st), 0) << name << "\n" << output_;
+        EXPECT_EQ(st.st_size, 32 << 20) << name;
+    }
+}
+
 TEST_F(Shots, APassedVerticalBlankIsShotAtOnceAndAMissingFolderIsMade) {
     ASSERT_EQ(run("--shot 12,3"), 0) << output_;
     EXPECT_EQ(shot("shot_0003.ppm").w, 640);

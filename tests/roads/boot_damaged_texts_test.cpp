@@ -4,8 +4,10 @@
 // damaged value. The game's text code reads whatever bytes those offsets name as text codes and
 // types, draws or measures them; the pages around them go on as on the disc as written, and the
 // host process ends only at its last shot. Beside them, texts whose codes wait: the captions with a
-// wait that no owner of the game's windows ends, and the continue prompt's texts, damaged or typing
-// still when the player answers, whose prompt closes all the same.
+// wait that no owner of the game's windows ends, or with waits that chain or loop, and the continue
+// prompt's texts, damaged, typing still when the player answers or chaining their longest waits,
+// whose prompt closes all the same; the chained and looping waits hold their roads less than two
+// minutes longer than the disc as written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -184,70 +186,129 @@ INSTANTIATE_TEST_SUITE_P(Offsets, DamagedTexts, ::testing::ValuesIn(k_damages),
 
 // ---- Texts whose codes wait ----
 
+// Two minutes of the game's own time at the console's 60 frames a second: how much longer than on
+// the disc as written a damaged text may hold a road, its waits together bounded.
+constexpr unsigned k_two_minutes = 7200;
+
+// A run on the disc as written, in a folder of its own inside the test's, with the same presses:
+// the road whose milestones a damaged disc's are measured against.
+class AgainstTheGoodDisc : public Boot {
+protected:
+    BootRun run_on_the_good_disc(unsigned blanks, const std::string& more) {
+        const std::string damaged = dir_;
+        dir_ += "/good";
+        mkdir(dir_.c_str(), 0755);
+        mkdir((dir_ + "/disc").c_str(), 0755);
+        mkdir((dir_ + "/data").c_str(), 0755);
+        BootRun r;
+        if (fixtures::write_file(dir_ + "/game.iso", road_disc::image(road_disc::movie(KVORAN_ROAD_MOVIES))) &&
+            fixtures::write_file(dir_ + "/disc/SLES_908.17", road_disc::executable())) {
+            r = run(blanks, more);
+        } else {
+            ADD_FAILURE() << "the good disc's folder " << dir_;
+        }
+        dir_ = damaged;
+        return r;
+    }
+};
+
+// A message table of `messages` messages, all of them one text.
+std::vector<uint8_t> table_of_one_text(uint32_t messages, const std::vector<uint16_t>& text) {
+    std::vector<uint8_t> table;
+    road_disc::le16(table, 0);
+    for (uint32_t m = 0; m < messages; ++m) road_disc::le16(table, (uint16_t)(messages + 1));
+    for (uint16_t v : text) road_disc::le16(table, v);
+    return table;
+}
+
 // The card package with each variant's caption table (64 messages) holding one text for all its
 // messages.
 std::vector<uint8_t> card_package_with_caption_text(const std::vector<uint16_t>& text) {
-    std::vector<uint8_t> table;
-    road_disc::le16(table, 0);
-    for (uint32_t m = 0; m < 64; ++m) road_disc::le16(table, 65);
-    for (uint16_t v : text) road_disc::le16(table, v);
     return road_disc::resource_package(
-        {road_disc::icon_model(), road_disc::resource_package(std::vector<std::vector<uint8_t>>(7, table))});
+        {road_disc::icon_model(), road_disc::resource_package(std::vector<std::vector<uint8_t>>(7, table_of_one_text(64, text)))});
 }
 
+// Code 3's longest wait (its largest argument, 32,767, some 18 minutes) three times in a row, and
+// the text's end.
+const std::vector<uint16_t> k_the_longest_wait_three_times = {0, 3, 0, 32767, 0, 3, 0, 32767, 0, 3, 0, 32767, 0, 0xFFFF};
+
 // A caption whose text waits where the empty caption [0, -1] ends: an outside release (code 11),
-// which nothing of the game gives, or a timed wait of code 3's largest argument, 32,767 (some 18
-// minutes). `waits` is how long the wait lasts in the game's own frames: three seconds, and a
-// minute; `told` the line that tells it.
+// which nothing of the game gives, or a timed wait of code 3's longest, alone, three times in a
+// row, or with a jump back to its own message (code 2: every message is the one text), or the
+// outside release with that jump. `waits` is how long the caption holds its window in the game's
+// own frames: three seconds, a minute, and the minute and a half that a message's own time is
+// bounded to; `told` the lines that tell it, each once.
 struct CaptionWait {
     const char* name;
     std::vector<uint16_t> text;
-    unsigned waits, blanks;
-    const char* told;
+    unsigned waits;
+    std::vector<const char*> told;
 };
+constexpr const char* k_released = "waited three seconds for an outside release that nothing gives: typing goes on";
+constexpr const char* k_a_minute = "waits 32767, longer than a minute: it waits a minute";
+constexpr const char* k_held_too_long =
+    "a minute and a half of the game's time, its waits and pages counted, without an end: the text ends there";
 const CaptionWait k_caption_waits[] = {
-    {"AnOutsideRelease", {0, 11, 0, 0xFFFF}, 180, 2000,
-     "waited three seconds for an outside release that nothing gives: typing goes on"},
-    {"TheLongestTimedWait", {0, 3, 0, 32767, 0, 0xFFFF}, 3600, 5600, "waits 32767, longer than a minute: it waits a minute"}};
+    {"AnOutsideRelease", {0, 11, 0, 0xFFFF}, 180, {k_released}},
+    {"TheLongestTimedWait", {0, 3, 0, 32767, 0, 0xFFFF}, 3600, {k_a_minute}},
+    {"TheLongestWaitThreeTimes", k_the_longest_wait_three_times, 5400, {k_a_minute, k_held_too_long}},
+    {"TheLongestWaitAndAJumpBack", {0, 3, 0, 32767, 0, 2, 0}, 5400, {k_a_minute, k_held_too_long}},
+    {"AnOutsideReleaseAndAJumpBack", {0, 11, 0, 2, 0}, 5400, {k_released, k_held_too_long}}};
 void PrintTo(const CaptionWait& c, std::ostream* os) { *os << c.name; }
 
 constexpr unsigned k_caption_answers_from = 413;
 
-class CaptionWaits : public Boot, public ::testing::WithParamInterface<CaptionWait> {};
+class CaptionWaits : public AgainstTheGoodDisc, public ::testing::WithParamInterface<CaptionWait> {};
 
 // The save-data state's question at the start is asked on the card task's caption, whose message
 // the entry flow waits to see ended before it opens its yes/no window: the caption waits out its
-// wait in the game's frames, told once, types on to its end code, and the window opens, the wait's
-// time after the state began. UP and CROSS answer it (the pairs every second until 600 blanks
-// before the run's end, which fall in the movie and the title once it is answered), the state is
-// released, and the movie and the title follow. The pairs start at k_caption_answers_from, so that
+// wait in the game's frames, told once, types on to its end code or is ended where its waits have
+// held it a minute and a half, told once, and the window opens, the caption's time after the state
+// began. UP and CROSS answer it (the pairs every second until 600 blanks before the run's end,
+// which fall in the movie and the title once it is answered), the state is released, and the movie
+// and the title follow: less than two minutes of the game's time later than on the disc as
+// written, whose run with the same presses comes first, and each run lasts some 1,400 blanks past
+// the good disc's title and the caption's time. The pairs start at k_caption_answers_from, so that
 // the first UP comes some 45 blanks after the window opens on an idle machine (at 488 and 3,909):
 // the ordinary pairs came 11 after it, and a loaded machine's boot, whose loads fall behind the
 // blanks, opened it past that UP, so that its CROSS took the card check, whose question waits out
 // the caption's wait once more, past the run's end.
 TEST_P(CaptionWaits, TheStartsQuestionWaitsOutItsCaptionsWaitAndTheTitleFollows) {
     const CaptionWait& c = GetParam();
+    const std::vector<std::string> road = {// the save-data state, its entry flow waiting for the caption, the question's
+                                           // window, answered, the state released
+                                           "func_0013D450+0x110", "func_0013CD40", "func_002D5F50", "func_002D9790",
+                                           "func_002D6E30", "func_0013DAD0",
+                                           // the movie, the title's state and scene
+                                           "func_0013D450+0x130", "func_0013D450+0x140", "func_0013C900"};
+    constexpr unsigned k_good_blanks = 1400, k_room = 1400;
+    const BootRun g = run_on_the_good_disc(k_good_blanks, "--press " + answer_script(k_good_blanks - 600, k_caption_answers_from));
+    const std::vector<Traced> good = checked_trace(g, k_good_blanks);
+    expect_in_order(good, road, g.output);
+    const unsigned good_window = blank_of(good, "func_002D9790"), good_title = blank_of(good, "func_0013D450+0x140");
+    printf("on the disc as written: the question's window at vertical blank %u, the title at %u\n", good_window, good_title);
+
+    const unsigned blanks = good_title + c.waits + k_room;
     ASSERT_TRUE(fixtures::write_file(dir_ + "/game.iso",
                                      road_disc::image_with(road_disc::movie(KVORAN_ROAD_MOVIES),
                                                            {{road_disc::k_package_file, card_package_with_caption_text(c.text)}})));
-    const BootRun r = run(c.blanks, "--press " + answer_script(c.blanks - 600, k_caption_answers_from));
-    const std::vector<Traced> trace = checked_trace(r, c.blanks);
-    expect_in_order(trace,
-                    {// the save-data state, its entry flow waiting for the caption, the question's window,
-                     // answered, the state released
-                     "func_0013D450+0x110", "func_0013CD40", "func_002D5F50", "func_002D9790", "func_002D6E30",
-                     "func_0013DAD0",
-                     // the movie, the title's state and scene
-                     "func_0013D450+0x130", "func_0013D450+0x140", "func_0013C900"},
-                    r.output);
-    printf("the save-data state at vertical blank %u, its entry flow at %u, the question's window at %u, the title at %u\n",
-           blank_of(trace, "func_0013CD40"), blank_of(trace, "func_002D5F50"), blank_of(trace, "func_002D9790"),
-           blank_of(trace, "func_0013D450+0x140"));
-    EXPECT_GE(blank_of(trace, "func_002D9790"), blank_of(trace, "func_0013CD40") + c.waits) << "the window before the wait";
+    const BootRun r = run(blanks, "--press " + answer_script(blanks - 600, k_caption_answers_from));
+    const std::vector<Traced> trace = checked_trace(r, blanks);
+    expect_in_order(trace, road, r.output);
+    const unsigned window = blank_of(trace, "func_002D9790"), title = blank_of(trace, "func_0013D450+0x140");
+    printf("the save-data state at vertical blank %u, its entry flow at %u, the question's window at %u, the title at %u: %d "
+           "and %d blanks after the disc as written's\n",
+           blank_of(trace, "func_0013CD40"), blank_of(trace, "func_002D5F50"), window, title, (int)window - (int)good_window,
+           (int)title - (int)good_title);
+    EXPECT_GE(window, blank_of(trace, "func_0013CD40") + c.waits) << "the window before the caption's time";
+    EXPECT_LE(window, good_window + k_two_minutes) << "the window two minutes after the disc as written's";
+    EXPECT_LE(title, good_title + k_two_minutes) << "the title two minutes after the disc as written's";
     const auto told = tagged(r.output, "text");
     for (const auto& [blank, line] : told) printf("[text %u] %s\n", blank, line.c_str());
-    EXPECT_EQ(std::count_if(told.begin(), told.end(), [&](const auto& t) { return t.second.find(c.told) != std::string::npos; }), 1)
-        << c.told;
+    for (const char* line : c.told)
+        EXPECT_EQ(std::count_if(told.begin(), told.end(), [&](const auto& t) { return t.second.find(line) != std::string::npos; }),
+                  1)
+            << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, CaptionWaits, ::testing::ValuesIn(k_caption_waits),
@@ -283,12 +344,26 @@ std::vector<uint8_t> choice_texts_with_a_long_opening_reaction() {
 
 // The continue prompt's texts: every entry offset one past the package, so that each variant's
 // list, its items' texts and its reactions' are read from the memory after it; or the list with
-// the long opening reaction, which types on when the player answers.
+// the long opening reaction, which types on when the player answers; or the list whose every
+// message is code 3's longest wait three times, which its windows wait out until their messages
+// have held them a minute and a half (the items' texts in their width's preparing steps, the
+// reactions in the game's frames), the player pressing CROSS every 300 blanks after the answer
+// meanwhile, measured against the disc as written.
+std::vector<uint8_t> choice_texts_one_past() {
+    const std::vector<uint8_t> texts = road_disc::file_bytes(k_choice_texts);
+    return with_entry_offsets(texts, (uint32_t)texts.size());
+}
+std::vector<uint8_t> choice_texts_of_the_longest_wait_three_times() {
+    return road_disc::resource_package(std::vector<std::vector<uint8_t>>(7, table_of_one_text(8, k_the_longest_wait_three_times)));
+}
 struct PromptTexts {
     const char* name;
-    bool damaged;
+    std::vector<uint8_t> (*texts)();
+    bool damaged, measured;
 };
-const PromptTexts k_prompt_texts[] = {{"OnePast", true}, {"TypingWhenAnswered", false}};
+const PromptTexts k_prompt_texts[] = {{"OnePast", choice_texts_one_past, true, false},
+                                      {"TypingWhenAnswered", choice_texts_with_a_long_opening_reaction, false, false},
+                                      {"TheLongestWaitThreeTimes", choice_texts_of_the_longest_wait_three_times, true, true}};
 void PrintTo(const PromptTexts& p, std::ostream* os) { *os << p.name; }
 
 // What a RAM dump holds of the continue prompt's reaction (the BattleState's +700, its +96) and of
@@ -311,7 +386,7 @@ ReactionAtShot reaction_at_shot(const std::string& dump) {
     return r;
 }
 
-class PromptWaits : public Boot, public ::testing::WithParamInterface<PromptTexts> {};
+class PromptWaits : public AgainstTheGoodDisc, public ::testing::WithParamInterface<PromptTexts> {};
 
 // The stage run's battle lost on its time-out, as the stage-run boots play it (the story's drum
 // entry confirmed, the opening choice's first entry, no fight), goes on to the continue prompt,
@@ -320,48 +395,77 @@ class PromptWaits : public Boot, public ::testing::WithParamInterface<PromptText
 // second item's reaction shows its own message, which ends at its end code, its voice plays and
 // ends, and the prompt's closing, which waits for that voice, closes its children; the battle
 // reads the answer and is released, the stage flow ends and the flow is back at the title. The
-// damaged texts go the same way, whatever the memory after the package holds.
+// damaged texts go the same way, whatever the memory after the package holds; the texts that wait
+// their longest three times go the same way too, their children closed, the stage flow ended and
+// the flow back at the title less than two minutes of the game's time later than on the disc as
+// written, whose run comes first, told once.
 TEST_P(PromptWaits, TheContinuePromptAnsweredNoClosesAndTheRunGoesOn) {
     const PromptTexts& p = GetParam();
-    const std::vector<uint8_t> texts = road_disc::file_bytes(k_choice_texts);
-    ASSERT_TRUE(fixtures::write_file(
-        dir_ + "/game.iso",
-        road_disc::image_with(road_disc::movie(KVORAN_ROAD_MOVIES),
-                              {{k_choice_texts, p.damaged ? with_entry_offsets(texts, (uint32_t)texts.size())
-                                                          : choice_texts_with_a_long_opening_reaction()}})));
     // The stage-run boots' road to the lost battle and their answer "no": CROSS confirms the drum's
     // story and, from 2,300 blanks on, the opening choice's first entry; the fight starts some 3,300
     // blanks in and its time-out comes some 3,600 later; the prompt takes presses some 6,220 blanks
     // in (up to 800 later on a loaded machine). The answer's closing plays the reaction's voice,
     // some ten seconds.
     // RAM shots every 200 blanks from 7,400 on find the flow back at the title after the stage
-    // flow's end (its prompt closes on its music some seconds later and the rotation goes on).
-    constexpr unsigned k_waiting_at = 7100, k_no_at = 7150, k_blanks = 8800, k_end_shots_from = 7400, k_shot_every = 200;
+    // flow's end (its prompt closes on its music some seconds later and the rotation goes on); for
+    // the texts measured against the disc as written, from a minute and a half less 400 blanks after
+    // that disc's stage flow ended to two minutes and 400 blanks after it.
+    constexpr unsigned k_waiting_at = 7100, k_no_at = 7150, k_blanks = 8800, k_end_shots_from = 7400, k_shot_every = 200,
+                       k_held = 5400;
     std::string script = presses_to_the_drum();
     for (unsigned v = k_player_confirm_at; v <= k_player_confirm_at + 180; v += 60) script += press_at(v, "CROSS");
     for (unsigned v = 2300; v < 3200; v += 60) script += press_at(v, "CROSS");
     script += press_at(k_no_at, "DOWN");
     for (unsigned v = k_no_at + 40; v <= k_no_at + 160; v += 60) script += press_at(v, "CROSS");
+    if (p.measured)
+        for (unsigned v = k_no_at + 300; v < k_blanks + k_two_minutes + 400; v += 300) script += press_at(v, "CROSS");
+    const std::vector<std::string> road = {
+        // the stage flow, the battle built and fought, the round decided
+        "func_0013D450+0x170", "func_002BE230", "func_002FA470", "func_002F2BA0", "func_002ECE50",
+        // the continue prompt built and started, its reaction set up and started, its choosing
+        "func_00362F20", "func_003625C0", "func_003645B0", "func_00364030", "func_00361C00",
+        // the closing, its children closed and asked whether they are done, the answer read, the
+        // prompt deleted, the battle released, the stage flow's end
+        "func_003616D0", "func_00364C10", "func_00364470", "func_00364360", "func_00362CA0", "func_00362E60", "func_002F24D0",
+        "func_002BDE60"};
+
+    unsigned blanks = k_blanks, shots_from = k_end_shots_from, good_children = 0, good_stage_end = 0;
+    if (p.measured) {
+        const BootRun g = run_on_the_good_disc(k_blanks, "--press " + script);
+        const std::vector<Traced> good = checked_trace(g, k_blanks);
+        expect_the_title_waited_for_start(good);
+        expect_in_order(good, road, g.output);
+        good_children = blank_of(good, "func_00364C10"), good_stage_end = blank_of(good, "func_002BDE60");
+        printf("on the disc as written: the closing at vertical blank %u, its children closed at %u, the stage flow's end at %u\n",
+               blank_of(good, "func_003616D0"), good_children, good_stage_end);
+        blanks = good_stage_end + k_two_minutes + 400;  // on the shots' steps from the first
+        shots_from = good_stage_end + k_held - 400;
+    }
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/game.iso", road_disc::image_with(road_disc::movie(KVORAN_ROAD_MOVIES),
+                                                                               {{k_choice_texts, p.texts()}})));
     std::string shots = std::to_string(k_waiting_at) + ",";
-    for (unsigned v = k_end_shots_from; v < k_blanks; v += k_shot_every) shots += std::to_string(v) + ",";
-    const BootRun r = run(k_blanks, "--press " + script, 0, "KVORAN_RAM_DUMP=1", shots);
-    const std::vector<Traced> trace = checked_trace(r, k_blanks);
+    for (unsigned v = shots_from; v < blanks; v += k_shot_every) shots += std::to_string(v) + ",";
+    const BootRun r = run(blanks, "--press " + script, 0, "KVORAN_RAM_DUMP=1", shots);
+    const std::vector<Traced> trace = checked_trace(r, blanks);
     expect_the_title_waited_for_start(trace);
-    expect_in_order(trace,
-                    {// the stage flow, the battle built and fought, the round decided
-                     "func_0013D450+0x170", "func_002BE230", "func_002FA470", "func_002F2BA0", "func_002ECE50",
-                     // the continue prompt built and started, its reaction set up and started, its choosing
-                     "func_00362F20", "func_003625C0", "func_003645B0", "func_00364030", "func_00361C00",
-                     // the closing, its children closed and asked whether they are done, the answer read,
-                     // the prompt deleted, the battle released, the stage flow's end
-                     "func_003616D0", "func_00364C10", "func_00364470", "func_00364360", "func_00362CA0", "func_00362E60",
-                     "func_002F24D0", "func_002BDE60"},
-                    r.output);
-    printf("the continue prompt at vertical blank %u, its choosing at %u, its closing at %u, its answer read at %u, the stage "
-           "flow's end at %u\n",
+    expect_in_order(trace, road, r.output);
+    printf("the continue prompt at vertical blank %u, its choosing at %u, its closing at %u, its children closed at %u, its "
+           "answer read at %u, the stage flow's end at %u\n",
            blank_of(trace, "func_00362F20"), blank_of(trace, "func_00361C00"), blank_of(trace, "func_003616D0"),
-           blank_of(trace, "func_00362CA0"), blank_of(trace, "func_002BDE60"));
+           blank_of(trace, "func_00364C10"), blank_of(trace, "func_00362CA0"), blank_of(trace, "func_002BDE60"));
     EXPECT_GE(blank_of(trace, "func_003616D0"), k_no_at) << "the closing came before the answer";
+    if (p.measured) {
+        const unsigned children = blank_of(trace, "func_00364C10"), stage_end = blank_of(trace, "func_002BDE60");
+        printf("its children closed %d blanks, the stage flow ended %d blanks after the disc as written's\n",
+               (int)children - (int)good_children, (int)stage_end - (int)good_stage_end);
+        EXPECT_LE(children, good_children + k_two_minutes) << "the children closed two minutes after the disc as written's";
+        EXPECT_LE(stage_end, good_stage_end + k_two_minutes) << "the stage flow's end two minutes after the disc as written's";
+        const auto told = tagged(r.output, "text");
+        for (const auto& [blank, line] : told) printf("[text %u] %s\n", blank, line.c_str());
+        EXPECT_EQ(std::count_if(told.begin(), told.end(),
+                                [&](const auto& t) { return t.second.find(k_held_too_long) != std::string::npos; }),
+                  1);
+    }
 
     const ReactionAtShot waiting = reaction_at_shot(take_ram(k_waiting_at));
     printf("at blank %u: the reaction's step %u, kind %u; its text's state %u, ended %u, depth %d\n", k_waiting_at,
@@ -375,10 +479,18 @@ TEST_P(PromptWaits, TheContinuePromptAnsweredNoClosesAndTheRunGoesOn) {
         EXPECT_EQ(waiting.depth, 2);
         EXPECT_TRUE(waiting.state == 350 || waiting.state == 6000) << waiting.state;
     }
+    if (p.measured) {
+        // The opening's reaction waits for its text, which waits out one of its timed waits.
+        EXPECT_EQ(waiting.step, 1u);
+        EXPECT_EQ(waiting.kind, 0u);
+        EXPECT_EQ(waiting.ended, 0u);
+        EXPECT_EQ(waiting.depth, 0);
+        EXPECT_TRUE(waiting.state == 200 || waiting.state == 201) << waiting.state;
+    }
     // The first shot after the stage flow's end (a few frames after it) finds the flow at the title.
     const unsigned stage_end = blank_of(trace, "func_002BDE60") + 10;
     bool seen = false;
-    for (unsigned v = k_end_shots_from; v <= k_blanks; v += k_shot_every) {
+    for (unsigned v = shots_from; v <= blanks; v += k_shot_every) {
         const std::string ram = take_ram(v);
         if (v < stage_end || seen) continue;
         seen = true;

@@ -154,7 +154,6 @@ PageAtShot page_at(const RamDump& ram) {
 // assignment from the record.
 // The title's drum opens at the options: six UPs turn it to the story, CROSS starts a stage run,
 // whose opening choice CROSS answers (a run at level 0), and its first battle's fight.
-constexpr unsigned k_odd_options_confirm_at = 2100;
 constexpr unsigned k_settings_at = 3260, k_settings_shot = 3430, k_settings_cancel = 3460;
 constexpr unsigned k_settings_again_at = 3710, k_settings_again_shot = 3880, k_settings_again_cancel = 3910;
 constexpr unsigned k_controller_at = 4210, k_player_at = 4440, k_rows_shot = 4640, k_rows_cancel = 4670,
@@ -169,9 +168,7 @@ constexpr unsigned k_leave_at = k_card_saved + 510, k_story_confirm = k_leave_at
 constexpr unsigned k_second_blanks = 1800;
 
 std::string presses_through_the_options() {
-    std::string script = presses_to_the_drum();
-    for (unsigned k = 0; k < 6; ++k) script += press_at(k_player_down_at + 40 * k, "DOWN");
-    for (unsigned v = k_odd_options_confirm_at; v <= k_odd_options_confirm_at + 120; v += 60) script += press_at(v, "CROSS");
+    std::string script = presses_to_options();
     script += press_at(k_settings_at - 60, "DOWN") + press_at(k_settings_at, "CROSS") + press_at(k_settings_cancel, "CIRCLE");
     script += press_at(k_settings_again_at, "CROSS") + press_at(k_settings_again_cancel, "CIRCLE");
     script += press_at(k_controller_at - 60, "DOWN") + press_at(k_controller_at, "CROSS") + press_at(k_player_at, "CROSS") +

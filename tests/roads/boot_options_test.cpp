@@ -15,17 +15,6 @@ namespace {
 
 using namespace boot_run;
 
-// The drum turned from the story (entry 0) to the options (entry 6): six DOWN presses, each held
-// as the versus' one and 40 blanks apart, longer than a turn of the drum; then CROSS confirms the
-// options (and another falls in the drum's closing), before the menu can show.
-constexpr unsigned k_options_confirm_at = 2100;
-std::string presses_to_options() {
-    std::string script = presses_to_the_drum();
-    for (unsigned k = 0; k < 6; ++k) script += "," + std::to_string(k_player_down_at + 40 * k) + ":DOWN:10";
-    for (unsigned v = k_options_confirm_at; v <= k_options_confirm_at + 120; v += 60) script += "," + std::to_string(v) + ":CROSS:10";
-    return script;
-}
-
 // A press every `every` blanks from `from` while `until` is not reached.
 std::string presses(const char* button, unsigned from, unsigned until, unsigned every = 100, unsigned length = 10) {
     std::string script;
@@ -53,7 +42,7 @@ const std::vector<std::string> k_options_open = {
 // presses stand 100 blanks apart, and a page's build or fade (some 30 blanks on an idle machine,
 // more where a loaded machine's frames fall behind) gets 250 before the next press; a RAM shot
 // stands 150 blanks from the presses around it, whose frames the copy and the picture slow.
-constexpr unsigned k_steps_from = 3600, k_step = 100, k_page_wait = 250, k_shot_room = 150;
+constexpr unsigned k_steps_from = k_options_steps_from, k_step = 100, k_page_wait = 250, k_shot_room = 150;
 
 // A run of the options road, checked as every boot run is, with its drum and its menu's main page
 // ready for the single presses meant for them (the page's build some 50 blanks before the first
@@ -448,18 +437,12 @@ int word_of(const std::string& bytes, size_t at) {
 // copies it over the save image, so the options record holds the level and the time setting saved
 // when the title's prompt gives way to its drum.
 TEST_F(Boot, TheMemoryCardPageSavesTheSettingsToTheCardAndASecondKvoranLoadsThemAtItsStart) {
-    // Each step waits well past what a loaded machine needs: the menu's files and stream, the
-    // card's checks before its question fades in, and the three files' writes (each synced to the
-    // host's disk, which a busy disk can hold for seconds) come through the IOP's threads, which a
-    // loaded machine lets fall behind the vertical blanks.
-    const unsigned menu = k_steps_from, save = menu + 950, asked = save + 550, answer = asked + k_shot_room,
-                   saved = answer + 650, blanks = saved + 850;
+    // The steps' blanks and their room (k_options_card_save).
+    const auto [menu, save, asked, answer, saved] = k_options_card_save;
+    const unsigned blanks = saved + 850;
     // The game settings page's level and time setting kept, the memory card page opened, its save
-    // row, the question's first answer, the page's return row and the main list's leave row.
-    const std::string steps = script({{menu, "DOWN"}, {menu + 60, "CROSS"}, {menu + 250, "RIGHT"}, {menu + 310, "DOWN"},
-                                      {menu + 370, "RIGHT"}, {menu + 430, "DOWN"}, {menu + 490, "CROSS"}}) +
-                              script({{menu + 700, "UP"}, {menu + 760, "CROSS"}, {save, "CROSS"}}) +
-                              script({{answer, "UP"}, {answer + 20, "CROSS"}}) +
+    // row, the question's first answer; then the page's return row and the main list's leave row.
+    const std::string steps = options_card_save_presses() +
                               script({{saved + k_shot_room, "DOWN"}, {saved + 210, "DOWN"}, {saved + 270, "CROSS"}}) +
                               script({{saved + 450, "UP"}, {saved + 510, "CROSS"}});
     const BootRun r = run(blanks, "--press " + presses_to_options() + steps, 0, "KVORAN_RAM_DUMP=1",

@@ -857,6 +857,49 @@ inline void expect_the_save_prompt_ready(const std::vector<Traced>& trace, unsig
     expect_ready_for(trace, "func_00366270", at, "the save prompt");
 }
 
+// ---- The options' memory card save ----
+
+// The drum turned from the story (entry 0) to the options (entry 6): six DOWN presses, each held
+// as the versus' one and 40 blanks apart, longer than a turn of the drum; then CROSS confirms the
+// options (and another falls in the drum's closing), before the menu can show.
+inline constexpr unsigned k_options_confirm_at = 2100;
+inline std::string presses_to_options() {
+    std::string script = presses_to_the_drum();
+    for (unsigned k = 0; k < 6; ++k) script += press_at(k_player_down_at + 40 * k, "DOWN");
+    for (unsigned v = k_options_confirm_at; v <= k_options_confirm_at + 120; v += 60) script += press_at(v, "CROSS");
+    return script;
+}
+
+// Where the options menu's steps begin: some 1,200 blanks after an idle machine's menu has opened,
+// 400 after a loaded one's.
+inline constexpr unsigned k_options_steps_from = 3600;
+
+// The options' memory card save as a player makes it from the menu's main page (its presses after
+// presses_to_options()): the game settings
+// page (the main list's second row) steps the level and the time setting up to 2 each and keeps
+// them; the first row opens the memory card page at menu + 760, and its first row saves at
+// `save`: its save-to-card flow checks the card and asks before it creates the save or writes over
+// the one there (its window open on the second answer, no, by `asked` on a loaded machine too);
+// UP and CROSS at `answer` take the first, yes, and by `saved` the three files are written and the
+// page's menu is back on its first row. Each step waits well past what a loaded machine needs: the
+// menu's files and stream, the card's checks before its question fades in, and the three files'
+// writes (each synced to the host's disk, which a busy disk can hold for seconds) come through the
+// IOP's threads, which a loaded machine lets fall behind the vertical blanks.
+struct OptionsCardSave {
+    unsigned menu, save, asked, answer, saved;
+};
+inline constexpr OptionsCardSave k_options_card_save = {k_options_steps_from, k_options_steps_from + 950,
+                                                        k_options_steps_from + 1500, k_options_steps_from + 1650,
+                                                        k_options_steps_from + 2300};
+inline std::string options_card_save_presses() {
+    const auto [menu, save, asked, answer, saved] = k_options_card_save;
+    (void)asked, (void)saved;
+    return press_at(menu, "DOWN") + press_at(menu + 60, "CROSS") + press_at(menu + 250, "RIGHT") +
+           press_at(menu + 310, "DOWN") + press_at(menu + 370, "RIGHT") + press_at(menu + 430, "DOWN") +
+           press_at(menu + 490, "CROSS") + press_at(menu + 700, "UP") + press_at(menu + 760, "CROSS") +
+           press_at(save, "CROSS") + press_at(answer, "UP") + press_at(answer + 20, "CROSS");
+}
+
 // ---- A save on the card ----
 
 // The card's save as the game writes it: its folder and its data file (both named by the game's

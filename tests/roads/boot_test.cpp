@@ -295,65 +295,137 @@ constexpr unsigned k_first_battle_shot = 4000;
 // which runs to the end of the run.
 // ---- One clock at any load ----
 
-// The idle title after the start's answers, on an idle processor and on one shared with six busy
-// loops at kvoran's own priority, which starve every thread of the run: a shot run's blanks are
-// the game's own, so the title closes on its music into its rotation at the same blank in both
-// (its music's stream is consumed on the console's time the blanks give), and the rotation's
-// battle is set up there. The starved run only takes longer.
+// A shot run's console is a machine of its own: its blanks come where the guest waits or has done
+// a blank's work, and nothing beside it moves between them, so a press script meets the same game
+// whatever the host's load. The loads below: six busy loops at kvoran's own priority on the one
+// processor the run may use, which starve every thread of it, and a busy loop on every processor.
 constexpr unsigned k_idle_title_blanks = 2400;
 constexpr unsigned k_busy_loops = 6;
 
-// The test process and what it starts pinned to one processor, the last it may run on, with the
-// busy loops beside it there; undone by release(), at the latest when it goes.
-struct SharedProcessor {
+enum Load { IDLE, SHARED_PROCESSOR, EVERY_PROCESSOR_BUSY };
+const char* const k_load_names[] = {"on an idle machine", "on one processor shared with six busy loops",
+                                    "with a busy loop on every processor"};
+
+// The load, while it lives: the test process and what it starts pinned to one processor (the last
+// it may run on) beside the busy loops there, or a busy loop on each processor it may run on.
+struct Loaded {
     cpu_set_t before;
     std::vector<pid_t> loops;
-    bool taken = false;
-    ~SharedProcessor() { release(); }
-    void take() {
+    bool pinned = false;
+    explicit Loaded(Load load) {
+        if (load == IDLE) return;
         sched_getaffinity(0, sizeof before, &before);
-        taken = true;
-        int last = -1;
+        int last = -1, processors = 0;
         for (int c = 0; c < CPU_SETSIZE; ++c)
-            if (CPU_ISSET(c, &before)) last = c;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(last, &one);
-        sched_setaffinity(0, sizeof one, &one);
-        for (unsigned k = 0; k < k_busy_loops; ++k) {
+            if (CPU_ISSET(c, &before)) last = c, ++processors;
+        if (load == SHARED_PROCESSOR) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(last, &one);
+            sched_setaffinity(0, sizeof one, &one);
+            pinned = true;
+        }
+        const int count = load == SHARED_PROCESSOR ? (int)k_busy_loops : processors;
+        for (int k = 0; k < count; ++k) {
             const pid_t pid = fork();
             if (pid == 0)
                 for (;;) asm volatile("" ::: "memory");
             if (pid > 0) loops.push_back(pid);
         }
     }
-    void release() {
+    ~Loaded() {
         for (pid_t pid : loops) kill(pid, SIGKILL);
         for (pid_t pid : loops) waitpid(pid, nullptr, 0);
-        loops.clear();
-        if (taken) sched_setaffinity(0, sizeof before, &before);
-        taken = false;
+        if (pinned) sched_setaffinity(0, sizeof before, &before);
     }
 };
 
-TEST_F(Boot, TheIdleTitleClosesIntoItsRotationAtTheSameBlankOnAnIdleProcessorAndOnOneSharedWithBusyLoops) {
-    unsigned closed[2] = {}, battle[2] = {};
-    for (int busy = 0; busy < 2; ++busy) {
-        SharedProcessor shared;
-        if (busy) shared.take();
-        const BootRun r = run(k_idle_title_blanks, "--press " + answer_script());
-        if (busy) shared.release();
+// The idle title after the start's answers closes on its music into its rotation and sets up the
+// rotation's battle at the same blanks under every load: the loaded runs only take longer.
+TEST_F(Boot, TheIdleTitleClosesIntoItsRotationAtTheSameBlankAtAnyLoad) {
+    unsigned closed[3] = {}, battle[3] = {};
+    for (Load load : {IDLE, SHARED_PROCESSOR, EVERY_PROCESSOR_BUSY}) {
+        BootRun r;
+        {
+            Loaded loaded(load);
+            r = run(k_idle_title_blanks, "--press " + answer_script());
+        }
         const std::vector<Traced> trace = checked_trace(r, k_idle_title_blanks);
-        const char* what = busy ? "on the shared processor" : "on the idle processor";
+        const char* what = k_load_names[load];
         ASSERT_LT(first_line(trace, "func_0013C900+0x1a8"), trace.size()) << what << ": the title never closed on its music";
         ASSERT_LT(first_line(trace, "func_002F5480"), trace.size()) << what << ": the rotation's battle was never set up";
-        closed[busy] = blank_of(trace, "func_0013C900+0x1a8");
-        battle[busy] = blank_of(trace, "func_002F5480");
-        printf("%s: the title closed into its rotation at blank %u, its battle set up at %u\n", what, closed[busy], battle[busy]);
-        EXPECT_GT(battle[busy], closed[busy]) << what;
+        closed[load] = blank_of(trace, "func_0013C900+0x1a8");
+        battle[load] = blank_of(trace, "func_002F5480");
+        printf("%s: the title closed into its rotation at blank %u, its battle set up at %u\n", what, closed[load], battle[load]);
+        EXPECT_GT(battle[load], closed[load]) << what;
     }
-    EXPECT_NEAR((double)closed[1], (double)closed[0], 3.0);
-    EXPECT_NEAR((double)battle[1], (double)battle[0], 3.0);
+    for (Load load : {SHARED_PROCESSOR, EVERY_PROCESSOR_BUSY}) {
+        EXPECT_EQ(closed[load], closed[IDLE]) << k_load_names[load];
+        EXPECT_EQ(battle[load], battle[IDLE]) << k_load_names[load];
+    }
+}
+
+// What a run leaves that the game decides: every guest function's first blank and thread, the
+// blanks of the frame log's records and the RAM of every shot.
+struct Game {
+    std::vector<Traced> trace;
+    std::vector<unsigned> records;
+    std::vector<std::string> rams;
+};
+
+void expect_the_same_game(const Game& a, const Game& b, const char* what) {
+    ASSERT_EQ(a.trace.size(), b.trace.size()) << what;
+    for (size_t i = 0; i < a.trace.size(); ++i) {
+        const Traced &x = a.trace[i], &y = b.trace[i];
+        ASSERT_TRUE(x.name == y.name && x.vblank == y.vblank && x.thread == y.thread)
+            << what << ": the trace's line " << i << " is " << y.name << " at blank " << y.vblank << " on thread " << y.thread
+            << ", where the first run's is " << x.name << " at blank " << x.vblank << " on thread " << x.thread;
+    }
+    EXPECT_EQ(a.records, b.records) << what << ": the frame log's records";
+    ASSERT_EQ(a.rams.size(), b.rams.size()) << what;
+    for (size_t k = 0; k < a.rams.size(); ++k) {
+        EXPECT_EQ(a.rams[k].size(), (size_t)32 << 20) << what << ": shot " << k;
+        EXPECT_TRUE(a.rams[k] == b.rams[k]) << what << ": the RAM of shot " << k << " differs";
+    }
+}
+
+class SameGame : public Boot {
+protected:
+    Game play(unsigned blanks, const std::string& presses, const std::vector<unsigned>& shots, Load load) {
+        std::string earlier;
+        for (unsigned v : shots)
+            if (v != blanks) earlier += std::to_string(v) + ",";
+        BootRun r;
+        {
+            Loaded loaded(load);
+            r = run(blanks, "--press " + presses, 0, "KVORAN_RAM_DUMP=1", earlier);
+        }
+        Game g;
+        g.trace = checked_trace(r, blanks);
+        g.records = record_blanks(r.frames);
+        for (unsigned v : shots) g.rams.push_back(take_ram(v));
+        return g;
+    }
+    void expect_at_any_load(unsigned blanks, const std::string& presses, const std::vector<unsigned>& shots) {
+        const Game first = play(blanks, presses, shots, IDLE);
+        EXPECT_GT(first.records.size(), blanks / 4);
+        for (Load load : {IDLE, EVERY_PROCESSOR_BUSY}) {
+            SCOPED_TRACE(k_load_names[load]);
+            expect_the_same_game(first, play(blanks, presses, shots, load), k_load_names[load]);
+        }
+    }
+};
+
+// The start's answers and the idle title's rotation: its movie, its music, its battle.
+TEST_F(SameGame, TheIdleTitlesRoadIsTheSameGameInTwoRunsAndUnderLoad) {
+    expect_at_any_load(k_idle_title_blanks, answer_script(), {600, 1200, 2400});
+}
+
+// The players' presses to the versus' select, then a button at random for twenty seconds.
+TEST_F(SameGame, ARandomPressRunIsTheSameGameInTwoRunsAndUnderLoad) {
+    const unsigned end = k_player_select_from + 1200;
+    expect_at_any_load(end, player_presses_to_select() + random_presses(7, k_player_select_from, end),
+                       {k_player_select_from, k_player_select_from + 600, end});
 }
 
 TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndBackToTheTitle) {

@@ -45,12 +45,14 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/platform.h"
 #include "runtime/host.h"
 #include "runtime/log.h"
 #include "tests/roads/road_machine.h"
@@ -343,9 +345,10 @@ u32 ready_card_task(GuestContext* ctx) {
 // Frames until the flow hands over to another; what it left.
 // How the road runs: as the game runs it once the player has agreed; without that agreement (the
 // save flow then asks), the player pressing UP before CROSS or CROSS alone; with the data file
-// damaged on the card between the save and the load; or with the save's task destroyed once it
-// has handed over, as its owner destroys it.
-enum class CardRun { agreed, asked, cross_alone, damaged, destroyed };
+// damaged on the card between the save and the load; with the save's task destroyed once it
+// has handed over, as its owner destroys it; or with the host refusing the first write of the
+// data file (a failing disk's sync).
+enum class CardRun { agreed, asked, cross_alone, damaged, destroyed, refused_once };
 CardRun g_card_run = CardRun::agreed;
 
 // The question's window as a player sees it: once it takes presses (its state 3) the road tells
@@ -419,7 +422,16 @@ void damage_data_file() {
     f.put('\x5A');
 }
 
+// A disk whose sync fails once, at the first write of the save.
+int sync_failing_once(platform::WriteStep step, const char*) {
+    static bool failed = false;
+    if (step != platform::WriteStep::sync || failed) return 0;
+    failed = true;
+    return EIO;
+}
+
 void save_and_load(GuestContext* ctx) {
+    if (g_card_run == CardRun::refused_once) platform::set_write_fault_hook(sync_failing_once);
     call(ctx, func_002DA940, k_site, k_unlock_flags, k_unlocked_entry);
     const u32 saving = ready_card_task(ctx);
     if (g_card_run != CardRun::asked && g_card_run != CardRun::cross_alone) st<u8>(ctx, saving + 1294, 1);
@@ -549,6 +561,24 @@ TEST_F(SaveRoad, TheDestroyedTasksReleaseDisposesOfTheCaptionAndClosesItsCardSoc
                 in_order({"event: save flow handed over to 4 after [0-9]+ frames: status 15, save data in memory 1",
                           "event: the save's task destroyed through its slot \\+44, caption held",
                           "event: the save's task is gone",
+                          "event: load flow handed over to 4 after [0-9]+ frames: status 17, save data in memory 1",
+                          "event: live image equal to the save, NOT equal to the reset image: entry 21 flag 0D",
+                          "road end"}));
+}
+
+// The host refuses the save's first write, of the data file: the save flow writes it again (its
+// retry of a failed write) and the write meets the file the save made and goes through; the save
+// goes on to its other files, and the load reads it back equal.
+TEST_F(SaveRoad, TheSaveFlowsRetryOfARefusedWriteMeetsTheFileAndTheSaveIsWhole) {
+    EXPECT_EXIT(run_card({}, CardRun::refused_once), ::testing::ExitedWithCode(0),
+                in_order({"\\[mc +[0-9]+\\] create BESLES-90817ASTREON \\(mode [0-9A-F]+\\)",
+                          "\\[mc +[0-9]+\\] write BESLES-90817ASTREON: cannot be written \\(Input/output error\\): "
+                          "not written",
+                          "\\[mc +[0-9]+\\] write BESLES-90817ASTREON: 3496 bytes at 0",
+                          "\\[mc +[0-9]+\\] write icon.icn: 1008 bytes at 0", "\\[mc +[0-9]+\\] write icon.sys: 964 bytes at 0",
+                          "event: save flow handed over to 4 after [0-9]+ frames: status 15, save data in memory 1",
+                          "event: card: BESLES-90817ASTREON 3496 bytes, equal to the save image \\(magic 47584D43, "
+                          "checksum [0-9A-F]{8}\\)",
                           "event: load flow handed over to 4 after [0-9]+ frames: status 17, save data in memory 1",
                           "event: live image equal to the save, NOT equal to the reset image: entry 21 flag 0D",
                           "road end"}));

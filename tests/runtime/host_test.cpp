@@ -469,23 +469,34 @@ void wait_for(int from) {
     }
 }
 
-// What killed writers left (a new file, a link under such a name) goes; a new file another
-// process is writing now bears its mark and stays, and that write then replaces the setting; a
-// folder of such a name, and the names that are no new file's, stay.
+// What killed writers of the settings files left (a new file, a link under such a name) goes; a
+// new file another process is writing now bears its mark and stays, and that write then replaces
+// the setting; a folder of such a name, the names that are no new file's and a file of the user's
+// that is named as a new file of another file would be, stay.
 TEST_F(DataFileTest, StaleNewFilesGoAndALiveWritersStays) {
     struct Name {
         const char* name;
-        bool temporary;
+        const char* file;
+        bool temporary, settings;
     } names[] = {
-        {"training.4242-0.new", true}, {"window.1-15.new", true}, {"a.b.7-7.new", true}, {"training.new", false},
-        {".4242-0.new", false},        {"training.4242-.new", false}, {"training.-0.new", false},
-        {"training.42x-0.new", false}, {"training.4242-0.new~", false}, {"training4242-0.new", false},
+        {"training.4242-0.new", "training", true, true}, {"window.1-15.new", "window", true, true},
+        {"widescreen.3-2.new", "widescreen", true, true}, {"a.b.7-7.new", "a.b", true, false},
+        {"a.b.7-7.new", "b", false, false},          {"notes.4242-0.new", "notes", true, false},
+        {"xtraining.1-1.new", "training", false, false}, {"training.1-1.new", "train", false, true},
+        {"training.new", "training", false, false},  {".4242-0.new", "", false, false},
+        {"training.4242-.new", "training", false, false}, {"training.-0.new", "training", false, false},
+        {"training.42x-0.new", "training", false, false}, {"training.4242-0.new~", "training", false, false},
+        {"training4242-0.new", "training", false, false},
     };
-    for (const Name& n : names) EXPECT_EQ(platform::is_replace_file_temporary(n.name), n.temporary) << n.name;
+    for (const Name& n : names) {
+        EXPECT_EQ(platform::is_replace_file_temporary(n.name, n.file), n.temporary) << n.name << " of " << n.file;
+        EXPECT_EQ(is_settings_write(n.name), n.settings) << n.name;
+    }
 
     put(path_, "11111011010\n");
     put(folder_ + "/training.4242-0.new", "left by a killed run\n");
     put(folder_ + "/notes.txt", "the user's\n");
+    put(folder_ + "/notes.4242-0.new", "the user's too\n");
     put(folder_ + "/training.new", "no new file's name\n");
     put(outside_, "the user's own file\n");
     ASSERT_EQ(symlink(outside_.c_str(), (folder_ + "/window.4242-3.new").c_str()), 0);
@@ -512,9 +523,9 @@ TEST_F(DataFileTest, StaleNewFilesGoAndALiveWritersStays) {
     wait_for(made[0]);
     const std::string live = "training." + std::to_string(writer) + "-0.new";
     EXPECT_NE(read(folder_ + "/" + live), "<missing>");
-    EXPECT_EQ(platform::remove_stale_temporaries(folder_.c_str(), false, platform::is_replace_file_temporary), 2);
-    EXPECT_EQ(listing(),
-              (std::vector<std::string>{"notes.txt", "training", live, "training.new", "widescreen.1-1.new"}));
+    EXPECT_EQ(platform::remove_stale_temporaries(folder_.c_str(), false, is_settings_write), 2);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"notes.4242-0.new", "notes.txt", "training", live, "training.new",
+                                                   "widescreen.1-1.new"}));
     EXPECT_EQ(read(outside_), "the user's own file\n");
 
     EXPECT_EQ(::write(go[1], "g", 1), 1);
@@ -522,7 +533,8 @@ TEST_F(DataFileTest, StaleNewFilesGoAndALiveWritersStays) {
     ASSERT_EQ(waitpid(writer, &status, 0), writer);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(read(path_), "10111011011\n");
-    EXPECT_EQ(listing(), (std::vector<std::string>{"notes.txt", "training", "training.new", "widescreen.1-1.new"}));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"notes.4242-0.new", "notes.txt", "training", "training.new",
+                                                   "widescreen.1-1.new"}));
     for (int fd : {go[0], go[1], made[0], made[1]}) close(fd);
 }
 

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -428,145 +427,146 @@ TEST_F(Interrupts, BusClockTimerAdvancesAbout147456PerMillisecond) {
 
 constexpr s64 PERIOD_50HZ = 20000000, PERIOD_60HZ = 16683333;
 
-// Waits for the clock's next tick; false when none came (a bound on a failure, not a speed).
-bool tick_came() {
-    for (int i = 0; i < 30000 && !interrupt_pending(); ++i) platform::sleep_ns(1000000);
-    return interrupt_pending() != 0;
-}
+// A gate the tests open and close, and a unit beside the guest that waits for the console's time.
+std::atomic<int> g_gate_open{1};
+int test_gate() { return g_gate_open.load(); }
 
-int g_gate_open = 1;
-int test_gate() { return __atomic_load_n(&g_gate_open, __ATOMIC_SEQ_CST); }
-
-// A test's blanks' clock on a thread of its own, joined however the test ends: an assertion that
-// returns early leaves the clock waiting for a blank's delivery or for the test's gate, so the
-// guard opens the gate and delivers until the clock has raised its last. One that still has not
-// ended within the bound of a failure is left running, a failure of its own, rather than ending
-// the test program.
-class ClockThread {
-public:
-    explicit ClockThread(std::function<void()> body) : thread_([this, body] {
-        body();
-        done_.store(true);
-    }) {}
-    ~ClockThread() { join(); }
-    void join() {
-        if (!thread_.joinable()) return;
-        __atomic_store_n(&g_gate_open, 1, __ATOMIC_SEQ_CST);
-        for (int i = 0; i < 30000 && !done_.load(); ++i) {
-            kernel_poll();
-            platform::sleep_ns(1000000);
-        }
-        if (done_.load()) {
-            thread_.join();
-        } else {
-            ADD_FAILURE() << "the clock thread never ended; it is left running";
-            thread_.detach();
-        }
-    }
-
-private:
-    std::atomic<bool> done_{false};
-    std::thread thread_;
+struct TestUnit {
+    std::atomic<s64> waiting_for{0};  // 0 none, -1 busy
+    std::atomic<s64> woke_at_time{-1};
+    std::atomic<int> woke_at_blank{-1};
 };
+TestUnit g_unit;
+int unit_at_rest() {
+    const s64 w = g_unit.waiting_for.load();
+    return w == 0 || (w > 0 && w > console_time_ns());
+}
 
-TEST_F(Interrupts, TheBlanksClockRaisesNoBlankWhileTheLastWaitsUndeliveredSoNoneMergesOrIsLost) {
+TEST_F(Interrupts, OnTheBlanksClockAGuestThatNeverWaitsTakesItsBlankWhenItsPollsUseOneUp) {
     set_console_clock(CLOCK_BLANKS);
-    ClockThread clock([] { vblank_clock_loop(3, nullptr); });
-    for (u32 delivered = 1; delivered <= 3; ++delivered) {
-        ASSERT_TRUE(tick_came()) << "blank " << delivered << " never came";
-        // Three periods undelivered: on the wall clock their ticks would merge into this one.
-        platform::sleep_ns(3 * PERIOD_50HZ);
-        kernel_poll();
-        EXPECT_EQ(vblank_count(), delivered);
+    for (s64 period : {PERIOD_50HZ, PERIOD_60HZ}) {
+        const u32 before = vblank_count();
+        s64 polls = 0;
+        while (vblank_count() == before) {
+            guest::poll(&h.ctx);
+            ++polls;
+        }
+        // The polls a blank's work may make, and the one past them that takes the blank.
+        EXPECT_EQ(polls, period / BLANK_POLL_NS + 1) << period;
+        call(SET_GS_CRT, 0, 2, 0);
+        kernel_wait();  // a blank at 60 Hz: the work after it is a 60 Hz blank's
     }
-    clock.join();
-    EXPECT_EQ(vblank_count(), 3u);
-    EXPECT_EQ(kernel::hsync_count(), 3u * 312u);
+    EXPECT_EQ(vblank_count(), 4u);
+    EXPECT_EQ(console_time_ns(), PERIOD_50HZ + 3 * PERIOD_60HZ) << "each blank taken adds its own period";
 }
 
-TEST_F(Interrupts, AClosedGateHoldsTheNextBlankAndTheBlanksAfterItComeNoFasterThanTheConsolesPace) {
+TEST_F(Interrupts, OnTheBlanksClockTheGuestsClocksCountItsWorkWithinTheBlankAndTheUnitsSeeTheBlanksAlone) {
     set_console_clock(CLOCK_BLANKS);
-    add_blank_gate(test_gate);
-    add_blank_gate(test_gate);  // once is enough
-    __atomic_store_n(&g_gate_open, 1, __ATOMIC_SEQ_CST);
-    s64 woke[3] = {};
-    ClockThread clock([&] { vblank_clock_loop(3, woke); });
-    ASSERT_TRUE(tick_came());
-    __atomic_store_n(&g_gate_open, 0, __ATOMIC_SEQ_CST);
-    kernel_poll();
-    platform::sleep_ns(5 * PERIOD_50HZ);
-    EXPECT_EQ(interrupt_pending(), 0u) << "a blank came through the closed gate";
-    EXPECT_EQ(vblank_count(), 1u);
-    __atomic_store_n(&g_gate_open, 1, __ATOMIC_SEQ_CST);
-    for (u32 n = 2; n <= 3; ++n) {
-        ASSERT_TRUE(tick_came());
-        kernel_poll();
-    }
-    clock.join();
-    EXPECT_EQ(vblank_count(), 3u);
-    EXPECT_GE(woke[1] - woke[0], 5 * PERIOD_50HZ);
-    // The held blank does not bring the next one early to catch up.
-    EXPECT_GE(woke[2] - woke[1], PERIOD_50HZ - 1000000);
-}
-
-TEST_F(Interrupts, TheConsolesTimeOnTheBlanksClockIsItsDeliveredBlanksAndTheTimeSinceTheLastCappedAtOne) {
-    s64 host = platform::monotonic_ns();
-    s64 wall = console_time_ns();
-    EXPECT_GE(wall, host);  // the wall clock's time is the host's
-    EXPECT_LE(wall, platform::monotonic_ns());
-    set_console_clock(CLOCK_BLANKS);
-    EXPECT_LE(console_time_ns(), PERIOD_50HZ);
-    platform::sleep_ns(3 * PERIOD_50HZ);
-    const s64 undelivered = console_time_ns();
-    EXPECT_EQ(undelivered, PERIOD_50HZ) << "the time within a blank is capped at one period";
-    for (int i = 0; i < 3; ++i) vblank();
-    const s64 three = console_time_ns();
-    EXPECT_GE(three, 3 * PERIOD_50HZ);
-    EXPECT_LE(three, 4 * PERIOD_50HZ);
-    // At 60 Hz a blank adds its shorter period, and the time never goes back.
-    call(SET_GS_CRT, 0, 2, 0);
-    platform::sleep_ns(2 * PERIOD_50HZ);
-    const s64 before = console_time_ns();
-    vblank();
-    EXPECT_GE(console_time_ns(), before);
-    platform::sleep_ns(2 * PERIOD_50HZ);
-    EXPECT_EQ(console_time_ns(), 3 * PERIOD_50HZ + 2 * PERIOD_60HZ);
-}
-
-TEST_F(Interrupts, AWaitForAnAnswerRunsTheBlanksClockOnTheHostsTimeAndItHoldsAfterwardsUntilTheBlanksCatchUp) {
-    set_console_clock(CLOCK_BLANKS);
-    console_clock_wait_begin();
-    platform::sleep_ns(3 * PERIOD_50HZ);
-    const s64 waited = console_time_ns();
-    EXPECT_GE(waited, 3 * PERIOD_50HZ);
-    console_clock_wait_end();
-    EXPECT_GE(console_time_ns(), waited);
-    vblank();
-    EXPECT_GE(console_time_ns(), waited);
-    for (int i = 0; i < 5; ++i) vblank();
-    EXPECT_GE(console_time_ns(), 6 * PERIOD_50HZ);
-}
-
-TEST_F(Interrupts, OnTheBlanksClockTheEeTimersAndCop0sCountFollowTheDeliveredBlanks) {
-    set_console_clock(CLOCK_BLANKS);
-    st<u32>(&h.ctx, 0x10000010, 0x83);  // timer 0 counting at 15,625 Hz
+    st<u32>(&h.ctx, 0x10000010, 0x80);  // timer 0 at the bus clock, 147.456 MHz
     const u32 timer0 = ee_timer_count(0);
     const u32 count0 = cop0_read(&h.ctx, 9);
-    platform::sleep_ns(3 * PERIOD_50HZ);
-    // At most one period within an undelivered blank: 312.5 timer ticks, 5,898,240 counts.
-    EXPECT_LE(ee_timer_count(0) - timer0, 313u);
-    EXPECT_LE(cop0_read(&h.ctx, 9) - count0, 5898241u);
-    for (int i = 0; i < 3; ++i) vblank();
-    // Three blanks more, less what the first period had counted before the reads above.
-    EXPECT_GE(ee_timer_count(0) - timer0, 624u);
-    EXPECT_LE(ee_timer_count(0) - timer0, 1251u);
-    EXPECT_GE(cop0_read(&h.ctx, 9) - count0, 2u * 5898240u - 1u);
-    EXPECT_LE(cop0_read(&h.ctx, 9) - count0, 4u * 5898240u + 1u);
+    const s64 guest0 = guest_time_ns();
+    platform::sleep_ns(3 * PERIOD_50HZ);  // the host's time is nothing to the console
+    EXPECT_EQ(guest_time_ns(), guest0);
+    EXPECT_EQ(ee_timer_count(0), timer0);
+    for (int i = 0; i < 1000; ++i) guest::poll(&h.ctx);
+    // A thousand polls: 100 microseconds of the console's work.
+    EXPECT_EQ(guest_time_ns() - guest0, 1000 * BLANK_POLL_NS);
+    EXPECT_EQ((u32)(ee_timer_count(0) - timer0) & 0xFFFF, 14745u);
+    EXPECT_NEAR((double)(u32)(cop0_read(&h.ctx, 9) - count0), 29491.2, 1.0);
+    EXPECT_EQ(console_time_ns(), 0) << "the units beside the guest see the blanks' time alone";
+    kernel_wait();  // nothing pending: the next blank
+    EXPECT_EQ(vblank_count(), 1u);
+    EXPECT_EQ(guest_time_ns(), PERIOD_50HZ);
+    EXPECT_EQ(console_time_ns(), PERIOD_50HZ);
+}
+
+TEST_F(Interrupts, OnTheBlanksClockAClosedGateHoldsTheBlankAndAUnitCatchesUpWithTheTimeBeforeItComes) {
+    set_console_clock(CLOCK_BLANKS);
+    g_gate_open = 0;
+    g_unit.waiting_for = 0;
+    g_unit.woke_at_time = -1;
+    g_unit.woke_at_blank = -1;
+    add_blank_gate(test_gate);
+    add_blank_gate(test_gate);  // once is enough
+    add_blank_gate(unit_at_rest);
+    // The unit has something to do once the console's time reaches 20 ms.
+    g_unit.waiting_for = PERIOD_50HZ;
+    std::thread unit([] {
+        console_time_wait(PERIOD_50HZ, nullptr);
+        g_unit.waiting_for = -1;
+        g_unit.woke_at_time = console_time_ns();
+        g_unit.woke_at_blank = (int)vblank_count();
+        platform::sleep_ns(PERIOD_50HZ);  // its work takes the host a while
+        g_unit.waiting_for = 0;
+        blank_clock_notify();
+    });
+    std::atomic<int> opened{0};
+    std::thread opener([&] {
+        platform::sleep_ns(3 * PERIOD_50HZ);
+        opened = 1;
+        g_gate_open = 1;
+        blank_clock_notify();
+    });
+    kernel_wait();
+    EXPECT_EQ(opened.load(), 1) << "the blank came through the closed gate";
+    EXPECT_EQ(vblank_count(), 1u);
+    EXPECT_EQ(g_unit.woke_at_time.load(), PERIOD_50HZ);
+    EXPECT_EQ(g_unit.woke_at_blank.load(), 0) << "the blank came before the unit had caught up";
+    EXPECT_EQ(g_unit.waiting_for.load(), 0);
+    unit.join();
+    opener.join();
+}
+
+TEST_F(Interrupts, OnTheBlanksClockACompletionRaisedBesideTheGuestComesWithTheNextBlank) {
+    set_console_clock(CLOCK_BLANKS);
+    call(ADD_DMAC_HANDLER, 2, FN_HANDLER, 0, 0xD2);
+    call(ENABLE_DMAC, 2);
+    std::thread gs_side([] { raise_dmac_interrupt(2); });
+    gs_side.join();
+    EXPECT_EQ(interrupt_pending(), 0u);
+    kernel_poll();
+    EXPECT_EQ(g_seen, "") << "the completion came at a poll the host's timing chose";
+    kernel_wait();
+    EXPECT_EQ(vblank_count(), 1u);
+    EXPECT_EQ(g_seen, "h2(a1=D2 a2=0 ra=0 sp=80000 gp=0)");
+}
+
+// A thread that waits takes the next blank; one waiting on memory too, however long the wait;
+// three blanks take at least two of the console's periods on the host (no faster than its pace).
+void blank_counter(GuestContext* ctx, u32) { st<u32>(ctx, 0x00200000, ld<u32>(ctx, 0x00200000) + 1); }
+
+s32 g_sema;
+
+void waiting_main(GuestContext* ctx, u32) {
+    set_console_clock(CLOCK_BLANKS);
+    const s64 start = platform::monotonic_ns();
+    s32 sema = create_sema(ctx, 0);
+    g_sema = sema;
+    kcall(ctx, ADD_INTC_HANDLER, 2, FN_B);
+    kcall(ctx, ADD_INTC_HANDLER, 2, FN_HANDLER);
+    kcall(ctx, ENABLE_INTC, 2);
+    kcall(ctx, WAIT_SEMA, (u32)sema);  // no thread ready: the kernel takes the blank
+    ev("w" + std::to_string(vblank_count()) + "@" + std::to_string(console_time_ns() / 1000000));
+    const u32 seen = ld<u32>(ctx, 0x00200000);
+    guest::wait_while(ctx, [&] { return ld<u32>(ctx, 0x00200000) == seen; });
+    ev("m" + std::to_string(vblank_count()) + "@" + std::to_string(console_time_ns() / 1000000));
+    kcall(ctx, WAIT_SEMA, (u32)sema);  // blank 2's signal, which found no thread waiting
+    kcall(ctx, WAIT_SEMA, (u32)sema);
+    ev("w" + std::to_string(vblank_count()));
+    ev(platform::monotonic_ns() - start >= 2 * PERIOD_50HZ ? "paced" : "too fast");
+    finish(ctx);
+}
+
+void signal_handler(GuestContext* ctx, u32) { kcall(ctx, -67, (u32)g_sema); }
+
+TEST_F(Interrupts, OnTheBlanksClockAThreadThatWaitsTakesTheNextBlankAndSoDoesAWaitOnMemory) {
+    EXPECT_EXIT(run(h, waiting_main, {{FN_B, 0x10, blank_counter, "counter"}, {FN_HANDLER, 0x10, signal_handler, "signal"}}),
+                ::testing::ExitedWithCode(0), "events: w1@20 m2@40 w3 paced\n");
 }
 
 // ---- Delivery to running guest threads ------------------------------------------------------
 
-s32 g_sema;
 
 void woken_thread(GuestContext* ctx, u32) {
     kcall(ctx, WAIT_SEMA, (u32)g_sema);

@@ -2,6 +2,8 @@
 // and restarts, and threads that stop themselves. Each scenario runs in a child process.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "platform/platform.h"
 #include "runtime/kernel.h"
 #include "tests/runtime/kernel_scenario.h"
@@ -378,4 +380,30 @@ TEST_F(KernelThreads, AThreadStartsWithItsArgumentGpAndStackTop) {
                 "events: a0=1234 gp=445566 sp=407FE0 ra=0 id=2\n");
 }
 
+// An exit from a library (not the kernel's Exit) runs the static destructors while the game's
+// host threads wait for their turn: the process still ends, with the exit's status.
+std::atomic<bool> g_exiting;
+void exit_worker(GuestContext* ctx, u32) {
+    kcall(ctx, SIGNAL_SEMA, (u32)g_sema);  // thread 1 takes the turn back; this one waits for it
+    ev("never");
+}
+void exit_main(GuestContext* ctx, u32) {
+    g_sema = create_sema(ctx, 0);
+    s32 a = create_thread(ctx, FN_A, 20);
+    kcall(ctx, START_THREAD, (u32)a);
+    kcall(ctx, WAIT_SEMA, (u32)g_sema);
+    fprintf(stderr, "exit while thread %d waits for its turn\n", a);
+    g_exiting = true;
+    exit(3);
+}
+
+TEST_F(KernelThreads, AnExitWhileAThreadWaitsForItsTurnEndsTheProcess) {
+    EXPECT_EXIT(run(h, exit_main, {{FN_A, 0x10, exit_worker, "worker"}}), ::testing::ExitedWithCode(3),
+                "exit while thread 2 waits for its turn\n");
+}
+
 }  // namespace
+
+// Under LeakSanitizer that exit checks for leaks, and the scenario's threads still hold what they
+// use; a run ends with its blocks held by design.
+extern "C" int __lsan_is_turned_off() { return g_exiting.load(); }

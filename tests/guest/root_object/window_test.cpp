@@ -320,13 +320,15 @@ TEST_F(WindowEndTest, EveryEndOfAMessageEndsItAsItsEndCodeDoes) {
 // A text without an end that pages as it goes takes one page a typing call, and its page changes
 // resume the typing frame after frame: here message 0 breaks its line where no further line fits
 // (code 1) and jumps to message 0 again (code 2), as a damaged table's text whose jump codes lead
-// back into it (every message being one) may. Its 4,096 typing calls make 4,096 pages; the next
-// call ends it as its end code does (from the top of the last page), told once. An owner's
-// selection of a message starts the count again, a jump of the text does not: the same text
-// selected anew after 4,000 pages takes another 4,000 without being ended.
+// back into it (every message being one) may. With the game's time standing still (where the bound
+// in time never comes) its 4,096 typing calls make 4,096 pages; the next call ends it as its end
+// code does (from the top of the last page), told once. An owner's selection of a message starts
+// the count again, a jump of the text does not: the same text selected anew after 4,000 pages
+// takes another 4,000 without being ended.
 TEST_F(WindowEndTest, ATextThatPagesRoundWithoutAnEndIsEndedAfterItsTypingCalls) {
     static size_t line_breaks;
     line_breaks = 0;
+    st_f(ctx(), 0x00523A10, 0.0f);
     fake(0x00630094, [](GuestContext*, u32) { ++line_breaks; }, "line break");
     put_table({0, 2, 0, 1, 0, 2, 0});
     st_f(ctx(), w + 452, 10.0f);  // the line height: no further line fits the element's height 0
@@ -338,8 +340,7 @@ TEST_F(WindowEndTest, ATextThatPagesRoundWithoutAnEndIsEndedAfterItsTypingCalls)
     const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(pages(), 4096u);
     expect_ended_as_the_end_code_ends(0.0f, 2, 0, "paged round");
-    EXPECT_NE(told.find("text window 00600000 typed its text at 00620004 over 4096 calls, its waits counted, without an end: "
-                        "the text ends there"),
+    EXPECT_NE(told.find("text window 00600000 typed its text at 00620004 over 4096 calls without an end: the text ends there"),
               std::string::npos)
         << told;
 
@@ -402,8 +403,9 @@ TEST_F(WindowEndTest, AMessageAnOwnerShowsStartsAtTheTopOfItsOwnText) {
 // wait ends on its own after three seconds of the game's own time (90 units, counted down by half
 // the frame time each call as a timed wait is: 180 calls at the console's frame time 1.0, 90 at
 // 2.0, none while the game's time stands still), the bit cleared, told once, and the text types on
-// to its end. Its three seconds count toward the message's bound as 30 typing calls. An owner that
-// clears the bit ends the wait at once, as the code has it.
+// to its end. The message's hold counts the same time (with its typing call's), and its typing
+// calls the one call that typed it. An owner that clears the bit ends the wait at once, as the
+// code has it.
 TEST_F(WindowEndTest, AnOutsideReleaseNobodyGivesEndsAfterThreeSecondsOfTheGamesTime) {
     struct Case {
         const char* what;
@@ -419,7 +421,8 @@ TEST_F(WindowEndTest, AnOutsideReleaseNobodyGivesEndsAfterThreeSecondsOfTheGames
     for (const Case& k : cases) {
         st_f(ctx(), 0x00523A10, k.frame_time);
         point_at({0, 11, 0, -1});
-        TextCursor::typing_calls.set(ctx(), cursor, 0);  // as an owner's selection leaves it
+        TextCursor::typing_calls.set(ctx(), cursor, 0);  // as an owner's selection leaves them
+        TextWindow::held.set(ctx(), w, 0.0f);
         under_way();
         ::testing::internal::CaptureStderr();
         call(ctx(), func_00143530, 0, w);  // the typing call that meets the code
@@ -441,7 +444,8 @@ TEST_F(WindowEndTest, AnOutsideReleaseNobodyGivesEndsAfterThreeSecondsOfTheGames
         EXPECT_EQ(n, k.calls) << k.what;
         EXPECT_EQ(TextWindow::state.get(ctx(), w), 6000u) << k.what;
         EXPECT_EQ(TextWindow::typing.get(ctx(), w) & 0x04, 0) << k.what;
-        EXPECT_EQ(TextCursor::typing_calls.get(ctx(), cursor), k.owner_clears ? 1 : 31) << k.what;
+        EXPECT_EQ(TextCursor::typing_calls.get(ctx(), cursor), 1) << k.what;
+        EXPECT_EQ(TextWindow::held.get(ctx(), w), 0.5f * k.frame_time * (f32)(1 + k.calls)) << k.what;
         EXPECT_EQ(timed_out, !k.owner_clears && !told_once) << k.what << told;
         told_once = told_once || timed_out;
         g_clears = 0;
@@ -452,54 +456,162 @@ TEST_F(WindowEndTest, AnOutsideReleaseNobodyGivesEndsAfterThreeSecondsOfTheGames
 }
 
 // Text code 3 waits its argument in units of half a frame: 32,767, its largest, would be some 18
-// minutes. A wait longer than a minute (1,800) waits a minute, told once; each wait counts toward
-// the message's bound as a typing call for every three units.
-TEST_F(WindowEndTest, ATimedWaitLongerThanAMinuteWaitsAMinuteAndCountsTowardTheBound) {
+// minutes. A wait longer than a minute (1,800) waits a minute, told once. The code itself counts
+// nothing toward the message's bounds: its wait counts toward the hold as the game's time passes.
+TEST_F(WindowEndTest, ATimedWaitLongerThanAMinuteWaitsAMinute) {
     struct Case {
         s16 wait;
         f32 waits;
-        u16 counted;
         bool told;
     };
-    const Case cases[] = {{30, 30.0f, 10, false},      {1800, 1800.0f, 600, false}, {1801, 1800.0f, 600, true},
-                          {32767, 1800.0f, 600, false}, {-5, -5.0f, 0, false},       {0, 0.0f, 0, false}};
+    const Case cases[] = {{30, 30.0f, false},      {1800, 1800.0f, false}, {1801, 1800.0f, true},
+                          {32767, 1800.0f, false}, {-5, -5.0f, false},     {0, 0.0f, false}};
     for (const Case& k : cases) {
         point_at({0, 3, 0, k.wait, 0, -1});
         st<s16>(ctx(), cursor + 4, 1);
         TextCursor::typing_calls.set(ctx(), cursor, 5);
+        TextWindow::held.set(ctx(), w, 7.5f);
         ::testing::internal::CaptureStderr();
         code(3);
         const std::string told = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(TextWindow::wait.get(ctx(), w), k.waits) << k.wait;
         EXPECT_EQ(TextWindow::state.get(ctx(), w), 200u) << k.wait;
         EXPECT_EQ(index(), 4) << k.wait;
-        EXPECT_EQ(TextCursor::typing_calls.get(ctx(), cursor), 5 + k.counted) << k.wait;
+        EXPECT_EQ(TextCursor::typing_calls.get(ctx(), cursor), 5) << k.wait;
+        EXPECT_EQ(TextWindow::held.get(ctx(), w), 7.5f) << k.wait;
         EXPECT_EQ(told.find("text window 00600000 waits 1801, longer than a minute: it waits a minute") != std::string::npos,
                   k.told)
             << k.wait << told;
     }
 }
 
-// A text whose jump leads back to a wait of code 3's largest argument chains waits: each a minute
-// of the game's frames, each counting 600 typing calls toward the message's bound, so that the
-// seventh wait reaches the bound and the typing call after it ends the text as its end code does
-// (where the cursor stands), some seven minutes in, where the waits uncounted would take 4,096 of
-// them.
-TEST_F(WindowEndTest, ATextThatChainsItsLongestWaitsIsEndedByItsBound) {
+// Texts that hold their window by themselves, as damaged tables' texts may, each at the console's
+// frame time 1.0: three of code 3's longest waits in a row (a minute each), that wait with a jump
+// back into its own message, an outside release (code 11, three seconds) with a jump back, and a
+// page change (code 1 where no further line fits) with a jump back. Every call that types them,
+// waits or pages counts half the frame time toward the message's hold, and the call that brings
+// it to a minute and a half (2,700 units: 5,400 calls) ends the text as its end code does, where
+// it stands, whatever it waited for, the text element shown again, told once. An owner's selection
+// of the message starts the time again: the looping wait selected anew after 5,000 calls takes
+// another 5,400. Texts whose waits stay within the bound type to their own end, and a wait for a
+// press, which is the player's, holds the window as long as the player takes, the time standing.
+void press_nothing(GuestContext* c, u32) { ret(c, 0); }
+u32 g_pressed;
+void pressed_buttons(GuestContext* c, u32) { ret(c, g_pressed); }
+
+TEST_F(WindowEndTest, ATextThatHoldsItsWindowAMinuteAndAHalfOfTheGamesTimeIsEnded) {
+    fake(0x00138DE0, press_nothing, "the pad task");
+    fake(0x0013E020, pressed_buttons, "the pressed buttons of a port");
+    fake(0x00630094, [](GuestContext*, u32) {}, "line break");
     st_f(ctx(), 0x00523A10, 1.0f);
+    struct Case {
+        const char* what;
+        std::vector<u16> table;  // message 0's offset, then its text
+        f32 widest;
+        s32 x, y;  // where the end clear starts
+        int calls;  // of the state machine until the text has ended
+        bool bounded;  // ended by the bound, or by its own end code
+    };
+    const Case cases[] = {
+        {"three of code 3's longest waits", {0, 2, 0, 3, 0, 32767, 0, 3, 0, 32767, 0, 3, 0, 32767, 0, 0xFFFF}, 30.0f, 32, 12,
+         5400, true},
+        {"the longest wait and a jump back", {0, 2, 0, 3, 0, 32767, 0, 2, 0}, 30.0f, 32, 12, 5400, true},
+        {"an outside release and a jump back", {0, 2, 0, 11, 0, 2, 0}, 30.0f, 32, 12, 5400, true},
+        {"a page change and a jump back", {0, 2, 0, 1, 0, 2, 0}, 0.0f, 2, 0, 5400, true},
+        // waits of twenty, twenty and thirty seconds: each its typing call, 200 and the wait's calls
+        {"waits within the bound", {0, 2, 0, 3, 0, 600, 0, 3, 0, 600, 0, 3, 0, 900, 0, 0xFFFF}, 30.0f, 32, 12,
+         3 * 2 + 1200 + 1200 + 1800 + 1, false},
+    };
+    int told_in = 0;
+    for (const Case& k : cases) {
+        put_table(k.table);
+        st_f(ctx(), w + 452, 10.0f);  // the line height: no further line fits the element's height 0
+        call(ctx(), func_00144AD0, 0, w, 0u);
+        under_way();
+        g_clears = 0;
+        TextWindow::own_hide.set(ctx(), w, 1);
+        ::testing::internal::CaptureStderr();
+        int n = 0;
+        while (n < 20000 && TextWindow::state.get(ctx(), w) != 50) {
+            call(ctx(), func_00143530, 0, w);
+            ++n;
+        }
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(n, k.calls) << k.what;
+        expect_ended_as_the_end_code_ends(k.widest, k.x, k.y, k.what);
+        EXPECT_EQ(TextWindow::typing.get(ctx(), w) & 0x04, 0) << k.what;
+        EXPECT_EQ(TextWindow::own_hide.get(ctx(), w), 0) << k.what;
+        EXPECT_EQ(TextWindow::held.get(ctx(), w), 0.0f) << k.what;
+        if (told.find("text window 00600000 held its text at ") != std::string::npos) {
+            ++told_in;
+            EXPECT_NE(told.find(" a minute and a half of the game's time, its waits and pages counted, without an end: the text "
+                                "ends there"),
+                      std::string::npos)
+                << told;
+            EXPECT_TRUE(k.bounded) << k.what;
+        }
+    }
+    EXPECT_EQ(told_in, 1);
+
+    // An owner's selection anew.
     put_table({0, 2, 0, 3, 0, 32767, 0, 2, 0});
     call(ctx(), func_00144AD0, 0, w, 0u);
     under_way();
+    for (int k = 0; k < 5000; ++k) call(ctx(), func_00143530, 0, w);
+    call(ctx(), func_00144AD0, 0, w, 0u);
+    TextWindow::state.set(ctx(), w, 6000);
     int n = 0;
-    int waits = 0;
-    while (n < 100000 && TextWindow::state.get(ctx(), w) != 50) {
+    while (n < 20000 && TextWindow::state.get(ctx(), w) != 50) {
         call(ctx(), func_00143530, 0, w);
-        if (TextWindow::state.get(ctx(), w) == 200) ++waits;
         ++n;
     }
-    EXPECT_EQ(waits, 7);
-    EXPECT_EQ(n, 7 * (1 + 1 + 3600) + 1);  // each: its typing call, 200, 3,600 calls of 201; then the ending call
-    expect_ended_as_the_end_code_ends(30.0f, 32, 12, "chained waits");
+    EXPECT_EQ(n, 5400);
+
+    // A press the text waits for: the time stands while the player takes it.
+    put_table({0, 2, 0, 4, 0, 0xFFFF});
+    call(ctx(), func_00144AD0, 0, w, 0u);
+    under_way();
+    TextWindow::button_mask.set(ctx(), w, 0xF000);
+    g_pressed = 0;
+    for (int k = 0; k < 20000; ++k) call(ctx(), func_00143530, 0, w);
+    EXPECT_EQ(TextWindow::state.get(ctx(), w), 251u);
+    EXPECT_EQ(TextWindow::held.get(ctx(), w), 0.5f);  // its typing call's
+    g_pressed = 0xF000;
+    call(ctx(), func_00143530, 0, w);
+    call(ctx(), func_00143530, 0, w);
+    EXPECT_EQ(TextWindow::state.get(ctx(), w), 50u);
+    EXPECT_EQ(TextWindow::ended.get(ctx(), w) & 1, 1);
+}
+
+// A text whose jump leads back to a wait of code 3's largest argument chains waits, each a minute
+// of the game's frames: the message's hold reaches its minute and a half in the second, which the
+// call that reaches it ends as its end code ends the text (where the cursor stands), at the
+// console's frame time after 5,400 calls, at twice it after 2,700 and at half it after 10,800:
+// the same game time, where the count of typing calls would take 4,096 waits.
+TEST_F(WindowEndTest, ATextThatChainsItsLongestWaitsIsEndedByItsBound) {
+    struct Case {
+        f32 frame_time;
+        int calls, waits;
+    };
+    // each wait: its typing call, 200, then 201 until the wait or the hold is done
+    const Case cases[] = {{1.0f, 5400, 2}, {2.0f, 2700, 2}, {0.5f, 10800, 2}};
+    for (const Case& k : cases) {
+        st_f(ctx(), 0x00523A10, k.frame_time);
+        put_table({0, 2, 0, 3, 0, 32767, 0, 2, 0});
+        call(ctx(), func_00144AD0, 0, w, 0u);
+        under_way();
+        g_clears = 0;
+        int n = 0;
+        int waits = 0;
+        while (n < 100000 && TextWindow::state.get(ctx(), w) != 50) {
+            call(ctx(), func_00143530, 0, w);
+            if (TextWindow::state.get(ctx(), w) == 200) ++waits;
+            ++n;
+        }
+        EXPECT_EQ(waits, k.waits) << k.frame_time;
+        EXPECT_EQ(n, k.calls) << k.frame_time;
+        expect_ended_as_the_end_code_ends(30.0f, 32, 12, "chained waits");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,235 @@
+// The end of a run, run as processes: the drawing test build in a window on an X server of the
+// test's own, which the test ends, then a second run on the same memory card; and window and shot
+// runs that SIGTERM or SIGINT ends, with the game drawing and with it stuck.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/display/draw_program.h"
+#include "tests/display/need_gpu.h"
+#include "tests/fixtures/iso_builder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What only a run that hangs outlasts: the bound of the end the runs are checked for, and of a
+// start on a loaded machine.
+constexpr double k_hang_seconds = 30;
+constexpr double k_start_seconds = 120;
+
+double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+struct Ended {
+    bool ended = false;
+    int status = 0;  // the waitpid status
+    double seconds = 0;
+};
+
+// The process `pid` ended within `bound` seconds, reaped; one that did not is killed.
+Ended wait_for_end(pid_t pid, double bound) {
+    Ended e;
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+        if (waitpid(pid, &e.status, WNOHANG) == pid) {
+            e.ended = true;
+            break;
+        }
+        if (seconds_since(start) > bound) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &e.status, 0);
+            break;
+        }
+        usleep(20000);
+    }
+    e.seconds = seconds_since(start);
+    return e;
+}
+
+class RunEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = ::testing::TempDir() + "kvoran_end_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (const char* sub : {"", "/disc", "/data", "/build"}) mkdir((dir_ + sub).c_str(), 0755);
+        ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", fixtures::draw_program_elf()));
+        ASSERT_TRUE(fixtures::write_file(dir_ + "/stuck.elf", fixtures::draw_program_elf(1)));
+        fixtures::IsoOptions o;
+        ASSERT_TRUE(fixtures::write_file(
+            dir_ + "/test.iso", fixtures::build_iso({{"SYSTEM.CNF", fixtures::bytes("BOOT2 = cdrom0:\\SLES_908.17;1\r\n")}}, o)));
+    }
+    void TearDown() override {
+        if (run_ > 0) wait_for_end(run_, 0);
+        stop_x_server();
+        if (!HasFailure()) (void)!system(("rm -rf '" + dir_ + "'").c_str());
+    }
+
+    // An X server of the test's own, which picks a free display number and says it once it takes
+    // clients; false when none can be started.
+    bool start_x_server() {
+        int ready[2];
+        if (pipe(ready) != 0) return false;
+        x_server_ = fork();
+        if (x_server_ == 0) {
+            close(ready[0]);
+            FILE* log = freopen((dir_ + "/xvfb.log").c_str(), "w", stdout);
+            if (log) dup2(fileno(log), 2);
+            const std::string fd = std::to_string(ready[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-noreset",
+                   (char*)nullptr);
+            _exit(127);
+        }
+        close(ready[1]);
+        char number[16] = {};
+        size_t got = 0;
+        while (got < sizeof number - 1) {
+            const ssize_t n = read(ready[0], number + got, 1);
+            if (n <= 0 || number[got] == '\n') break;
+            ++got;
+        }
+        close(ready[0]);
+        number[got] = 0;
+        if (x_server_ < 0 || got == 0) {
+            stop_x_server();
+            return false;
+        }
+        display_ = std::string(":") + number;
+        return true;
+    }
+    void stop_x_server() {
+        if (x_server_ <= 0) return;
+        kill(x_server_, SIGTERM);
+        waitpid(x_server_, nullptr, 0);
+        x_server_ = -1;
+    }
+
+    // Starts the drawing build with the arguments, in a window on the test's X server when
+    // `window` is set, else with SDL's offscreen video.
+    void start(const std::string& args, bool window) {
+        const std::string video = window ? "DISPLAY=" + display_ + " SDL_VIDEO_DRIVER=x11" : "SDL_VIDEO_DRIVER=offscreen";
+        const std::string cmd = "cd '" + dir_ + "' && exec env XDG_DATA_HOME='" + dir_ +
+                                "/data' KVORAN_WIDESCREEN=0 KVORAN_SCALE=1 KVORAN_WINDOW=640x480 SDL_AUDIO_DRIVER=dummy " + video +
+                                " '" KVORAN_DRAWGAME_BIN "' --iso test.iso " + args + " >output.txt 2>&1";
+        unlink((dir_ + "/output.txt").c_str());  // the last run's
+        run_ = fork();
+        if (run_ == 0) {
+            execl("/bin/sh", "sh", "-c", cmd.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        ASSERT_GT(run_, 0);
+    }
+    // Waits until the run's output holds every one of `lines`, or the line `instead`; false when
+    // the run ended first or the start took longer than a loaded machine's.
+    bool wait_for_output(std::initializer_list<const char*> lines, const char* instead = nullptr) {
+        const Clock::time_point start = Clock::now();
+        while (seconds_since(start) < k_start_seconds) {
+            output_ = read_output();
+            bool all = true;
+            for (const char* l : lines) all = all && output_.find(l) != std::string::npos;
+            if (all || (instead && output_.find(instead) != std::string::npos)) return true;
+            int status;
+            if (waitpid(run_, &status, WNOHANG) == run_) {
+                run_ = -1;
+                return false;
+            }
+            usleep(50000);
+        }
+        return false;
+    }
+    // Waits for the run to end, within what only a hang outlasts.
+    Ended end_of_run() {
+        const Ended e = wait_for_end(run_, k_hang_seconds);
+        run_ = -1;
+        output_ = read_output();
+        return e;
+    }
+    std::string read_output() const {
+        std::ifstream in(dir_ + "/output.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string dir_, display_, output_;
+    pid_t x_server_ = -1, run_ = -1;
+};
+
+// The card is taken at the program's start and its second picture drawn: the window is up.
+constexpr const char* k_card_taken = "] memory card in ";
+constexpr const char* k_drawn = "(2 of them)";
+// A shot run draws only the frames its shots show: its game runs once the blanks' handler ran.
+constexpr const char* k_running = "] first INTC interrupt 2 ";
+constexpr const char* k_no_gpu = "GPU renderer unavailable";
+
+TEST_F(RunEnd, AWindowRunWhoseXServerGoesEndsAndTheNextRunHasTheCard) {
+    if (!start_x_server()) SKIP_WITHOUT_GPU("no X server to start (Xvfb)");
+    start("", true);
+    ASSERT_TRUE(wait_for_output({k_card_taken, k_drawn}, k_no_gpu)) << output_;
+    if (output_.find(k_no_gpu) != std::string::npos) SKIP_WITHOUT_GPU("no GPU device");
+    stop_x_server();
+    const Ended e = end_of_run();
+    printf("the run ended %.2f s after its X server\n", e.seconds);
+    ASSERT_TRUE(e.ended) << "the run outlived its X server by " << k_hang_seconds << " s\n" << output_;
+    ASSERT_TRUE(WIFEXITED(e.status)) << "ended by signal " << WTERMSIG(e.status) << "\n" << output_;
+    EXPECT_EQ(WEXITSTATUS(e.status), 1) << output_;
+    EXPECT_NE(output_.find("the connection to the X server " + display_ + " is lost: the run ends\n"), std::string::npos)
+        << output_;
+
+    // The lock went with the process: the next run has the card, and its shot.
+    start("--shot 5", false);
+    const Ended next = end_of_run();
+    ASSERT_TRUE(next.ended) << output_;
+    EXPECT_TRUE(WIFEXITED(next.status) && WEXITSTATUS(next.status) == 0) << output_;
+    EXPECT_NE(output_.find(k_card_taken + dir_ + "/data/kvoran/memcard1\n"), std::string::npos) << output_;
+    EXPECT_EQ(output_.find("in use by another kvoran"), std::string::npos) << output_;
+}
+
+// SIGTERM and SIGINT end a window's run as a closed window does, and a shot run whose shot is far
+// off, with a line and the shell's status for the signal; also when the game is stuck, neither
+// drawing nor waiting in the kernel. The run ends in order, not through the watch that ends a run
+// stuck where its end waits.
+TEST_F(RunEnd, SignalsEndWindowAndShotRunsWhetherTheGameDrawsOrIsStuck) {
+    const struct {
+        const char* what;
+        bool window;
+        bool stuck;
+        int signal;
+    } cases[] = {
+        {"a window, the game drawing", true, false, SIGTERM},
+        {"a window, the game stuck", true, true, SIGTERM},
+        {"a window, the game drawing, Ctrl-C", true, false, SIGINT},
+        {"a shot run, the game drawing", false, false, SIGTERM},
+        {"a shot run, the game stuck", false, true, SIGTERM},
+        {"a shot run, the game drawing, Ctrl-C", false, false, SIGINT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.window && x_server_ <= 0 && !start_x_server()) SKIP_WITHOUT_GPU("no X server to start (Xvfb)");
+        start(std::string(c.window ? "" : "--shot 1000000") + (c.stuck ? " stuck.elf" : ""), c.window);
+        // The stuck program asks for the card's second socket once it is stuck.
+        ASSERT_TRUE(wait_for_output({k_card_taken, c.stuck ? "] socket 1 used" : c.window ? k_drawn : k_running}, k_no_gpu))
+            << output_;
+        if (output_.find(k_no_gpu) != std::string::npos) SKIP_WITHOUT_GPU("no GPU device");
+        kill(run_, c.signal);
+        const Ended e = end_of_run();
+        printf("%s: ended %.2f s after the signal\n", c.what, e.seconds);
+        ASSERT_TRUE(e.ended) << "the run outlived the signal by " << k_hang_seconds << " s\n" << output_;
+        ASSERT_TRUE(WIFEXITED(e.status)) << output_;
+        EXPECT_EQ(WEXITSTATUS(e.status), 128 + c.signal) << output_;
+        const std::string line = std::string(c.signal == SIGTERM ? "SIGTERM" : "SIGINT") + ": the run ends\n";
+        EXPECT_NE(output_.find(line), std::string::npos) << output_;
+        EXPECT_EQ(output_.find("did not end within"), std::string::npos) << output_;
+    }
+}
+
+}  // namespace
