@@ -123,11 +123,14 @@ function(kvoran_link_guest target)
     endif()
 endfunction()
 
-# kvoran_test(name SOURCES... LIBS libs... [LABELS l] [COST c] [TABLE prefix] [PROPERTIES p v...]): one GoogleTest
-# executable per area, whose tests each run in a temporary folder of their own (kvoran_test_main, unless a source
-# defines main); PROPERTIES go to every test of it.
+# kvoran_test(name SOURCES... LIBS libs... [LABELS l] [COST c] [TABLE prefix] [WATCHED] [PROPERTIES p v...]): one
+# GoogleTest executable per area, whose tests each run in a temporary folder of their own (kvoran_test_main, unless a
+# source defines main); PROPERTIES go to every test of it. WATCHED: its tests run the port executable, or the whole
+# program in a child, under a watch that ends a run once it stands still (tests/support/port_run.h, the roads'
+# machine), so that no total of wall time may cut them: a starved machine's run is slow, not hung. ctest's own
+# timeout (the scripts' --timeout) then bounds only the tests that run no port.
 function(kvoran_test name)
-    cmake_parse_arguments(T "" "TABLE;COST" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+    cmake_parse_arguments(T "WATCHED" "TABLE;COST" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${KVORAN_WARNINGS})
@@ -142,6 +145,10 @@ function(kvoran_test name)
     if(T_COST)
         list(APPEND props COST ${T_COST})
     endif()
+    # A day: no bound a run meets, so that only the watch and CI's own limit end one.
+    if(T_WATCHED)
+        list(APPEND props TIMEOUT 86400)
+    endif()
     if(T_PROPERTIES)
         list(APPEND props ${T_PROPERTIES})
     endif()
@@ -149,6 +156,25 @@ function(kvoran_test name)
         set(props PROPERTIES ${props})
     endif()
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60 ${props})
+endfunction()
+
+# kvoran_test_runs(target TEST RUNS [TEST RUNS...]): the tests of a kvoran_test target that run several port
+# executables at once, each with how many. Each asks ctest for that many processors, so that ctest -j N runs no more
+# than N runs of the port at a time beside its other tests, and finds the count in KVORAN_TEST_RUNS: it keeps its
+# runs to it and to ctest's level, and fails where it wants more (testing_support::runs_at_once). Applied once
+# ctest has read the target's discovered tests; a name that no longer names a test changes nothing, and that
+# test then fails for want of its count.
+function(kvoran_test_runs target)
+    set(lines "")
+    set(rest ${ARGN})
+    while(rest)
+        list(POP_FRONT rest test runs)
+        string(APPEND lines "set_tests_properties([==[${test}]==] PROPERTIES PROCESSORS ${runs} "
+            "ENVIRONMENT_MODIFICATION KVORAN_TEST_RUNS=set:${runs})\n")
+    endwhile()
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_runs.cmake)
+    file(WRITE ${file} "${lines}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
 # kvoran_bench(name SOURCES... LIBS libs... [TABLE prefix]): one Google Benchmark program.

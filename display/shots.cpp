@@ -247,6 +247,38 @@ void shot_hook(GuestContext*) {
     blank_clock_wait_for(shot_due_taken);
 }
 
+// With KVORAN_HEARTBEAT naming a file, the runner keeps in it the last vertical blank delivered
+// and the run's milliseconds then, rewritten in place some five times a second while the blanks
+// move and at the run's end: a watcher tells from it a slow run from one that stopped, and reads
+// its pace.
+struct Heartbeat {
+    FILE* file = nullptr;
+    bool looked = false;
+    u32 blank = 0;
+    s64 start = 0, written = 0;
+};
+Heartbeat g_heartbeat;
+
+void heartbeat(u32 v, bool last) {
+    Heartbeat& h = g_heartbeat;
+    const s64 now = platform::monotonic_ns();
+    if (!h.looked) {
+        h.looked = true;
+        h.start = now;
+        const char* path = getenv("KVORAN_HEARTBEAT");
+        if (path && *path && !(h.file = fopen(path, "w")))
+            log_line("gs", "%s: no heartbeat, the file cannot be written (%s)", path, strerror(errno));
+        h.blank = v + 1;  // the first look writes
+    }
+    if (!h.file || v == h.blank || (!last && now - h.written < 200000000)) return;
+    h.blank = v;
+    h.written = now;
+    // Of one length always, so that a rewrite leaves nothing of the one before.
+    rewind(h.file);
+    fprintf(h.file, "%10u %12lld\n", v, (long long)((now - h.start) / 1000000));
+    fflush(h.file);
+}
+
 u32* large_picture() {
     static u32* buffer;
     if (!buffer) buffer = (u32*)malloc((size_t)4096 * 4096 * 4);
@@ -333,6 +365,7 @@ int run_shots(const s32* list, int count) {
         while ((s64)vblank_count() < (s64)target) {
             if (const int signal = platform::end_signal()) return display_end_status(signal);
             u32 v = vblank_count();
+            heartbeat(v, false);
             const bool new_blank = v != last_look;
             if (new_blank) {
                 last_look = v;
@@ -414,6 +447,7 @@ int run_shots(const s32* list, int count) {
         g_run.next.store(i + 1, std::memory_order_release);
         blank_clock_notify();
     }
+    heartbeat(vblank_count(), true);
     vif_command_stats();
     vu1_program_stats();
     end_of_run_hook();

@@ -201,6 +201,30 @@ TEST_F(Shots, ARamDumpWhenAGuestWordHoldsAValue) {
     EXPECT_NE(output_.find("KVORAN_RAM_DUMP_WHEN: cannot read \"4009O4=3E8\""), std::string::npos) << output_;
 }
 
+// KVORAN_HEARTBEAT: the runner keeps the last vertical blank delivered in the file, with the run's
+// milliseconds, one line of one length; at the run's end it names the last shot's blank or one
+// past it. A file that cannot be written is a log line, and the run goes on.
+TEST_F(Shots, TheHeartbeatNamesTheLastBlankDelivered) {
+    const std::string path = dir_ + "/heartbeat";
+    ASSERT_EQ(run("--shot 10,40", "KVORAN_GS=sw KVORAN_HEARTBEAT='" + path + "'"), 0) << output_;
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string line = s.str();
+    unsigned blank = 0;
+    unsigned long long ms = 0;
+    char end = 0;
+    ASSERT_EQ(sscanf(line.c_str(), "%u %llu%c", &blank, &ms, &end), 3) << line;
+    EXPECT_EQ(end, '\n');
+    EXPECT_EQ(line.size(), 24u) << line;
+    EXPECT_GE(blank, 40u) << line;
+    EXPECT_LE(blank, 41u) << line;
+    ASSERT_EQ(run("--shot 10", "KVORAN_GS=sw KVORAN_HEARTBEAT=no/such/folder/heartbeat"), 0) << output_;
+    EXPECT_NE(output_.find("no/such/folder/heartbeat: no heartbeat, the file cannot be written (No such file or directory)"),
+              std::string::npos)
+        << output_;
+}
+
 // A shot due before the first blank (blank 0) is taken at once, its RAM as the program stands
 // before it runs, and the run goes on to the next: no blank waits on a copy no blank would make.
 TEST_F(Shots, AShotOfBlankZeroIsTakenAndTheRunGoesOnToTheNext) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "tests/fixtures/iso_builder.h"
 #include "tests/fixtures/release_elf.h"
 #include "tests/program/test_program.h"
+#include "tests/support/port_run.h"
 
 namespace {
 
@@ -39,16 +39,17 @@ protected:
         mkdir((dir_ + "/data").c_str(), 0755);
     }
 
-    // Runs the program; one that outlives 60 s (waiting for ever) is stopped and reads as -1.
+    // Runs the program; one that stands still (waiting for ever) is stopped, fails the test and
+    // reads as -1.
     ProcessResult run(const char* binary, const std::string& args, const std::string& env = "") {
         std::string out = dir_ + "/output.txt";
-        std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ + "/data' " + env + " timeout -s KILL 60 '" +
-                          binary + "' " + args + " >'" + out + "' 2>&1";
-        int r = system(cmd.c_str());
+        std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ + "/data' " + env + " '" + binary + "' " + args +
+                          " >'" + out + "' 2>&1";
+        const testing_support::WatchedRun r = testing_support::run_watched(cmd, dir_ + "/heartbeat", "the run with \"" + args + "\"");
         std::ifstream in(out);
         std::stringstream s;
         s << in.rdbuf();
-        return {WIFEXITED(r) ? WEXITSTATUS(r) : -1, s.str()};
+        return {r.status, s.str()};
     }
 
     void put_disc(const std::string& name, const std::vector<uint8_t>& image) {

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -79,17 +78,17 @@ TEST(BattleRecording, TheFightsPicturesAreRecordedFromTheBootDisc) {
     ASSERT_TRUE(fixtures::write_file(dir + "/disc/SLES_908.17", road_disc::executable()));
     const std::string part = out + ".part", log = dir + "/output.txt";
     unlink(part.c_str());
-    // The shot after the window ends the run; the kill only bounds a run that hangs.
+    // The shot after the window ends the run; its watch only ends a run that stands still.
     const std::string cmd = "cd '" + dir + "' && env XDG_DATA_HOME='" + dir +
                             "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy KVORAN_GSREC='" + part +
                             "' KVORAN_GSREC_FROM=" + std::to_string(k_from) + " KVORAN_GSREC_FRAMES=" + std::to_string(k_pictures) +
-                            " KVORAN_TRACE_COUNT=" + std::to_string(k_from) + "," + std::to_string(k_to) +
-                            " timeout -s KILL " + std::to_string(boot_trace::kill_after_seconds(k_to + 10)) + " '" KVORAN_PORT_BIN
+                            " KVORAN_TRACE_COUNT=" + std::to_string(k_from) + "," + std::to_string(k_to) + " '" KVORAN_PORT_BIN
                             "' --trace --iso game.iso --shot " + std::to_string(k_to + 10) +
                             " --press " + boot_run::answer_script() + " >'" + log + "' 2>&1";
-    const int r = system(cmd.c_str());
+    const testing_support::WatchedRun r = testing_support::run_watched(cmd, dir + "/heartbeat", "the recording's run");
+    printf("%s\n", testing_support::pace_line(r, boot_run::k_pace_from, "the recording's run").c_str());
     const std::string output = boot_trace::read_file(log);
-    ASSERT_TRUE(WIFEXITED(r) && WEXITSTATUS(r) == 0) << boot_trace::from_fatal(output);
+    ASSERT_EQ(r.status, 0) << boot_trace::from_fatal(output);
     // The recorder started in the fight: the battle frame ran in the window, with both fighters'
     // draws in each.
     ASSERT_NE(output.find("recording " + std::to_string(k_pictures) + " pictures from vertical blank"), std::string::npos)

@@ -8,6 +8,7 @@
 // runs whose every press in a fight against the guarding computer of the training is drawn.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -238,17 +239,20 @@ RunResult run_one(Seat& seat, const RandomTitleRun& r) {
     return run_presses(seat, presses, r.blanks, "KVORAN_UNLOCK_ALL=1");
 }
 
-// `one(seat, k)` for each k below n, in parallel, each seat in a folder of its own under `dir`
-// (`name` and k) on a copy of the disc there; what each run left.
+// `one(seat, k)` for each k below n, in parallel, as many at once as ctest counts for the test
+// (testing_support::runs_at_once), each seat in a folder of its own under `dir` (`name` and k) on
+// a copy of the disc there; what each run left.
 template <class One>
 std::vector<RunResult> runs_in_parallel(const std::string& dir, const std::string& name, size_t n, One one) {
     std::vector<Seat> seats(n);
     std::vector<RunResult> results(n);
+    for (size_t k = 0; k < n; ++k) seats[k].sit(dir + "/" + name + std::to_string(k), dir);
+    std::atomic<size_t> next{0};
     std::vector<std::thread> threads;
-    for (size_t k = 0; k < n; ++k) {
-        seats[k].sit(dir + "/" + name + std::to_string(k), dir);
-        threads.emplace_back([&, k] { results[k] = one(seats[k], k); });
-    }
+    for (unsigned t = testing_support::runs_at_once((unsigned)n); t > 0; --t)
+        threads.emplace_back([&] {
+            for (size_t k; (k = next.fetch_add(1)) < n;) results[k] = one(seats[k], k);
+        });
     for (std::thread& t : threads) t.join();
     return results;
 }

@@ -27,6 +27,7 @@
 #include "tests/roads/boot_trace.h"
 #include "tests/roads/heap_check.h"
 #include "tests/roads/road_disc.h"
+#include "tests/support/port_run.h"
 
 namespace boot_run {
 
@@ -38,7 +39,12 @@ struct BootRun {
     int status;
     std::string output;
     std::string frames;  // the frame log: a line per frame record closed
+    testing_support::WatchedRun watch;  // how the run went on the host: its heartbeat's readings
 };
+
+// Where a run's pace is read from: past the boot's first screens (the variant select, the save-data
+// state and the movie), whose loads take the host's time.
+inline constexpr unsigned k_pace_from = 600;
 
 // The lines of one log tag ("[movie 123] text") as (vertical blank, text).
 inline std::vector<std::pair<unsigned, std::string>> tagged(const std::string& output, const std::string& tag) {
@@ -85,26 +91,31 @@ protected:
     }
 
     // The shot at `blanks` ends the run, or the last of `redraws` shots after it, one a vertical
-    // blank; the kill only bounds a run that hangs (kill_after_seconds): a shot run's blanks wait
-    // for the game, so a loaded machine makes the run longer, never its game another. `env` adds to
-    // the run's settings, and may name its own scale:
-    // the GPU renderer draws at the console's own size unless it does, since the software Vulkan
-    // driver's drawing is most of a run's time on the cores, which the suite's runs share.
+    // blank; the run's watch ends it only once it stands still (testing_support::run_watched): a
+    // shot run's blanks wait for the game, so a loaded machine makes the run longer, never its game
+    // another. The run's pace is printed. `env` adds to the run's settings, and may name its own
+    // scale: the GPU renderer draws at the console's own size unless it does, since the software
+    // Vulkan driver's drawing is most of a run's time on the cores, which the suite's runs share.
     // `earlier` shots (a list of blanks before `blanks`, each with a comma after it) come first.
     BootRun run(unsigned blanks, const std::string& more, unsigned redraws = 0, const std::string& env = "",
                 const std::string& earlier = "") {
-        const std::string kill = std::to_string(boot_trace::kill_after_seconds(blanks + redraws));
         const std::string out = dir_ + "/output.txt", frames = dir_ + "/frames.csv";
         std::string shots = earlier + std::to_string(blanks);
         for (unsigned k = 1; k < redraws; ++k) shots += "," + std::to_string(blanks + k);
         const std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ +
                                 "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy KVORAN_SCALE=1 KVORAN_GPU_STATS=1 KVORAN_AUDIO_DUMP='" + dir_ +
                                 "/sound.wav' "
-                                "KVORAN_FRAME_LOG='" + frames + "' " + env + " timeout -s KILL " + kill + " '" KVORAN_PORT_BIN
+                                "KVORAN_FRAME_LOG='" + frames + "' " + env + " '" KVORAN_PORT_BIN
                                 "' --trace --iso game.iso --shot " + shots + " " + more + " >'" + out +
                                 "' 2>&1";
-        const int r = system(cmd.c_str());
-        return {WIFEXITED(r) ? WEXITSTATUS(r) : -1, boot_trace::read_file(out), boot_trace::read_file(frames)};
+        const std::string label = "the run in " + dir_.substr(dir_.rfind('/') + 1);
+        BootRun r;
+        r.watch = testing_support::run_watched(cmd, dir_ + "/heartbeat", label);
+        printf("%s\n", testing_support::pace_line(r.watch, std::min(k_pace_from, blanks / 2), label).c_str());
+        r.status = r.watch.status;
+        r.output = boot_trace::read_file(out);
+        r.frames = boot_trace::read_file(frames);
+        return r;
     }
 
     // Where a run with KVORAN_RAM_DUMP leaves the RAM of its shot at `blank`.
@@ -264,7 +275,9 @@ inline void expect_past_the_start(const std::vector<Traced>& trace, unsigned bla
                       << (window >= 0 ? ", its question's window opened at blank " + std::to_string(window)
                                       : std::string(", no question's window opened"))
                       << ", and the press script's answers end at blank " << answers_until
-                      << ": the run's frames fell further behind the vertical blanks than the road's presses allow";
+                      << (window >= 0 ? ": the answers missed the question's window (it faded in past the last pair's UP), "
+                                        "or a damaged flow kept the state from its release after the answer"
+                                      : ": the state neither asked its question nor loaded a save without one, a damaged flow");
 }
 
 // A run's trace, with how far it went and its exit status printed, once its exit and the absence
@@ -293,8 +306,13 @@ inline size_t first_line(const std::vector<Traced>& trace, const std::string& na
         if (trace[i].name == name) return i;
     return trace.size();
 }
-// The vertical blank of a function's first trace line, or of the trace's last.
+// The vertical blank of a function's first trace line, or of the trace's last; on an empty trace
+// a failure, and 0.
 inline unsigned blank_of(const std::vector<Traced>& trace, const std::string& name) {
+    if (trace.empty()) {
+        ADD_FAILURE() << "no trace to find " << name << " in: the run traced no guest function";
+        return 0;
+    }
     return trace[std::min(first_line(trace, name), trace.size() - 1)].vblank;
 }
 

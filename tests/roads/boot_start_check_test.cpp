@@ -30,8 +30,11 @@ TEST(StartCheck, NamesTheFirstScreenARunsPressesMissed) {
         {"a save loaded without a question", {select, state, released, title}, 2800, until, {}},
         {"the question faded in after the answers' reach", {select, state, late_window}, 2800, until,
          {"the save-data state at the start never ended: it began at blank 178, its question's window opened at blank 560, "
-          "and the press script's answers end at blank " + std::to_string(until)}},
-        {"the state waiting before any question", {select, state}, 2800, until, {"no question's window opened"}},
+          "and the press script's answers end at blank " + std::to_string(until) +
+          ": the answers missed the question's window"}},
+        {"the state waiting before any question", {select, state}, 2800, until,
+         {"no question's window opened, and the press script's answers end at blank " + std::to_string(until) +
+          ": the state neither asked its question nor loaded a save without one, a damaged flow"}},
         {"the same where the first title opens its drum at once", {select, state, late_window}, at_once + 60, at_once,
          {"answers end at blank " + std::to_string(at_once)}},
         {"a run that ends before the answers have all come", {select, state, late_window}, until + 59, until, {}},
@@ -51,6 +54,25 @@ TEST(StartCheck, NamesTheFirstScreenARunsPressesMissed) {
             EXPECT_NE(message.find(c.failures[k]), std::string::npos) << c.what << ": " << message;
         }
     }
+}
+
+// The blank of a function's first run, or the trace's last where it never ran; on a trace of no
+// lines at all a failure and 0, not a read past the trace.
+TEST(StartCheck, TheBlankOfAFunctionInAnEmptyTraceIsAFailure) {
+    const std::vector<Traced> trace = {{12, 6, "func_002A7900"}, {40, 6, "func_0013D450+0x6c"}};
+    EXPECT_EQ(boot_run::blank_of(trace, "func_0013D450+0x6c"), 40u);
+    EXPECT_EQ(boot_run::blank_of(trace, "func_002F5480"), 40u);
+    ::testing::TestPartResultArray results;
+    unsigned blank = 1;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        blank = boot_run::blank_of({}, "func_002F5480");
+    }
+    EXPECT_EQ(blank, 0u);
+    ASSERT_EQ(results.size(), 1);
+    const std::string message = results.GetTestPartResult(0).message();
+    EXPECT_NE(message.find("no trace to find func_002F5480 in"), std::string::npos) << message;
 }
 
 }  // namespace

@@ -9,12 +9,6 @@
 
 namespace boot_trace {
 
-// How long a run of `blanks` vertical blanks may take before the kill ends it as hung: a shot run's
-// blanks are the game's own, and on a starved machine they come as slowly as the game can take
-// them; a run at a quarter of the console's pace (15 blanks a second) is slow, not hung, and the
-// start-up and the shots' drawing have two minutes besides.
-inline unsigned kill_after_seconds(unsigned blanks) { return blanks / 15 + 120; }
-
 // A run's output file whole ("" when there is none).
 inline std::string read_file(const std::string& path) {
     std::ifstream in(path);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "tests/roads/boot_trace.h"
 #include "tests/roads/disc_japanese.h"
 #include "tests/roads/disc_parts.h"
+#include "tests/support/port_run.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ TEST(JapaneseDisc, TheRulesPlaceWordsAndValues) {
 }
 
 // The run: the disc in a folder of its own, the port executable until its fatal dump (or the
-// shot, should it get that far); the kill only bounds a run that hangs.
+// shot, should it get that far); its watch only ends a run that stands still.
 struct BootRun {
     int status;
     std::string output;
@@ -119,12 +119,12 @@ BootRun run_japanese(unsigned blanks) {
         return {-1, "cannot write the disc into " + dir};
     const std::string out = dir + "/output.txt";
     const std::string cmd = "cd '" + dir + "' && env XDG_DATA_HOME='" + dir +
-                            "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy timeout -s KILL " +
-                            std::to_string(boot_trace::kill_after_seconds(blanks)) + " '" KVORAN_PORT_BIN
+                            "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy '" KVORAN_PORT_BIN
                             "' --trace --iso game.iso --shot " + std::to_string(blanks) + " >'" + out + "' 2>&1";
-    const int r = system(cmd.c_str());
+    const testing_support::WatchedRun r = testing_support::run_watched(cmd, dir + "/heartbeat", "the Japanese boot");
+    printf("%s\n", testing_support::pace_line(r, blanks / 2, "the Japanese boot").c_str());
     if (keep) printf("the Japanese boot's folder: %s\n", dir.c_str());
-    return {WIFEXITED(r) ? WEXITSTATUS(r) : -1, read_file(out)};
+    return {r.status, read_file(out)};
 }
 
 // The stop: the heap's first allocation, in `main`'s heap probe, takes the engine's nesting

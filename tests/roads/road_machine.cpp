@@ -23,6 +23,7 @@
 #include "runtime/kernel.h"
 #include "runtime/memory.h"
 #include "tests/fixtures/iso_builder.h"
+#include "tests/support/port_run.h"
 #include "tests/support/temp_files.h"
 
 namespace guest {
@@ -113,18 +114,26 @@ void start(GuestContext* ctx, u32) {
 unsigned g_seconds = 60;
 
 // A road runs on the blanks' clock, as a shot run does, so that its presses meet the same frames at
-// any load. It fails after its seconds of the console's time, and counts as hung after four times
-// as long on the host's clock and two minutes for the start-up (a road at a quarter of the
-// console's pace is slow, not hung): the one bound here that measures the host's speed.
+// any load. It fails after its seconds of the console's time, and counts as hung once no new blank
+// has come for minutes of the host's time (a road at a tenth of the console's pace is slow, not
+// hung): the host's clock bounds a standstill here, never a total.
 void watchdog(void*) {
-    const s64 start = platform::monotonic_ns(), console_start = console_time_ns();
+    const s64 console_start = console_time_ns();
+    u32 last = vblank_count();
+    s64 moved = platform::monotonic_ns();
     for (;;) {
         platform::sleep_ns(100000000);
-        const char* why = nullptr;
-        if (console_time_ns() - console_start >= (s64)g_seconds * 1'000'000'000) why = "of the console's time";
-        else if (platform::monotonic_ns() - start >= ((s64)g_seconds * 4 + 120) * 1'000'000'000) why = "of the host's time, hung";
-        if (!why) continue;
-        fprintf(stderr, "road timed out after %u seconds %s\n", g_seconds, why);
+        const u32 v = vblank_count();
+        const s64 now = platform::monotonic_ns();
+        if (v != last) last = v, moved = now;
+        if (console_time_ns() - console_start >= (s64)g_seconds * 1'000'000'000) {
+            fprintf(stderr, "road timed out after %u seconds of the console's time\n", g_seconds);
+        } else if (now - moved >= (s64)testing_support::k_still_seconds * 1'000'000'000) {
+            fprintf(stderr, "road hung: no new vertical blank for %u seconds of the host's time after blank %u\n",
+                    testing_support::k_still_seconds, v);
+        } else {
+            continue;
+        }
         fflush(stderr);
         _Exit(99);
     }
