@@ -102,10 +102,15 @@ protected:
         const std::string out = dir_ + "/output.txt", frames = dir_ + "/frames.csv";
         std::string shots = earlier + std::to_string(blanks);
         for (unsigned k = 1; k < redraws; ++k) shots += "," + std::to_string(blanks + k);
+        // A run that tests no renderer draws on the software one, a millisecond a frame, which
+        // keeps the console's pace where the software Vulkan driver draws some screens slower
+        // than that; its game is the GPU path's but for the widescreen treatment, which needs the
+        // GPU renderer.
+        const std::string renderer = env.find("KVORAN_GS=") == std::string::npos ? "KVORAN_GS=sw " : "";
         const std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ +
                                 "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy KVORAN_SCALE=1 KVORAN_GPU_STATS=1 KVORAN_AUDIO_DUMP='" + dir_ +
                                 "/sound.wav' "
-                                "KVORAN_FRAME_LOG='" + frames + "' " + env + " '" KVORAN_PORT_BIN
+                                "KVORAN_FRAME_LOG='" + frames + "' " + renderer + env + " '" KVORAN_PORT_BIN
                                 "' --trace --iso game.iso --shot " + shots + " " + more + " >'" + out +
                                 "' 2>&1";
         const std::string label = "the run in " + dir_.substr(dir_.rfind('/') + 1);
@@ -154,6 +159,10 @@ protected:
 
 // Ten seconds of game time: the program is up after about two, its movie lasts one.
 inline constexpr unsigned k_blanks = 600;
+
+// The environment of a run that tests the GPU renderer (its statistics lines, its overlays, its
+// presented pictures): the others draw on the software renderer.
+inline constexpr const char* k_gpu_renderer = "KVORAN_GS=gpu ";
 
 // The thread that ran `name` first, or -1.
 inline int thread_of(const std::vector<Traced>& trace, const std::string& name) {

@@ -78,7 +78,7 @@ TEST(BootDisc, EveryWordStandsOnceWithItsReading) {
 
 
 TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
-    const BootRun r = run(k_blanks, "", k_redraws, "KVORAN_SHOT_PRESENT=64x48");
+    const BootRun r = run(k_blanks, "", k_redraws, std::string(k_gpu_renderer) + "KVORAN_SHOT_PRESENT=64x48");
     ASSERT_EQ(r.status, 0) << r.output;  // the shot ended the run: no fatal dump, no hang
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("the disc's archive"), std::string::npos) << r.output;  // nothing to tell the user
@@ -430,7 +430,7 @@ TEST_F(SameGame, ARandomPressRunIsTheSameGameInTwoRunsAndUnderLoad) {
 
 TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndBackToTheTitle) {
     const BootRun r = run(k_demo_blanks, "--press " + answer_script(k_answers_until), 0,
-                          "KVORAN_RAM_DUMP=1 KVORAN_TRACE_COUNT=2000,2060 KVORAN_HEAP_LOG=13CAA8",
+                          std::string(k_gpu_renderer) + "KVORAN_RAM_DUMP=1 KVORAN_TRACE_COUNT=2000,2060 KVORAN_HEAP_LOG=13CAA8",
                           std::to_string(k_first_battle_shot) + ",");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_demo_blanks);
@@ -1855,7 +1855,7 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSetti
     for (unsigned s : k_training_shots)
         if (s != k_last_training_shot) earlier += std::to_string(s) + ",";
     const BootRun r = run(k_last_training_shot, "--press " + presses, 0,
-                          "KVORAN_RAM_DUMP=1 KVORAN_SHOT_PRESENT=480x360 KVORAN_TRACE_COUNT=" +
+                          std::string(k_gpu_renderer) + "KVORAN_RAM_DUMP=1 KVORAN_SHOT_PRESENT=480x360 KVORAN_TRACE_COUNT=" +
                               std::to_string(k_training_count_window[0]) + "," + std::to_string(k_training_count_window[1]),
                           earlier);
     const std::vector<Traced> trace = trace_of(r.output);
