@@ -213,9 +213,9 @@ bool write_when_dump() {
 // a blank until the GS side has run all the guest gave it, the runner has taken its frame records
 // and a shot due is taken, as the console's GS is never behind at the blank and its screen is
 // there: so the same press script meets the same frames and pictures at any load. None of these
-// waits on the blanks: the GS thread and the runner move on without them. The runner draws every
-// record once, in order, as it comes: a frame builds on what the frames before it left in the
-// display's buffers, so a picture drawn from fewer frames would not be the game's.
+// waits on the blanks: the GS thread and the runner move on without them. The runner takes every
+// record as it comes (its textures' uploads keep the renderer's state whole) but draws only the
+// frames a shot shows: drawing every frame on a software driver would set the run's pace.
 constexpr u32 FRAMES_BEHIND_MOST = 1;  // records the runner may still owe
 
 struct ShotRun {
@@ -233,18 +233,15 @@ int shots_taken() {
     const int i = g_run.next.load(std::memory_order_acquire);
     return i < g_run.count && (s64)g_run.list[i] > (s64)vblank_count();
 }
-int shot_due_taken() {
-    const int i = g_run.next.load(std::memory_order_acquire);
-    return i >= g_run.count || (s64)g_run.list[i] > (s64)vblank_count();
-}
 
 // A shot's blank is delivered with the guest held until the runner has taken the shot: its
 // picture, its local memory and its RAM are then the game's as the blank found it (the GS side at
 // rest, every record the guest had finished drawn, no guest code running), not a moment of the
-// blank's work that the host's timing chose.
+// blank's work that the host's timing chose. After the last shot the guest stays held while the
+// process ends: let go, it would draw and trace on into that blank as far as the host let it.
 void shot_hook(GuestContext*) {
     if (g_dumps.copy || g_when.armed) ram_dump_hook(nullptr);
-    blank_clock_wait_for(shot_due_taken);
+    blank_clock_wait_for(shots_taken);
 }
 
 // With KVORAN_HEARTBEAT naming a file, the runner keeps in it the last vertical blank delivered
@@ -286,15 +283,36 @@ u32* large_picture() {
     return buffer;
 }
 
-// Every queued record is uploaded and drawn, each once and in order; the last is held.
+// The records taken and not yet drawn, oldest first, at most HELD_MOST of them: a shot draws
+// those (the newest alone again where none came since), which rebuild both halves of a double
+// or triple buffered display; older ones are let go undrawn, their textures uploaded.
+constexpr u32 HELD_MOST = 3;
+struct Taken {
+    FrameRecord* records[HELD_MOST];
+    u32 count;
+    u32 undrawn;  // the last this many of them
+};
+Taken g_taken;
+
 void take_frames() {
     while (FrameRecord* f = frame_queue_pop()) {
         gpu_upload_frame(f);
-        gpu_draw_frame(f, nullptr);
-        frame_record_free(g_held);
-        g_held = f;
+        if (g_taken.count == HELD_MOST) {
+            frame_record_free(g_taken.records[0]);
+            for (u32 i = 1; i < HELD_MOST; ++i) g_taken.records[i - 1] = g_taken.records[i];
+            --g_taken.count;
+        }
+        g_taken.records[g_taken.count++] = f;
+        if (g_taken.undrawn < g_taken.count) ++g_taken.undrawn;
     }
     blank_clock_notify();
+}
+
+void draw_taken() {
+    if (g_taken.count == 0) return;
+    const u32 undrawn = g_taken.undrawn ? g_taken.undrawn : 1;
+    for (u32 i = g_taken.count - undrawn; i < g_taken.count; ++i) gpu_draw_frame(g_taken.records[i], nullptr);
+    g_taken.undrawn = 0;
 }
 
 // A record left open with draws for more than two blanks closes at the blank, on the guest's
@@ -389,6 +407,7 @@ int run_shots(const s32* list, int count) {
             // refresh while the runner waited.
             refresh_overlay((u32)target);
             take_frames();
+            draw_taken();
             movie_overlay_update();
             s32 pw, ph;
             if (shot_present_size(&pw, &ph)) {

@@ -89,12 +89,12 @@ TEST(BattleRecording, TheFightsPicturesAreRecordedFromTheBootDisc) {
     printf("%s\n", testing_support::pace_line(r, boot_run::k_pace_from, "the recording's run").c_str());
     const std::string output = boot_trace::read_file(log);
     ASSERT_EQ(r.status, 0) << boot_trace::from_fatal(output);
-    // The recorder started in the fight: the battle frame ran in the window, with both fighters'
-    // draws in each.
+    // The recorder started in the fight: the battle frame ran in the window, one a vertical blank,
+    // with both fighters' draws in each.
     ASSERT_NE(output.find("recording " + std::to_string(k_pictures) + " pictures from vertical blank"), std::string::npos)
         << "no recording: the GPU renderer is the one that records\n" << output;
     const unsigned battle_frames = entries(output, "func_002F9140"), fighter_draws = entries(output, "func_001E6F80");
-    EXPECT_GE(battle_frames, 60u) << output;
+    EXPECT_EQ(battle_frames, k_to - k_from) << output;
     EXPECT_EQ(fighter_draws, 2 * battle_frames) << output;
     bool whole = false;
     const std::map<uint32_t, unsigned> counts = record_counts(part, &whole);

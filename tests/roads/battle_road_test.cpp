@@ -45,8 +45,8 @@ void tell_object(const char* name, u32 value) {
 
 // The frame records the display loop would take: counted and dropped; the first one of the fight
 // is told (its draws, and how many of them draw textured). The GS side closes a record on its own
-// thread, so on a loaded machine a fight frame may pass before the first record arrives: the
-// answer says whether one is still to be told.
+// thread, by the next vertical blank, so a fight frame may pass before the first record arrives:
+// the answer says whether one is still to be told.
 u32 g_records = 0;
 bool take_records(bool tell) {
     while (FrameRecord* r = frame_queue_pop()) {
@@ -137,8 +137,8 @@ void battle(GuestContext* ctx) {
        ld_f(ctx, b + 1884), ld_f(ctx, b + 1904), ld_f(ctx, b + 1320), place(0).c_str(), place(1).c_str());
     // START on a pad ends a match nobody attends (the fight phase's own test): the battle fades to
     // black, tears down and lets the task go on.
-    // Held for half a second: on a loaded machine the game's frames fall behind the vertical blanks,
-    // and a shorter press can end between two of its pad reads (the fight takes the press itself).
+    // Held for half a second, longer than any stretch between two of the fight's pad reads (the
+    // fight takes the press itself).
     press("START", 0, 30);
     ev("START pressed");
     for (u32 k = 0; k < 200 && (b = watch(ctx, t, frame, w)) != 0; ++k, ++frame) {

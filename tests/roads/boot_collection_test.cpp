@@ -23,10 +23,9 @@ constexpr unsigned k_collection_entry = 5;
 // classes of the collection task, the title and its drum menu.
 constexpr int k_collection_state = 16;
 constexpr uint32_t k_collection_table = 0x004DC720, k_title_table = 0x004D9E20, k_drum_table = 0x004D9DA0;
-// The collection menu takes its first press from here: it is up some 350 blanks after the drum's
-// confirmation on an idle machine (the title's closing, the screen's build and loads and its
-// fade-in), up to 800 later on a loaded one, as the options menu, which loads as much. The cursor's
-// steps stand 100 blanks apart.
+// The collection menu takes its first press from here: it is built at blank 2427, 276 blanks after
+// the drum's confirmation (the title's closing, the screen's build and loads), and fades in. The
+// cursor's steps stand 100 blanks apart.
 constexpr unsigned k_menu_from = 3400, k_step = 100;
 
 // The milestones of the road into the collection and out of it, in the order the game's code ran
@@ -614,7 +613,8 @@ TEST_F(Boot, WithEveryEntryOpenTheModelViewerTurnsItsCameraOverTheModelsAndTheSc
     expect_collection_road(r, k_models_blanks, within);
 
     // The viewer: on entry 0 at the start view, the scene running; R1 gave the display entry 1;
-    // UP panned the picture up (by 4 a frame of time, at most to -320), SQUARE put it back.
+    // UP, held 40 blanks, panned the picture up (by 4 a frame of time, at most to -320), SQUARE put
+    // it back.
     const struct {
         unsigned shot;
         int shown;
@@ -646,23 +646,20 @@ TEST_F(Boot, WithEveryEntryOpenTheModelViewerTurnsItsCameraOverTheModelsAndTheSc
     }
     EXPECT_EQ(seen[0].pan_y, -32);
     EXPECT_EQ(seen[1].pan_y, -32);
-    EXPECT_LT(seen[2].pan_y, -32 - 40);
-    EXPECT_GE(seen[2].pan_y, -320);
+    EXPECT_EQ(seen[2].pan_y, -32 - 4 * 40);
     EXPECT_EQ(seen[3].pan_y, -32);
 
-    // Turned by the sticks, before the SQUARE: some twelve frames of time of the full left stick
-    // to the right, a yaw of about one radian (1/12 of a radian a frame of time); the pitch held at
-    // its upper limit and the distance at its nearest, each stopped there exactly. The entry shown
-    // stays entry 1.
+    // Turned by the sticks, before the SQUARE: the full left stick to the right for 12 blanks, a
+    // yaw of 0.987 radian (1/12 of a radian a frame of time); the pitch held at its upper limit and
+    // the distance at its nearest, each stopped there exactly. The entry shown stays entry 1.
     const std::string turned_dump = take_ram(k_model_turned_shot);
     const CollectionAtShot turned_at = collection_at_shot(turned_dump);
     ASSERT_TRUE(turned_at.read);
     const ModelViewerAtShot turned = model_viewer_at_shot(turned_dump, turned_at.viewer);
-    printf("vertical blank %u (turned): the model %d shown; the camera at distance %g, pitch %g, yaw %g\n", k_model_turned_shot,
+    printf("vertical blank %u (turned): the model %d shown; the camera at distance %g, pitch %g, yaw %.9g\n", k_model_turned_shot,
            turned.shown, turned.distance, turned.pitch, turned.yaw);
     EXPECT_EQ(turned.shown, 1);
-    EXPECT_GT(turned.yaw, 0.5f);
-    EXPECT_LT(turned.yaw, 1.6f);
+    EXPECT_EQ(turned.yaw, 0.986979246f);
     EXPECT_EQ(turned.pitch, 0.5235988f);
     EXPECT_EQ(turned.distance, 16.0f);
 
@@ -702,17 +699,14 @@ TEST_F(Boot, WithEveryEntryOpenTheModelViewerTurnsItsCameraOverTheModelsAndTheSc
 // entry 0; R1 five times moves the display on to entry 5 and L1 three times back to entry 2, a
 // step a press, each shot before the next press, so that the display shows entry 3, character 3's
 // model, on the way out and on the way back: its scene is built and added, its PlainMode switched,
-// and it runs. A loaded machine's game may take one of the presses twice (after a stall it runs
-// its frames back to back, each counting at least one unit of the pad's auto-repeat delay while
-// the button is still held) or none; the steps of the display are checked for that, and entry 3
-// must be met once. CIRCLE ends the viewer back to the list on the entry last shown, and CIRCLE
-// twice leaves to the title's drum.
+// and it runs: each press takes one step, and entry 3 is met twice. CIRCLE ends the viewer back to
+// the list on the entry last shown, and CIRCLE twice leaves to the title's drum.
 constexpr unsigned k_category_three_every = 150, k_category_three_presses = 8,
                    k_category_three_first = k_menu_from + 750,
                    k_category_three_leave = k_category_three_first + k_category_three_every * k_category_three_presses,
                    k_category_three_back_shot = k_category_three_leave + 400,
                    k_category_three_blanks = k_category_three_leave + 1050;
-// The shot before press k + 1 (after press k), and the entry it shows where each press took one step.
+// The shot before press k + 1 (after press k), and the entry it shows, each press taking one step.
 unsigned category_three_shot(unsigned k) { return k_category_three_first + k_category_three_every * k + k_category_three_every - 10; }
 int category_three_entry(unsigned k) { return k < 5 ? (int)k + 1 : 5 - (int)(k - 4); }
 
@@ -739,14 +733,12 @@ TEST_F(Boot, WithEveryEntryOpenTheModelViewerShowsCharacterThreesModelWhoseModeT
         ASSERT_TRUE(c.read);
         ASSERT_EQ(c.viewer_table, k_model_viewer_table);
         const ModelViewerAtShot m = model_viewer_at_shot(dump, c.viewer);
-        printf("vertical blank %u, after %s %u: the model %d shown (%d where each press took one step), its display in "
-               "step %04X, its scene in state %d, of mode id %u (class %08X)\n",
+        printf("vertical blank %u, after %s %u: the model %d shown (%d, a step a press), its display in step %04X, its "
+               "scene in state %d, of mode id %u (class %08X)\n",
                category_three_shot(k), k < 5 ? "R1" : "L1", k + 1, m.shown, category_three_entry(k), m.display_code,
                m.scene_state, m.scene_mode_id, m.scene_mode_table);
-        // A press moves the display one entry its way, or none or two where the game took it so.
-        const int step = k < 5 ? m.shown - last : last - m.shown;
-        EXPECT_GE(step, 0) << "after press " << k + 1;
-        EXPECT_LE(step, 2) << "after press " << k + 1;
+        // A press moves the display one entry its way.
+        EXPECT_EQ(m.shown, category_three_entry(k)) << "after press " << k + 1;
         last = m.shown;
         EXPECT_EQ(m.display_code, 0x0200u);
         if (m.shown != 3) continue;
@@ -755,7 +747,7 @@ TEST_F(Boot, WithEveryEntryOpenTheModelViewerShowsCharacterThreesModelWhoseModeT
         EXPECT_EQ(m.scene_mode_id, 3u);
         EXPECT_EQ(m.scene_mode_table, 0x004DE970u);  // the PlainMode
     }
-    EXPECT_GE(met, 1) << "the display never showed entry 3";
+    EXPECT_EQ(met, 2) << "the display showed entry 3 on the way out and back";
     const CollectionAtShot back = collection_at_shot(take_ram(k_category_three_back_shot));
     ASSERT_TRUE(back.read);
     EXPECT_EQ(back.code, 0x0A01u);

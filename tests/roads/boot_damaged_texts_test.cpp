@@ -119,10 +119,10 @@ TEST_P(DamagedTexts, TheStartsQuestionTheDrumTheGameSettingsAndTheMemoryCardPage
                               {{road_disc::k_package_file, card_package_with_damaged_captions(d)},
                                {k_options_texts, with_entry_offsets(options, package_offset(d, options))},
                                {k_drum_help_texts, with_damaged_message_offsets(road_disc::file_bytes(k_drum_help_texts), 8, d)}})));
-    // The drum confirmed at the options some 2,200 blanks in, the menu open some 150 later on an
-    // idle machine (some 800 on a loaded one); each step leaves a loaded machine's frames room, and
-    // the memory card page's as its own road: the card's checks before its question and the three
-    // files' writes through the IOP's threads. The captions typed through memory make the card
+    // The drum confirmed at the options at blank 2201, the menu open 255 blanks later (its main
+    // page at 2478); each step leaves the menu's pages room, and the memory card page's as its own
+    // road: the card's checks before its question and the three files' writes through the IOP's
+    // threads. The captions typed through memory make the card
     // flow's frames slower, and their codes may make its windows wait (a wait code's time is
     // whatever memory holds), so the run ends once the files are written, some 180 blanks after the
     // answer here, without waiting for the flow's end.
@@ -269,10 +269,9 @@ class CaptionWaits : public AgainstTheGoodDisc, public ::testing::WithParamInter
 // and the title follow: less than two minutes of the game's time later than on the disc as
 // written, whose run with the same presses comes first, and each run lasts some 1,400 blanks past
 // the good disc's title and the caption's time. The pairs start at k_caption_answers_from, so that
-// the first UP comes some 45 blanks after the window opens on an idle machine (at 488 and 3,909):
-// the ordinary pairs came 11 after it, and a loaded machine's boot, whose loads fall behind the
-// blanks, opened it past that UP, so that its CROSS took the card check, whose question waits out
-// the caption's wait once more, past the run's end.
+// the first UP comes some 45 blanks after the window opens (at 488, 3,909 or 5,706), once it has
+// faded in: a pair whose UP came before the window took presses would have its CROSS take the card
+// check, whose question waits out the caption's wait once more, past the run's end.
 TEST_P(CaptionWaits, TheStartsQuestionWaitsOutItsCaptionsWaitAndTheTitleFollows) {
     const CaptionWait& c = GetParam();
     const std::vector<std::string> road = {// the save-data state, its entry flow waiting for the caption, the question's
@@ -402,10 +401,9 @@ class PromptWaits : public AgainstTheGoodDisc, public ::testing::WithParamInterf
 TEST_P(PromptWaits, TheContinuePromptAnsweredNoClosesAndTheRunGoesOn) {
     const PromptTexts& p = GetParam();
     // The stage-run boots' road to the lost battle and their answer "no": CROSS confirms the drum's
-    // story and, from 2,300 blanks on, the opening choice's first entry; the fight starts some 3,300
-    // blanks in and its time-out comes some 3,600 later; the prompt takes presses some 6,220 blanks
-    // in (up to 800 later on a loaded machine). The answer's closing plays the reaction's voice,
-    // some ten seconds.
+    // story and, from 2,300 blanks on, the opening choice's first entry; the fight starts at blank
+    // 2467 and its time-out comes 3,616 later; the prompt takes presses from its choosing step at
+    // 6222. The answer's closing plays the reaction's voice, some ten seconds.
     // RAM shots every 200 blanks from 7,400 on find the flow back at the title after the stage
     // flow's end (its prompt closes on its music some seconds later and the rotation goes on); for
     // the texts measured against the disc as written, from a minute and a half less 400 blanks after
@@ -477,7 +475,7 @@ TEST_P(PromptWaits, TheContinuePromptAnsweredNoClosesAndTheRunGoesOn) {
         EXPECT_EQ(waiting.kind, 0u);
         EXPECT_EQ(waiting.ended, 0u);
         EXPECT_EQ(waiting.depth, 2);
-        EXPECT_TRUE(waiting.state == 350 || waiting.state == 6000) << waiting.state;
+        EXPECT_EQ(waiting.state, 6000u);
     }
     if (p.measured) {
         // The opening's reaction waits for its text, which waits out one of its timed waits.
@@ -485,7 +483,7 @@ TEST_P(PromptWaits, TheContinuePromptAnsweredNoClosesAndTheRunGoesOn) {
         EXPECT_EQ(waiting.kind, 0u);
         EXPECT_EQ(waiting.ended, 0u);
         EXPECT_EQ(waiting.depth, 0);
-        EXPECT_TRUE(waiting.state == 200 || waiting.state == 201) << waiting.state;
+        EXPECT_EQ(waiting.state, 201u);
     }
     // The first shot after the stage flow's end (a few frames after it) finds the flow at the title.
     const unsigned stage_end = blank_of(trace, "func_002BDE60") + 10;

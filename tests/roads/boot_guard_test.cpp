@@ -28,20 +28,18 @@ using boot_trace::Traced;
 using boot_trace::from_fatal;
 using boot_trace::trace_of;
 
-// The fight starts some 3400 blanks in, some 800 later on a loaded machine: the walk of the shared
-// road and, from k_guard_strikes_from on, SQUARE every 24 blanks with a short RIGHT before every
-// fifth, which closes in on the computer again wherever the guard's slides drove it (from before a
-// loaded machine's fight starts, the first strikes fall before it). The strikes end well before the
-// run, whose last stretch shows the fight going on without them.
+// The fight starts at blank 3234: the walk of the shared road and, from k_guard_strikes_from on,
+// SQUARE every 24 blanks with a short RIGHT before every fifth, which closes in on the computer
+// again wherever the guard's slides drove it (the first strike lands in the guard at 4113). The
+// strikes end well before the run, whose last stretch shows the fight going on without them.
 constexpr unsigned k_guard_strikes_from = 4100, k_guard_strikes_to = 6900, k_guard_blanks = 7500;
-// Two more walks, for a loaded machine's fight, which may start after the shared road's walk.
+// Two more walks after the shared road's.
 constexpr unsigned k_guard_walks[2] = {4300, 4600};
-// The window of entry counts: the strikes and the hits they may still land on a slow machine.
+// The window of entry counts: the strikes and 300 blanks after them.
 constexpr unsigned k_guard_count_window[2] = {k_guard_strikes_from, k_guard_strikes_to + 300};
-// The shots: one before the strikes can start on an idle machine's fight, then every 300 blanks;
-// every 50 while the strikes land on every machine, a spacing that does not keep step with the
-// strikes' 24 blanks, so that the shots meet each moment of a guard hit's stagger (12 frames,
-// found in one shot of six or seven).
+// The shots: one before the strikes start, then every 300 blanks; every 50 while the strikes land,
+// a spacing that does not keep step with the strikes' 24 blanks, so that the shots meet each moment
+// of a guard hit's stagger (12 frames, found in 17 of the 55 shots of the fight).
 constexpr unsigned k_guard_shots_from = 3800, k_guard_shot_every = 300, k_guard_dense_from = 4400,
                    k_guard_dense_shot_every = 50;
 // A reaction of the controller's choice lasts a frame or two: its behaviour hands the fighter back
@@ -145,11 +143,12 @@ TEST_F(Boot, AStrikeIntoTheGuardingComputerTakesTheGuardHitOrTheControllersReact
     EXPECT_LT(asked, first_line(trace, "func_002E6CE0"));
     EXPECT_LT(asked, first_line(trace, "func_00315000"));
     // Every controller test answered: each yes asked +136 once, each no went to the guard hit, as did
-    // the hits in the guard hit's own state; both answers came many times.
+    // the hits in the guard hit's own state; both answers came many times: of 87 tests, 30 yes and
+    // 57 guard hits.
     const unsigned tests = count("func_003150E0"), yes = count("func_00315000"), guard_hits = count("func_002E6CE0");
-    EXPECT_GE(tests, 20u) << "too few strikes landed in the guard";
-    EXPECT_GE(yes, 1u);
-    EXPECT_LT(yes, tests);
+    EXPECT_EQ(tests, 87u) << "the strikes that landed in the guard";
+    EXPECT_EQ(yes, 30u);
+    EXPECT_EQ(guard_hits, 57u);
     EXPECT_GE(guard_hits, tests - yes);
 
     std::vector<GuardAtShot> at;
@@ -174,9 +173,9 @@ TEST_F(Boot, AStrikeIntoTheGuardingComputerTakesTheGuardHitOrTheControllersReact
         guarding += s.state[1] == 1, staggered += s.state[1] == 2;
     }
     printf("the computer in %u shots of the fight: %u in the guard, %u in its stagger\n", fought, guarding, staggered);
-    EXPECT_GE(fought, 5u);
-    EXPECT_GE(guarding, 1u);
-    EXPECT_GE(staggered, 1u) << "no shot of the guard hit's stagger";
+    EXPECT_EQ(fought, 55u);
+    EXPECT_EQ(guarding, 37u);
+    EXPECT_EQ(staggered, 17u) << "the shots of the guard hit's stagger";
     // The reaction its controller chose, in its own shot: state 22 in the fight, after the
     // controller's first choice of a reaction.
     const WhenShot when = take_ram_when(r.output);
@@ -189,14 +188,14 @@ TEST_F(Boot, AStrikeIntoTheGuardingComputerTakesTheGuardHitOrTheControllersReact
     EXPECT_EQ(reaction.state[1], 22u);
     EXPECT_EQ(reaction.controller_table[1], 0x004DE0D0u);
     EXPECT_GE(when.blank, blank_of(trace, "func_00315000")) << "after the controller's first choice of a reaction";
-    // The fight goes on past the strikes: still in its fight step, its frames still stepping, the
-    // round undecided, the computer back in the guard.
+    // The fight goes on past the strikes: still in its fight step, its frames still stepping, one a
+    // blank, the round undecided, the computer back in the guard.
     const GuardAtShot& end = at.back(), &before = at[at.size() - 3];
     ASSERT_TRUE(end.read);
     ASSERT_TRUE(before.read);
     EXPECT_EQ(end.step, 4u);
     EXPECT_EQ(end.phase, 41u);
-    EXPECT_GT(end.frame_blank, before.frame_blank + 100);
+    EXPECT_EQ(end.frame_blank - before.frame_blank, 600u);
     EXPECT_EQ(end.state[1], 1u);
 }
 

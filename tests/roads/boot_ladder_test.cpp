@@ -183,8 +183,8 @@ protected:
 // creates the save (its cursor on no: UP and CROSS, yes) and writes it; the end record ends the
 // ladder and the flow is back at the title. The card's data file is the save image of the game's
 // memory. (The unlock-all sets every flag each blank, so the clear's own unlocks show in the road
-// of a save below.) The fights' and screens' presses end at k_ladder_presses_to, some 600 blanks
-// after a loaded machine's save prompt, and save_answers() answers the prompt's questions from
+// of a save below.) The fights' and screens' presses end at k_ladder_presses_to, some 900 blanks
+// after the save prompt (at blank 9993), and save_answers() answers the prompt's questions from
 // k_ladder_save_at on.
 constexpr unsigned k_ladder_win_end = 12600, k_ladder_presses_to = 10900, k_ladder_save_at = 11200, k_ladder_fight_from = 3900;
 
@@ -324,8 +324,8 @@ bool read_the_save(const std::string& output) {
 // to 4 open: the drum turned three entries, CROSS starts survival.
 // (Its notices show a few marks where the unlock-all's show every entry's: the ladder ends some
 // 1700 blanks sooner than the road above.) The fights' and screens' presses end at
-// k_saved_ladder_presses_to, some 600 blanks after a loaded machine's save prompt, and
-// save_answers() answers the prompt's questions from k_saved_ladder_save_at on.
+// k_saved_ladder_presses_to, well after the save prompt, and save_answers() answers the prompt's
+// questions from k_saved_ladder_save_at on.
 constexpr unsigned k_saved_ladder_end = 10800, k_saved_ladder_presses_to = 9200, k_saved_ladder_save_at = 9500;
 
 TEST_F(PlayModeRoad, ASaveThatOpensTheLadderLetsItsClearUnlockSurvivalAndTheTimeTrialOnTheCard) {
@@ -428,15 +428,15 @@ std::vector<RankAt> ranking_at(const RamDump& ram, uint32_t table) {
 // opponent (drawn from the open characters, at strength w / 30 for w wins) and, each fight won by
 // side 0's knock-out, for the milestone (none below 4 wins): the winner's life grows and the next
 // fight of the series follows in the same battle against the next drawn opponent, after the call
-// with the win count. Then the player stops fighting: the fight runs out of time with both lives
-// whole (a draw by time-out, or, if the last strikes still hit, one more win and the next fight's
-// draw), the battle ends with its draw and time-out flags and survival keeps the run's record: the
-// win count's place in the survival ranking of the save image, inserted there; the record result
-// screen and the ranking screen, each closed by CROSS; the closing save prompt (the notice of every
-// entry the unlock-all marked new, one message a CROSS; the question; the card flow's save, whose
-// question before it creates the save takes UP and CROSS); and the select again for the next run.
-// The screens' CROSSes end at k_survival_crosses_to, some 500 blanks after a loaded machine's save
-// prompt, and save_answers() answers the prompt's questions from k_survival_save_at on.
+// with the win count; the run's strikes win one fight. Then the player stops fighting: the next
+// fight runs out of time with both lives whole (a draw by time-out), the battle ends with its draw
+// and time-out flags and survival keeps the run's record: the win count's place in the survival
+// ranking of the save image, inserted there; the record result screen and the ranking screen, each
+// closed by CROSS; the closing save prompt (the notice of every entry the unlock-all marked new,
+// one message a CROSS; the question; the card flow's save, whose question before it creates the
+// save takes UP and CROSS); and the select again for the next run.
+// The screens' CROSSes end at k_survival_crosses_to, some 2,000 blanks after the save prompt (at
+// blank 8436), and save_answers() answers the prompt's questions from k_survival_save_at on.
 constexpr unsigned k_survival_end = 13200, k_survival_fight_from = 3000, k_survival_strikes = 1000,
                    k_survival_crosses_to = 10400, k_survival_save_at = 10700;
 
@@ -497,15 +497,12 @@ TEST_F(PlayModeRoad, SurvivalFightsRoundAfterRoundUntilALossAndKeepsTheRunsPlace
     printf("the ranking:");
     for (const RankAt& e : rank) printf(" %u (character %u)", e.value, e.character);
     printf("; the run's place %u\n", place);
-    // (A run that won nothing, its strikes too few on a loaded machine for a knock-out, ties the last default and
-    // takes no place: the table stays the defaults.)
+    // The run won one fight: its place is the fifth, above the last default.
     const uint32_t defaults[5] = {8, 6, 4, 2, 0};
-    ASSERT_LE(place, 5u);
-    if (place < 5) {
-        EXPECT_EQ(rank[place].character, 0u);
-        EXPECT_GE(rank[place].value, 1u);
-        EXPECT_GE(strengths.size(), 2u) << "no shot in a later fight of the series";
-    }
+    ASSERT_EQ(place, 4u);
+    EXPECT_EQ(rank[place].character, 0u);
+    EXPECT_EQ(rank[place].value, 1u);
+    EXPECT_EQ(strengths.size(), 2u) << "the shots in the series' first and second fights";
     for (uint32_t k = 0, d = 0; k < 5; ++k) {
         if (k == place) continue;
         EXPECT_EQ(rank[k].value, defaults[d++]) << k;
@@ -529,8 +526,8 @@ TEST_F(PlayModeRoad, SurvivalFightsRoundAfterRoundUntilALossAndKeepsTheRunsPlace
 // limit (its entry unlocked), takes its place in the time ranking of the save image, the record
 // result screen and the ranking screen show it, the closing save prompt saves it (the save flow's
 // question before it creates the save takes UP and CROSS), and the select follows for the next run.
-// The fights' and screens' presses end at k_time_trial_presses_to, some 500 blanks after a loaded
-// machine's save prompt, and save_answers() answers the prompt's questions from
+// The fights' and screens' presses end at k_time_trial_presses_to, some 2,400 blanks after the save
+// prompt (at blank 6500), and save_answers() answers the prompt's questions from
 // k_time_trial_save_at on.
 constexpr unsigned k_time_trial_end = 10200, k_time_trial_fight_from = 3000, k_time_trial_presses_to = 8900,
                    k_time_trial_save_at = 9200;
@@ -590,10 +587,9 @@ TEST_F(PlayModeRoad, TheTimeTrialRunsItsTableAgainstTheClockToItsResultAndRankin
     const uint32_t mode = ram.u32_at(flow_task_at(ram) + 64);
     const uint32_t place = ram.u32_at(mode + 136);  // kept past the select, which clears the total
     const float total = ram.f32_at(0x00539D9C);
-    printf("the run's place %u, its total time %g\n", place, total);
+    printf("the run's place %u, its total time %.9g\n", place, total);
     EXPECT_EQ(place, 0u);
-    EXPECT_GT(total, 0.0f);
-    EXPECT_LT(total, 7200.0f);
+    EXPECT_EQ(total, 774.0f);
     EXPECT_EQ(ram.u32_at(0x00539D9C + 4), 0u);
     const float defaults[4] = {7200.0f, 14400.0f, 21600.0f, 28800.0f};
     for (uint32_t k = 1; k < 5; ++k) EXPECT_EQ(ram.f32_at(0x00539D9C + 8 * k), defaults[k - 1]) << k;
@@ -610,9 +606,8 @@ TEST_F(PlayModeRoad, TheTimeTrialRunsItsTableAgainstTheClockToItsResultAndRankin
 // to the second and CROSS picks it: the prompt's result 2, the refusal, closes it; the battle ends
 // and the ladder, whose battle was lost, ends at once and the flow is back at the title. The presses
 // come as a pair every 480 blanks from well before the prompt: DOWN, then CROSS 12 blanks later, so
-// that the first pair the open menu takes picks the second item (a menu that opens between the two
-// would take the CROSS on the first, the continue: the fight starts again and the next prompt takes
-// the next pair, which the run leaves room for).
+// that the first pair the open menu takes picks the second item: the prompt takes presses from its
+// choosing step at blank 6691, and the pair at 6920 answers it.
 constexpr unsigned k_ladder_loss_end = 12000, k_ladder_loss_answers_from = 5000, k_ladder_loss_cycle = 480;
 
 TEST_F(PlayModeRoad, TheLadderLostByATimeOutDrawRefusesTheContinuePromptAndEndsAtTheTitle) {
@@ -638,8 +633,10 @@ TEST_F(PlayModeRoad, TheLadderLostByATimeOutDrawRefusesTheContinuePromptAndEndsA
            "end at %u\n",
            blank_of(trace, "func_002F2BA0"), blank_of(trace, "func_00362F20"), blank_of(trace, "func_00361C00"),
            blank_of(trace, "func_003616D0"), blank_of(trace, "func_003240C0"));
-    // The clear never came: no clear unlock ran.
+    // The clear never came: no clear unlock ran; nor did the fight start again.
     EXPECT_EQ(first_line(trace, "func_00324160"), trace.size());
+    EXPECT_EQ(first_line(trace, "func_002EF380"), trace.size());
+    EXPECT_EQ(blank_of(trace, "func_003616D0"), 6933u) << "the prompt's closing after the pair at 6920";
 
     // The shots: the fight (both lives whole, the time running out) and the prompt after the draw.
     const unsigned ended = blank_of(trace, "func_003240C0");

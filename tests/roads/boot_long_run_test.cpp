@@ -38,7 +38,7 @@ std::string fight_presses(unsigned from, unsigned to) {
 }
 
 // A play mode's record after its last battle, each screen waiting for its press, so that a press
-// late enough for a loaded machine meets the screen it is meant for: CROSS closes the record
+// that comes after its screen has shown meets the screen it is meant for: CROSS closes the record
 // result screen (at `from`) and the ranking screen; the closing save prompt shows a notice for
 // each of `notices` new marks, one CROSS each (the notice shows the next at the frame after a
 // CROSS, so presses 24 blanks apart each take one); the save answers take yes at its question
@@ -75,15 +75,15 @@ unsigned notices_at(const RamDump& ram) {
 
 // ---- The road's blanks ----
 //
-// Each mode's presses start where its title is surely shown on a loaded machine: some 700 blanks
-// after an idle machine's title comes back. A mode's screens wait for their presses, so that a
-// press later than needed costs only time; a press that comes earlier than its screen is lost.
+// Each mode's presses start some 700 blanks after its title comes back. A mode's screens wait for
+// their presses, so that a press later than needed costs only time; a press that comes earlier than
+// its screen is lost.
 
 // The stage run (entry 0): the player's road confirms the drum at the story; CROSS answers the
 // opening choice with a run at level 0; the player does not fight, the battle is lost on its
-// time-out (some 3,600 blanks of fight from about 2,470) and its continue prompt (taking presses
-// from about 6,230, up to 800 later on a loaded machine) is answered with DOWN and CROSS: "no" ends
-// the run after the prompt's closing, some 600 blanks.
+// time-out (3,616 blanks of fight from blank 2467) and its continue prompt (taking presses from its
+// choosing step at 6222) is answered with DOWN and CROSS: "no" ends the run after the prompt's
+// closing, some 600 blanks.
 constexpr unsigned k_stage_choice_from = 2300, k_stage_choice_to = 3200, k_stage_no_at = 7300;
 // The ladder (entry 2): the drum turned two entries on; CROSS every second through its select and
 // its first pre-battle screen; the fight (some 1,000 blanks after the confirmation) drawn on its
@@ -111,8 +111,8 @@ constexpr RecordTail k_time_trial_tail = {k_time_trial_fight + 2400, 0};
 // The collection (entry 5): its menu (up some 350 blanks after the confirmation), which CIRCLE leaves.
 constexpr unsigned k_collection_turn = k_time_trial_tail.over_at() + 700;
 constexpr unsigned k_collection_confirm = drum_confirm_at(4, 5, k_collection_turn), k_collection_leave = k_collection_confirm + 1100;
-// The options (entry 6): the main list (up some 260 blanks after the confirmation, 800 later on a
-// loaded machine), which CIRCLE cancels.
+// The options (entry 6): the main list (up 277 blanks after the confirmation), which CIRCLE
+// cancels.
 constexpr unsigned k_options_turn = k_collection_leave + 700;
 constexpr unsigned k_options_confirm = drum_confirm_at(5, 6, k_options_turn), k_options_leave = k_options_confirm + 1200;
 // The versus (entry 1): the drum turned five entries back; the trip's first CROSS confirms it, the
@@ -314,7 +314,7 @@ TEST_F(Boot, OneRunPlaysEveryModeInTurnBackToTheTitleWithTheHeapAsEachTitleFound
     EXPECT_EQ(room[0], 16u) << "the scene root's child array after the stage run";
     size_t kept = 0;
     while (kept + 1 < room.size() && room[kept] != room.back()) ++kept;
-    EXPECT_LE(kept, 2u) << "the scene root's child array grew after survival";
+    EXPECT_EQ(kept, 2u) << "the scene root's child array's room kept from survival's title on";
     // The room at the title's shot is the room at its heap line: the title hangs a few nodes.
     std::vector<heap_check::HeapAt> points;
     for (size_t k = 1; k < titles.size(); ++k)
@@ -365,9 +365,8 @@ TEST_F(Boot, OneRunPlaysEveryModeInTurnBackToTheTitleWithTheHeapAsEachTitleFound
             for (uint32_t k = 0; k < 5; ++k) EXPECT_EQ(after.u32_at(0x00539D74 + 8 * k), 8u - 2 * k) << k;
         } else {
             const float total = after.f32_at(0x00539D9C);
-            printf("the time trial's total time %g\n", total);
-            EXPECT_GT(total, 0.0f);
-            EXPECT_LT(total, 7200.0f);
+            printf("the time trial's total time %.9g\n", total);
+            EXPECT_EQ(total, 774.0f);
             EXPECT_EQ(boot_trace::read_file(card), at_saved.substr(0x00539C20, 3496)) << "the card's data file";
         }
     }

@@ -141,7 +141,7 @@ PageAtShot page_at(const RamDump& ram) {
 }
 
 // The drum turned from the story to the options and confirmed (as the options' own roads do),
-// then in the menu, some 850 blanks after it opens on an idle machine: the main list's second row,
+// then in the menu, some 850 blanks after it opens: the main list's second row,
 // the game settings page, which shows the level and the time setting, cancelled (CIRCLE: the
 // menu writes its backup of the record back), and opened and cancelled once more, a second use of
 // both words; the third row, the controller page, player 1 chosen, its rows from port 0's entry,
@@ -149,7 +149,7 @@ PageAtShot page_at(const RamDump& ram) {
 // row, the sound page, which writes its four values into the record every frame while it is open,
 // cancelled; the first row, the memory card page, whose save row writes the record as the pages
 // left it over the card's save (its question opens on no: UP and CROSS say yes, as the options'
-// own road answers it, with the room that road gives a loaded machine's card and disk), and its
+// own road answers it, with the room that road gives the card's checks and the files' writes), and its
 // return row; the last row, above the first, leaves the menu, which rebuilds the button
 // assignment from the record.
 // The title's drum opens at the options: six UPs turn it to the story, CROSS starts a stage run,
@@ -399,7 +399,7 @@ RankingRoad play_to_the_ranking(OddSave& t, unsigned entry, const std::string& p
 // The time trial on a save whose time ranking holds a negative time, a NaN's and an infinity's
 // bits, 1e30 and a time that fits, with tags none of which is a character (but 87, the last form
 // of character 43, which is one). The run plays its table as the time trial's own road does and its
-// total (some 800 frames) takes its place by the console's comparison: ahead of the NaN and the
+// total (768 frames) takes its place by the console's comparison: ahead of the NaN and the
 // infinity, which compare as the largest float, behind the negative time, at place 1; the screen
 // shows the default's time and character at every place whose value or tag the card holds odd.
 // The completion counter and bytes hold odd values beside them, which the reward's unlock and its
@@ -415,8 +415,8 @@ TEST_F(OddSave, TheTimeTrialsRankingScreenShowsTheDefaultsOfTheOddTimesAndTagsIt
     const CardSave card = put_odd_save(image);
 
     // The fight's and the screens' presses of the time trial's own road up to k_time_trial_sparse,
-    // some 700 blanks before a loaded machine's fight; then its RIGHTs and SQUAREs alone, which the
-    // screens take none of, and CROSS every k_screen_cross_every blanks.
+    // well before the fight (at blank 5960); then its RIGHTs and SQUAREs alone, which the screens
+    // take none of, and CROSS every k_screen_cross_every blanks.
     constexpr unsigned k_time_trial_sparse = 4400, k_time_trial_end = 9600;
     std::string presses = fight_and_confirm_presses(3000, k_time_trial_sparse);
     for (unsigned v = k_time_trial_sparse; v + 100 < k_time_trial_end; v += 96) {
@@ -451,7 +451,8 @@ TEST_F(OddSave, TheTimeTrialsRankingScreenShowsTheDefaultsOfTheOddTimesAndTagsIt
         EXPECT_EQ(ram.u32_at(k_float_ranking + 8 * p), held[p][0]) << "place " << p;
         EXPECT_EQ(ram.u32_at(k_float_ranking + 8 * p + 4), held[p][1]) << "place " << p;
     }
-    EXPECT_LT(ram.f32_at(k_float_ranking + 8), 7200.0f) << "the run's total time";
+    printf("the run's total time %.9g\n", ram.f32_at(k_float_ranking + 8));
+    EXPECT_EQ(ram.f32_at(k_float_ranking + 8), 768.0f) << "the run's total time";
     EXPECT_EQ(ram.u32_at(k_float_ranking + 12), 0u) << "the run's character";
     EXPECT_EQ(ram.u32_at(k_counter, 2), 0xFFFFu);
     // Logged once for the times and once for the characters, at the first odd place, though the

@@ -22,9 +22,8 @@ std::string presses(const char* button, unsigned from, unsigned until, unsigned 
     return script;
 }
 
-// The options menu opens some 2360 blanks in on an idle machine (some 800 later on a loaded one):
-// its step builds its members, loads its three files and its stream, builds the preview's scene
-// and the main page, and fades in.
+// The options menu opens at blank 2356: its step builds its members, loads its three files and its
+// stream, builds the preview's scene and the main page (at 2378), and fades in.
 const std::vector<std::string> k_options_open = {
     // the drum confirmed at its last entry: the selection's case of result 6, state 17
     "func_0013DC10", "func_0013C900+0x198", "func_0013D450+0x548", "func_002C5080",
@@ -37,11 +36,10 @@ const std::vector<std::string> k_options_open = {
     // the page's caption text and its update
     "func_002CB390", "func_002CB360"};
 
-// Where the pages' steps begin, and their room: some 1,200 blanks after an idle machine's menu has
-// opened, 400 after a loaded one's, as the memory card page's steps begin. Within a page the
-// presses stand 100 blanks apart, and a page's build or fade (some 30 blanks on an idle machine,
-// more where a loaded machine's frames fall behind) gets 250 before the next press; a RAM shot
-// stands 150 blanks from the presses around it, whose frames the copy and the picture slow.
+// Where the pages' steps begin, and their room: some 1,200 blanks after the menu has opened, as
+// the memory card page's steps begin. Within a page the presses stand 100 blanks apart, and a
+// page's build or fade (some 30 blanks) gets 250 before the next press; a RAM shot stands 150
+// blanks from the presses around it.
 constexpr unsigned k_steps_from = k_options_steps_from, k_step = 100, k_page_wait = 250, k_shot_room = 150;
 
 // A run of the options road, checked as every boot run is, with its drum and its menu's main page
@@ -150,13 +148,13 @@ TEST_F(Boot, TheDrumsLastEntryOpensTheOptionsMenuWhoseCancelGoesBackToTheTitle) 
     EXPECT_EQ(menu.widget_row, 0u);
     for (int k = 0; k < 25; ++k) EXPECT_EQ(menu.record[k], k_defaults[k]) << "the options record's word +" << 4 * k;
 
-    // At the end: the flow back in state 7 with the title scene as its child (or, on an idle
-    // machine, past the title's time-out in the random battle, state 2, which the title's music
-    // ending some 480 blanks after its return starts).
+    // At the end: the flow back at the title and past its time-out, in the random battle (state 2,
+    // its task the child), which the title's music ending some 480 blanks after its return starts.
     const FlowAtShot end = flow_at_shot(take_ram(blanks));
     ASSERT_TRUE(end.read);
     printf("at the end: the flow in state %d, its child's class %08X\n", end.state, end.child_table);
-    EXPECT_TRUE((end.state == 7 && end.child_table == 0x004D9E20u) || end.state == 2) << end.state;
+    EXPECT_EQ(end.state, 2);
+    EXPECT_EQ(end.child_table, 0x004DC0E0u);
 }
 
 // The main list's second row opens the game settings page (kind 2, class 0x4DC4B0), whose two list
@@ -244,9 +242,10 @@ unsigned effect_volume(unsigned requested, int percent) {
 // The main list's fourth row opens the sound page (kind 3, class 0x4DC450): its output mode's list
 // selector and its three level sliders, bar and knob, show the record's values. RIGHT steps the
 // output mode from normal to mono; DOWN twice and LEFT held lower the effect volume, the slider
-// stepping down and its knob following each frame the button is held; DOWN twice and CROSS on the
-// return row keep them. The page writes its four values into the record every frame and re-applies
-// the output mode, so each request after a change carries it: the sound-effect requests the sound
+// stepping down and its knob following each frame the button is held (its 20 blanks take the
+// volume from 100 to 60); DOWN twice and CROSS on the return row keep them. The page writes its
+// four values into the record every frame and re-applies the output mode, so each request after a
+// change carries it: the sound-effect requests the sound
 // driver's RPC server receives go from the full volume (127 at 100 %) and the centre-right pan of
 // the menus (64) to the lowered volume and the mono pan (63), the CROSS's own request last.
 TEST_F(Boot, TheSoundPageSetsMonoOutputAndALowerEffectVolumeWhichTheNextSoundRequestsCarry) {
@@ -289,8 +288,7 @@ TEST_F(Boot, TheSoundPageSetsMonoOutputAndALowerEffectVolumeWhichTheNextSoundReq
     EXPECT_EQ(end.page_kind, 0);
     EXPECT_EQ(end.widget_row, 3u);
     EXPECT_EQ(end.record[3], 1) << "mono";
-    EXPECT_GT(volume, 0);
-    EXPECT_LT(volume, 100);
+    EXPECT_EQ(volume, 60);
     for (int k = 0; k < 25; ++k) {
         if (k != 3 && k != 5) {
             EXPECT_EQ(end.record[k], k_defaults[k]) << "the options record's word +" << 4 * k;
@@ -299,9 +297,9 @@ TEST_F(Boot, TheSoundPageSetsMonoOutputAndALowerEffectVolumeWhichTheNextSoundReq
 
     // The requests: the first ones (the title's and the menu's, before the page) at the full volume
     // and the normal pan; the last, the CROSS's confirmation (sound 2), at the lowered volume and
-    // the mono pan, and so are the ones after the last step of the slider.
+    // the mono pan, and so are the ones after the last step of the slider: 12 of the 31 in mono.
     const std::vector<SoundRequest> requests = sound_requests(folder);
-    ASSERT_GE(requests.size(), 4u);
+    ASSERT_EQ(requests.size(), 31u);
     printf("%zu sound-effect requests: the first sound %u at volume %u pan %u, the last sound %u at volume %u pan %u\n",
            requests.size(), requests.front().id & 0xFFFF, requests.front().volume, requests.front().pan,
            requests.back().id & 0xFFFF, requests.back().volume, requests.back().pan);
@@ -311,7 +309,7 @@ TEST_F(Boot, TheSoundPageSetsMonoOutputAndALowerEffectVolumeWhichTheNextSoundReq
     EXPECT_EQ(requests.back().volume, effect_volume(127, volume)) << "at the effect volume " << volume;
     EXPECT_EQ(requests.back().pan, 63u) << "mono";
     const auto mono = std::count_if(requests.begin(), requests.end(), [](const SoundRequest& q) { return q.pan == 63; });
-    EXPECT_GE(mono, 3) << "the slider's steps, the DOWNs and the confirmation in mono";
+    EXPECT_EQ(mono, 12) << "the slider's steps, the DOWNs and the confirmation in mono";
 }
 
 // The main list's third row opens the controller page (kind 4, class 0x4DC420): its eleven rows,
@@ -400,7 +398,8 @@ TEST_F(Boot, TheControllerPageSwapsPlayerOnesSquareAndCrossActionsIntoTheButtonA
                                      {dump.u32_at(0x00524FC4, 2), dump.u32_at(0x00524FC6, 2), dump.u32_at(0x00524FC8, 2)}};
     printf("at the end: the flow in state %d; port 0's actions 1 to 3 on %04X %04X %04X, port 1's on %04X %04X %04X\n",
            end.state, assigned[0][0], assigned[0][1], assigned[0][2], assigned[1][0], assigned[1][1], assigned[1][2]);
-    EXPECT_TRUE((end.state == 7 && end.child_table == 0x004D9E20u) || end.state == 2) << end.state;
+    EXPECT_EQ(end.state, 7);
+    EXPECT_EQ(end.child_table, 0x004D9E20u);
     EXPECT_EQ(assigned[0][0], 0x4000u) << "port 0's action 1 on CROSS";
     EXPECT_EQ(assigned[0][1], 0x8000u) << "port 0's action 2 on SQUARE";
     EXPECT_EQ(assigned[0][2], 0x2000u) << "port 0's action 3 on CIRCLE, as it was";
@@ -505,7 +504,8 @@ TEST_F(Boot, TheMemoryCardPageSavesTheSettingsToTheCardAndASecondKvoranLoadsThem
     const FlowAtShot end = flow_at_shot(take_ram(blanks));
     ASSERT_TRUE(end.read);
     printf("at the end: the flow in state %d, its child's class %08X\n", end.state, end.child_table);
-    EXPECT_TRUE((end.state == 7 && end.child_table == 0x004D9E20u) || end.state == 2) << end.state;
+    EXPECT_EQ(end.state, 7);
+    EXPECT_EQ(end.child_table, 0x004D9E20u);
 
     // The second kvoran: the answers to the variant select and the card's, and the title's prompt
     // left with START for its drum.
@@ -587,25 +587,24 @@ TEST_F(Boot, TheNextVersusFightTakesTheOptionsTimeLimitAndStrikesOnTheButtonTheC
            blank_of(trace, "func_002E7560"));
 
     // Before the strikes: the fight on, its match's time limit 999 and its clock above the
-    // default's 600; the button assignment of port 0 with action 1 on CROSS.
+    // default's 600, at 802.3; the button assignment of port 0 with action 1 on CROSS.
     const std::string ram = take_ram(before);
     const BattleAtShot a = battle_at_shot(ram);
     const RamDump dump{ram};
     ASSERT_TRUE(a.read) << "the battle before the strikes";
-    printf("at blank %u: the battle's step %u, its time limit %u, %g remaining; port 0's action 1 on %04X; side 1's life "
+    printf("at blank %u: the battle's step %u, its time limit %u, %.9g remaining; port 0's action 1 on %04X; side 1's life "
            "%g\n",
            before, a.step, a.limit, a.remaining, dump.u32_at(0x00524FB2, 2), a.life[1]);
     EXPECT_EQ(a.limit, 999u);
-    EXPECT_GT(a.remaining, 600.0f);
-    EXPECT_LE(a.remaining, 999.0f);
+    EXPECT_EQ(a.remaining, 802.309326f);
     EXPECT_EQ(dump.u32_at(0x00524FB2, 2), 0x4000u) << "port 0's action 1 on CROSS";
     // After the SQUARE strikes: side 1's life as it was; after the CROSS strikes, lower.
     const BattleAtShot b = battle_at_shot(take_ram(after_square));
     const BattleAtShot c = battle_at_shot(take_ram(blanks));
     ASSERT_TRUE(b.read && c.read);
-    printf("side 1's life %g before the strikes, %g after SQUARE's, %g after CROSS's\n", a.life[1], b.life[1], c.life[1]);
+    printf("side 1's life %g before the strikes, %g after SQUARE's, %.9g after CROSS's\n", a.life[1], b.life[1], c.life[1]);
     EXPECT_EQ(b.life[1], a.life[1]) << "SQUARE no longer strikes";
-    EXPECT_LT(c.life[1], b.life[1]) << "CROSS strikes";
+    EXPECT_EQ(c.life[1], -4.34061909f) << "CROSS strikes";
 }
 
 }  // namespace

@@ -132,8 +132,7 @@ constexpr unsigned k_shot_every = 1500;
 // (`entry` DOWN presses, each the drum's turn of one entry, and CROSS twice), each in a random
 // chord of those buttons; from then on every button at random, through the mode's screens and
 // wherever they lead: the title again, another entry, the rotation. A drum that turned at random
-// from the prompt reached four of the seven entries in seven runs of 6000 blanks on a loaded
-// machine, where the frames the presses meet differ from run to run.
+// from the prompt reached four of the seven entries in seven runs of 6000 blanks.
 std::string random_title_presses(uint32_t seed, unsigned entry, unsigned to) {
     PressDraw random(seed);
     unsigned v = k_player_start_from;
@@ -150,13 +149,13 @@ std::string random_title_presses(uint32_t seed, unsigned entry, unsigned to) {
 }
 
 // The idle title's presses: after the player's answers nothing reaches the title, whose music ends
-// and whose rotation starts the random battle; START, every 50 blanks while its fight may have
-// begun (some 1030 blanks in, up to 900 later on a loaded machine), ends the battle, whose match
-// nobody attends, at once rather than after its hundred seconds of fighting. A START that comes
+// and whose rotation starts the random battle; START, every 50 blanks from 1050 (the fight begins
+// at blank 1107, and the START at 1150 ends it), ends the battle, whose match nobody attends, at
+// once rather than after its hundred seconds of fighting. A START that comes
 // after the battle finds the next title's prompt and opens the drum, which CIRCLE, every 50 blanks
 // until the drum a last START opened has reached its input state, backs out of: the prompt finds
-// its music over and the title closes again. The slide show follows at the second close (some 1570
-// blanks in), the overlay screen at the third (some 2120 blanks in).
+// its music over and the title closes again. The slide show follows at the second close (at blank
+// 1671), the overlay screen at the third (at 2221).
 std::string idle_title_presses() {
     std::string script = answer_script(k_answers_until);
     for (unsigned v = 1050; v <= 2000; v += 50) script += press_at(v, "START");
@@ -416,10 +415,9 @@ TEST_F(Boot, EveryPressDrawnFromTheTitlesPromptWithAndWithoutEveryEntryOpenReach
 // from k_guard_drawn_from on, every press drawn from the fight's mix, so that drawn steps bring the
 // player's fighter to the computer's and drawn strikes land in its guard: each hit asks the
 // computer's controller whether it reacts (its class table's +132) and sends the hit to the guard
-// hit or to the reaction the controller chooses (+136). The fight starts some 3400 blanks in on an
-// idle machine, some 800 later on a loaded one; the draws begin after the shared road's walk, which
-// may come before a loaded machine's fight, and go on for some 1900 blanks (the first strikes land
-// in the guard within 300 of them on an idle machine).
+// hit or to the reaction the controller chooses (+136). The fight starts at blank 3234; the draws
+// begin after the shared road's walk and go on for some 1900 blanks (the first strikes land in the
+// guard some 10 blanks after they begin).
 struct GuardDrawnRun {
     uint32_t seed;
     unsigned blanks;

@@ -102,15 +102,10 @@ protected:
         const std::string out = dir_ + "/output.txt", frames = dir_ + "/frames.csv";
         std::string shots = earlier + std::to_string(blanks);
         for (unsigned k = 1; k < redraws; ++k) shots += "," + std::to_string(blanks + k);
-        // A run that tests no renderer draws on the software one, a millisecond a frame, which
-        // keeps the console's pace where the software Vulkan driver draws some screens slower
-        // than that; its game is the GPU path's but for the widescreen treatment, which needs the
-        // GPU renderer.
-        const std::string renderer = env.find("KVORAN_GS=") == std::string::npos ? "KVORAN_GS=sw " : "";
         const std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ +
                                 "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy KVORAN_SCALE=1 KVORAN_GPU_STATS=1 KVORAN_AUDIO_DUMP='" + dir_ +
                                 "/sound.wav' "
-                                "KVORAN_FRAME_LOG='" + frames + "' " + renderer + env + " '" KVORAN_PORT_BIN
+                                "KVORAN_FRAME_LOG='" + frames + "' " + env + " '" KVORAN_PORT_BIN
                                 "' --trace --iso game.iso --shot " + shots + " " + more + " >'" + out +
                                 "' 2>&1";
         const std::string label = "the run in " + dir_.substr(dir_.rfind('/') + 1);
@@ -160,10 +155,6 @@ protected:
 // Ten seconds of game time: the program is up after about two, its movie lasts one.
 inline constexpr unsigned k_blanks = 600;
 
-// The environment of a run that tests the GPU renderer (its statistics lines, its overlays, its
-// presented pictures): the others draw on the software renderer.
-inline constexpr const char* k_gpu_renderer = "KVORAN_GS=gpu ";
-
 // The thread that ran `name` first, or -1.
 inline int thread_of(const std::vector<Traced>& trace, const std::string& name) {
     for (const Traced& t : trace)
@@ -210,10 +201,9 @@ inline std::vector<std::pair<size_t, unsigned>> gpu_draws(const std::string& out
     return out;
 }
 
-// The GPU renderer's statistics line (the draws of the frame it draws) comes every fifty frames
-// it draws, and a loaded machine may let it draw fewer than that in the run: fifty shots at its
-// end each draw the last frame record once more, so that the line comes at least once, with the
-// frames the run closed last. Their pictures are kept small.
+// The GPU renderer's statistics line (the draws of a frame it takes) comes every fifty frame
+// records; fifty shots at a run's end, one a blank, show the frames the run closed last, each in
+// its own picture, and the line that came with them. Their pictures are kept small.
 inline constexpr unsigned k_redraws = 50;
 
 // The position in the trace after which `want` appears in order on `thread`; want.size() is
@@ -234,9 +224,7 @@ inline std::string cross_script() {
 
 // The variant select's CROSS presses and one more for a late variant select, then the answers to
 // the save-data state's question, whose window opens with its cursor on the second answer (the card
-// check and the load) and takes presses once it has faded in, some 330 blanks in on an idle
-// machine, later where a loaded machine's frames lose time to the loads and fall behind the
-// vertical blanks (past 550 beside a full build): UP moves the cursor to the first answer and CROSS
+// check and the load) and takes presses once it has faded in, some 330 blanks in: UP moves the cursor to the first answer and CROSS
 // 12 blanks later takes it, so that the flow goes on to the movie without the card. The pairs come
 // every second from blank 380 (or `from`) while `until` leaves room for one, so that the question is answered
 // within a second wherever it fades in before the last. One that faded in between the two presses
@@ -337,8 +325,7 @@ inline void expect_ready_for(const std::vector<Traced>& trace, const std::string
     }
     EXPECT_LT(trace[line].vblank, at) << screen << " came only at blank " << trace[line].vblank << " (" << ready
                                       << "), after the press meant for it at blank " << at
-                                      << ": the run's frames fell further behind the vertical blanks than the road's "
-                                         "presses allow";
+                                      << ": the game's road came later than its presses allow";
 }
 
 // The entries each guest function had in the window of KVORAN_TRACE_COUNT, by name.
@@ -357,8 +344,8 @@ inline std::map<std::string, unsigned> entry_counts(const std::string& output) {
 // The whole frames in KVORAN_TRACE_COUNT's window (the most that fit), when its entry counts are
 // those of a stretch of frames each of which enters the functions of `frame` in that order, each
 // the given number of times, and nothing else enters them; -1 otherwise. The window opens and
-// closes at a vertical blank, which the game's frames span on a loaded machine: the stretch may
-// begin inside a frame (the rest of it counted) and end inside one (its beginning counted).
+// closes at a vertical blank, which a frame of the game's may span: the stretch may begin inside
+// a frame (the rest of it counted) and end inside one (its beginning counted).
 inline int whole_frames(const std::map<std::string, unsigned>& counts, const std::vector<std::pair<std::string, unsigned>>& frame) {
     std::vector<size_t> order;  // the frame's entries, by their function's index in `frame`
     for (size_t i = 0; i < frame.size(); ++i) order.insert(order.end(), frame[i].second, i);
@@ -501,9 +488,9 @@ inline std::string presses_to_the_drum() {
     for (unsigned v = k_player_start_from; v <= k_player_start_to; v += 60) script += "," + std::to_string(v) + ":START:8";
     return script;
 }
-// DOWN is held for ten blanks: long enough for a frame to see it on a loaded machine, whose frame
-// steps stand up to eight blanks apart (the step's clamp), short enough that the drum's next read,
-// after its turn of ten frame-time units, no longer finds it held on a machine at the game's pace.
+// DOWN is held for ten blanks: long enough for a frame to see it where the game's frame steps
+// stand up to eight blanks apart (the step's clamp), short enough that the drum's next read, after
+// its turn of ten frame-time units, no longer finds it held.
 // The confirmation's CROSS presses end before the select can show.
 inline std::string player_presses_to_select() {
     std::string script = presses_to_the_drum();
@@ -535,7 +522,7 @@ inline void expect_the_drum_ready(const std::vector<Traced>& trace, unsigned at 
 // computer's): CROSS picks side 0's character, LEFT moves the cursor from side 1's first cell onto
 // the same character, the one whose command list has the attack, and CROSS picks it; CROSS accepts
 // the follow-up's stage; RIGHT walks side 0 towards the computer. The fight starts some 3400 blanks
-// in (later on a loaded machine).
+// in.
 inline constexpr unsigned k_side_picks[2] = {2500, 2700}, k_left_at = 2600, k_stage_from = 2800, k_stage_to = 3700,
                           k_walk = 3900;
 inline std::string presses_to_the_fight() {
@@ -642,14 +629,14 @@ inline StrikeAtShot strike_at_shot(const std::string& dump, int side) {
 // One round trip of the player's road, from the versus' select to the title again: CROSS every
 // second from `select_from` while the select, the battle's set-up and its call before the fight may
 // take them (the select's choices, the mode, both sides' characters and the follow-up, fall to the
-// first pad); from `fight_from`, once the fight is on a loaded machine too, RIGHT held walks side
+// first pad); from `fight_from`, once the fight is on, RIGHT held walks side
 // 0's fighter to the computer's, L1 with RIGHT enters a group and R1 guards, and SQUARE every 24
 // blanks strikes until the round is won and the winner's result display closes (the post-match
 // menu takes no SQUARE); at `answer_at` UP and CROSS answer the post-match menu with its third
 // item, back to the title, whose drum menu the next trip's first CROSS confirms at the versus.
 // The computer walks by its own random decisions and a hit drives it back, so for the first
 // strikes a short RIGHT before each three closes in on it again wherever it went; a press that
-// must be seen lasts ten blanks, longer than a loaded machine's frame steps stand apart.
+// must be seen lasts ten blanks, longer than the game's frame steps stand apart.
 struct Trip {
     unsigned select_from, fight_from, answer_at;
 };
@@ -674,7 +661,7 @@ inline std::string trip_presses(const Trip& t) {
     return script;
 }
 // The trips' blanks: the first trip's select waits from k_player_select_from on; its fight starts
-// some 2900 blanks in on an idle machine, some 800 later on a loaded one; the post-match menu opens
+// some 2900 blanks in; the post-match menu opens
 // some 1000 blanks after the first SQUARE. Each later trip starts from the title, which the answer
 // brings back some 70 blanks after it, and whose drum menu opens at once at the versus.
 inline constexpr Trip k_trips[3] = {{k_player_select_from, 3900, 5600}, {6000, 7700, 9400}, {9800, 11500, 13200}};
@@ -879,8 +866,7 @@ inline std::string presses_to_options() {
     return script;
 }
 
-// Where the options menu's steps begin: some 1,200 blanks after an idle machine's menu has opened,
-// 400 after a loaded one's.
+// Where the options menu's steps begin: some 1,200 blanks after the menu has opened.
 inline constexpr unsigned k_options_steps_from = 3600;
 
 // The options' memory card save as a player makes it from the menu's main page (its presses after
@@ -888,12 +874,11 @@ inline constexpr unsigned k_options_steps_from = 3600;
 // page (the main list's second row) steps the level and the time setting up to 2 each and keeps
 // them; the first row opens the memory card page at menu + 760, and its first row saves at
 // `save`: its save-to-card flow checks the card and asks before it creates the save or writes over
-// the one there (its window open on the second answer, no, by `asked` on a loaded machine too);
+// the one there (its window open on the second answer, no, by `asked`);
 // UP and CROSS at `answer` take the first, yes, and by `saved` the three files are written and the
-// page's menu is back on its first row. Each step waits well past what a loaded machine needs: the
-// menu's files and stream, the card's checks before its question fades in, and the three files'
-// writes (each synced to the host's disk, which a busy disk can hold for seconds) come through the
-// IOP's threads, which a loaded machine lets fall behind the vertical blanks.
+// page's menu is back on its first row. Each step leaves room for the menu's files and stream,
+// the card's checks before its question fades in, and the three files' writes, which come through
+// the IOP's threads.
 struct OptionsCardSave {
     unsigned menu, save, asked, answer, saved;
 };

@@ -41,24 +41,22 @@ std::string presses_to_the_story() {
     return script;
 }
 
-// The opening choice comes some 280 blanks after the drum's confirmation on an idle machine: the
-// choice list builds its backdrop, loads its text package and shows its first list. The trip's
+// The stage flow starts at blank 2157, and its opening choice soon after: the choice list builds
+// its backdrop, loads its text package and shows its first list. The trip's
 // CROSSes from k_choice_from on answer it (its first entry, a run at level 0) and then fall into
 // the scene, the battle's set-up and its call before the fight, which take no CROSS.
 constexpr unsigned k_choice_from = 2300;
-// The fight: it starts some 400 blanks after the choice on an idle machine; the trip walks side 0's
-// fighter to the computer's and strikes from k_fight_from + 400 on, SQUARE every 24 blanks until
-// the computer's life is gone and its result display has closed, some 1,100 blanks after
-// k_fight_from on an idle machine.
+// The fight: it starts at blank 2467; the trip walks side 0's fighter to the computer's and
+// strikes from k_fight_from + 400 on, SQUARE every 24 blanks until the computer's life is gone
+// (the knock-out at 3933) and its result display has closed.
 constexpr Trip k_stage_trip = {k_choice_from, 3300, 5000};
 // After the battle: the notice's message (CROSS), the ending's closing roll (START cuts it short
 // once its pages show; before that it takes no START), and the progress prompt: its notice of the
 // ending's unlocks (CROSS), its question whether to save and the save flow's question before it
 // creates the save, which save_answers() takes from k_prompt_answers_at on, yes to both (CROSS, and
-// UP and CROSS for the save flow's, whose cursor opens on no). On an idle machine the notice
-// comes some 1,150 blanks after k_fight_from and the roll some 600 after it. Each stage's presses
-// come in a window of their own, several a window, so that a loaded machine's later stages find
-// theirs; the roll's STARTs end before the run can have come back to the title, whose prompt a
+// UP and CROSS for the save flow's, whose cursor opens on no). The notice comes at blank 4618, the
+// roll at 5062 and the prompt at 5646. Each stage's presses come in a window of their own, several
+// a window; the roll's STARTs end before the run can have come back to the title, whose prompt a
 // START would leave for the drum, and before the prompt's answers.
 constexpr unsigned k_notice_crosses_from = 5040, k_notice_crosses_to = 5840, k_roll_starts_from = 5400,
                    k_roll_starts_to = 6700, k_prompt_answers_at = 6900;
@@ -370,9 +368,9 @@ TEST_F(StageRunBoot, TheStageRunPlaysEachKindOfStageWinsItsBattleSavesItsComplet
 // and its picture package (file 3), its opening stream (146), the reaction's voice (147) and its two
 // items.
 //
-// The fight starts some 2,470 blanks in on an idle machine, the round is decided 3,615 blanks later,
-// and the prompt's items take a press some 140 blanks after that: some 6,220 blanks in (up to 800
-// later on a loaded machine, whose loads before the fight lag; the round's clock runs in blanks).
+// The fight starts at blank 2467, the round is decided 3,616 blanks later (at 6083; the round's
+// clock runs in blanks), and the prompt's items take a press some 140 blanks after that, from its
+// choosing step at 6222.
 constexpr unsigned k_prompt_from = 6300;
 
 // The presses of the road to a lost battle: the won run's up to the opening choice, whose CROSSes
@@ -443,8 +441,8 @@ void expect_the_prompt_waits(const std::string& dump, unsigned blank) {
 }
 
 // The second item, "no": DOWN moves the prompt's cursor to it and CROSS takes it. The items' list
-// wraps, so that a second DOWN would take the cursor back to "continue": one DOWN, late enough that
-// a loaded machine's prompt takes it, and CROSS after it. The prompt closes on its closing stream
+// wraps, so that a second DOWN would take the cursor back to "continue": one DOWN, well after the
+// prompt takes presses (from its choosing step at 6222), and CROSS after it. The prompt closes on its closing stream
 // (164) and ends; the main update reads its result, 2, ends the battle with the computer the
 // winner, and the stage flow copies the result: its +72, the winner, is not 0, so the battle stage
 // sets the stop flag (+140) and leaves the stage index as it was, unlocking nothing; the next
@@ -468,10 +466,10 @@ TEST_F(StageRunBoot, AStageRunBattleLostOnItsTimeOutAndGivenUpAtItsContinuePromp
            blank_of(trace, "func_002F2BA0"), blank_of(trace, "func_002ECE50"), blank_of(trace, "func_00362F20"),
            blank_of(trace, "func_00361C00"), blank_of(trace, "func_003616D0"), blank_of(trace, "func_00362CA0"),
            blank_of(trace, "func_002F24D0"), blank_of(trace, "func_002BDE60"));
-    EXPECT_GE(blank_of(trace, "func_002ECE50"), blank_of(trace, "func_002F2BA0") + 3600);
+    EXPECT_EQ(blank_of(trace, "func_002ECE50"), blank_of(trace, "func_002F2BA0") + 3616);
     EXPECT_GE(blank_of(trace, "func_003616D0"), k_no_at);
-    // The run's end comes at the dispatch after the battle's release, a frame or so later.
-    EXPECT_LE(blank_of(trace, "func_002BDE60"), blank_of(trace, "func_002F24D0") + 30);
+    // The run's end comes at the dispatch after the battle's release, two blanks later.
+    EXPECT_EQ(blank_of(trace, "func_002BDE60"), blank_of(trace, "func_002F24D0") + 2);
 
     expect_the_prompt_waits(take_ram(k_waiting_at), k_waiting_at);
     // At the end: the flow back at the title, level 0 not completed, the saved index 0, the
@@ -488,13 +486,13 @@ TEST_F(StageRunBoot, AStageRunBattleLostOnItsTimeOutAndGivenUpAtItsContinuePromp
     EXPECT_EQ(end.flag(k_battle_unlock) & 1, 0u);
 }
 
-// The first item, "continue": CROSS takes it, once the prompt's items show (several CROSSes from
-// the earliest an idle machine's prompt takes one, for a loaded machine's). The prompt's closing
+// The first item, "continue": CROSS takes it, once the prompt's items show (CROSS every second
+// from k_prompt_from, after its choosing step has begun). The prompt's closing
 // fades back in from white and ends; the main update reads its result, 1, and restarts the fight:
 // the lives of a new fight (the player's 50, the computer's full life), the clock from the time
 // limit again. Then the player fights it as the won run's: RIGHT walks side 0's fighter to the
-// computer's, SQUARE strikes until the knock-out (from k_again_from on, after a loaded machine's
-// answer too, so that no strike falls in the lost fight). The battle is won: the stage flow goes
+// computer's, SQUARE strikes until the knock-out (from k_again_from on, after the answer, so that
+// no strike falls in the lost fight). The battle is won: the stage flow goes
 // on, the battle's level-0 record unlocks entry 62 and the next entry, the notice, shows it.
 TEST_F(StageRunBoot, AStageRunBattleLostOnItsTimeOutAndContinuedAtItsContinuePromptIsFoughtAgainAndWon) {
     constexpr unsigned k_again_from = 7300, k_waiting_at = 6250, k_before_strike = k_again_from + 380, k_blanks = 9600;
@@ -518,28 +516,22 @@ TEST_F(StageRunBoot, AStageRunBattleLostOnItsTimeOutAndContinuedAtItsContinuePro
     // The strikes came in the second fight only.
     EXPECT_GT(blank_of(trace, "func_002E9D90"), blank_of(trace, "func_002EF380"));
 
-    // The prompt waiting on an idle machine (a loaded one's may not have come yet, or be answered).
-    {
-        const std::string dump = take_ram(k_waiting_at);
-        const PromptAtShot p = prompt_at_shot(dump);
-        if (p.read && p.step == 2 && p.result == 0) expect_the_prompt_waits(dump, k_waiting_at);
-        else printf("at blank %u the prompt %s\n", k_waiting_at, p.read ? "was past its choosing" : "was not there");
-    }
+    // The prompt waiting for its answer.
+    expect_the_prompt_waits(take_ram(k_waiting_at), k_waiting_at);
     // The fight again, before the first strike: the battle's step 4, the lives of a new fight, the
     // clock run from the time limit, no prompt; the stage flow still at its battle.
     const std::string again = take_ram(k_before_strike);
     const BattleAtShot b = battle_at_shot(again);
     const RunAtShot during = run_at_shot(again);
     ASSERT_TRUE(b.read) << "the battle at " << k_before_strike;
-    printf("at blank %u: the battle's step %u, lives %g and %g, %g of %u remaining, winner %d; the stage flow's step %X, "
+    printf("at blank %u: the battle's step %u, lives %g and %g, %.9g of %u remaining, winner %d; the stage flow's step %X, "
            "index %u\n",
            k_before_strike, b.step, b.life[0], b.life[1], b.remaining, b.limit, b.winner, during.stage_step, during.stage_index);
     EXPECT_EQ(b.step, 4u);
     EXPECT_EQ(b.life[0], 50.0f);
     EXPECT_EQ(b.life[1], 100.0f);
     EXPECT_EQ(b.limit, 600u);
-    EXPECT_GT(b.remaining, 0.0f);
-    EXPECT_LE(b.remaining, 600.0f);
+    EXPECT_EQ(b.remaining, 458.992523f);
     EXPECT_EQ(prompt_at_shot(again).read, false);
     EXPECT_EQ(during.stage_step, 0x702u);
     EXPECT_EQ(during.stage_index, 1u);
@@ -564,8 +556,8 @@ TEST_F(StageRunBoot, AStageRunBattleLostOnItsTimeOutAndContinuedAtItsContinuePro
 // then the second list's last row, UP from row 0, whichever press the first list meets first: a
 // CROSS on entry 0 takes it, an UP moves its cursor to entry 1, where the next CROSS is refused
 // and the next UP brings it back. After each CROSS the next UP waits longer than the second list
-// takes to show on a loaded machine, so that a CROSS that took the first list is followed in the
-// second by one UP and one CROSS. Once a level is chosen the later presses fall in the scene and
+// takes to show, so that a CROSS that took the first list is followed in the second by one UP and
+// one CROSS. Once a level is chosen the later presses fall in the scene and
 // the battle's set-up, which take neither.
 constexpr unsigned k_level_presses_from = 2400, k_level_presses_to = 4200, k_up_after_cross = 300, k_cross_after_up = 60;
 std::string presses_to_level_3() {
@@ -602,11 +594,10 @@ const std::vector<std::string> k_level_3_run = {
 // entries 3 and 4 stay locked, which only the ladder's clear opens.
 //
 // The presses: the story as the won run's, then the level's presses (presses_to_level_3), which end
-// before the fight's: from k_level_3_fight_from the fight's presses meet the fight (some 2,930
-// blanks in on a loaded machine, some 800 later on a more loaded one) and win it some 300 to 800
-// blanks later. The closing roll comes some 700 blanks after the knock-out; the STARTs that cut it
-// short begin some 900 blanks after a slow machine's knock-out, since a START in the fight would
-// open the pause, and end before the prompt's answers, which save_answers() takes from
+// before the fight's: from k_level_3_fight_from the fight's presses meet the fight (which starts at
+// blank 2927) and win it (the knock-out at 4627). The closing roll comes at 5302; the STARTs that
+// cut it short begin at k_level_3_starts_from, well after the fight, since a START in the fight
+// would open the pause, and end before the prompt's answers, which save_answers() takes from
 // k_level_3_save_at on, before which the run cannot come back to the title.
 constexpr unsigned k_level_3_fight_from = 4300, k_level_3_starts_from = 6000, k_level_3_save_at = 7200,
                    k_level_3_blanks = k_level_3_save_at + 1900, k_level_3_end_shots_from = k_level_3_save_at + 200;
@@ -669,10 +660,9 @@ TEST_F(StageRunBoot, TheFourthLevelsEndingAfterLevelsZeroToTwoUnlocksTheLadderOn
         EXPECT_EQ(s.stage_step, 0x702u);
         EXPECT_EQ(s.stage_index, 1u);
     }
-    // The ending: the stage flow in its ending step or at its closing roll (0xA00, 0xA01) on the
-    // table's entry 3; level 3 marked done and, all four levels done, the ladder's entry 59 and entry
-    // 121 unlocked beside level 3's 43 and 58 (bits 0 and 2), each entry that is no level's with its
-    // new mark (bit 3).
+    // The ending: the stage flow at its closing roll (0xA01) on the table's entry 3; level 3 marked
+    // done and, all four levels done, the ladder's entry 59 and entry 121 unlocked beside level 3's
+    // 43 and 58 (bits 0 and 2), each entry that is no level's with its new mark (bit 3).
     {
         const WhenShot when = take_ram_when(r.output);
         ASSERT_NE(when.blank, 0u) << "no shot found the four levels done\n" << from_fatal(r.output);
@@ -685,7 +675,7 @@ TEST_F(StageRunBoot, TheFourthLevelsEndingAfterLevelsZeroToTwoUnlocksTheLadderOn
                s.flag(121), s.flag(175));
         EXPECT_GE(blank, blank_of(trace, "func_002E6290")) << "after the knock-out";
         EXPECT_EQ(s.child_table, k_stage_flow_table);
-        EXPECT_TRUE(s.stage_step == 0xA00u || s.stage_step == 0xA01u) << std::hex << s.stage_step;
+        EXPECT_EQ(s.stage_step, 0xA01u) << "at its closing roll";
         EXPECT_EQ(s.stage_index, 3u);
         EXPECT_EQ(s.completion[3], 1u);
         for (uint32_t e : {43u, 58u, 59u, 120u, 121u}) EXPECT_EQ(s.flag(e) & 0x07, 0x05u) << "entry " << e << " unlocked";

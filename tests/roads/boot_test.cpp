@@ -78,7 +78,7 @@ TEST(BootDisc, EveryWordStandsOnceWithItsReading) {
 
 
 TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
-    const BootRun r = run(k_blanks, "", k_redraws, std::string(k_gpu_renderer) + "KVORAN_SHOT_PRESENT=64x48");
+    const BootRun r = run(k_blanks, "", k_redraws, "KVORAN_SHOT_PRESENT=64x48");
     ASSERT_EQ(r.status, 0) << r.output;  // the shot ended the run: no fatal dump, no hang
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("the disc's archive"), std::string::npos) << r.output;  // nothing to tell the user
@@ -152,16 +152,20 @@ TEST_F(Boot, FromEntryThroughTheEngineThreadsFramesAndTheFlowsFirstStates) {
         EXPECT_EQ(thread_of(trace, name), engine) << name;
     for (const char* name : {"func_002A8020", "func_002A7C90", "func_002A4580"}) EXPECT_EQ(thread_of(trace, name), dispatcher) << name;
 
-    // Frame records closed by the DISPFB write, one a vertical blank while the GS keeps up, each
-    // with the draws of the engine's layers.
+    // Frame records closed by the DISPFB write, each with the draws of the engine's layers: the
+    // first at blank 113, two at blank 120, one at 121 and none for the two blanks after it, then
+    // one a vertical blank from blank 124 to the one before the run's last shot (the run ends at
+    // that shot's blank, before the frame it starts closes), the blanks waiting for the GS side.
     const std::vector<unsigned> closed = record_blanks(r.frames);
-    ASSERT_GE(closed.size(), 40u) << r.output;
+    ASSERT_EQ(closed.size(), 535u) << r.frames;
+    EXPECT_EQ(closed.front(), 113u);
+    EXPECT_EQ(closed.back(), k_blanks + k_redraws - 2);
     size_t successive = 0;
     for (size_t i = 1; i < closed.size(); ++i) {
         EXPECT_GE(closed[i], closed[i - 1]);
         successive += closed[i] == closed[i - 1] + 1;
     }
-    EXPECT_GE(successive, 10u) << r.frames;
+    EXPECT_EQ(successive, 532u) << r.frames;
     // The variant select's elements among the draws: its background, its four offered rows, the
     // highlighted row's caption and the fade.
     unsigned drawn = 0, most = 0;
@@ -265,8 +269,8 @@ TEST(BootCounts, AWindowsEntriesAreWholeFramesButForTheFramesItsEdgesCut) {
 // The random battle's run: its match, which nobody attends, ends after 6000 frame steps (100
 // seconds of the battle's time) of fighting; the run goes on past there, back to the title.
 constexpr unsigned k_demo_blanks = 10800;
-// A shot inside the first random battle, all its nodes hung (it fights from some 2,000 blanks in
-// for at least 6,000): the room of the scene root's child array before the title's later closes.
+// A shot inside the first random battle, all its nodes hung (it fights from blank 1107 to 7114):
+// the room of the scene root's child array before the title's later closes.
 constexpr unsigned k_first_battle_shot = 4000;
 
 // The flow from the variant select to the random battle: CROSS picks the variant, the select
@@ -430,7 +434,7 @@ TEST_F(SameGame, ARandomPressRunIsTheSameGameInTwoRunsAndUnderLoad) {
 
 TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndBackToTheTitle) {
     const BootRun r = run(k_demo_blanks, "--press " + answer_script(k_answers_until), 0,
-                          std::string(k_gpu_renderer) + "KVORAN_RAM_DUMP=1 KVORAN_TRACE_COUNT=2000,2060 KVORAN_HEAP_LOG=13CAA8",
+                          "KVORAN_RAM_DUMP=1 KVORAN_TRACE_COUNT=2000,2060 KVORAN_HEAP_LOG=13CAA8",
                           std::to_string(k_first_battle_shot) + ",");
     const std::vector<Traced> trace = trace_of(r.output);
     print_counts(trace, r.frames, k_demo_blanks);
@@ -478,12 +482,12 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
     ASSERT_EQ(heap.size(), 4u) << r.output;
     for (const auto& h : heap) EXPECT_NE(h.second.find(" bytes free in "), std::string::npos) << h.second;
 
-    // Every battle frame of the fight draws both fighters: in a second of it, the fighters' draw
-    // ran twice for each battle frame (the second's edges may cut a frame).
+    // Every battle frame of the fight draws both fighters: in a second of it, a battle frame each
+    // vertical blank, the fighters' draw twice for each.
     const std::map<std::string, unsigned> counts = entry_counts(r.output);
     const auto count = [&](const char* name) { return counts.count(name) ? counts.at(name) : 0u; };
-    EXPECT_GE(count("func_002F9140"), 30u) << r.output;
-    EXPECT_NE(whole_frames(counts, {{"func_002F9140", 1}, {"func_001E6F80", 2}}), -1) << count("func_002F9140") << " battle frames, "
+    EXPECT_EQ(count("func_002F9140"), 60u) << r.output;
+    EXPECT_EQ(whole_frames(counts, {{"func_002F9140", 1}, {"func_001E6F80", 2}}), 60) << count("func_002F9140") << " battle frames, "
         << count("func_001E6F80") << " fighters' draws\n" << r.output;
     // The fight's frames carry more draws than any frame before the battle.
     const size_t fight = trace_line_at(r.output, "func_001E6F80");
@@ -492,18 +496,19 @@ TEST_F(Boot, APressCarriesTheFlowThroughTheMovieAndTheTitleIntoARandomBattleAndB
     for (const auto& [where, draws] : gpu_draws(r.output)) (where < fight ? before : during) = std::max(where < fight ? before : during, draws);
     EXPECT_GT(during, before) << r.output;
 
-    // The match ran its unattended time: its end came 6000 frame steps (each a vertical blank at
-    // most) after the first battle frame.
+    // The match ran its unattended time: its end came after its 6000 frame steps, 6007 vertical
+    // blanks after the first battle frame.
     const size_t first = first_line(trace, "func_002F9140"), ending = first_line(trace, "func_002F1EE0");
     ASSERT_LT(ending, trace.size()) << r.output;
-    EXPECT_GE(trace[ending].vblank, trace[first].vblank + 5990) << r.output;
+    EXPECT_EQ(trace[ending].vblank - trace[first].vblank, 6007u) << r.output;
 
     // The frame records come on successive vertical blanks through the title, the battle's set-up
-    // and the fight, its teardown and the title again, with no long stretch without one.
+    // and the fight, its teardown and the title again: no stretch of more than three blanks
+    // without one.
     const std::vector<unsigned> blanks = record_blanks(r.frames);
     ASSERT_FALSE(blanks.empty()) << r.output;
     EXPECT_GE(blanks.back() + 30, heap[1].first);  // the title drew until it closed
-    EXPECT_LE(longest_gap(blanks, 300), 120u) << r.frames;
+    EXPECT_EQ(longest_gap(blanks, 300), 3u) << r.frames;
 
     EXPECT_GT(heap[1].first, trace[ending].vblank) << r.output;
     // The slide show ran between the second and the third close, the overlay screen between the
@@ -573,9 +578,9 @@ std::vector<ModelAtShot> fighter_models_at_shot(const std::string& dump) {
     return out;
 }
 
-// A shot in the random battle's fight: the battle is built some thousand vertical blanks in, after
-// the save-data state's question and the title's music, its first battle frame soon after, and its fight lasts 6000 frame steps; the shot leaves room
-// for a loaded machine, whose loads can hold the game's frames back by hundreds of blanks.
+// A shot in the random battle's fight: the battle is built at vertical blank 994, after the
+// save-data state's question and the title's music, its first battle frame comes at 1107, and its
+// fight lasts 6000 frame steps.
 constexpr unsigned k_skeleton_shot = 2300;
 
 // The skeleton a fighter's model was built with, against the disc's: its bones in the file's
@@ -652,7 +657,7 @@ TEST_F(Boot, TheRandomBattlesFightersBuildTheirSkeletons) {
 // companion's eight, the layout loop companion's 22). Each companion finds its parts among the
 // fighter's bones by the names of its table on the disc, and its animation time grows in the
 // fight at the disc's pace, a frame of the animation a frame step, wrapped by its 30 frames: the
-// shots 7 blanks apart cannot both find it at 0. No listed part lies past the fighter's records (a
+// shots 7 blanks apart find it at 21 and 28. No listed part lies past the fighter's records (a
 // name its model lacked would have posed a record far past them, and ended the fight in a read of
 // no memory).
 TEST_F(Boot, TheCompanionsOfCharacters26And43FindTheirPartsAmongTheirFightersBonesAndPoseThemInTheFight) {
@@ -690,11 +695,8 @@ TEST_F(Boot, TheCompanionsOfCharacters26And43FindTheirPartsAmongTheirFightersBon
         const float time = ram.f32_at(companion + 24), time_before = RamDump{earlier}.f32_at(companion + 24);
         printf("side %zu, character %u: its companion %08X poses %u parts, animation time %g (%g at the shot before)\n", side,
                want[side].id, companion, want[side].parts, time, time_before);
-        EXPECT_TRUE(time > 0.0f || time_before > 0.0f) << side;
-        for (float t : {time, time_before}) {
-            EXPECT_GE(t, 0.0f) << side;
-            EXPECT_LT(t, 30.0f) << side;
-        }
+        EXPECT_EQ(time_before, 21.0f) << side;
+        EXPECT_EQ(time, 28.0f) << side;
         expect_fighter_skeleton(models[side]);
     }
 }
@@ -770,22 +772,21 @@ TEST_F(Boot, TheTitleAndARandomBattleInTurnThreeTimesLeaveTheHeapAsTheyFoundIt) 
         }
         closes.push_back(vblank);
     }
-    ASSERT_GE(closes.size(), 4u) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
+    ASSERT_EQ(closes.size(), 4u) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
     EXPECT_LT(closes[0], k_first_battle_shot);
     EXPECT_GT(closes[1], k_first_battle_shot);
     heap_check::expect_the_heap_as_first_found(trips);
-    // The frame records come on successive vertical blanks, with no long stretch without one, up
-    // to the battle after the last close of the title.
+    // The frame records come on successive vertical blanks, with no stretch of more than three
+    // blanks without one, up to the battle after the last close of the title.
     const std::vector<unsigned> blanks = record_blanks(r.frames);
     ASSERT_FALSE(blanks.empty()) << r.output.substr(r.output.size() > 20000 ? r.output.size() - 20000 : 0);
     EXPECT_GT(blanks.back(), closes.back());
-    EXPECT_LE(longest_gap(blanks, 300), 120u);
+    EXPECT_EQ(longest_gap(blanks, 300), 3u);
 }
 
 // DOWN presses held long enough for the game's frames to see them, every two seconds from the
-// vertical blank `from` on, after the answers at the start. A frame that takes the starved game
-// longer than a blank spans two: the menu may reach its input state some blanks later there, and
-// a later press turns the drum.
+// vertical blank `from` on, after the answers at the start: the drum menu reaches its input state
+// at blank 746, and the first DOWN, at 800, turns its drum, the later ones turn it on.
 std::string downs_from(unsigned from, unsigned blanks) {
     std::string script = answer_script(k_answers_before_the_drum);
     for (unsigned v = from; v + 40 < blanks; v += 120) script += "," + std::to_string(v) + ":DOWN:12";
@@ -848,12 +849,12 @@ TEST_F(Boot, TheFirstTitleOpensItsDrumMenuAtOnceAndAPressTurnsTheDrum) {
     EXPECT_LT(first_line(trace, "func_00322270"), first_line(trace, "func_0014D300")) << r.output;
     EXPECT_EQ(thread_of(trace, "func_0014D300"), engine);
     // The drum turns only after the press: its cue (the first sound cue of the menu) and the
-    // full-screen owner's size update of the turning state come after it, and after the input
-    // state had read the pads at rest.
+    // full-screen owner's size update of the turning state come after it, at the blank after the
+    // first DOWN's, and after the input state had read the pads at rest.
     const size_t cue = first_line(trace, "func_00313770"), turn = first_line(trace, "func_0030F310");
     ASSERT_LT(turn, trace.size()) << r.output;
     ASSERT_LT(cue, turn) << r.output;
-    EXPECT_GE(trace[cue].vblank, k_down_at) << r.output;
+    EXPECT_EQ(trace[cue].vblank, k_down_at + 1) << r.output;
     EXPECT_LT(first_line(trace, "func_0031F4B0"), cue) << r.output;
     EXPECT_EQ(trace[turn].thread, engine);
 }
@@ -865,17 +866,16 @@ std::string crosses_from(unsigned from, unsigned blanks) {
     return script;
 }
 
-// The versus' fight: it starts some 1890 blanks in on an idle machine (2690 on a loaded one), after
-// the save-data state's question, and its clock (60 seconds, the options' time limit 600) runs out
-// some 3600 frames later, when the post-match menu opens (some 5450 blanks in, 6250 on a loaded
-// machine). Its answer comes well
-// after that, at k_answer_at: UP from the first item wraps to the third, "back to the title", which
-// CROSS confirms; the title is back some 40 blanks later. The second versus starts from that
-// title (its drum menu again at once at the versus) with CROSS presses from k_again_from, and its
-// menu is answered the same way at k_second_answer_at.
+// The versus' fight: it starts at blank 1795, after the save-data state's question, and its clock
+// (60 seconds, the options' time limit 600) runs out some 3600 frames later, when the post-match
+// menu opens (at blank 5442). Its answer comes well after that, at k_answer_at: UP from the first
+// item wraps to the third, "back to the title", which CROSS confirms; the title is back some 40
+// blanks later. The second versus starts from that title (its drum menu again at once at the
+// versus) with CROSS presses from k_again_from, and its menu is answered the same way at
+// k_second_answer_at.
 constexpr unsigned k_versus_blanks = 13550, k_answer_at = 6850, k_again_from = 7250, k_second_answer_at = 13250;
 // RAM at two shots of the fight, 80 blanks apart; RIGHT held on the first pad for a second every
-// five seconds from k_rights_from on, once the select is over on a loaded machine too.
+// five seconds from k_rights_from on, in the fight.
 constexpr unsigned k_fight_shots[2] = {4650, 4730}, k_rights_from = 3450, k_rights_to = 5650;
 // RAM just before the first RIGHT and just after it was released, and while the post-match menu
 // waits for its answer.
@@ -977,14 +977,15 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     EXPECT_EQ(at, want.size()) << (at < want.size() ? want[at] : "") << "\n" << r.output;
     // Back at rest once RIGHT is released: the rest query asked.
     EXPECT_EQ(thread_of(trace, "func_00301280"), engine);
-    // The decision's first request came while RIGHT was held (or within the frames that read it).
+    // The decision's first request came with the first RIGHT, at the blank it was pressed.
     const size_t request = first_line(trace, "func_002E9DD0");
     ASSERT_LT(request, trace.size());
     const unsigned asked = trace[request].vblank;
-    EXPECT_TRUE(asked >= k_rights_from && (asked - k_rights_from) % 300 < 70) << asked << "\n" << r.output;
+    EXPECT_EQ(asked, k_rights_from) << r.output;
 
     // The first RIGHT moved side 0's fighter forward along the battle line, towards the other
-    // fighter (at x 80), on the floor: its x grew, its height and z stayed.
+    // fighter (at x 80), on the floor: its x grew by 2 a frame of the 60 that RIGHT was held, from
+    // -80 to 40, its height and z stayed.
     // RAM at a shot, read and put away (32 MiB each).
     const auto battle_at = [&](unsigned blank) { return battle_at_shot(take_ram(blank)); };
     BattleAtShot press[2];
@@ -995,24 +996,22 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
                press[k].position[1], press[k].position[2], press[k].state);
     }
     EXPECT_FLOAT_EQ(press[0].position[0], -80.0f);
-    EXPECT_GT(press[1].position[0], press[0].position[0] + 1.0f);
-    EXPECT_LT(press[1].position[0], 80.0f);
+    EXPECT_FLOAT_EQ(press[1].position[0], 40.0f);
     for (int k = 1; k < 3; ++k) EXPECT_NEAR(press[1].position[k], press[0].position[k], 0.01f) << k;
 
-    // The fight's frames: in a second of them the fight step ran a battle frame each time, and
-    // every battle frame drew both fighters (the second's edges may cut a frame).
+    // The fight's frames: in a second of them the fight step ran a battle frame each vertical
+    // blank, and every battle frame drew both fighters.
     const std::map<std::string, unsigned> counts = entry_counts(r.output);
     const auto count = [&](const char* name) { return counts.count(name) ? counts.at(name) : 0u; };
-    EXPECT_GE(count("func_002F9140"), 30u) << r.output;
-    EXPECT_NE(whole_frames(counts, {{"func_002F2BA0", 1}, {"func_002F9140", 1}, {"func_001E6F80", 2}}), -1)
+    EXPECT_EQ(count("func_002F9140"), 60u) << r.output;
+    EXPECT_EQ(whole_frames(counts, {{"func_002F2BA0", 1}, {"func_002F9140", 1}, {"func_001E6F80", 2}}), 60)
         << count("func_002F2BA0") << " fight steps, " << count("func_002F9140") << " battle frames, " << count("func_001E6F80")
         << " fighters' draws\n" << r.output;
 
     // The clock runs in the fight's frames (the fight step's phase 41), from the time limit down:
-    // a tenth of a second for each six blanks of frame steps, some 13 in 80 blanks. The game's
-    // frames fall behind the blanks on a loaded machine, and a shot's RAM may catch a frame before
-    // its clock has run: the clock lost no more than the blanks between the frame steps of the
-    // two shots give, and the first shot's frame (a step of 8 blanks at most).
+    // a tenth of a second for each six blanks of frame steps, one a blank: between the two shots,
+    // 80 blanks apart, the game's count at their frame steps (4648 and 4728) moved by 80, which
+    // took 80 / 6 off the clock (to the rounding of its float sums).
     BattleAtShot fight[2];
     for (int k = 0; k < 2; ++k) {
         fight[k] = battle_at(k_fight_shots[k]);
@@ -1024,11 +1023,11 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
                fight[k].remaining, fight[k].position[0], fight[k].position[1], fight[k].position[2], fight[k].state);
     }
     // Each shot's RAM is the guest's at the shot's vertical blank: the game's own count of the
-    // blanks differs between two shots by the blanks between them. The game counts a blank in its
-    // engine thread, from the message the interrupt posts, so a loaded machine's shot may come
-    // before the last blank's message was taken: a count or two behind at one shot.
+    // blanks (which its engine thread counts from the message the interrupt posts) differs between
+    // two shots by the blanks between them.
     const auto expect_blanks_between = [](unsigned shot_from, unsigned shot_to, unsigned count_from, unsigned count_to) {
-        EXPECT_NEAR((double)(count_to - count_from), (double)(shot_to - shot_from), 2.0)
+        printf("the game's count of the blanks %u at the shot at %u, %u at %u\n", count_from, shot_from, count_to, shot_to);
+        EXPECT_EQ(count_to - count_from, shot_to - shot_from)
             << "the game's count from the shot at " << shot_from << " to the shot at " << shot_to;
     };
     expect_blanks_between(k_fight_shots[0], k_fight_shots[1], fight[0].blanks, fight[1].blanks);
@@ -1039,7 +1038,10 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     const float lost = fight[0].remaining - fight[1].remaining;
     printf("the clock lost %g over the frame steps of vertical blanks %u to %u (the first shot's frame step %g)\n", lost,
            fight[0].frame_blank, fight[1].frame_blank, fight[0].frame_step);
-    EXPECT_LE(lost, (float)(fight[1].frame_blank - fight[0].frame_blank + 8) / 6.0f + 0.01f);
+    EXPECT_EQ(fight[0].frame_blank, 4648u);
+    EXPECT_EQ(fight[1].frame_blank, 4728u);
+    EXPECT_EQ(fight[0].frame_step, 1.0f);
+    EXPECT_NEAR(lost, 80.0f / 6.0f, 0.001f);
     EXPECT_LT(fight[0].remaining, 600.0f);
     EXPECT_GT(fight[1].remaining, 0.0f);
 
@@ -1087,8 +1089,9 @@ TEST_F(Boot, TheDrumMenuConfirmsTheVersusWhoseSelectAndMatchEndBackAtTheTitle) {
     const std::vector<unsigned> blanks = record_blanks(r.frames);
     ASSERT_FALSE(blanks.empty()) << r.output;
     EXPECT_GT(blanks.back(), titles[2].first + 200) << r.frames;
-    // From the first answer, through the teardown and the title's build, the records keep coming.
-    EXPECT_LE(longest_gap(blanks, answered, titles[1].first + 300), 120u) << r.frames;
+    // From the first answer, through the teardown and the title's build, the records keep coming,
+    // one a vertical blank.
+    EXPECT_EQ(longest_gap(blanks, answered, titles[1].first + 300), 1u) << r.frames;
 }
 
 
@@ -1152,8 +1155,8 @@ TEST_F(Boot, ThePlayersPressesCarryTheFlowFromEntryThroughTheTitlesPromptAndTheD
 // for the bonus save's folder only, as its exit does for a load, not for the game's own save
 // again, and ends; the top-level flow releases it (its caption, its buffers, its card socket
 // closed) and goes on to state 6, the movie, and then to the title. The presses come long after
-// the question has faded in (some 330 blanks in; past 550 on a machine beside a full build), which
-// waits for them, each after a shot that finds it ready for the press.
+// the question has faded in (its window opens at blank 307 and takes the start's answers from 380
+// on), which waits for them, each after a shot that finds it ready for the press.
 struct QuestionAtShot {
     bool read = false;
     unsigned flow_state = 0, child_table = 0, card_state = 0, status = 0, window_table = 0;
@@ -1258,7 +1261,7 @@ TEST_F(Boot, TheSaveDataStatesQuestionOpensOnItsSecondAnswerAndUpAndCrossTakeThe
 // again. Three UPs and CROSS resume the fight; the heap is as the first menu's end left it.
 // A third START, two DOWNs and CROSS choose the third item, which leaves the fight at once: the
 // battle ends with that exit byte and the battle loop opens its select again.
-// The presses come some two seconds apart, so that each screen has faded in on a loaded machine too.
+// The presses come some two seconds apart, each after the screen it is meant for has faded in.
 constexpr unsigned k_pause_at = 3600, k_resume_at = 3800, k_walk_at = 4100, k_walk_resume_at = 5340, k_leave_pause_at = 5500,
                    k_leave_at = 5760;
 const std::vector<std::pair<unsigned, const char*>> k_pause_presses = {
@@ -1603,15 +1606,14 @@ TEST_F(Boot, ThePlayersRoadFromEntryWinsThreeVersusRoundsByKnockOutAndComesBackT
 
 // The player's presses carry the flow to the versus' select (k_player_select_from), from where a
 // button at random goes on for k_random_blanks; RAM every k_random_shot_every blanks of them. A
-// frame that takes a starved game longer than a blank spans two, so on a loaded machine the same
-// presses may meet the game at other frames and the road they make differ: the run asserts what holds on any
-// road (no fatal dump, live objects in the scene tree, a battle clock within its limit), and of
-// the road only that the presses went into a fight. From the select they choose (or back out into the mode menu and its training,
-// or leave the versus for the title), fight (START pausing it, its menu resuming, showing a
-// command list, asking or leaving), see a round's result and answer the post-match menu (a
-// rematch, the select, the title); from the title the drum offers the versus alone, and the
-// title's rotation runs the random battle (which START ends), the slide show and the overlay
-// screen.
+// seed's presses make the same road in every run, but the seeds stand for any presses: the run
+// asserts what holds on any road (no fatal dump, live objects in the scene tree, a battle clock
+// within its limit), and of the road only that the presses went into a fight. From the select
+// they choose (or back out into the mode menu and its training, or leave the versus for the
+// title), fight (START pausing it, its menu resuming, showing a command list, asking or leaving),
+// see a round's result and answer the post-match menu (a rematch, the select, the title); from the
+// title the drum offers the versus alone, and the title's rotation runs the random battle (which
+// START ends), the slide show and the overlay screen.
 constexpr unsigned k_random_from = k_player_select_from, k_random_blanks = 4800, k_random_shot_every = 600;
 
 class RandomPresses : public Boot, public ::testing::WithParamInterface<uint32_t> {};
@@ -1692,8 +1694,7 @@ TEST_P(RandomPresses, FromTheSelectThroughTheFightEndWithoutAFatalDump) {
     }
 }
 
-// The seeds the run keeps: each one's presses went into a fight in every run tried, on an idle
-// machine and on a loaded one.
+// The seeds the run keeps: each one's presses go into a fight.
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomPresses, ::testing::Values(2u, 3u, 9u));
 
 }  // namespace
@@ -1720,16 +1721,15 @@ namespace {
 // time limit back, whose clock then runs, and the next strikes knock the computer out: with
 // revival off the hook marks the knock-out final, so that the round goes to side 0 at once,
 // without the revival's clash.
-// The presses come seconds apart, and the shots in the middle of the stretches between them: a
-// loaded machine's runner writes a shot's RAM some blanks after its number. A press the game takes
-// on its start is held long, so that a loaded machine's slow frames see it; a direction, which
-// repeats once held for twelve frame steps, is held for ten blanks.
+// The presses come seconds apart, and the shots in the middle of the stretches between them. A
+// press the game takes on its start is held for 20 blanks or more; a direction, which repeats once
+// held for twelve frame steps, for ten.
 constexpr unsigned k_training_back = k_player_select_from + 200, k_training_up = k_training_back + 200,
                    k_training_pick = k_training_back + 900;
 constexpr unsigned k_training_sides[2] = {k_training_pick + 400, k_training_pick + 500},
                    k_training_rights[2] = {k_training_pick + 1000, k_training_pick + 1040},
                    k_training_stage_pick = k_training_pick + 1120;
-// The fight starts some 1000 blanks after the stage's choice (more on a loaded machine). Forty
+// The fight starts at blank 4781, 361 blanks after the stage's choice. Forty
 // strikes with infinite life on: each hit gives side 0's Aurix gauge 40, so that the 25th brings it
 // to level 3, where the strike's face button in the pad's history asks for the Aurix activation
 // (state 26) at once; the strikes after it fall in the activation, which takes none. The activation
@@ -1855,7 +1855,7 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSetti
     for (unsigned s : k_training_shots)
         if (s != k_last_training_shot) earlier += std::to_string(s) + ",";
     const BootRun r = run(k_last_training_shot, "--press " + presses, 0,
-                          std::string(k_gpu_renderer) + "KVORAN_RAM_DUMP=1 KVORAN_SHOT_PRESENT=480x360 KVORAN_TRACE_COUNT=" +
+                          "KVORAN_RAM_DUMP=1 KVORAN_SHOT_PRESENT=480x360 KVORAN_TRACE_COUNT=" +
                               std::to_string(k_training_count_window[0]) + "," + std::to_string(k_training_count_window[1]),
                           earlier);
     const std::vector<Traced> trace = trace_of(r.output);
@@ -1889,20 +1889,20 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSetti
     ASSERT_EQ(chosen.size(), 1u) << r.output.substr(0, 2000);
     EXPECT_EQ(chosen[0].second, "training chosen in the mode menu");
     EXPECT_GE(chosen[0].first, k_training_pick);
-    // The strikes with infinite life on changed the computer's life, which the round check saw
-    // every frame.
+    // The strikes with infinite life on changed the computer's life, at each of the 25 hits up to
+    // the activation, which the round check saw every frame, one a vertical blank.
     const std::map<std::string, unsigned> counts = entry_counts(r.output);
     const auto count = [&](const char* name) { return counts.count(name) ? counts.at(name) : 0u; };
     printf("with infinite life on: %u life changes, %u round checks\n", count("func_0031E5F0"), count("func_002F2630"));
-    EXPECT_GE(count("func_0031E5F0"), 1u) << r.output.substr(0, 2000);
-    EXPECT_GE(count("func_002F2630"), 100u);
+    EXPECT_EQ(count("func_0031E5F0"), 25u) << r.output.substr(0, 2000);
+    EXPECT_EQ(count("func_002F2630"), k_training_count_window[1] - k_training_count_window[0]);
 
     TrainingAtShot shot[6];
     for (int k = 0; k < 6; ++k) {
         shot[k] = training_at_shot(take_ram(k_training_shots[k]));
         ASSERT_TRUE(shot[k].read) << "the RAM of the shot at " << k_training_shots[k];
         printf("vertical blank %u: flow %u, loop %u, select %X, menu step %X (%u items, cursor %u); battle step %u phase "
-               "%u on stage %u (preset %u, cell size %g), time limit %u, remaining %g, lives %g and %g, Aurix %g and "
+               "%u on stage %u (preset %u, cell size %g), time limit %u, remaining %.9g, lives %g and %g, Aurix %g and "
                "%g (levels %u and %u, locked %u and %u), states %u and %u, winner %d; effect set %u, fade %g\n",
                k_training_shots[k], shot[k].flow_state, shot[k].loop_step, shot[k].select_step, shot[k].menu_step,
                shot[k].items, shot[k].cursor, shot[k].battle_step, shot[k].phase, shot[k].stage_number, shot[k].preset,
@@ -1962,11 +1962,10 @@ TEST_F(Boot, TheTrainingModeFromTheModeMenuFightsItsHooksActItsOverlayStepsSetti
         EXPECT_EQ(shot[k].battle_step, 4u);
         EXPECT_EQ(shot[k].limit, 600u);
     }
-    EXPECT_LE(shot[3].remaining, 600.0f);
-    EXPECT_GT(shot[3].remaining, 500.0f);
-    EXPECT_LT(shot[4].remaining, shot[3].remaining);
+    EXPECT_EQ(shot[3].remaining, 543.326416f);
+    EXPECT_EQ(shot[4].remaining, 483.324371f);
     // The knock-out: the computer's life gone, its knock-out marked final, the round side 0's.
-    EXPECT_TRUE(shot[5].battle_step == 6 || shot[5].battle_step == 7) << shot[5].battle_step;
+    EXPECT_EQ(shot[5].battle_step, 7u);
     EXPECT_EQ(shot[5].winner, 0);
     EXPECT_LE(shot[5].life[1], 0.0f);
     EXPECT_EQ(shot[5].final_knock_out[1], 1u);

@@ -117,8 +117,8 @@ void game_module(GuestContext* ctx) {
         call(ctx, func_002AB090, k_site, packets, strip, ld<u32>(ctx, packets + 16));
         call(ctx, func_002AB090, k_site, packets, sprite, ld<u32>(ctx, packets + 16));
     }
-    // The frame drawn this frame and the one the next kick shows carry no packets of the module's
-    // yet on a loaded machine: they go.
+    // The frame drawn this frame and the one the next kick shows may carry no packets of the
+    // module's yet: they go.
     for (u32 k = 0; k < 3; ++k) {
         drop_records();
         next_frame(ctx);
@@ -130,7 +130,7 @@ void game_module(GuestContext* ctx) {
     u32 records = 0, last_shown = 0, alternating = 1;
     for (u32 frame = 0; frame < 600 && records < RECORDS; ++frame) {
         next_frame(ctx);
-        // Two records can wait at one blank on a loaded machine: take no more than the road counts.
+        // Two records can wait at one blank: take no more than the road counts.
         while (records < RECORDS) {
             FrameRecord* r = frame_queue_pop();
             if (!r) break;

@@ -5,8 +5,8 @@
 // One thing the game keeps on purpose moves the heap's figures: the room of the scene root's child
 // array. It grows by 16 entries whenever more nodes hang under the root than it has room for, its
 // entries moved to a larger block, and it never gives that room back. Whether it grows, and at
-// which visit, is a matter of timing: while one scene's nodes go and the next one's come, a loaded
-// machine's frames can find more of them hung at once. So every point holds as many blocks in use,
+// which visit, is a matter of how the scenes overlap: while one scene's nodes go and the next one's
+// come, a frame can find more of them hung at once. So every point holds as many blocks in use,
 // and the free bytes are the same at the points whose room is the same: a block that grows by a
 // heap unit a visit shows there, however few units it has grown.
 #pragma once

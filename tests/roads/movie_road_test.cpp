@@ -39,9 +39,8 @@ void watch_the_movie(GuestContext* ctx) {
         ++frames;
         next_frame(ctx);
         const u32 child = ld<u32>(ctx, flow + 64);
-        // CROSS once the variant select takes the pad, held for a second: on a loaded machine the
-        // game's frames fall behind the vertical blanks, and a short press can end between two of
-        // its pad reads (the select takes the press itself, not how long it is held).
+        // CROSS once the variant select takes the pad, held for a second (the select takes the
+        // press itself, not how long it is held).
         if (!pressed && child != 0 && ld<u32>(ctx, child + 56) == k_variant_select_table &&
             ld<u16>(ctx, child) == k_variant_choosing) {
             press("CROSS", 2, 60);

@@ -40,8 +40,8 @@ using namespace road_machine;
 constexpr u32 FRAME_BUFFER = 0x01F02000;  // where the module has the SDK's read copy a frame
 constexpr u32 PAD_PORT_COUNT = 0x004FFC84, PAD_SLOT_COUNT = 0x004FFC88;
 constexpr u32 CROSS = 0x4000;
-// In vertical blanks; the press long enough to hold over several frames of a loaded machine, whose
-// frame steps can take more than one blank each.
+// In vertical blanks; the press long enough to hold over several frames, whose steps can take more
+// than one blank each.
 constexpr s32 PRESS_DELAY = 30, PRESS_LENGTH = 60;
 
 void pads_module(GuestContext* ctx) {

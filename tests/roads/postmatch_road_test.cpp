@@ -144,9 +144,9 @@ void tell_the_heap(GuestContext* ctx) {
        ++g_menus, f.free_bytes, f.free_blocks, f.largest, f.used_blocks, room);
 }
 
-// `button` pressed until `seen` holds: held ten blanks, which a loaded machine's frame steps (up to
-// eight blanks apart) cannot all miss, and short of the pad's auto-repeat; pressed again when no
-// frame saw it within 90 frames.
+// `button` pressed until `seen` holds: held ten blanks, longer than the game's frame steps stand
+// apart (eight blanks at most, the step's clamp), and short of the pad's auto-repeat; pressed again
+// when no frame saw it within 90 frames.
 template <class Seen>
 void press_until(GuestContext* ctx, const char* button, const char* what, Seen seen) {
     for (u32 k = 0; k < 8; ++k) {

@@ -13,7 +13,7 @@
 // player is revived with the comeback life and rises, then walks again on the presses, and the
 // computer's strikes knock it out again and again; after three revivals their count caps the
 // mash's gauge at 40.0, short of the success, and the next knock-out decides the round for the
-// computer (sooner where a loaded machine's frames, which count the presses, lose a mash before).
+// computer.
 // Without presses the gauge stays at 0, the mash's time runs out and the round is the computer's at
 // once.
 #include <gtest/gtest.h>
@@ -66,16 +66,15 @@ RevivalAtShot revival_at_shot(const std::string& dump) {
     return r;
 }
 
-// The presses into the fight are boot_run.h's; the computer's strikes knock the player out some 900
-// blanks after the fight starts.
-// With presses, UP and DOWN in turn from just before the knock-out on an idle machine to the run's
-// end; the shots every 120 blanks from before the knock-out while the mash phase (its 180 frames)
-// may come, some 4,400 blanks in on an idle machine and up to a thousand later on a loaded one,
-// then every 400. The revived player, whose presses win the mashes, is knocked out again some 400
-// blanks after each revival; the fourth knock-out, whose mash the count of three revivals caps
-// below the success, decides the round some 2,000 blanks after the first, so the mashed run's
-// shots stand 120 apart to k_mashed_dense_to and the run goes on a loaded machine's thousand
-// blanks past that.
+// The presses into the fight are boot_run.h's; the fight starts at blank 3234, and the computer's
+// strikes knock the player out at 4512 (at 4751 where the player's presses move its fighter).
+// With presses, UP and DOWN in turn from before the knock-out to the run's end; the shots every 120
+// blanks from before the knock-out while the mash phases (their 180 frames) may come, then every
+// 400. The revived player, whose presses win the mashes, is knocked out again some 400 blanks after
+// each revival; the fourth knock-out, whose mash the count of three revivals caps below the
+// success, decides the round some 2,000 blanks after the first (between the shots at 6740 and
+// 6860), so the mashed run's shots stand 120 apart to k_mashed_dense_to and the run goes on a
+// thousand blanks past that.
 constexpr unsigned k_mash_from = 4100, k_mashed_blanks = 8000, k_unmashed_blanks = 6000, k_shots_from = 4100,
                    k_unmashed_dense_to = 5500, k_mashed_dense_to = 7000, k_dense_shot_every = 120, k_shot_every = 400;
 
@@ -193,11 +192,11 @@ TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsPressesWinTheRevivalsM
         EXPECT_GE(r.when_blank, blank_of(r.trace, "func_001BA950")) << "after the mash's set-up";
         EXPECT_LE(r.when_blank, blank_of(r.trace, "func_00307120")) << "before the comeback life";
         EXPECT_EQ(s.mash_step, 5u);
-        EXPECT_TRUE(s.clash_state == 8 || s.clash_state == 9) << s.clash_state;
+        EXPECT_EQ(s.clash_state, 8u);
         EXPECT_EQ(s.mashing_side, 0u);
-        EXPECT_GT(s.mash_gauge, 50.0f);
+        EXPECT_EQ(s.mash_gauge, 50.25f) << "past 50.0";
         EXPECT_EQ(s.mash_speed, 0.1f);
-        EXPECT_LT(s.mash_timer, s.mash_duration);
+        EXPECT_EQ(s.mash_timer, 17.0f) << "17 of the phase's frames";
         EXPECT_EQ(s.mash_duration, 180.0f);
         EXPECT_EQ(s.mash_result, 0u);
         EXPECT_LE(s.life[0], 0.0f);
@@ -223,10 +222,8 @@ TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsPressesWinTheRevivalsM
             EXPECT_NE(s.mash_step, 5u) << v << ", the mash after three revivals";
             continue;
         }
-        // (the second and third mashes are won on an idle machine; a loaded one's frames, fewer, see
-        // fewer new presses and may lose one, which decides the round)
-        if (s.revivals[0] > 0) continue;
-        // (a loaded machine's shot can catch the mash's first frames, before a press has counted)
+        // (the second and third mashes are won too; a shot in a mash's first frames, before a press
+        // has counted, finds its gauge at 0)
         if (s.mash_step == 4) {
             EXPECT_GE(s.mash_gauge, 0.0f) << v;
             if (s.mash_timer >= 10.0f) {
@@ -263,20 +260,17 @@ TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndItsPressesWinTheRevivalsM
     EXPECT_TRUE(fighting_again) << "no shot of the fight after the revival";
     EXPECT_TRUE(acting_again) << "no shot of the revived player's strike, guard or step";
     EXPECT_TRUE(down_again) << "no shot of the revived player knocked out again";
-    // The next decided round: the knock-out whose mash was lost final, after the third revival on an
-    // idle machine, the round the computer's (or, had the strikes come slower, the time run out, 60
-    // seconds of the fight).
+    // The next decided round: the knock-out whose mash was lost final, after the third revival, the
+    // round the computer's, its time not run out.
     const RevivalAtShot& end = r.shots.back().second;
     ASSERT_TRUE(end.read);
     printf("at the end: battle step %u, winner %d, the player's life %g after %u revivals, time %g of %u, out %u\n", end.step,
            end.winner, end.life[0], end.revivals[0], end.remaining, end.limit, end.timed_out);
     EXPECT_EQ(end.step, 7u) << "the round decided";
-    if (end.timed_out == 0) {
-        EXPECT_EQ(end.winner, 1);
-        EXPECT_LE(end.life[0], 0.0f);
-        EXPECT_GE(end.revivals[0], 1u);
-        EXPECT_LE(end.revivals[0], 3u);
-    }
+    EXPECT_EQ(end.timed_out, 0u);
+    EXPECT_EQ(end.winner, 1);
+    EXPECT_LE(end.life[0], 0.0f);
+    EXPECT_EQ(end.revivals[0], 3u);
 }
 
 TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndWithoutAMashTheRoundIsTheComputers) {
@@ -293,7 +287,7 @@ TEST_F(Revival, TheComputersStrikesKnockThePlayerOutAndWithoutAMashTheRoundIsThe
         EXPECT_EQ(s.mashing_side, 0u);
         EXPECT_EQ(s.mash_gauge, 0.0f);
         EXPECT_EQ(s.mash_speed, -0.1f);
-        EXPECT_GE(s.mash_timer, s.mash_duration);
+        EXPECT_EQ(s.mash_timer, s.mash_duration) << "its 180 frames run out";
         EXPECT_EQ(s.mash_result, 0u);
         EXPECT_LE(s.life[0], 0.0f);
     }

@@ -122,8 +122,8 @@ bool package_arrived(GuestContext* ctx, u32 t) {
     return buffer != 0 && guest_bytes(ctx, buffer, (u32)want.size()) == want;
 }
 
-// The step that finds the read complete goes straight on to the caption, so on a loaded machine
-// the package can arrive and the road stop within one frame: the fatal dump then reports it.
+// The step that finds the read complete goes straight on to the caption, so the package can
+// arrive and the road stop within one frame: the fatal dump then reports it.
 GuestContext* g_ctx = nullptr;
 u32 g_task = 0;
 bool g_arrival_told = false;

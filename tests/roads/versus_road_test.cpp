@@ -87,13 +87,12 @@ void versus(GuestContext* ctx) {
     if (!g_loop) fatal(ctx, "road: the flow never ran the versus");
     ev("the flow runs the versus: its battle loop task at step %u after %u vertical blanks", (u32)ld<u16>(ctx, g_loop),
        vblank_count());
-    // The presses follow what the game shows, so that a machine whose frames fall behind the
-    // vertical blanks still sees each of them: every press is long enough for several of the
+    // The presses follow what the game shows: every press is long enough for several of the
     // game's pad reads and shorter than the select's repeat delay (15 frames' time).
     u32 phase = 0, waited = 0, moves_end = 0;
-    // The select repeats a held direction by elapsed time, and a frame that comes late on a loaded
-    // machine can take a direction that is still held as a repeat: a cursor that went past its
-    // cell once the presses have ended is brought back, as a player would.
+    // The select repeats a held direction by elapsed time, and a frame that spans more than one
+    // vertical blank can take a direction that is still held as a repeat: a cursor that went past
+    // its cell once the presses have ended is brought back, as a player would.
     auto bring_back = [&](s32 cell, s32 want, u32 port) {
         const u32 at = press(cell > want ? "LEFT" : "RIGHT", 2, 4, port);
         ev("cursor of port %u on cell %d, not %d: a press from vertical blank %u brings it back", port + 1, cell, want, at);
