@@ -17,6 +17,15 @@
 int g_raster_simd = -1;
 int g_raster_fast = 1;
 u64 g_raster_pixels;
+RasterPathCounts g_raster_paths;
+
+const char* gs_raster_path_name(u32 path) {
+    static const char* const names[RASTER_PATHS] = {
+        "sprite groups",           "sprite walk: no fast paths",  "sprite walk: frame format", "sprite walk: depth format",
+        "sprite walk: meets depth", "sprite walk: over its texture", "triangle spans, fast",      "triangle spans, generic",
+        "triangle spans, ordered", "triangle rows",               "line",                      "point"};
+    return path < RASTER_PATHS ? names[path] : "?";
+}
 
 namespace {
 
@@ -899,8 +908,9 @@ __attribute__((target("avx2"))) void triangle_spans_for(const RasterState& s, co
     }
 }
 
+// True where the triangle may write what its texture is read from (drawn in order).
 template <bool kIip>
-__attribute__((target("avx2"))) void triangle_spans_textured(const RasterState& s, const Vertex* p, u32 flat, f64 area, s32 xmin,
+__attribute__((target("avx2"))) bool triangle_spans_textured(const RasterState& s, const Vertex* p, u32 flat, f64 area, s32 xmin,
                                                              s32 xmax, s32 ymin, s32 ymax) {
     u32 over = draws_over_its_texture(s, xmin, ymin, xmax, ymax);
     bool indexed = s.tpsm == PSMT8 || s.tpsm == PSMT4;
@@ -908,12 +918,13 @@ __attribute__((target("avx2"))) void triangle_spans_textured(const RasterState& 
     if (over) {
         if (clut && s.tpsm == PSMT8) triangle_spans_for<kIip, true, Texel8, true>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
         else triangle_spans_for<kIip, true, AnyTexel, true>(s, p, flat, area, xmin, xmax, ymin, ymax, nullptr);
-        return;
+        return true;
     }
     if (clut && s.tpsm == PSMT8) triangle_spans_for<kIip, true, Texel8>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
     else if (clut) triangle_spans_for<kIip, true, Texel4>(s, p, flat, area, xmin, xmax, ymin, ymax, clut);
     else if (s.tpsm == PSMCT32) triangle_spans_for<kIip, true, Texel32>(s, p, flat, area, xmin, xmax, ymin, ymax, nullptr);
     else triangle_spans_for<kIip, true, AnyTexel>(s, p, flat, area, xmin, xmax, ymin, ymax, nullptr);
+    return false;
 }
 
 bool spans_usable() {
@@ -1163,10 +1174,10 @@ bool frame_meets_depth(const RasterState& s, s32 x0, s32 y0, s32 x1, s32 y1) {
     return met;
 }
 
-// The sprite drawn by groups (true), or false for the per-pixel walk.
-bool sprite_fast(const RasterState& s, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {
-    if (!spans_usable() || !sprite_groups_usable()) return false;
-    if (s.fpsm != PSMCT32 && s.fpsm != PSMCT24) return false;
+// The sprite drawn by groups (RASTER_SPRITE_GROUPS), or why it takes the per-pixel walk.
+RasterPath sprite_fast(const RasterState& s, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {
+    if (!spans_usable() || !sprite_groups_usable()) return RASTER_SPRITE_WALK_NO_FAST;
+    if (s.fpsm != PSMCT32 && s.fpsm != PSMCT24) return RASTER_SPRITE_WALK_FRAME_FORMAT;
     SpriteDraw d{};
     d.colour = true;
     d.depth = !s.zmsk;
@@ -1174,15 +1185,15 @@ bool sprite_fast(const RasterState& s, const GsVertex& left, const GsVertex& rig
     d.atst = s.atst, d.afail = s.afail, d.aref = s.aref;
     if (d.alpha_test && !s.tme && !alpha_passes(s.atst, right.rgba >> 24, s.aref)) {
         // One colour for every pixel: the test's outcome holds for the whole sprite.
-        if (s.afail == 0) return true;
+        if (s.afail == 0) return RASTER_SPRITE_GROUPS;
         if (s.afail == 2) d.colour = false;
         else d.depth = false;
     }
     if (!s.tme) d.alpha_test = false;
-    if (s.zte && s.ztst == 0) return true;  // a depth test that never passes
+    if (s.zte && s.ztst == 0) return RASTER_SPRITE_GROUPS;  // a depth test that never passes
     d.depth_test = s.zte && s.ztst >= 2;
     d.greater = s.ztst == 3;
-    if ((d.depth_test || d.depth) && s.zpsm != PSMZ32 && s.zpsm != PSMZ24) return false;
+    if ((d.depth_test || d.depth) && s.zpsm != PSMZ32 && s.zpsm != PSMZ24) return RASTER_SPRITE_WALK_DEPTH_FORMAT;
     d.z24 = s.zpsm == PSMZ24;
     d.z = right.z > s.zmax ? s.zmax : right.z;
     d.frame24 = s.fpsm == PSMCT24;
@@ -1191,9 +1202,9 @@ bool sprite_fast(const RasterState& s, const GsVertex& left, const GsVertex& rig
     d.blend = s.abe != 0;
     d.sel_a = s.sel_a, d.sel_b = s.sel_b, d.sel_c = s.sel_c, d.sel_d = s.sel_d, d.fix = s.fix;
     bool depth_read = d.depth_test || d.depth;
-    if (!d.colour && !depth_read) return true;
-    if (d.colour && depth_read && frame_meets_depth(s, x0, y0, x1 - 1, y1 - 1)) return false;
-    if (s.tme && d.colour && draws_over_its_texture(s, x0, y0, x1 - 1, y1 - 1)) return false;
+    if (!d.colour && !depth_read) return RASTER_SPRITE_GROUPS;
+    if (d.colour && depth_read && frame_meets_depth(s, x0, y0, x1 - 1, y1 - 1)) return RASTER_SPRITE_WALK_MEETS_DEPTH;
+    if (s.tme && d.colour && draws_over_its_texture(s, x0, y0, x1 - 1, y1 - 1)) return RASTER_SPRITE_WALK_OVER_TEXTURE;
     if (depth_read) {
         if (d.blend) sprite_groups<true, true>(s, d, left, right, x0, y0, x1, y1);
         else sprite_groups<true, false>(s, d, left, right, x0, y0, x1, y1);
@@ -1201,7 +1212,7 @@ bool sprite_fast(const RasterState& s, const GsVertex& left, const GsVertex& rig
         if (d.blend) sprite_groups<false, true>(s, d, left, right, x0, y0, x1, y1);
         else sprite_groups<false, false>(s, d, left, right, x0, y0, x1, y1);
     }
-    return true;
+    return RASTER_SPRITE_GROUPS;
 }
 #endif
 
@@ -1236,17 +1247,23 @@ void gs_draw_pixel(u32 ctx, s32 x, s32 y, u32 z, u32 colour) {
     const RasterState& s = state(ctx);
     if (!inside_scissor(s, x, y)) return;
     ++g_raster_pixels;
+    ++g_raster_paths.primitives[RASTER_POINT];
+    ++g_raster_paths.pixels[RASTER_POINT];
     pixel_one(s, (u32)x, (u32)y, z, colour);
 }
 
 void gs_draw_sprite(u32 ctx, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {
     if (x0 >= x1 || y0 >= y1) return;
     const RasterState& s = state(ctx);
-    g_raster_pixels += (u64)(x1 - x0) * (u64)(y1 - y0);
+    const u64 pixels = (u64)(x1 - x0) * (u64)(y1 - y0);
+    g_raster_pixels += pixels;
+    RasterPath path = RASTER_SPRITE_WALK_NO_FAST;
 #if defined(__x86_64__)
-    if (g_raster_fast && sprite_fast(s, left, right, x0, y0, x1, y1)) return;
+    if (g_raster_fast) path = sprite_fast(s, left, right, x0, y0, x1, y1);
 #endif
-    sprite_pixels(s, left, right, x0, y0, x1, y1);
+    ++g_raster_paths.primitives[path];
+    g_raster_paths.pixels[path] += pixels;
+    if (path != RASTER_SPRITE_GROUPS) sprite_pixels(s, left, right, x0, y0, x1, y1);
 }
 
 void gs_raster_touch(u32 ctx, s32 x0, s32 y0, s32 x1, s32 y1) {
@@ -1267,6 +1284,7 @@ void gs_draw_line(u32 ctx) {
     s32 n = trunc_s32(adx > ady ? adx : ady);
     if (n > 8192) n = 8192;  // longer than any buffer: what lies past it is clipped anyway
     s32 xmin = INT32_MAX, ymin = INT32_MAX, xmax = INT32_MIN, ymax = INT32_MIN;
+    const u64 pixels = g_raster_pixels;
     for (s32 i = 0; i <= n; ++i) {
         f32 f = n ? (f32)i / (f32)n : 0.0f;
         s32 x = trunc_s32(a.x + dx * f), y = trunc_s32(a.y + dy * f);
@@ -1276,6 +1294,8 @@ void gs_draw_line(u32 ctx) {
         xmin = x < xmin ? x : xmin, xmax = x > xmax ? x : xmax;
         ymin = y < ymin ? y : ymin, ymax = y > ymax ? y : ymax;
     }
+    ++g_raster_paths.primitives[RASTER_LINE];
+    g_raster_paths.pixels[RASTER_LINE] += g_raster_pixels - pixels;
     touch_rect(s, xmin, ymin, xmax, ymax);
 }
 
@@ -1298,15 +1318,22 @@ void gs_draw_triangle(u32 ctx) {
     if (xmin > xmax || ymin > ymax) return;
     Vertex p[3] = {vertex_of(q[0]), vertex_of(q[1]), vertex_of(q[2])};
     u32 flat = q[2].rgba;
+    const u64 pixels = g_raster_pixels;
+    auto count = [&](RasterPath path) {
+        ++g_raster_paths.primitives[path];
+        g_raster_paths.pixels[path] += g_raster_pixels - pixels;
+    };
 #if defined(__x86_64__)
     if (spans_usable()) {
+        bool ordered = false;
         if (s.iip) {
-            if (s.tme) triangle_spans_textured<true>(s, p, flat, area, xmin, xmax, ymin, ymax);
+            if (s.tme) ordered = triangle_spans_textured<true>(s, p, flat, area, xmin, xmax, ymin, ymax);
             else triangle_spans_for<true, false, AnyTexel>(s, p, flat, area, xmin, xmax, ymin, ymax, nullptr);
         } else {
-            if (s.tme) triangle_spans_textured<false>(s, p, flat, area, xmin, xmax, ymin, ymax);
+            if (s.tme) ordered = triangle_spans_textured<false>(s, p, flat, area, xmin, xmax, ymin, ymax);
             else triangle_spans_for<false, false, AnyTexel>(s, p, flat, area, xmin, xmax, ymin, ymax, nullptr);
         }
+        count(ordered ? RASTER_TRIANGLE_SPANS_ORDERED : s.fast ? RASTER_TRIANGLE_SPANS_FAST : RASTER_TRIANGLE_SPANS_GENERIC);
         touch_rect(s, xmin, ymin, xmax, ymax);
         return;
     }
@@ -1318,5 +1345,6 @@ void gs_draw_triangle(u32 ctx) {
         if (s.tme) triangle_rows<false, true>(s, p, flat, area, xmin, xmax, ymin, ymax);
         else triangle_rows<false, false>(s, p, flat, area, xmin, xmax, ymin, ymax);
     }
+    count(RASTER_TRIANGLE_ROWS);
     touch_rect(s, xmin, ymin, xmax, ymax);
 }

@@ -30,6 +30,31 @@ extern int g_raster_simd;
 // Pixels the primitives covered inside the scissor (drawn or rejected by a test), counted for the
 // benchmarks' fill rates.
 extern u64 g_raster_pixels;
+// The paths the primitives took, counted for the benchmarks: each primitive and the pixels it
+// covered inside the scissor under the path that drew it, the per-pixel walk of sprites under the
+// reason the groups refused it.
+enum RasterPath : u32 {
+    RASTER_SPRITE_GROUPS,             // a sprite by groups, or one whose outcome held for all its pixels
+    RASTER_SPRITE_WALK_NO_FAST,       // the walk: no fast paths (g_raster_fast 0, or no AVX2)
+    RASTER_SPRITE_WALK_FRAME_FORMAT,  // the walk: a frame other than PSMCT32 or PSMCT24
+    RASTER_SPRITE_WALK_DEPTH_FORMAT,  // the walk: a depth buffer read or written other than Z32 or Z24
+    RASTER_SPRITE_WALK_MEETS_DEPTH,   // the walk: the frame shares a page with the depth buffer
+    RASTER_SPRITE_WALK_OVER_TEXTURE,  // the walk: the sprite may write what its texture or CLUT is read from
+    RASTER_TRIANGLE_SPANS_FAST,       // a triangle by spans over a PSMCT32/24 frame and a Z32/24 buffer
+    RASTER_TRIANGLE_SPANS_GENERIC,    // a triangle by spans, each pixel through the whole pipeline
+    RASTER_TRIANGLE_SPANS_ORDERED,    // a triangle by spans that may write what its texture is read from
+    RASTER_TRIANGLE_ROWS,             // a triangle by the reference's rows (no fast paths)
+    RASTER_LINE,
+    RASTER_POINT,
+    RASTER_PATHS
+};
+struct RasterPathCounts {
+    u64 primitives[RASTER_PATHS];
+    u64 pixels[RASTER_PATHS];
+};
+extern RasterPathCounts g_raster_paths;
+// A path's name for the benchmarks' lines.
+const char* gs_raster_path_name(u32 path);
 // The primitive formed by the vertex queue.
 void gs_draw_line(u32 ctx);
 void gs_draw_triangle(u32 ctx);
