@@ -16,7 +16,6 @@ void (*g_dma_block_tap)(u32 channel, const u8* data, u32 qwords);
 
 namespace {
 
-constexpr u32 D_STAT = 0x1000E010;
 constexpr u32 k_window[DMA_CHANNELS] = {0x10008000, 0x10009000, 0x1000A000, 0x1000B000, 0x1000B400,
                                         0x1000C000, 0x1000C400, 0x1000C800, 0x1000D000, 0x1000D400};
 const char* const k_name[DMA_CHANNELS] = {"VIF0", "VIF1", "GIF", "fromIPU", "toIPU", "SIF0", "SIF1", "SIF2", "fromSPR", "toSPR"};
@@ -154,7 +153,7 @@ int dmac_channel_of(u32 address) {
 }
 
 u32 dmac_read(u32 address) {
-    if (address == D_STAT) return __atomic_load_n(&g_dma_stat, __ATOMIC_RELAXED);
+    if (address == DMA_D_STAT) return __atomic_load_n(&g_dma_stat, __ATOMIC_RELAXED);
     int c = dmac_channel_of(address);
     if (c < 0) return 0;
     return __atomic_load_n(&g_dma_channels[c].words[(address - k_window[c]) / 4], __ATOMIC_RELAXED);
@@ -272,7 +271,7 @@ void dma_complete(u32 channel) {
 }
 
 int dmac_write(u32 address, u32 value) {
-    if (address == D_STAT) {
+    if (address == DMA_D_STAT) {
         __atomic_fetch_and(&g_dma_stat, ~(value & 0x3FFu), __ATOMIC_SEQ_CST);
         __atomic_fetch_xor(&g_dma_stat, value & 0x3FF0000u, __ATOMIC_SEQ_CST);
         return 1;

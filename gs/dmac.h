@@ -14,6 +14,7 @@ enum : u32 { DMA_VIF0, DMA_VIF1, DMA_GIF, DMA_FROM_IPU, DMA_TO_IPU, DMA_SIF0, DM
 extern DmaChannel g_dma_channels[DMA_CHANNELS];
 // D_STAT: channel status bits 0-9, mask bits 16-25.
 extern u32 g_dma_stat;
+inline constexpr u32 DMA_D_STAT = 0x1000E010;
 
 // The unit on a channel's far end, registered at start-up: VIF0 and VIF1 (the VU side), the GIF
 // (PATH3) and the SIF. A started chain hands each block to `block` and, on a VIF channel with

@@ -9,9 +9,15 @@
 
 namespace {
 
+// The registers the GS side's transfers change as they complete: VIF1's and the GIF's channels and
+// D_STAT. A read of one first lets the GS side run what it was given, so that it reads the same
+// whatever the host's speed; the others (the SIF's polled status, the scratchpad's channels) are
+// the guest's own and read at once.
 int dmac_window_read(u32 address, u32, u32* value) {
-    gs_settle();  // a channel's state as the guest reads it, whatever the host's speed
-    *value = dmac_read(mmio_physical(address));
+    const u32 p = mmio_physical(address);
+    const int channel = dmac_channel_of(p);
+    if (channel == DMA_VIF1 || channel == DMA_GIF || p == DMA_D_STAT) gs_settle();
+    *value = dmac_read(p);
     return 1;
 }
 

@@ -7,8 +7,8 @@
 // VIF1, the GIF and the VU1. On the blanks' clock the guest first waits for the side to run what it
 // was given (gs_settle), so that it reads the same at any speed of the host: 0.
 int dma_pending();
-// On the blanks' clock: waits until the GS side has run every transfer queued (a read of the DMA
-// controller's registers comes after it); elsewhere nothing.
+// On the blanks' clock: waits until the GS side has run every transfer queued (a read of VIF1's or
+// the GIF's channel registers or of D_STAT comes after it); elsewhere nothing.
 void gs_settle();
 // 1 while the GS side has nothing queued or running: a gate of the blanks' clock.
 int gs_at_rest();

@@ -1,6 +1,7 @@
 // The end of a run, run as processes: the drawing test build in a window on an X server of the
-// test's own, which the test ends, then a second run on the same memory card; and window and shot
-// runs that SIGTERM or SIGINT ends, with the game drawing and with it stuck.
+// test's own, which the test ends, then a second run on the same memory card; window and shot
+// runs that SIGTERM or SIGINT ends, with the game drawing and with it stuck; and window and shot
+// runs that a library's thread ends with exit() once the window and the GPU are up.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -114,12 +115,12 @@ protected:
     }
 
     // Starts the drawing build with the arguments, in a window on the test's X server when
-    // `window` is set, else with SDL's offscreen video.
-    void start(const std::string& args, bool window) {
+    // `window` is set, else with SDL's offscreen video; `env` adds to its settings.
+    void start(const std::string& args, bool window, const std::string& env = "") {
         const std::string video = window ? "DISPLAY=" + display_ + " SDL_VIDEO_DRIVER=x11" : "SDL_VIDEO_DRIVER=offscreen";
         const std::string cmd = "cd '" + dir_ + "' && exec env XDG_DATA_HOME='" + dir_ +
                                 "/data' KVORAN_WIDESCREEN=0 KVORAN_SCALE=1 KVORAN_WINDOW=640x480 SDL_AUDIO_DRIVER=dummy " + video +
-                                " '" KVORAN_DRAWGAME_BIN "' --iso test.iso " + args + " >output.txt 2>&1";
+                                " " + env + " '" KVORAN_DRAWGAME_BIN "' --iso test.iso " + args + " >output.txt 2>&1";
         unlink((dir_ + "/output.txt").c_str());  // the last run's
         run_ = fork();
         if (run_ == 0) {
@@ -229,6 +230,50 @@ TEST_F(RunEnd, SignalsEndWindowAndShotRunsWhetherTheGameDrawsOrIsStuck) {
         const std::string line = std::string(c.signal == SIGTERM ? "SIGTERM" : "SIGINT") + ": the run ends\n";
         EXPECT_NE(output_.find(line), std::string::npos) << output_;
         EXPECT_EQ(output_.find("did not end within"), std::string::npos) << output_;
+    }
+}
+
+// An exit() from a library's thread once the window and the GPU are up ends the run as the exit
+// guard ends it: with the exit's status, the quick-exit handlers run (they complete what the run
+// wrote) and not the exit handlers that the libraries loaded with the window and the GPU
+// registered (their teardown under the run's threads), nor the static destructors (a condition
+// variable a guest thread waits on would hold the end for ever). The library (exit_library.cpp,
+// loaded ahead of the others) registers its exit handler as the Vulkan loader loads, which comes
+// after the guard's first placement, so the guard must be placed again once the window and the GPU
+// are up: in the window's start and in the shot runner's.
+TEST_F(RunEnd, AnExitFromALibrarysThreadOnceTheWindowAndTheGpuAreUpEndsTheRunAsTheGuardDoes) {
+    const struct {
+        const char* what;
+        bool window;
+        const char* args;
+        const char* up;  // a line that comes once the window or the shot runner has the GPU
+    } cases[] = {
+        {"a shot run", false, "--shot 5,1000000", "build/shot_0005.ppm (640x448), "},
+        {"a window", true, "", k_drawn},
+    };
+    const std::string told = dir_ + "/exit_now";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.window && x_server_ <= 0 && !start_x_server()) SKIP_WITHOUT_GPU("no X server to start (Xvfb)");
+        unlink(told.c_str());
+        start(c.args, c.window, "LD_PRELOAD='" KVORAN_EXIT_LIBRARY "' KVORAN_TEST_EXIT_WHEN='" + told + "'");
+        ASSERT_TRUE(wait_for_output({k_card_taken, c.up}, k_no_gpu)) << output_;
+        if (output_.find(k_no_gpu) != std::string::npos) SKIP_WITHOUT_GPU("no GPU device");
+        ASSERT_NE(output_.find("the exit library: its exit handler is registered as the Vulkan loader loads\n"), std::string::npos)
+            << "the run loaded no Vulkan loader: nothing registered an exit handler after the guard's first placement\n"
+            << output_;
+        ASSERT_TRUE(fixtures::write_file(told, {}));
+        const Ended e = end_of_run();
+        printf("%s: ended %.2f s after the library's thread was told to exit\n", c.what, e.seconds);
+        fflush(stdout);  // not again in the X server's child
+        ASSERT_TRUE(e.ended) << "the run outlived its exit by " << k_hang_seconds << " s\n" << output_;
+        ASSERT_TRUE(WIFEXITED(e.status)) << "ended by signal " << WTERMSIG(e.status) << "\n" << output_;
+        EXPECT_EQ(WEXITSTATUS(e.status), 3) << output_;
+        EXPECT_NE(output_.find("the exit library: its thread calls exit(3)\n"), std::string::npos) << output_;
+        EXPECT_NE(output_.find("the exit library: the quick-exit handlers ran\n"), std::string::npos)
+            << "the exit ended the run without the quick exit\n" << output_;
+        EXPECT_EQ(output_.find("the exit library: its exit handler ran\n"), std::string::npos)
+            << "an exit handler registered after the guard's first placement ran ahead of the guard\n" << output_;
     }
 }
 

@@ -7,13 +7,14 @@
 #include <thread>
 
 #include "gs/dmac.h"
+#include "runtime/interrupts.h"
 #include "tests/gs/gs_test_support.h"
 
 namespace {
 
 using fixtures::GifPacket;
 
-constexpr u32 GIF = 0x1000A000, VIF1 = 0x10009000, GIF_STAT = 0x10003020;
+constexpr u32 GIF = 0x1000A000, VIF1 = 0x10009000, GIF_STAT = 0x10003020, D_STAT = 0x1000E010;
 
 // Waits for the thread's work by the host's clock, up to two minutes: five thousand 1 ms naps
 // were five seconds on an idle machine and could be too few where the thread hardly runs.
@@ -96,6 +97,66 @@ TEST_F(GsThreadTest, TheSixtyFifthEntryWaitsForRoom) {
     late.join();
     EXPECT_TRUE(pushed.load());
     ASSERT_TRUE(wait_for([] { return dma_pending() == 0 && gs_test::drain_frames() >= 0; }));
+}
+
+// On the blanks' clock a read of what the GS side's completions write (VIF1's and the GIF's
+// channels and D_STAT) comes after the GS side has run the transfers it was given, whatever the
+// host's speed; a read of the other channels (the SIF's status the guest polls, the scratchpad's,
+// VIF0's, the IPU's) or of the controller's other registers waits for nothing.
+TEST_F(GsThreadTest, OnTheBlanksClockOnlyTheRegistersTheGsSideWritesWaitForItsWork) {
+    struct WallClockAgain {
+        ~WallClockAgain() { set_console_clock(CLOCK_WALL); }
+    } wall_clock_again;
+    set_console_clock(CLOCK_BLANKS);
+    // A GIF transfer that stops at its first draw while the test holds the frame, a VIF1 one behind it.
+    const auto start_held = [] {
+        dmac_write(D_STAT, 0x3FF);
+        frame_lock();
+        start_gif_draws();
+        dmac_write(VIF1 + 0x20, 0);
+        dmac_write(VIF1 + 0x00, 0x100);
+    };
+
+    start_held();
+    std::atomic<bool> others_read{false};
+    std::thread guest([&] {
+        for (u32 a : {0x1000C000u, 0x1000C020u, 0x1000C400u, 0x1000C800u, 0x1000D000u, 0x1000D480u, 0x10008000u,
+                      0x1000B000u, 0x1000B400u, 0x1000E000u, 0x1000E020u, 0x1000F000u - 4})
+            (void)mmio_read(nullptr, a, 4);
+        others_read = true;
+    });
+    const bool at_once = wait_for([&] { return others_read.load(); });
+    EXPECT_TRUE(at_once) << "a read of a register the GS side does not write waited for its work";
+    EXPECT_NE(dmac_read(GIF) & 0x100, 0u) << "the GS side ran while the test held it";
+    frame_unlock();
+    guest.join();
+    ASSERT_TRUE(wait_for([] { return dma_pending() == 0; }));
+
+    const struct {
+        const char* what;
+        u32 address, mask, done;  // the bits of the read that show the GS side's work done
+    } reads[] = {
+        {"the GIF's CHCR", GIF, 0x100, 0},
+        {"the GIF's QWC", GIF + 0x20, 0xFFFF, 0},
+        {"VIF1's CHCR", VIF1, 0x100, 0},
+        {"D_STAT", D_STAT, 6, 6},
+    };
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.what);
+        start_held();
+        std::atomic<bool> read{false};
+        u32 value = 0;
+        std::thread reader([&] {
+            value = mmio_read(nullptr, r.address, 4);
+            read = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(read.load()) << "read while the GS side had not run its transfers";
+        frame_unlock();
+        reader.join();
+        EXPECT_EQ(value & r.mask, r.done) << std::hex << value;
+        ASSERT_TRUE(wait_for([] { return dma_pending() == 0; }));
+    }
 }
 
 TEST_F(GsThreadTest, WithoutTheGpuPathAFlipDoesNothing) {

@@ -37,6 +37,7 @@ using boot_trace::trace_of;
 
 struct BootRun {
     int status;
+    std::string arguments;  // what the run was given besides its shots: its press script
     std::string output;
     std::string frames;  // the frame log: a line per frame record closed
     testing_support::WatchedRun watch;  // how the run went on the host: its heartbeat's readings
@@ -110,6 +111,7 @@ protected:
                                 "' 2>&1";
         const std::string label = "the run in " + dir_.substr(dir_.rfind('/') + 1);
         BootRun r;
+        r.arguments = more;
         r.watch = testing_support::run_watched(cmd, dir_ + "/heartbeat", label);
         printf("%s\n", testing_support::pace_line(r.watch, std::min(k_pace_from, blanks / 2), label).c_str());
         r.status = r.watch.status;
@@ -239,11 +241,34 @@ inline std::string cross_script() {
 // names a question the answers missed.
 inline constexpr unsigned k_answers_from = 380, k_answers_every = 60;
 inline constexpr unsigned k_answers_until = 960;
+// One pair of the answers, from its UP at `up` to its CROSS's release k_answer_pair_blanks later.
+inline constexpr unsigned k_answer_pair_blanks = 20;
+inline std::string answer_pair(unsigned up) {
+    return std::to_string(up) + ":UP:10," + std::to_string(up + 12) + ":CROSS:8";
+}
 inline std::string answer_script(unsigned until = k_answers_until, unsigned from = k_answers_from) {
     std::string script = cross_script() + ",280:CROSS:8";
-    for (unsigned v = from; v + 20 <= until; v += k_answers_every)
-        script += "," + std::to_string(v) + ":UP:10," + std::to_string(v + 12) + ":CROSS:8";
+    for (unsigned v = from; v + k_answer_pair_blanks <= until; v += k_answers_every) script += "," + answer_pair(v);
     return script;
+}
+
+// Where the answers of a run's press script (in its arguments) end: the release of their last
+// pair; 0 for a script with no answers.
+inline unsigned answers_end(const std::string& arguments) {
+    unsigned end = 0;
+    const std::string up = ":UP:10,";
+    for (size_t at = arguments.find(up); at != std::string::npos; at = arguments.find(up, at + 1)) {
+        size_t first = at;
+        while (first > 0 && isdigit((unsigned char)arguments[first - 1])) --first;
+        if (first == at || (first > 0 && arguments[first - 1] != ',' && arguments[first - 1] != ' ')) continue;
+        const unsigned blank = (unsigned)strtoul(arguments.c_str() + first, nullptr, 10);
+        const std::string pair = answer_pair(blank);
+        const size_t after = first + pair.size();
+        if (arguments.compare(first, pair.size(), pair) == 0 &&
+            (after == arguments.size() || arguments[after] == ',' || arguments[after] == ' '))
+            end = std::max(end, blank + k_answer_pair_blanks);
+    }
+    return end;
 }
 
 // Where the answers end for a road whose first title opens its drum menu at once, which it builds
@@ -252,12 +277,14 @@ inline std::string answer_script(unsigned until = k_answers_until, unsigned from
 inline constexpr unsigned k_answers_before_the_drum = 680;
 
 // A road's presses at the start carried the flow past its first screens: a run of `blanks` that
-// lasted a second past the answers' end with the variant select (the flow's case +0x6c) never left
-// for the save-data state (+0x110), or with that state never released (func_0013DAD0), fails
-// here, naming the screen, where it came and where the presses for it ended, rather than at the
-// first of the road's later steps, which the screen kept from the screens they were meant for.
+// lasted a second past the answers' end (`answers_until`, the road's own; 0 for a script without
+// answers, checked from where the default answers end) with the variant select (the flow's case
+// +0x6c) never left for the save-data state (+0x110), or with that state never released
+// (func_0013DAD0), fails here, naming the screen, where it came and where the presses for it
+// ended, rather than at the first of the road's later steps, which the screen kept from the
+// screens they were meant for.
 inline void expect_past_the_start(const std::vector<Traced>& trace, unsigned blanks, unsigned answers_until = k_answers_until) {
-    if (blanks < answers_until + 60) return;
+    if (blanks < (answers_until ? answers_until : k_answers_until) + 60) return;
     const auto first = [&](const char* name) {
         for (const Traced& t : trace)
             if (t.name == name) return (int)t.vblank;
@@ -271,10 +298,12 @@ inline void expect_past_the_start(const std::vector<Traced>& trace, unsigned bla
         ADD_FAILURE() << "the save-data state at the start never ended: it began at blank " << state
                       << (window >= 0 ? ", its question's window opened at blank " + std::to_string(window)
                                       : std::string(", no question's window opened"))
-                      << ", and the press script's answers end at blank " << answers_until
-                      << (window >= 0 ? ": the answers missed the question's window (it faded in past the last pair's UP), "
-                                        "or a damaged flow kept the state from its release after the answer"
-                                      : ": the state neither asked its question nor loaded a save without one, a damaged flow");
+                      << (answers_until ? ", and the press script's answers end at blank " + std::to_string(answers_until)
+                                        : std::string(", and the press script has no answers to its question"))
+                      << (window < 0 ? ": the state neither asked its question nor loaded a save without one, a damaged flow"
+                          : answers_until ? ": the answers missed the question's window (it faded in past the last pair's UP), "
+                                            "or a damaged flow kept the state from its release after the answer"
+                                          : ": nothing answered the question");
 }
 
 // A run's trace, with how far it went and its exit status printed, once its exit and the absence
@@ -285,7 +314,7 @@ inline std::vector<Traced> checked_trace(const BootRun& r, unsigned blanks) {
     printf("kvoran's exit status: %d\n", r.status);
     EXPECT_EQ(r.status, 0) << from_fatal(r.output);
     EXPECT_EQ(r.output.find("*** FATAL"), std::string::npos) << from_fatal(r.output);
-    expect_past_the_start(trace, blanks);
+    expect_past_the_start(trace, blanks, answers_end(r.arguments));
     return trace;
 }
 

@@ -56,6 +56,52 @@ TEST(StartCheck, NamesTheFirstScreenARunsPressesMissed) {
     }
 }
 
+// A run's check names where its own press script's answers end, read from the arguments it was
+// given, whatever end its road chose for them; a script with no answers is named so.
+TEST(StartCheck, ARunsCheckNamesTheEndOfItsOwnAnswers) {
+    using boot_run::answer_script;
+    const struct {
+        std::string arguments;
+        unsigned end;
+    } scripts[] = {
+        {"--press " + answer_script(), 940},
+        {"--press " + answer_script(boot_run::k_answers_before_the_drum), 640},
+        {"--press " + answer_script(2400, 413) + ",2500:START:4,2600:UP:10,2640:CROSS:8", 2353},
+        {"--press " + boot_run::cross_script() + ",1500:UP:10,1512:CROSS:8 --trace", 1520},
+        {"--press " + boot_run::cross_script() + ",11500:UP:10,1512:CROSS:8,500:UP:8,512:CROSS:8", 0},
+        {"--press " + boot_run::cross_script(), 0},
+        {"", 0},
+    };
+    for (const auto& c : scripts) EXPECT_EQ(boot_run::answers_end(c.arguments), c.end) << c.arguments;
+
+    // The state never ended: its check names the script's own end, or that it has none.
+    const std::string output = "[trace 122] t6 0013D450 func_0013D450+0x6c\n[trace 178] t6 0013D450 func_0013D450+0x110\n"
+                               "[trace 2390] t6 002D9790 func_002D9790\n";
+    const struct {
+        std::string arguments;
+        const char* failure;
+    } runs[] = {
+        {"--press " + answer_script(2400, 413), "and the press script's answers end at blank 2353: the answers missed"},
+        {"--press " + answer_script(boot_run::k_answers_before_the_drum), "and the press script's answers end at blank 640:"},
+        {"", "and the press script has no answers to its question: nothing answered the question"},
+    };
+    for (const auto& c : runs) {
+        boot_run::BootRun r;
+        r.status = 0;
+        r.arguments = c.arguments;
+        r.output = output;
+        ::testing::TestPartResultArray results;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+            boot_run::checked_trace(r, 2800);
+        }
+        ASSERT_EQ(results.size(), 1) << c.arguments;
+        const std::string message = results.GetTestPartResult(0).message();
+        EXPECT_NE(message.find(c.failure), std::string::npos) << message;
+    }
+}
+
 // The blank of a function's first run, or the trace's last where it never ran; on a trace of no
 // lines at all a failure and 0, not a read past the trace.
 TEST(StartCheck, TheBlankOfAFunctionInAnEmptyTraceIsAFailure) {

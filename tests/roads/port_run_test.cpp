@@ -55,17 +55,21 @@ TEST(PortRun, ASlowRunThatKeepsMovingRunsToItsEnd) {
 
 // A run that stops moving is killed once it has stood still for its bound, with all it started
 // (here a sleep in the background, as the shell's command starts the port executable), and the
-// test fails naming the blank it stopped at; one that never wrote a blank is named so.
+// test fails naming the blank it stopped at; one that never wrote a blank is named so. The
+// stand-ins stand still for k_stand_in_seconds and then end by themselves, so that a watch that
+// never kills fails the test in that time rather than in the stand-in's.
+constexpr int k_stand_in_seconds = 30;
+
 TEST(PortRun, ARunThatStandsStillIsKilledWithItsLastBlankNamed) {
-    const std::string pid_file = ::testing::TempDir() + "sleeper";
-    const Watched w = watch(beat_line("5", "100") + "; sleep 0.3; " + beat_line("7", "400") + "; sleep 600 & echo $! >'" +
+    const std::string pid_file = ::testing::TempDir() + "sleeper", sleep = "sleep " + std::to_string(k_stand_in_seconds);
+    const Watched w = watch(beat_line("5", "100") + "; sleep 0.3; " + beat_line("7", "400") + "; " + sleep + " & echo $! >'" +
                                 pid_file + "'; wait",
                             2);
-    EXPECT_TRUE(w.run.still);
+    EXPECT_TRUE(w.run.still) << "the watch never killed the run, which ended by itself after " << w.run.seconds << " s";
     EXPECT_EQ(w.run.status, -1);
     EXPECT_EQ(w.run.last_blank(), 7);
     EXPECT_GE(w.run.seconds, 2.0);
-    EXPECT_LT(w.run.seconds, 60.0) << "killed long after its bound";
+    EXPECT_LT(w.run.seconds, k_stand_in_seconds) << "killed long after its bound";
     ASSERT_EQ(w.failures.size(), 1u);
     EXPECT_NE(w.failures[0].find("the stand-in: the run stood still after vertical blank 7, with no new blank for 2 s"),
               std::string::npos)
@@ -84,8 +88,8 @@ TEST(PortRun, ARunThatStandsStillIsKilledWithItsLastBlankNamed) {
     EXPECT_TRUE(state == "gone" || state == "Z") << "the run's background process is still " << state;
     if (state != "gone" && state != "Z") kill(sleeper, SIGKILL);
 
-    const Watched none = watch("sleep 600", 1);
-    EXPECT_TRUE(none.run.still);
+    const Watched none = watch(sleep, 1);
+    EXPECT_TRUE(none.run.still) << "the watch never killed the run, which ended by itself after " << none.run.seconds << " s";
     EXPECT_TRUE(none.run.beats.empty());
     ASSERT_EQ(none.failures.size(), 1u);
     EXPECT_NE(none.failures[0].find("stood still before its first vertical blank"), std::string::npos) << none.failures[0];

@@ -446,11 +446,14 @@ TEST_F(Interrupts, OnTheBlanksClockAGuestThatNeverWaitsTakesItsBlankWhenItsPolls
     set_console_clock(CLOCK_BLANKS);
     for (s64 period : {PERIOD_50HZ, PERIOD_60HZ}) {
         const u32 before = vblank_count();
+        // Twice a blank's polls: a count that never takes the blank stops here, not in a loop for ever.
+        const s64 most = 2 * (period / BLANK_POLL_NS + 1);
         s64 polls = 0;
-        while (vblank_count() == before) {
+        while (vblank_count() == before && polls < most) {
             guest::poll(&h.ctx);
             ++polls;
         }
+        ASSERT_NE(vblank_count(), before) << "no blank in " << polls << " polls of a guest that never waits, at " << period;
         // The polls a blank's work may make, and the one past them that takes the blank.
         EXPECT_EQ(polls, period / BLANK_POLL_NS + 1) << period;
         call(SET_GS_CRT, 0, 2, 0);
