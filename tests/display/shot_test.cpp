@@ -89,6 +89,13 @@ protected:
         return p;
     }
 
+    // The same on one processor shared with four busy loops where `loaded`.
+    int run_at(bool loaded, const std::string& args, const std::string& env) {
+        std::optional<display_test::SharedProcessor> busy;
+        if (loaded) busy.emplace(4);
+        return run(args, env);
+    }
+
     // The RAM dump of the shot at blank v; empty when there is none.
     std::string ram_dump(uint32_t v) const {
         char name[32];
@@ -299,11 +306,7 @@ TEST_F(Shots, PicturesThatCannotBeWrittenEndTheRunWithAnError) {
 TEST_F(Shots, ThePressScriptReachesThePadFromTheFirstBlankAtAnyLoad) {
     for (bool loaded : {false, true}) {
         SCOPED_TRACE(loaded ? "on one processor shared with four busy loops" : "idle");
-        {
-            std::optional<display_test::SharedProcessor> busy;
-            if (loaded) busy.emplace(4);
-            ASSERT_EQ(run("--press 1:START:2 --shot 2,4", "KVORAN_RAM_DUMP=1"), 0) << output_;
-        }
+        ASSERT_EQ(run_at(loaded, "--press 1:START:2 --shot 2,4", "KVORAN_RAM_DUMP=1"), 0) << output_;
         for (const auto& [v, word] : {std::pair<uint32_t, uint16_t>{2, (uint16_t)~0x0008}, {4, 0xFFFF}}) {
             const std::string ram = ram_dump(v);
             ASSERT_EQ(ram.size(), 32u << 20) << v;
@@ -329,11 +332,8 @@ TEST_F(Shots, ThePressScriptReachesThePadFromTheFirstBlankAtAnyLoad) {
 TEST_F(Shots, AShotsBlankHoldsTheGameUntilTheShotIsTakenAndNothingRunsPastTheLast) {
     for (bool loaded : {false, true}) {
         SCOPED_TRACE(loaded ? "on one processor shared with four busy loops" : "idle");
-        {
-            std::optional<display_test::SharedProcessor> busy;
-            if (loaded) busy.emplace(4);
-            ASSERT_EQ(run("--shot 10,11,12,13,14,15,16,17,18,19,20", "KVORAN_VRAM=1 KVORAN_FRAME_LOG=frames.csv"), 0) << output_;
-        }
+        const std::string env = "KVORAN_VRAM=1 KVORAN_FRAME_LOG=frames.csv";
+        ASSERT_EQ(run_at(loaded, "--shot 10,11,12,13,14,15,16,17,18,19,20", env), 0) << output_;
         // Frame n draws into the buffer at page 0 or 140 (n odd) and shows it before the next
         // blank: the display at blank v is frame v - 1's.
         size_t at = 0;
@@ -347,7 +347,8 @@ TEST_F(Shots, AShotsBlankHoldsTheGameUntilTheShotIsTakenAndNothingRunsPastTheLas
             EXPECT_EQ(dispfb, (v - 1) % 2 ? "148C" : "1400") << "the registers logged at the shot of blank " << v;
             ++at;
         }
-        // A record closed at each blank from the first to the one before the last shot's.
+        // The frame log, a line for each record after the first: one closed at each blank from the
+        // first to the one before the last shot's.
         std::ifstream in(dir_ + "/frames.csv");
         std::string line;
         std::vector<int> blanks;
