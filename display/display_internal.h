@@ -60,6 +60,16 @@ u64 smooth_period(u64 period, u64 dt);
 // holds n's vertex count; returns the number of draws blended.
 u32 interpolate_frame(const FrameRecord* n, const FrameRecord* o, f32 f, DrawVertex* out);
 
+// The shot runner's frame records, as it takes them from the queue and draws them at a shot (tests
+// drive them by hand). A record taken is held, its texture evictions and uploads not yet applied;
+// taking a fourth lets the oldest go, its uploads applied then where it was never drawn. A shot
+// draws the held records not drawn yet, oldest first, each just after its own uploads (the newest
+// alone again where none came since): the picture of drawing the records as they came. Letting
+// them go applies the uploads still waiting and frees the records.
+void shot_record_take(FrameRecord* record);
+void shot_records_draw();
+void shot_records_let_go();
+
 // Writes a binary PPM (P6) of RGBA words; a file that cannot be opened is skipped. 0 or -1.
 int write_ppm(const char* path, const u32* pixels, s32 width, s32 height);
 

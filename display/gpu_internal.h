@@ -104,7 +104,7 @@ struct GpuRenderer {
     SDL_GPUFence* fences[2];
     u32 fence_index;
     u32 frame_counter;
-    u32 frames_uploaded;  // frame records taken, drawn or not: the statistics line comes every fifty
+    u32 frames_uploaded;  // frame records whose uploads were applied, drawn or not: the statistics line comes every fifty
 
     u64 last_display[5];  // display registers of the last drawn frame
     bool last_display_valid;

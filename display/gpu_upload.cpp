@@ -136,6 +136,7 @@ SDL_GPUCommandBuffer* gpu_upload_record(const FrameRecord* frame) {
 void gpu_upload_frame(const FrameRecord* frame) {
     if (!g_gpu.device || !frame) return;
     SDL_SubmitGPUCommandBuffer(gpu_upload_record(frame));
-    // Counted as the records are taken, not drawn: a shot run draws only the frames it shows.
+    // Counted as each record's uploads are applied, once, drawn or not: a shot run draws only the
+    // frames it shows.
     if (gpu_settings().stats && ++g_gpu.frames_uploaded % 50 == 0) gpu_print_stats(g_gpu.frames_uploaded, frame);
 }

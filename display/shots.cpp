@@ -214,8 +214,8 @@ bool write_when_dump() {
 // and a shot due is taken, as the console's GS is never behind at the blank and its screen is
 // there: so the same press script meets the same frames and pictures at any load. None of these
 // waits on the blanks: the GS thread and the runner move on without them. The runner takes every
-// record as it comes (its textures' uploads keep the renderer's state whole) but draws only the
-// frames a shot shows: drawing every frame on a software driver would set the run's pace.
+// record as it comes but draws only the frames a shot shows: drawing every frame on a software
+// driver would set the run's pace.
 constexpr u32 FRAMES_BEHIND_MOST = 1;  // records the runner may still owe
 
 struct ShotRun {
@@ -283,36 +283,34 @@ u32* large_picture() {
     return buffer;
 }
 
-// The records taken and not yet drawn, oldest first, at most HELD_MOST of them: a shot draws
-// those (the newest alone again where none came since), which rebuild both halves of a double
-// or triple buffered display; older ones are let go undrawn, their textures uploaded.
+// The last HELD_MOST records taken, oldest first: a shot draws those not drawn yet (the newest
+// alone again where none came since), which rebuild both halves of a double or triple buffered
+// display. A record's texture evictions and uploads are applied once, in the records' order: just
+// before its draw, or when it is let go undrawn, so that each record draws with the textures it
+// carried (a newer one may load another texture into a slot an older one drew with) and the
+// renderer's slots stay as the records left them.
 constexpr u32 HELD_MOST = 3;
 struct Taken {
     FrameRecord* records[HELD_MOST];
     u32 count;
-    u32 undrawn;  // the last this many of them
+    u32 undrawn;  // the last this many of them, whose uploads wait
 };
 Taken g_taken;
 
-void take_frames() {
-    while (FrameRecord* f = frame_queue_pop()) {
-        gpu_upload_frame(f);
-        if (g_taken.count == HELD_MOST) {
-            frame_record_free(g_taken.records[0]);
-            for (u32 i = 1; i < HELD_MOST; ++i) g_taken.records[i - 1] = g_taken.records[i];
-            --g_taken.count;
-        }
-        g_taken.records[g_taken.count++] = f;
-        if (g_taken.undrawn < g_taken.count) ++g_taken.undrawn;
+void let_go_oldest() {
+    FrameRecord* oldest = g_taken.records[0];
+    if (g_taken.undrawn == g_taken.count) {
+        gpu_upload_frame(oldest);
+        --g_taken.undrawn;
     }
-    blank_clock_notify();
+    frame_record_free(oldest);
+    for (u32 i = 1; i < g_taken.count; ++i) g_taken.records[i - 1] = g_taken.records[i];
+    --g_taken.count;
 }
 
-void draw_taken() {
-    if (g_taken.count == 0) return;
-    const u32 undrawn = g_taken.undrawn ? g_taken.undrawn : 1;
-    for (u32 i = g_taken.count - undrawn; i < g_taken.count; ++i) gpu_draw_frame(g_taken.records[i], nullptr);
-    g_taken.undrawn = 0;
+void take_frames() {
+    while (FrameRecord* f = frame_queue_pop()) shot_record_take(f);
+    blank_clock_notify();
 }
 
 // A record left open with draws for more than two blanks closes at the blank, on the guest's
@@ -321,6 +319,29 @@ void draw_taken() {
 void close_stale_record(GuestContext*) { frame_close_stale(); }
 
 }  // namespace
+
+void shot_record_take(FrameRecord* record) {
+    if (g_taken.count == HELD_MOST) let_go_oldest();
+    g_taken.records[g_taken.count++] = record;
+    ++g_taken.undrawn;
+}
+
+void shot_records_draw() {
+    if (g_taken.count == 0) return;
+    if (g_taken.undrawn == 0) {
+        gpu_draw_frame(g_taken.records[g_taken.count - 1], nullptr);
+        return;
+    }
+    for (u32 i = g_taken.count - g_taken.undrawn; i < g_taken.count; ++i) {
+        gpu_upload_frame(g_taken.records[i]);
+        gpu_draw_frame(g_taken.records[i], nullptr);
+    }
+    g_taken.undrawn = 0;
+}
+
+void shot_records_let_go() {
+    while (g_taken.count) let_go_oldest();
+}
 
 void gpu_frames_drain() {
     frame_close_stale();
@@ -343,6 +364,10 @@ void prepare_shots(const s32* list, int count) {
     add_blank_gate(shots_taken);
     add_vblank_hook(VBLANK_BEFORE_HANDLERS, close_stale_record);
     add_vblank_hook(VBLANK_BEFORE_HANDLERS, shot_hook);
+    // The script's presses come with the blanks the game is given from its first on, however long
+    // the runner's start (SDL's, the GPU's) or a draw keeps it from looking; the runner takes the
+    // source off at its end.
+    pad_input_set_source(press_script_word);
     if (!g_ram) return;
     read_when_setting();
     const char* ram = getenv("KVORAN_RAM_DUMP");
@@ -365,9 +390,6 @@ int run_shots(const s32* list, int count) {
         platform::renew_exit_guard();  // ahead of what the GPU's libraries registered
     }
     g_run.draws.store(gpu ? 1 : 0, std::memory_order_release);
-    // The script's presses come with the blanks the game is given, however long a draw below
-    // keeps the runner from looking.
-    pad_input_set_source(press_script_word);
     struct SourceOff {
         ~SourceOff() { pad_input_set_source(nullptr); }
     } source_off;
@@ -407,7 +429,7 @@ int run_shots(const s32* list, int count) {
             // refresh while the runner waited.
             refresh_overlay((u32)target);
             take_frames();
-            draw_taken();
+            shot_records_draw();
             movie_overlay_update();
             s32 pw, ph;
             if (shot_present_size(&pw, &ph)) {

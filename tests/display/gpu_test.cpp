@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
+#include "display/display_internal.h"
 #include "display/gpu.h"
 #include "display/gpu_internal.h"
 #include "gs/run_stats.h"
@@ -929,6 +931,133 @@ TEST_F(Gpu, OnlyOneToOneTargetDrawsSampleWithoutAnisotropy) {
     EXPECT_EQ(gpu_draw_sampler(slot, v, false, false), g_gpu.samplers[7]);
     slot.clamp_u = slot.clamp_v = 0;
     EXPECT_EQ(gpu_draw_sampler(slot, v, false, false), g_gpu.samplers[1]);
+}
+
+// A frame record of the GS side's pool with the test frame's draws, uploads and evictions, closed
+// and taken from the queue as the shot runner takes one; freeing it gives it back to the pool.
+FrameRecord* pooled(TestFrame& t) {
+    const FrameRecord* src = t.get();
+    frame_lock();
+    FrameRecord* f = gs_frame_current();
+    for (u32 i = 0; i < src->draw_count; ++i) *frame_draw_reserve(f) = src->draws[i], ++f->draw_count;
+    memcpy(frame_vertices_reserve(f, src->vertex_count), src->vertices, src->vertex_count * sizeof(DrawVertex));
+    f->vertex_count += src->vertex_count;
+    for (u32 i = 0; i < src->upload_count; ++i) {
+        TextureUpload* u = frame_upload_append(f);
+        *u = src->uploads[i];
+        const size_t bytes = t.pixels[i].size();
+        u->pixels = (u8*)malloc(bytes);
+        memcpy(u->pixels, t.pixels[i].data(), bytes);
+    }
+    for (u32 i = 0; i < src->released_count; ++i) frame_released_append(f, src->released[i]);
+    gs_frame_close();
+    frame_unlock();
+    FrameRecord* r = frame_queue_pop();
+    if (r) memcpy(r->display, src->display, sizeof r->display);
+    return r;
+}
+
+std::vector<u32> plain(u32 w, u32 h, u32 c) { return std::vector<u32>((size_t)w * h, c); }
+
+// A shot draws each record it holds with the textures that record carried, as drawing the records
+// one by one as they came does, though the newer ones were taken (their uploads with them) before
+// the older ones drew: a slot loaded again at the same size or after an eviction at another, a
+// sub-rectangle texture filled again, the uploads of a record let go undrawn (which the records
+// after it draw with), and records a shot drew whose uploads are not applied again when they are
+// let go. The records show areas of one picture, 16 pixels wide each; the first of each case
+// clears it and evicts the slots the case loads.
+TEST_F(Gpu, AShotDrawsEachRecordWithTheTexturesItCarried) {
+    constexpr u32 RED = 0xFF0000FFu, GREEN = 0xFF00FF00u, BLUE = 0xFFFF0000u, YELLOW = 0xFF00FFFFu;
+    const u32 red = rgba(255, 0, 0, 0x80), green = rgba(0, 255, 0, 0x80), blue = rgba(0, 0, 255, 0x80),
+              yellow = rgba(255, 255, 0, 0x80);
+    auto area = [](TestFrame& f, int which, s32 slot, u32 w, u32 h) {
+        const f32 x = 16.0f * (f32)which;
+        f.sprite(textured(f, slot, w, h), x, 0, x + 16, 16, 0, 0, 0, 0, (f32)w, (f32)h);
+    };
+    auto first = [](TestFrame& f, std::vector<u32> slots) {
+        f.released = std::move(slots);
+        f.clear(0, 64, 16);
+    };
+    struct Step {
+        std::function<void(TestFrame&)> build;
+        bool shot;  // a shot after this record is taken
+    };
+    struct Look {
+        s32 x, y;
+        u32 colour;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<Look> looks;
+    } cases[] = {
+        {"a slot loaded again at the same size",
+         {{[&](TestFrame& f) { first(f, {6}), f.texture(6, 4, 4, plain(4, 4, red)), area(f, 0, 6, 4, 4); }, false},
+          {[&](TestFrame& f) { f.texture(6, 4, 4, plain(4, 4, blue)), area(f, 1, 6, 4, 4); }, true}},
+         {{8, 8, RED}, {24, 8, BLUE}}},
+        {"a slot evicted and loaded again at another size",
+         {{[&](TestFrame& f) { first(f, {6}), f.texture(6, 4, 4, plain(4, 4, red)), area(f, 0, 6, 4, 4); }, false},
+          {[&](TestFrame& f) { f.released = {6}, f.texture(6, 8, 8, plain(8, 8, green)), area(f, 1, 6, 8, 8); }, false},
+          {[&](TestFrame& f) { area(f, 2, 6, 8, 8); }, true}},
+         {{8, 8, RED}, {24, 8, GREEN}, {40, 8, GREEN}}},
+        {"a sub-rectangle texture filled again",
+         {{[&](TestFrame& f) {
+               first(f, {7}), f.texture(7, 8, 8, plain(4, 4, blue), 2, 2, 4, 4, red), area(f, 0, 7, 8, 8);
+           }, false},
+          {[&](TestFrame& f) { f.texture(7, 8, 8, plain(4, 4, green), 2, 2, 4, 4, yellow), area(f, 1, 7, 8, 8); }, true}},
+         {{1, 1, RED}, {8, 8, BLUE}, {17, 1, YELLOW}, {24, 8, GREEN}}},
+        {"a record let go undrawn",
+         {{[&](TestFrame& f) {
+               f.released = {6, 8};
+               DrawEntry elsewhere = f.base();
+               elsewhere.fbp = 0x40;
+               f.sprite(elsewhere, 0, 0, 8, 8, red);
+               f.texture(8, 4, 4, plain(4, 4, red));
+           }, false},
+          {[&](TestFrame& f) { f.clear(0, 64, 16), f.texture(6, 4, 4, plain(4, 4, green)), area(f, 0, 6, 4, 4); }, false},
+          {[&](TestFrame& f) { area(f, 1, 8, 4, 4); }, false},
+          {[&](TestFrame& f) { f.texture(6, 4, 4, plain(4, 4, blue)), area(f, 2, 6, 4, 4); }, true}},
+         {{8, 8, GREEN}, {24, 8, RED}, {40, 8, BLUE}}},
+        {"records drawn at earlier shots and let go later",
+         {{[&](TestFrame& f) { first(f, {6}), f.texture(6, 4, 4, plain(4, 4, red)), area(f, 0, 6, 4, 4); }, true},
+          {[&](TestFrame& f) { f.texture(6, 4, 4, plain(4, 4, blue)), area(f, 1, 6, 4, 4); }, true},
+          {[&](TestFrame& f) { area(f, 2, 6, 4, 4); }, false},
+          {[&](TestFrame& f) { area(f, 3, 6, 4, 4); }, false}},
+         {{8, 8, RED}, {24, 8, BLUE}, {40, 8, BLUE}, {56, 8, BLUE}}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TestFrame> frames(c.steps.size());
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            frames[i].show(0, 10, 64, 16);
+            c.steps[i].build(frames[i]);
+        }
+        // The runner: each record taken, a shot's draw where the step asks and at the end, and a
+        // last shot with nothing new, which draws the newest alone again.
+        for (size_t i = 0; i < frames.size(); ++i) {
+            FrameRecord* r = pooled(frames[i]);
+            ASSERT_NE(r, nullptr);
+            shot_record_take(r);
+            if (c.steps[i].shot) shot_records_draw();
+        }
+        shot_records_draw();
+        const Picture shot = read();
+        shot_records_draw();
+        const Picture again = read();
+        shot_records_let_go();
+        // The records drawn one by one as they came.
+        for (TestFrame& f : frames) {
+            gpu_upload_frame(f.get());
+            gpu_draw_frame(f.get(), nullptr);
+        }
+        const Picture came = read();
+        ASSERT_EQ(shot.w, 64);
+        ASSERT_EQ(shot.h, 16);
+        for (const Look& l : c.looks)
+            EXPECT_EQ(shot.at(l.x, l.y), l.colour) << "at " << l.x << "," << l.y << std::hex << ": " << shot.at(l.x, l.y);
+        EXPECT_TRUE(shot.pixels == came.pixels);
+        EXPECT_TRUE(again.pixels == shot.pixels);
+    }
 }
 
 }  // namespace

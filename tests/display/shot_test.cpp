@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/display/draw_program.h"
+#include "tests/display/shared_processor.h"
 #include "tests/fixtures/iso_builder.h"
 
 namespace {
@@ -87,6 +89,23 @@ protected:
         return p;
     }
 
+    // The same on one processor shared with four busy loops where `loaded`.
+    int run_at(bool loaded, const std::string& args, const std::string& env) {
+        std::optional<display_test::SharedProcessor> busy;
+        if (loaded) busy.emplace(4);
+        return run(args, env);
+    }
+
+    // The RAM dump of the shot at blank v; empty when there is none.
+    std::string ram_dump(uint32_t v) const {
+        char name[32];
+        snprintf(name, sizeof name, "/build/ram_%04u.bin", v);
+        std::ifstream in(dir_ + name, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
     std::string dir_, output_;
 };
 
@@ -110,6 +129,14 @@ void expect_scene(const Ppm& p, int tolerance) {
     for (int x = 0; x < 640; ++x) white += p.at(x, 416) == rgb(255, 255, 255);
     EXPECT_GE(white, 31);  // the moving square, wherever it is
     EXPECT_LE(white, 33);
+}
+
+// The frame whose moving square the picture shows, from where its row of white pixels begins
+// (x = 20 + 4 (n mod 64)); -1 where none does.
+int square_frame(const Ppm& p) {
+    for (int x = 0; x < p.w; ++x)
+        if (p.at(x, 416) == rgb(255, 255, 255)) return (x - 20) / 4;
+    return -1;
 }
 
 TEST_F(Shots, GpuRendererShotsOfTheScene) {
@@ -270,6 +297,67 @@ TEST_F(Shots, PicturesThatCannotBeWrittenEndTheRunWithAnError) {
     EXPECT_EQ(run("--shot 5", "KVORAN_GS=sw KVORAN_RAM_DUMP=1"), 1) << output_;
     EXPECT_NE(output_.find("cannot write build/ram_0005.bin: No space left on device\n"), std::string::npos) << output_;
     EXPECT_EQ(shot("shot_0005.ppm").w, 640);
+}
+
+// The press script reaches the pad from the game's first blank on, however long the runner's own
+// start (SDL's, the GPU's) takes: START held at blanks 1 and 2 is in the pad blocks those blanks
+// wrote, both in the RAM of the shot at blank 2, and in neither block at blank 4, idle and on one
+// processor shared with busy loops.
+TEST_F(Shots, ThePressScriptReachesThePadFromTheFirstBlankAtAnyLoad) {
+    for (bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "on one processor shared with four busy loops" : "idle");
+        ASSERT_EQ(run_at(loaded, "--press 1:START:2 --shot 2,4", "KVORAN_RAM_DUMP=1"), 0) << output_;
+        for (const auto& [v, word] : {std::pair<uint32_t, uint16_t>{2, (uint16_t)~0x0008}, {4, 0xFFFF}}) {
+            const std::string ram = ram_dump(v);
+            ASSERT_EQ(ram.size(), 32u << 20) << v;
+            // The blocks of blanks v - 1 and v, each where its count's parity puts it.
+            for (uint32_t blank : {v - 1, v}) {
+                const uint32_t block = fixtures::k_draw_program_pad_buffer + 128 * (blank & 1);
+                uint32_t count = 0;
+                uint16_t held = 0;
+                memcpy(&count, ram.data() + block + 88, 4);
+                memcpy(&held, ram.data() + block + 2, 2);
+                EXPECT_EQ(count, blank) << "the shot at " << v;
+                EXPECT_EQ(held, word) << std::hex << "the block of blank " << blank << ": " << held;
+            }
+        }
+    }
+}
+
+// A shot's blank holds the game until the shot is taken, and after the last shot for good: each
+// shot's picture shows the frame the game finished before the blank, GS registers logged with the
+// local memory's dump (taken after the picture is written) still show its buffer, and nothing
+// runs past the last shot, whose blank closes no frame record. Idle and on one processor shared
+// with busy loops.
+TEST_F(Shots, AShotsBlankHoldsTheGameUntilTheShotIsTakenAndNothingRunsPastTheLast) {
+    for (bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "on one processor shared with four busy loops" : "idle");
+        const std::string env = "KVORAN_VRAM=1 KVORAN_FRAME_LOG=frames.csv";
+        ASSERT_EQ(run_at(loaded, "--shot 10,11,12,13,14,15,16,17,18,19,20", env), 0) << output_;
+        // Frame n draws into the buffer at page 0 or 140 (n odd) and shows it before the next
+        // blank: the display at blank v is frame v - 1's.
+        size_t at = 0;
+        for (int v = 10; v <= 20; ++v) {
+            char name[32];
+            snprintf(name, sizeof name, "shot_%04d.ppm", v);
+            EXPECT_EQ(square_frame(shot(name)), v - 1) << name;
+            at = output_.find(" DISPFB1 ", at);
+            ASSERT_NE(at, std::string::npos) << output_;
+            const std::string dispfb = output_.substr(at + 9, output_.find(' ', at + 9) - at - 9);
+            EXPECT_EQ(dispfb, (v - 1) % 2 ? "148C" : "1400") << "the registers logged at the shot of blank " << v;
+            ++at;
+        }
+        // The frame log, a line for each record after the first: one closed at each blank from the
+        // first to the one before the last shot's.
+        std::ifstream in(dir_ + "/frames.csv");
+        std::string line;
+        std::vector<int> blanks;
+        std::getline(in, line);  // the column names
+        while (std::getline(in, line)) blanks.push_back(atoi(line.c_str()));
+        std::vector<int> want;
+        for (int v = 1; v < 20; ++v) want.push_back(v);
+        EXPECT_EQ(blanks, want) << output_;
+    }
 }
 
 }  // namespace

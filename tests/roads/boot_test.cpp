@@ -410,10 +410,12 @@ protected:
         for (unsigned v : shots) g.rams.push_back(take_ram(v));
         return g;
     }
+    // Idle twice, on one processor shared with the busy loops, where every thread of the run (the
+    // movie's among them) takes its turns with them, and with a busy loop on every processor.
     void expect_at_any_load(unsigned blanks, const std::string& presses, const std::vector<unsigned>& shots) {
         const Game first = play(blanks, presses, shots, IDLE);
         EXPECT_GT(first.records.size(), blanks / 4);
-        for (Load load : {IDLE, EVERY_PROCESSOR_BUSY}) {
+        for (Load load : {IDLE, SHARED_PROCESSOR, EVERY_PROCESSOR_BUSY}) {
             SCOPED_TRACE(k_load_names[load]);
             expect_the_same_game(first, play(blanks, presses, shots, load), k_load_names[load]);
         }
