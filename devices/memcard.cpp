@@ -32,7 +32,8 @@ constexpr u32 DEPTH_LIMIT = 64;         // levels below the card's root
 constexpr u32 CHUNK = 4096;
 // A card holds 8 MiB: a write ending beyond this is not a save, and refusing it keeps a
 // guest offset from growing a host file without bound. A host file already larger is no card
-// file either, and is not copied whole on every save.
+// file either, and is not copied whole on every save: only a write from its start, which keeps
+// none of it, replaces it.
 constexpr u64 FILE_LIMIT = 16u << 20;
 constexpr int LINK_HOPS = 40;  // links followed before a chain counts as a loop
 // The names of the port's own entries in the card folder: never the guest's, never shown to it.
@@ -550,7 +551,7 @@ void file_io(GuestContext* ctx, Direction direction) {
             log_line("mc", "write %s: %u bytes at %u would not fit on a card", card_path, count, offset);
             return result(ctx, MEMCARD_NO_ENTRY);
         }
-        if (s.size > FILE_LIMIT) {
+        if (s.size > FILE_LIMIT && offset != 0) {
             log_line("mc", "write %s: the file holds %llu bytes, more than a card can: not written", card_path,
                      (unsigned long long)s.size);
             return result(ctx, MEMCARD_NO_ENTRY);

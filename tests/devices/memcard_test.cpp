@@ -1371,15 +1371,17 @@ TEST_F(MemcardTest, LinksNeverLeadOutOfTheFolder) {
     EXPECT_EQ(std::string((const char*)g_ram + BUFFER, 4), "NEW!");
 }
 
-// A host file larger than a card holds is refused with a reason rather than copied on each save.
-TEST_F(MemcardTest, AFileLargerThanACardIsNotRewritten) {
+// A host file larger than a card holds is refused with a reason rather than copied on each save,
+// where the write would keep a part of it; a write from its start, which keeps none, makes it the
+// file the game wrote.
+TEST_F(MemcardTest, AFileLargerThanACardIsNotCopiedAndAWriteFromItsStartMendsIt) {
     fs::create_directories(card / "SAVE");
     write_host(card / "SAVE" / "BIG", "start");
     const uintmax_t big = (16u << 20) + 1;
     fs::resize_file(card / "SAVE" / "BIG", big);  // sparse: nothing is really written
     memcpy(g_ram + BUFFER, "NEW!", 4);
     std::string log;
-    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/BIG", {BUFFER, 0, 4}, &log), NO_ENTRY);
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/BIG", {BUFFER, 8, 4}, &log), NO_ENTRY);
     EXPECT_NE(log.find("write /SAVE/BIG: the file holds 16777217 bytes, more than a card can: not written\n"),
               std::string::npos)
         << log;
@@ -1388,6 +1390,14 @@ TEST_F(MemcardTest, AFileLargerThanACardIsNotRewritten) {
     // Reading it still works: a read copies only what was asked.
     EXPECT_EQ(op(guest::func_001337D8, "/SAVE/BIG", {BUFFER, 0, 5}), 0u);
     EXPECT_EQ(std::string((const char*)g_ram + BUFFER, 5), "start");
+    memcpy(g_ram + BUFFER, "NEW!", 4);
+    log.clear();
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/BIG", {BUFFER, 0, 4}, &log), 0u);
+    EXPECT_NE(log.find("write /SAVE/BIG: the file held 16777217 bytes: a write from its start is the whole file, which now ends at 4\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(read_host(card / "SAVE" / "BIG"), "NEW!");
+    EXPECT_EQ(names_in(card / "SAVE"), std::set<std::string>({"BIG"}));
 }
 
 u32 g_signalled = 0xFFFFFFFF;
