@@ -32,7 +32,8 @@ constexpr u32 DEPTH_LIMIT = 64;         // levels below the card's root
 constexpr u32 CHUNK = 4096;
 // A card holds 8 MiB: a write ending beyond this is not a save, and refusing it keeps a
 // guest offset from growing a host file without bound. A host file already larger is no card
-// file either, and is not copied whole on every save.
+// file either, and is not copied whole on every save: only a write from its start, which keeps
+// none of it, replaces it.
 constexpr u64 FILE_LIMIT = 16u << 20;
 constexpr int LINK_HOPS = 40;  // links followed before a chain counts as a loop
 // The names of the port's own entries in the card folder: never the guest's, never shown to it.
@@ -454,6 +455,20 @@ bool write_zeros(FILE* to, u64 count, const char* path, char* why, size_t why_si
     return true;
 }
 
+// The file's length once a write of `count` bytes at `offset` has gone through. A write from the
+// file's start is the whole file and ends it: the game's one writer, its save flow, writes each of
+// its files once, from offset 0, as long as its check wants the file, and it never creates a file
+// that is there (its look-up finds the file and it goes to the write), so a file longer than the
+// game writes (edited, or damaged) would otherwise keep its tail through every save, the check
+// finding its size wrong each time and no load ever taking the save. Pieces written in order from
+// the start still make the whole file, each one ending it where the next begins; a write at a
+// later offset keeps what lies before and after it, and a gap before it reads as zeros.
+u64 size_after_write(u64 old_size, u64 offset, u32 count) {
+    const u64 end = offset + count;
+    if (offset == 0) return end;
+    return end > old_size ? end : old_size;
+}
+
 // The file as it will be after the write, built beside it and then put in its place in one
 // rename, so that a save is either the old one or the new one, never half of each. It keeps the
 // old file's permissions, and a file that may not be written is not replaced. False, with the
@@ -485,7 +500,7 @@ bool replace_file(const MappedPath& m, u64 old_size, u64 offset, const u8* data,
         return false;
     }
     FILE* out = r.file;
-    u64 end = offset + count;
+    const u64 end = offset + count, new_size = size_after_write(old_size, offset, count);
     bool ok = copy_bytes(in, out, offset < old_size ? offset : old_size, m.host, why, why_size);
     if (ok && offset > old_size) ok = write_zeros(out, offset - old_size, m.host, why, why_size);
     if (ok) {
@@ -493,14 +508,14 @@ bool replace_file(const MappedPath& m, u64 old_size, u64 offset, const u8* data,
         if (error) memcard_because(why, why_size, error);
         ok = !error;
     }
-    if (ok && end < old_size) {
+    if (ok && end < new_size) {
 #ifdef _WIN32
         ok = _fseeki64(in, (long long)end, SEEK_SET) == 0;
 #else
         ok = fseeko(in, (off_t)end, SEEK_SET) == 0;
 #endif
         if (!ok) snprintf(why, why_size, "its old contents cannot be read: %s", strerror(errno));
-        if (ok) ok = copy_bytes(in, out, old_size - end, m.host, why, why_size);
+        if (ok) ok = copy_bytes(in, out, new_size - end, m.host, why, why_size);
     }
     fclose(in);
     return platform::finish_replacement(&r, m.host, ok, why, why_size) == 0;
@@ -536,7 +551,7 @@ void file_io(GuestContext* ctx, Direction direction) {
             log_line("mc", "write %s: %u bytes at %u would not fit on a card", card_path, count, offset);
             return result(ctx, MEMCARD_NO_ENTRY);
         }
-        if (s.size > FILE_LIMIT) {
+        if (s.size > FILE_LIMIT && offset != 0) {
             log_line("mc", "write %s: the file holds %llu bytes, more than a card can: not written", card_path,
                      (unsigned long long)s.size);
             return result(ctx, MEMCARD_NO_ENTRY);
@@ -550,6 +565,11 @@ void file_io(GuestContext* ctx, Direction direction) {
             step_refused(Step::write, m.card);
             return result(ctx, MEMCARD_NO_ENTRY);
         }
+        // A file the write made shorter says so: a save file longer than the game writes is cut to
+        // what it wrote, and the log tells why the file changed length.
+        if (size_after_write(s.size, offset, count) < s.size)
+            log_line("mc", "write %s: the file held %llu bytes: a write from its start is the whole file, which now "
+                           "ends at %u", card_path, (unsigned long long)s.size, count);
     } else {
         FILE* f = fopen(m.host, "rb");
         bool ok = f != nullptr;

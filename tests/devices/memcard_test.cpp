@@ -46,7 +46,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr u32 PATH_A = 0x00100000, PATH_B = 0x00100200, BUFFER = 0x00200000, TABLE = 0x00300000, COUNT = 0x00310000;
-constexpr u32 NO_ENTRY = MEMCARD_NO_ENTRY, EXISTS = MEMCARD_EXISTS, NO_CARD = MEMCARD_NO_CARD;
+constexpr u32 NO_ENTRY = MEMCARD_NO_ENTRY, NO_CARD = MEMCARD_NO_CARD;
+// The card's answer to a create of an entry that is there, as the save flow must get it to go on in
+// its folder: 17, the host's EEXIST, in its low 16 bits. The card's own constant is not used here, so
+// that a wrong value of it fails the tests of the creates rather than passing with them.
+constexpr u32 EXISTS = 0x81010011;
 
 std::string read_host(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -300,7 +304,7 @@ TEST_F(MemcardTest, AWritersTemporaryIsItsOwn) {
     fs::create_symlink(root / "victim", card / "SAVE" / first);
     memcpy(g_ram + BUFFER, "NEW!", 4);
     EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 4}), 0u);
-    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "NEW!save data");
+    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "NEW!");  // a write from the start is the whole file
     EXPECT_EQ(read_host(card / "SAVE" / ".kvoran-partial"), "another writer's");
     EXPECT_EQ(read_host(root / "victim"), "not the card's");
     EXPECT_TRUE(fs::is_symlink(card / "SAVE" / first));
@@ -490,7 +494,7 @@ TEST_F(MemcardTest, AReadOnlySaveIsNotReplaced) {
 
     chmod((card / "SAVE" / "FILE").c_str(), 0640);
     EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 4}), 0u);
-    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "NEW!save data");
+    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "NEW!");  // a write from the start is the whole file
     struct stat st;
     ASSERT_EQ(stat((card / "SAVE" / "FILE").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -850,6 +854,93 @@ TEST_F(MemcardTest, TheRetryOfARefusedWriteMeetsItsFileAndTheSaveGoesOn) {
     for (const SaveFile& f : k_game_save) EXPECT_EQ(read_host(card / (k_save_dir + 1) / f.name), save_bytes('a', f)) << f.name;
 }
 
+// ---- A save file of another length ---------------------------------------------------------------
+
+// What a file of the save holds after writes from the save under way, on a file of the save that
+// was there: spans of the old file's bytes ('o'), of the save's ('n') or of zeros ('z'), each
+// [from, to).
+struct Span {
+    char from_file;
+    u32 from, to;
+};
+
+// A save file whose length is not the game's (a card edited, damaged, or a save of another build)
+// is made what the save writes. The save flow writes each file once, from its start and whole, over
+// a file its look-up found, so a write from the start is the whole file: a file too long is cut
+// where the write ends, with a line saying why its length changed, and the check of the next save
+// or load finds the size it wants. Pieces written in order from the start still make the whole
+// file; a write at a later offset keeps what lies before and after it; a file too short is made
+// whole by the write, as it always was.
+TEST_F(MemcardTest, ASaveFileOfAnotherLengthIsWhatTheSaveWrites) {
+    const std::string dir = k_save_dir;
+    struct Write {
+        u32 offset, count;
+    };
+    const struct Case {
+        const char* what;
+        SaveFile file;
+        u32 old_size;
+        std::vector<Write> writes;
+        std::vector<Span> holds;
+        const char* cut;  // the line of the write that cut the file, or none
+    } cases[] = {
+        {"the data file 1,000 bytes too long", k_game_save[0], 3496 + 1000, {{0, 3496}}, {{'n', 0, 3496}},
+         "write BESLES-90817ASTREON: the file held 4496 bytes: a write from its start is the whole file, which now "
+         "ends at 3496"},
+        {"the icon model 500 bytes too long", k_game_save[1], 1008 + 500, {{0, 1008}}, {{'n', 0, 1008}},
+         "write icon.icn: the file held 1508 bytes: a write from its start is the whole file, which now ends at 1008"},
+        {"icon.sys 100 bytes too long", k_game_save[2], 964 + 100, {{0, 964}}, {{'n', 0, 964}},
+         "write icon.sys: the file held 1064 bytes: a write from its start is the whole file, which now ends at 964"},
+        {"icon.sys too long, written in pieces from its start", k_game_save[2], 964 + 100,
+         {{0, 400}, {400, 400}, {800, 164}}, {{'n', 0, 964}},
+         "write icon.sys: the file held 1064 bytes: a write from its start is the whole file, which now ends at 400"},
+        {"a write at a later offset", k_game_save[2], 964 + 100, {{400, 100}},
+         {{'o', 0, 400}, {'n', 400, 500}, {'o', 500, 1064}}, nullptr},
+        {"a write past the end", k_game_save[2], 500, {{600, 100}}, {{'o', 0, 500}, {'z', 500, 600}, {'n', 600, 700}},
+         nullptr},
+        {"the data file too short", k_game_save[0], 3000, {{0, 3496}}, {{'n', 0, 3496}}, nullptr},
+        {"a write of nothing from the start", k_game_save[2], 964, {{0, 0}}, {},
+         "write icon.sys: the file held 964 bytes: a write from its start is the whole file, which now ends at 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        memcard_reset();
+        fs::remove_all(card);
+        fs::create_directories(card / (k_save_dir + 1));
+        const fs::path host = card / (k_save_dir + 1) / c.file.name;
+        std::string old_bytes(c.old_size, '\0');
+        for (u32 i = 0; i < c.old_size; ++i) old_bytes[i] = (char)('A' + i % 23);
+        write_host(host, old_bytes);
+        const std::string now = save_bytes('n', c.file);
+        memcpy(g_ram + BUFFER, now.data(), now.size());
+
+        // The save's writes, after its folder was made current.
+        run(guest::func_00132320, {0, 0});
+        ASSERT_EQ(op(guest::func_00134F80, k_save_dir, {0}), 0u);
+        std::string told, log, expected;
+        for (const Write& w : c.writes) {
+            EXPECT_EQ(op(guest::func_001347F0, c.file.name, {BUFFER + w.offset, w.offset, w.count}, &log), 0u);
+            told += log;
+            if (c.cut && &w == &c.writes[0]) expected += "[mc         0] " + std::string(c.cut) + "\n";
+            expected += "[mc         0] write " + std::string(c.file.name) + ": " + std::to_string(w.count) +
+                        " bytes at " + std::to_string(w.offset) + "\n";
+        }
+        EXPECT_EQ(told, expected);
+        std::string holds;
+        for (const Span& span : c.holds)
+            holds += span.from_file == 'o'   ? old_bytes.substr(span.from, span.to - span.from)
+                     : span.from_file == 'n' ? now.substr(span.from, span.to - span.from)
+                                             : std::string(span.to - span.from, '\0');
+        const std::string held = read_host(host);
+        EXPECT_EQ(held.size(), holds.size());
+        EXPECT_TRUE(held == holds) << "the file's bytes";
+        EXPECT_EQ(names_in(card / (k_save_dir + 1)), std::set<std::string>({c.file.name}));
+        // The size the check of the next save or load sees.
+        EXPECT_EQ(op(guest::func_00133320, dir + "/" + c.file.name, {TABLE}), 0u);
+        EXPECT_EQ(u32_at(TABLE + 4), (u32)holds.size());
+    }
+}
+
 // ---- A save killed midway ------------------------------------------------------------------------
 
 // A request to the card as the game's client sends it, in a process whose log is its own.
@@ -1065,7 +1156,6 @@ TEST_F(MemcardTest, OperationTable) {
     // Create: folders with mode bit 0x20, files otherwise, never over an existing entry (the card's
     // own code for it, the host's EEXIST in its low bits), nor at the card's root; each refusal
     // says why.
-    EXPECT_EQ(EXISTS, 0x81010011u);
     EXPECT_EQ(op(guest::func_00134230, "/SAVE", {0x8427}, &log), 0u);
     EXPECT_NE(log.find("create /SAVE (mode 8427)\n"), std::string::npos) << log;
     EXPECT_TRUE(fs::is_directory(card / "SAVE"));
@@ -1102,8 +1192,8 @@ TEST_F(MemcardTest, OperationTable) {
     EXPECT_EQ(read_host(card / "SAVE" / "FILE"), std::string(10, 'f') + "WXYZ" + std::string(26, 'f'));
     EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 50, 2}), 0u);
     EXPECT_EQ(read_host(card / "SAVE" / "FILE").substr(38), std::string("ff") + std::string(10, '\0') + "WX");
-    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 0}, &log), 0u);
-    EXPECT_NE(log.find("write /SAVE/FILE: 0 bytes at 0\n"), std::string::npos) << log;
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 20, 0}, &log), 0u);
+    EXPECT_NE(log.find("write /SAVE/FILE: 0 bytes at 20\n"), std::string::npos) << log;
     EXPECT_EQ(fs::file_size(card / "SAVE" / "FILE"), 52u);
     EXPECT_EQ(op(guest::func_001347F0, "/SAVE/NEW", {BUFFER, 0, 4}, &log), NO_ENTRY);
     EXPECT_NE(log.find("write /SAVE/NEW: no such file\n"), std::string::npos) << log;
@@ -1209,7 +1299,7 @@ TEST_F(MemcardTest, WritesAreWholeOrNotAtAll) {
     EXPECT_EQ(read_host(card / "SAVE" / "FILE"), old);
     // A good write leaves no partial file, and the listing never shows one.
     EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 4}), 0u);
-    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "NEW!" + old.substr(4));
+    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "NEW!");
     EXPECT_EQ(names_in(card / "SAVE"), std::set<std::string>({"FILE"}));
     write_host(card / "SAVE" / ".kvoran-partial", "left by a crash");
     write_host(card / "SAVE" / ".kvoran-partial-77-3", "left by a crash");
@@ -1241,7 +1331,7 @@ TEST_F(MemcardTest, LinksNeverLeadOutOfTheFolder) {
     EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 4}), 0u);
     EXPECT_EQ(read_host(root / "victim"), "not the card's");
     EXPECT_FALSE(fs::is_symlink(card / "SAVE" / "FILE"));
-    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "NEW!save data");
+    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "NEW!");  // a write from the start is the whole file
 
     struct Case {
         const char* what;
@@ -1281,15 +1371,17 @@ TEST_F(MemcardTest, LinksNeverLeadOutOfTheFolder) {
     EXPECT_EQ(std::string((const char*)g_ram + BUFFER, 4), "NEW!");
 }
 
-// A host file larger than a card holds is refused with a reason rather than copied on each save.
-TEST_F(MemcardTest, AFileLargerThanACardIsNotRewritten) {
+// A host file larger than a card holds is refused with a reason rather than copied on each save,
+// where the write would keep a part of it; a write from its start, which keeps none, makes it the
+// file the game wrote.
+TEST_F(MemcardTest, AFileLargerThanACardIsNotCopiedAndAWriteFromItsStartMendsIt) {
     fs::create_directories(card / "SAVE");
     write_host(card / "SAVE" / "BIG", "start");
     const uintmax_t big = (16u << 20) + 1;
     fs::resize_file(card / "SAVE" / "BIG", big);  // sparse: nothing is really written
     memcpy(g_ram + BUFFER, "NEW!", 4);
     std::string log;
-    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/BIG", {BUFFER, 0, 4}, &log), NO_ENTRY);
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/BIG", {BUFFER, 8, 4}, &log), NO_ENTRY);
     EXPECT_NE(log.find("write /SAVE/BIG: the file holds 16777217 bytes, more than a card can: not written\n"),
               std::string::npos)
         << log;
@@ -1298,6 +1390,14 @@ TEST_F(MemcardTest, AFileLargerThanACardIsNotRewritten) {
     // Reading it still works: a read copies only what was asked.
     EXPECT_EQ(op(guest::func_001337D8, "/SAVE/BIG", {BUFFER, 0, 5}), 0u);
     EXPECT_EQ(std::string((const char*)g_ram + BUFFER, 5), "start");
+    memcpy(g_ram + BUFFER, "NEW!", 4);
+    log.clear();
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/BIG", {BUFFER, 0, 4}, &log), 0u);
+    EXPECT_NE(log.find("write /SAVE/BIG: the file held 16777217 bytes: a write from its start is the whole file, which now ends at 4\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(read_host(card / "SAVE" / "BIG"), "NEW!");
+    EXPECT_EQ(names_in(card / "SAVE"), std::set<std::string>({"BIG"}));
 }
 
 u32 g_signalled = 0xFFFFFFFF;
