@@ -11,13 +11,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/display/draw_program.h"
-#include "tests/display/shared_processor.h"
+#include "tests/support/host_load.h"
 #include "tests/fixtures/iso_builder.h"
 
 namespace {
@@ -91,8 +90,7 @@ protected:
 
     // The same on one processor shared with four busy loops where `loaded`.
     int run_at(bool loaded, const std::string& args, const std::string& env) {
-        std::optional<display_test::SharedProcessor> busy;
-        if (loaded) busy.emplace(4);
+        testing_support::LoadedHost busy(loaded ? testing_support::LOAD_SHARED_PROCESSOR : testing_support::LOAD_IDLE, 4);
         return run(args, env);
     }
 

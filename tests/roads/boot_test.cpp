@@ -44,6 +44,7 @@
 #include "tests/roads/boot_run.h"
 #include "tests/roads/boot_trace.h"
 #include "tests/roads/road_disc.h"
+#include "tests/support/host_load.h"
 
 namespace {
 
@@ -306,42 +307,14 @@ constexpr unsigned k_first_battle_shot = 4000;
 constexpr unsigned k_idle_title_blanks = 2400;
 constexpr unsigned k_busy_loops = 6;
 
-enum Load { IDLE, SHARED_PROCESSOR, EVERY_PROCESSOR_BUSY };
+enum Load { IDLE = testing_support::LOAD_IDLE, SHARED_PROCESSOR = testing_support::LOAD_SHARED_PROCESSOR,
+            EVERY_PROCESSOR_BUSY = testing_support::LOAD_EVERY_PROCESSOR_BUSY };
 const char* const k_load_names[] = {"on an idle machine", "on one processor shared with six busy loops",
                                     "with a busy loop on every processor"};
 
-// The load, while it lives: the test process and what it starts pinned to one processor (the last
-// it may run on) beside the busy loops there, or a busy loop on each processor it may run on.
-struct Loaded {
-    cpu_set_t before;
-    std::vector<pid_t> loops;
-    bool pinned = false;
-    explicit Loaded(Load load) {
-        if (load == IDLE) return;
-        sched_getaffinity(0, sizeof before, &before);
-        int last = -1, processors = 0;
-        for (int c = 0; c < CPU_SETSIZE; ++c)
-            if (CPU_ISSET(c, &before)) last = c, ++processors;
-        if (load == SHARED_PROCESSOR) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(last, &one);
-            sched_setaffinity(0, sizeof one, &one);
-            pinned = true;
-        }
-        const int count = load == SHARED_PROCESSOR ? (int)k_busy_loops : processors;
-        for (int k = 0; k < count; ++k) {
-            const pid_t pid = fork();
-            if (pid == 0)
-                for (;;) asm volatile("" ::: "memory");
-            if (pid > 0) loops.push_back(pid);
-        }
-    }
-    ~Loaded() {
-        for (pid_t pid : loops) kill(pid, SIGKILL);
-        for (pid_t pid : loops) waitpid(pid, nullptr, 0);
-        if (pinned) sched_setaffinity(0, sizeof before, &before);
-    }
+// The load, while it lives.
+struct Loaded : testing_support::LoadedHost {
+    explicit Loaded(Load load) : LoadedHost((testing_support::HostLoad)load, (int)k_busy_loops) {}
 };
 
 // The idle title after the start's answers closes on its music into its rotation and sets up the
