@@ -58,8 +58,6 @@ int word_at(const std::string& bytes, size_t at) {
     if (at + 4 <= bytes.size()) memcpy(&v, bytes.data() + at, 4);
     return v;
 }
-constexpr size_t k_record_in_image = 232;
-constexpr uint32_t k_record_in_ram = k_save_image_at + k_record_in_image;
 
 class KilledSave : public Boot, public ::testing::WithParamInterface<unsigned> {};
 
@@ -104,23 +102,13 @@ TEST_P(KilledSave, TheNextKvoranSavesAndAThirdLoadsTheSave) {
     EXPECT_EQ(entries_of(card_save_folder(dir_)), k_whole_save);
     const CardSave saved = card_save_on_card(dir_);
     EXPECT_EQ((uint32_t)word_at(saved.data, 0), 0x47584D43u) << "the save image's magic";
-    EXPECT_EQ(word_at(saved.data, k_record_in_image), level) << "the level the pages left";
-    EXPECT_EQ(word_at(saved.data, k_record_in_image + 4), level) << "the time setting the pages left";
+    EXPECT_EQ(word_at(saved.data, k_options_in_image), level) << "the level the pages left";
+    EXPECT_EQ(word_at(saved.data, k_options_in_image + 4), level) << "the time setting the pages left";
 
-    // The third: the answers to the variant select and the card's, and the title's prompt left
-    // with START for its drum; the save-data state at its start loads the save.
-    const unsigned third_blanks = 1800;
-    const BootRun third = run(third_blanks, "--press " + presses_to_the_drum(), 0, "KVORAN_RAM_DUMP=1");
-    const std::vector<Traced> third_trace = checked_trace(third, third_blanks);
-    expect_in_order(third_trace, {"func_0013D450+0x110", "func_002D7490", "func_0013DAD0", "func_00233E10"}, third.output);
-    EXPECT_NE(third.output.find("] read BESLES-90817ASTREON: 3496 bytes at 0"), std::string::npos);
-    const std::string ram = take_ram(third_blanks);
-    const RamDump dump{ram};
-    ASSERT_TRUE(dump.whole());
-    printf("the third kvoran's level %d, time setting %d\n", (int)dump.u32_at(k_record_in_ram),
-           (int)dump.u32_at(k_record_in_ram + 4));
-    EXPECT_EQ((int)dump.u32_at(k_record_in_ram), level) << "the loaded level";
-    EXPECT_EQ((int)dump.u32_at(k_record_in_ram + 4), level) << "the loaded time setting";
+    // The third loads the save at its start.
+    const Loaded loaded = start_loading_the_save("the third");
+    EXPECT_EQ(loaded.level, level) << "the loaded level";
+    EXPECT_EQ(loaded.time_setting, level) << "the loaded time setting";
     EXPECT_EQ(entries_of(card_save_folder(dir_)), k_whole_save);
 }
 

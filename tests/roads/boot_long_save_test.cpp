@@ -47,7 +47,6 @@ std::string lengths_text(const std::map<std::string, size_t>& lengths) {
 }
 
 // The options record's level and time setting (its first two words) in the save image.
-constexpr uint32_t k_record_in_image = 232;
 constexpr int k_put_level = 2;  // on the card's save; the game's default is 1, which its pages step to 2
 // The image's last byte, which its checksum leaves out: changed on the card's save, so that its data
 // file is not the bytes the game writes over it.
@@ -69,7 +68,7 @@ protected:
         }
         std::string image = ram.substr(k_save_image_at, k_save_image_bytes);
         EXPECT_EQ(RamDump{image}.u32_at(0), 0x47584D43u) << "the start-up's save image";
-        for (uint32_t k = 0; k < 2; ++k) memcpy(&image[k_record_in_image + 4 * k], &level, 4);
+        for (uint32_t k = 0; k < 2; ++k) memcpy(&image[k_options_in_image + 4 * k], &level, 4);
         image[k_unsummed_byte] = (char)((uint8_t)image[k_unsummed_byte] ^ 0x5A);
         return save_checksum_refreshed(image);
     }
@@ -122,27 +121,17 @@ TEST_P(LongSave, TheNextSaveMendsItAndASecondKvoranLoadsTheSave) {
     const std::string ram = take_ram(blanks);
     ASSERT_TRUE(RamDump{ram}.whole());
     EXPECT_TRUE(saved.data == ram.substr(k_save_image_at, k_save_image_bytes)) << "the data file is the game's save image";
-    EXPECT_EQ((int)RamDump{saved.data}.u32_at(k_record_in_image), 2) << "the level the pages left";
-    EXPECT_EQ((int)RamDump{saved.data}.u32_at(k_record_in_image + 4), 2) << "the time setting the pages left";
+    EXPECT_EQ((int)RamDump{saved.data}.u32_at(k_options_in_image), 2) << "the level the pages left";
+    EXPECT_EQ((int)RamDump{saved.data}.u32_at(k_options_in_image + 4), 2) << "the time setting the pages left";
     const std::vector<uint8_t> icon = road_disc::icon_model();
     EXPECT_TRUE(saved.icon == std::string(icon.begin(), icon.end())) << "the icon model is the disc's package entry";
     EXPECT_EQ(saved.sys.substr(0, 4), "PS2D") << "the icon description's magic";
     EXPECT_NE(ram.find(saved.sys), std::string::npos) << "the icon description is the block the game built in its memory";
 
-    // The second kvoran: the answers to the variant select and the card's, and the title's prompt
-    // left with START for its drum; the save-data state at its start loads the save.
-    const unsigned load_blanks = 1800;
-    const BootRun load = run(load_blanks, "--press " + presses_to_the_drum(), 0, "KVORAN_RAM_DUMP=1");
-    const std::vector<Traced> load_trace = checked_trace(load, load_blanks);
-    expect_in_order(load_trace, {"func_0013D450+0x110", "func_002D7490", "func_0013DAD0", "func_00233E10"}, load.output);
-    EXPECT_NE(load.output.find("] read BESLES-90817ASTREON: 3496 bytes at 0"), std::string::npos);
-    const std::string load_ram = take_ram(load_blanks);
-    const RamDump dump{load_ram};
-    ASSERT_TRUE(dump.whole());
-    printf("the second kvoran's level %d, time setting %d\n", (int)dump.u32_at(k_save_image_at + k_record_in_image),
-           (int)dump.u32_at(k_save_image_at + k_record_in_image + 4));
-    EXPECT_EQ((int)dump.u32_at(k_save_image_at + k_record_in_image), 2) << "the loaded level";
-    EXPECT_EQ((int)dump.u32_at(k_save_image_at + k_record_in_image + 4), 2) << "the loaded time setting";
+    // The second kvoran loads the save at its start.
+    const Loaded loaded = start_loading_the_save("the second");
+    EXPECT_EQ(loaded.level, 2) << "the loaded level";
+    EXPECT_EQ(loaded.time_setting, 2) << "the loaded time setting";
     EXPECT_TRUE(card_save_on_card(dir_) == saved) << "the load changed the card";
 }
 

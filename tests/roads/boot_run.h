@@ -151,6 +151,15 @@ protected:
         return w;
     }
 
+    // A kvoran whose start loads the card's save: the answers to the variant select and the card's,
+    // and the title's prompt left with START for its drum; the save-data state reads the data file
+    // and loads it. The options record's level and time setting the RAM then holds, -1 each where
+    // the run left no whole RAM dump.
+    struct Loaded {
+        int level = -1, time_setting = -1;
+    };
+    Loaded start_loading_the_save(const char* which);
+
     std::string dir_;
 };
 
@@ -929,6 +938,8 @@ inline std::string options_card_save_presses() {
 // save-name table), and the save image's place and size in guest memory.
 inline constexpr const char* k_card_save_folder = "BESLES-90817ASTREON";
 inline constexpr uint32_t k_save_image_at = 0x00539C20, k_save_image_bytes = 3496;
+// Where the save image holds the options record (its level at +0, its time setting at +4).
+inline constexpr uint32_t k_options_in_image = 232;
 
 // The save image with its checksum refreshed by the save's rule: the sum of the bytes at +16 to
 // +3494, a byte 0 counting as 1, at +4.
@@ -963,6 +974,23 @@ inline CardSave put_save_on_card(const std::string& dir, const std::string& imag
                                       {"icon.sys", save.sys}})
         std::ofstream(folder + name, std::ios::binary).write(bytes.data(), (std::streamsize)bytes.size());
     return save;
+}
+
+// After the helpers it uses.
+inline Boot::Loaded Boot::start_loading_the_save(const char* which) {
+    const unsigned blanks = 1800;
+    const BootRun r = run(blanks, "--press " + presses_to_the_drum(), 0, "KVORAN_RAM_DUMP=1");
+    const std::vector<Traced> trace = checked_trace(r, blanks);
+    expect_in_order(trace, {"func_0013D450+0x110", "func_002D7490", "func_0013DAD0", "func_00233E10"}, r.output);
+    EXPECT_NE(r.output.find("] read BESLES-90817ASTREON: 3496 bytes at 0"), std::string::npos);
+    const std::string ram = take_ram(blanks);
+    const RamDump dump{ram};
+    EXPECT_TRUE(dump.whole());
+    if (!dump.whole()) return {};
+    constexpr uint32_t record = k_save_image_at + k_options_in_image;
+    const Loaded loaded{(int)dump.u32_at(record), (int)dump.u32_at(record + 4)};
+    printf("%s kvoran's level %d, time setting %d\n", which, loaded.level, loaded.time_setting);
+    return loaded;
 }
 
 }  // namespace boot_run
