@@ -76,20 +76,16 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) 
     m.move(a0, s1);
     m.jal(start_thread);
     m.move(a1, zero);
-    m.la(a0, tick_params);
-    m.jal(create_thread);
-    m.nop();
-    m.move(a0, v0);
-    m.jal(start_thread);
-    m.move(a1, zero);
-    if (shape.busy_thread) {
-        m.la(a0, busy_params);
+    auto create_and_start = [&](Label params) {
+        m.la(a0, params);
         m.jal(create_thread);
         m.nop();
         m.move(a0, v0);
         m.jal(start_thread);
         m.move(a1, zero);
-    }
+    };
+    create_and_start(tick_params);
+    if (shape.busy_thread) create_and_start(busy_params);
     m.addiu(a0, zero, 1);
     m.addiu(a1, zero, 32);
     m.jal(alloc_timer);
@@ -223,28 +219,20 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) 
 
     m.bind(format);
     m.ascii("synthetic driver %d\n");
-    m.bind(rpc_params);
-    m.emit(0);
-    m.emit(0);
-    m.word(rpc_thread);
-    m.emit(0x1000);
-    m.emit(30);
-    m.emit(0);
-    m.bind(tick_params);
-    m.emit(0);
-    m.emit(0);
-    m.word(tick_thread);
-    m.emit(0x800);
-    m.emit(40);
-    m.emit(0);
+    // A thread's parameters: attributes, option, entry, stack size, priority.
+    auto thread_params = [&](Label params, Label entry, u32 stack_size, u32 priority) {
+        m.bind(params);
+        m.emit(0);
+        m.emit(0);
+        m.word(entry);
+        m.emit(stack_size);
+        m.emit(priority);
+        m.emit(0);
+    };
+    thread_params(rpc_params, rpc_thread, 0x1000, 30);
+    thread_params(tick_params, tick_thread, 0x800, 40);
     if (shape.busy_thread) {
-        m.bind(busy_params);
-        m.emit(0);
-        m.emit(0);
-        m.word(busy_thread);
-        m.emit(0x800);
-        m.emit(50);
-        m.emit(0);
+        thread_params(busy_params, busy_thread, 0x800, 50);
         m.bind(busy_turns);
         m.emit(0);
     }
