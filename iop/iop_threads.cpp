@@ -32,6 +32,11 @@ constexpr u64 CLOCK_BLOCK_CYCLES = 0xC000;  // 64 sound frames at 48 kHz
 constexpr s64 ALLOWANCE_FOREVER = (s64)1 << 60;
 constexpr u32 TIMER_CALLS_PER_TICK = 8;
 constexpr u32 NO_THREAD_ID = 256;
+// A module server answers within a few blocks of the IOP's time: what it waits for is its own
+// timers and vertical blanks and its transfers to the SPU2, and a whole bank's upload takes some
+// tens of milliseconds. An answer that has not come after 20 s of the IOP's own time never will
+// (the server waits for what nobody sends, or loops), whatever the host's speed.
+constexpr u64 ANSWER_BOUND_CYCLES = 20 * IOP_HZ;
 
 // IOP kernel result codes.
 constexpr s32 KE_ERROR_INTR_ALREADY_SUSPENDED = -102;
@@ -87,6 +92,7 @@ struct ModuleRpc {
     u32 request_size;
     u32 reply_size;
     u8* reply;
+    u64 posted;  // the IOP clock when the request was posted
 };
 
 struct IopKernel {
@@ -107,7 +113,10 @@ struct IopKernel {
     u32 spu2_handler;
     u32 spu2_argument;
     ModuleRpc rpc;
-    u32 stalled;  // the baton's holder waits for the next block of the IOP's time
+    u32 stalled;  // atomic: the baton's holder waits for the next block of the IOP's time
+    // The stalled holder host code took the baton from, and its allowance, until it hands it back.
+    int displaced = IOP_BATON_FREE;
+    s64 displaced_allowance;
 };
 
 IopKernel g_k;
@@ -250,12 +259,31 @@ void iop_unlock() { g_mutex.unlock(); }
 
 void iop_host_begin() {
     g_mutex.lock();
-    wait_for([] { return g_k.current == IOP_BATON_FREE; });
-    g_k.current = IOP_BATON_HOST;
+    // A thread stalled for its next block holds the baton but runs nothing until that block,
+    // which a guest loading a module cannot give while it loads: the host takes the baton from it
+    // and hands it back as it found it, the IOP's time and the thread's allowance untouched.
+    wait_for([] { return g_k.current == IOP_BATON_FREE || g_k.stalled; });
+    if (g_k.current >= 0) {
+        g_k.displaced = g_k.current;
+        g_k.displaced_allowance = g_iop_allowance;
+        __atomic_store_n(&g_k.stalled, 0u, __ATOMIC_RELEASE);
+    }
+    __atomic_store_n(&g_k.current, IOP_BATON_HOST, __ATOMIC_RELEASE);
 }
 
 void iop_host_end() {
-    hand_on();
+    const int holder = g_k.displaced;
+    g_k.displaced = IOP_BATON_FREE;
+    // Threads the host made ready meanwhile take their turn as the holder's preemption check finds
+    // them; one that the host ended is gone, and the baton goes on as usual.
+    if (holder >= 0 && g_k.threads[holder].state == THREAD_RUNNING) {
+        g_iop_allowance = g_k.displaced_allowance;
+        __atomic_store_n(&g_k.current, holder, __ATOMIC_RELEASE);
+        __atomic_store_n(&g_k.stalled, 1u, __ATOMIC_RELEASE);
+        blank_clock_notify();
+    } else {
+        hand_on();
+    }
     g_mutex.unlock();
 }
 
@@ -363,11 +391,13 @@ void iop_allowance_out() {
         g_iop_allowance = lockstep() ? (s64)CLOCK_BLOCK_CYCLES : ALLOWANCE_FOREVER;
         return;
     }
-    IopThread& t = g_k.threads[g_k.current];
+    const int me = g_k.current;
+    IopThread& t = g_k.threads[me];
     const s32 generation = t.generation;
     __atomic_store_n(&g_k.stalled, 1u, __ATOMIC_RELEASE);
     blank_clock_notify();
-    wait_for([&] { return g_iop_allowance > 0 || t.generation != generation; });
+    // Host code may hold the baton meanwhile (iop_host_begin), with an allowance of its own.
+    wait_for([&] { return (g_iop_allowance > 0 && g_k.current == me) || t.generation != generation; });
     __atomic_store_n(&g_k.stalled, 0u, __ATOMIC_RELEASE);
     if (t.generation != generation) iop_begin_unwind();
 }
@@ -380,6 +410,9 @@ void iop_clock_block() {
         __atomic_fetch_add(&g_k.clock, CLOCK_BLOCK_CYCLES, __ATOMIC_ACQ_REL);
         iop_set_event_flag();
         g_iop_allowance = (s64)CLOCK_BLOCK_CYCLES;
+        // A thread stalled for this block has it now: the IOP is at rest again only once it has
+        // run it, not when it next takes the mutex, which the host may leave for any time.
+        __atomic_store_n(&g_k.stalled, 0u, __ATOMIC_RELEASE);
         if (g_k.current == IOP_BATON_FREE) {
             g_k.current = IOP_BATON_HOST;
             if (!g_k.tick_running && g_k.interrupts == 1) iop_tick();
@@ -674,35 +707,52 @@ void iop_sifcmd_rpc_loop(IopContext* ctx) {
     }
 }
 
-u32 iop_call_module_server(GuestContext*, u32 function, const u8* request, u32 request_size, u8* reply,
+namespace {
+
+int answered() { return __atomic_load_n(&g_k.rpc.done, __ATOMIC_ACQUIRE) != 0; }
+// Read by the guest's thread that posted the request, which wrote `posted`.
+int answer_overdue() { return clock_now() - g_k.rpc.posted >= ANSWER_BOUND_CYCLES; }
+int iop_and_clock_at_rest() { return iop_at_rest() && spu2_clock_at_rest(); }
+
+[[noreturn]] void no_answer(GuestContext* ctx, u32 server, u32 function) {
+    log_line("iop-lle", "server %X has not answered function %X in %llu s of the IOP's time", server, function,
+             (unsigned long long)(ANSWER_BOUND_CYCLES / IOP_HZ));
+    fatal(ctx, "IOP server %X never answered function %X", server, function);
+}
+
+}  // namespace
+
+u32 iop_call_module_server(GuestContext* ctx, u32 function, const u8* request, u32 request_size, u8* reply,
                            u32 reply_size) {
     u32 server = rpc_current_server();
     if (g_verbosity >= 2)
         log_line("iop-lle", "EE -> %X fn %X (%u bytes, %u back)", server, function, request_size, reply_size);
     g_mutex.lock();
     wait_for([] { return !g_k.rpc.pending; });
-    g_k.rpc = {1, 0, server, function, request_size, reply_size, reply};
+    g_k.rpc = {1, 0, server, function, request_size, reply_size, reply, clock_now()};
     for (IopThread& t : g_k.threads)
         if (t.state == THREAD_WAITING && t.wait_type == WAIT_RPC) make_ready(t);
     if (g_k.current == IOP_BATON_FREE) hand_on();
+    g_mutex.unlock();
     if (lockstep() && spu2_clock_running()) {
         // The guest's thread takes no blank while it waits here, and the driver's server may wait
         // for its own timers before it answers: where the IOP comes to rest without the answer, its
         // time moves on a block at a time, ahead of the console's, until the answer comes. Then
-        // the IOP comes to rest again before the guest goes on, so that nothing of it runs beside
-        // the guest.
-        g_mutex.unlock();
+        // the IOP and the clock's sound come to rest again before the guest goes on, so that
+        // nothing of them runs beside the guest.
         for (;;) {
-            blank_clock_wait_for([]() -> int { return __atomic_load_n(&g_k.rpc.done, __ATOMIC_ACQUIRE) != 0 || (iop_at_rest() && spu2_clock_at_rest()); });
-            if (__atomic_load_n(&g_k.rpc.done, __ATOMIC_ACQUIRE)) break;
+            blank_clock_wait_for([]() -> int { return answered() || iop_and_clock_at_rest(); });
+            if (answered()) break;
+            if (answer_overdue()) no_answer(ctx, server, function);
             spu2_clock_add_block();
         }
-        blank_clock_wait_for(iop_at_rest);
-        g_mutex.lock();
+        blank_clock_wait_for(iop_and_clock_at_rest);
     } else {
-        wait_for([] { return g_k.rpc.done != 0; });
+        // Not on the IOP mutex: a server that loops holds it for good, and the clock thread moves
+        // the IOP's time on without it.
+        blank_clock_wait_for([]() -> int { return answered() || answer_overdue(); });
+        if (!answered()) no_answer(ctx, server, function);
     }
-    g_mutex.unlock();
     if (g_verbosity >= 2) {
         u32 in[8] = {}, out[8] = {};
         memcpy(in, request, request_size < 32 ? request_size : 32);

@@ -16,8 +16,9 @@ extern s64 g_iop_allowance;
 // The interpreter found the allowance used up, at an instruction boundary, with the IOP mutex
 // held by the running thread.
 void iop_allowance_out();
-// 1 while no IOP code runs: no thread holds the baton, or the one holding it waits for the next
-// block. On the blanks' clock a gate of the guest's blanks (through the iop-clock unit).
+// 1 while no IOP code runs: no thread holds the baton, or the one holding it waits for a next
+// block it has not been given yet (once given, the IOP is at rest again only when the thread has
+// run it or waits). On the blanks' clock a gate of the guest's blanks (through the iop-clock unit).
 int iop_at_rest();
 
 // Baton values besides thread indexes.
@@ -27,8 +28,9 @@ inline constexpr int IOP_BATON_HOST = -2;
 void iop_lock();
 void iop_unlock();
 
-// Host code taking the baton (-2) under the IOP mutex once no IOP thread holds it, and handing
-// it on again; between the two it may run IOP code.
+// Host code taking the baton (-2) under the IOP mutex once no IOP thread holds it, or from a
+// thread waiting for its next block, and handing it on again (back to that thread, as it was);
+// between the two it may run IOP code.
 void iop_host_begin();
 void iop_host_end();
 // Waits (mutex released) until every IOP thread has come to a wait, for at most timeout_ms;
@@ -48,7 +50,8 @@ u64 iop_clock();
 // The interrupt-enable word of CpuSuspendIntr and CpuResumeIntr: 1 at start.
 u32 iop_interrupts_enabled();
 
-// The RPC handler of servers that interpreted modules register.
+// The RPC handler of servers that interpreted modules register. A call that has no answer after
+// 20 s of the IOP's own time ends the run with the fatal dump.
 u32 iop_call_module_server(GuestContext* ctx, u32 function, const u8* request, u32 request_size, u8* reply,
                            u32 reply_size);
 

@@ -9,6 +9,7 @@
 #include "iop/irx.h"
 #include "tests/iop/guest_sif.h"
 #include "tests/iop/iop_test_support.h"
+#include "tests/iop/module_fixture.h"
 
 namespace {
 
@@ -518,6 +519,62 @@ TEST_F(IopThreadTest, AModuleRpcCallWaitsForTheRpcThreadToReachItsLoop) {
 
     std::string log = captured([&] { EXPECT_EQ(host_call(iop_sifcmd_rpc_loop, {QUEUE}), 0u); });
     EXPECT_NE(log.find("outside a thread would never return"), std::string::npos);
+}
+
+// The wall clock's path of a module call that is never answered, its server spinning or asleep:
+// the IOP's time goes on (driven here a hundred blocks a millisecond) and after 20 s of it the
+// call ends the run with a line naming the server and the function, and the fatal dump. A
+// spinning server holds the IOP mutex for good, so the call's wait cannot be on it.
+TEST_F(ModuleTest, ACallNeverAnsweredEndsTheRunOnTheWallClockToo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (ServerEnd end : {SERVER_SPINS, SERVER_SLEEPS}) {
+        auto call = [&]() -> std::string {
+            DriverShape silent;
+            silent.end = end;
+            use_drivers(silent);
+            load_driver();
+            u32 receive = bind_driver();
+            std::thread([] {
+                for (;;) {
+                    for (int i = 0; i < 100; ++i) iop_clock_block();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }).detach();
+            fail_past_iop_clock(30ull * 36864000, "30 s of the IOP's time passed in the call\n");
+            fail_after(300, "the call never ended\n");
+            g.send_data(le_words({0}), receive);
+            g.call(0x900, 4, 4, GuestSif::ANSWER, 16);
+            return "the call came back\n";
+        };
+        EXPECT_EXIT(end_child(call()), ::testing::ExitedWithCode(1),
+                    "server 900 has not answered function 4 in 20 s of the IOP's time.*"
+                    "FATAL .*IOP server 900 never answered function 4")
+            << (end == SERVER_SPINS ? "spinning" : "asleep");
+    }
+}
+
+// On the wall clock a second driver loads beside the first, whose threads wait, after the loader's
+// settle, and both answer.
+TEST_F(ModuleTest, ASecondDriverLoadsBesideTheFirstOnTheWallClock) {
+    DriverShape second;
+    second.server = 0x902;
+    use_drivers({}, &second);
+    std::string log = load_driver();
+    u32 first = bind_driver();
+    log += load_driver("RSSD.IRX");
+    EXPECT_NE(log.find("cdrom0:\\SSD.IRX;1 started: 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("cdrom0:\\RSSD.IRX;1 started: 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("RPC server 902: function"), std::string::npos) << log;
+    EXPECT_EQ(log.find("threads still busy"), std::string::npos) << log;
+    u32 receives[2] = {first, bind_driver(0x902)};
+    const u32 servers[2] = {0x900, 0x902};
+    for (int i = 0; i < 2; ++i) {
+        g.send_data(le_words({40 + (u32)i}), receives[i]);
+        g.call(servers[i], 3, 4, GuestSif::ANSWER, 16);
+        serve_ee();
+        EXPECT_EQ(answer(0), 3u) << std::hex << servers[i];
+        EXPECT_EQ(answer(1), 41u + i) << std::hex << servers[i];
+    }
 }
 
 }  // namespace

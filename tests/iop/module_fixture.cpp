@@ -1,6 +1,14 @@
 #include "tests/iop/module_fixture.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
 #include "iop/iop_threads.h"
+#include "platform/platform.h"
 
 namespace iop_test {
 
@@ -31,10 +39,11 @@ void frame_out(MipsAssembler& m) {
 
 }  // namespace
 
-std::vector<uint8_t> sound_driver() {
+std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) {
     MipsAssembler m(true);
     Label start = m.label(), rpc_thread = m.label(), tick_thread = m.label(), server = m.label(), on_timer = m.label();
     Label format = m.label(), rpc_params = m.label(), tick_params = m.label(), vblanks = m.label(), timer_calls = m.label();
+    Label busy_thread = m.label(), busy_params = m.label(), busy_turns = m.label();
     Label server_data = m.bss(0), queue_data = m.bss(0x40), client = m.bss(0x80), receive = m.bss(0x100);
 
     auto stdio = fixtures::import_table(m, "stdio", {4});
@@ -49,6 +58,8 @@ std::vector<uint8_t> sound_driver() {
     Label wait_vblank = vblank.stubs[0];
     Label init_rpc = sifcmd.stubs[0], bind_rpc = sifcmd.stubs[1], call_rpc = sifcmd.stubs[2], register_rpc = sifcmd.stubs[3],
           set_queue = sifcmd.stubs[4], rpc_loop = sifcmd.stubs[5];
+    Label sleep_thread;
+    if (shape.end == SERVER_SLEEPS) sleep_thread = fixtures::import_table(m, "thbase", {24}).stubs[0];
 
     // The start function: a line on the console, two threads and a timer; stays resident.
     m.bind(start);
@@ -65,12 +76,16 @@ std::vector<uint8_t> sound_driver() {
     m.move(a0, s1);
     m.jal(start_thread);
     m.move(a1, zero);
-    m.la(a0, tick_params);
-    m.jal(create_thread);
-    m.nop();
-    m.move(a0, v0);
-    m.jal(start_thread);
-    m.move(a1, zero);
+    auto create_and_start = [&](Label params) {
+        m.la(a0, params);
+        m.jal(create_thread);
+        m.nop();
+        m.move(a0, v0);
+        m.jal(start_thread);
+        m.move(a1, zero);
+    };
+    create_and_start(tick_params);
+    if (shape.busy_thread) create_and_start(busy_params);
     m.addiu(a0, zero, 1);
     m.addiu(a1, zero, 32);
     m.jal(alloc_timer);
@@ -104,7 +119,7 @@ std::vector<uint8_t> sound_driver() {
     m.jal(set_queue);
     m.nop();
     m.la(a0, server_data);
-    m.li(a1, 0x900);
+    m.li(a1, shape.server);
     m.la(a2, server);
     m.la(a3, receive);
     m.sw(zero, 16, sp);
@@ -122,6 +137,24 @@ std::vector<uint8_t> sound_driver() {
     // passes the first 32 bytes of it on to the guest's server.
     m.bind(server);
     frame_in(m);
+    if (shape.end == SERVER_SPINS) {
+        Label spin = m.here();
+        m.b(spin);
+        m.nop();
+    } else if (shape.end == SERVER_SLEEPS) {
+        Label sleep = m.here();
+        m.jal(sleep_thread);
+        m.nop();
+        m.b(sleep);
+        m.nop();
+    }
+    if (shape.work) {
+        m.li(t1, shape.work);
+        Label turn = m.here();
+        m.addiu(t1, t1, -1);
+        m.bgtz(t1, turn);
+        m.nop();
+    }
     m.move(s0, a1);
     m.lw(t0, 0, a1);
     m.addiu(t0, t0, 1);
@@ -133,6 +166,11 @@ std::vector<uint8_t> sound_driver() {
     m.la(t0, timer_calls);
     m.lw(t0, 0, t0);
     m.sw(t0, 12, s0);
+    if (shape.busy_thread) {
+        m.la(t0, busy_turns);
+        m.lw(t0, 0, t0);
+        m.sw(t0, 16, s0);
+    }
     m.la(a0, client);
     m.addiu(a1, zero, 0x25);
     m.move(a2, zero);
@@ -159,6 +197,17 @@ std::vector<uint8_t> sound_driver() {
     m.b(loop);
     m.sw(t1, 0, t0);
 
+    // Counts its turns and never waits.
+    if (shape.busy_thread) {
+        m.bind(busy_thread);
+        m.la(t0, busy_turns);
+        Label turn = m.here();
+        m.lw(t1, 0, t0);
+        m.addiu(t1, t1, 1);
+        m.b(turn);
+        m.sw(t1, 0, t0);
+    }
+
     // Counts its calls and keeps the same period (36,864 cycles: 1 ms).
     m.bind(on_timer);
     m.lw(t0, 0, a0);
@@ -170,20 +219,23 @@ std::vector<uint8_t> sound_driver() {
 
     m.bind(format);
     m.ascii("synthetic driver %d\n");
-    m.bind(rpc_params);
-    m.emit(0);
-    m.emit(0);
-    m.word(rpc_thread);
-    m.emit(0x1000);
-    m.emit(30);
-    m.emit(0);
-    m.bind(tick_params);
-    m.emit(0);
-    m.emit(0);
-    m.word(tick_thread);
-    m.emit(0x800);
-    m.emit(40);
-    m.emit(0);
+    // A thread's parameters: attributes, option, entry, stack size, priority.
+    auto thread_params = [&](Label params, Label entry, u32 stack_size, u32 priority) {
+        m.bind(params);
+        m.emit(0);
+        m.emit(0);
+        m.word(entry);
+        m.emit(stack_size);
+        m.emit(priority);
+        m.emit(0);
+    };
+    thread_params(rpc_params, rpc_thread, 0x1000, 30);
+    thread_params(tick_params, tick_thread, 0x800, 40);
+    if (shape.busy_thread) {
+        thread_params(busy_params, busy_thread, 0x800, 50);
+        m.bind(busy_turns);
+        m.emit(0);
+    }
     m.bind(vblanks);
     m.emit(0);
     m.bind(timer_calls);
@@ -191,7 +243,9 @@ std::vector<uint8_t> sound_driver() {
 
     fixtures::IrxOptions o;
     o.bss_size = 0x200;
-    return fixtures::build_irx(m, start, o);
+    std::vector<uint8_t> image = fixtures::build_irx(m, start, o);
+    if (busy_turns_at && shape.busy_thread) *busy_turns_at = m.address_of(busy_turns, 0);
+    return image;
 }
 
 std::vector<u8> le_words(std::initializer_list<u32> list) {
@@ -201,13 +255,49 @@ std::vector<u8> le_words(std::initializer_list<u32> list) {
     return b;
 }
 
+void end_child(const std::string& failed) {
+    fputs(failed.c_str(), stderr);
+    fflush(nullptr);
+    _exit(failed.empty() ? 0 : 1);
+}
+
+namespace {
+const char* g_unended = "";
+}  // namespace
+
+void fail_after(unsigned seconds, const char* what) {
+    g_unended = what;
+    signal(SIGALRM, [](int) {
+        ssize_t written = write(2, g_unended, strlen(g_unended));
+        (void)written;
+        _exit(2);
+    });
+    alarm(seconds);
+}
+
+void fail_past_iop_clock(u64 cycles, const char* what) {
+    std::thread([cycles, what] {
+        while (iop_clock() <= cycles) platform::sleep_ns(10000000);
+        fputs(what, stderr);
+        fflush(nullptr);
+        _exit(2);
+    }).detach();
+}
+
 void ModuleTest::SetUp() {
     IopTest::SetUp();
-    std::string path = temp_path("driver.iso");
-    ASSERT_TRUE(fixtures::write_file(path, fixtures::build_iso({{"SSD.IRX", sound_driver()}})));
-    ASSERT_EQ(cdvd_open_image(path.c_str()), 0);
+    use_drivers({});
     sif_start();
     g.init();
+}
+
+void ModuleTest::use_drivers(const DriverShape& first, const DriverShape* second) {
+    std::vector<fixtures::IsoFile> files = {{"SSD.IRX", sound_driver(first, &busy_turns_at_)}};
+    if (second) files.push_back({"RSSD.IRX", sound_driver(*second)});
+    std::string path = temp_path("driver.iso");
+    cdvd_close_image();
+    ASSERT_TRUE(fixtures::write_file(path, fixtures::build_iso(files)));
+    ASSERT_EQ(cdvd_open_image(path.c_str()), 0);
 }
 
 void ModuleTest::TearDown() {
@@ -215,11 +305,11 @@ void ModuleTest::TearDown() {
     IopTest::TearDown();
 }
 
-std::string ModuleTest::load_driver() {
+std::string ModuleTest::load_driver(const char* file) {
     // The way the game does it: a call to "loadfile" with the path at offset 8.
     g.bind(0x80000006);
     g.deliver();
-    std::string path = "cdrom0:\\SSD.IRX;1";
+    std::string path = std::string("cdrom0:\\") + file + ";1";
     std::vector<u8> request(8, 0);
     for (char c : path) request.push_back((u8)c);
     request.resize(request.size() + 4, 0);
@@ -232,8 +322,8 @@ std::string ModuleTest::load_driver() {
     return log;
 }
 
-u32 ModuleTest::bind_driver() {
-    g.bind(0x900);
+u32 ModuleTest::bind_driver(u32 server) {
+    g.bind(server);
     Packets p = g.deliver();
     return p.size() == 1 ? p[0][10] : 0;
 }

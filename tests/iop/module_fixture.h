@@ -12,26 +12,54 @@ namespace iop_test {
 
 using Packets = std::vector<std::vector<u32>>;
 
+// How the driver's server ends a call: with its answer, spinning for ever, or asleep for ever
+// (waiting for a wake-up nobody sends).
+enum ServerEnd : u32 { SERVER_ANSWERS, SERVER_SPINS, SERVER_SLEEPS };
+
+// What sets one driver apart; the default is the driver as the game's load sees it.
+struct DriverShape {
+    u32 server = 0x900;
+    u32 work = 0;  // turns of a 3-instruction loop the server runs before each answer
+    ServerEnd end = SERVER_ANSWERS;
+    bool busy_thread = false;  // a third thread (priority 50) that counts its turns and never waits
+};
+
 // The driver: its start function prints a line, calls an import the host lacks, starts an RPC
 // thread (priority 30) and a thread counting vertical blanks (priority 40), and a timer of
-// 36,864 cycles counting its calls. Its server 0x900 answers {fn, word 0 + 1, vertical blanks,
-// timer calls} and passes its first 32 bytes on to the guest's server 0x901 (function 0x25).
-std::vector<uint8_t> sound_driver();
+// 36,864 cycles counting its calls. Its server (0x900) answers {fn, word 0 + 1, vertical blanks,
+// timer calls}, and the busy thread's turns after them where it has one, and passes its first 32
+// bytes on to the guest's server 0x901 (function 0x25).
+// Where the module has its busy thread's count of turns, when it has one: busy_turns_at.
+std::vector<uint8_t> sound_driver(const DriverShape& shape = {}, u32* busy_turns_at = nullptr);
 
 std::vector<u8> le_words(std::initializer_list<u32> list);
+
+// For checks run in a process of their own (a death test's child in the "threadsafe" style: the
+// program started again), where the clock thread and the IOP's threads may run on or be stuck.
+// What failed, or nothing, ends the child, with 0 when nothing did.
+[[noreturn]] void end_child(const std::string& failed);
+// Past `seconds` of the host's time the child says what did not end and fails, rather than hang.
+void fail_after(unsigned seconds, const char* what);
+// Once the IOP's clock passes `cycles` the child says so and fails: a wait that moves the IOP's
+// time on for ever ends there.
+void fail_past_iop_clock(u64 cycles, const char* what);
 
 class ModuleTest : public IopTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // The game's load request; returns what was logged meanwhile.
-    std::string load_driver();
-    // Binds 0x900 and returns its receive buffer.
-    u32 bind_driver();
+    // The disc holds SSD.IRX of the first shape and, when a second is given, RSSD.IRX (the two
+    // names the game's load request takes) of it.
+    void use_drivers(const DriverShape& first, const DriverShape* second = nullptr);
+    // The game's load request for a file of the disc; returns what was logged meanwhile.
+    std::string load_driver(const char* file = "SSD.IRX");
+    // Binds the server and returns its receive buffer.
+    u32 bind_driver(u32 server = 0x900);
     u32 answer(int i) { return guest_word(GuestSif::ANSWER + 4 * i); }
     // The guest's side of calls from the IOP: each RPC_CALL to its server is answered.
     void serve_ee();
     GuestSif g;
+    u32 busy_turns_at_ = 0;  // in the first driver's module
 };
 
 }  // namespace iop_test

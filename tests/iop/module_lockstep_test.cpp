@@ -1,8 +1,18 @@
 // The driver with the real "iop-clock" thread on the blanks' clock, where the IOP is a unit of
 // the console: its time moves only with the blanks the guest takes, a block at a time, and it is
-// at rest between them. The clock thread runs on once started: this test has a program of its own.
-#include <thread>
+// at rest between them. The clock thread runs on once started: these tests have a program of their
+// own, and each check after the first runs in a child process of its own (the program started again).
+#include <sched.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/spu2.h"
 #include "iop/iop_threads.h"
 #include "platform/platform.h"
 #include "runtime/interrupts.h"
@@ -14,6 +24,42 @@ using namespace iop_test;
 
 constexpr u64 BLOCK_CYCLES = 0xC000;      // 64 sound frames at 48 kHz
 constexpr u64 BLOCKS_A_50HZ_BLANK = 15;    // 960 frames
+constexpr u64 IOP_HZ = 36864000;
+
+// The host's loads a run of the driver meets: none, a busy loop on every processor, or the run on
+// one processor it shares with three busy loops.
+enum Load { IDLE, EVERY_PROCESSOR_BUSY, ONE_PROCESSOR_SHARED };
+const char* const LOAD_NAMES[] = {"idle", "with a busy loop on every processor",
+                                  "on one processor shared with three busy loops"};
+
+// The load, while it lives. Set before the run starts any thread: its threads inherit the processor.
+struct HostLoad {
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> loops;
+    explicit HostLoad(Load load) {
+        if (load == IDLE) return;
+        cpu_set_t allowed;
+        sched_getaffinity(0, sizeof allowed, &allowed);
+        int last = -1, processors = 0;
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &allowed)) last = c, ++processors;
+        if (load == ONE_PROCESSOR_SHARED) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(last, &one);
+            sched_setaffinity(0, sizeof one, &one);
+        }
+        for (int k = 0; k < (load == ONE_PROCESSOR_SHARED ? 3 : processors); ++k)
+            loops.emplace_back([this] {
+                while (!stop.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~HostLoad() {
+        stop = true;
+        for (std::thread& t : loops) t.join();
+    }
+};
 
 class ModuleLockstepTest : public ModuleTest {
 protected:
@@ -23,10 +69,13 @@ protected:
         iop_set_clock_start(1);
     }
     void TearDown() override { cdvd_close_image(); }
-    // The driver's answer: {fn, word 0 + 1, vertical blanks it saw, timer calls}.
-    void ask() {
-        g.send_data(le_words({0}), receive_);
-        g.call(0x900, 4, 4, GuestSif::ANSWER, 16);
+    // The driver's answer: {fn, word 0 + 1, vertical blanks it saw, timer calls, its busy thread's
+    // turns}. The clock thread has rendered every block the call took by the time the guest goes
+    // on: counted where not.
+    void ask(u32 server = 0x900) {
+        g.send_data(le_words({0}), server == 0x900 ? receive_ : rpc_server_buffer(server));
+        g.call(server, 4, 4, GuestSif::ANSWER, 20);
+        if (!spu2_clock_at_rest()) ++unrendered_;
         serve_ee();
     }
     // The guest's next blank (a wait with what was pending delivered first).
@@ -35,6 +84,103 @@ protected:
         while (vblank_count() == n) kernel_wait();
     }
     u32 receive_ = 0;
+    u32 unrendered_ = 0;
+
+    // Twelve calls of a driver whose server works 300,000 instructions before each answer (six
+    // blocks' allowance and a little more), three blanks of the guest before the fifth and the
+    // ninth (more blocks than the calls before took, so that the guest's time gives blocks too),
+    // with the driver's thread that never waits beside or without it. For each call the IOP's
+    // blocks it took and the vertical blanks and timer calls the driver answers; then the IOP's
+    // clock. What differs from the figures below comes back.
+    std::string calls_at(Load load, bool busy_beside) {
+        HostLoad loaded(load);
+        DriverShape working;
+        working.work = 100000;
+        working.busy_thread = busy_beside;
+        use_drivers(working);
+        load_driver();
+        receive_ = bind_driver();
+        std::string figures;
+        for (int i = 0; i < 12; ++i) {
+            if (i == 4 || i == 8)
+                for (int k = 0; k < 3; ++k) blank();
+            const u64 before = iop_clock();
+            ask();
+            if (answer(0) != 4 || answer(1) != 1) figures += " (a wrong answer)";
+            figures += " " + std::to_string((iop_clock() - before) / BLOCK_CYCLES) + ":" + std::to_string(answer(2)) +
+                       ":" + std::to_string(answer(3));
+            if (busy_beside) figures += ":" + std::to_string(answer(4));
+        }
+        figures += "; IOP clock " + std::to_string(iop_clock());
+        if (unrendered_) figures += "; " + std::to_string(unrendered_) + " calls went on before their blocks' sound";
+        printf("%s, %s a call%s\n", LOAD_NAMES[load],
+               busy_beside ? "a busy thread beside: blocks:vertical blanks:timer calls:busy turns"
+                           : "alone: blocks:vertical blanks:timer calls",
+               figures.c_str());
+        return figures == EXPECTED_CALLS[busy_beside] ? "" : std::string(LOAD_NAMES[load]) + ":" + figures + "\n";
+    }
+    // Alone, each call takes six new blocks after what was left of the block before (the guest's
+    // blanks give the IOP a whole block again); with the busy thread beside, which runs whatever
+    // the server leaves of a block (four instructions a turn), seven. The timer counts eight calls
+    // every six blocks.
+    static constexpr const char* EXPECTED_CALLS[2] = {
+        " 6:0:8 6:1:16 6:1:24 6:2:32 6:4:68 6:4:76 6:5:84 6:5:92 6:7:128 6:8:136 6:8:144 6:9:152; IOP clock 5603328",
+        " 7:0:9:12287 7:1:18:23295 7:2:28:34303 7:2:37:45247 7:4:69:265151 7:4:78:276095 7:5:88:287103 7:6:97:298111"
+        " 7:7:129:517951 7:8:138:528959 7:8:148:539903 7:9:157:550911; IOP clock 5799936"};
+
+    // A call of a server that never answers: the run ends in it, or the IOP's time goes on past
+    // any bound meant for it and the child says so.
+    std::string unanswered(ServerEnd end) {
+        DriverShape silent;
+        silent.end = end;
+        use_drivers(silent);
+        load_driver();
+        receive_ = bind_driver();
+        fail_past_iop_clock(30 * IOP_HZ, "30 s of the IOP's time passed in the call\n");
+        fail_after(300, "the call never ended\n");
+        ask();
+        return "the call came back\n";
+    }
+
+    // The second load beside the first driver's thread that never waits, then both drivers' calls.
+    std::string second_load() {
+        DriverShape busy, second;
+        busy.busy_thread = true;
+        second.server = 0x902;
+        use_drivers(busy, &second);
+        std::string log = load_driver();
+        const std::string placed = "cdrom0:\\SSD.IRX;1 at ";
+        const size_t at = log.find(placed);
+        if (at == std::string::npos) return "no place of the first driver in:\n" + log;
+        const u32 turns_at = (u32)strtoul(log.c_str() + at + placed.size(), nullptr, 16) + busy_turns_at_;
+        receive_ = bind_driver();
+        ask();
+        std::string failed;
+        if (answer(0) != 4 || answer(1) != 1) failed += "the first driver did not answer\n";
+        const u64 before = iop_clock();
+        const u32 turns_before = iop_read32(turns_at);
+        fail_after(60, "the second load never ended\n");
+        log = load_driver("RSSD.IRX");
+        alarm(0);
+        if (log.find("cdrom0:\\RSSD.IRX;1 started: 0") == std::string::npos) failed += "no second start in:\n" + log;
+        // It gave the IOP no time: the busy thread, its allowance used up, has not run meanwhile.
+        if (iop_clock() != before) failed += "the load moved the IOP's time\n";
+        if (iop_read32(turns_at) != turns_before)
+            failed += std::to_string(iop_read32(turns_at) - turns_before) + " turns of the busy thread in the load\n";
+        // Its threads run from the next block on, where they take the baton from the busy one.
+        blank();
+        bind_driver(0x902);
+        ask(0x902);
+        if (answer(0) != 4 || answer(1) != 1) failed += "the second driver did not answer\n";
+        ask();
+        if (answer(0) != 4 || answer(1) != 1) failed += "the first driver no longer answers\n";
+        // And the busy thread has the baton back: it runs on in the blocks that follow.
+        const u32 turns = answer(4);
+        blank();
+        ask();
+        if (answer(4) <= turns) failed += "the busy thread no longer runs\n";
+        return failed;
+    }
 };
 
 TEST_F(ModuleLockstepTest, TheDriversTimeIsTheBlanksTakenWhateverTheHostsSpeed) {
@@ -68,6 +214,38 @@ TEST_F(ModuleLockstepTest, TheDriversTimeIsTheBlanksTakenWhateverTheHostsSpeed) 
     ask();
     EXPECT_EQ(iop_clock(), 6 * BLOCKS_A_50HZ_BLANK * BLOCK_CYCLES);
     EXPECT_EQ(answer(3), 120u);
+}
+
+// A thread that runs past its block's allowance waits for the next block, and the IOP counts as at
+// rest only while it waits for one it has not been given: each block's allowance is run before the
+// block's sound is rendered and before the guest goes on, so the answers come after the same
+// blocks whatever the host does beside the run.
+TEST_F(ModuleLockstepTest, AServerThatWorksSeveralBlocksAnswersAfterTheSameBlocksAtAnyLoad) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (bool busy_beside : {false, true})
+        for (Load load : {IDLE, EVERY_PROCESSOR_BUSY, ONE_PROCESSOR_SHARED})
+            EXPECT_EXIT(end_child(calls_at(load, busy_beside)), ::testing::ExitedWithCode(0), "")
+                << LOAD_NAMES[load] << (busy_beside ? ", a busy thread beside" : "");
+}
+
+// A server that never answers, spinning or asleep: the IOP's time moves on a block at a time for
+// the guest waiting on it, and after 20 s of that time the call ends the run with a line naming
+// the server and the function, and the fatal dump.
+TEST_F(ModuleLockstepTest, ACallNeverAnsweredEndsTheRunAfterTwentySecondsOfTheIopsTime) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (ServerEnd end : {SERVER_SPINS, SERVER_SLEEPS})
+        EXPECT_EXIT(end_child(unanswered(end)), ::testing::ExitedWithCode(1),
+                    "server 900 has not answered function 4 in 20 s of the IOP's time.*"
+                    "FATAL .*IOP server 900 never answered function 4")
+            << (end == SERVER_SPINS ? "spinning" : "asleep");
+}
+
+// A second driver loads while the first one's thread that never waits holds the baton, stalled
+// for its next block, which the guest cannot give while it loads: the load takes the baton over
+// and gives it back as it was, and completes with the IOP's time where it was.
+TEST_F(ModuleLockstepTest, ASecondDriverLoadsBesideAThreadThatNeverWaits) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(end_child(second_load()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
