@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "runtime/interrupts.h"
 #include "tests/iop/module_fixture.h"
+#include "tests/support/host_load.h"
 
 namespace {
 
@@ -27,38 +28,17 @@ constexpr u64 BLOCKS_A_50HZ_BLANK = 15;    // 960 frames
 constexpr u64 IOP_HZ = 36864000;
 
 // The host's loads a run of the driver meets: none, a busy loop on every processor, or the run on
-// one processor it shares with three busy loops.
+// one processor it shares with three busy loops; set before the run starts any thread, whose
+// threads inherit the processor.
 enum Load { IDLE, EVERY_PROCESSOR_BUSY, ONE_PROCESSOR_SHARED };
 const char* const LOAD_NAMES[] = {"idle", "with a busy loop on every processor",
                                   "on one processor shared with three busy loops"};
-
-// The load, while it lives. Set before the run starts any thread: its threads inherit the processor.
-struct HostLoad {
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> loops;
-    explicit HostLoad(Load load) {
-        if (load == IDLE) return;
-        cpu_set_t allowed;
-        sched_getaffinity(0, sizeof allowed, &allowed);
-        int last = -1, processors = 0;
-        for (int c = 0; c < CPU_SETSIZE; ++c)
-            if (CPU_ISSET(c, &allowed)) last = c, ++processors;
-        if (load == ONE_PROCESSOR_SHARED) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(last, &one);
-            sched_setaffinity(0, sizeof one, &one);
-        }
-        for (int k = 0; k < (load == ONE_PROCESSOR_SHARED ? 3 : processors); ++k)
-            loops.emplace_back([this] {
-                while (!stop.load(std::memory_order_relaxed)) {
-                }
-            });
-    }
-    ~HostLoad() {
-        stop = true;
-        for (std::thread& t : loops) t.join();
-    }
+struct HostLoad : testing_support::LoadedHost {
+    explicit HostLoad(Load load)
+        : LoadedHost(load == IDLE                   ? testing_support::LOAD_IDLE
+                     : load == EVERY_PROCESSOR_BUSY ? testing_support::LOAD_EVERY_PROCESSOR_BUSY
+                                                    : testing_support::LOAD_SHARED_PROCESSOR,
+                     3) {}
 };
 
 class ModuleLockstepTest : public ModuleTest {
