@@ -297,6 +297,9 @@ TEST_P(ScreenRecording, TheScreensPicturesAreRecordedFromTheBootDisc) {
            s.from, lines[1].first, frames, s.from, to, (long long)st.st_size);
     ASSERT_FALSE(HasFailure());
     ASSERT_EQ(rename(part.c_str(), out.c_str()), 0);
+    // The run's folder keeps its output; its disc, which the next run writes again, goes.
+    std::filesystem::remove(dir + "/game.iso");
+    std::filesystem::remove_all(dir + "/disc");
 }
 
 // A screen is shown by its name, which ctest's name of the test ends with ("…/drum"), as the
