@@ -1,16 +1,24 @@
-// The recorded battle frames replayed: the fixture of tests/roads (the port executable's own GS
-// recording of the random battle's fight on the boot's disc, which `ctest -R BattleRecording`
-// makes at build/fixtures/battle.gsrec; KVORAN_BENCH_GSREC names another recording) played
-// through the replay's record step on the software renderer, and on the GPU renderer with and
-// without its device. Each figure is per battle frame (a picture whose primitives drew
-// something): the time, the GS pixels its primitives covered per second, and for the GPU renderer
-// the process CPU time, which holds the software Vulkan driver's threads.
+// The recorded pictures of every screen a player's road shows replayed: the fixtures of tests/roads
+// (the port executable's own GS recordings of its screens on the boot's disc, which
+// `ctest -R ScreenRecording` makes at build/fixtures/<screen>.gsrec; KVORAN_BENCH_GSREC names
+// another recording, which is then the one played) played through the replay's record step on the
+// software renderer, a benchmark a screen (BM_Software/drum), and the battle's on the GPU renderer
+// with and without its device. Each figure is per frame (a picture whose primitives drew
+// something): the time, the GS pixels its primitives covered, a frame and a second, and for the
+// software renderer the primitives and pixels of each path the rasterizer took (its name, and
+// `_Mpx` after it), for the GPU renderer the process CPU time, which holds the software Vulkan
+// driver's threads. Nothing but the replay runs in the process: `taskset -c 3` keeps it to one
+// processor.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <SDL3/SDL.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "display/gpu.h"
 #include "display/gpu_internal.h"
@@ -24,19 +32,42 @@
 
 namespace {
 
-fixtures::GsrecPlayer* player() {
-    static fixtures::GsrecPlayer* p = [] {
-        setenv("KVORAN_GSTHREAD", "0", 1);
-        alloc_guest_ram();
-        auto* made = new fixtures::GsrecPlayer;
-        const char* path = getenv("KVORAN_BENCH_GSREC");
-        if (!made->open(path && *path ? path : KVORAN_BATTLE_GSREC)) {
-            delete made;
-            return (fixtures::GsrecPlayer*)nullptr;
-        }
-        return made;
-    }();
-    return p;
+// A recording the benchmarks play: its screen's name and its file.
+struct Recording {
+    std::string name, path;
+};
+
+std::vector<Recording> recordings() {
+    std::vector<Recording> out;
+    const char* named = getenv("KVORAN_BENCH_GSREC");
+    if (named && *named) {
+        std::string stem = named;
+        stem = stem.substr(stem.rfind('/') + 1);
+        out.push_back({stem.substr(0, stem.rfind('.')), named});
+        return out;
+    }
+    for (const std::string& name : fixtures::gsrec_screens(KVORAN_SCREENS))
+        out.push_back({name, std::string(KVORAN_GSREC_DIR) + "/" + name + ".gsrec"});
+    return out;
+}
+
+// The recording last asked for, held in memory; another one asked for takes its place.
+fixtures::GsrecPlayer* player(const Recording& r) {
+    static std::unique_ptr<fixtures::GsrecPlayer> held;
+    static std::string path;
+    static bool ok = false;
+    if (path != r.path) {
+        static const bool ram = [] {
+            setenv("KVORAN_GSTHREAD", "0", 1);
+            alloc_guest_ram();
+            return true;
+        }();
+        (void)ram;
+        held = std::make_unique<fixtures::GsrecPlayer>();
+        path = r.path;
+        ok = held->open(path);
+    }
+    return ok ? held.get() : nullptr;
 }
 
 double now_s() { return (double)platform::monotonic_ns() * 1e-9; }
@@ -59,17 +90,18 @@ bool gpu_up() {
 struct Play {
     double seconds = 0, cpu = 0;
     u64 frames = 0, pixels = 0;
+    RasterPathCounts paths = {};
 };
 
-// Plays the recording on the renderer the GPU-path switch selects; a picture counts as a battle
-// frame when its primitives drew (software) or its frame record closed (GPU). draw: the GPU
-// renderer uploads and draws each record, and the time runs until the device is idle.
-Play play(bool gpu, bool draw) {
-    fixtures::GsrecPlayer* p = player();
+// Plays the recording on the renderer the GPU-path switch selects; a picture counts as a frame
+// when its primitives drew (software) or its frame record closed (GPU). draw: the GPU renderer
+// uploads and draws each record, and the time runs until the device is idle.
+Play play(fixtures::GsrecPlayer* p, bool gpu, bool draw) {
     g_gpu_path = gpu ? 1 : 0;
     p->restore();
     Play out;
     u64 primitives = g_gs_primitives[0], pixels = g_raster_pixels;
+    const RasterPathCounts paths = g_raster_paths;
     double t0 = now_s(), c0 = process_cpu_s();
     p->walk([&](u32) {
         if (!gpu) {
@@ -90,56 +122,83 @@ Play play(bool gpu, bool draw) {
     out.seconds = now_s() - t0;
     out.cpu = process_cpu_s() - c0;
     out.pixels = g_raster_pixels - pixels;
+    for (u32 k = 0; k < RASTER_PATHS; ++k) {
+        out.paths.primitives[k] = g_raster_paths.primitives[k] - paths.primitives[k];
+        out.paths.pixels[k] = g_raster_paths.pixels[k] - paths.pixels[k];
+    }
     return out;
 }
 
-// The GS pixels of the recording's battle frames, from a software play.
-u64 recording_pixels() {
-    static u64 pixels = play(false, false).pixels;
-    return pixels;
+// A path's name as a counter's: its words joined by underscores.
+std::string counter_name(u32 path) {
+    std::string name;
+    for (const char* c = gs_raster_path_name(path); *c; ++c) {
+        if (isalnum((unsigned char)*c)) name += *c;
+        else if (!name.empty() && name.back() != '_') name += '_';
+    }
+    while (!name.empty() && name.back() == '_') name.pop_back();
+    return name;
 }
 
-void report(benchmark::State& state, const Play& total, u64 pixels, bool cpu) {
-    double frames = (double)total.frames / (double)state.iterations();
-    state.counters["battle_frames"] = frames;
-    state.counters["ms_per_frame"] = total.seconds * 1000.0 / (double)total.frames;
-    state.counters["Mpx_per_frame"] = (double)pixels / (double)total.frames * (double)state.iterations() / 1e6;
-    state.counters["Mpx_per_s"] = (double)pixels * (double)state.iterations() / total.seconds / 1e6;
-    if (cpu) state.counters["cpu_ms_per_frame"] = total.cpu * 1000.0 / (double)total.frames;
-}
-
-void run(benchmark::State& state, bool gpu, bool draw) {
-    if (!player()) {
-        state.SkipWithError("no recording: run `ctest -R BattleRecording` first, or name one in KVORAN_BENCH_GSREC");
+void run(benchmark::State& state, const Recording& r, bool gpu, bool draw) {
+    fixtures::GsrecPlayer* p = player(r);
+    if (!p) {
+        state.SkipWithError("no recording: run `ctest -R ScreenRecording` first, or name one in KVORAN_BENCH_GSREC");
         return;
     }
     if (draw && !gpu_up()) {
         state.SkipWithError("no GPU device");
         return;
     }
-    u64 pixels = recording_pixels();
-    if (draw) play(true, true);  // targets, textures and pipelines made outside the timing
+    // The recording's GS pixels and paths, from a software play outside the timing.
+    const Play software = play(p, false, false);
+    if (draw) play(p, true, true);  // targets, textures and pipelines made outside the timing
     Play total;
     for (auto _ : state) {
-        Play one = play(gpu, draw);
+        Play one = play(p, gpu, draw);
         state.SetIterationTime(one.seconds);
         total.seconds += one.seconds;
         total.cpu += one.cpu;
         total.frames += one.frames;
     }
-    report(state, total, pixels, draw);
+    const double plays = (double)state.iterations(), frames = (double)total.frames / plays;
+    state.counters["frames"] = frames;
+    state.counters["ms_per_frame"] = total.seconds * 1000.0 / (double)total.frames;
+    state.counters["Mpx_per_frame"] = (double)software.pixels / frames / 1e6;
+    state.counters["Mpx_per_s"] = (double)software.pixels * plays / total.seconds / 1e6;
+    if (draw) state.counters["cpu_ms_per_frame"] = total.cpu * 1000.0 / (double)total.frames;
+    if (gpu) return;
+    // Every path the primitives took, a frame: how many, and the GS pixels they covered.
+    for (u32 k = 0; k < RASTER_PATHS; ++k) {
+        if (software.paths.primitives[k] == 0) continue;
+        state.counters[counter_name(k)] = (double)software.paths.primitives[k] / frames;
+        state.counters[counter_name(k) + "_Mpx"] = (double)software.paths.pixels[k] / frames / 1e6;
+    }
 }
 
-// The software renderer: the GS side and the rasterizer, what its GS thread does.
-void BM_BattleSoftware(benchmark::State& state) { run(state, false, false); }
-BENCHMARK(BM_BattleSoftware)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// The GPU renderer's GS side alone: the frame records built, not drawn (the GS thread's share).
-void BM_BattleGpuRecords(benchmark::State& state) { run(state, true, false); }
-BENCHMARK(BM_BattleGpuRecords)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// The GPU renderer on its device: the records built, uploaded and drawn, up to the device's idle.
-void BM_BattleGpu(benchmark::State& state) { run(state, true, true); }
-BENCHMARK(BM_BattleGpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// The software renderer: the GS side and the rasterizer, what its GS thread does, for every
+// recording; the GPU renderer's GS side alone (the frame records built, not drawn: the GS
+// thread's share) and on its device (the records built, uploaded and drawn, up to the device's
+// idle) for the battle's, or the one KVORAN_BENCH_GSREC names.
+const bool g_registered = [] {
+    const std::vector<Recording> all = recordings();
+    for (const Recording& r : all)
+        benchmark::RegisterBenchmark(("BM_Software/" + r.name).c_str(), [r](benchmark::State& s) { run(s, r, false, false); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    for (const Recording& r : all) {
+        if (all.size() > 1 && r.name != "battle") continue;
+        benchmark::RegisterBenchmark(("BM_GpuRecords/" + r.name).c_str(), [r](benchmark::State& s) { run(s, r, true, false); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark(("BM_Gpu/" + r.name).c_str(), [r](benchmark::State& s) { run(s, r, true, true); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+    return true;
+}();
 
 }  // namespace
