@@ -1,5 +1,6 @@
 #include "iop/iop_threads.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -133,6 +134,18 @@ void wait_for(Done done) {
     lock.release();
 }
 
+// Host code waiting to take the IOP mutex, which a thread holds for as long as it runs: on the wall
+// clock a thread that never waits lets such code in after a block's worth of its instructions
+// (iop_allowance_out), so that a module call or a second load beside it is not shut out for good.
+std::atomic<u32> g_host_waiting;
+
+void lock_for_host() {
+    g_host_waiting.fetch_add(1, std::memory_order_seq_cst);
+    g_mutex.lock();
+    g_host_waiting.fetch_sub(1, std::memory_order_seq_cst);
+    g_cv.notify_all();  // a thread that let it in goes on once it is out again
+}
+
 void result(IopContext* ctx, u32 value) { ctx->r[IOP_V0] = value; }
 void result_code(IopContext* ctx, s32 value) { ctx->r[IOP_V0] = (u32)value; }
 
@@ -147,9 +160,10 @@ void make_ready(IopThread& t) {
 bool lockstep() { return console_clock() == CLOCK_BLANKS; }
 
 void hand_on() {
-    // On the blanks' clock no thread runs more than a block's worth before the clock gives the
-    // next, also before its first block (a module's threads at its load).
-    if (g_iop_allowance > (s64)CLOCK_BLOCK_CYCLES && lockstep()) g_iop_allowance = (s64)CLOCK_BLOCK_CYCLES;
+    // No thread runs more than a block's worth before it looks up: on the blanks' clock for the
+    // clock's next block, also before its first (a module's threads at its load); on the wall clock
+    // for host code waiting to come in.
+    if (g_iop_allowance > (s64)CLOCK_BLOCK_CYCLES) g_iop_allowance = (s64)CLOCK_BLOCK_CYCLES;
     __atomic_store_n(&g_k.current, iop_pick_thread(), __ATOMIC_RELEASE);
     if (g_k.current >= 0) g_k.threads[g_k.current].state = THREAD_RUNNING;
     g_cv.notify_all();
@@ -254,14 +268,18 @@ void thread_wakeup(IopContext* ctx, bool preempt) {
 
 }  // namespace
 
-void iop_lock() { g_mutex.lock(); }
+void iop_lock() { lock_for_host(); }
 void iop_unlock() { g_mutex.unlock(); }
 
 void iop_host_begin() {
+    // Counted as waiting until it has the baton: the thread that holds it lets it in at its next
+    // block's worth of instructions (on the wall clock; on the blanks' clock it is stalled by then).
+    g_host_waiting.fetch_add(1, std::memory_order_seq_cst);
     g_mutex.lock();
     // A thread stalled for its next block holds the baton but runs nothing until that block,
-    // which a guest loading a module cannot give while it loads: the host takes the baton from it
-    // and hands it back as it found it, the IOP's time and the thread's allowance untouched.
+    // which a guest loading a module cannot give while it loads (on the wall clock, one that let
+    // host code in): the host takes the baton from it and hands it back as it found it, the IOP's
+    // time and the thread's allowance untouched.
     wait_for([] { return g_k.current == IOP_BATON_FREE || g_k.stalled; });
     if (g_k.current >= 0) {
         g_k.displaced = g_k.current;
@@ -269,6 +287,7 @@ void iop_host_begin() {
         __atomic_store_n(&g_k.stalled, 0u, __ATOMIC_RELEASE);
     }
     __atomic_store_n(&g_k.current, IOP_BATON_HOST, __ATOMIC_RELEASE);
+    g_host_waiting.fetch_sub(1, std::memory_order_seq_cst);
 }
 
 void iop_host_end() {
@@ -280,6 +299,7 @@ void iop_host_end() {
         g_iop_allowance = g_k.displaced_allowance;
         __atomic_store_n(&g_k.current, holder, __ATOMIC_RELEASE);
         __atomic_store_n(&g_k.stalled, 1u, __ATOMIC_RELEASE);
+        g_cv.notify_all();
         blank_clock_notify();
     } else {
         hand_on();
@@ -292,9 +312,13 @@ int iop_wait_idle(int timeout_ms) {
         blank_clock_wait_for(iop_at_rest);
         return 0;
     }
-    std::unique_lock<std::mutex> lock(g_mutex);
-    bool idle = g_cv.wait_for(lock, std::chrono::milliseconds(timeout_ms), [] { return g_k.current == IOP_BATON_FREE; });
-    return idle ? 0 : -1;
+    // Not on the IOP mutex, which a thread that never waits holds.
+    const s64 until = platform::monotonic_ns() + (s64)timeout_ms * 1000000;
+    while (__atomic_load_n(&g_k.current, __ATOMIC_ACQUIRE) != IOP_BATON_FREE) {
+        if (platform::monotonic_ns() >= until) return -1;
+        platform::sleep_ns(1000000);
+    }
+    return 0;
 }
 
 int iop_pick_thread() {
@@ -387,17 +411,26 @@ int iop_at_rest() {
 
 void iop_allowance_out() {
     // The tick and host code (a module's start) finish what they run; only a thread can wait.
-    if (!lockstep() || g_k.tick_running || g_k.current < 0) {
-        g_iop_allowance = lockstep() ? (s64)CLOCK_BLOCK_CYCLES : ALLOWANCE_FOREVER;
+    const bool blanks = lockstep();
+    if (!blanks) g_iop_allowance = (s64)CLOCK_BLOCK_CYCLES;
+    if (g_k.tick_running || g_k.current < 0) {
+        g_iop_allowance = (s64)CLOCK_BLOCK_CYCLES;
         return;
     }
+    // On the wall clock the thread goes on at once unless host code waits to come in.
+    if (!blanks && g_host_waiting.load(std::memory_order_seq_cst) == 0) return;
     const int me = g_k.current;
     IopThread& t = g_k.threads[me];
     const s32 generation = t.generation;
     __atomic_store_n(&g_k.stalled, 1u, __ATOMIC_RELEASE);
+    g_cv.notify_all();  // host code waiting for a stalled holder (iop_host_begin)
     blank_clock_notify();
-    // Host code may hold the baton meanwhile (iop_host_begin), with an allowance of its own.
-    wait_for([&] { return (g_iop_allowance > 0 && g_k.current == me) || t.generation != generation; });
+    // Host code may hold the baton meanwhile (iop_host_begin), with an allowance of its own. On
+    // the wall clock the thread goes on once the host code waiting is in and out again.
+    wait_for([&] {
+        return (g_k.current == me && (blanks ? g_iop_allowance > 0 : g_host_waiting.load(std::memory_order_seq_cst) == 0)) ||
+               t.generation != generation;
+    });
     __atomic_store_n(&g_k.stalled, 0u, __ATOMIC_RELEASE);
     if (t.generation != generation) iop_begin_unwind();
 }
@@ -727,7 +760,7 @@ u32 iop_call_module_server(GuestContext* ctx, u32 function, const u8* request, u
     u32 server = rpc_current_server();
     if (g_verbosity >= 2)
         log_line("iop-lle", "EE -> %X fn %X (%u bytes, %u back)", server, function, request_size, reply_size);
-    g_mutex.lock();
+    lock_for_host();
     wait_for([] { return !g_k.rpc.pending; });
     g_k.rpc = {1, 0, server, function, request_size, reply_size, reply, clock_now()};
     for (IopThread& t : g_k.threads)

@@ -10,8 +10,9 @@ KV_INLINE u32 iop_event_pending() { return __atomic_load_n(&g_iop_event, __ATOMI
 // The instructions IOP threads may still run before the next block of the IOP's time, which the
 // interpreter counts down. On the blanks' clock a block gives the IOP its own worth (one
 // instruction a cycle) and a thread that uses it up waits for the next (iop_allowance_out), so
-// that a thread that never waits still leaves the IOP at rest between the blanks; elsewhere it
-// never runs out.
+// that a thread that never waits still leaves the IOP at rest between the blanks; on the wall
+// clock a thread that uses it up takes another at once, but first lets in host code that waits
+// for the IOP mutex.
 extern s64 g_iop_allowance;
 // The interpreter found the allowance used up, at an instruction boundary, with the IOP mutex
 // held by the running thread.

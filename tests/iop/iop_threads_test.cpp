@@ -578,3 +578,47 @@ TEST_F(ModuleTest, ASecondDriverLoadsBesideTheFirstOnTheWallClock) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the wall clock a driver thread that never waits holds the IOP mutex for as long as it runs:
+// the loader's settle gives up after its 200 ms, a module call comes in beside it, a second driver
+// loads beside it and answers, and the thread runs on through all of it. The IOP's blocks are
+// driven here a block a millisecond, as the clock thread gives them.
+TEST_F(ModuleTest, ADriverThreadThatNeverWaitsLetsCallsAndASecondLoadInOnTheWallClock) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [&]() -> std::string {
+        DriverShape busy, second;
+        busy.busy_thread = true;
+        second.server = 0x902;
+        use_drivers(busy, &second);
+        std::thread([] {
+            for (;;) {
+                iop_clock_block();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }).detach();
+        fail_after(120, "a load or a call beside the busy thread never ended\n");
+        std::string failed, log = load_driver("SSD.IRX", false);
+        if (log.find("threads still busy after 200 ms") == std::string::npos) failed += "the settle did not give up:\n" + log;
+        u32 receives[2] = {bind_driver(), 0};
+        auto ask = [&](u32 server, u32 receive) {
+            g.send_data(le_words({7}), receive);
+            g.call(server, 4, 4, GuestSif::ANSWER, 20);
+            serve_ee();
+            if (answer(0) != 4 || answer(1) != 8) failed += "no answer from server " + std::to_string(server) + "\n";
+            return answer(4);
+        };
+        const u32 turns = ask(0x900, receives[0]);
+        log = load_driver("RSSD.IRX", false);
+        if (log.find("cdrom0:\\RSSD.IRX;1 started: 0") == std::string::npos) failed += "no second start in:\n" + log;
+        receives[1] = bind_driver(0x902);
+        ask(0x902, receives[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (ask(0x900, receives[0]) <= turns) failed += "the busy thread no longer runs\n";
+        return failed;
+    };
+    EXPECT_EXIT(end_child(run()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

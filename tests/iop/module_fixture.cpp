@@ -305,7 +305,7 @@ void ModuleTest::TearDown() {
     IopTest::TearDown();
 }
 
-std::string ModuleTest::load_driver(const char* file) {
+std::string ModuleTest::load_driver(const char* file, bool settle) {
     // The way the game does it: a call to "loadfile" with the path at offset 8.
     g.bind(0x80000006);
     g.deliver();
@@ -318,7 +318,9 @@ std::string ModuleTest::load_driver(const char* file) {
     g.deliver();
     // Its threads come to their waits: the loader waits for them only 200 ms, which a loaded
     // machine can pass before they have registered the server.
-    EXPECT_EQ(iop_wait_idle(60000), 0);
+    if (settle) {
+        EXPECT_EQ(iop_wait_idle(60000), 0);
+    }
     return log;
 }
 

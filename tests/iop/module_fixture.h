@@ -51,8 +51,9 @@ protected:
     // The disc holds SSD.IRX of the first shape and, when a second is given, RSSD.IRX (the two
     // names the game's load request takes) of it.
     void use_drivers(const DriverShape& first, const DriverShape* second = nullptr);
-    // The game's load request for a file of the disc; returns what was logged meanwhile.
-    std::string load_driver(const char* file = "SSD.IRX");
+    // The game's load request for a file of the disc; returns what was logged meanwhile. With
+    // `settle`, the driver's threads have come to their waits before it returns.
+    std::string load_driver(const char* file = "SSD.IRX", bool settle = true);
     // Binds the server and returns its receive buffer.
     u32 bind_driver(u32 server = 0x900);
     u32 answer(int i) { return guest_word(GuestSif::ANSWER + 4 * i); }
