@@ -21,9 +21,9 @@ RasterPathCounts g_raster_paths;
 
 const char* gs_raster_path_name(u32 path) {
     static const char* const names[RASTER_PATHS] = {
-        "sprite groups",           "sprite walk: no fast paths",  "sprite walk: frame format", "sprite walk: depth format",
-        "sprite walk: meets depth", "sprite walk: over its texture", "triangle spans, fast",      "triangle spans, generic",
-        "triangle spans, ordered", "triangle rows",               "line",                      "point"};
+        "sprite groups",           "sprite walk: no fast paths", "sprite walk: frame format", "sprite walk: depth format",
+        "sprite walk: over its texture", "triangle spans, fast",  "triangle spans, generic",   "triangle spans, ordered",
+        "triangle rows",           "line",                       "point"};
     return path < RASTER_PATHS ? names[path] : "?";
 }
 
@@ -611,13 +611,15 @@ const u32* clut_of(const RasterState& s) {
 // Whether drawing the rectangle may write pages that its texture (bit 0) or its CLUT (bit 1) is
 // read from. Such a draw reads what its own earlier pixels wrote: it keeps the order of one pixel
 // after another, and reads a CLUT it writes as it stands.
-u32 draws_over_its_texture(const RasterState& s, s32 x0, s32 y0, s32 x1, s32 y1) {
+// depth_written: whether the draw can write its depth buffer at all (no ZMSK, and no alpha test
+// that fails every pixel and keeps the depth).
+u32 draws_over_its_texture(const RasterState& s, s32 x0, s32 y0, s32 x1, s32 y1, bool depth_written) {
     u32 w = 1u << s.tw, h = 1u << s.th;
     if (w > 1024 || h > 1024) return 3;  // no texture is this large: not worth a closer look
     u64 written[GS_PAGES / 64] = {};
     auto mark = [&](u32 page) { written[page / 64] |= 1ull << (page % 64); };
     for_each_page(s.fbp / 32, s.fpsm, s.fbw, x0, y0, x1, y1, mark);
-    if (!s.zmsk) for_each_page(s.zbp / 32, s.zpsm, s.fbw, x0, y0, x1, y1, mark);
+    if (depth_written) for_each_page(s.zbp / 32, s.zpsm, s.fbw, x0, y0, x1, y1, mark);
     u32 hit = 0;
     // The repeat and clamp modes keep a coordinate below the texture's size, the region modes at
     // most 1023 (their 10-bit limits).
@@ -748,28 +750,29 @@ __attribute__((target("avx2"))) KV_INLINE void lanes4(const Vertex* p, f64 e0, f
     }
 }
 
-// combine() for four pixels at once, on 16-bit lanes: the products fit, and the saturating pack
+// combine() for eight pixels at once, on 16-bit lanes: the products fit, and the saturating pack
 // gives the limits at 255.
-__attribute__((target("avx2"))) KV_INLINE __m128i combine4(const RasterState& s, __m128i c, __m128i t) {
-    __m128i zero = _mm_setzero_si128();
-    __m128i alpha_lanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
-    __m128i half[2];
-    for (int h = 0; h < 2; ++h) {
-        __m128i ch = h ? _mm_unpackhi_epi8(c, zero) : _mm_unpacklo_epi8(c, zero);
-        __m128i th = h ? _mm_unpackhi_epi8(t, zero) : _mm_unpacklo_epi8(t, zero);
-        __m128i av = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ch, 0xFF), 0xFF);  // each pixel's vertex alpha
-        __m128i r = _mm_srli_epi16(_mm_mullo_epi16(th, ch), 7);
-        __m128i rgb, a;
-        switch (s.tfx) {
-        case 0: rgb = r, a = r; break;
-        case 1: rgb = th, a = th; break;
-        case 2: rgb = _mm_add_epi16(av, r), a = _mm_add_epi16(av, th); break;
-        default: rgb = _mm_add_epi16(av, r), a = th; break;
-        }
-        if (!s.tcc) a = av;
-        half[h] = _mm_or_si128(_mm_andnot_si128(alpha_lanes, rgb), _mm_and_si128(alpha_lanes, a));
+__attribute__((target("avx2"))) KV_INLINE __m256i combine_half(u32 tfx, u32 tcc, __m256i ch, __m256i th) {
+    const __m256i alpha_lanes = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+    __m256i av = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(ch, 0xFF), 0xFF);  // each pixel's vertex alpha
+    __m256i r = _mm256_srli_epi16(_mm256_mullo_epi16(th, ch), 7);
+    __m256i rgb, a;
+    switch (tfx) {
+    case 0: rgb = r, a = r; break;
+    case 1: rgb = th, a = th; break;
+    case 2: rgb = _mm256_add_epi16(av, r), a = _mm256_add_epi16(av, th); break;
+    default: rgb = _mm256_add_epi16(av, r), a = th; break;
     }
-    return _mm_packus_epi16(half[0], half[1]);
+    if (!tcc) a = av;
+    return _mm256_blendv_epi8(rgb, a, alpha_lanes);
+}
+__attribute__((target("avx2"))) KV_INLINE __m256i combine8(u32 tfx, u32 tcc, __m256i c, __m256i t) {
+    __m256i zero = _mm256_setzero_si256();
+    return _mm256_packus_epi16(combine_half(tfx, tcc, _mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(t, zero)),
+                               combine_half(tfx, tcc, _mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(t, zero)));
+}
+__attribute__((target("avx2"))) KV_INLINE __m128i combine4(const RasterState& s, __m128i c, __m128i t) {
+    return _mm256_castsi256_si128(combine8(s.tfx, s.tcc, _mm256_castsi128_si256(c), _mm256_castsi128_si256(t)));
 }
 
 // trunc_s32() of four floats: CVTTPS2DQ gives INT32_MIN for everything out of range; the large
@@ -912,7 +915,7 @@ __attribute__((target("avx2"))) void triangle_spans_for(const RasterState& s, co
 template <bool kIip>
 __attribute__((target("avx2"))) bool triangle_spans_textured(const RasterState& s, const Vertex* p, u32 flat, f64 area, s32 xmin,
                                                              s32 xmax, s32 ymin, s32 ymax) {
-    u32 over = draws_over_its_texture(s, xmin, ymin, xmax, ymax);
+    u32 over = draws_over_its_texture(s, xmin, ymin, xmax, ymax, !s.zmsk);
     bool indexed = s.tpsm == PSMT8 || s.tpsm == PSMT4;
     const u32* clut = indexed && !(over & 2) ? clut_of(s) : nullptr;
     if (over) {
@@ -940,11 +943,15 @@ bool spans_usable() {
 // such a group is eight neighbouring words, one load and one store in each buffer. Lane i holds
 // pixel (x + (i & 1) + 2 (i >> 2), y + ((i >> 1) & 1)).
 //
-// Every pixel ends as the per-pixel walk leaves it: a pixel reads only its own frame and depth
-// words (a sprite whose frame shares a page with its depth buffer, or that may write what its
-// texture is read from, takes the walk), rows y and y + 1 never share a word, and groups go left
-// to right and pairs of rows top to bottom, so that two pixels of one sprite that a narrow
-// buffer folds onto one word are drawn in the walk's order.
+// Every pixel ends as the per-pixel walk leaves it. Groups go left to right and pairs of rows top
+// to bottom, and within one pair of rows no word is reached twice: a word's place in its page
+// gives its row within the page and its column, and a buffer's pages follow each other along a
+// row, so two pixels of one pair that a narrow buffer folds onto one word would be one pixel.
+// The frame and the depth buffer both begin on a page and share the width, and the depth
+// arrangement is the frame's with blocks 24 apart, which puts a pixel's depth word where the
+// frame keeps a pixel 16 rows above or below it (in another pair of rows) when the two buffers
+// share pages: what a group reads there, the walk reads there too. A sprite that may write what
+// its texture or CLUT is read from takes the walk.
 
 // The group's eight words lie together, and a PSMCT32 pixel's place in its page is a part of its
 // column plus a part of its row (the texel addresses of a sprite are built so); checked once
@@ -975,6 +982,7 @@ struct SpriteDraw {
     bool depth_test, greater;
     bool z24, frame24, fba, blend;
     u32 z, keep, aref;
+    u32 depth_bits;        // of the stored depth that the test compares
     u32 sel_a, sel_b, sel_c, sel_d, fix;
 };
 
@@ -993,33 +1001,46 @@ __attribute__((target("avx2"))) KV_INLINE __m256i alpha_passes8(u32 atst, __m256
     }
 }
 
-// blend() on eight lanes, its channels as 16-bit values: the product (X - Y) F, up to 65,025 in
+// Blend modes the groups have their own code for, as the ALPHA register's low byte (A | B << 2 |
+// C << 4 | D << 6): Cs over Cd by As, Cs times As added to Cd, and Cs times As taken from Cd;
+// kBlendOff draws without blending, kBlendAny takes the selections from the SpriteDraw.
+enum : int { kBlendOff = -2, kBlendAny = -1, kBlendOver = 0x44, kBlendAdd = 0x48, kBlendTake = 0x42 };
+KV_INLINE int blend_mode(const SpriteDraw& d) {
+    if (!d.blend) return kBlendOff;
+    int mode = (int)(d.sel_a | d.sel_b << 2 | d.sel_c << 4 | d.sel_d << 6);
+    return mode == kBlendOver || mode == kBlendAdd || mode == kBlendTake ? mode : kBlendAny;
+}
+
+// blend() on four lanes' channels as 16-bit values: the product (X - Y) F, up to 65,025 in
 // size, is put together from its low and high halves before the arithmetic shift by 7.
+template <int kMode>
+__attribute__((target("avx2"))) KV_INLINE __m256i blend_half(const SpriteDraw& d, __m256i s16, __m256i d16) {
+    const u32 sel_a = kMode >= 0 ? kMode & 3 : d.sel_a, sel_b = kMode >= 0 ? (kMode >> 2) & 3 : d.sel_b;
+    const u32 sel_c = kMode >= 0 ? (kMode >> 4) & 3 : d.sel_c, sel_d = kMode >= 0 ? (kMode >> 6) & 3 : d.sel_d;
+    __m256i zero = _mm256_setzero_si256();
+    __m256i x = sel_a == 0 ? s16 : sel_a == 1 ? d16 : zero, y = sel_b == 0 ? s16 : sel_b == 1 ? d16 : zero;
+    __m256i z = sel_d == 0 ? s16 : sel_d == 1 ? d16 : zero;
+    __m256i f;
+    if (sel_c == 0) f = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);  // As
+    else if (sel_c == 1 && d.frame24) f = _mm256_set1_epi16(0x80);
+    else if (sel_c == 1) f = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(d16, 0xFF), 0xFF);  // Ad
+    else f = _mm256_set1_epi16((short)d.fix);
+    __m256i diff = sel_b == 2 ? x : _mm256_sub_epi16(x, y);
+    __m256i lo = _mm256_mullo_epi16(diff, f), hi = _mm256_mulhi_epi16(diff, f);
+    return _mm256_add_epi16(z, _mm256_or_si256(_mm256_srli_epi16(lo, 7), _mm256_slli_epi16(hi, 9)));
+}
+// blend() on eight lanes.
+template <int kMode>
 __attribute__((target("avx2"))) KV_INLINE __m256i blend8(const SpriteDraw& d, __m256i cs, __m256i stored) {
     __m256i zero = _mm256_setzero_si256();
-    __m256i half[2];
-    for (int h = 0; h < 2; ++h) {
-        __m256i s16 = h ? _mm256_unpackhi_epi8(cs, zero) : _mm256_unpacklo_epi8(cs, zero);
-        __m256i d16 = h ? _mm256_unpackhi_epi8(stored, zero) : _mm256_unpacklo_epi8(stored, zero);
-        __m256i x = d.sel_a == 0 ? s16 : d.sel_a == 1 ? d16 : zero, y = d.sel_b == 0 ? s16 : d.sel_b == 1 ? d16 : zero;
-        __m256i z = d.sel_d == 0 ? s16 : d.sel_d == 1 ? d16 : zero;
-        __m256i f;
-        if (d.sel_c == 0) f = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);  // As
-        else if (d.sel_c == 1 && d.frame24) f = _mm256_set1_epi16(0x80);
-        else if (d.sel_c == 1) f = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(d16, 0xFF), 0xFF);  // Ad
-        else f = _mm256_set1_epi16((short)d.fix);
-        __m256i diff = _mm256_sub_epi16(x, y);
-        __m256i lo = _mm256_mullo_epi16(diff, f), hi = _mm256_mulhi_epi16(diff, f);
-        __m256i q = _mm256_or_si256(_mm256_srli_epi16(lo, 7), _mm256_slli_epi16(hi, 9));
-        half[h] = _mm256_add_epi16(z, q);
-    }
-    __m256i rgb = _mm256_packus_epi16(half[0], half[1]);  // clamped to 0 ... 255
+    __m256i rgb = _mm256_packus_epi16(blend_half<kMode>(d, _mm256_unpacklo_epi8(cs, zero), _mm256_unpacklo_epi8(stored, zero)),
+                                      blend_half<kMode>(d, _mm256_unpackhi_epi8(cs, zero), _mm256_unpackhi_epi8(stored, zero)));
     __m256i alpha = _mm256_set1_epi32((int)0xFF000000u);
-    return _mm256_or_si256(_mm256_andnot_si256(alpha, rgb), _mm256_and_si256(alpha, cs));
+    return _mm256_blendv_epi8(rgb, cs, alpha);  // clamped to 0 ... 255, the alpha As
 }
 
 // pixel() for the group's live lanes, fw and zw its eight frame and depth words.
-template <bool kDepthRead, bool kBlend>
+template <bool kDepthRead, int kBlend>
 __attribute__((target("avx2"))) KV_INLINE void sprite_group(const SpriteDraw& d, u32* fw, u32* zw, __m256i colour, __m256i live) {
     __m256i cw = d.colour ? live : _mm256_setzero_si256(), dw = d.depth ? live : _mm256_setzero_si256();
     if (d.alpha_test) {
@@ -1032,10 +1053,10 @@ __attribute__((target("avx2"))) KV_INLINE void sprite_group(const SpriteDraw& d,
     if (kDepthRead) {
         zstored = _mm256_load_si256((const __m256i*)zw);
         if (d.depth_test) {
+            // Unsigned comparisons as signed ones, both sides less 2^31.
             __m256i bias = _mm256_set1_epi32((int)0x80000000u);
             __m256i z = _mm256_set1_epi32((int)(d.z ^ 0x80000000u));
-            __m256i ref = d.z24 ? _mm256_and_si256(zstored, _mm256_set1_epi32(0xFFFFFF)) : zstored;
-            ref = _mm256_xor_si256(ref, bias);
+            __m256i ref = _mm256_xor_si256(_mm256_and_si256(zstored, _mm256_set1_epi32((int)d.depth_bits)), bias);
             __m256i pass = d.greater ? _mm256_cmpgt_epi32(z, ref) : _mm256_xor_si256(_mm256_cmpgt_epi32(ref, z), _mm256_set1_epi32(-1));
             cw = _mm256_and_si256(cw, pass), dw = _mm256_and_si256(dw, pass);
         }
@@ -1043,7 +1064,7 @@ __attribute__((target("avx2"))) KV_INLINE void sprite_group(const SpriteDraw& d,
     if (!_mm256_testz_si256(cw, cw)) {
         __m256i stored = _mm256_load_si256((const __m256i*)fw);
         __m256i c = colour;
-        if (kBlend) c = blend8(d, c, stored);
+        if (kBlend != kBlendOff) c = blend8<kBlend>(d, c, stored);
         if (d.fba) c = _mm256_or_si256(c, _mm256_set1_epi32((int)0x80000000u));
         __m256i keep = _mm256_set1_epi32((int)d.keep);
         c = _mm256_or_si256(_mm256_andnot_si256(keep, c), _mm256_and_si256(keep, stored));
@@ -1075,27 +1096,85 @@ KV_INLINE s32 sprite_coordinate(const RasterState& s, const SpriteAxis& a, u32 s
     return trunc_s32((f32)(1u << size_log2) * c);
 }
 
-// The whole sprite by groups, columns x0 to x1 - 1 and rows y0 to y1 - 1.
-template <bool kDepthRead, bool kBlend>
-__attribute__((target("avx2"))) void sprite_groups(const RasterState& s, const SpriteDraw& d, const GsVertex& left,
+// The colours of one row of a textured sprite, eight columns at a time from its first group's:
+// each column's texel (`column`, built by sprite_groups) on the row's texel row `row`, combined
+// with the vertex colour.
+template <int kTexels>
+__attribute__((target("avx2"))) void sprite_row(const RasterState& s, const u32* clut, const s32* column, s32 row, s32 count,
+                                                __m256i vertex_colour, u32* out) {
+    const u32 texa = (u32)g_gs_regs.texa;
+    const __m256i ta0 = _mm256_set1_epi32((int)((texa & 0xFF) << 24));
+    const bool aem = (texa >> 15) & 1, t24 = s.tpsm == PSMCT24;
+    for (s32 i = 0; i < count; i += 8) {
+        __m256i texels8;
+        if (kTexels == 1) {  // PSMCT32 or PSMCT24: the column's and the row's parts of the word address
+            __m256i address = _mm256_and_si256(_mm256_add_epi32(_mm256_load_si256((const __m256i*)&column[i]), _mm256_set1_epi32(row)),
+                                               _mm256_set1_epi32(0xFFFFF));
+            texels8 = _mm256_i32gather_epi32((const int*)g_gs_local, address, 4);
+            if (t24) {
+                __m256i v = _mm256_and_si256(texels8, _mm256_set1_epi32(0xFFFFFF));
+                texels8 = _mm256_or_si256(v, ta0);
+                if (aem) texels8 = _mm256_andnot_si256(_mm256_cmpeq_epi32(v, _mm256_setzero_si256()), texels8);
+            }
+        } else {
+            alignas(32) u32 texels[8];
+            for (int k = 0; k < 8; ++k) texels[k] = clut && s.tpsm == PSMT8 ? Texel8(s, clut)(column[i + k], row)
+                                                    : clut                  ? Texel4(s, clut)(column[i + k], row)
+                                                                            : texel(s, column[i + k], row);
+            texels8 = _mm256_load_si256((const __m256i*)texels);
+        }
+        _mm256_store_si256((__m256i*)&out[i], combine8(s.tfx, s.tcc, vertex_colour, texels8));
+    }
+}
+
+// The whole sprite by groups, columns x0 to x1 - 1 and rows y0 to y1 - 1. A textured sprite's
+// colours are made a row at a time and kept while the rows below take the same texel row: the
+// groups never write what the texture is read from (sprite_fast takes the walk for those).
+template <bool kDepthRead, int kBlend>
+__attribute__((target("avx2"))) void sprite_groups(const RasterState& s, const SpriteDraw& draw, const GsVertex& left,
                                                    const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {
+    const SpriteDraw d = draw;  // a copy that no store can change, kept in registers
     u32* words = (u32*)g_gs_local;
     const s32 gx0 = x0 & ~3, gy0 = y0 & ~1;
+    const s32 count = (x1 - gx0 + 7) & ~7;  // columns of the colour rows, whole steps of eight
     // Textured: each column's and row's texel coordinate, the lanes outside the sprite taking those
     // of its edges; with a PSMCT32 or PSMCT24 texture, the parts of the texel's word address.
     enum { kNone, kDirect, kAny } texels = !s.tme ? kNone : (s.tpsm == PSMCT32 || s.tpsm == PSMCT24) ? kDirect : kAny;
     alignas(32) static thread_local s32 column[2048 + 8], row[2048 + 2];
+    alignas(32) static thread_local u32 colours[2][2048 + 8];
+    // A magnified texture's neighbouring columns that take the same texel share its colour: the
+    // distinct coordinates in order, each column's index among them (for every eight columns
+    // from the first's, whose index is `first`), and a row's colours of the distinct ones.
+    alignas(32) static thread_local s32 distinct[2048 + 8], lane[2048 + 8], first[256 + 1];
+    alignas(32) static thread_local u32 distinct_colours[2048 + 16];
+    bool magnified = false;
+    s32 distinct_count = 0;
+    s32 colours_row[2] = {};
+    bool colours_made[2] = {false, false};
     const u32* clut = nullptr;
+    const __m256i vertex_colour = _mm256_set1_epi32((int)right.rgba);
     if (texels != kNone) {
         SpriteAxis ax{left.x, right.x - left.x, left.s, right.s, (f32)left.u, (f32)right.u};
         SpriteAxis ay{left.y, right.y - left.y, left.t, right.t, (f32)left.v, (f32)right.v};
-        for (s32 x = gx0; x < x1 + 4; ++x) {
+        for (s32 x = gx0; x < gx0 + count; ++x) {
             s32 c = sprite_coordinate(s, ax, s.tw, right.q, x < x0 ? x0 : x >= x1 ? x1 - 1 : x);
             if (texels == kDirect) {
                 u32 u = wrapped(s.wrap_u, c);
                 c = (s32)((u >> 6) * 2048u + g_gs_layout.t32[0][0][u & 63]);
             }
             column[x - gx0] = c;
+        }
+        for (s32 i = 0; i < count; ++i) {
+            if (i == 0 || column[i] != column[i - 1]) distinct[distinct_count++] = column[i];
+            lane[i] = distinct_count - 1;
+        }
+        magnified = distinct_count * 4 <= count * 3;
+        if (magnified) {
+            for (s32 i = 0; i < count; i += 8) {
+                first[i / 8] = lane[i];
+                for (s32 k = 7; k >= 0; --k) lane[i + k] -= lane[i];
+            }
+            for (s32 i = distinct_count; i < ((distinct_count + 7) & ~7); ++i) distinct[i] = distinct[distinct_count - 1];
         }
         u32 tbw = s.tbw ? s.tbw : 1;
         for (s32 y = gy0; y < y1 + 2; ++y) {
@@ -1110,21 +1189,34 @@ __attribute__((target("avx2"))) void sprite_groups(const RasterState& s, const S
     }
     const __m256i lane_x = _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3);
     const __m256i odd_lanes = _mm256_setr_epi32(0, 0, -1, -1, 0, 0, -1, -1);
-    const __m256i word_mask = _mm256_set1_epi32(0xFFFFF);
-    const u64 texa = g_gs_regs.texa;
-    const __m256i ta0 = _mm256_set1_epi32((int)(((u32)texa & 0xFF) << 24));
-    const bool aem = ((u32)texa >> 15) & 1;
-    const __m256i vertex_colour = _mm256_set1_epi32((int)right.rgba);
     for (s32 y = gy0; y < y1; y += 2) {
         __m256i live_rows = _mm256_setzero_si256();
         if (y >= y0) live_rows = _mm256_xor_si256(odd_lanes, _mm256_set1_epi32(-1));
         if (y + 1 < y1) live_rows = _mm256_or_si256(live_rows, odd_lanes);
         const u16* t = g_gs_layout.t32[0][y & 31];
         u32 frame_base = (s.fbw * ((u32)y / 32) * 32 + s.fbp) * 64, depth_base = (s.fbw * ((u32)y / 32) * 32 + s.zbp) * 64;
-        __m256i row_address = _mm256_setzero_si256();
+        const u32 *even = nullptr, *odd = nullptr;
         if (texels != kNone) {
-            __m256i even = _mm256_set1_epi32(row[y - gy0]), odd = _mm256_set1_epi32(row[y + 1 - gy0]);
-            row_address = _mm256_blendv_epi8(even, odd, odd_lanes);
+            // The colour rows of the pair's texel rows, each made unless one of the two holds it.
+            int k[2];
+            for (int r = 0; r < 2; ++r) {
+                s32 texel_row = row[y + r - gy0];
+                k[r] = colours_made[0] && colours_row[0] == texel_row ? 0 : colours_made[1] && colours_row[1] == texel_row ? 1 : -1;
+                if (k[r] >= 0) continue;
+                k[r] = r == 1 && k[0] == 0 ? 1 : 0;  // the odd row keeps the even row's
+                const s32* columns = magnified ? distinct : column;
+                s32 n = magnified ? (distinct_count + 7) & ~7 : count;
+                u32* out = magnified ? distinct_colours : colours[k[r]];
+                if (texels == kDirect) sprite_row<1>(s, clut, columns, texel_row, n, vertex_colour, out);
+                else sprite_row<2>(s, clut, columns, texel_row, n, vertex_colour, out);
+                if (magnified)
+                    for (s32 i = 0; i < count; i += 8)
+                        _mm256_store_si256((__m256i*)&colours[k[r]][i],
+                                           _mm256_permutevar8x32_epi32(_mm256_loadu_si256((const __m256i*)&distinct_colours[first[i / 8]]),
+                                                                       _mm256_load_si256((const __m256i*)&lane[i])));
+                colours_made[k[r]] = true, colours_row[k[r]] = texel_row;
+            }
+            even = colours[k[0]], odd = colours[k[1]];
         }
         for (s32 x = gx0; x < x1; x += 4) {
             __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), lane_x);
@@ -1135,43 +1227,13 @@ __attribute__((target("avx2"))) void sprite_groups(const RasterState& s, const S
             u32* zw = &words[(depth_base + (at ^ 1536u)) & 0xFFFFFu];
             __m256i colour = vertex_colour;
             if (texels != kNone) {
-                __m256i cols = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(_mm_loadu_si128((const __m128i*)&column[x - gx0])),
-                                                           _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3));
-                __m256i texels8;
-                if (texels == kDirect) {
-                    __m256i address = _mm256_and_si256(_mm256_add_epi32(cols, row_address), word_mask);
-                    texels8 = _mm256_i32gather_epi32((const int*)words, address, 4);
-                    if (s.tpsm == PSMCT24) {
-                        __m256i v = _mm256_and_si256(texels8, _mm256_set1_epi32(0xFFFFFF));
-                        texels8 = _mm256_or_si256(v, ta0);
-                        if (aem) texels8 = _mm256_andnot_si256(_mm256_cmpeq_epi32(v, _mm256_setzero_si256()), texels8);
-                    }
-                } else {
-                    alignas(32) s32 us[8], vs[8];
-                    alignas(32) u32 out[8];
-                    _mm256_store_si256((__m256i*)us, cols);
-                    _mm256_store_si256((__m256i*)vs, row_address);
-                    for (int i = 0; i < 8; ++i) out[i] = clut && s.tpsm == PSMT8 ? Texel8(s, clut)(us[i], vs[i])
-                                                         : clut                   ? Texel4(s, clut)(us[i], vs[i])
-                                                                                  : texel(s, us[i], vs[i]);
-                    texels8 = _mm256_load_si256((const __m256i*)out);
-                }
-                __m128i lo = combine4(s, _mm256_castsi256_si128(vertex_colour), _mm256_castsi256_si128(texels8));
-                __m128i hi = combine4(s, _mm256_castsi256_si128(vertex_colour), _mm256_extracti128_si256(texels8, 1));
-                colour = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+                // Lanes 0, 1, 4, 5 from the even row, 2, 3, 6, 7 from the odd one.
+                __m128i a = _mm_load_si128((const __m128i*)&even[x - gx0]), b = _mm_load_si128((const __m128i*)&odd[x - gx0]);
+                colour = _mm256_setr_m128i(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
             }
             sprite_group<kDepthRead, kBlend>(d, fw, zw, colour, live);
         }
     }
-}
-
-// Whether some page of the frame's rectangle is also one of the depth buffer's.
-bool frame_meets_depth(const RasterState& s, s32 x0, s32 y0, s32 x1, s32 y1) {
-    u64 frame[GS_PAGES / 64] = {};
-    for_each_page(s.fbp / 32, s.fpsm, s.fbw, x0, y0, x1, y1, [&](u32 page) { frame[page / 64] |= 1ull << (page % 64); });
-    bool met = false;
-    for_each_page(s.zbp / 32, s.zpsm, s.fbw, x0, y0, x1, y1, [&](u32 page) { met |= (frame[page / 64] >> (page % 64)) & 1; });
-    return met;
 }
 
 // The sprite drawn by groups (RASTER_SPRITE_GROUPS), or why it takes the per-pixel walk.
@@ -1183,18 +1245,22 @@ RasterPath sprite_fast(const RasterState& s, const GsVertex& left, const GsVerte
     d.depth = !s.zmsk;
     d.alpha_test = s.ate != 0;
     d.atst = s.atst, d.afail = s.afail, d.aref = s.aref;
-    if (d.alpha_test && !s.tme && !alpha_passes(s.atst, right.rgba >> 24, s.aref)) {
-        // One colour for every pixel: the test's outcome holds for the whole sprite.
-        if (s.afail == 0) return RASTER_SPRITE_GROUPS;
-        if (s.afail == 2) d.colour = false;
-        else d.depth = false;
+    if (d.alpha_test && (!s.tme || s.atst <= 1)) {
+        // One colour for every pixel, or a test that never or always passes: its outcome holds
+        // for the whole sprite.
+        if (!alpha_passes(s.atst, right.rgba >> 24, s.aref)) {
+            if (s.afail == 0) return RASTER_SPRITE_GROUPS;
+            if (s.afail == 2) d.colour = false;
+            else d.depth = false;
+        }
+        d.alpha_test = false;
     }
-    if (!s.tme) d.alpha_test = false;
     if (s.zte && s.ztst == 0) return RASTER_SPRITE_GROUPS;  // a depth test that never passes
     d.depth_test = s.zte && s.ztst >= 2;
     d.greater = s.ztst == 3;
     if ((d.depth_test || d.depth) && s.zpsm != PSMZ32 && s.zpsm != PSMZ24) return RASTER_SPRITE_WALK_DEPTH_FORMAT;
     d.z24 = s.zpsm == PSMZ24;
+    d.depth_bits = d.z24 ? 0xFFFFFF : 0xFFFFFFFF;
     d.z = right.z > s.zmax ? s.zmax : right.z;
     d.frame24 = s.fpsm == PSMCT24;
     d.keep = s.fbmsk | (d.frame24 ? 0xFF000000u : 0);
@@ -1203,15 +1269,16 @@ RasterPath sprite_fast(const RasterState& s, const GsVertex& left, const GsVerte
     d.sel_a = s.sel_a, d.sel_b = s.sel_b, d.sel_c = s.sel_c, d.sel_d = s.sel_d, d.fix = s.fix;
     bool depth_read = d.depth_test || d.depth;
     if (!d.colour && !depth_read) return RASTER_SPRITE_GROUPS;
-    if (d.colour && depth_read && frame_meets_depth(s, x0, y0, x1 - 1, y1 - 1)) return RASTER_SPRITE_WALK_MEETS_DEPTH;
-    if (s.tme && d.colour && draws_over_its_texture(s, x0, y0, x1 - 1, y1 - 1)) return RASTER_SPRITE_WALK_OVER_TEXTURE;
-    if (depth_read) {
-        if (d.blend) sprite_groups<true, true>(s, d, left, right, x0, y0, x1, y1);
-        else sprite_groups<true, false>(s, d, left, right, x0, y0, x1, y1);
-    } else {
-        if (d.blend) sprite_groups<false, true>(s, d, left, right, x0, y0, x1, y1);
-        else sprite_groups<false, false>(s, d, left, right, x0, y0, x1, y1);
-    }
+    if (s.tme && d.colour && draws_over_its_texture(s, x0, y0, x1 - 1, y1 - 1, d.depth)) return RASTER_SPRITE_WALK_OVER_TEXTURE;
+    using Groups = void (*)(const RasterState&, const SpriteDraw&, const GsVertex&, const GsVertex&, s32, s32, s32, s32);
+    static const Groups groups[2][5] = {
+        {sprite_groups<false, kBlendOff>, sprite_groups<false, kBlendAny>, sprite_groups<false, kBlendOver>,
+         sprite_groups<false, kBlendAdd>, sprite_groups<false, kBlendTake>},
+        {sprite_groups<true, kBlendOff>, sprite_groups<true, kBlendAny>, sprite_groups<true, kBlendOver>,
+         sprite_groups<true, kBlendAdd>, sprite_groups<true, kBlendTake>}};
+    int mode = blend_mode(d);
+    int kind = mode == kBlendOff ? 0 : mode == kBlendAny ? 1 : mode == kBlendOver ? 2 : mode == kBlendAdd ? 3 : 4;
+    groups[depth_read][kind](s, d, left, right, x0, y0, x1, y1);
     return RASTER_SPRITE_GROUPS;
 }
 #endif

@@ -38,7 +38,6 @@ enum RasterPath : u32 {
     RASTER_SPRITE_WALK_NO_FAST,       // the walk: no fast paths (g_raster_fast 0, or no AVX2)
     RASTER_SPRITE_WALK_FRAME_FORMAT,  // the walk: a frame other than PSMCT32 or PSMCT24
     RASTER_SPRITE_WALK_DEPTH_FORMAT,  // the walk: a depth buffer read or written other than Z32 or Z24
-    RASTER_SPRITE_WALK_MEETS_DEPTH,   // the walk: the frame shares a page with the depth buffer
     RASTER_SPRITE_WALK_OVER_TEXTURE,  // the walk: the sprite may write what its texture or CLUT is read from
     RASTER_TRIANGLE_SPANS_FAST,       // a triangle by spans over a PSMCT32/24 frame and a Z32/24 buffer
     RASTER_TRIANGLE_SPANS_GENERIC,    // a triangle by spans, each pixel through the whole pipeline
