@@ -38,7 +38,7 @@ struct RasterState {
     u32 fbp, fbw, fpsm, fbmsk, fbase;  // fbp in blocks; fbase the frame PSM without the depth bit
     u32 zbp, zpsm, zmsk, zmax;         // zpsm as a depth format code
     bool fast;                         // PSMCT32/24 frame, Z32/Z24 depth
-    bool frame16, frame_word;          // frame storage class
+    bool frame16, frame_word, frame24; // frame storage class; frame24 the PSMCT24 class, Ad 0x80
     // Tests.
     u32 ate, atst, aref, afail, zte, ztst;
     // Blending.
@@ -141,6 +141,7 @@ void build(u32 ctx) {
     u32 bits = gs_psm_bits(s.fpsm);
     s.frame16 = bits == 16;
     s.frame_word = s.fbase == PSMCT32 || s.fbase == PSMCT24;
+    s.frame24 = s.fbase == PSMCT24;
     s.fast = !gs_psm_is_depth(s.fpsm) && s.frame_word && (zbits == 0 || zbits == 1);
 }
 
@@ -488,6 +489,56 @@ KV_INLINE void pixel_fast(const RasterState& s, const FastRow& row, u32 x, u32 z
 }
 
 #if defined(__x86_64__)
+// alpha_passes() on eight lanes of alpha values.
+__attribute__((target("avx2"))) KV_INLINE __m256i alpha_passes8(u32 atst, __m256i a, __m256i aref) {
+    __m256i all = _mm256_set1_epi32(-1);
+    switch (atst) {
+    case 0: return _mm256_setzero_si256();
+    case 1: return all;
+    case 2: return _mm256_cmpgt_epi32(aref, a);
+    case 3: return _mm256_xor_si256(_mm256_cmpgt_epi32(a, aref), all);
+    case 4: return _mm256_cmpeq_epi32(a, aref);
+    case 5: return _mm256_xor_si256(_mm256_cmpgt_epi32(aref, a), all);
+    case 6: return _mm256_cmpgt_epi32(a, aref);
+    default: return _mm256_xor_si256(_mm256_cmpeq_epi32(a, aref), all);
+    }
+}
+
+// Blend modes with their own code, as the ALPHA register's low byte (A | B << 2 | C << 4 |
+// D << 6): Cs over Cd by As, Cs times As added to Cd, and Cs times As taken from Cd; kBlendOff
+// draws without blending, kBlendAny takes the selections from the state.
+enum : int { kBlendOff = -2, kBlendAny = -1, kBlendOver = 0x44, kBlendAdd = 0x48, kBlendTake = 0x42 };
+
+// blend() on four lanes' channels as 16-bit values: the product (X - Y) F, up to 65,025 in
+// size, is put together from its low and high halves before the arithmetic shift by 7.
+// The selections come from `d`, a RasterState or a SpriteDraw (FIX, and whether the frame is
+// PSMCT24, whose Ad is 0x80).
+template <int kMode, class Selections>
+__attribute__((target("avx2"))) KV_INLINE __m256i blend_half(const Selections& d, __m256i s16, __m256i d16) {
+    const u32 sel_a = kMode >= 0 ? kMode & 3 : d.sel_a, sel_b = kMode >= 0 ? (kMode >> 2) & 3 : d.sel_b;
+    const u32 sel_c = kMode >= 0 ? (kMode >> 4) & 3 : d.sel_c, sel_d = kMode >= 0 ? (kMode >> 6) & 3 : d.sel_d;
+    __m256i zero = _mm256_setzero_si256();
+    __m256i x = sel_a == 0 ? s16 : sel_a == 1 ? d16 : zero, y = sel_b == 0 ? s16 : sel_b == 1 ? d16 : zero;
+    __m256i z = sel_d == 0 ? s16 : sel_d == 1 ? d16 : zero;
+    __m256i f;
+    if (sel_c == 0) f = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);  // As
+    else if (sel_c == 1 && d.frame24) f = _mm256_set1_epi16(0x80);
+    else if (sel_c == 1) f = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(d16, 0xFF), 0xFF);  // Ad
+    else f = _mm256_set1_epi16((short)d.fix);
+    __m256i diff = sel_b == 2 ? x : _mm256_sub_epi16(x, y);
+    __m256i lo = _mm256_mullo_epi16(diff, f), hi = _mm256_mulhi_epi16(diff, f);
+    return _mm256_add_epi16(z, _mm256_or_si256(_mm256_srli_epi16(lo, 7), _mm256_slli_epi16(hi, 9)));
+}
+// blend() on eight lanes.
+template <int kMode, class Selections>
+__attribute__((target("avx2"))) KV_INLINE __m256i blend8(const Selections& d, __m256i cs, __m256i stored) {
+    __m256i zero = _mm256_setzero_si256();
+    __m256i rgb = _mm256_packus_epi16(blend_half<kMode>(d, _mm256_unpacklo_epi8(cs, zero), _mm256_unpacklo_epi8(stored, zero)),
+                                      blend_half<kMode>(d, _mm256_unpackhi_epi8(cs, zero), _mm256_unpackhi_epi8(stored, zero)));
+    __m256i alpha = _mm256_set1_epi32((int)0xFF000000u);
+    return _mm256_blendv_epi8(rgb, cs, alpha);  // clamped to 0 ... 255, the alpha As
+}
+
 // PSMCT32 keeps pixels x to x + 3 of a row, x a multiple of 4, in two pairs of neighbouring
 // words, the second pair 4 words after the first; checked once against the layout table.
 bool quads_in_pairs() {
@@ -509,30 +560,51 @@ KV_INLINE void store_pairs(u32* w, __m128i v) {
     _mm_storel_epi64((__m128i*)(w + 4), _mm_unpackhi_epi64(v, v));
 }
 
-// pixel_fast<true, true>() for the four pixels x to x + 3 (quads_in_pairs): the same tests and
-// stores in the same order, each pixel's colour before its depth. No two of the four share a
-// word, whatever the buffers' bases, so the quad needs no order among its pixels.
-__attribute__((target("avx2"))) KV_INLINE void pixels4_plain_depth(const RasterState& s, const FastRow& row, u32 x, __m128i z,
-                                                                   __m128i colour) {
+// pixel_fast() for the four pixels x to x + 3 (quads_in_pairs): the same tests and stores in the
+// same order, each pixel's colour before its depth. No two of the four share a word, nor does one
+// pixel's frame word lie where another's depth word does (that one lies 16 rows away), whatever
+// the buffers' bases, so the quad needs no order among its pixels.
+template <bool kPlain, bool kDepth>
+__attribute__((target("avx2"))) KV_INLINE void pixels4_fast(const RasterState& s, const FastRow& row, u32 x, __m128i z, __m128i colour) {
     u32* words = (u32*)g_gs_local;
     u32 at = (x >> 6) * 2048u + row.t[x & 63];
     u32* w = &words[(row.frame_base + at) & 0xFFFFFu];
     u32* zw = &words[(row.depth_base + (at ^ 1536u)) & 0xFFFFFu];
-    z = _mm_min_epu32(z, _mm_set1_epi32((int)s.zmax));
-    __m128i pass = _mm_set1_epi32(-1);
-    if (s.zte) {
-        // z >= (stored AND mask) + add, add 0 or 1: z >= the masked word, or z > it.
-        __m128i bias = _mm_set1_epi32((int)0x80000000u);
-        __m128i zs = _mm_xor_si128(z, bias);
-        __m128i ref = _mm_xor_si128(_mm_and_si128(load_pairs(zw), _mm_set1_epi32((int)row.test_mask)), bias);
-        pass = row.test_add ? _mm_cmpgt_epi32(zs, ref) : _mm_xor_si128(_mm_cmpgt_epi32(ref, zs), pass);
-        if (_mm_testz_si128(pass, pass)) return;
+    __m128i all = _mm_set1_epi32(-1);
+    __m128i cw = all, dw = s.zmsk ? _mm_setzero_si128() : all;
+    if (s.ate) {
+        __m128i pass = _mm256_castsi256_si128(
+            alpha_passes8(s.atst, _mm256_castsi128_si256(_mm_srli_epi32(colour, 24)), _mm256_set1_epi32((int)s.aref)));
+        if (s.afail == 0) cw = pass, dw = _mm_and_si128(dw, pass);
+        else if (s.afail == 2) cw = pass;
+        else dw = _mm_and_si128(dw, pass);
     }
-    store_pairs(w, _mm_blendv_epi8(load_pairs(w), colour, pass));
-    if (!s.zmsk) {
+    if (kDepth) {
+        z = _mm_min_epu32(z, _mm_set1_epi32((int)s.zmax));
+        if (s.zte) {
+            // z >= (stored AND mask) + add, add 0 or 1: z >= the masked word, or z > it.
+            __m128i bias = _mm_set1_epi32((int)0x80000000u);
+            __m128i zs = _mm_xor_si128(z, bias);
+            __m128i ref = _mm_xor_si128(_mm_and_si128(load_pairs(zw), _mm_set1_epi32((int)row.test_mask)), bias);
+            __m128i pass = row.test_add ? _mm_cmpgt_epi32(zs, ref) : _mm_xor_si128(_mm_cmpgt_epi32(ref, zs), all);
+            cw = _mm_and_si128(cw, pass), dw = _mm_and_si128(dw, pass);
+        }
+    }
+    if (!_mm_testz_si128(cw, cw)) {
+        __m128i stored = load_pairs(w), c = colour;
+        if (!kPlain) {
+            if (s.abe)
+                c = _mm256_castsi256_si128(blend8<kBlendAny>(s, _mm256_castsi128_si256(c), _mm256_castsi128_si256(stored)));
+            if (s.fba) c = _mm_or_si128(c, _mm_set1_epi32((int)0x80000000u));
+            __m128i keep = _mm_set1_epi32((int)(s.fbmsk | (s.frame24 ? 0xFF000000u : 0)));
+            c = _mm_or_si128(_mm_andnot_si128(keep, c), _mm_and_si128(keep, stored));
+        }
+        store_pairs(w, _mm_blendv_epi8(stored, c, cw));
+    }
+    if (kDepth && !_mm_testz_si128(dw, dw)) {
         __m128i stored = load_pairs(zw);
         __m128i nz = s.zmax == 0xFFFFFFu ? _mm_or_si128(_mm_and_si128(stored, _mm_set1_epi32((int)0xFF000000u)), z) : z;
-        store_pairs(zw, _mm_blendv_epi8(stored, nz, pass));
+        store_pairs(zw, _mm_blendv_epi8(stored, nz, dw));
     }
 }
 #endif
@@ -847,7 +919,7 @@ __attribute__((target("avx2"))) void triangle_spans(const RasterState& state, co
     f64 sign = area > 0 ? 1.0 : -1.0, inv = 1.0 / area;
     f64 step0 = -(p2.y - p1.y) * sign, step1 = -(p0.y - p2.y) * sign;
     f64 total = area * sign;
-    const bool quads = kFast == 2 && kZ && !kOrdered && quads_in_pairs();
+    const bool quads = kFast && !kOrdered && quads_in_pairs();
     Lanes4 l;
     for (s32 y = ymin; y <= ymax; ++y) {
         f64 fy = y, fx = xmin;
@@ -870,7 +942,7 @@ __attribute__((target("avx2"))) void triangle_spans(const RasterState& state, co
             s32 lanes = hi - k + 1 < 4 ? (s32)(hi - k + 1) : 4;
             if (kTme && !kOrdered) l.colour = combine4(s, l.colour, texels4(s, fetch, l));
             if (quads && first == 0 && lanes == 4) {
-                pixels4_plain_depth(s, pipeline.row, (u32)(xmin + k), l.z, l.colour);
+                pixels4_fast<kFast == 2, kZ>(s, pipeline.row, (u32)(xmin + k), l.z, l.colour);
                 continue;
             }
             alignas(16) u32 colours[4], zs[4];
@@ -986,57 +1058,11 @@ struct SpriteDraw {
     u32 sel_a, sel_b, sel_c, sel_d, fix;
 };
 
-// alpha_passes() on eight lanes of alpha values.
-__attribute__((target("avx2"))) KV_INLINE __m256i alpha_passes8(u32 atst, __m256i a, __m256i aref) {
-    __m256i all = _mm256_set1_epi32(-1);
-    switch (atst) {
-    case 0: return _mm256_setzero_si256();
-    case 1: return all;
-    case 2: return _mm256_cmpgt_epi32(aref, a);
-    case 3: return _mm256_xor_si256(_mm256_cmpgt_epi32(a, aref), all);
-    case 4: return _mm256_cmpeq_epi32(a, aref);
-    case 5: return _mm256_xor_si256(_mm256_cmpgt_epi32(aref, a), all);
-    case 6: return _mm256_cmpgt_epi32(a, aref);
-    default: return _mm256_xor_si256(_mm256_cmpeq_epi32(a, aref), all);
-    }
-}
-
-// Blend modes the groups have their own code for, as the ALPHA register's low byte (A | B << 2 |
-// C << 4 | D << 6): Cs over Cd by As, Cs times As added to Cd, and Cs times As taken from Cd;
-// kBlendOff draws without blending, kBlendAny takes the selections from the SpriteDraw.
-enum : int { kBlendOff = -2, kBlendAny = -1, kBlendOver = 0x44, kBlendAdd = 0x48, kBlendTake = 0x42 };
+// The blend mode of the sprite's groups.
 KV_INLINE int blend_mode(const SpriteDraw& d) {
     if (!d.blend) return kBlendOff;
     int mode = (int)(d.sel_a | d.sel_b << 2 | d.sel_c << 4 | d.sel_d << 6);
     return mode == kBlendOver || mode == kBlendAdd || mode == kBlendTake ? mode : kBlendAny;
-}
-
-// blend() on four lanes' channels as 16-bit values: the product (X - Y) F, up to 65,025 in
-// size, is put together from its low and high halves before the arithmetic shift by 7.
-template <int kMode>
-__attribute__((target("avx2"))) KV_INLINE __m256i blend_half(const SpriteDraw& d, __m256i s16, __m256i d16) {
-    const u32 sel_a = kMode >= 0 ? kMode & 3 : d.sel_a, sel_b = kMode >= 0 ? (kMode >> 2) & 3 : d.sel_b;
-    const u32 sel_c = kMode >= 0 ? (kMode >> 4) & 3 : d.sel_c, sel_d = kMode >= 0 ? (kMode >> 6) & 3 : d.sel_d;
-    __m256i zero = _mm256_setzero_si256();
-    __m256i x = sel_a == 0 ? s16 : sel_a == 1 ? d16 : zero, y = sel_b == 0 ? s16 : sel_b == 1 ? d16 : zero;
-    __m256i z = sel_d == 0 ? s16 : sel_d == 1 ? d16 : zero;
-    __m256i f;
-    if (sel_c == 0) f = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);  // As
-    else if (sel_c == 1 && d.frame24) f = _mm256_set1_epi16(0x80);
-    else if (sel_c == 1) f = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(d16, 0xFF), 0xFF);  // Ad
-    else f = _mm256_set1_epi16((short)d.fix);
-    __m256i diff = sel_b == 2 ? x : _mm256_sub_epi16(x, y);
-    __m256i lo = _mm256_mullo_epi16(diff, f), hi = _mm256_mulhi_epi16(diff, f);
-    return _mm256_add_epi16(z, _mm256_or_si256(_mm256_srli_epi16(lo, 7), _mm256_slli_epi16(hi, 9)));
-}
-// blend() on eight lanes.
-template <int kMode>
-__attribute__((target("avx2"))) KV_INLINE __m256i blend8(const SpriteDraw& d, __m256i cs, __m256i stored) {
-    __m256i zero = _mm256_setzero_si256();
-    __m256i rgb = _mm256_packus_epi16(blend_half<kMode>(d, _mm256_unpacklo_epi8(cs, zero), _mm256_unpacklo_epi8(stored, zero)),
-                                      blend_half<kMode>(d, _mm256_unpackhi_epi8(cs, zero), _mm256_unpackhi_epi8(stored, zero)));
-    __m256i alpha = _mm256_set1_epi32((int)0xFF000000u);
-    return _mm256_blendv_epi8(rgb, cs, alpha);  // clamped to 0 ... 255, the alpha As
 }
 
 // pixel() for the group's live lanes, fw and zw its eight frame and depth words.
