@@ -21,8 +21,8 @@ RasterPathCounts g_raster_paths;
 
 const char* gs_raster_path_name(u32 path) {
     static const char* const names[RASTER_PATHS] = {
-        "sprite groups",           "sprite walk: no fast paths", "sprite walk: frame format", "sprite walk: depth format",
-        "sprite walk: over its texture", "triangle spans, fast",  "triangle spans, generic",   "triangle spans, ordered",
+        "sprite groups",           "sprite walk: no fast paths", "sprite rows: frame format", "sprite rows: depth format",
+        "sprite rows: over its texture", "triangle spans, fast",  "triangle spans, generic",   "triangle spans, ordered",
         "triangle rows",           "line",                       "point"};
     return path < RASTER_PATHS ? names[path] : "?";
 }
@@ -920,7 +920,7 @@ __attribute__((target("avx2"))) void triangle_spans(const RasterState& state, co
     f64 step0 = -(p2.y - p1.y) * sign, step1 = -(p0.y - p2.y) * sign;
     f64 total = area * sign;
     const bool quads = kFast && !kOrdered && quads_in_pairs();
-    Lanes4 l;
+    Lanes4 l{};
     for (s32 y = ymin; y <= ymax; ++y) {
         f64 fy = y, fx = xmin;
         f64 e0 = ((p2.x - p1.x) * (fy - p1.y) - (fx - p1.x) * (p2.y - p1.y)) * sign;
@@ -1153,38 +1153,55 @@ __attribute__((target("avx2"))) void sprite_row(const RasterState& s, const u32*
     }
 }
 
-// The whole sprite by groups, columns x0 to x1 - 1 and rows y0 to y1 - 1. A textured sprite's
-// colours are made a row at a time and kept while the rows below take the same texel row: the
-// groups never write what the texture is read from (sprite_fast takes the walk for those).
-template <bool kDepthRead, int kBlend>
-__attribute__((target("avx2"))) void sprite_groups(const RasterState& s, const SpriteDraw& draw, const GsVertex& left,
-                                                   const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {
-    const SpriteDraw d = draw;  // a copy that no store can change, kept in registers
-    u32* words = (u32*)g_gs_local;
-    const s32 gx0 = x0 & ~3, gy0 = y0 & ~1;
-    const s32 count = (x1 - gx0 + 7) & ~7;  // columns of the colour rows, whole steps of eight
-    // Textured: each column's and row's texel coordinate, the lanes outside the sprite taking those
-    // of its edges; with a PSMCT32 or PSMCT24 texture, the parts of the texel's word address.
-    enum { kNone, kDirect, kAny } texels = !s.tme ? kNone : (s.tpsm == PSMCT32 || s.tpsm == PSMCT24) ? kDirect : kAny;
-    alignas(32) static thread_local s32 column[2048 + 8], row[2048 + 2];
-    alignas(32) static thread_local u32 colours[2][2048 + 8];
+// A textured sprite's texel coordinates and colours, from the column of its first group (x0
+// rounded down to a multiple of 4) and the row of its first pair of rows (y0 rounded down to
+// even), the columns and rows outside the sprite taking those of its edges. The colours are
+// made a row at a time and kept while the rows below take the same texel row: only for a
+// sprite that never writes what its texture or CLUT is read from.
+struct SpriteTexels {
+    enum Kind { kNone, kDirect, kAny };
+    Kind kind;              // none (untextured), PSMCT32 or PSMCT24 by word addresses, or any format
+    s32 gx0, gy0, count;    // count: columns of the colour rows, whole steps of eight
+    u32 rgba;               // the vertex colour
+    const u32* clut;
+    // Each column's and row's texel coordinate; for kDirect the parts of the texel's word address.
+    s32* column;
+    s32* row;
     // A magnified texture's neighbouring columns that take the same texel share its colour: the
     // distinct coordinates in order, each column's index among them (for every eight columns
     // from the first's, whose index is `first`), and a row's colours of the distinct ones.
-    alignas(32) static thread_local s32 distinct[2048 + 8], lane[2048 + 8], first[256 + 1];
-    alignas(32) static thread_local u32 distinct_colours[2048 + 16];
-    bool magnified = false;
-    s32 distinct_count = 0;
-    s32 colours_row[2] = {};
-    bool colours_made[2] = {false, false};
-    const u32* clut = nullptr;
-    const __m256i vertex_colour = _mm256_set1_epi32((int)right.rgba);
-    if (texels != kNone) {
+    bool magnified;
+    s32 distinct_count;
+    s32* distinct;
+    s32* lane;
+    s32* first;
+    u32* distinct_colours;
+    u32* colours[2];
+    s32 colours_row[2];
+    bool colours_made[2];
+    int next;  // the colour row to make next when neither is kept
+
+    // direct: PSMCT32 and PSMCT24 textures take kDirect (else every format takes kAny, whose
+    // coordinates are texel()'s).
+    __attribute__((target("avx2"))) void setup(const RasterState& s, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0,
+                                               s32 x1, s32 y1, bool direct) {
+        alignas(32) static thread_local s32 columns[2048 + 8], rows[2048 + 2], distincts[2048 + 8], lanes[2048 + 8], firsts[256 + 1];
+        alignas(32) static thread_local u32 made[2][2048 + 8], made_distinct[2048 + 16];
+        column = columns, row = rows, distinct = distincts, lane = lanes, first = firsts;
+        colours[0] = made[0], colours[1] = made[1], distinct_colours = made_distinct;
+        gx0 = x0 & ~3, gy0 = y0 & ~1;
+        count = (x1 - gx0 + 7) & ~7;
+        rgba = right.rgba;
+        kind = !s.tme ? kNone : direct && (s.tpsm == PSMCT32 || s.tpsm == PSMCT24) ? kDirect : kAny;
+        clut = nullptr;
+        magnified = false, distinct_count = 0;
+        colours_made[0] = colours_made[1] = false, next = 0;
+        if (kind == kNone) return;
         SpriteAxis ax{left.x, right.x - left.x, left.s, right.s, (f32)left.u, (f32)right.u};
         SpriteAxis ay{left.y, right.y - left.y, left.t, right.t, (f32)left.v, (f32)right.v};
         for (s32 x = gx0; x < gx0 + count; ++x) {
             s32 c = sprite_coordinate(s, ax, s.tw, right.q, x < x0 ? x0 : x >= x1 ? x1 - 1 : x);
-            if (texels == kDirect) {
+            if (kind == kDirect) {
                 u32 u = wrapped(s.wrap_u, c);
                 c = (s32)((u >> 6) * 2048u + g_gs_layout.t32[0][0][u & 63]);
             }
@@ -1205,7 +1222,7 @@ __attribute__((target("avx2"))) void sprite_groups(const RasterState& s, const S
         u32 tbw = s.tbw ? s.tbw : 1;
         for (s32 y = gy0; y < y1 + 2; ++y) {
             s32 c = sprite_coordinate(s, ay, s.th, right.q, y < y0 ? y0 : y >= y1 ? y1 - 1 : y);
-            if (texels == kDirect) {
+            if (kind == kDirect) {
                 u32 v = wrapped(s.wrap_v, c);
                 c = (s32)((tbw * (v >> 5) * 32 + s.tbp0) * 64 + g_gs_layout.t32[0][v & 31][0]);
             }
@@ -1213,6 +1230,42 @@ __attribute__((target("avx2"))) void sprite_groups(const RasterState& s, const S
         }
         if (s.tpsm == PSMT8 || s.tpsm == PSMT4) clut = clut_of(s);
     }
+
+    // Which colour row holds row y's colours, made unless one of the two holds them; `keep` (0,
+    // 1, or -1 for none) is not made over.
+    __attribute__((target("avx2"))) int colours_of(const RasterState& s, s32 y, int keep) {
+        s32 texel_row = row[y - gy0];
+        for (int k = 0; k < 2; ++k)
+            if (colours_made[k] && colours_row[k] == texel_row) return k;
+        int k = keep >= 0 ? 1 - keep : next;
+        next = 1 - k;
+        const __m256i vertex_colour = _mm256_set1_epi32((int)rgba);
+        const s32* columns = magnified ? distinct : column;
+        s32 n = magnified ? (distinct_count + 7) & ~7 : count;
+        u32* out = magnified ? distinct_colours : colours[k];
+        if (kind == kDirect) sprite_row<1>(s, clut, columns, texel_row, n, vertex_colour, out);
+        else sprite_row<2>(s, clut, columns, texel_row, n, vertex_colour, out);
+        if (magnified)
+            for (s32 i = 0; i < count; i += 8)
+                _mm256_store_si256((__m256i*)&colours[k][i],
+                                   _mm256_permutevar8x32_epi32(_mm256_loadu_si256((const __m256i*)&distinct_colours[first[i / 8]]),
+                                                               _mm256_load_si256((const __m256i*)&lane[i])));
+        colours_made[k] = true, colours_row[k] = texel_row;
+        return k;
+    }
+};
+
+// The whole sprite by groups, columns x0 to x1 - 1 and rows y0 to y1 - 1. The groups never write
+// what the texture is read from (sprite_fast leaves those to sprite_rows).
+template <bool kDepthRead, int kBlend>
+__attribute__((target("avx2"))) void sprite_groups(const RasterState& s, const SpriteDraw& draw, const GsVertex& left,
+                                                   const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {
+    const SpriteDraw d = draw;  // a copy that no store can change, kept in registers
+    u32* words = (u32*)g_gs_local;
+    SpriteTexels tx;
+    tx.setup(s, left, right, x0, y0, x1, y1, true);
+    const s32 gx0 = tx.gx0, gy0 = tx.gy0;
+    const __m256i vertex_colour = _mm256_set1_epi32((int)right.rgba);
     const __m256i lane_x = _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3);
     const __m256i odd_lanes = _mm256_setr_epi32(0, 0, -1, -1, 0, 0, -1, -1);
     for (s32 y = gy0; y < y1; y += 2) {
@@ -1222,27 +1275,9 @@ __attribute__((target("avx2"))) void sprite_groups(const RasterState& s, const S
         const u16* t = g_gs_layout.t32[0][y & 31];
         u32 frame_base = (s.fbw * ((u32)y / 32) * 32 + s.fbp) * 64, depth_base = (s.fbw * ((u32)y / 32) * 32 + s.zbp) * 64;
         const u32 *even = nullptr, *odd = nullptr;
-        if (texels != kNone) {
-            // The colour rows of the pair's texel rows, each made unless one of the two holds it.
-            int k[2];
-            for (int r = 0; r < 2; ++r) {
-                s32 texel_row = row[y + r - gy0];
-                k[r] = colours_made[0] && colours_row[0] == texel_row ? 0 : colours_made[1] && colours_row[1] == texel_row ? 1 : -1;
-                if (k[r] >= 0) continue;
-                k[r] = r == 1 && k[0] == 0 ? 1 : 0;  // the odd row keeps the even row's
-                const s32* columns = magnified ? distinct : column;
-                s32 n = magnified ? (distinct_count + 7) & ~7 : count;
-                u32* out = magnified ? distinct_colours : colours[k[r]];
-                if (texels == kDirect) sprite_row<1>(s, clut, columns, texel_row, n, vertex_colour, out);
-                else sprite_row<2>(s, clut, columns, texel_row, n, vertex_colour, out);
-                if (magnified)
-                    for (s32 i = 0; i < count; i += 8)
-                        _mm256_store_si256((__m256i*)&colours[k[r]][i],
-                                           _mm256_permutevar8x32_epi32(_mm256_loadu_si256((const __m256i*)&distinct_colours[first[i / 8]]),
-                                                                       _mm256_load_si256((const __m256i*)&lane[i])));
-                colours_made[k[r]] = true, colours_row[k[r]] = texel_row;
-            }
-            even = colours[k[0]], odd = colours[k[1]];
+        if (tx.kind != SpriteTexels::kNone) {
+            int k = tx.colours_of(s, y, -1);
+            even = tx.colours[k], odd = tx.colours[tx.colours_of(s, y + 1, k)];
         }
         for (s32 x = gx0; x < x1; x += 4) {
             __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), lane_x);
@@ -1252,7 +1287,7 @@ __attribute__((target("avx2"))) void sprite_groups(const RasterState& s, const S
             u32* fw = &words[(frame_base + at) & 0xFFFFFu];
             u32* zw = &words[(depth_base + (at ^ 1536u)) & 0xFFFFFu];
             __m256i colour = vertex_colour;
-            if (texels != kNone) {
+            if (even) {
                 // Lanes 0, 1, 4, 5 from the even row, 2, 3, 6, 7 from the odd one.
                 __m128i a = _mm_load_si128((const __m128i*)&even[x - gx0]), b = _mm_load_si128((const __m128i*)&odd[x - gx0]);
                 colour = _mm256_setr_m128i(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
@@ -1262,10 +1297,29 @@ __attribute__((target("avx2"))) void sprite_groups(const RasterState& s, const S
     }
 }
 
-// The sprite drawn by groups (RASTER_SPRITE_GROUPS), or why it takes the per-pixel walk.
+// A sprite the groups do not draw, a row at a time, each pixel through the whole pipeline in the
+// walk's order: a textured sprite's colours are made a texel row at a time, or, for one that may
+// write what its texture or CLUT is read from, each texel is read just before its pixel is drawn.
+__attribute__((target("avx2"))) void sprite_rows(const RasterState& s, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0,
+                                                 s32 x1, s32 y1, bool over_texture) {
+    SpriteTexels tx;
+    tx.setup(s, left, right, x0, y0, x1, y1, !over_texture);
+    for (s32 y = y0; y < y1; ++y) {
+        const u32* colours = tx.kind != SpriteTexels::kNone && !over_texture ? tx.colours[tx.colours_of(s, y, -1)] : nullptr;
+        s32 v = tx.kind != SpriteTexels::kNone ? tx.row[y - tx.gy0] : 0;
+        for (s32 x = x0; x < x1; ++x) {
+            u32 colour = right.rgba;
+            if (colours) colour = colours[x - tx.gx0];
+            else if (tx.kind != SpriteTexels::kNone) colour = combine(s, colour, texel(s, tx.column[x - tx.gx0], v));
+            pixel(s, (u32)x, (u32)y, right.z, colour);
+        }
+    }
+}
+
+// The sprite drawn by groups (RASTER_SPRITE_GROUPS), or why the groups leave it to sprite_rows or
+// the per-pixel walk.
 RasterPath sprite_fast(const RasterState& s, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {
     if (!spans_usable() || !sprite_groups_usable()) return RASTER_SPRITE_WALK_NO_FAST;
-    if (s.fpsm != PSMCT32 && s.fpsm != PSMCT24) return RASTER_SPRITE_WALK_FRAME_FORMAT;
     SpriteDraw d{};
     d.colour = true;
     d.depth = !s.zmsk;
@@ -1284,7 +1338,6 @@ RasterPath sprite_fast(const RasterState& s, const GsVertex& left, const GsVerte
     if (s.zte && s.ztst == 0) return RASTER_SPRITE_GROUPS;  // a depth test that never passes
     d.depth_test = s.zte && s.ztst >= 2;
     d.greater = s.ztst == 3;
-    if ((d.depth_test || d.depth) && s.zpsm != PSMZ32 && s.zpsm != PSMZ24) return RASTER_SPRITE_WALK_DEPTH_FORMAT;
     d.z24 = s.zpsm == PSMZ24;
     d.depth_bits = d.z24 ? 0xFFFFFF : 0xFFFFFFFF;
     d.z = right.z > s.zmax ? s.zmax : right.z;
@@ -1295,7 +1348,9 @@ RasterPath sprite_fast(const RasterState& s, const GsVertex& left, const GsVerte
     d.sel_a = s.sel_a, d.sel_b = s.sel_b, d.sel_c = s.sel_c, d.sel_d = s.sel_d, d.fix = s.fix;
     bool depth_read = d.depth_test || d.depth;
     if (!d.colour && !depth_read) return RASTER_SPRITE_GROUPS;
-    if (s.tme && d.colour && draws_over_its_texture(s, x0, y0, x1 - 1, y1 - 1, d.depth)) return RASTER_SPRITE_WALK_OVER_TEXTURE;
+    if (s.tme && d.colour && draws_over_its_texture(s, x0, y0, x1 - 1, y1 - 1, d.depth)) return RASTER_SPRITE_ROWS_OVER_TEXTURE;
+    if (s.fpsm != PSMCT32 && s.fpsm != PSMCT24) return RASTER_SPRITE_ROWS_FRAME_FORMAT;
+    if (depth_read && s.zpsm != PSMZ32 && s.zpsm != PSMZ24) return RASTER_SPRITE_ROWS_DEPTH_FORMAT;
     using Groups = void (*)(const RasterState&, const SpriteDraw&, const GsVertex&, const GsVertex&, s32, s32, s32, s32);
     static const Groups groups[2][5] = {
         {sprite_groups<false, kBlendOff>, sprite_groups<false, kBlendAny>, sprite_groups<false, kBlendOver>,
@@ -1356,7 +1411,10 @@ void gs_draw_sprite(u32 ctx, const GsVertex& left, const GsVertex& right, s32 x0
 #endif
     ++g_raster_paths.primitives[path];
     g_raster_paths.pixels[path] += pixels;
-    if (path != RASTER_SPRITE_GROUPS) sprite_pixels(s, left, right, x0, y0, x1, y1);
+    if (path == RASTER_SPRITE_WALK_NO_FAST) sprite_pixels(s, left, right, x0, y0, x1, y1);
+#if defined(__x86_64__)
+    else if (path != RASTER_SPRITE_GROUPS) sprite_rows(s, left, right, x0, y0, x1, y1, path == RASTER_SPRITE_ROWS_OVER_TEXTURE);
+#endif
 }
 
 void gs_raster_touch(u32 ctx, s32 x0, s32 y0, s32 x1, s32 y1) {
