@@ -21,9 +21,9 @@ RasterPathCounts g_raster_paths;
 
 const char* gs_raster_path_name(u32 path) {
     static const char* const names[RASTER_PATHS] = {
-        "sprite groups",           "sprite walk: no fast paths", "sprite rows: frame format", "sprite rows: depth format",
-        "sprite rows: over its texture", "triangle spans, fast",  "triangle spans, generic",   "triangle spans, ordered",
-        "triangle rows",           "line",                       "point"};
+        "sprite groups",           "sprite groups: its texture the frame", "sprite walk: no fast paths", "sprite rows: frame format",
+        "sprite rows: depth format", "sprite rows: over its texture",      "triangle spans, fast",       "triangle spans, generic",
+        "triangle spans, ordered", "triangle rows",                        "line",                       "point"};
     return path < RASTER_PATHS ? names[path] : "?";
 }
 
@@ -682,22 +682,25 @@ const u32* clut_of(const RasterState& s) {
 
 // Whether drawing the rectangle may write pages that its texture (bit 0) or its CLUT (bit 1) is
 // read from. Such a draw reads what its own earlier pixels wrote: it keeps the order of one pixel
-// after another, and reads a CLUT it writes as it stands.
-// depth_written: whether the draw can write its depth buffer at all (no ZMSK, and no alpha test
-// that fails every pixel and keeps the depth).
-u32 draws_over_its_texture(const RasterState& s, s32 x0, s32 y0, s32 x1, s32 y1, bool depth_written) {
+// after another, and reads a CLUT it writes as it stands. frame_written, depth_written: whether
+// the draw can write its frame, its depth buffer at all (no ZMSK, and no alpha test that fails
+// every pixel and keeps the depth).
+u32 draws_over_its_texture(const RasterState& s, s32 x0, s32 y0, s32 x1, s32 y1, bool frame_written, bool depth_written) {
     u32 w = 1u << s.tw, h = 1u << s.th;
     if (w > 1024 || h > 1024) return 3;  // no texture is this large: not worth a closer look
     u64 written[GS_PAGES / 64] = {};
     auto mark = [&](u32 page) { written[page / 64] |= 1ull << (page % 64); };
-    for_each_page(s.fbp / 32, s.fpsm, s.fbw, x0, y0, x1, y1, mark);
+    if (frame_written) for_each_page(s.fbp / 32, s.fpsm, s.fbw, x0, y0, x1, y1, mark);
     if (depth_written) for_each_page(s.zbp / 32, s.zpsm, s.fbw, x0, y0, x1, y1, mark);
     u32 hit = 0;
     // The repeat and clamp modes keep a coordinate below the texture's size, the region modes at
-    // most 1023 (their 10-bit limits).
+    // most 1023 (their 10-bit limits). A texture that begins inside a page reaches into the page
+    // after each of its pages too.
     s32 xs = (s32)(s.wms >= 2 ? 1024 : w) - 1, ys = (s32)(s.wmt >= 2 ? 1024 : h) - 1;
-    for_each_page(s.tbp0 / 32, s.tpsm, s.tbw ? s.tbw : 1, 0, 0, xs, ys,
-                  [&](u32 page) { hit |= (u32)((written[page / 64] >> (page % 64)) & 1); });
+    u32 spill = s.tbp0 % 32 ? 1 : 0;
+    for_each_page(s.tbp0 / 32, s.tpsm, s.tbw ? s.tbw : 1, 0, 0, xs, ys, [&](u32 page) {
+        for (u32 p = page; p <= page + spill; ++p) hit |= (u32)((written[p % GS_PAGES / 64] >> (p % 64)) & 1);
+    });
     if (s.tbits <= 8)
         for (u32 block = s.cbp; block < s.cbp + 12; ++block) {  // the CLUT's blocks
             u32 page = (block / 32) & (GS_PAGES - 1);
@@ -987,7 +990,7 @@ __attribute__((target("avx2"))) void triangle_spans_for(const RasterState& s, co
 template <bool kIip>
 __attribute__((target("avx2"))) bool triangle_spans_textured(const RasterState& s, const Vertex* p, u32 flat, f64 area, s32 xmin,
                                                              s32 xmax, s32 ymin, s32 ymax) {
-    u32 over = draws_over_its_texture(s, xmin, ymin, xmax, ymax, !s.zmsk);
+    u32 over = draws_over_its_texture(s, xmin, ymin, xmax, ymax, true, !s.zmsk);
     bool indexed = s.tpsm == PSMT8 || s.tpsm == PSMT4;
     const u32* clut = indexed && !(over & 2) ? clut_of(s) : nullptr;
     if (over) {
@@ -1164,9 +1167,12 @@ struct SpriteTexels {
     s32 gx0, gy0, count;    // count: columns of the colour rows, whole steps of eight
     u32 rgba;               // the vertex colour
     const u32* clut;
-    // Each column's and row's texel coordinate; for kDirect the parts of the texel's word address.
+    // Each column's and row's texel coordinate; for kDirect the parts of the texel's word address,
+    // and the wrapped coordinates themselves in wrapped_u and wrapped_v.
     s32* column;
     s32* row;
+    s32* wrapped_u;
+    s32* wrapped_v;
     // A magnified texture's neighbouring columns that take the same texel share its colour: the
     // distinct coordinates in order, each column's index among them (for every eight columns
     // from the first's, whose index is `first`), and a row's colours of the distinct ones.
@@ -1186,8 +1192,9 @@ struct SpriteTexels {
     __attribute__((target("avx2"))) void setup(const RasterState& s, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0,
                                                s32 x1, s32 y1, bool direct) {
         alignas(32) static thread_local s32 columns[2048 + 8], rows[2048 + 2], distincts[2048 + 8], lanes[2048 + 8], firsts[256 + 1];
+        alignas(32) static thread_local s32 us[2048 + 8], vs[2048 + 2];
         alignas(32) static thread_local u32 made[2][2048 + 8], made_distinct[2048 + 16];
-        column = columns, row = rows, distinct = distincts, lane = lanes, first = firsts;
+        column = columns, row = rows, distinct = distincts, lane = lanes, first = firsts, wrapped_u = us, wrapped_v = vs;
         colours[0] = made[0], colours[1] = made[1], distinct_colours = made_distinct;
         gx0 = x0 & ~3, gy0 = y0 & ~1;
         count = (x1 - gx0 + 7) & ~7;
@@ -1203,6 +1210,7 @@ struct SpriteTexels {
             s32 c = sprite_coordinate(s, ax, s.tw, right.q, x < x0 ? x0 : x >= x1 ? x1 - 1 : x);
             if (kind == kDirect) {
                 u32 u = wrapped(s.wrap_u, c);
+                wrapped_u[x - gx0] = (s32)u;
                 c = (s32)((u >> 6) * 2048u + g_gs_layout.t32[0][0][u & 63]);
             }
             column[x - gx0] = c;
@@ -1224,6 +1232,7 @@ struct SpriteTexels {
             s32 c = sprite_coordinate(s, ay, s.th, right.q, y < y0 ? y0 : y >= y1 ? y1 - 1 : y);
             if (kind == kDirect) {
                 u32 v = wrapped(s.wrap_v, c);
+                wrapped_v[y - gy0] = (s32)v;
                 c = (s32)((tbw * (v >> 5) * 32 + s.tbp0) * 64 + g_gs_layout.t32[0][v & 31][0]);
             }
             row[y - gy0] = c;
@@ -1255,15 +1264,42 @@ struct SpriteTexels {
     }
 };
 
-// The whole sprite by groups, columns x0 to x1 - 1 and rows y0 to y1 - 1. The groups never write
-// what the texture is read from (sprite_fast leaves those to sprite_rows).
+// For a sprite whose texture is its own frame (the same base, width and 32-bit arrangement, and
+// no depth written there): whether every pixel's texel, read as its pair of rows begins, is what
+// the walk reads. Neither buffer folds onto itself here (each texel and pixel within the width,
+// every row below the end of memory), so a texel is written only by the pixel at its own place,
+// and that one must not come before the reading pixel within their pair of rows.
+bool reads_its_frame_in_order(const RasterState& s, const SpriteTexels& tx, s32 x0, s32 y0, s32 x1, s32 y1) {
+    const s32 width = 64 * (s32)s.fbw;
+    if (x1 > width) return false;
+    bool inside = false, to_the_left = false;  // of some column's texel
+    for (s32 x = x0; x < x1; ++x) {
+        s32 u = tx.wrapped_u[x - tx.gx0];
+        if (u >= width) return false;
+        bool in = u >= x0 && u < x1;
+        inside |= in, to_the_left |= in && u < x;
+    }
+    s32 last = y1 - 1;
+    for (s32 y = y0; y < y1; ++y) {
+        s32 v = tx.wrapped_v[y - tx.gy0];
+        last = v > last ? v : last;
+        if (v >= y0 && v < y1 && v / 2 == y / 2 && (v < y ? inside : v == y && to_the_left)) return false;
+    }
+    return s.fbp / 32 + s.fbw * ((u32)last / 32 + 1) <= GS_PAGES;
+}
+
+// The whole sprite by groups, columns x0 to x1 - 1 and rows y0 to y1 - 1. own_frame: the texture
+// is the frame, and each pair of rows reads its texels anew before it draws (false, drawing
+// nothing, where that is not what the walk reads); the groups never write what any other
+// texture is read from (sprite_fast leaves those to sprite_rows).
 template <bool kDepthRead, int kBlend>
-__attribute__((target("avx2"))) void sprite_groups(const RasterState& s, const SpriteDraw& draw, const GsVertex& left,
-                                                   const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {
+__attribute__((target("avx2"))) bool sprite_groups(const RasterState& s, const SpriteDraw& draw, const GsVertex& left,
+                                                   const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1, bool own_frame) {
     const SpriteDraw d = draw;  // a copy that no store can change, kept in registers
     u32* words = (u32*)g_gs_local;
     SpriteTexels tx;
     tx.setup(s, left, right, x0, y0, x1, y1, true);
+    if (own_frame && !reads_its_frame_in_order(s, tx, x0, y0, x1, y1)) return false;
     const s32 gx0 = tx.gx0, gy0 = tx.gy0;
     const __m256i vertex_colour = _mm256_set1_epi32((int)right.rgba);
     const __m256i lane_x = _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3);
@@ -1276,6 +1312,7 @@ __attribute__((target("avx2"))) void sprite_groups(const RasterState& s, const S
         u32 frame_base = (s.fbw * ((u32)y / 32) * 32 + s.fbp) * 64, depth_base = (s.fbw * ((u32)y / 32) * 32 + s.zbp) * 64;
         const u32 *even = nullptr, *odd = nullptr;
         if (tx.kind != SpriteTexels::kNone) {
+            if (own_frame) tx.colours_made[0] = tx.colours_made[1] = false;  // the rows above have been drawn over
             int k = tx.colours_of(s, y, -1);
             even = tx.colours[k], odd = tx.colours[tx.colours_of(s, y + 1, k)];
         }
@@ -1295,6 +1332,7 @@ __attribute__((target("avx2"))) void sprite_groups(const RasterState& s, const S
             sprite_group<kDepthRead, kBlend>(d, fw, zw, colour, live);
         }
     }
+    return true;
 }
 
 // A sprite the groups do not draw, a row at a time, each pixel through the whole pipeline in the
@@ -1348,10 +1386,17 @@ RasterPath sprite_fast(const RasterState& s, const GsVertex& left, const GsVerte
     d.sel_a = s.sel_a, d.sel_b = s.sel_b, d.sel_c = s.sel_c, d.sel_d = s.sel_d, d.fix = s.fix;
     bool depth_read = d.depth_test || d.depth;
     if (!d.colour && !depth_read) return RASTER_SPRITE_GROUPS;
-    if (s.tme && d.colour && draws_over_its_texture(s, x0, y0, x1 - 1, y1 - 1, d.depth)) return RASTER_SPRITE_ROWS_OVER_TEXTURE;
+    // A texture that the sprite draws over is read in the walk's order by rows, or by the groups
+    // where it is the frame itself and the texels a pair of rows reads are not drawn before it.
+    bool own_frame = false;
+    if (s.tme && d.colour && draws_over_its_texture(s, x0, y0, x1 - 1, y1 - 1, true, d.depth)) {
+        own_frame = (s.tpsm == PSMCT32 || s.tpsm == PSMCT24) && s.tbp0 == s.fbp && (s.tbw ? s.tbw : 1) == s.fbw &&
+                    (s.fpsm == PSMCT32 || s.fpsm == PSMCT24) && !(d.depth && draws_over_its_texture(s, x0, y0, x1 - 1, y1 - 1, false, true));
+        if (!own_frame) return RASTER_SPRITE_ROWS_OVER_TEXTURE;
+    }
     if (s.fpsm != PSMCT32 && s.fpsm != PSMCT24) return RASTER_SPRITE_ROWS_FRAME_FORMAT;
     if (depth_read && s.zpsm != PSMZ32 && s.zpsm != PSMZ24) return RASTER_SPRITE_ROWS_DEPTH_FORMAT;
-    using Groups = void (*)(const RasterState&, const SpriteDraw&, const GsVertex&, const GsVertex&, s32, s32, s32, s32);
+    using Groups = bool (*)(const RasterState&, const SpriteDraw&, const GsVertex&, const GsVertex&, s32, s32, s32, s32, bool);
     static const Groups groups[2][5] = {
         {sprite_groups<false, kBlendOff>, sprite_groups<false, kBlendAny>, sprite_groups<false, kBlendOver>,
          sprite_groups<false, kBlendAdd>, sprite_groups<false, kBlendTake>},
@@ -1359,8 +1404,8 @@ RasterPath sprite_fast(const RasterState& s, const GsVertex& left, const GsVerte
          sprite_groups<true, kBlendAdd>, sprite_groups<true, kBlendTake>}};
     int mode = blend_mode(d);
     int kind = mode == kBlendOff ? 0 : mode == kBlendAny ? 1 : mode == kBlendOver ? 2 : mode == kBlendAdd ? 3 : 4;
-    groups[depth_read][kind](s, d, left, right, x0, y0, x1, y1);
-    return RASTER_SPRITE_GROUPS;
+    if (!groups[depth_read][kind](s, d, left, right, x0, y0, x1, y1, own_frame)) return RASTER_SPRITE_ROWS_OVER_TEXTURE;
+    return own_frame ? RASTER_SPRITE_GROUPS_OWN_FRAME : RASTER_SPRITE_GROUPS;
 }
 #endif
 
@@ -1413,7 +1458,7 @@ void gs_draw_sprite(u32 ctx, const GsVertex& left, const GsVertex& right, s32 x0
     g_raster_paths.pixels[path] += pixels;
     if (path == RASTER_SPRITE_WALK_NO_FAST) sprite_pixels(s, left, right, x0, y0, x1, y1);
 #if defined(__x86_64__)
-    else if (path != RASTER_SPRITE_GROUPS) sprite_rows(s, left, right, x0, y0, x1, y1, path == RASTER_SPRITE_ROWS_OVER_TEXTURE);
+    else if (path != RASTER_SPRITE_GROUPS && path != RASTER_SPRITE_GROUPS_OWN_FRAME) sprite_rows(s, left, right, x0, y0, x1, y1, path == RASTER_SPRITE_ROWS_OVER_TEXTURE);
 #endif
 }
 

@@ -35,6 +35,7 @@ extern u64 g_raster_pixels;
 // reason the groups refused it.
 enum RasterPath : u32 {
     RASTER_SPRITE_GROUPS,             // a sprite by groups, or one whose outcome held for all its pixels
+    RASTER_SPRITE_GROUPS_OWN_FRAME,   // by groups, the texture the frame itself, read a pair of rows at a time
     RASTER_SPRITE_WALK_NO_FAST,       // the per-pixel walk: no fast paths (g_raster_fast 0, or no AVX2)
     // By rows, each pixel through the whole pipeline, where the groups do not draw the sprite:
     RASTER_SPRITE_ROWS_FRAME_FORMAT,  // a frame other than PSMCT32 or PSMCT24
