@@ -1126,21 +1126,33 @@ KV_INLINE s32 sprite_coordinate(const RasterState& s, const SpriteAxis& a, u32 s
 }
 
 // The colours of one row of a textured sprite, eight columns at a time from its first group's:
-// each column's texel (`column`, built by sprite_groups) on the row's texel row `row`, combined
-// with the vertex colour.
+// each column's texel (`column`, built by SpriteTexels) on the row's texel row `row`, combined
+// with the vertex colour. For PSMCT32 and PSMCT24, where eight columns take the eight texels of a
+// block's row (whole[i / 8]), they are two loads of the 16 words that hold them (a block's row
+// lies in pairs of words 4 apart, from a multiple of 16 words, or 2 past it for an odd row).
 template <int kTexels>
-__attribute__((target("avx2"))) void sprite_row(const RasterState& s, const u32* clut, const s32* column, s32 row, s32 count,
-                                                __m256i vertex_colour, u32* out) {
-    const u32 texa = (u32)g_gs_regs.texa;
+__attribute__((target("avx2"))) void sprite_row(const RasterState& s, const u32* clut, const s32* column, const bool* whole, s32 row,
+                                                s32 count, __m256i vertex_colour, u32* out) {
+    const u32 texa = (u32)g_gs_regs.texa, tfx = s.tfx, tcc = s.tcc;
     const __m256i ta0 = _mm256_set1_epi32((int)((texa & 0xFF) << 24));
     const bool aem = (texa >> 15) & 1, t24 = s.tpsm == PSMCT24;
+    const u32* words = (const u32*)g_gs_local;
+    const s32 odd = row & 2;  // 0 or 2: the row part of an address is even, 16 x a block row plus 2 for an odd row
+    const __m256i from_first = _mm256_setr_epi32(odd, odd + 1, odd + 4, odd + 5, 0, 0, 0, 0);
+    const __m256i from_second = _mm256_setr_epi32(0, 0, 0, 0, odd, odd + 1, odd + 4, odd + 5);
     for (s32 i = 0; i < count; i += 8) {
         __m256i texels8;
-        if (kTexels == 1) {  // PSMCT32 or PSMCT24: the column's and the row's parts of the word address
+        if (kTexels == 1 && whole[i / 8]) {
+            const u32* at = &words[(u32)(column[i] + row) & 0xFFFF0u];
+            __m256i first = _mm256_load_si256((const __m256i*)at), second = _mm256_load_si256((const __m256i*)(at + 8));
+            texels8 = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(first, from_first), _mm256_permutevar8x32_epi32(second, from_second), 0xF0);
+        } else if (kTexels == 1) {  // the column's and the row's parts of the word address
             __m256i address = _mm256_and_si256(_mm256_add_epi32(_mm256_load_si256((const __m256i*)&column[i]), _mm256_set1_epi32(row)),
                                                _mm256_set1_epi32(0xFFFFF));
             texels8 = _mm256_i32gather_epi32((const int*)g_gs_local, address, 4);
-            if (t24) {
+        }
+        if (kTexels == 1) {
+            if (t24) {  // PSMCT24: TA0 for the alpha, or 0 for black with AEM
                 __m256i v = _mm256_and_si256(texels8, _mm256_set1_epi32(0xFFFFFF));
                 texels8 = _mm256_or_si256(v, ta0);
                 if (aem) texels8 = _mm256_andnot_si256(_mm256_cmpeq_epi32(v, _mm256_setzero_si256()), texels8);
@@ -1152,7 +1164,7 @@ __attribute__((target("avx2"))) void sprite_row(const RasterState& s, const u32*
                                                                             : texel(s, column[i + k], row);
             texels8 = _mm256_load_si256((const __m256i*)texels);
         }
-        _mm256_store_si256((__m256i*)&out[i], combine8(s.tfx, s.tcc, vertex_colour, texels8));
+        _mm256_store_si256((__m256i*)&out[i], combine8(tfx, tcc, vertex_colour, texels8));
     }
 }
 
@@ -1182,6 +1194,9 @@ struct SpriteTexels {
     s32* lane;
     s32* first;
     u32* distinct_colours;
+    // For kDirect, per eight columns of the ones a row's colours are made from (the distinct ones
+    // of a magnified texture): whether they take the eight texels of a block's row, in order.
+    bool* whole;
     u32* colours[2];
     s32 colours_row[2];
     bool colours_made[2];
@@ -1194,7 +1209,9 @@ struct SpriteTexels {
         alignas(32) static thread_local s32 columns[2048 + 8], rows[2048 + 2], distincts[2048 + 8], lanes[2048 + 8], firsts[256 + 1];
         alignas(32) static thread_local s32 us[2048 + 8], vs[2048 + 2];
         alignas(32) static thread_local u32 made[2][2048 + 8], made_distinct[2048 + 16];
+        static thread_local bool wholes[256 + 1];
         column = columns, row = rows, distinct = distincts, lane = lanes, first = firsts, wrapped_u = us, wrapped_v = vs;
+        whole = wholes;
         colours[0] = made[0], colours[1] = made[1], distinct_colours = made_distinct;
         gx0 = x0 & ~3, gy0 = y0 & ~1;
         count = (x1 - gx0 + 7) & ~7;
@@ -1227,6 +1244,14 @@ struct SpriteTexels {
             }
             for (s32 i = distinct_count; i < ((distinct_count + 7) & ~7); ++i) distinct[i] = distinct[distinct_count - 1];
         }
+        if (kind == kDirect) {
+            const s32* made_from = magnified ? distinct : column;
+            for (s32 i = 0, n = magnified ? (distinct_count + 7) & ~7 : count; i < n; i += 8) {
+                bool in_order = made_from[i] % 16 == 0;
+                for (s32 k = 1; k < 8; ++k) in_order &= made_from[i + k] == made_from[i] + (k & 1) + 4 * (k >> 1);
+                whole[i / 8] = in_order;
+            }
+        }
         u32 tbw = s.tbw ? s.tbw : 1;
         for (s32 y = gy0; y < y1 + 2; ++y) {
             s32 c = sprite_coordinate(s, ay, s.th, right.q, y < y0 ? y0 : y >= y1 ? y1 - 1 : y);
@@ -1252,8 +1277,8 @@ struct SpriteTexels {
         const s32* columns = magnified ? distinct : column;
         s32 n = magnified ? (distinct_count + 7) & ~7 : count;
         u32* out = magnified ? distinct_colours : colours[k];
-        if (kind == kDirect) sprite_row<1>(s, clut, columns, texel_row, n, vertex_colour, out);
-        else sprite_row<2>(s, clut, columns, texel_row, n, vertex_colour, out);
+        if (kind == kDirect) sprite_row<1>(s, clut, columns, whole, texel_row, n, vertex_colour, out);
+        else sprite_row<2>(s, clut, columns, whole, texel_row, n, vertex_colour, out);
         if (magnified)
             for (s32 i = 0; i < count; i += 8)
                 _mm256_store_si256((__m256i*)&colours[k][i],
