@@ -1095,8 +1095,10 @@ __attribute__((target("avx2"))) KV_INLINE void sprite_group(const SpriteDraw& d,
         __m256i c = colour;
         if (kBlend != kBlendOff) c = blend8<kBlend>(d, c, stored);
         if (d.fba) c = _mm256_or_si256(c, _mm256_set1_epi32((int)0x80000000u));
-        __m256i keep = _mm256_set1_epi32((int)d.keep);
-        c = _mm256_or_si256(_mm256_andnot_si256(keep, c), _mm256_and_si256(keep, stored));
+        if (d.keep) {
+            __m256i keep = _mm256_set1_epi32((int)d.keep);
+            c = _mm256_or_si256(_mm256_andnot_si256(keep, c), _mm256_and_si256(keep, stored));
+        }
         _mm256_store_si256((__m256i*)fw, _mm256_blendv_epi8(stored, c, cw));
     }
     if (kDepthRead && !_mm256_testz_si256(dw, dw)) {
@@ -1341,10 +1343,14 @@ __attribute__((target("avx2"))) bool sprite_groups(const RasterState& s, const S
             int k = tx.colours_of(s, y, -1);
             even = tx.colours[k], odd = tx.colours[tx.colours_of(s, y + 1, k)];
         }
+        const bool both_rows = y >= y0 && y + 1 < y1;
         for (s32 x = gx0; x < x1; x += 4) {
-            __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), lane_x);
-            __m256i live = _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(x0), xs), _mm256_cmpgt_epi32(_mm256_set1_epi32(x1), xs));
-            live = _mm256_and_si256(live, live_rows);
+            __m256i live = _mm256_set1_epi32(-1);
+            if (!both_rows || x < x0 || x + 4 > x1) {  // a group on the sprite's edge
+                __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), lane_x);
+                live = _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(x0), xs), _mm256_cmpgt_epi32(_mm256_set1_epi32(x1), xs));
+                live = _mm256_and_si256(live, live_rows);
+            }
             u32 at = ((u32)x >> 6) * 2048u + t[x & 63];
             u32* fw = &words[(frame_base + at) & 0xFFFFFu];
             u32* zw = &words[(depth_base + (at ^ 1536u)) & 0xFFFFFu];
