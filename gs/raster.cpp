@@ -850,12 +850,15 @@ __attribute__((target("avx2"))) KV_INLINE __m128i combine4(const RasterState& s,
     return _mm256_castsi256_si128(combine8(s.tfx, s.tcc, _mm256_castsi128_si256(c), _mm256_castsi128_si256(t)));
 }
 
-// trunc_s32() of four floats: CVTTPS2DQ gives INT32_MIN for everything out of range; the large
-// ones become INT32_MAX and NaNs 0.
+// trunc_s32() of eight floats: CVTTPS2DQ gives INT32_MIN for everything out of range; the large
+// ones become INT32_MAX and NaNs 0. Four of them in the low half.
+__attribute__((target("avx2"))) KV_INLINE __m256i trunc_s32x8(__m256 v) {
+    __m256i t = _mm256_cvttps_epi32(v);
+    t = _mm256_blendv_epi8(t, _mm256_set1_epi32(INT32_MAX), _mm256_castps_si256(_mm256_cmp_ps(v, _mm256_set1_ps(2147483648.0f), _CMP_GE_OQ)));
+    return _mm256_andnot_si256(_mm256_castps_si256(_mm256_cmp_ps(v, v, _CMP_UNORD_Q)), t);
+}
 __attribute__((target("avx2"))) KV_INLINE __m128i trunc_s32x4(__m128 v) {
-    __m128i t = _mm_cvttps_epi32(v);
-    t = _mm_blendv_epi8(t, _mm_set1_epi32(INT32_MAX), _mm_castps_si128(_mm_cmpge_ps(v, _mm_set1_ps(2147483648.0f))));
-    return _mm_andnot_si128(_mm_castps_si128(_mm_cmpunord_ps(v, v)), t);
+    return _mm256_castsi256_si128(trunc_s32x8(_mm256_castps128_ps256(v)));
 }
 
 // A fetch's four-lane form where it has one, else lane by lane.
@@ -1116,15 +1119,29 @@ struct SpriteAxis {
     f32 c0, c1;      // S (or T) at the two vertices
     f32 i0, i1;      // U (or V) at the two vertices
 };
-KV_INLINE s32 sprite_coordinate(const RasterState& s, const SpriteAxis& a, u32 size_log2, f32 q, s32 at) {
-    f32 f = a.span != 0.0f ? ((f32)at - a.from) / a.span : 0.0f;
-    if (s.fst) {
-        u32 i = (u32)(s32)(a.i0 + (a.i1 - a.i0) * f);
-        return (s32)i >> 4;
+// The coordinates at first to first + count - 1 (count a multiple of 8), each limited to [lo,
+// hi], eight at a time with the walk's operations: f = (at - from) / span (0 for no span), then U
+// from U0 + (U1 - U0) f by an arithmetic shift by 4, or S = S0 + (S1 - S0) f, divided by Q unless
+// Q is 0, times the size, truncated.
+__attribute__((target("avx2"))) void sprite_coordinates(const RasterState& s, const SpriteAxis& a, u32 size_log2, f32 q, s32 first,
+                                                        s32 count, s32 lo, s32 hi, s32* out) {
+    const __m256 from = _mm256_set1_ps(a.from), span = _mm256_set1_ps(a.span);
+    const __m256 i0 = _mm256_set1_ps(a.i0), di = _mm256_set1_ps(a.i1 - a.i0), c0 = _mm256_set1_ps(a.c0), dc = _mm256_set1_ps(a.c1 - a.c0);
+    const __m256 size = _mm256_set1_ps((f32)(1u << size_log2)), divisor = _mm256_set1_ps(q);
+    for (s32 k = 0; k < count; k += 8) {
+        __m256i at = _mm256_add_epi32(_mm256_set1_epi32(first + k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        at = _mm256_min_epi32(_mm256_max_epi32(at, _mm256_set1_epi32(lo)), _mm256_set1_epi32(hi));
+        __m256 f = a.span != 0.0f ? _mm256_div_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(at), from), span) : _mm256_setzero_ps();
+        __m256i c;
+        if (s.fst) {
+            c = _mm256_srai_epi32(_mm256_cvttps_epi32(_mm256_add_ps(i0, _mm256_mul_ps(di, f))), 4);
+        } else {
+            __m256 v = _mm256_add_ps(c0, _mm256_mul_ps(dc, f));
+            if (q != 0.0f) v = _mm256_div_ps(v, divisor);
+            c = trunc_s32x8(_mm256_mul_ps(size, v));
+        }
+        _mm256_storeu_si256((__m256i*)&out[k], c);
     }
-    f32 c = a.c0 + (a.c1 - a.c0) * f;
-    if (q != 0.0f) c /= q;
-    return trunc_s32((f32)(1u << size_log2) * c);
 }
 
 // The colours of one row of a textured sprite, eight columns at a time from its first group's:
@@ -1208,8 +1225,8 @@ struct SpriteTexels {
     // coordinates are texel()'s).
     __attribute__((target("avx2"))) void setup(const RasterState& s, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0,
                                                s32 x1, s32 y1, bool direct) {
-        alignas(32) static thread_local s32 columns[2048 + 8], rows[2048 + 2], distincts[2048 + 8], lanes[2048 + 8], firsts[256 + 1];
-        alignas(32) static thread_local s32 us[2048 + 8], vs[2048 + 2];
+        alignas(32) static thread_local s32 columns[2048 + 8], rows[2048 + 16], distincts[2048 + 8], lanes[2048 + 8], firsts[256 + 1];
+        alignas(32) static thread_local s32 us[2048 + 8], vs[2048 + 16];
         alignas(32) static thread_local u32 made[2][2048 + 8], made_distinct[2048 + 16];
         static thread_local bool wholes[256 + 1];
         column = columns, row = rows, distinct = distincts, lane = lanes, first = firsts, wrapped_u = us, wrapped_v = vs;
@@ -1225,8 +1242,9 @@ struct SpriteTexels {
         if (kind == kNone) return;
         SpriteAxis ax{left.x, right.x - left.x, left.s, right.s, (f32)left.u, (f32)right.u};
         SpriteAxis ay{left.y, right.y - left.y, left.t, right.t, (f32)left.v, (f32)right.v};
+        sprite_coordinates(s, ax, s.tw, right.q, gx0, count, x0, x1 - 1, column);
         for (s32 x = gx0; x < gx0 + count; ++x) {
-            s32 c = sprite_coordinate(s, ax, s.tw, right.q, x < x0 ? x0 : x >= x1 ? x1 - 1 : x);
+            s32 c = column[x - gx0];
             if (kind == kDirect) {
                 u32 u = wrapped(s.wrap_u, c);
                 wrapped_u[x - gx0] = (s32)u;
@@ -1255,8 +1273,9 @@ struct SpriteTexels {
             }
         }
         u32 tbw = s.tbw ? s.tbw : 1;
+        sprite_coordinates(s, ay, s.th, right.q, gy0, (y1 + 2 - gy0 + 7) & ~7, y0, y1 - 1, row);
         for (s32 y = gy0; y < y1 + 2; ++y) {
-            s32 c = sprite_coordinate(s, ay, s.th, right.q, y < y0 ? y0 : y >= y1 ? y1 - 1 : y);
+            s32 c = row[y - gy0];
             if (kind == kDirect) {
                 u32 v = wrapped(s.wrap_v, c);
                 wrapped_v[y - gy0] = (s32)v;
