@@ -1029,7 +1029,8 @@ bool spans_usable() {
 // arrangement is the frame's with blocks 24 apart, which puts a pixel's depth word where the
 // frame keeps a pixel 16 rows above or below it (in another pair of rows) when the two buffers
 // share pages: what a group reads there, the walk reads there too. A sprite that may write what
-// its texture or CLUT is read from takes the walk.
+// its texture or CLUT is read from goes by rows (sprite_rows), unless its texture is its own
+// frame and each pair of rows can read its texels before it draws (reads_its_frame_in_order).
 
 // The group's eight words lie together, and a PSMCT32 pixel's place in its page is a part of its
 // column plus a part of its row (the texel addresses of a sprite are built so); checked once

@@ -31,8 +31,8 @@ extern int g_raster_simd;
 // benchmarks' fill rates.
 extern u64 g_raster_pixels;
 // The paths the primitives took, counted for the benchmarks: each primitive and the pixels it
-// covered inside the scissor under the path that drew it, the per-pixel walk of sprites under the
-// reason the groups refused it.
+// covered inside the scissor under the path that drew it, the sprites the groups leave to rows
+// under the reason they do.
 enum RasterPath : u32 {
     RASTER_SPRITE_GROUPS,             // a sprite by groups, or one whose outcome held for all its pixels
     RASTER_SPRITE_GROUPS_OWN_FRAME,   // by groups, the texture the frame itself, read a pair of rows at a time
