@@ -571,14 +571,7 @@ __attribute__((target("avx2"))) KV_INLINE void pixels4_fast(const RasterState& s
     u32* w = &words[(row.frame_base + at) & 0xFFFFFu];
     u32* zw = &words[(row.depth_base + (at ^ 1536u)) & 0xFFFFFu];
     __m128i all = _mm_set1_epi32(-1);
-    __m128i cw = all, dw = s.zmsk ? _mm_setzero_si128() : all;
-    if (s.ate) {
-        __m128i pass = _mm256_castsi256_si128(
-            alpha_passes8(s.atst, _mm256_castsi128_si256(_mm_srli_epi32(colour, 24)), _mm256_set1_epi32((int)s.aref)));
-        if (s.afail == 0) cw = pass, dw = _mm_and_si128(dw, pass);
-        else if (s.afail == 2) cw = pass;
-        else dw = _mm_and_si128(dw, pass);
-    }
+    __m128i cw = all;
     if (kDepth) {
         z = _mm_min_epu32(z, _mm_set1_epi32((int)s.zmax));
         if (s.zte) {
@@ -586,9 +579,16 @@ __attribute__((target("avx2"))) KV_INLINE void pixels4_fast(const RasterState& s
             __m128i bias = _mm_set1_epi32((int)0x80000000u);
             __m128i zs = _mm_xor_si128(z, bias);
             __m128i ref = _mm_xor_si128(_mm_and_si128(load_pairs(zw), _mm_set1_epi32((int)row.test_mask)), bias);
-            __m128i pass = row.test_add ? _mm_cmpgt_epi32(zs, ref) : _mm_xor_si128(_mm_cmpgt_epi32(ref, zs), all);
-            cw = _mm_and_si128(cw, pass), dw = _mm_and_si128(dw, pass);
+            cw = row.test_add ? _mm_cmpgt_epi32(zs, ref) : _mm_xor_si128(_mm_cmpgt_epi32(ref, zs), all);
         }
+    }
+    __m128i dw = cw;  // the lanes whose depth is written (when ZMSK allows)
+    if (!kPlain && s.ate) {
+        __m128i pass = _mm256_castsi256_si128(
+            alpha_passes8(s.atst, _mm256_castsi128_si256(_mm_srli_epi32(colour, 24)), _mm256_set1_epi32((int)s.aref)));
+        if (s.afail == 0) cw = _mm_and_si128(cw, pass), dw = cw;
+        else if (s.afail == 2) cw = _mm_and_si128(cw, pass);
+        else dw = _mm_and_si128(dw, pass);
     }
     if (!_mm_testz_si128(cw, cw)) {
         __m128i stored = load_pairs(w), c = colour;
@@ -601,7 +601,7 @@ __attribute__((target("avx2"))) KV_INLINE void pixels4_fast(const RasterState& s
         }
         store_pairs(w, _mm_blendv_epi8(stored, c, cw));
     }
-    if (kDepth && !_mm_testz_si128(dw, dw)) {
+    if (kDepth && !s.zmsk && !_mm_testz_si128(dw, dw)) {
         __m128i stored = load_pairs(zw);
         __m128i nz = s.zmax == 0xFFFFFFu ? _mm_or_si128(_mm_and_si128(stored, _mm_set1_epi32((int)0xFF000000u)), z) : z;
         store_pairs(zw, _mm_blendv_epi8(stored, nz, dw));
