@@ -10,6 +10,7 @@
 #include "gs/gs_regs.h"
 #include "gs/gs_thread.h"
 #include "gs/local_memory.h"
+#include "gs/raster.h"
 #include "gs/texture.h"
 #include "gs/texture_files.h"
 #include "runtime/memory.h"
@@ -153,5 +154,56 @@ BENCHMARK(BM_RasterGouraudDepth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RasterTextured)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RasterTexturedGouraudDepth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RasterTexturedGouraudDepthOnTheTexture)->Unit(benchmark::kMillisecond);
+
+// A 512 x 448 sprite of the menus' layers, drawn over and over: a 256 x 224 part of a PSMCT24
+// texture (pages 256-383) magnified twice, its colour times the vertex's, added by its alpha
+// onto a PSMCT32 frame (pages 0-111) under a depth test that reads the buffer at pages 128-239
+// (an alpha test that never passes keeps the depth unwritten). The variants: the per-pixel walk
+// (the reference), a PSMCT16 frame (by rows), a PSMCT24 frame on the depth buffer's pages with
+// the blend Cs over Cd, a texture that is the frame itself read a pixel below and to the right
+// (by groups, each pair of rows reading it before it draws), the same read a pixel to the left
+// (by rows, each texel read before its pixel), and an untextured fill of frame and depth.
+enum SpriteCase { kLayer, kLayerWalk, kLayer16, kLayerOnTheDepth, kOverItsTexture, kOverItsTextureLeft, kFill };
+void sprite_bench(benchmark::State& state, SpriteCase c) {
+    g_gpu_path = 0;
+    g_raster_fast = c == kLayerWalk ? 0 : 1;
+    u32 fbp = c == kLayerOnTheDepth ? 0x80 : 0, fpsm = c == kLayer16 ? PSMCT16 : c == kLayerOnTheDepth ? PSMCT24 : PSMCT32;
+    reg(GS_FRAME_1, fixtures::gs_frame(fbp, 8, fpsm, c == kLayerOnTheDepth ? 0xFF000000u : 0));
+    reg(GS_SCISSOR_1, fixtures::gs_scissor(0, 511, 0, 447));
+    reg(GS_XYOFFSET_1, 0);
+    reg(GS_ZBUF_1, 0x80 | (u64)PSMZ24 << 24 | (u64)(c == kFill ? 0 : 1) << 32);
+    reg(GS_TEST_1, c == kFill ? (1 << 16 | 1 << 17) : (1 | 0 << 1 | 0x80 << 4 | 3 << 12 | 1 << 16 | 2 << 17));
+    reg(GS_ALPHA_1, c == kLayerOnTheDepth ? (0 | 1 << 2 | 0 << 4 | 1 << 6) : (0 | 2 << 2 | 0 << 4 | 1 << 6));
+    bool own = c == kOverItsTexture || c == kOverItsTextureLeft;
+    reg(GS_TEX0_1, own ? fixtures::gs_tex0(0, 8, PSMCT32, 9, 9, 1, 0) : fixtures::gs_tex0(0x2000, 8, PSMCT24, 9, 9, 1, 0));
+    reg(GS_CLAMP_1, 1 | 1 << 2);
+    reg(GS_PRIM, fixtures::gs_prim(6, false, c != kFill, c != kFill, true));
+    const u32 u0 = c == kOverItsTexture ? 1 : 0, v0 = c == kOverItsTexture ? 1 : 0;  // the texels' place, left at the left
+    const u32 u1 = own ? u0 + 512 : 256, v1 = own ? v0 + 448 : 224;                     // the texture taken 1:1, or magnified
+    RasterPathCounts before = g_raster_paths;
+    for (auto _ : state) {
+        vertex(c == kOverItsTextureLeft ? 1 : 0, 0, 100, 0x40808080, u0, v0);
+        vertex(512, 448, 100, 0x40808080, u1, v1);
+    }
+    state.counters["pixels/s"] = benchmark::Counter(512.0 * 448 * (double)state.iterations(), benchmark::Counter::kIsRate);
+    for (u32 k = 0; k < RASTER_PATHS; ++k)
+        if (g_raster_paths.primitives[k] != before.primitives[k]) state.SetLabel(gs_raster_path_name(k));  // the path it took
+    g_raster_fast = 1;
+    g_gpu_path = 1;
+}
+void BM_SpriteLayer(benchmark::State& state) { sprite_bench(state, kLayer); }
+void BM_SpriteLayerWalk(benchmark::State& state) { sprite_bench(state, kLayerWalk); }
+void BM_SpriteLayer16(benchmark::State& state) { sprite_bench(state, kLayer16); }
+void BM_SpriteLayerOnTheDepth(benchmark::State& state) { sprite_bench(state, kLayerOnTheDepth); }
+void BM_SpriteOverItsTexture(benchmark::State& state) { sprite_bench(state, kOverItsTexture); }
+void BM_SpriteOverItsTextureLeft(benchmark::State& state) { sprite_bench(state, kOverItsTextureLeft); }
+void BM_SpriteFill(benchmark::State& state) { sprite_bench(state, kFill); }
+BENCHMARK(BM_SpriteLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteLayerWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteLayer16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteLayerOnTheDepth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteOverItsTexture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteOverItsTextureLeft)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteFill)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,9 +21,9 @@ RasterPathCounts g_raster_paths;
 
 const char* gs_raster_path_name(u32 path) {
     static const char* const names[RASTER_PATHS] = {
-        "sprite groups",           "sprite walk: no fast paths",  "sprite walk: frame format", "sprite walk: depth format",
-        "sprite walk: meets depth", "sprite walk: over its texture", "triangle spans, fast",      "triangle spans, generic",
-        "triangle spans, ordered", "triangle rows",               "line",                      "point"};
+        "sprite groups",           "sprite groups: its texture the frame", "sprite walk: no fast paths", "sprite rows: frame format",
+        "sprite rows: depth format", "sprite rows: over its texture",      "triangle spans, fast",       "triangle spans, generic",
+        "triangle spans, ordered", "triangle rows",                        "line",                       "point"};
     return path < RASTER_PATHS ? names[path] : "?";
 }
 
@@ -38,7 +38,7 @@ struct RasterState {
     u32 fbp, fbw, fpsm, fbmsk, fbase;  // fbp in blocks; fbase the frame PSM without the depth bit
     u32 zbp, zpsm, zmsk, zmax;         // zpsm as a depth format code
     bool fast;                         // PSMCT32/24 frame, Z32/Z24 depth
-    bool frame16, frame_word;          // frame storage class
+    bool frame16, frame_word, frame24; // frame storage class; frame24 the PSMCT24 class, Ad 0x80
     // Tests.
     u32 ate, atst, aref, afail, zte, ztst;
     // Blending.
@@ -141,6 +141,7 @@ void build(u32 ctx) {
     u32 bits = gs_psm_bits(s.fpsm);
     s.frame16 = bits == 16;
     s.frame_word = s.fbase == PSMCT32 || s.fbase == PSMCT24;
+    s.frame24 = s.fbase == PSMCT24;
     s.fast = !gs_psm_is_depth(s.fpsm) && s.frame_word && (zbits == 0 || zbits == 1);
 }
 
@@ -488,6 +489,56 @@ KV_INLINE void pixel_fast(const RasterState& s, const FastRow& row, u32 x, u32 z
 }
 
 #if defined(__x86_64__)
+// alpha_passes() on eight lanes of alpha values.
+__attribute__((target("avx2"))) KV_INLINE __m256i alpha_passes8(u32 atst, __m256i a, __m256i aref) {
+    __m256i all = _mm256_set1_epi32(-1);
+    switch (atst) {
+    case 0: return _mm256_setzero_si256();
+    case 1: return all;
+    case 2: return _mm256_cmpgt_epi32(aref, a);
+    case 3: return _mm256_xor_si256(_mm256_cmpgt_epi32(a, aref), all);
+    case 4: return _mm256_cmpeq_epi32(a, aref);
+    case 5: return _mm256_xor_si256(_mm256_cmpgt_epi32(aref, a), all);
+    case 6: return _mm256_cmpgt_epi32(a, aref);
+    default: return _mm256_xor_si256(_mm256_cmpeq_epi32(a, aref), all);
+    }
+}
+
+// Blend modes with their own code, as the ALPHA register's low byte (A | B << 2 | C << 4 |
+// D << 6): Cs over Cd by As, Cs times As added to Cd, and Cs times As taken from Cd; kBlendOff
+// draws without blending, kBlendAny takes the selections from the state.
+enum : int { kBlendOff = -2, kBlendAny = -1, kBlendOver = 0x44, kBlendAdd = 0x48, kBlendTake = 0x42 };
+
+// blend() on four lanes' channels as 16-bit values: the product (X - Y) F, up to 65,025 in
+// size, is put together from its low and high halves before the arithmetic shift by 7.
+// The selections come from `d`, a RasterState or a SpriteDraw (FIX, and whether the frame is
+// PSMCT24, whose Ad is 0x80).
+template <int kMode, class Selections>
+__attribute__((target("avx2"))) KV_INLINE __m256i blend_half(const Selections& d, __m256i s16, __m256i d16) {
+    const u32 sel_a = kMode >= 0 ? kMode & 3 : d.sel_a, sel_b = kMode >= 0 ? (kMode >> 2) & 3 : d.sel_b;
+    const u32 sel_c = kMode >= 0 ? (kMode >> 4) & 3 : d.sel_c, sel_d = kMode >= 0 ? (kMode >> 6) & 3 : d.sel_d;
+    __m256i zero = _mm256_setzero_si256();
+    __m256i x = sel_a == 0 ? s16 : sel_a == 1 ? d16 : zero, y = sel_b == 0 ? s16 : sel_b == 1 ? d16 : zero;
+    __m256i z = sel_d == 0 ? s16 : sel_d == 1 ? d16 : zero;
+    __m256i f;
+    if (sel_c == 0) f = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);  // As
+    else if (sel_c == 1 && d.frame24) f = _mm256_set1_epi16(0x80);
+    else if (sel_c == 1) f = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(d16, 0xFF), 0xFF);  // Ad
+    else f = _mm256_set1_epi16((short)d.fix);
+    __m256i diff = sel_b == 2 ? x : _mm256_sub_epi16(x, y);
+    __m256i lo = _mm256_mullo_epi16(diff, f), hi = _mm256_mulhi_epi16(diff, f);
+    return _mm256_add_epi16(z, _mm256_or_si256(_mm256_srli_epi16(lo, 7), _mm256_slli_epi16(hi, 9)));
+}
+// blend() on eight lanes.
+template <int kMode, class Selections>
+__attribute__((target("avx2"))) KV_INLINE __m256i blend8(const Selections& d, __m256i cs, __m256i stored) {
+    __m256i zero = _mm256_setzero_si256();
+    __m256i rgb = _mm256_packus_epi16(blend_half<kMode>(d, _mm256_unpacklo_epi8(cs, zero), _mm256_unpacklo_epi8(stored, zero)),
+                                      blend_half<kMode>(d, _mm256_unpackhi_epi8(cs, zero), _mm256_unpackhi_epi8(stored, zero)));
+    __m256i alpha = _mm256_set1_epi32((int)0xFF000000u);
+    return _mm256_blendv_epi8(rgb, cs, alpha);  // clamped to 0 ... 255, the alpha As
+}
+
 // PSMCT32 keeps pixels x to x + 3 of a row, x a multiple of 4, in two pairs of neighbouring
 // words, the second pair 4 words after the first; checked once against the layout table.
 bool quads_in_pairs() {
@@ -509,30 +560,51 @@ KV_INLINE void store_pairs(u32* w, __m128i v) {
     _mm_storel_epi64((__m128i*)(w + 4), _mm_unpackhi_epi64(v, v));
 }
 
-// pixel_fast<true, true>() for the four pixels x to x + 3 (quads_in_pairs): the same tests and
-// stores in the same order, each pixel's colour before its depth. No two of the four share a
-// word, whatever the buffers' bases, so the quad needs no order among its pixels.
-__attribute__((target("avx2"))) KV_INLINE void pixels4_plain_depth(const RasterState& s, const FastRow& row, u32 x, __m128i z,
-                                                                   __m128i colour) {
+// pixel_fast() for the four pixels x to x + 3 (quads_in_pairs): the same tests and stores in the
+// same order, each pixel's colour before its depth. No two of the four share a word, nor does one
+// pixel's frame word lie where another's depth word does (that one lies 16 rows away), whatever
+// the buffers' bases, so the quad needs no order among its pixels.
+template <bool kPlain, bool kDepth>
+__attribute__((target("avx2"))) KV_INLINE void pixels4_fast(const RasterState& s, const FastRow& row, u32 x, __m128i z, __m128i colour) {
     u32* words = (u32*)g_gs_local;
     u32 at = (x >> 6) * 2048u + row.t[x & 63];
     u32* w = &words[(row.frame_base + at) & 0xFFFFFu];
     u32* zw = &words[(row.depth_base + (at ^ 1536u)) & 0xFFFFFu];
-    z = _mm_min_epu32(z, _mm_set1_epi32((int)s.zmax));
-    __m128i pass = _mm_set1_epi32(-1);
-    if (s.zte) {
-        // z >= (stored AND mask) + add, add 0 or 1: z >= the masked word, or z > it.
-        __m128i bias = _mm_set1_epi32((int)0x80000000u);
-        __m128i zs = _mm_xor_si128(z, bias);
-        __m128i ref = _mm_xor_si128(_mm_and_si128(load_pairs(zw), _mm_set1_epi32((int)row.test_mask)), bias);
-        pass = row.test_add ? _mm_cmpgt_epi32(zs, ref) : _mm_xor_si128(_mm_cmpgt_epi32(ref, zs), pass);
-        if (_mm_testz_si128(pass, pass)) return;
+    __m128i all = _mm_set1_epi32(-1);
+    __m128i cw = all;
+    if (kDepth) {
+        z = _mm_min_epu32(z, _mm_set1_epi32((int)s.zmax));
+        if (s.zte) {
+            // z >= (stored AND mask) + add, add 0 or 1: z >= the masked word, or z > it.
+            __m128i bias = _mm_set1_epi32((int)0x80000000u);
+            __m128i zs = _mm_xor_si128(z, bias);
+            __m128i ref = _mm_xor_si128(_mm_and_si128(load_pairs(zw), _mm_set1_epi32((int)row.test_mask)), bias);
+            cw = row.test_add ? _mm_cmpgt_epi32(zs, ref) : _mm_xor_si128(_mm_cmpgt_epi32(ref, zs), all);
+        }
     }
-    store_pairs(w, _mm_blendv_epi8(load_pairs(w), colour, pass));
-    if (!s.zmsk) {
+    __m128i dw = cw;  // the lanes whose depth is written (when ZMSK allows)
+    if (!kPlain && s.ate) {
+        __m128i pass = _mm256_castsi256_si128(
+            alpha_passes8(s.atst, _mm256_castsi128_si256(_mm_srli_epi32(colour, 24)), _mm256_set1_epi32((int)s.aref)));
+        if (s.afail == 0) cw = _mm_and_si128(cw, pass), dw = cw;
+        else if (s.afail == 2) cw = _mm_and_si128(cw, pass);
+        else dw = _mm_and_si128(dw, pass);
+    }
+    if (!_mm_testz_si128(cw, cw)) {
+        __m128i stored = load_pairs(w), c = colour;
+        if (!kPlain) {
+            if (s.abe)
+                c = _mm256_castsi256_si128(blend8<kBlendAny>(s, _mm256_castsi128_si256(c), _mm256_castsi128_si256(stored)));
+            if (s.fba) c = _mm_or_si128(c, _mm_set1_epi32((int)0x80000000u));
+            __m128i keep = _mm_set1_epi32((int)(s.fbmsk | (s.frame24 ? 0xFF000000u : 0)));
+            c = _mm_or_si128(_mm_andnot_si128(keep, c), _mm_and_si128(keep, stored));
+        }
+        store_pairs(w, _mm_blendv_epi8(stored, c, cw));
+    }
+    if (kDepth && !s.zmsk && !_mm_testz_si128(dw, dw)) {
         __m128i stored = load_pairs(zw);
         __m128i nz = s.zmax == 0xFFFFFFu ? _mm_or_si128(_mm_and_si128(stored, _mm_set1_epi32((int)0xFF000000u)), z) : z;
-        store_pairs(zw, _mm_blendv_epi8(stored, nz, pass));
+        store_pairs(zw, _mm_blendv_epi8(stored, nz, dw));
     }
 }
 #endif
@@ -610,20 +682,25 @@ const u32* clut_of(const RasterState& s) {
 
 // Whether drawing the rectangle may write pages that its texture (bit 0) or its CLUT (bit 1) is
 // read from. Such a draw reads what its own earlier pixels wrote: it keeps the order of one pixel
-// after another, and reads a CLUT it writes as it stands.
-u32 draws_over_its_texture(const RasterState& s, s32 x0, s32 y0, s32 x1, s32 y1) {
+// after another, and reads a CLUT it writes as it stands. frame_written, depth_written: whether
+// the draw can write its frame, its depth buffer at all (no ZMSK, and no alpha test that fails
+// every pixel and keeps the depth).
+u32 draws_over_its_texture(const RasterState& s, s32 x0, s32 y0, s32 x1, s32 y1, bool frame_written, bool depth_written) {
     u32 w = 1u << s.tw, h = 1u << s.th;
     if (w > 1024 || h > 1024) return 3;  // no texture is this large: not worth a closer look
     u64 written[GS_PAGES / 64] = {};
     auto mark = [&](u32 page) { written[page / 64] |= 1ull << (page % 64); };
-    for_each_page(s.fbp / 32, s.fpsm, s.fbw, x0, y0, x1, y1, mark);
-    if (!s.zmsk) for_each_page(s.zbp / 32, s.zpsm, s.fbw, x0, y0, x1, y1, mark);
+    if (frame_written) for_each_page(s.fbp / 32, s.fpsm, s.fbw, x0, y0, x1, y1, mark);
+    if (depth_written) for_each_page(s.zbp / 32, s.zpsm, s.fbw, x0, y0, x1, y1, mark);
     u32 hit = 0;
     // The repeat and clamp modes keep a coordinate below the texture's size, the region modes at
-    // most 1023 (their 10-bit limits).
+    // most 1023 (their 10-bit limits). A texture that begins inside a page reaches into the page
+    // after each of its pages too.
     s32 xs = (s32)(s.wms >= 2 ? 1024 : w) - 1, ys = (s32)(s.wmt >= 2 ? 1024 : h) - 1;
-    for_each_page(s.tbp0 / 32, s.tpsm, s.tbw ? s.tbw : 1, 0, 0, xs, ys,
-                  [&](u32 page) { hit |= (u32)((written[page / 64] >> (page % 64)) & 1); });
+    u32 spill = s.tbp0 % 32 ? 1 : 0;
+    for_each_page(s.tbp0 / 32, s.tpsm, s.tbw ? s.tbw : 1, 0, 0, xs, ys, [&](u32 page) {
+        for (u32 p = page; p <= page + spill; ++p) hit |= (u32)((written[p % GS_PAGES / 64] >> (p % 64)) & 1);
+    });
     if (s.tbits <= 8)
         for (u32 block = s.cbp; block < s.cbp + 12; ++block) {  // the CLUT's blocks
             u32 page = (block / 32) & (GS_PAGES - 1);
@@ -748,36 +825,40 @@ __attribute__((target("avx2"))) KV_INLINE void lanes4(const Vertex* p, f64 e0, f
     }
 }
 
-// combine() for four pixels at once, on 16-bit lanes: the products fit, and the saturating pack
+// combine() for eight pixels at once, on 16-bit lanes: the products fit, and the saturating pack
 // gives the limits at 255.
-__attribute__((target("avx2"))) KV_INLINE __m128i combine4(const RasterState& s, __m128i c, __m128i t) {
-    __m128i zero = _mm_setzero_si128();
-    __m128i alpha_lanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
-    __m128i half[2];
-    for (int h = 0; h < 2; ++h) {
-        __m128i ch = h ? _mm_unpackhi_epi8(c, zero) : _mm_unpacklo_epi8(c, zero);
-        __m128i th = h ? _mm_unpackhi_epi8(t, zero) : _mm_unpacklo_epi8(t, zero);
-        __m128i av = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ch, 0xFF), 0xFF);  // each pixel's vertex alpha
-        __m128i r = _mm_srli_epi16(_mm_mullo_epi16(th, ch), 7);
-        __m128i rgb, a;
-        switch (s.tfx) {
-        case 0: rgb = r, a = r; break;
-        case 1: rgb = th, a = th; break;
-        case 2: rgb = _mm_add_epi16(av, r), a = _mm_add_epi16(av, th); break;
-        default: rgb = _mm_add_epi16(av, r), a = th; break;
-        }
-        if (!s.tcc) a = av;
-        half[h] = _mm_or_si128(_mm_andnot_si128(alpha_lanes, rgb), _mm_and_si128(alpha_lanes, a));
+__attribute__((target("avx2"))) KV_INLINE __m256i combine_half(u32 tfx, u32 tcc, __m256i ch, __m256i th) {
+    const __m256i alpha_lanes = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+    __m256i av = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(ch, 0xFF), 0xFF);  // each pixel's vertex alpha
+    __m256i r = _mm256_srli_epi16(_mm256_mullo_epi16(th, ch), 7);
+    __m256i rgb, a;
+    switch (tfx) {
+    case 0: rgb = r, a = r; break;
+    case 1: rgb = th, a = th; break;
+    case 2: rgb = _mm256_add_epi16(av, r), a = _mm256_add_epi16(av, th); break;
+    default: rgb = _mm256_add_epi16(av, r), a = th; break;
     }
-    return _mm_packus_epi16(half[0], half[1]);
+    if (!tcc) a = av;
+    return _mm256_blendv_epi8(rgb, a, alpha_lanes);
+}
+__attribute__((target("avx2"))) KV_INLINE __m256i combine8(u32 tfx, u32 tcc, __m256i c, __m256i t) {
+    __m256i zero = _mm256_setzero_si256();
+    return _mm256_packus_epi16(combine_half(tfx, tcc, _mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(t, zero)),
+                               combine_half(tfx, tcc, _mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(t, zero)));
+}
+__attribute__((target("avx2"))) KV_INLINE __m128i combine4(const RasterState& s, __m128i c, __m128i t) {
+    return _mm256_castsi256_si128(combine8(s.tfx, s.tcc, _mm256_castsi128_si256(c), _mm256_castsi128_si256(t)));
 }
 
-// trunc_s32() of four floats: CVTTPS2DQ gives INT32_MIN for everything out of range; the large
-// ones become INT32_MAX and NaNs 0.
+// trunc_s32() of eight floats: CVTTPS2DQ gives INT32_MIN for everything out of range; the large
+// ones become INT32_MAX and NaNs 0. Four of them in the low half.
+__attribute__((target("avx2"))) KV_INLINE __m256i trunc_s32x8(__m256 v) {
+    __m256i t = _mm256_cvttps_epi32(v);
+    t = _mm256_blendv_epi8(t, _mm256_set1_epi32(INT32_MAX), _mm256_castps_si256(_mm256_cmp_ps(v, _mm256_set1_ps(2147483648.0f), _CMP_GE_OQ)));
+    return _mm256_andnot_si256(_mm256_castps_si256(_mm256_cmp_ps(v, v, _CMP_UNORD_Q)), t);
+}
 __attribute__((target("avx2"))) KV_INLINE __m128i trunc_s32x4(__m128 v) {
-    __m128i t = _mm_cvttps_epi32(v);
-    t = _mm_blendv_epi8(t, _mm_set1_epi32(INT32_MAX), _mm_castps_si128(_mm_cmpge_ps(v, _mm_set1_ps(2147483648.0f))));
-    return _mm_andnot_si128(_mm_castps_si128(_mm_cmpunord_ps(v, v)), t);
+    return _mm256_castsi256_si128(trunc_s32x8(_mm256_castps128_ps256(v)));
 }
 
 // A fetch's four-lane form where it has one, else lane by lane.
@@ -844,8 +925,8 @@ __attribute__((target("avx2"))) void triangle_spans(const RasterState& state, co
     f64 sign = area > 0 ? 1.0 : -1.0, inv = 1.0 / area;
     f64 step0 = -(p2.y - p1.y) * sign, step1 = -(p0.y - p2.y) * sign;
     f64 total = area * sign;
-    const bool quads = kFast == 2 && kZ && !kOrdered && quads_in_pairs();
-    Lanes4 l;
+    const bool quads = kFast && !kOrdered && quads_in_pairs();
+    Lanes4 l{};
     for (s32 y = ymin; y <= ymax; ++y) {
         f64 fy = y, fx = xmin;
         f64 e0 = ((p2.x - p1.x) * (fy - p1.y) - (fx - p1.x) * (p2.y - p1.y)) * sign;
@@ -867,7 +948,7 @@ __attribute__((target("avx2"))) void triangle_spans(const RasterState& state, co
             s32 lanes = hi - k + 1 < 4 ? (s32)(hi - k + 1) : 4;
             if (kTme && !kOrdered) l.colour = combine4(s, l.colour, texels4(s, fetch, l));
             if (quads && first == 0 && lanes == 4) {
-                pixels4_plain_depth(s, pipeline.row, (u32)(xmin + k), l.z, l.colour);
+                pixels4_fast<kFast == 2, kZ>(s, pipeline.row, (u32)(xmin + k), l.z, l.colour);
                 continue;
             }
             alignas(16) u32 colours[4], zs[4];
@@ -912,7 +993,7 @@ __attribute__((target("avx2"))) void triangle_spans_for(const RasterState& s, co
 template <bool kIip>
 __attribute__((target("avx2"))) bool triangle_spans_textured(const RasterState& s, const Vertex* p, u32 flat, f64 area, s32 xmin,
                                                              s32 xmax, s32 ymin, s32 ymax) {
-    u32 over = draws_over_its_texture(s, xmin, ymin, xmax, ymax);
+    u32 over = draws_over_its_texture(s, xmin, ymin, xmax, ymax, true, !s.zmsk);
     bool indexed = s.tpsm == PSMT8 || s.tpsm == PSMT4;
     const u32* clut = indexed && !(over & 2) ? clut_of(s) : nullptr;
     if (over) {
@@ -940,11 +1021,16 @@ bool spans_usable() {
 // such a group is eight neighbouring words, one load and one store in each buffer. Lane i holds
 // pixel (x + (i & 1) + 2 (i >> 2), y + ((i >> 1) & 1)).
 //
-// Every pixel ends as the per-pixel walk leaves it: a pixel reads only its own frame and depth
-// words (a sprite whose frame shares a page with its depth buffer, or that may write what its
-// texture is read from, takes the walk), rows y and y + 1 never share a word, and groups go left
-// to right and pairs of rows top to bottom, so that two pixels of one sprite that a narrow
-// buffer folds onto one word are drawn in the walk's order.
+// Every pixel ends as the per-pixel walk leaves it. Groups go left to right and pairs of rows top
+// to bottom, and within one pair of rows no word is reached twice: a word's place in its page
+// gives its row within the page and its column, and a buffer's pages follow each other along a
+// row, so two pixels of one pair that a narrow buffer folds onto one word would be one pixel.
+// The frame and the depth buffer both begin on a page and share the width, and the depth
+// arrangement is the frame's with blocks 24 apart, which puts a pixel's depth word where the
+// frame keeps a pixel 16 rows above or below it (in another pair of rows) when the two buffers
+// share pages: what a group reads there, the walk reads there too. A sprite that may write what
+// its texture or CLUT is read from goes by rows (sprite_rows), unless its texture is its own
+// frame and each pair of rows can read its texels before it draws (reads_its_frame_in_order).
 
 // The group's eight words lie together, and a PSMCT32 pixel's place in its page is a part of its
 // column plus a part of its row (the texel addresses of a sprite are built so); checked once
@@ -975,51 +1061,19 @@ struct SpriteDraw {
     bool depth_test, greater;
     bool z24, frame24, fba, blend;
     u32 z, keep, aref;
+    u32 depth_bits;        // of the stored depth that the test compares
     u32 sel_a, sel_b, sel_c, sel_d, fix;
 };
 
-// alpha_passes() on eight lanes of alpha values.
-__attribute__((target("avx2"))) KV_INLINE __m256i alpha_passes8(u32 atst, __m256i a, __m256i aref) {
-    __m256i all = _mm256_set1_epi32(-1);
-    switch (atst) {
-    case 0: return _mm256_setzero_si256();
-    case 1: return all;
-    case 2: return _mm256_cmpgt_epi32(aref, a);
-    case 3: return _mm256_xor_si256(_mm256_cmpgt_epi32(a, aref), all);
-    case 4: return _mm256_cmpeq_epi32(a, aref);
-    case 5: return _mm256_xor_si256(_mm256_cmpgt_epi32(aref, a), all);
-    case 6: return _mm256_cmpgt_epi32(a, aref);
-    default: return _mm256_xor_si256(_mm256_cmpeq_epi32(a, aref), all);
-    }
-}
-
-// blend() on eight lanes, its channels as 16-bit values: the product (X - Y) F, up to 65,025 in
-// size, is put together from its low and high halves before the arithmetic shift by 7.
-__attribute__((target("avx2"))) KV_INLINE __m256i blend8(const SpriteDraw& d, __m256i cs, __m256i stored) {
-    __m256i zero = _mm256_setzero_si256();
-    __m256i half[2];
-    for (int h = 0; h < 2; ++h) {
-        __m256i s16 = h ? _mm256_unpackhi_epi8(cs, zero) : _mm256_unpacklo_epi8(cs, zero);
-        __m256i d16 = h ? _mm256_unpackhi_epi8(stored, zero) : _mm256_unpacklo_epi8(stored, zero);
-        __m256i x = d.sel_a == 0 ? s16 : d.sel_a == 1 ? d16 : zero, y = d.sel_b == 0 ? s16 : d.sel_b == 1 ? d16 : zero;
-        __m256i z = d.sel_d == 0 ? s16 : d.sel_d == 1 ? d16 : zero;
-        __m256i f;
-        if (d.sel_c == 0) f = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);  // As
-        else if (d.sel_c == 1 && d.frame24) f = _mm256_set1_epi16(0x80);
-        else if (d.sel_c == 1) f = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(d16, 0xFF), 0xFF);  // Ad
-        else f = _mm256_set1_epi16((short)d.fix);
-        __m256i diff = _mm256_sub_epi16(x, y);
-        __m256i lo = _mm256_mullo_epi16(diff, f), hi = _mm256_mulhi_epi16(diff, f);
-        __m256i q = _mm256_or_si256(_mm256_srli_epi16(lo, 7), _mm256_slli_epi16(hi, 9));
-        half[h] = _mm256_add_epi16(z, q);
-    }
-    __m256i rgb = _mm256_packus_epi16(half[0], half[1]);  // clamped to 0 ... 255
-    __m256i alpha = _mm256_set1_epi32((int)0xFF000000u);
-    return _mm256_or_si256(_mm256_andnot_si256(alpha, rgb), _mm256_and_si256(alpha, cs));
+// The blend mode of the sprite's groups.
+KV_INLINE int blend_mode(const SpriteDraw& d) {
+    if (!d.blend) return kBlendOff;
+    int mode = (int)(d.sel_a | d.sel_b << 2 | d.sel_c << 4 | d.sel_d << 6);
+    return mode == kBlendOver || mode == kBlendAdd || mode == kBlendTake ? mode : kBlendAny;
 }
 
 // pixel() for the group's live lanes, fw and zw its eight frame and depth words.
-template <bool kDepthRead, bool kBlend>
+template <bool kDepthRead, int kBlend>
 __attribute__((target("avx2"))) KV_INLINE void sprite_group(const SpriteDraw& d, u32* fw, u32* zw, __m256i colour, __m256i live) {
     __m256i cw = d.colour ? live : _mm256_setzero_si256(), dw = d.depth ? live : _mm256_setzero_si256();
     if (d.alpha_test) {
@@ -1032,10 +1086,10 @@ __attribute__((target("avx2"))) KV_INLINE void sprite_group(const SpriteDraw& d,
     if (kDepthRead) {
         zstored = _mm256_load_si256((const __m256i*)zw);
         if (d.depth_test) {
+            // Unsigned comparisons as signed ones, both sides less 2^31.
             __m256i bias = _mm256_set1_epi32((int)0x80000000u);
             __m256i z = _mm256_set1_epi32((int)(d.z ^ 0x80000000u));
-            __m256i ref = d.z24 ? _mm256_and_si256(zstored, _mm256_set1_epi32(0xFFFFFF)) : zstored;
-            ref = _mm256_xor_si256(ref, bias);
+            __m256i ref = _mm256_xor_si256(_mm256_and_si256(zstored, _mm256_set1_epi32((int)d.depth_bits)), bias);
             __m256i pass = d.greater ? _mm256_cmpgt_epi32(z, ref) : _mm256_xor_si256(_mm256_cmpgt_epi32(ref, z), _mm256_set1_epi32(-1));
             cw = _mm256_and_si256(cw, pass), dw = _mm256_and_si256(dw, pass);
         }
@@ -1043,10 +1097,12 @@ __attribute__((target("avx2"))) KV_INLINE void sprite_group(const SpriteDraw& d,
     if (!_mm256_testz_si256(cw, cw)) {
         __m256i stored = _mm256_load_si256((const __m256i*)fw);
         __m256i c = colour;
-        if (kBlend) c = blend8(d, c, stored);
+        if (kBlend != kBlendOff) c = blend8<kBlend>(d, c, stored);
         if (d.fba) c = _mm256_or_si256(c, _mm256_set1_epi32((int)0x80000000u));
-        __m256i keep = _mm256_set1_epi32((int)d.keep);
-        c = _mm256_or_si256(_mm256_andnot_si256(keep, c), _mm256_and_si256(keep, stored));
+        if (d.keep) {
+            __m256i keep = _mm256_set1_epi32((int)d.keep);
+            c = _mm256_or_si256(_mm256_andnot_si256(keep, c), _mm256_and_si256(keep, stored));
+        }
         _mm256_store_si256((__m256i*)fw, _mm256_blendv_epi8(stored, c, cw));
     }
     if (kDepthRead && !_mm256_testz_si256(dw, dw)) {
@@ -1064,137 +1120,315 @@ struct SpriteAxis {
     f32 c0, c1;      // S (or T) at the two vertices
     f32 i0, i1;      // U (or V) at the two vertices
 };
-KV_INLINE s32 sprite_coordinate(const RasterState& s, const SpriteAxis& a, u32 size_log2, f32 q, s32 at) {
-    f32 f = a.span != 0.0f ? ((f32)at - a.from) / a.span : 0.0f;
-    if (s.fst) {
-        u32 i = (u32)(s32)(a.i0 + (a.i1 - a.i0) * f);
-        return (s32)i >> 4;
+// The coordinates at first to first + count - 1 (count a multiple of 8), each limited to [lo,
+// hi], eight at a time with the walk's operations: f = (at - from) / span (0 for no span), then U
+// from U0 + (U1 - U0) f by an arithmetic shift by 4, or S = S0 + (S1 - S0) f, divided by Q unless
+// Q is 0, times the size, truncated.
+__attribute__((target("avx2"))) void sprite_coordinates(const RasterState& s, const SpriteAxis& a, u32 size_log2, f32 q, s32 first,
+                                                        s32 count, s32 lo, s32 hi, s32* out) {
+    const __m256 from = _mm256_set1_ps(a.from), span = _mm256_set1_ps(a.span);
+    const __m256 i0 = _mm256_set1_ps(a.i0), di = _mm256_set1_ps(a.i1 - a.i0), c0 = _mm256_set1_ps(a.c0), dc = _mm256_set1_ps(a.c1 - a.c0);
+    const __m256 size = _mm256_set1_ps((f32)(1u << size_log2)), divisor = _mm256_set1_ps(q);
+    for (s32 k = 0; k < count; k += 8) {
+        __m256i at = _mm256_add_epi32(_mm256_set1_epi32(first + k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        at = _mm256_min_epi32(_mm256_max_epi32(at, _mm256_set1_epi32(lo)), _mm256_set1_epi32(hi));
+        __m256 f = a.span != 0.0f ? _mm256_div_ps(_mm256_sub_ps(_mm256_cvtepi32_ps(at), from), span) : _mm256_setzero_ps();
+        __m256i c;
+        if (s.fst) {
+            c = _mm256_srai_epi32(_mm256_cvttps_epi32(_mm256_add_ps(i0, _mm256_mul_ps(di, f))), 4);
+        } else {
+            __m256 v = _mm256_add_ps(c0, _mm256_mul_ps(dc, f));
+            if (q != 0.0f) v = _mm256_div_ps(v, divisor);
+            c = trunc_s32x8(_mm256_mul_ps(size, v));
+        }
+        _mm256_storeu_si256((__m256i*)&out[k], c);
     }
-    f32 c = a.c0 + (a.c1 - a.c0) * f;
-    if (q != 0.0f) c /= q;
-    return trunc_s32((f32)(1u << size_log2) * c);
 }
 
-// The whole sprite by groups, columns x0 to x1 - 1 and rows y0 to y1 - 1.
-template <bool kDepthRead, bool kBlend>
-__attribute__((target("avx2"))) void sprite_groups(const RasterState& s, const SpriteDraw& d, const GsVertex& left,
-                                                   const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {
-    u32* words = (u32*)g_gs_local;
-    const s32 gx0 = x0 & ~3, gy0 = y0 & ~1;
-    // Textured: each column's and row's texel coordinate, the lanes outside the sprite taking those
-    // of its edges; with a PSMCT32 or PSMCT24 texture, the parts of the texel's word address.
-    enum { kNone, kDirect, kAny } texels = !s.tme ? kNone : (s.tpsm == PSMCT32 || s.tpsm == PSMCT24) ? kDirect : kAny;
-    alignas(32) static thread_local s32 column[2048 + 8], row[2048 + 2];
-    const u32* clut = nullptr;
-    if (texels != kNone) {
+// The colours of one row of a textured sprite, eight columns at a time from its first group's:
+// each column's texel (`column`, built by SpriteTexels) on the row's texel row `row`, combined
+// with the vertex colour. For PSMCT32 and PSMCT24, where eight columns take the eight texels of a
+// block's row (whole[i / 8]), they are two loads of the 16 words that hold them (a block's row
+// lies in pairs of words 4 apart, from a multiple of 16 words, or 2 past it for an odd row).
+template <int kTexels>
+__attribute__((target("avx2"))) void sprite_row(const RasterState& s, const u32* clut, const s32* column, const bool* whole, s32 row,
+                                                s32 count, __m256i vertex_colour, u32* out) {
+    const u32 texa = (u32)g_gs_regs.texa, tfx = s.tfx, tcc = s.tcc;
+    const __m256i ta0 = _mm256_set1_epi32((int)((texa & 0xFF) << 24));
+    const bool aem = (texa >> 15) & 1, t24 = s.tpsm == PSMCT24;
+    const u32* words = (const u32*)g_gs_local;
+    const s32 odd = row & 2;  // 0 or 2: the row part of an address is even, 16 x a block row plus 2 for an odd row
+    const __m256i from_first = _mm256_setr_epi32(odd, odd + 1, odd + 4, odd + 5, 0, 0, 0, 0);
+    const __m256i from_second = _mm256_setr_epi32(0, 0, 0, 0, odd, odd + 1, odd + 4, odd + 5);
+    for (s32 i = 0; i < count; i += 8) {
+        __m256i texels8;
+        if (kTexels == 1 && whole[i / 8]) {
+            const u32* at = &words[(u32)(column[i] + row) & 0xFFFF0u];
+            __m256i first = _mm256_load_si256((const __m256i*)at), second = _mm256_load_si256((const __m256i*)(at + 8));
+            texels8 = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(first, from_first), _mm256_permutevar8x32_epi32(second, from_second), 0xF0);
+        } else if (kTexels == 1) {  // the column's and the row's parts of the word address
+            __m256i address = _mm256_and_si256(_mm256_add_epi32(_mm256_load_si256((const __m256i*)&column[i]), _mm256_set1_epi32(row)),
+                                               _mm256_set1_epi32(0xFFFFF));
+            texels8 = _mm256_i32gather_epi32((const int*)g_gs_local, address, 4);
+        }
+        if (kTexels == 1) {
+            if (t24) {  // PSMCT24: TA0 for the alpha, or 0 for black with AEM
+                __m256i v = _mm256_and_si256(texels8, _mm256_set1_epi32(0xFFFFFF));
+                texels8 = _mm256_or_si256(v, ta0);
+                if (aem) texels8 = _mm256_andnot_si256(_mm256_cmpeq_epi32(v, _mm256_setzero_si256()), texels8);
+            }
+        } else {
+            alignas(32) u32 texels[8];
+            for (int k = 0; k < 8; ++k) texels[k] = clut && s.tpsm == PSMT8 ? Texel8(s, clut)(column[i + k], row)
+                                                    : clut                  ? Texel4(s, clut)(column[i + k], row)
+                                                                            : texel(s, column[i + k], row);
+            texels8 = _mm256_load_si256((const __m256i*)texels);
+        }
+        _mm256_store_si256((__m256i*)&out[i], combine8(tfx, tcc, vertex_colour, texels8));
+    }
+}
+
+// A textured sprite's texel coordinates and colours, from the column of its first group (x0
+// rounded down to a multiple of 4) and the row of its first pair of rows (y0 rounded down to
+// even), the columns and rows outside the sprite taking those of its edges. The colours are
+// made a row at a time and kept while the rows below take the same texel row: only for a
+// sprite that never writes what its texture or CLUT is read from.
+struct SpriteTexels {
+    enum Kind { kNone, kDirect, kAny };
+    Kind kind;              // none (untextured), PSMCT32 or PSMCT24 by word addresses, or any format
+    s32 gx0, gy0, count;    // count: columns of the colour rows, whole steps of eight
+    u32 rgba;               // the vertex colour
+    const u32* clut;
+    // Each column's and row's texel coordinate; for kDirect the parts of the texel's word address,
+    // and the wrapped coordinates themselves in wrapped_u and wrapped_v.
+    s32* column;
+    s32* row;
+    s32* wrapped_u;
+    s32* wrapped_v;
+    // A magnified texture's neighbouring columns that take the same texel share its colour: the
+    // distinct coordinates in order, each column's index among them (for every eight columns
+    // from the first's, whose index is `first`), and a row's colours of the distinct ones.
+    bool magnified;
+    s32 distinct_count;
+    s32* distinct;
+    s32* lane;
+    s32* first;
+    u32* distinct_colours;
+    // For kDirect, per eight columns of the ones a row's colours are made from (the distinct ones
+    // of a magnified texture): whether they take the eight texels of a block's row, in order.
+    bool* whole;
+    u32* colours[2];
+    s32 colours_row[2];
+    bool colours_made[2];
+    int next;  // the colour row to make next when neither is kept
+
+    // direct: PSMCT32 and PSMCT24 textures take kDirect (else every format takes kAny, whose
+    // coordinates are texel()'s).
+    __attribute__((target("avx2"))) void setup(const RasterState& s, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0,
+                                               s32 x1, s32 y1, bool direct) {
+        alignas(32) static thread_local s32 columns[2048 + 8], rows[2048 + 16], distincts[2048 + 8], lanes[2048 + 8], firsts[256 + 1];
+        alignas(32) static thread_local s32 us[2048 + 8], vs[2048 + 16];
+        alignas(32) static thread_local u32 made[2][2048 + 8], made_distinct[2048 + 16];
+        static thread_local bool wholes[256 + 1];
+        column = columns, row = rows, distinct = distincts, lane = lanes, first = firsts, wrapped_u = us, wrapped_v = vs;
+        whole = wholes;
+        colours[0] = made[0], colours[1] = made[1], distinct_colours = made_distinct;
+        gx0 = x0 & ~3, gy0 = y0 & ~1;
+        count = (x1 - gx0 + 7) & ~7;
+        rgba = right.rgba;
+        kind = !s.tme ? kNone : direct && (s.tpsm == PSMCT32 || s.tpsm == PSMCT24) ? kDirect : kAny;
+        clut = nullptr;
+        magnified = false, distinct_count = 0;
+        colours_made[0] = colours_made[1] = false, next = 0;
+        if (kind == kNone) return;
         SpriteAxis ax{left.x, right.x - left.x, left.s, right.s, (f32)left.u, (f32)right.u};
         SpriteAxis ay{left.y, right.y - left.y, left.t, right.t, (f32)left.v, (f32)right.v};
-        for (s32 x = gx0; x < x1 + 4; ++x) {
-            s32 c = sprite_coordinate(s, ax, s.tw, right.q, x < x0 ? x0 : x >= x1 ? x1 - 1 : x);
-            if (texels == kDirect) {
+        sprite_coordinates(s, ax, s.tw, right.q, gx0, count, x0, x1 - 1, column);
+        for (s32 x = gx0; x < gx0 + count; ++x) {
+            s32 c = column[x - gx0];
+            if (kind == kDirect) {
                 u32 u = wrapped(s.wrap_u, c);
+                wrapped_u[x - gx0] = (s32)u;
                 c = (s32)((u >> 6) * 2048u + g_gs_layout.t32[0][0][u & 63]);
             }
             column[x - gx0] = c;
         }
+        for (s32 i = 0; i < count; ++i) {
+            if (i == 0 || column[i] != column[i - 1]) distinct[distinct_count++] = column[i];
+            lane[i] = distinct_count - 1;
+        }
+        magnified = distinct_count * 4 <= count * 3;
+        if (magnified) {
+            for (s32 i = 0; i < count; i += 8) {
+                first[i / 8] = lane[i];
+                for (s32 k = 7; k >= 0; --k) lane[i + k] -= lane[i];
+            }
+            for (s32 i = distinct_count; i < ((distinct_count + 7) & ~7); ++i) distinct[i] = distinct[distinct_count - 1];
+        }
+        if (kind == kDirect) {
+            const s32* made_from = magnified ? distinct : column;
+            for (s32 i = 0, n = magnified ? (distinct_count + 7) & ~7 : count; i < n; i += 8) {
+                bool in_order = made_from[i] % 16 == 0;
+                for (s32 k = 1; k < 8; ++k) in_order &= made_from[i + k] == made_from[i] + (k & 1) + 4 * (k >> 1);
+                whole[i / 8] = in_order;
+            }
+        }
         u32 tbw = s.tbw ? s.tbw : 1;
+        sprite_coordinates(s, ay, s.th, right.q, gy0, (y1 + 2 - gy0 + 7) & ~7, y0, y1 - 1, row);
         for (s32 y = gy0; y < y1 + 2; ++y) {
-            s32 c = sprite_coordinate(s, ay, s.th, right.q, y < y0 ? y0 : y >= y1 ? y1 - 1 : y);
-            if (texels == kDirect) {
+            s32 c = row[y - gy0];
+            if (kind == kDirect) {
                 u32 v = wrapped(s.wrap_v, c);
+                wrapped_v[y - gy0] = (s32)v;
                 c = (s32)((tbw * (v >> 5) * 32 + s.tbp0) * 64 + g_gs_layout.t32[0][v & 31][0]);
             }
             row[y - gy0] = c;
         }
         if (s.tpsm == PSMT8 || s.tpsm == PSMT4) clut = clut_of(s);
     }
+
+    // Which colour row holds row y's colours, made unless one of the two holds them; `keep` (0,
+    // 1, or -1 for none) is not made over.
+    __attribute__((target("avx2"))) int colours_of(const RasterState& s, s32 y, int keep) {
+        s32 texel_row = row[y - gy0];
+        for (int k = 0; k < 2; ++k)
+            if (colours_made[k] && colours_row[k] == texel_row) return k;
+        int k = keep >= 0 ? 1 - keep : next;
+        next = 1 - k;
+        const __m256i vertex_colour = _mm256_set1_epi32((int)rgba);
+        const s32* columns = magnified ? distinct : column;
+        s32 n = magnified ? (distinct_count + 7) & ~7 : count;
+        u32* out = magnified ? distinct_colours : colours[k];
+        if (kind == kDirect) sprite_row<1>(s, clut, columns, whole, texel_row, n, vertex_colour, out);
+        else sprite_row<2>(s, clut, columns, whole, texel_row, n, vertex_colour, out);
+        if (magnified)
+            for (s32 i = 0; i < count; i += 8)
+                _mm256_store_si256((__m256i*)&colours[k][i],
+                                   _mm256_permutevar8x32_epi32(_mm256_loadu_si256((const __m256i*)&distinct_colours[first[i / 8]]),
+                                                               _mm256_load_si256((const __m256i*)&lane[i])));
+        colours_made[k] = true, colours_row[k] = texel_row;
+        return k;
+    }
+};
+
+// For a sprite whose texture is its own frame (the same base, width and 32-bit arrangement, and
+// no depth written there): whether every pixel's texel, read as its pair of rows begins, is what
+// the walk reads. Neither buffer folds onto itself here (each texel and pixel within the width,
+// every row below the end of memory), so a texel is written only by the pixel at its own place,
+// and that one must not come before the reading pixel within their pair of rows.
+bool reads_its_frame_in_order(const RasterState& s, const SpriteTexels& tx, s32 x0, s32 y0, s32 x1, s32 y1) {
+    const s32 width = 64 * (s32)s.fbw;
+    if (x1 > width) return false;
+    bool inside = false, to_the_left = false;  // of some column's texel
+    for (s32 x = x0; x < x1; ++x) {
+        s32 u = tx.wrapped_u[x - tx.gx0];
+        if (u >= width) return false;
+        bool in = u >= x0 && u < x1;
+        inside |= in, to_the_left |= in && u < x;
+    }
+    s32 last = y1 - 1;
+    for (s32 y = y0; y < y1; ++y) {
+        s32 v = tx.wrapped_v[y - tx.gy0];
+        last = v > last ? v : last;
+        if (v >= y0 && v < y1 && v / 2 == y / 2 && (v < y ? inside : v == y && to_the_left)) return false;
+    }
+    return s.fbp / 32 + s.fbw * ((u32)last / 32 + 1) <= GS_PAGES;
+}
+
+// The whole sprite by groups, columns x0 to x1 - 1 and rows y0 to y1 - 1. own_frame: the texture
+// is the frame, and each pair of rows reads its texels anew before it draws (false, drawing
+// nothing, where that is not what the walk reads); the groups never write what any other
+// texture is read from (sprite_fast leaves those to sprite_rows).
+template <bool kDepthRead, int kBlend>
+__attribute__((target("avx2"))) bool sprite_groups(const RasterState& s, const SpriteDraw& draw, const GsVertex& left,
+                                                   const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1, bool own_frame) {
+    const SpriteDraw d = draw;  // a copy that no store can change, kept in registers
+    u32* words = (u32*)g_gs_local;
+    SpriteTexels tx;
+    tx.setup(s, left, right, x0, y0, x1, y1, true);
+    if (own_frame && !reads_its_frame_in_order(s, tx, x0, y0, x1, y1)) return false;
+    const s32 gx0 = tx.gx0, gy0 = tx.gy0;
+    const __m256i vertex_colour = _mm256_set1_epi32((int)right.rgba);
     const __m256i lane_x = _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3);
     const __m256i odd_lanes = _mm256_setr_epi32(0, 0, -1, -1, 0, 0, -1, -1);
-    const __m256i word_mask = _mm256_set1_epi32(0xFFFFF);
-    const u64 texa = g_gs_regs.texa;
-    const __m256i ta0 = _mm256_set1_epi32((int)(((u32)texa & 0xFF) << 24));
-    const bool aem = ((u32)texa >> 15) & 1;
-    const __m256i vertex_colour = _mm256_set1_epi32((int)right.rgba);
     for (s32 y = gy0; y < y1; y += 2) {
         __m256i live_rows = _mm256_setzero_si256();
         if (y >= y0) live_rows = _mm256_xor_si256(odd_lanes, _mm256_set1_epi32(-1));
         if (y + 1 < y1) live_rows = _mm256_or_si256(live_rows, odd_lanes);
         const u16* t = g_gs_layout.t32[0][y & 31];
         u32 frame_base = (s.fbw * ((u32)y / 32) * 32 + s.fbp) * 64, depth_base = (s.fbw * ((u32)y / 32) * 32 + s.zbp) * 64;
-        __m256i row_address = _mm256_setzero_si256();
-        if (texels != kNone) {
-            __m256i even = _mm256_set1_epi32(row[y - gy0]), odd = _mm256_set1_epi32(row[y + 1 - gy0]);
-            row_address = _mm256_blendv_epi8(even, odd, odd_lanes);
+        const u32 *even = nullptr, *odd = nullptr;
+        if (tx.kind != SpriteTexels::kNone) {
+            if (own_frame) tx.colours_made[0] = tx.colours_made[1] = false;  // the rows above have been drawn over
+            int k = tx.colours_of(s, y, -1);
+            even = tx.colours[k], odd = tx.colours[tx.colours_of(s, y + 1, k)];
         }
+        const bool both_rows = y >= y0 && y + 1 < y1;
         for (s32 x = gx0; x < x1; x += 4) {
-            __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), lane_x);
-            __m256i live = _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(x0), xs), _mm256_cmpgt_epi32(_mm256_set1_epi32(x1), xs));
-            live = _mm256_and_si256(live, live_rows);
+            __m256i live = _mm256_set1_epi32(-1);
+            if (!both_rows || x < x0 || x + 4 > x1) {  // a group on the sprite's edge
+                __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), lane_x);
+                live = _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(x0), xs), _mm256_cmpgt_epi32(_mm256_set1_epi32(x1), xs));
+                live = _mm256_and_si256(live, live_rows);
+            }
             u32 at = ((u32)x >> 6) * 2048u + t[x & 63];
             u32* fw = &words[(frame_base + at) & 0xFFFFFu];
             u32* zw = &words[(depth_base + (at ^ 1536u)) & 0xFFFFFu];
             __m256i colour = vertex_colour;
-            if (texels != kNone) {
-                __m256i cols = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(_mm_loadu_si128((const __m128i*)&column[x - gx0])),
-                                                           _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3));
-                __m256i texels8;
-                if (texels == kDirect) {
-                    __m256i address = _mm256_and_si256(_mm256_add_epi32(cols, row_address), word_mask);
-                    texels8 = _mm256_i32gather_epi32((const int*)words, address, 4);
-                    if (s.tpsm == PSMCT24) {
-                        __m256i v = _mm256_and_si256(texels8, _mm256_set1_epi32(0xFFFFFF));
-                        texels8 = _mm256_or_si256(v, ta0);
-                        if (aem) texels8 = _mm256_andnot_si256(_mm256_cmpeq_epi32(v, _mm256_setzero_si256()), texels8);
-                    }
-                } else {
-                    alignas(32) s32 us[8], vs[8];
-                    alignas(32) u32 out[8];
-                    _mm256_store_si256((__m256i*)us, cols);
-                    _mm256_store_si256((__m256i*)vs, row_address);
-                    for (int i = 0; i < 8; ++i) out[i] = clut && s.tpsm == PSMT8 ? Texel8(s, clut)(us[i], vs[i])
-                                                         : clut                   ? Texel4(s, clut)(us[i], vs[i])
-                                                                                  : texel(s, us[i], vs[i]);
-                    texels8 = _mm256_load_si256((const __m256i*)out);
-                }
-                __m128i lo = combine4(s, _mm256_castsi256_si128(vertex_colour), _mm256_castsi256_si128(texels8));
-                __m128i hi = combine4(s, _mm256_castsi256_si128(vertex_colour), _mm256_extracti128_si256(texels8, 1));
-                colour = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+            if (even) {
+                // Lanes 0, 1, 4, 5 from the even row, 2, 3, 6, 7 from the odd one.
+                __m128i a = _mm_load_si128((const __m128i*)&even[x - gx0]), b = _mm_load_si128((const __m128i*)&odd[x - gx0]);
+                colour = _mm256_setr_m128i(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
             }
             sprite_group<kDepthRead, kBlend>(d, fw, zw, colour, live);
         }
     }
+    return true;
 }
 
-// Whether some page of the frame's rectangle is also one of the depth buffer's.
-bool frame_meets_depth(const RasterState& s, s32 x0, s32 y0, s32 x1, s32 y1) {
-    u64 frame[GS_PAGES / 64] = {};
-    for_each_page(s.fbp / 32, s.fpsm, s.fbw, x0, y0, x1, y1, [&](u32 page) { frame[page / 64] |= 1ull << (page % 64); });
-    bool met = false;
-    for_each_page(s.zbp / 32, s.zpsm, s.fbw, x0, y0, x1, y1, [&](u32 page) { met |= (frame[page / 64] >> (page % 64)) & 1; });
-    return met;
+// A sprite the groups do not draw, a row at a time, each pixel through the whole pipeline in the
+// walk's order: a textured sprite's colours are made a texel row at a time, or, for one that may
+// write what its texture or CLUT is read from, each texel is read just before its pixel is drawn.
+__attribute__((target("avx2"))) void sprite_rows(const RasterState& s, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0,
+                                                 s32 x1, s32 y1, bool over_texture) {
+    SpriteTexels tx;
+    tx.setup(s, left, right, x0, y0, x1, y1, !over_texture);
+    for (s32 y = y0; y < y1; ++y) {
+        const u32* colours = tx.kind != SpriteTexels::kNone && !over_texture ? tx.colours[tx.colours_of(s, y, -1)] : nullptr;
+        s32 v = tx.kind != SpriteTexels::kNone ? tx.row[y - tx.gy0] : 0;
+        for (s32 x = x0; x < x1; ++x) {
+            u32 colour = right.rgba;
+            if (colours) colour = colours[x - tx.gx0];
+            else if (tx.kind != SpriteTexels::kNone) colour = combine(s, colour, texel(s, tx.column[x - tx.gx0], v));
+            pixel(s, (u32)x, (u32)y, right.z, colour);
+        }
+    }
 }
 
-// The sprite drawn by groups (RASTER_SPRITE_GROUPS), or why it takes the per-pixel walk.
+// The sprite drawn by groups (RASTER_SPRITE_GROUPS), or why the groups leave it to sprite_rows or
+// the per-pixel walk.
 RasterPath sprite_fast(const RasterState& s, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {
     if (!spans_usable() || !sprite_groups_usable()) return RASTER_SPRITE_WALK_NO_FAST;
-    if (s.fpsm != PSMCT32 && s.fpsm != PSMCT24) return RASTER_SPRITE_WALK_FRAME_FORMAT;
     SpriteDraw d{};
     d.colour = true;
     d.depth = !s.zmsk;
     d.alpha_test = s.ate != 0;
     d.atst = s.atst, d.afail = s.afail, d.aref = s.aref;
-    if (d.alpha_test && !s.tme && !alpha_passes(s.atst, right.rgba >> 24, s.aref)) {
-        // One colour for every pixel: the test's outcome holds for the whole sprite.
-        if (s.afail == 0) return RASTER_SPRITE_GROUPS;
-        if (s.afail == 2) d.colour = false;
-        else d.depth = false;
+    if (d.alpha_test && (!s.tme || s.atst <= 1)) {
+        // One colour for every pixel, or a test that never or always passes: its outcome holds
+        // for the whole sprite.
+        if (!alpha_passes(s.atst, right.rgba >> 24, s.aref)) {
+            if (s.afail == 0) return RASTER_SPRITE_GROUPS;
+            if (s.afail == 2) d.colour = false;
+            else d.depth = false;
+        }
+        d.alpha_test = false;
     }
-    if (!s.tme) d.alpha_test = false;
     if (s.zte && s.ztst == 0) return RASTER_SPRITE_GROUPS;  // a depth test that never passes
     d.depth_test = s.zte && s.ztst >= 2;
     d.greater = s.ztst == 3;
-    if ((d.depth_test || d.depth) && s.zpsm != PSMZ32 && s.zpsm != PSMZ24) return RASTER_SPRITE_WALK_DEPTH_FORMAT;
     d.z24 = s.zpsm == PSMZ24;
+    d.depth_bits = d.z24 ? 0xFFFFFF : 0xFFFFFFFF;
     d.z = right.z > s.zmax ? s.zmax : right.z;
     d.frame24 = s.fpsm == PSMCT24;
     d.keep = s.fbmsk | (d.frame24 ? 0xFF000000u : 0);
@@ -1203,16 +1437,26 @@ RasterPath sprite_fast(const RasterState& s, const GsVertex& left, const GsVerte
     d.sel_a = s.sel_a, d.sel_b = s.sel_b, d.sel_c = s.sel_c, d.sel_d = s.sel_d, d.fix = s.fix;
     bool depth_read = d.depth_test || d.depth;
     if (!d.colour && !depth_read) return RASTER_SPRITE_GROUPS;
-    if (d.colour && depth_read && frame_meets_depth(s, x0, y0, x1 - 1, y1 - 1)) return RASTER_SPRITE_WALK_MEETS_DEPTH;
-    if (s.tme && d.colour && draws_over_its_texture(s, x0, y0, x1 - 1, y1 - 1)) return RASTER_SPRITE_WALK_OVER_TEXTURE;
-    if (depth_read) {
-        if (d.blend) sprite_groups<true, true>(s, d, left, right, x0, y0, x1, y1);
-        else sprite_groups<true, false>(s, d, left, right, x0, y0, x1, y1);
-    } else {
-        if (d.blend) sprite_groups<false, true>(s, d, left, right, x0, y0, x1, y1);
-        else sprite_groups<false, false>(s, d, left, right, x0, y0, x1, y1);
+    // A texture that the sprite draws over is read in the walk's order by rows, or by the groups
+    // where it is the frame itself and the texels a pair of rows reads are not drawn before it.
+    bool own_frame = false;
+    if (s.tme && d.colour && draws_over_its_texture(s, x0, y0, x1 - 1, y1 - 1, true, d.depth)) {
+        own_frame = (s.tpsm == PSMCT32 || s.tpsm == PSMCT24) && s.tbp0 == s.fbp && (s.tbw ? s.tbw : 1) == s.fbw &&
+                    (s.fpsm == PSMCT32 || s.fpsm == PSMCT24) && !(d.depth && draws_over_its_texture(s, x0, y0, x1 - 1, y1 - 1, false, true));
+        if (!own_frame) return RASTER_SPRITE_ROWS_OVER_TEXTURE;
     }
-    return RASTER_SPRITE_GROUPS;
+    if (s.fpsm != PSMCT32 && s.fpsm != PSMCT24) return RASTER_SPRITE_ROWS_FRAME_FORMAT;
+    if (depth_read && s.zpsm != PSMZ32 && s.zpsm != PSMZ24) return RASTER_SPRITE_ROWS_DEPTH_FORMAT;
+    using Groups = bool (*)(const RasterState&, const SpriteDraw&, const GsVertex&, const GsVertex&, s32, s32, s32, s32, bool);
+    static const Groups groups[2][5] = {
+        {sprite_groups<false, kBlendOff>, sprite_groups<false, kBlendAny>, sprite_groups<false, kBlendOver>,
+         sprite_groups<false, kBlendAdd>, sprite_groups<false, kBlendTake>},
+        {sprite_groups<true, kBlendOff>, sprite_groups<true, kBlendAny>, sprite_groups<true, kBlendOver>,
+         sprite_groups<true, kBlendAdd>, sprite_groups<true, kBlendTake>}};
+    int mode = blend_mode(d);
+    int kind = mode == kBlendOff ? 0 : mode == kBlendAny ? 1 : mode == kBlendOver ? 2 : mode == kBlendAdd ? 3 : 4;
+    if (!groups[depth_read][kind](s, d, left, right, x0, y0, x1, y1, own_frame)) return RASTER_SPRITE_ROWS_OVER_TEXTURE;
+    return own_frame ? RASTER_SPRITE_GROUPS_OWN_FRAME : RASTER_SPRITE_GROUPS;
 }
 #endif
 
@@ -1263,7 +1507,10 @@ void gs_draw_sprite(u32 ctx, const GsVertex& left, const GsVertex& right, s32 x0
 #endif
     ++g_raster_paths.primitives[path];
     g_raster_paths.pixels[path] += pixels;
-    if (path != RASTER_SPRITE_GROUPS) sprite_pixels(s, left, right, x0, y0, x1, y1);
+    if (path == RASTER_SPRITE_WALK_NO_FAST) sprite_pixels(s, left, right, x0, y0, x1, y1);
+#if defined(__x86_64__)
+    else if (path != RASTER_SPRITE_GROUPS && path != RASTER_SPRITE_GROUPS_OWN_FRAME) sprite_rows(s, left, right, x0, y0, x1, y1, path == RASTER_SPRITE_ROWS_OVER_TEXTURE);
+#endif
 }
 
 void gs_raster_touch(u32 ctx, s32 x0, s32 y0, s32 x1, s32 y1) {

@@ -31,15 +31,17 @@ extern int g_raster_simd;
 // benchmarks' fill rates.
 extern u64 g_raster_pixels;
 // The paths the primitives took, counted for the benchmarks: each primitive and the pixels it
-// covered inside the scissor under the path that drew it, the per-pixel walk of sprites under the
-// reason the groups refused it.
+// covered inside the scissor under the path that drew it, the sprites the groups leave to rows
+// under the reason they do.
 enum RasterPath : u32 {
     RASTER_SPRITE_GROUPS,             // a sprite by groups, or one whose outcome held for all its pixels
-    RASTER_SPRITE_WALK_NO_FAST,       // the walk: no fast paths (g_raster_fast 0, or no AVX2)
-    RASTER_SPRITE_WALK_FRAME_FORMAT,  // the walk: a frame other than PSMCT32 or PSMCT24
-    RASTER_SPRITE_WALK_DEPTH_FORMAT,  // the walk: a depth buffer read or written other than Z32 or Z24
-    RASTER_SPRITE_WALK_MEETS_DEPTH,   // the walk: the frame shares a page with the depth buffer
-    RASTER_SPRITE_WALK_OVER_TEXTURE,  // the walk: the sprite may write what its texture or CLUT is read from
+    RASTER_SPRITE_GROUPS_OWN_FRAME,   // by groups, the texture the frame itself, read a pair of rows at a time
+    RASTER_SPRITE_WALK_NO_FAST,       // the per-pixel walk: no fast paths (g_raster_fast 0, or no AVX2)
+    // By rows, each pixel through the whole pipeline, where the groups do not draw the sprite:
+    RASTER_SPRITE_ROWS_FRAME_FORMAT,  // a frame other than PSMCT32 or PSMCT24
+    RASTER_SPRITE_ROWS_DEPTH_FORMAT,  // a depth buffer read or written other than Z32 or Z24
+    RASTER_SPRITE_ROWS_OVER_TEXTURE,  // the sprite may write what its texture or CLUT is read from (each
+                                      // texel read just before its pixel)
     RASTER_TRIANGLE_SPANS_FAST,       // a triangle by spans over a PSMCT32/24 frame and a Z32/24 buffer
     RASTER_TRIANGLE_SPANS_GENERIC,    // a triangle by spans, each pixel through the whole pipeline
     RASTER_TRIANGLE_SPANS_ORDERED,    // a triangle by spans that may write what its texture is read from
