@@ -1065,11 +1065,16 @@ struct SpriteDraw {
     u32 sel_a, sel_b, sel_c, sel_d, fix;
 };
 
-// The blend mode of the sprite's groups.
-KV_INLINE int blend_mode(const SpriteDraw& d) {
-    if (!d.blend) return kBlendOff;
-    int mode = (int)(d.sel_a | d.sel_b << 2 | d.sel_c << 4 | d.sel_d << 6);
-    return mode == kBlendOver || mode == kBlendAdd || mode == kBlendTake ? mode : kBlendAny;
+// The blend code of the sprite's groups, as its column in sprite_fast's table: none, the state's
+// selections, then the modes with their own code.
+KV_INLINE int blend_column(const SpriteDraw& d) {
+    if (!d.blend) return 0;
+    switch (d.sel_a | d.sel_b << 2 | d.sel_c << 4 | d.sel_d << 6) {
+    case kBlendOver: return 2;
+    case kBlendAdd: return 3;
+    case kBlendTake: return 4;
+    default: return 1;
+    }
 }
 
 // pixel() for the group's live lanes, fw and zw its eight frame and depth words.
@@ -1453,9 +1458,7 @@ RasterPath sprite_fast(const RasterState& s, const GsVertex& left, const GsVerte
          sprite_groups<false, kBlendAdd>, sprite_groups<false, kBlendTake>},
         {sprite_groups<true, kBlendOff>, sprite_groups<true, kBlendAny>, sprite_groups<true, kBlendOver>,
          sprite_groups<true, kBlendAdd>, sprite_groups<true, kBlendTake>}};
-    int mode = blend_mode(d);
-    int kind = mode == kBlendOff ? 0 : mode == kBlendAny ? 1 : mode == kBlendOver ? 2 : mode == kBlendAdd ? 3 : 4;
-    if (!groups[depth_read][kind](s, d, left, right, x0, y0, x1, y1, own_frame)) return RASTER_SPRITE_ROWS_OVER_TEXTURE;
+    if (!groups[depth_read][blend_column(d)](s, d, left, right, x0, y0, x1, y1, own_frame)) return RASTER_SPRITE_ROWS_OVER_TEXTURE;
     return own_frame ? RASTER_SPRITE_GROUPS_OWN_FRAME : RASTER_SPRITE_GROUPS;
 }
 #endif
