@@ -30,6 +30,14 @@ struct Ppm {
     }
 };
 
+// A file's bytes ("" when there is none).
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 bool read_ppm(const std::string& path, Ppm* out) {
     FILE* f = fopen(path.c_str(), "rb");
     if (!f) return false;
@@ -75,10 +83,7 @@ protected:
         std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ + "/data' KVORAN_WIDESCREEN=0 " + env + " '" +
                           KVORAN_DRAWGAME_BIN + "' --iso test.iso " + args + " >output.txt 2>&1";
         int r = system(cmd.c_str());
-        std::ifstream in(dir_ + "/output.txt");
-        std::stringstream s;
-        s << in.rdbuf();
-        output_ = s.str();
+        output_ = file_bytes(dir_ + "/output.txt");
         return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
     }
 
@@ -98,10 +103,7 @@ protected:
     std::string ram_dump(uint32_t v) const {
         char name[32];
         snprintf(name, sizeof name, "/build/ram_%04u.bin", v);
-        std::ifstream in(dir_ + name, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
+        return file_bytes(dir_ + name);
     }
 
     std::string dir_, output_;
@@ -203,10 +205,7 @@ TEST_F(Shots, DumpsOfLocalAndGuestMemory) {
 TEST_F(Shots, ARamDumpWhenAGuestWordHoldsAValue) {
     ASSERT_EQ(run("--shot 10,20", "KVORAN_RAM_DUMP=1 KVORAN_RAM_DUMP_WHEN=400904=3E8"), 0) << output_;
     const std::string path = dir_ + "/build/ram_when.bin";
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string ram = bytes.str();
+    const std::string ram = file_bytes(path);
     ASSERT_EQ(ram.size(), 32u << 20) << output_;
     uint32_t word = 0;
     memcpy(&word, ram.data() + 0x400904, 4);
@@ -232,10 +231,7 @@ TEST_F(Shots, ARamDumpWhenAGuestWordHoldsAValue) {
 TEST_F(Shots, TheHeartbeatNamesTheLastBlankDelivered) {
     const std::string path = dir_ + "/heartbeat";
     ASSERT_EQ(run("--shot 10,40", "KVORAN_GS=sw KVORAN_HEARTBEAT='" + path + "'"), 0) << output_;
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string line = s.str();
+    const std::string line = file_bytes(path);
     unsigned blank = 0;
     unsigned long long ms = 0;
     char end = 0;

@@ -30,16 +30,10 @@ constexpr u64 IOP_HZ = 36864000;
 // The host's loads a run of the driver meets: none, a busy loop on every processor, or the run on
 // one processor it shares with three busy loops; set before the run starts any thread, whose
 // threads inherit the processor.
-enum Load { IDLE, EVERY_PROCESSOR_BUSY, ONE_PROCESSOR_SHARED };
-const char* const LOAD_NAMES[] = {"idle", "with a busy loop on every processor",
-                                  "on one processor shared with three busy loops"};
-struct HostLoad : testing_support::LoadedHost {
-    explicit HostLoad(Load load)
-        : LoadedHost(load == IDLE                   ? testing_support::LOAD_IDLE
-                     : load == EVERY_PROCESSOR_BUSY ? testing_support::LOAD_EVERY_PROCESSOR_BUSY
-                                                    : testing_support::LOAD_SHARED_PROCESSOR,
-                     3) {}
-};
+using testing_support::HostLoad;
+constexpr int SHARING_LOOPS = 3;
+const char* const LOAD_NAMES[] = {"idle", "on one processor shared with three busy loops",
+                                  "with a busy loop on every processor"};  // by HostLoad
 
 class ModuleLockstepTest : public ModuleTest {
 protected:
@@ -72,8 +66,8 @@ protected:
     // with the driver's thread that never waits beside or without it. For each call the IOP's
     // blocks it took and the vertical blanks and timer calls the driver answers; then the IOP's
     // clock. What differs from the figures below comes back.
-    std::string calls_at(Load load, bool busy_beside) {
-        HostLoad loaded(load);
+    std::string calls_at(HostLoad load, bool busy_beside) {
+        testing_support::LoadedHost loaded(load, SHARING_LOOPS);
         DriverShape working;
         working.work = 100000;
         working.busy_thread = busy_beside;
@@ -203,7 +197,8 @@ TEST_F(ModuleLockstepTest, TheDriversTimeIsTheBlanksTakenWhateverTheHostsSpeed) 
 TEST_F(ModuleLockstepTest, AServerThatWorksSeveralBlocksAnswersAfterTheSameBlocksAtAnyLoad) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (bool busy_beside : {false, true})
-        for (Load load : {IDLE, EVERY_PROCESSOR_BUSY, ONE_PROCESSOR_SHARED})
+        for (HostLoad load : {testing_support::LOAD_IDLE, testing_support::LOAD_EVERY_PROCESSOR_BUSY,
+                              testing_support::LOAD_SHARED_PROCESSOR})
             EXPECT_EXIT(end_child(calls_at(load, busy_beside)), ::testing::ExitedWithCode(0), "")
                 << LOAD_NAMES[load] << (busy_beside ? ", a busy thread beside" : "");
 }
