@@ -58,16 +58,7 @@ protected:
     // select, with the level and the time setting `level`: a save the start would load, its sizes
     // right.
     std::string image_with_level(int level) {
-        const unsigned shot = 300;
-        const BootRun start = run(shot, "", 0, "KVORAN_RAM_DUMP=1");
-        EXPECT_EQ(start.status, 0) << from_fatal(start.output);
-        const std::string ram = take_ram(shot);
-        if (!RamDump{ram}.whole()) {
-            ADD_FAILURE() << "no RAM of the start-up's shot";
-            return std::string(k_save_image_bytes, '\0');
-        }
-        std::string image = ram.substr(k_save_image_at, k_save_image_bytes);
-        EXPECT_EQ(RamDump{image}.u32_at(0), 0x47584D43u) << "the start-up's save image";
+        std::string image = start_up_save_image();
         for (uint32_t k = 0; k < 2; ++k) memcpy(&image[k_options_in_image + 4 * k], &level, 4);
         image[k_unsummed_byte] = (char)((uint8_t)image[k_unsummed_byte] ^ 0x5A);
         return save_checksum_refreshed(image);

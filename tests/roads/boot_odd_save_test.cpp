@@ -26,11 +26,6 @@ constexpr uint32_t k_int_defaults = 0x00411EC0, k_float_defaults = 0x00411EF0;
 // The button assignment the battle reads: port p's mask of action n at +18p + 2n.
 constexpr uint32_t k_assignment = 0x00524FB0;
 
-uint32_t word_in(const std::string& bytes, size_t at) {
-    uint32_t v = 0;
-    if (at + 4 <= bytes.size()) memcpy(&v, bytes.data() + at, 4);
-    return v;
-}
 void put_word(std::string& bytes, size_t at, uint32_t v) { memcpy(&bytes[at], &v, 4); }
 uint32_t f32_bits(float f) {
     uint32_t v;
@@ -60,17 +55,6 @@ bool read_the_save(const std::string& output) {
 // earlier session. The runs' save-data state loads it over the live image, asking nothing.
 class OddSave : public Boot {
 protected:
-    std::string default_image() {
-        const unsigned shot = 300;
-        const BootRun first = run(shot, "", 0, "KVORAN_RAM_DUMP=1");
-        EXPECT_EQ(first.status, 0) << from_fatal(first.output);
-        const std::string ram = take_ram(shot);
-        EXPECT_TRUE(RamDump{ram}.whole());
-        if (ram.size() < k_save_image_at + k_save_image_bytes) return std::string(k_save_image_bytes, '\0');
-        std::string image = ram.substr(k_save_image_at, k_save_image_bytes);
-        EXPECT_EQ(word_in(image, 0), 0x47584D43u) << "the start-up's save image";
-        return image;
-    }
     // The changed image with its checksum refreshed, on the card.
     CardSave put_odd_save(std::string image) {
         saved_ = save_checksum_refreshed(std::move(image));
@@ -186,7 +170,7 @@ std::string presses_through_the_options() {
 }
 
 TEST_F(OddSave, TheOptionsPagesTheButtonsAndAStageRunsBattleTakeTheDefaultsOfAnOptionsRecordOutsideItsValues) {
-    std::string image = default_image();
+    std::string image = start_up_save_image();
     for (uint32_t k = 0; k < 25; ++k) put_word(image, k_options - k_save_image_at + 4 * k, (uint32_t)k_odd_options[k]);
     put_odd_save(image);
 
@@ -405,7 +389,7 @@ RankingRoad play_to_the_ranking(OddSave& t, unsigned entry, const std::string& p
 // The completion counter and bytes hold odd values beside them, which the reward's unlock and its
 // re-evaluation of the level entries read.
 TEST_F(OddSave, TheTimeTrialsRankingScreenShowsTheDefaultsOfTheOddTimesAndTagsItsRankingHolds) {
-    std::string image = default_image();
+    std::string image = start_up_save_image();
     open_the_play_modes(image);
     const uint32_t times[5] = {f32_bits(-1.0f), 0x7FC00000, 0x7F800000, f32_bits(1e30f), f32_bits(100000.0f)};
     const uint32_t tags[5] = {0xDEADBEEF, 0xFFFFFFFF, 88, 87, 0x80000000};
@@ -469,7 +453,7 @@ TEST_F(OddSave, TheTimeTrialsRankingScreenShowsTheDefaultsOfTheOddTimesAndTagsIt
 // place, and the ranking screen shows the default's wins and character at every place whose value
 // or tag the card holds odd (place 4's 0 wins and 87 stand).
 TEST_F(OddSave, SurvivalsRankingScreenShowsTheDefaultsOfTheOddWinsAndTagsItsRankingHolds) {
-    std::string image = default_image();
+    std::string image = start_up_save_image();
     open_the_play_modes(image);
     const uint32_t wins[5] = {0x7FFFFFFF, 0xFFFFFFFF, 0x80000000, 70000, 0};
     const uint32_t tags[5] = {0xDEADBEEF, 88, 0xFFFFFFFF, 1000, 87};

@@ -159,6 +159,9 @@ protected:
         int level = -1, time_setting = -1;
     };
     Loaded start_loading_the_save(const char* which);
+    // The game's own save image: the defaults its start-up wrote while its flow waits at the
+    // variant select, from a first run's RAM; zeros, the test failed, where it left no whole RAM.
+    std::string start_up_save_image();
 
     std::string dir_;
 };
@@ -976,7 +979,19 @@ inline CardSave put_save_on_card(const std::string& dir, const std::string& imag
     return save;
 }
 
-// After the helpers it uses.
+// After the helpers they use.
+inline std::string Boot::start_up_save_image() {
+    const unsigned shot = 300;
+    const BootRun first = run(shot, "", 0, "KVORAN_RAM_DUMP=1");
+    EXPECT_EQ(first.status, 0) << from_fatal(first.output);
+    const std::string ram = take_ram(shot);
+    EXPECT_TRUE(RamDump{ram}.whole()) << "no RAM of the start-up's shot";
+    if (!RamDump{ram}.whole()) return std::string(k_save_image_bytes, '\0');
+    std::string image = ram.substr(k_save_image_at, k_save_image_bytes);
+    EXPECT_EQ(RamDump{image}.u32_at(0), 0x47584D43u) << "the start-up's save image";
+    return image;
+}
+
 inline Boot::Loaded Boot::start_loading_the_save(const char* which) {
     const unsigned blanks = 1800;
     const BootRun r = run(blanks, "--press " + presses_to_the_drum(), 0, "KVORAN_RAM_DUMP=1");
