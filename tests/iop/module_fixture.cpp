@@ -60,6 +60,8 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) 
           set_queue = sifcmd.stubs[4], rpc_loop = sifcmd.stubs[5];
     Label sleep_thread;
     if (shape.end == SERVER_SLEEPS) sleep_thread = fixtures::import_table(m, "thbase", {24}).stubs[0];
+    Label delay_thread;
+    if (shape.delay_us) delay_thread = fixtures::import_table(m, "thbase", {33}).stubs[0];
 
     // The start function: a line on the console, two threads and a timer; stays resident.
     m.bind(start);
@@ -147,6 +149,15 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) 
         m.nop();
         m.b(sleep);
         m.nop();
+    }
+    if (shape.delay_us) {
+        m.move(s0, a0);
+        m.move(s2, a1);
+        m.li(a0, shape.delay_us);
+        m.jal(delay_thread);
+        m.nop();
+        m.move(a0, s0);
+        m.move(a1, s2);
     }
     if (shape.work) {
         m.li(t1, shape.work);

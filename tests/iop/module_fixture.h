@@ -22,6 +22,7 @@ struct DriverShape {
     u32 work = 0;  // turns of a 3-instruction loop the server runs before each answer
     ServerEnd end = SERVER_ANSWERS;
     bool busy_thread = false;  // a third thread (priority 50) that counts its turns and never waits
+    u32 delay_us = 0;          // a DelayThread of this many microseconds before each answer
 };
 
 // The driver: its start function prints a line, calls an import the host lacks, starts an RPC

@@ -16,6 +16,7 @@
 #include "iop/iop_threads.h"
 #include "platform/platform.h"
 #include "runtime/interrupts.h"
+#include "runtime/log.h"
 #include "tests/iop/module_fixture.h"
 #include "tests/support/host_load.h"
 
@@ -34,6 +35,8 @@ using testing_support::HostLoad;
 constexpr int SHARING_LOOPS = 3;
 const char* const LOAD_NAMES[] = {"idle", "on one processor shared with three busy loops",
                                   "with a busy loop on every processor"};  // by HostLoad
+
+u64 g_posted;  // the IOP's time at the post of a call late in a run
 
 class ModuleLockstepTest : public ModuleTest {
 protected:
@@ -116,6 +119,46 @@ protected:
         return "the call came back\n";
     }
 
+    // Calls made after more than 20 s of the IOP's time: one of a driver whose server waits two
+    // blocks before it answers, then one of a driver that never answers. The first is answered
+    // after its two blocks; the second ends the run once 20 s of the IOP's time have passed since
+    // its own post, which the fatal dump's report counts in blocks.
+    std::string late_calls() {
+        DriverShape waits, silent;
+        waits.delay_us = 2000;  // 73,728 cycles: woken at the second block's tick
+        silent.server = 0x902;
+        silent.end = SERVER_SLEEPS;
+        use_drivers(waits, &silent);
+        load_driver();
+        receive_ = bind_driver();
+        load_driver("RSSD.IRX");
+        if (bind_driver(0x902) != rpc_server_buffer(0x902)) return "the silent driver's server is not bound\n";
+        // The IOP's time runs ahead of the console's a block at a time, as it does for a guest
+        // waiting on an answer, to 21 s.
+        while (iop_clock() < 21 * IOP_HZ) {
+            spu2_clock_add_block();
+            blank_clock_wait_for(spu2_clock_at_rest);
+        }
+        std::string failed;
+        g_posted = iop_clock();
+        ask();
+        if (answer(0) != 4 || answer(1) != 1) failed += "the late call was not answered\n";
+        if (iop_clock() - g_posted != 2 * BLOCK_CYCLES)
+            failed += "the late call took " + std::to_string((iop_clock() - g_posted) / BLOCK_CYCLES) + " blocks\n";
+        if (!failed.empty()) return failed;
+        fail_after(300, "the unanswered call never ended\n");
+        fail_past_iop_clock(g_posted + 30 * IOP_HZ, "30 s of the IOP's time passed in the unanswered call\n");
+        add_fatal_register_report([](const char*, u32) {
+            static bool told;
+            if (told) return;
+            told = true;
+            fprintf(stderr, "the call ended %llu blocks of the IOP's time after its post\n",
+                    (unsigned long long)((iop_clock() - g_posted) / BLOCK_CYCLES));
+        });
+        g_posted = iop_clock();
+        ask(0x902);
+        return "the unanswered call came back\n";
+    }
     // The second load beside the first driver's thread that never waits, then both drivers' calls.
     std::string second_load() {
         DriverShape busy, second;
@@ -213,6 +256,16 @@ TEST_F(ModuleLockstepTest, ACallNeverAnsweredEndsTheRunAfterTwentySecondsOfTheIo
                     "server 900 has not answered function 4 in 20 s of the IOP's time.*"
                     "FATAL .*IOP server 900 never answered function 4")
             << (end == SERVER_SPINS ? "spinning" : "asleep");
+}
+
+// Late in a run, past 20 s of the IOP's time, a call is answered as early in it, and one that is
+// never answered ends the run 20 s of the IOP's time (15,000 blocks) after its own post.
+TEST_F(ModuleLockstepTest, CallsPastTwentySecondsOfTheIopsTimeAreBoundFromTheirOwnPost) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(end_child(late_calls()), ::testing::ExitedWithCode(1),
+                "server 902 has not answered function 4 in 20 s of the IOP's time.*"
+                "FATAL .*IOP server 902 never answered function 4.*"
+                "the call ended 15000 blocks of the IOP's time after its post");
 }
 
 // A second driver loads while the first one's thread that never waits holds the baton, stalled
