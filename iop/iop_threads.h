@@ -30,10 +30,16 @@ void iop_lock();
 void iop_unlock();
 
 // Host code taking the baton (-2) under the IOP mutex once no IOP thread holds it, or from a
-// thread waiting for its next block, and handing it on again (back to that thread, as it was);
-// between the two it may run IOP code.
+// thread waiting for its next block, and handing it on again; between the two it may run IOP code.
+// Host code runs outside the IOP's time: the threads it made ready, and any better than the thread
+// it took the baton from, run then on a block's allowance of their own, and once they have come to
+// rest that thread has the baton back as it was, with the block's allowance as it was.
 void iop_host_begin();
 void iop_host_end();
+// Waits (mutex released) until the threads that host code let run have come to rest, for at most
+// timeout_ms; 0 when they have, -1 on time-out. On the blanks' clock it waits until the IOP is at
+// rest, which the allowance bounds without a time-out.
+int iop_host_settle(int timeout_ms);
 // Waits (mutex released) until every IOP thread has come to a wait, for at most timeout_ms;
 // 0 when they have, -1 on time-out. On the blanks' clock it waits until the IOP is at rest,
 // which the allowance bounds without a time-out.

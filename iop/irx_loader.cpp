@@ -270,7 +270,7 @@ int iop_load_module(const char* path) {
     iop_host_end();
     free(image);
 
-    if (iop_wait_idle(THREADS_SETTLE_MS) != 0) log_line("iop-lle", "threads still busy after 200 ms");
+    if (iop_host_settle(THREADS_SETTLE_MS) != 0) log_line("iop-lle", "threads still busy after 200 ms");
 
     if (result == 0 && !g_loader.started && g_clock_start) {
         g_loader.started = 1;

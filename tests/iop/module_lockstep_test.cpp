@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,7 +161,8 @@ protected:
         return "the unanswered call came back\n";
     }
     // The second load beside the first driver's thread that never waits, then both drivers' calls.
-    std::string second_load() {
+    std::string second_load(HostLoad load) {
+        testing_support::LoadedHost loaded(load, SHARING_LOOPS);
         DriverShape busy, second;
         busy.busy_thread = true;
         second.server = 0x902;
@@ -177,16 +179,24 @@ protected:
         const u64 before = iop_clock();
         const u32 turns_before = iop_read32(turns_at);
         fail_after(60, "the second load never ended\n");
-        log = load_driver("RSSD.IRX");
+        // The loader's own settle, and no other.
+        log = load_driver("RSSD.IRX", false);
         alarm(0);
         if (log.find("cdrom0:\\RSSD.IRX;1 started: 0") == std::string::npos) failed += "no second start in:\n" + log;
         // It gave the IOP no time: the busy thread, its allowance used up, has not run meanwhile.
         if (iop_clock() != before) failed += "the load moved the IOP's time\n";
         if (iop_read32(turns_at) != turns_before)
             failed += std::to_string(iop_read32(turns_at) - turns_before) + " turns of the busy thread in the load\n";
-        // Its threads run from the next block on, where they take the baton from the busy one.
-        blank();
-        bind_driver(0x902);
+        // The new driver's threads ran in the load, better than the busy one, to their waits: its
+        // server is registered when the load returns, and binding it gives the module's buffer.
+        const std::string registered = "RPC server 902: function ";
+        const size_t line = log.find(registered);
+        const char* buffer_at = line == std::string::npos ? nullptr : strstr(log.c_str() + line, "buffer ");
+        if (!buffer_at) failed += "the second driver's server was not registered in the load:\n" + log;
+        const u32 buffer = buffer_at ? (u32)strtoul(buffer_at + 7, nullptr, 16) : 0;
+        const u32 bound = bind_driver(0x902);
+        if (!buffer || bound != buffer)
+            failed += "the bind right after the load gave " + hex(bound) + ", not the module's buffer " + hex(buffer) + "\n";
         ask(0x902);
         if (answer(0) != 4 || answer(1) != 1) failed += "the second driver did not answer\n";
         ask();
@@ -196,7 +206,12 @@ protected:
         blank();
         ask();
         if (answer(4) <= turns) failed += "the busy thread no longer runs\n";
-        return failed;
+        return failed.empty() ? "" : std::string(LOAD_NAMES[load]) + ": " + failed;
+    }
+    static std::string hex(u32 v) {
+        char text[16];
+        snprintf(text, sizeof text, "%08X", v);
+        return text;
     }
 };
 
@@ -269,11 +284,14 @@ TEST_F(ModuleLockstepTest, CallsPastTwentySecondsOfTheIopsTimeAreBoundFromTheirO
 }
 
 // A second driver loads while the first one's thread that never waits holds the baton, stalled
-// for its next block, which the guest cannot give while it loads: the load takes the baton over
-// and gives it back as it was, and completes with the IOP's time where it was.
+// for its next block, which the guest cannot give while it loads: the load takes the baton over,
+// its new threads, better than the busy one, run to their waits in it, and the busy thread has the
+// baton back as it was; the load completes with the IOP's time where it was, at any load of the host.
 TEST_F(ModuleLockstepTest, ASecondDriverLoadsBesideAThreadThatNeverWaits) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(end_child(second_load()), ::testing::ExitedWithCode(0), "");
+    for (HostLoad load : {testing_support::LOAD_IDLE, testing_support::LOAD_EVERY_PROCESSOR_BUSY,
+                          testing_support::LOAD_SHARED_PROCESSOR})
+        EXPECT_EXIT(end_child(second_load(load)), ::testing::ExitedWithCode(0), "") << LOAD_NAMES[load];
 }
 
 }  // namespace
