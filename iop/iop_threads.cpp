@@ -795,6 +795,14 @@ int answered() { return __atomic_load_n(&g_k.rpc.done, __ATOMIC_ACQUIRE) != 0; }
 int answer_overdue() { return clock_now() - g_k.rpc.posted >= ANSWER_BOUND_CYCLES; }
 int iop_and_clock_at_rest() { return iop_at_rest() && spu2_clock_at_rest(); }
 
+// Without the "iop-clock" thread that the loader meant to start the IOP's time stands: a driver's
+// server waiting for its timers, blanks or transfers would never answer, and no bound of the
+// host's time could tell that from a slow host.
+[[noreturn]] void no_clock(GuestContext* ctx, u32 server, u32 function) {
+    log_line("iop-lle", "server %X cannot answer function %X: the IOP's clock does not run", server, function);
+    fatal(ctx, "IOP server %X called without the IOP's clock", server);
+}
+
 [[noreturn]] void no_answer(GuestContext* ctx, u32 server, u32 function) {
     log_line("iop-lle", "server %X has not answered function %X in %llu s of the IOP's time", server, function,
              (unsigned long long)(ANSWER_BOUND_CYCLES / IOP_HZ));
@@ -808,6 +816,7 @@ u32 iop_call_module_server(GuestContext* ctx, u32 function, const u8* request, u
     u32 server = rpc_current_server();
     if (g_verbosity >= 2)
         log_line("iop-lle", "EE -> %X fn %X (%u bytes, %u back)", server, function, request_size, reply_size);
+    if (!iop_clock_moves()) no_clock(ctx, server, function);
     lock_for_host();
     wait_for([] { return !g_k.rpc.pending; });
     g_k.rpc = {1, 0, server, function, request_size, reply_size, reply, clock_now()};

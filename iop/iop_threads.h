@@ -58,7 +58,8 @@ u64 iop_clock();
 u32 iop_interrupts_enabled();
 
 // The RPC handler of servers that interpreted modules register. A call that has no answer after
-// 20 s of the IOP's own time ends the run with the fatal dump.
+// 20 s of the IOP's own time, counted from its post, ends the run with the fatal dump; so does one
+// made at once where the IOP's clock does not run (iop_clock_moves).
 u32 iop_call_module_server(GuestContext* ctx, u32 function, const u8* request, u32 request_size, u8* reply,
                            u32 reply_size);
 

@@ -615,6 +615,44 @@ TEST_F(ModuleTest, ACallNeverAnsweredEndsTheRunOnTheWallClockToo) {
     }
 }
 
+// Where loads would start the "iop-clock" thread and none runs, its start having failed or no load
+// having succeeded, the IOP's time stands: a call into a module says so at once and ends the run
+// with the fatal dump, whatever its server would do (this one answers without waiting).
+TEST_F(ModuleTest, ACallWithoutTheIopsClockEndsTheRunAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        bool start_fails;
+        bool resident;
+        const char* load_says;
+    };
+    const Case cases[] = {
+        {"the clock thread's start failed", true, true, "cannot start the iop-clock thread: the IOP's time stands"},
+        {"the driver did not stay resident", false, false, "could not run: the sound effects stay silent"},
+    };
+    for (const Case& c : cases) {
+        auto call = [&]() -> std::string {
+            DriverShape shape;
+            shape.resident = c.resident;
+            use_drivers(shape);
+            iop_set_clock_start(1);
+            if (c.start_fails) iop_set_clock_thread_starter(no_thread_start);
+            const std::string log = load_driver();
+            if (log.find(c.load_says) == std::string::npos) return std::string("no \"") + c.load_says + "\" in:\n" + log;
+            const u32 receive = bind_driver();
+            if (receive != rpc_server_buffer(0x900)) return "the driver's server is not bound\n";
+            fail_after(60, "the call never ended\n");
+            g.send_data(le_words({0}), receive);
+            g.call(0x900, 4, 4, GuestSif::ANSWER, 16);
+            return "the call came back\n";
+        };
+        EXPECT_EXIT(end_child(call()), ::testing::ExitedWithCode(1),
+                    "server 900 cannot answer function 4: the IOP's clock does not run.*"
+                    "FATAL .*IOP server 900 called without the IOP's clock")
+            << c.name;
+    }
+}
+
 // On the wall clock a second driver loads beside the first, whose threads wait, after the loader's
 // settle, and both answer.
 TEST_F(ModuleTest, ASecondDriverLoadsBesideTheFirstOnTheWallClock) {

@@ -102,7 +102,7 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) 
     m.move(a0, s3);
     m.jal(start_timer);
     m.nop();
-    m.move(v0, zero);
+    m.addiu(v0, zero, shape.resident ? 0 : 1);
     frame_out(m);
 
     // The RPC thread: binds the guest's server 0x901, registers 0x900 and serves it.
@@ -265,6 +265,8 @@ std::vector<u8> le_words(std::initializer_list<u32> list) {
         for (int k = 0; k < 4; ++k) b.push_back((u8)(v >> (8 * k)));
     return b;
 }
+
+int no_thread_start(void (*)(void*), void*, size_t, const char*) { return -1; }
 
 void end_child(const std::string& failed) {
     fputs(failed.c_str(), stderr);

@@ -294,4 +294,26 @@ TEST_F(ModuleLockstepTest, ASecondDriverLoadsBesideAThreadThatNeverWaits) {
         EXPECT_EXIT(end_child(second_load(load)), ::testing::ExitedWithCode(0), "") << LOAD_NAMES[load];
 }
 
+// Where the "iop-clock" thread cannot be started, the guest's blanks still come, the IOP's time
+// standing, and a call into the driver says at once that the IOP's clock does not run.
+TEST_F(ModuleLockstepTest, WithoutItsClockThreadTheBlanksGoOnAndACallEndsTheRunAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [&]() -> std::string {
+        iop_set_clock_thread_starter(no_thread_start);
+        const std::string log = load_driver();
+        if (log.find("cannot start the iop-clock thread") == std::string::npos) return "no failed start in:\n" + log;
+        receive_ = bind_driver();
+        fail_after(60, "the guest's blanks stopped after the clock thread's failed start\n");
+        for (int i = 0; i < 3; ++i) blank();
+        alarm(0);
+        if (iop_clock() != 0) return "the IOP's time moved without its clock\n";
+        fail_after(60, "the call never ended\n");
+        ask();
+        return "the call came back\n";
+    };
+    EXPECT_EXIT(end_child(run()), ::testing::ExitedWithCode(1),
+                "server 900 cannot answer function 4: the IOP's clock does not run.*"
+                "FATAL .*IOP server 900 called without the IOP's clock");
+}
+
 }  // namespace
