@@ -160,6 +160,7 @@ protected:
         ask(0x902);
         return "the unanswered call came back\n";
     }
+
     // The second load beside the first driver's thread that never waits, then both drivers' calls.
     std::string second_load(HostLoad load) {
         testing_support::LoadedHost loaded(load, SHARING_LOOPS);
@@ -273,8 +274,8 @@ TEST_F(ModuleLockstepTest, ACallNeverAnsweredEndsTheRunAfterTwentySecondsOfTheIo
             << (end == SERVER_SPINS ? "spinning" : "asleep");
 }
 
-// Late in a run, past 20 s of the IOP's time, a call is answered as early in it, and one that is
-// never answered ends the run 20 s of the IOP's time (15,000 blocks) after its own post.
+// Late in a run, past 20 s of the IOP's time, a call is answered as it is early in one, and one
+// that is never answered ends the run 20 s of the IOP's time (15,000 blocks) after its own post.
 TEST_F(ModuleLockstepTest, CallsPastTwentySecondsOfTheIopsTimeAreBoundFromTheirOwnPost) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(end_child(late_calls()), ::testing::ExitedWithCode(1),
