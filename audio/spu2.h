@@ -31,6 +31,9 @@ void iop_clock_thread();
 // it has. The thread's starter prepares it on the guest's thread, so that its start and its gate
 // come at the guest's time, not whenever the host first runs the thread. 1 once prepared.
 void spu2_clock_prepare();
+// Takes a preparation back when its thread could not be started: the guest's blanks do not wait
+// for a unit that will never run.
+void spu2_clock_cancel();
 int spu2_clock_running();
 int spu2_clock_at_rest();
 // One block more than the console's time asks, for a guest waiting on the IOP's answer.

@@ -142,6 +142,11 @@ void spu2_clock_prepare() {
     add_blank_gate(spu2_clock_at_rest);
 }
 
+void spu2_clock_cancel() {
+    g_blocks.running.store(0, std::memory_order_release);
+    blank_clock_notify();
+}
+
 int spu2_clock_running() { return g_blocks.running.load(std::memory_order_acquire) != 0; }
 
 int spu2_clock_at_rest() {

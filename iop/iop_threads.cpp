@@ -115,9 +115,12 @@ struct IopKernel {
     u32 spu2_argument;
     ModuleRpc rpc;
     u32 stalled;  // atomic: the baton's holder waits for the next block of the IOP's time
-    // The stalled holder host code took the baton from, and its allowance, until it hands it back.
+    // Host code's run outside the IOP's time, from iop_host_begin until the threads it let run
+    // have come to rest: the stalled holder it took the baton from and the IOP's allowance then,
+    // both given back at that rest.
+    u32 host_run;  // atomic
     int displaced = IOP_BATON_FREE;
-    s64 displaced_allowance;
+    s64 kept_allowance;
 };
 
 IopKernel g_k;
@@ -159,15 +162,50 @@ void make_ready(IopThread& t) {
 
 bool lockstep() { return console_clock() == CLOCK_BLANKS; }
 
+// The holder host code took the baton from, while it still holds its turn; else -1.
+int displaced_holder() {
+    const int holder = g_k.displaced;
+    return holder >= 0 && g_k.threads[holder].state == THREAD_RUNNING ? holder : IOP_BATON_FREE;
+}
+
+// Host code's run ends before its threads came to rest (a block came, or host code comes in
+// again): they run on in the IOP's time, and the holder it took the baton from waits for its turn
+// as a preempted thread does.
+void end_host_run() {
+    if (!g_k.host_run) return;
+    if (const int holder = displaced_holder(); holder >= 0) make_ready(g_k.threads[holder]);
+    g_k.displaced = IOP_BATON_FREE;
+    __atomic_store_n(&g_k.host_run, 0u, __ATOMIC_RELEASE);
+}
+
 void hand_on() {
+    const int next = iop_pick_thread();
+    if (g_k.host_run) {
+        // The threads host code let run have all come to rest once none of them, nor any other
+        // thread better than the holder it took the baton from, is ready: the IOP is as host code
+        // found it, that holder stalled for its next block with the block's allowance as it was.
+        const int holder = displaced_holder();
+        if (next < 0 || (holder >= 0 && g_k.threads[next].priority >= g_k.threads[holder].priority)) {
+            g_k.displaced = IOP_BATON_FREE;
+            g_iop_allowance = g_k.kept_allowance;
+            __atomic_store_n(&g_k.host_run, 0u, __ATOMIC_RELEASE);
+            if (holder >= 0) {
+                __atomic_store_n(&g_k.current, holder, __ATOMIC_RELEASE);
+                __atomic_store_n(&g_k.stalled, 1u, __ATOMIC_RELEASE);
+                g_cv.notify_all();
+                blank_clock_notify();
+                return;
+            }
+        }
+    }
     // No thread runs more than a block's worth before it looks up: on the blanks' clock for the
     // clock's next block, also before its first (a module's threads at its load); on the wall clock
     // for host code waiting to come in.
     if (g_iop_allowance > (s64)CLOCK_BLOCK_CYCLES) g_iop_allowance = (s64)CLOCK_BLOCK_CYCLES;
-    __atomic_store_n(&g_k.current, iop_pick_thread(), __ATOMIC_RELEASE);
-    if (g_k.current >= 0) g_k.threads[g_k.current].state = THREAD_RUNNING;
+    __atomic_store_n(&g_k.current, next, __ATOMIC_RELEASE);
+    if (next >= 0) g_k.threads[next].state = THREAD_RUNNING;
     g_cv.notify_all();
-    if (g_k.current == IOP_BATON_FREE) blank_clock_notify();
+    if (next == IOP_BATON_FREE) blank_clock_notify();
 }
 
 // A thread index for an id, or -1 for an invalid id or a free record.
@@ -281,29 +319,23 @@ void iop_host_begin() {
     // host code in): the host takes the baton from it and hands it back as it found it, the IOP's
     // time and the thread's allowance untouched.
     wait_for([] { return g_k.current == IOP_BATON_FREE || g_k.stalled; });
+    end_host_run();
     if (g_k.current >= 0) {
         g_k.displaced = g_k.current;
-        g_k.displaced_allowance = g_iop_allowance;
         __atomic_store_n(&g_k.stalled, 0u, __ATOMIC_RELEASE);
     }
+    g_k.kept_allowance = g_iop_allowance;
     __atomic_store_n(&g_k.current, IOP_BATON_HOST, __ATOMIC_RELEASE);
     g_host_waiting.fetch_sub(1, std::memory_order_seq_cst);
 }
 
 void iop_host_end() {
-    const int holder = g_k.displaced;
-    g_k.displaced = IOP_BATON_FREE;
-    // Threads the host made ready meanwhile take their turn as the holder's preemption check finds
-    // them; one that the host ended is gone, and the baton goes on as usual.
-    if (holder >= 0 && g_k.threads[holder].state == THREAD_RUNNING) {
-        g_iop_allowance = g_k.displaced_allowance;
-        __atomic_store_n(&g_k.current, holder, __ATOMIC_RELEASE);
-        __atomic_store_n(&g_k.stalled, 1u, __ATOMIC_RELEASE);
-        g_cv.notify_all();
-        blank_clock_notify();
-    } else {
-        hand_on();
-    }
+    // What the host made ready, and any thread better than the holder, runs now, as a first load's
+    // threads do: on a block's allowance of its own, outside the IOP's time. The holder has the
+    // baton back once they have come to rest (hand_on); one that the host ended is gone.
+    g_iop_allowance = (s64)CLOCK_BLOCK_CYCLES;
+    __atomic_store_n(&g_k.host_run, 1u, __ATOMIC_RELEASE);
+    hand_on();
     g_mutex.unlock();
 }
 
@@ -315,6 +347,21 @@ int iop_wait_idle(int timeout_ms) {
     // Not on the IOP mutex, which a thread that never waits holds.
     const s64 until = platform::monotonic_ns() + (s64)timeout_ms * 1000000;
     while (__atomic_load_n(&g_k.current, __ATOMIC_ACQUIRE) != IOP_BATON_FREE) {
+        if (platform::monotonic_ns() >= until) return -1;
+        platform::sleep_ns(1000000);
+    }
+    return 0;
+}
+
+int iop_host_settle(int timeout_ms) {
+    if (lockstep()) {
+        blank_clock_wait_for(iop_at_rest);
+        return 0;
+    }
+    // A thread that never waits beside them has the baton back once they have: the host's run has
+    // ended then, though the baton is never free.
+    const s64 until = platform::monotonic_ns() + (s64)timeout_ms * 1000000;
+    while (__atomic_load_n(&g_k.host_run, __ATOMIC_ACQUIRE)) {
         if (platform::monotonic_ns() >= until) return -1;
         platform::sleep_ns(1000000);
     }
@@ -442,6 +489,7 @@ void iop_clock_block() {
         std::lock_guard<std::mutex> held(g_mutex);
         __atomic_fetch_add(&g_k.clock, CLOCK_BLOCK_CYCLES, __ATOMIC_ACQ_REL);
         iop_set_event_flag();
+        end_host_run();
         g_iop_allowance = (s64)CLOCK_BLOCK_CYCLES;
         // A thread stalled for this block has it now: the IOP is at rest again only once it has
         // run it, not when it next takes the mutex, which the host may leave for any time.
@@ -747,6 +795,14 @@ int answered() { return __atomic_load_n(&g_k.rpc.done, __ATOMIC_ACQUIRE) != 0; }
 int answer_overdue() { return clock_now() - g_k.rpc.posted >= ANSWER_BOUND_CYCLES; }
 int iop_and_clock_at_rest() { return iop_at_rest() && spu2_clock_at_rest(); }
 
+// Without the "iop-clock" thread that the loader meant to start the IOP's time stands: a driver's
+// server waiting for its timers, blanks or transfers would never answer, and no bound of the
+// host's time could tell that from a slow host.
+[[noreturn]] void no_clock(GuestContext* ctx, u32 server, u32 function) {
+    log_line("iop-lle", "server %X cannot answer function %X: the IOP's clock does not run", server, function);
+    fatal(ctx, "IOP server %X called without the IOP's clock", server);
+}
+
 [[noreturn]] void no_answer(GuestContext* ctx, u32 server, u32 function) {
     log_line("iop-lle", "server %X has not answered function %X in %llu s of the IOP's time", server, function,
              (unsigned long long)(ANSWER_BOUND_CYCLES / IOP_HZ));
@@ -760,6 +816,7 @@ u32 iop_call_module_server(GuestContext* ctx, u32 function, const u8* request, u
     u32 server = rpc_current_server();
     if (g_verbosity >= 2)
         log_line("iop-lle", "EE -> %X fn %X (%u bytes, %u back)", server, function, request_size, reply_size);
+    if (!iop_clock_moves()) no_clock(ctx, server, function);
     lock_for_host();
     wait_for([] { return !g_k.rpc.pending; });
     g_k.rpc = {1, 0, server, function, request_size, reply_size, reply, clock_now()};

@@ -30,10 +30,16 @@ void iop_lock();
 void iop_unlock();
 
 // Host code taking the baton (-2) under the IOP mutex once no IOP thread holds it, or from a
-// thread waiting for its next block, and handing it on again (back to that thread, as it was);
-// between the two it may run IOP code.
+// thread waiting for its next block, and handing it on again; between the two it may run IOP code.
+// Host code runs outside the IOP's time: the threads it made ready, and any better than the thread
+// it took the baton from, run then on a block's allowance of their own, and once they have come to
+// rest that thread has the baton back as it was, with the block's allowance as it was.
 void iop_host_begin();
 void iop_host_end();
+// Waits (mutex released) until the threads that host code let run have come to rest, for at most
+// timeout_ms; 0 when they have, -1 on time-out. On the blanks' clock it waits until the IOP is at
+// rest, which the allowance bounds without a time-out.
+int iop_host_settle(int timeout_ms);
 // Waits (mutex released) until every IOP thread has come to a wait, for at most timeout_ms;
 // 0 when they have, -1 on time-out. On the blanks' clock it waits until the IOP is at rest,
 // which the allowance bounds without a time-out.
@@ -52,7 +58,8 @@ u64 iop_clock();
 u32 iop_interrupts_enabled();
 
 // The RPC handler of servers that interpreted modules register. A call that has no answer after
-// 20 s of the IOP's own time ends the run with the fatal dump.
+// 20 s of the IOP's own time, counted from its post, ends the run with the fatal dump; so does one
+// made at once where the IOP's clock does not run (iop_clock_moves).
 u32 iop_call_module_server(GuestContext* ctx, u32 function, const u8* request, u32 request_size, u8* reply,
                            u32 reply_size);
 

@@ -1,6 +1,8 @@
 // IRX modules: reading them from the disc, placing them in the IOP's system memory,
 // relocation, import binding and the module's start; the system memory pool.
 #pragma once
+#include <cstddef>
+
 #include "iop/iop_cpu.h"
 
 // Loads and starts a module from the disc image; 0 when it stays resident, -1 otherwise.
@@ -32,6 +34,12 @@ u32 iop_tick_stack_top();
 // Whether the first successful load starts the "iop-clock" thread and the sound output: on by
 // default. Tests that drive the IOP clock themselves, block by block, turn it off.
 void iop_set_clock_start(int on);
+// Whether the IOP's time moves: the "iop-clock" thread runs, or loads do not start it. Where they
+// would and it does not run (its start failed, or no load has succeeded), the IOP's time stands.
+int iop_clock_moves();
+// For tests: what starts the "iop-clock" thread, in place of the platform's thread start (null
+// restores it); one that fails stands for a host that cannot give the thread.
+void iop_set_clock_thread_starter(int (*start)(void (*body)(void*), void* argument, size_t stack_size, const char* name));
 
 // Forgets the pool, the stacks, the libraries and the unresolved imports.
 void iop_loader_reset();

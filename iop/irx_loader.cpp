@@ -56,11 +56,13 @@ struct Loader {
     u32 library_count;
     UnresolvedImport unresolved[UNRESOLVED];
     u32 unresolved_count;
-    u32 started;  // the clock and the sound output run
+    u32 started;     // the sound output runs
+    u32 clock_runs;  // the "iop-clock" thread runs
 };
 
 Loader g_loader;
 int g_clock_start = 1;
+int (*g_start_clock_thread)(void (*)(void*), void*, size_t, const char*) = platform::start_thread;
 
 u16 le16(const u8* p) { return (u16)(p[0] | p[1] << 8); }
 u32 le32(const u8* p) { return (u32)p[0] | (u32)p[1] << 8 | (u32)p[2] << 16 | (u32)p[3] << 24; }
@@ -270,14 +272,22 @@ int iop_load_module(const char* path) {
     iop_host_end();
     free(image);
 
-    if (iop_wait_idle(THREADS_SETTLE_MS) != 0) log_line("iop-lle", "threads still busy after 200 ms");
+    if (iop_host_settle(THREADS_SETTLE_MS) != 0) log_line("iop-lle", "threads still busy after 200 ms");
 
-    if (result == 0 && !g_loader.started && g_clock_start) {
-        g_loader.started = 1;
-        audio_start();
+    if (result == 0 && !g_loader.clock_runs && g_clock_start) {
+        if (!g_loader.started) {
+            g_loader.started = 1;
+            audio_start();
+        }
         spu2_clock_prepare();
-        if (platform::start_thread(clock_thread_body, nullptr, 0, "iop-clock") != 0)
-            log_line("iop-lle", "cannot start the iop-clock thread");
+        if (g_start_clock_thread(clock_thread_body, nullptr, 0, "iop-clock") == 0) {
+            g_loader.clock_runs = 1;
+        } else {
+            // The next load tries again; until the thread runs the IOP's time stands, and a call
+            // into a module ends the run (iop_call_module_server).
+            spu2_clock_cancel();
+            log_line("iop-lle", "cannot start the iop-clock thread: the IOP's time stands");
+        }
     }
     return result;
 }
@@ -383,9 +393,16 @@ u32 iop_sysmem_max_free() {
 }
 
 void iop_set_clock_start(int on) { g_clock_start = on; }
+int iop_clock_moves() { return !g_clock_start || g_loader.clock_runs; }
+
+void iop_set_clock_thread_starter(int (*start)(void (*)(void*), void*, size_t, const char*)) {
+    g_start_clock_thread = start ? start : platform::start_thread;
+}
 
 void iop_loader_reset() {
-    u32 started = g_loader.started;  // the clock thread runs for the rest of the process
+    // The sound output and the clock thread run for the rest of the process.
+    const u32 started = g_loader.started, clock_runs = g_loader.clock_runs;
     memset(&g_loader, 0, sizeof g_loader);
     g_loader.started = started;
+    g_loader.clock_runs = clock_runs;
 }

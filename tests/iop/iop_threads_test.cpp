@@ -230,6 +230,68 @@ TEST_F(IopThreadTest, StartingABetterThreadPreemptsTheRunningOne) {
     EXPECT_EQ((s32)host_call(iop_thbase_start_thread, {equal + 1, 0}), -407);  // free record
 }
 
+// Host code comes in beside a thread that never waits (at its next block's worth of instructions)
+// and starts two threads: the one better than the busy thread runs to its wait before the busy one
+// has the baton back, and the host's settle sees it come to rest though the baton is never free;
+// the worse one runs only once the busy thread ends.
+TEST_F(IopThreadTest, HostCodesThreadsRunToRestBesideAThreadThatNeverWaits) {
+    constexpr u32 TURNS = FLAG + 4;
+    // Counts its turns at TURNS until FLAG is set.
+    Label busy = a.here();
+    Label turn = a.here();
+    a.li(t0, FLAG);
+    a.lw(t1, 4, t0);
+    a.addiu(t1, t1, 1);
+    a.sw(t1, 4, t0);
+    a.lw(t2, 0, t0);
+    a.beq(t2, zero, turn);
+    a.nop();
+    a.jr(ra);
+    a.nop();
+    // Logs the busy thread's turns, or 7777 with a non-zero argument, and sleeps.
+    Label sleeper = a.here();
+    prologue(a);
+    a.li(t0, TURNS);
+    a.lw(v0, 0, t0);
+    Label logged = a.label();
+    a.beq(s0, zero, logged);
+    a.nop();
+    a.li(v0, 7777);
+    a.bind(logged);
+    append(a);
+    kcall(a, k_sleep);
+    epilogue(a);
+    finish();
+
+    // A net for the waits below, which a fault leaves waiting for ever.
+    auto eventually = [](auto done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        return done();
+    };
+    const u32 busy_id = create_thread(busy, 50), better = create_thread(sleeper, 20), worse = create_thread(sleeper, 60);
+    EXPECT_EQ(host_call(iop_thbase_start_thread, {busy_id, 0}), 0u);
+    ASSERT_TRUE(eventually([] { return rd32(TURNS) != 0; }));
+
+    iop_host_begin();
+    const u32 turns = rd32(TURNS);
+    for (u32 id : {better, worse}) {
+        host.r[IOP_A0] = id;
+        host.r[IOP_A1] = id == worse;
+        iop_thbase_start_thread(&host);
+        EXPECT_EQ(host.r[IOP_V0], 0u);
+    }
+    iop_host_end();
+    EXPECT_EQ(iop_host_settle(60000), 0);
+    EXPECT_EQ(log(), (std::vector<u32>{turns}));
+    // The busy thread runs on, and the worse thread waits for it.
+    EXPECT_TRUE(eventually([&] { return rd32(TURNS) != turns; }));
+    EXPECT_EQ(log(), (std::vector<u32>{turns}));
+    wr32(FLAG, 1);
+    settle();
+    EXPECT_EQ(log(), (std::vector<u32>{turns, 7777}));
+}
+
 TEST_F(IopThreadTest, TerminatedThreadsEndTheirHostThreadAndCanStartAgain) {
     Label waiter = a.here();
     prologue(a);
@@ -550,6 +612,44 @@ TEST_F(ModuleTest, ACallNeverAnsweredEndsTheRunOnTheWallClockToo) {
                     "server 900 has not answered function 4 in 20 s of the IOP's time.*"
                     "FATAL .*IOP server 900 never answered function 4")
             << (end == SERVER_SPINS ? "spinning" : "asleep");
+    }
+}
+
+// Where loads would start the "iop-clock" thread and none runs, its start having failed or no load
+// having succeeded, the IOP's time stands: a call into a module says so at once and ends the run
+// with the fatal dump, whatever its server would do (this one answers without waiting).
+TEST_F(ModuleTest, ACallWithoutTheIopsClockEndsTheRunAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        bool start_fails;
+        bool resident;
+        const char* load_says;
+    };
+    const Case cases[] = {
+        {"the clock thread's start failed", true, true, "cannot start the iop-clock thread: the IOP's time stands"},
+        {"the driver did not stay resident", false, false, "could not run: the sound effects stay silent"},
+    };
+    for (const Case& c : cases) {
+        auto call = [&]() -> std::string {
+            DriverShape shape;
+            shape.resident = c.resident;
+            use_drivers(shape);
+            iop_set_clock_start(1);
+            if (c.start_fails) iop_set_clock_thread_starter(no_thread_start);
+            const std::string log = load_driver();
+            if (log.find(c.load_says) == std::string::npos) return std::string("no \"") + c.load_says + "\" in:\n" + log;
+            const u32 receive = bind_driver();
+            if (receive != rpc_server_buffer(0x900)) return "the driver's server is not bound\n";
+            fail_after(60, "the call never ended\n");
+            g.send_data(le_words({0}), receive);
+            g.call(0x900, 4, 4, GuestSif::ANSWER, 16);
+            return "the call came back\n";
+        };
+        EXPECT_EXIT(end_child(call()), ::testing::ExitedWithCode(1),
+                    "server 900 cannot answer function 4: the IOP's clock does not run.*"
+                    "FATAL .*IOP server 900 called without the IOP's clock")
+            << c.name;
     }
 }
 

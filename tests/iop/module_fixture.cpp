@@ -60,6 +60,8 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) 
           set_queue = sifcmd.stubs[4], rpc_loop = sifcmd.stubs[5];
     Label sleep_thread;
     if (shape.end == SERVER_SLEEPS) sleep_thread = fixtures::import_table(m, "thbase", {24}).stubs[0];
+    Label delay_thread;
+    if (shape.delay_us) delay_thread = fixtures::import_table(m, "thbase", {33}).stubs[0];
 
     // The start function: a line on the console, two threads and a timer; stays resident.
     m.bind(start);
@@ -100,7 +102,7 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) 
     m.move(a0, s3);
     m.jal(start_timer);
     m.nop();
-    m.move(v0, zero);
+    m.addiu(v0, zero, shape.resident ? 0 : 1);
     frame_out(m);
 
     // The RPC thread: binds the guest's server 0x901, registers 0x900 and serves it.
@@ -147,6 +149,15 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) 
         m.nop();
         m.b(sleep);
         m.nop();
+    }
+    if (shape.delay_us) {
+        m.move(s0, a0);
+        m.move(s2, a1);
+        m.li(a0, shape.delay_us);
+        m.jal(delay_thread);
+        m.nop();
+        m.move(a0, s0);
+        m.move(a1, s2);
     }
     if (shape.work) {
         m.li(t1, shape.work);
@@ -254,6 +265,8 @@ std::vector<u8> le_words(std::initializer_list<u32> list) {
         for (int k = 0; k < 4; ++k) b.push_back((u8)(v >> (8 * k)));
     return b;
 }
+
+int no_thread_start(void (*)(void*), void*, size_t, const char*) { return -1; }
 
 void end_child(const std::string& failed) {
     fputs(failed.c_str(), stderr);

@@ -1,6 +1,7 @@
 // A synthetic sound-effect driver on a disc image, and a guest that loads it through
 // "loadfile", binds its server and answers its calls: shared by the module tests.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "devices/disc.h"
@@ -22,6 +23,8 @@ struct DriverShape {
     u32 work = 0;  // turns of a 3-instruction loop the server runs before each answer
     ServerEnd end = SERVER_ANSWERS;
     bool busy_thread = false;  // a third thread (priority 50) that counts its turns and never waits
+    u32 delay_us = 0;          // a DelayThread of this many microseconds before each answer
+    bool resident = true;      // false: its start answers 1 (not resident) after starting all of it
 };
 
 // The driver: its start function prints a line, calls an import the host lacks, starts an RPC
@@ -33,6 +36,9 @@ struct DriverShape {
 std::vector<uint8_t> sound_driver(const DriverShape& shape = {}, u32* busy_turns_at = nullptr);
 
 std::vector<u8> le_words(std::initializer_list<u32> list);
+
+// A thread start that fails, as on a host that has no thread to give: for the "iop-clock" thread.
+int no_thread_start(void (*body)(void*), void* argument, size_t stack_size, const char* name);
 
 // For checks run in a process of their own (a death test's child in the "threadsafe" style: the
 // program started again), where the clock thread and the IOP's threads may run on or be stuck.

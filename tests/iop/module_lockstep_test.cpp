@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "iop/iop_threads.h"
 #include "platform/platform.h"
 #include "runtime/interrupts.h"
+#include "runtime/log.h"
 #include "tests/iop/module_fixture.h"
 #include "tests/support/host_load.h"
 
@@ -34,6 +36,8 @@ using testing_support::HostLoad;
 constexpr int SHARING_LOOPS = 3;
 const char* const LOAD_NAMES[] = {"idle", "on one processor shared with three busy loops",
                                   "with a busy loop on every processor"};  // by HostLoad
+
+u64 g_posted;  // the IOP's time at the post of a call late in a run
 
 class ModuleLockstepTest : public ModuleTest {
 protected:
@@ -116,8 +120,50 @@ protected:
         return "the call came back\n";
     }
 
+    // Calls made after more than 20 s of the IOP's time: one of a driver whose server waits two
+    // blocks before it answers, then one of a driver that never answers. The first is answered
+    // after its two blocks; the second ends the run once 20 s of the IOP's time have passed since
+    // its own post, which the fatal dump's report counts in blocks.
+    std::string late_calls() {
+        DriverShape waits, silent;
+        waits.delay_us = 2000;  // 73,728 cycles: woken at the second block's tick
+        silent.server = 0x902;
+        silent.end = SERVER_SLEEPS;
+        use_drivers(waits, &silent);
+        load_driver();
+        receive_ = bind_driver();
+        load_driver("RSSD.IRX");
+        if (bind_driver(0x902) != rpc_server_buffer(0x902)) return "the silent driver's server is not bound\n";
+        // The IOP's time runs ahead of the console's a block at a time, as it does for a guest
+        // waiting on an answer, to 21 s.
+        while (iop_clock() < 21 * IOP_HZ) {
+            spu2_clock_add_block();
+            blank_clock_wait_for(spu2_clock_at_rest);
+        }
+        std::string failed;
+        g_posted = iop_clock();
+        ask();
+        if (answer(0) != 4 || answer(1) != 1) failed += "the late call was not answered\n";
+        if (iop_clock() - g_posted != 2 * BLOCK_CYCLES)
+            failed += "the late call took " + std::to_string((iop_clock() - g_posted) / BLOCK_CYCLES) + " blocks\n";
+        if (!failed.empty()) return failed;
+        fail_after(300, "the unanswered call never ended\n");
+        fail_past_iop_clock(g_posted + 30 * IOP_HZ, "30 s of the IOP's time passed in the unanswered call\n");
+        add_fatal_register_report([](const char*, u32) {
+            static bool told;
+            if (told) return;
+            told = true;
+            fprintf(stderr, "the call ended %llu blocks of the IOP's time after its post\n",
+                    (unsigned long long)((iop_clock() - g_posted) / BLOCK_CYCLES));
+        });
+        g_posted = iop_clock();
+        ask(0x902);
+        return "the unanswered call came back\n";
+    }
+
     // The second load beside the first driver's thread that never waits, then both drivers' calls.
-    std::string second_load() {
+    std::string second_load(HostLoad load) {
+        testing_support::LoadedHost loaded(load, SHARING_LOOPS);
         DriverShape busy, second;
         busy.busy_thread = true;
         second.server = 0x902;
@@ -134,16 +180,24 @@ protected:
         const u64 before = iop_clock();
         const u32 turns_before = iop_read32(turns_at);
         fail_after(60, "the second load never ended\n");
-        log = load_driver("RSSD.IRX");
+        // The loader's own settle, and no other.
+        log = load_driver("RSSD.IRX", false);
         alarm(0);
         if (log.find("cdrom0:\\RSSD.IRX;1 started: 0") == std::string::npos) failed += "no second start in:\n" + log;
         // It gave the IOP no time: the busy thread, its allowance used up, has not run meanwhile.
         if (iop_clock() != before) failed += "the load moved the IOP's time\n";
         if (iop_read32(turns_at) != turns_before)
             failed += std::to_string(iop_read32(turns_at) - turns_before) + " turns of the busy thread in the load\n";
-        // Its threads run from the next block on, where they take the baton from the busy one.
-        blank();
-        bind_driver(0x902);
+        // The new driver's threads ran in the load, better than the busy one, to their waits: its
+        // server is registered when the load returns, and binding it gives the module's buffer.
+        const std::string registered = "RPC server 902: function ";
+        const size_t line = log.find(registered);
+        const char* buffer_at = line == std::string::npos ? nullptr : strstr(log.c_str() + line, "buffer ");
+        if (!buffer_at) failed += "the second driver's server was not registered in the load:\n" + log;
+        const u32 buffer = buffer_at ? (u32)strtoul(buffer_at + 7, nullptr, 16) : 0;
+        const u32 bound = bind_driver(0x902);
+        if (!buffer || bound != buffer)
+            failed += "the bind right after the load gave " + hex(bound) + ", not the module's buffer " + hex(buffer) + "\n";
         ask(0x902);
         if (answer(0) != 4 || answer(1) != 1) failed += "the second driver did not answer\n";
         ask();
@@ -153,7 +207,12 @@ protected:
         blank();
         ask();
         if (answer(4) <= turns) failed += "the busy thread no longer runs\n";
-        return failed;
+        return failed.empty() ? "" : std::string(LOAD_NAMES[load]) + ": " + failed;
+    }
+    static std::string hex(u32 v) {
+        char text[16];
+        snprintf(text, sizeof text, "%08X", v);
+        return text;
     }
 };
 
@@ -215,12 +274,47 @@ TEST_F(ModuleLockstepTest, ACallNeverAnsweredEndsTheRunAfterTwentySecondsOfTheIo
             << (end == SERVER_SPINS ? "spinning" : "asleep");
 }
 
+// Late in a run, past 20 s of the IOP's time, a call is answered as it is early in one, and one
+// that is never answered ends the run 20 s of the IOP's time (15,000 blocks) after its own post.
+TEST_F(ModuleLockstepTest, CallsPastTwentySecondsOfTheIopsTimeAreBoundFromTheirOwnPost) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(end_child(late_calls()), ::testing::ExitedWithCode(1),
+                "server 902 has not answered function 4 in 20 s of the IOP's time.*"
+                "FATAL .*IOP server 902 never answered function 4.*"
+                "the call ended 15000 blocks of the IOP's time after its post");
+}
+
 // A second driver loads while the first one's thread that never waits holds the baton, stalled
-// for its next block, which the guest cannot give while it loads: the load takes the baton over
-// and gives it back as it was, and completes with the IOP's time where it was.
+// for its next block, which the guest cannot give while it loads: the load takes the baton over,
+// its new threads, better than the busy one, run to their waits in it, and the busy thread has the
+// baton back as it was; the load completes with the IOP's time where it was, at any load of the host.
 TEST_F(ModuleLockstepTest, ASecondDriverLoadsBesideAThreadThatNeverWaits) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(end_child(second_load()), ::testing::ExitedWithCode(0), "");
+    for (HostLoad load : {testing_support::LOAD_IDLE, testing_support::LOAD_EVERY_PROCESSOR_BUSY,
+                          testing_support::LOAD_SHARED_PROCESSOR})
+        EXPECT_EXIT(end_child(second_load(load)), ::testing::ExitedWithCode(0), "") << LOAD_NAMES[load];
+}
+
+// Where the "iop-clock" thread cannot be started, the guest's blanks still come, the IOP's time
+// standing, and a call into the driver says at once that the IOP's clock does not run.
+TEST_F(ModuleLockstepTest, WithoutItsClockThreadTheBlanksGoOnAndACallEndsTheRunAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [&]() -> std::string {
+        iop_set_clock_thread_starter(no_thread_start);
+        const std::string log = load_driver();
+        if (log.find("cannot start the iop-clock thread") == std::string::npos) return "no failed start in:\n" + log;
+        receive_ = bind_driver();
+        fail_after(60, "the guest's blanks stopped after the clock thread's failed start\n");
+        for (int i = 0; i < 3; ++i) blank();
+        alarm(0);
+        if (iop_clock() != 0) return "the IOP's time moved without its clock\n";
+        fail_after(60, "the call never ended\n");
+        ask();
+        return "the call came back\n";
+    };
+    EXPECT_EXIT(end_child(run()), ::testing::ExitedWithCode(1),
+                "server 900 cannot answer function 4: the IOP's clock does not run.*"
+                "FATAL .*IOP server 900 called without the IOP's clock");
 }
 
 }  // namespace
