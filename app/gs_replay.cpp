@@ -79,12 +79,9 @@ int gsrec_frame_ppm(const char* folder, u32 number) {
     return 0;
 }
 
-int gs_replay_load_state(FILE* f, const char* path, long* records_at) {
+const char* gs_replay_load_state(FILE* f, long* records_at) {
     int state = gs_state_io(f, 0);
-    if (state == -2) {
-        fprintf(stderr, "%s: not a GS recording\n", path);
-        return 1;
-    }
+    if (state == -2) return "not a GS recording";
     // The VIF1 and VU1 parts have fixed sizes: the records start after them whatever their
     // readers took.
     *records_at = 16 + (long)GSREC_GS_STATE_BYTES + (long)g_gs_image.length + GSREC_VIF1_BYTES + GSREC_VU1_BYTES;
@@ -95,11 +92,7 @@ int gs_replay_load_state(FILE* f, const char* path, long* records_at) {
         ok = fseek(f, gs_end + GSREC_VIF1_BYTES, SEEK_SET) == 0;
     }
     if (ok) vu1_state_io(f, 0);
-    if (!ok) {
-        fprintf(stderr, "%s: cannot read\n", path);
-        return 1;
-    }
-    return 0;
+    return ok ? nullptr : "cannot read";
 }
 
 int gs_replay_record(u32 type, const u8* body, u32 length, u32 record) {
@@ -188,7 +181,8 @@ int gs_replay(const char* path, int warm_up) {
     u32 warm = warm_up > 0 ? (u32)warm_up : 0;
 
     long records_at = 0;
-    if (gs_replay_load_state(f, path, &records_at) != 0) {
+    if (const char* why = gs_replay_load_state(f, &records_at)) {
+        fprintf(stderr, "%s: %s\n", path, why);
         fclose(f);
         return 1;
     }

@@ -5,8 +5,9 @@
 #include "runtime/types.h"
 
 // Loads the snapshot that follows a recording's magic (GS, VIF1 and VU1 state) from the file and
-// sets *records_at to where its records begin: 0, or 1 after a message naming path.
-int gs_replay_load_state(FILE* file, const char* path, long* records_at);
+// sets *records_at to where its records begin: nullptr, or why it cannot ("not a GS recording",
+// "cannot read").
+const char* gs_replay_load_state(FILE* file, long* records_at);
 // Plays one record on the current renderer: VIF1 data through VIF1 and VU1, GIF data through
 // PATH3, a VIF1 tag, or a picture's end (its display registers written back and the frame
 // record closed). 1 at a picture's end, 0 after any other record, -1 when a VIF1 record runs more

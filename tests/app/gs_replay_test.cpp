@@ -1,6 +1,7 @@
 // GS recording and replay in this process: a recording made through the DMA controller's hand-off
 // and picture ends, its replay, refused files, the frame hash, and short picture records.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -244,21 +245,37 @@ TEST_F(GsRecTest, BadFilesAreRefused) {
     memcpy(&pending[4197356], &huge, 4);
     cases.push_back({"pending IMAGE too large", pending, "not a GS recording"});
 
+    // The tests' player of recordings refuses each with the replay's words.
+    auto player_refuses = [&](const char* what, const std::string& message) {
+        fixtures::GsrecPlayer player;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(player.open(path)) << what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), path + ": " + message + "\n") << what;
+        EXPECT_EQ(player.error, path + ": " + message) << what;
+    };
     for (const Case& c : cases) {
         write_file(path, c.file);
         std::string out = replay(path, 0, &status, &errors);
         EXPECT_EQ(status, 1) << c.what;
         EXPECT_EQ(out, "") << c.what;
         EXPECT_EQ(errors, path + ": " + c.message + "\n") << c.what;
+        player_refuses(c.what, c.message);
     }
     write_file(path, bytes);
     EXPECT_NE(summary_of(replay(path, 0, &status)).pictures, 0u);
     EXPECT_EQ(status, 0);
-    // A recording that is not there says so.
+    // A recording that is not there says so; a FIFO is refused, not waited on.
     remove(path.c_str());
     EXPECT_EQ(replay(path, 0, &status, &errors), "");
     EXPECT_EQ(status, 1);
     EXPECT_EQ(errors, path + ": cannot open the GS recording: No such file or directory\n");
+    player_refuses("missing", "cannot open the GS recording: No such file or directory");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(replay(path, 0, &status, &errors), "");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors, path + ": cannot open the GS recording: not a regular file\n");
+    player_refuses("FIFO", "cannot open the GS recording: not a regular file");
+    remove(path.c_str());
 }
 
 TEST_F(GsRecTest, RecordsEndingEarlyAndShortPictureRecords) {
