@@ -79,12 +79,9 @@ int gsrec_frame_ppm(const char* folder, u32 number) {
     return 0;
 }
 
-int gs_replay_load_state(FILE* f, const char* path, long* records_at) {
+const char* gs_replay_load_state(FILE* f, long* records_at) {
     int state = gs_state_io(f, 0);
-    if (state == -2) {
-        fprintf(stderr, "%s: not a GS recording\n", path);
-        return 1;
-    }
+    if (state == -2) return "not a GS recording";
     // The VIF1 and VU1 parts have fixed sizes: the records start after them whatever their
     // readers took.
     *records_at = 16 + (long)GSREC_GS_STATE_BYTES + (long)g_gs_image.length + GSREC_VIF1_BYTES + GSREC_VU1_BYTES;
@@ -95,11 +92,7 @@ int gs_replay_load_state(FILE* f, const char* path, long* records_at) {
         ok = fseek(f, gs_end + GSREC_VIF1_BYTES, SEEK_SET) == 0;
     }
     if (ok) vu1_state_io(f, 0);
-    if (!ok) {
-        fprintf(stderr, "%s: cannot read\n", path);
-        return 1;
-    }
-    return 0;
+    return ok ? nullptr : "cannot read";
 }
 
 int gs_replay_record(u32 type, const u8* body, u32 length, u32 record) {
@@ -132,6 +125,24 @@ int gs_replay_record(u32 type, const u8* body, u32 length, u32 record) {
     }
     default: return 0;
     }
+}
+
+bool gs_replay_record_whole(u32 record, u64 remaining, u32 length, char* why, size_t size) {
+    // The recorder writes a record whole, padding and all (a write that fails stops it): a file
+    // that ends inside one was cut, by a full disk or by the end of the run that wrote it.
+    const u64 padded = ((u64)length + 15) / 16 * 16;
+    if (remaining < 16)
+        snprintf(why, size, "record %u has %llu of its 16 header bytes: the recording is cut short", record,
+                 (unsigned long long)remaining);
+    else if (length > remaining - 16)
+        snprintf(why, size, "record %u claims %u bytes, but only %llu remain: the recording is cut short", record, length,
+                 (unsigned long long)(remaining - 16));
+    else if (padded > remaining - 16)
+        snprintf(why, size, "record %u has %llu of the %llu padding bytes after its %u bytes of data: the recording is cut short",
+                 record, (unsigned long long)(remaining - 16 - length), (unsigned long long)(padded - length), length);
+    else
+        return true;
+    return false;
 }
 
 int gs_replay(const char* path, int warm_up) {
@@ -170,7 +181,8 @@ int gs_replay(const char* path, int warm_up) {
     u32 warm = warm_up > 0 ? (u32)warm_up : 0;
 
     long records_at = 0;
-    if (gs_replay_load_state(f, path, &records_at) != 0) {
+    if (const char* why = gs_replay_load_state(f, &records_at)) {
+        fprintf(stderr, "%s: %s\n", path, why);
         fclose(f);
         return 1;
     }
@@ -191,21 +203,21 @@ int gs_replay(const char* path, int warm_up) {
     u64 draws = 0, hash = 0xCBF29CE484222325ull;
     u64 at = 0;
     int status = 0;
-    while (at + 16 <= length) {
-        u32 header[4];
-        if (!read_all(f, header, 16)) {
+    while (at < length) {
+        u32 header[4] = {};
+        if (length - at >= 16 && !read_all(f, header, 16)) {
             fprintf(stderr, "%s: cannot read record %u\n", path, record);
             status = 1;
             break;
         }
-        u32 type = header[0], size32 = header[1];
-        if (size32 > length - at - 16) {
-            // A recording cut short: what was replayed is not the whole of it.
-            fprintf(stderr, "%s: record %u claims %u bytes, but only %llu remain: the recording is cut short\n", path,
-                    record, size32, (unsigned long long)(length - at - 16));
+        // A recording cut short: what was replayed is not the whole of it.
+        char why[160];
+        if (!gs_replay_record_whole(record, length - at, header[1], why, sizeof why)) {
+            fprintf(stderr, "%s: %s\n", path, why);
             status = 1;
             break;
         }
+        u32 type = header[0], size32 = header[1];
         u64 padded = ((u64)size32 + 15) / 16 * 16;
         if (padded > capacity) {
             host_aligned_free(data);
@@ -217,9 +229,7 @@ int gs_replay(const char* path, int warm_up) {
                 break;
             }
         }
-        // The padding after the last record may be missing.
-        u64 body_bytes = at + 16 + padded <= length ? padded : size32;
-        if (!read_all(f, data, (size_t)body_bytes)) {
+        if (!read_all(f, data, (size_t)padded)) {
             fprintf(stderr, "%s: cannot read record %u\n", path, record);
             status = 1;
             break;
@@ -248,13 +258,6 @@ int gs_replay(const char* path, int warm_up) {
         if (status != 0) break;
         at += 16 + padded;
         ++record;
-    }
-    // Bytes after the last whole record are the start of one that was cut off (past the end
-    // stands the last record's missing padding, which is no cut).
-    if (status == 0 && at < length) {
-        fprintf(stderr, "%s: record %u has %llu of its 16 header bytes: the recording is cut short\n", path, record,
-                (unsigned long long)(length - at));
-        status = 1;
     }
     fclose(f);
     host_aligned_free(data);

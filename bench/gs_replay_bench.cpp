@@ -1,14 +1,15 @@
 // The recorded pictures of every screen a player's road shows replayed: the fixtures of tests/roads
 // (the port executable's own GS recordings of its screens on the boot's disc, which
 // `ctest -R ScreenRecording` makes at build/fixtures/<screen>.gsrec; KVORAN_BENCH_GSREC names
-// another recording, which is then the one played) played through the replay's record step on the
-// software renderer, a benchmark a screen (BM_Software/drum), and the battle's on the GPU renderer
-// with and without its device. Each figure is per frame (a picture whose primitives drew
-// something): the time, the GS pixels its primitives covered, a frame and a second, and for the
-// software renderer the primitives and pixels of each path the rasterizer took (its name, and
-// `_Mpx` after it), for the GPU renderer the process CPU time, which holds the software Vulkan
-// driver's threads. Nothing but the replay runs in the process: `taskset -c 3` keeps it to one
-// processor.
+// another recording, which is then the one played, and the program fails when it cannot be
+// played) played through the replay's record step on the software renderer, a benchmark a screen
+// (BM_Software/drum), and the battle's on the GPU renderer with and without its device. Each
+// figure is per frame (a picture whose primitives drew something): the time, the GS pixels its
+// primitives covered, a frame and a second, and for the software renderer the primitives and
+// pixels of each path the rasterizer took (its name, and `_Mpx` after it), for the GPU renderer
+// the process CPU time, which holds the software Vulkan driver's threads. KVORAN_BENCH_WALK=1 has
+// the software renderer take its per-pixel walk, no fast path (the benchmarks' label says so).
+// Nothing but the replay runs in the process: `taskset -c 3` keeps it to one processor.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -16,6 +17,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,10 +39,14 @@ struct Recording {
     std::string name, path;
 };
 
+const char* named_recording() {
+    const char* named = getenv("KVORAN_BENCH_GSREC");
+    return named && *named ? named : nullptr;
+}
+
 std::vector<Recording> recordings() {
     std::vector<Recording> out;
-    const char* named = getenv("KVORAN_BENCH_GSREC");
-    if (named && *named) {
+    if (const char* named = named_recording()) {
         std::string stem = named;
         stem = stem.substr(stem.rfind('/') + 1);
         out.push_back({stem.substr(0, stem.rfind('.')), named});
@@ -51,23 +57,32 @@ std::vector<Recording> recordings() {
     return out;
 }
 
-// The recording last asked for, held in memory; another one asked for takes its place.
+// KVORAN_BENCH_WALK=1: the software renderer's plays take the per-pixel walk, no fast path.
+bool walk_only() {
+    const char* v = getenv("KVORAN_BENCH_WALK");
+    return v && atoi(v) != 0;
+}
+
+// Recordings that are there but cannot be played: the program fails.
+int g_unplayable;
+
+// The recording last asked for, held in memory; another one asked for takes its place. A
+// recording that cannot be played is held too, with why (its player's error).
+std::unique_ptr<fixtures::GsrecPlayer> g_held;
+bool g_held_ok;
+
 fixtures::GsrecPlayer* player(const Recording& r) {
-    static std::unique_ptr<fixtures::GsrecPlayer> held;
-    static std::string path;
-    static bool ok = false;
-    if (path != r.path) {
+    if (!g_held || g_held->path != r.path) {
         static const bool ram = [] {
             setenv("KVORAN_GSTHREAD", "0", 1);
             alloc_guest_ram();
             return true;
         }();
         (void)ram;
-        held = std::make_unique<fixtures::GsrecPlayer>();
-        path = r.path;
-        ok = held->open(path);
+        g_held = std::make_unique<fixtures::GsrecPlayer>();
+        g_held_ok = g_held->open(r.path);
     }
-    return ok ? held.get() : nullptr;
+    return g_held_ok ? g_held.get() : nullptr;
 }
 
 double now_s() { return (double)platform::monotonic_ns() * 1e-9; }
@@ -141,9 +156,16 @@ std::string counter_name(u32 path) {
 }
 
 void run(benchmark::State& state, const Recording& r, bool gpu, bool draw) {
+    // The suite's recordings are made by its slow road tests, which a build need not have run.
+    std::error_code missing;
+    if (!named_recording() && !std::filesystem::exists(r.path, missing)) {
+        state.SkipWithError("no recording: run `ctest -R ScreenRecording` first, or name one in KVORAN_BENCH_GSREC");
+        return;
+    }
     fixtures::GsrecPlayer* p = player(r);
     if (!p) {
-        state.SkipWithError("no recording: run `ctest -R ScreenRecording` first, or name one in KVORAN_BENCH_GSREC");
+        ++g_unplayable;
+        state.SkipWithError(g_held->error.c_str());
         return;
     }
     if (draw && !gpu_up()) {
@@ -161,6 +183,7 @@ void run(benchmark::State& state, const Recording& r, bool gpu, bool draw) {
         total.cpu += one.cpu;
         total.frames += one.frames;
     }
+    if (!gpu && g_raster_fast == 0) state.SetLabel("per-pixel walk");
     const double plays = (double)state.iterations(), frames = (double)total.frames / plays;
     state.counters["frames"] = frames;
     state.counters["ms_per_frame"] = total.seconds * 1000.0 / (double)total.frames;
@@ -180,7 +203,7 @@ void run(benchmark::State& state, const Recording& r, bool gpu, bool draw) {
 // recording; the GPU renderer's GS side alone (the frame records built, not drawn: the GS
 // thread's share) and on its device (the records built, uploaded and drawn, up to the device's
 // idle) for the battle's, or the one KVORAN_BENCH_GSREC names.
-const bool g_registered = [] {
+void register_benchmarks() {
     const std::vector<Recording> all = recordings();
     for (const Recording& r : all)
         benchmark::RegisterBenchmark(("BM_Software/" + r.name).c_str(), [r](benchmark::State& s) { run(s, r, false, false); })
@@ -198,7 +221,21 @@ const bool g_registered = [] {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
     }
-    return true;
-}();
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (walk_only()) g_raster_fast = 0;
+    // A recording named by hand is one to measure: one that cannot be played says why (the
+    // player's line) and fails the program, rather than measuring nothing.
+    if (const char* named = named_recording()) {
+        if (!player({"", named})) return 1;
+    }
+    register_benchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_unplayable ? 1 : 0;
+}

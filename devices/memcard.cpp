@@ -535,9 +535,11 @@ void file_io(GuestContext* ctx, Direction direction) {
     HostStatus s{};
     const bool mapped = map_entry(card_path, &m);
     request_arrives(direction == WRITE ? Step::write : Step::none, mapped ? m.card : nullptr);
-    if (mapped && m.depth) s = host_status(m.host);
-    if (!s.file) {
-        log_line("mc", "%s %s: no such file", word, card_path);
+    if (mapped) s = host_status(m.host);
+    if (!s.file || !m.depth) {
+        // Named as the look-up found it: a folder (the card's root among them) is one, not missing.
+        log_line("mc", "%s %s: %s", word, card_path,
+                 !s.exists ? "no such file" : s.folder ? "a folder, not a file" : "not a regular file");
         return result(ctx, MEMCARD_NO_ENTRY);
     }
     u8* guest = guest_span(buffer, count);

@@ -1,6 +1,7 @@
 // GS recording and replay in this process: a recording made through the DMA controller's hand-off
 // and picture ends, its replay, refused files, the frame hash, and short picture records.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "gs/dmac.h"
 #include "gs/gsrec.h"
 #include "tests/fixtures/gsrec_builder.h"
+#include "tests/fixtures/gsrec_player.h"
 #include "tests/gs/gs_test_support.h"
 #include "vu/vu.h"
 #include "vu/vu_state.h"
@@ -243,21 +245,37 @@ TEST_F(GsRecTest, BadFilesAreRefused) {
     memcpy(&pending[4197356], &huge, 4);
     cases.push_back({"pending IMAGE too large", pending, "not a GS recording"});
 
+    // The tests' player of recordings refuses each with the replay's words.
+    auto player_refuses = [&](const char* what, const std::string& message) {
+        fixtures::GsrecPlayer player;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(player.open(path)) << what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), path + ": " + message + "\n") << what;
+        EXPECT_EQ(player.error, path + ": " + message) << what;
+    };
     for (const Case& c : cases) {
         write_file(path, c.file);
         std::string out = replay(path, 0, &status, &errors);
         EXPECT_EQ(status, 1) << c.what;
         EXPECT_EQ(out, "") << c.what;
         EXPECT_EQ(errors, path + ": " + c.message + "\n") << c.what;
+        player_refuses(c.what, c.message);
     }
     write_file(path, bytes);
     EXPECT_NE(summary_of(replay(path, 0, &status)).pictures, 0u);
     EXPECT_EQ(status, 0);
-    // A recording that is not there says so.
+    // A recording that is not there says so; a FIFO is refused, not waited on.
     remove(path.c_str());
     EXPECT_EQ(replay(path, 0, &status, &errors), "");
     EXPECT_EQ(status, 1);
     EXPECT_EQ(errors, path + ": cannot open the GS recording: No such file or directory\n");
+    player_refuses("missing", "cannot open the GS recording: No such file or directory");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(replay(path, 0, &status, &errors), "");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors, path + ": cannot open the GS recording: not a regular file\n");
+    player_refuses("FIFO", "cannot open the GS recording: not a regular file");
+    remove(path.c_str());
 }
 
 TEST_F(GsRecTest, RecordsEndingEarlyAndShortPictureRecords) {
@@ -309,38 +327,64 @@ TEST_F(GsRecTest, RecordsEndingEarlyAndShortPictureRecords) {
     remove(path.c_str());
 }
 
-// A recording cut 1 to 15 bytes past a record's end holds the start of a header and no more: the
-// pictures before it are replayed, and the replay says it was cut short and fails. The whole
-// recording, and one whose last record only lacks its padding, replay with 0.
-TEST_F(GsRecTest, BytesAfterTheLastWholeRecordAreACut) {
+// A recording cut inside a record (its header, or the padding after its data: the recorder writes
+// every record whole) replays the pictures before that record, then says which record is cut and
+// what of it is missing, and fails; the test player of the same file refuses it with the same
+// words. The whole recording replays with 0.
+TEST_F(GsRecTest, ARecordCutInsideItsHeaderOrPaddingIsACut) {
     std::string path = scratch("cut.bin");
     fixtures::GsRecording r;
     r.gif(picture_packet(1)).picture().gif(picture_packet(2)).picture();
-    std::vector<u8> whole = r.bytes();
-    r.gif(picture_packet(3)).picture();
-    std::vector<u8> longer = r.bytes();
+    const std::vector<u8> whole = r.bytes();
+    const u64 tag = 0;  // two VIF NOPs
+    r.record(GSREC_VIF1_TAG, &tag, 8).gif(picture_packet(3)).picture();
+    const std::vector<u8> longer = r.bytes();
+    struct Cut {
+        size_t size;
+        u32 pictures;
+        std::string message;
+    };
+    std::vector<Cut> cuts;
+    for (size_t n = 1; n <= 15; ++n)
+        cuts.push_back({whole.size() + n, 2, "record 4 has " + std::to_string(n) + " of its 16 header bytes"});
+    // The tag record's 8 bytes of data, and fewer than the 8 zero bytes after them.
+    for (size_t n = 0; n < 8; ++n)
+        cuts.push_back({whole.size() + 24 + n, 2,
+                        "record 4 has " + std::to_string(n) + " of the 8 padding bytes after its 8 bytes of data"});
+    // The last picture's 40 bytes of data without all of its padding.
+    for (size_t n = 0; n < 8; ++n)
+        cuts.push_back({whole.size() - 8 + n, 1,
+                        "record 3 has " + std::to_string(n) + " of the 8 padding bytes after its 40 bytes of data"});
     int status;
     std::string errors;
-    for (size_t cut = 1; cut <= 15; ++cut) {
-        std::vector<u8> file(longer.begin(), longer.begin() + (std::ptrdiff_t)(whole.size() + cut));
-        write_file(path, file);
+    for (const Cut& c : cuts) {
+        write_file(path, std::vector<u8>(longer.begin(), longer.begin() + (std::ptrdiff_t)c.size));
+        const std::string said = path + ": " + c.message + ": the recording is cut short\n";
         Summary s = summary_of(replay(path, 0, &status, &errors));
-        EXPECT_EQ(status, 1) << cut;
-        EXPECT_EQ(s.pictures, 2u) << cut;
-        EXPECT_EQ(errors, path + ": record 4 has " + std::to_string(cut) + " of its 16 header bytes: the recording is cut short\n")
-            << cut;
+        EXPECT_EQ(status, 1) << c.message;
+        EXPECT_EQ(s.pictures, c.pictures) << c.message;
+        EXPECT_EQ(errors, said);
+        fixtures::GsrecPlayer player;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(player.open(path)) << c.message;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), said);
     }
-    write_file(path, whole);
-    Summary s = summary_of(replay(path, 0, &status, &errors));
-    EXPECT_EQ(status, 0) << errors;
-    EXPECT_EQ(errors, "");
-    EXPECT_EQ(s.pictures, 2u);
-    // A picture record's 40 bytes of data stand whole without the 8 bytes of padding after them.
-    for (size_t missing : {8, 3}) {
-        write_file(path, std::vector<u8>(whole.begin(), whole.end() - (std::ptrdiff_t)missing));
-        s = summary_of(replay(path, 0, &status, &errors));
-        EXPECT_EQ(status, 0) << missing << errors;
-        EXPECT_EQ(s.pictures, 2u) << missing;
+    for (const std::vector<u8>* file : {&whole, &longer}) {
+        write_file(path, *file);
+        Summary s = summary_of(replay(path, 0, &status, &errors));
+        EXPECT_EQ(status, 0) << errors;
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(s.pictures, file == &whole ? 2u : 3u);
+        fixtures::GsrecPlayer player;
+        ASSERT_TRUE(player.open(path));
+        EXPECT_EQ(player.pictures, s.pictures);
+        u32 played = 0;
+        EXPECT_TRUE(player.play([&](u32) {
+            while (FrameRecord* f = frame_queue_pop()) frame_record_free(f);
+            ++played;
+            return true;
+        }));
+        EXPECT_EQ(played, s.pictures);
     }
     remove(path.c_str());
 }

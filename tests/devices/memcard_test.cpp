@@ -1243,6 +1243,36 @@ TEST_F(MemcardTest, OperationTable) {
     EXPECT_TRUE(fs::is_directory(card));
 }
 
+// A save file's name that holds something else: the look-up finds it, and a read or a write of it
+// says what it is (a folder, the card's root among them, or no regular file) rather than that it is
+// missing, and leaves it as it is.
+TEST_F(MemcardTest, AReadOrWriteOfAFolderSaysItIsOne) {
+    fs::create_directories(card / "SAVE" / "DATA");
+    ASSERT_EQ(mkfifo((card / "SAVE" / "PIPE").c_str(), 0600), 0);
+    std::string log;
+    EXPECT_EQ(run(guest::func_00132320, {0, 0}, &log), 0u);  // the card is set up
+    const struct {
+        const char* path;
+        const char* what;
+    } cases[] = {{"/SAVE/DATA", "a folder, not a file"}, {"/SAVE", "a folder, not a file"},
+                 {"/", "a folder, not a file"},          {"SAVE/../SAVE/DATA", "a folder, not a file"},
+                 {"/SAVE/PIPE", "not a regular file"},   {"/SAVE/NONE", "no such file"}};
+    for (const auto& c : cases) {
+        const std::string path = c.path;
+        const bool there = strcmp(c.what, "no such file") != 0;
+        EXPECT_EQ(op(guest::func_00133320, path, {TABLE}, &log), there ? 0u : NO_ENTRY) << path;
+        EXPECT_EQ(log, "[mc         0] look up " + path + (there ? ": found\n" : ": no such file\n"));
+        for (const char* word : {"read", "write"}) {
+            GuestFunction entry = strcmp(word, "read") == 0 ? guest::func_001337D8 : guest::func_001347F0;
+            EXPECT_EQ(op(entry, path, {BUFFER, 0, 4}, &log), NO_ENTRY) << word << " " << path;
+            EXPECT_EQ(log, "[mc         0] " + std::string(word) + " " + path + ": " + c.what + "\n");
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(card / "SAVE" / "DATA"));
+    EXPECT_TRUE(fs::is_fifo(card / "SAVE" / "PIPE"));
+    EXPECT_FALSE(fs::exists(card / "SAVE" / "NONE"));
+}
+
 TEST_F(MemcardTest, Listing) {
     fs::create_directories(card / "SAVE1");
     fs::create_directories(card / "SAVE2");

@@ -155,6 +155,13 @@ TEST_F(ReplayTest, TruncatedAndForeignFilesAreRefused) {
     std::smatch m;
     ASSERT_TRUE(std::regex_match(r.out, m, k_summary)) << r.out << r.err;
     EXPECT_EQ(m[1], "1");
+    // Cut inside the last picture's padding: the same, naming the bytes it lacks.
+    put("padding.bin", std::vector<uint8_t>(good.begin(), good.end() - 3));
+    r = run("--gs-replay padding.bin 0");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "padding.bin: record 4 has 5 of the 8 padding bytes after its 40 bytes of data: the recording is cut short\n");
+    ASSERT_TRUE(std::regex_match(r.out, m, k_summary)) << r.out << r.err;
+    EXPECT_EQ(m[1], "1");
 }
 
 // Pictures need the GPU renderer: without one the replay says so; with one every frame is

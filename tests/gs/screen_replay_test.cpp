@@ -2,9 +2,10 @@
 // port executable's own GS recordings of its screens on the boot's disc) replayed on the software
 // renderer, whose fast paths leave GS local memory after every picture as its per-pixel pipeline
 // leaves it, and on the GPU renderer's path, which leaves the same GS state but for what it draws.
-// Each test runs once a recording.
+// Each test runs once a recording; KVORAN_SCREEN_GSREC=<file> has them play that recording instead.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -26,16 +27,32 @@
 namespace {
 
 // A screen the build records, shown by its name, which ctest's name of the test ends with
-// ("…/drum"), as the fixtures of the roads' tests name it.
+// ("…/drum"), as the fixtures of the roads' tests name it; and its recording.
 struct Screen {
-    std::string name;
+    std::string name, path;
 };
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 
-// The screens the build records, in its order.
+// KVORAN_SCREEN_GSREC: a recording of one's own, which the tests then play in place of the build's.
+const char* named_recording() {
+    const char* named = getenv("KVORAN_SCREEN_GSREC");
+    return named && *named ? named : nullptr;
+}
+
+// The screens the build records, in its order, or the one recording named.
 std::vector<Screen> screens() {
+    if (const char* named = named_recording()) {
+        // Its file's name, in the letters a test's name may hold.
+        std::string stem = named;
+        stem = stem.substr(stem.rfind('/') + 1);
+        stem = stem.substr(0, stem.rfind('.'));
+        for (char& c : stem)
+            if (!isalnum((unsigned char)c)) c = '_';
+        return {{stem.empty() ? "named" : stem, named}};
+    }
     std::vector<Screen> out;
-    for (const std::string& name : fixtures::gsrec_screens(KVORAN_SCREENS)) out.push_back({name});
+    for (const std::string& name : fixtures::gsrec_screens(KVORAN_SCREENS))
+        out.push_back({name, std::string(KVORAN_GSREC_DIR) + "/" + name + ".gsrec"});
     return out;
 }
 
@@ -47,8 +64,10 @@ protected:
     }
     void SetUp() override {
         player_ = std::make_unique<fixtures::GsrecPlayer>();
-        ASSERT_TRUE(player_->open(std::string(KVORAN_GSREC_DIR) + "/" + GetParam().name + ".gsrec"))
-            << "the recording is made by the ScreenRecording test of the screen";
+        ASSERT_TRUE(player_->open(GetParam().path))
+            << player_->error
+            << (named_recording() ? " (the recording KVORAN_SCREEN_GSREC names)"
+                                  : " (the recording is made by the ScreenRecording test of the screen)");
     }
     void TearDown() override {
         player_.reset();
