@@ -59,6 +59,20 @@ struct Scene {
     void (*draw)();   // registers beyond the defaults, then the primitives
 };
 
+// A sprite over its own frame (one page wide), each pixel taking the texel to its left, over a
+// depth buffer of the format, its depth tested (always passing) and written: the walk carries
+// each row's first texel along it, whichever path the depth format sends the sprite to.
+template <u32 kZpsm>
+void own_frame_over_depth() {
+    reg(GS_FRAME_1, fixtures::gs_frame(0, 1, PSMCT32));
+    reg(GS_ZBUF_1, zbuf(k_depth_page, kZpsm, false));
+    reg(GS_TEST_1, test(0, 0, 0, 0, 1, 2));
+    reg(GS_TEX0_1, tex0(0, 1, PSMCT32, 6, 6, 1));
+    reg(GS_CLAMP_1, clamp(1, 1));
+    sprite(1, 0, 9, 1, 0xFFFFFFFFu, 0x80808080, true, 0, 0, 8, 1, false);
+    sprite(3, 5, 40, 9, 0xFFFFFFFFu, 0x80808080, true, 2, 5, 39, 9, false);
+}
+
 const Scene k_scenes[] = {
     // ---- By groups ----
     {"the menus' layer: a magnified PSMCT24 texture added by its alpha under a depth test, the depth kept by the alpha "
@@ -178,6 +192,16 @@ const Scene k_scenes[] = {
          reg(GS_CLAMP_1, clamp(1, 1));
          sprite(1, 0, 128, 96, 0, 0x80808080, true, 0, 0, 127, 96, false);
      }},
+    {"its texture its own frame, each texel left of its pixel, over a Z32 buffer read and written",
+     RASTER_SPRITE_ROWS_OVER_TEXTURE, own_frame_over_depth<PSMZ32>},
+    {"its texture its own frame, each texel left of its pixel, over a Z24 buffer read and written",
+     RASTER_SPRITE_ROWS_OVER_TEXTURE, own_frame_over_depth<PSMZ24>},
+    {"its texture its own frame, each texel left of its pixel, over a Z16 buffer read and written",
+     RASTER_SPRITE_ROWS_OVER_TEXTURE, own_frame_over_depth<PSMZ16>},
+    {"its texture its own frame, each texel left of its pixel, over a Z16S buffer read and written",
+     RASTER_SPRITE_ROWS_OVER_TEXTURE, own_frame_over_depth<PSMZ16S>},
+    {"its texture its own frame, each texel left of its pixel, over a depth buffer of no depth format",
+     RASTER_SPRITE_ROWS_OVER_TEXTURE, own_frame_over_depth<0x35>},
     {"a PSMT8 texture whose CLUT the sprite draws over",
      RASTER_SPRITE_ROWS_OVER_TEXTURE,
      [] {
