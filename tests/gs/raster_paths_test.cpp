@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gs/raster.h"
+#include "tests/fixtures/raster_scenes.h"
 #include "tests/gs/texture_test_support.h"
 
 namespace {
@@ -301,6 +302,23 @@ TEST_F(RasterPathsTest, EachPathLeavesLocalMemoryAsThePerPixelPipeline) {
             EXPECT_EQ(differing, 0u) << "bytes differ, the first at " << first << " (page " << first / 8192 << ")";
             EXPECT_EQ(counters, walked_counts);
         }
+    }
+}
+
+// Random scenes of every primitive kind over every frame, depth and texture format, the buffers
+// anywhere and on each other, the registers changed between draws: each drawn both ways from the
+// same memory. Over the suite's seeds every path is taken, the walk's by the reference runs.
+TEST_F(RasterPathsTest, RandomScenesLeaveLocalMemoryAsThePerPixelPipeline) {
+    const RasterPathCounts before = g_raster_paths;
+    for (u32 seed = 1; seed <= fixtures::RASTER_SCENE_SEEDS; ++seed) {
+        std::string difference = fixtures::raster_scene_check(fixtures::raster_scene(seed, fixtures::RASTER_SCENE_DRAWS));
+        EXPECT_TRUE(difference.empty()) << difference;
+    }
+    for (u32 k = 0; k < RASTER_PATHS; ++k) {
+        u64 taken = g_raster_paths.primitives[k] - before.primitives[k];
+        RecordProperty(std::string("primitives by ") + gs_raster_path_name(k), std::to_string(taken));
+        RecordProperty(std::string("pixels by ") + gs_raster_path_name(k), std::to_string(g_raster_paths.pixels[k] - before.pixels[k]));
+        EXPECT_GT(taken, 0u) << gs_raster_path_name(k);
     }
 }
 
