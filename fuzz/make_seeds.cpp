@@ -6,6 +6,7 @@
 #include "tests/fixtures/elf_builder.h"
 #include "tests/fixtures/irx_builder.h"
 #include "tests/fixtures/iso_builder.h"
+#include "tests/fixtures/raster_scenes.h"
 #include "tests/fixtures/vu_programs.h"
 
 void write_gs_seeds(const std::string& dir);
@@ -35,6 +36,14 @@ int main(int argc, char** argv) {
         write_gs_seeds(dir);
     } else if (target == "gsrec") {
         write_gsrec_seeds(dir);
+    } else if (target == "gs_raster") {
+        // The test suite's first scenes: a seed and the suite's draws, no choice bytes.
+        for (u32 seed = 1; seed <= 8; ++seed) {
+            const u32 draws = fixtures::RASTER_SCENE_DRAWS;
+            std::vector<uint8_t> header = {(uint8_t)seed, (uint8_t)(seed >> 8), (uint8_t)(seed >> 16), (uint8_t)(seed >> 24),
+                                           (uint8_t)draws, (uint8_t)(draws >> 8)};
+            fixtures::write_file(dir + "/scene" + std::to_string(seed) + ".bin", header);
+        }
     } else if (target == "elf") {
         fixtures::write_file(dir + "/small.elf", fixtures::build_elf(0x100000, {{1, 0x100000, {1, 2, 3, 4}, 0x100}}));
         // Tables of many segments that each clear all of memory: one within libFuzzer's first

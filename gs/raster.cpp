@@ -1411,7 +1411,8 @@ __attribute__((target("avx2"))) void sprite_rows(const RasterState& s, const GsV
 }
 
 // The sprite drawn by groups (RASTER_SPRITE_GROUPS), or why the groups leave it to sprite_rows or
-// the per-pixel walk.
+// the per-pixel walk: for rows, over its texture before any other reason, since that decides
+// the order the rows keep.
 RasterPath sprite_fast(const RasterState& s, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {
     if (!spans_usable() || !sprite_groups_usable()) return RASTER_SPRITE_WALK_NO_FAST;
     SpriteDraw d{};
@@ -1442,16 +1443,17 @@ RasterPath sprite_fast(const RasterState& s, const GsVertex& left, const GsVerte
     d.sel_a = s.sel_a, d.sel_b = s.sel_b, d.sel_c = s.sel_c, d.sel_d = s.sel_d, d.fix = s.fix;
     bool depth_read = d.depth_test || d.depth;
     if (!d.colour && !depth_read) return RASTER_SPRITE_GROUPS;
-    // A texture that the sprite draws over is read in the walk's order by rows, or by the groups
-    // where it is the frame itself and the texels a pair of rows reads are not drawn before it.
-    bool own_frame = false;
-    if (s.tme && d.colour && draws_over_its_texture(s, x0, y0, x1 - 1, y1 - 1, true, d.depth)) {
-        own_frame = (s.tpsm == PSMCT32 || s.tpsm == PSMCT24) && s.tbp0 == s.fbp && (s.tbw ? s.tbw : 1) == s.fbw &&
-                    (s.fpsm == PSMCT32 || s.fpsm == PSMCT24) && !(d.depth && draws_over_its_texture(s, x0, y0, x1 - 1, y1 - 1, false, true));
-        if (!own_frame) return RASTER_SPRITE_ROWS_OVER_TEXTURE;
-    }
-    if (s.fpsm != PSMCT32 && s.fpsm != PSMCT24) return RASTER_SPRITE_ROWS_FRAME_FORMAT;
-    if (depth_read && s.zpsm != PSMZ32 && s.zpsm != PSMZ24) return RASTER_SPRITE_ROWS_DEPTH_FORMAT;
+    // A texture that the sprite draws over is read in the walk's order: by the groups where it is
+    // the frame itself and the texels a pair of rows reads are not drawn before it, else by rows,
+    // each texel read just before its pixel, whatever else keeps the groups from the sprite.
+    const bool over = s.tme && d.colour && draws_over_its_texture(s, x0, y0, x1 - 1, y1 - 1, true, d.depth);
+    const bool own_frame = over && (s.tpsm == PSMCT32 || s.tpsm == PSMCT24) && s.tbp0 == s.fbp && (s.tbw ? s.tbw : 1) == s.fbw &&
+                           (s.fpsm == PSMCT32 || s.fpsm == PSMCT24) &&
+                           !(d.depth && draws_over_its_texture(s, x0, y0, x1 - 1, y1 - 1, false, true));
+    auto by_rows = [over](RasterPath reason) { return over ? RASTER_SPRITE_ROWS_OVER_TEXTURE : reason; };
+    if (over && !own_frame) return RASTER_SPRITE_ROWS_OVER_TEXTURE;
+    if (s.fpsm != PSMCT32 && s.fpsm != PSMCT24) return by_rows(RASTER_SPRITE_ROWS_FRAME_FORMAT);
+    if (depth_read && s.zpsm != PSMZ32 && s.zpsm != PSMZ24) return by_rows(RASTER_SPRITE_ROWS_DEPTH_FORMAT);
     using Groups = bool (*)(const RasterState&, const SpriteDraw&, const GsVertex&, const GsVertex&, s32, s32, s32, s32, bool);
     static const Groups groups[2][5] = {
         {sprite_groups<false, kBlendOff>, sprite_groups<false, kBlendAny>, sprite_groups<false, kBlendOver>,

@@ -40,8 +40,8 @@ enum RasterPath : u32 {
     // By rows, each pixel through the whole pipeline, where the groups do not draw the sprite:
     RASTER_SPRITE_ROWS_FRAME_FORMAT,  // a frame other than PSMCT32 or PSMCT24
     RASTER_SPRITE_ROWS_DEPTH_FORMAT,  // a depth buffer read or written other than Z32 or Z24
-    RASTER_SPRITE_ROWS_OVER_TEXTURE,  // the sprite may write what its texture or CLUT is read from (each
-                                      // texel read just before its pixel)
+    RASTER_SPRITE_ROWS_OVER_TEXTURE,  // the sprite may write what its texture or CLUT is read from, whatever
+                                      // else keeps it from the groups (each texel read just before its pixel)
     RASTER_TRIANGLE_SPANS_FAST,       // a triangle by spans over a PSMCT32/24 frame and a Z32/24 buffer
     RASTER_TRIANGLE_SPANS_GENERIC,    // a triangle by spans, each pixel through the whole pipeline
     RASTER_TRIANGLE_SPANS_ORDERED,    // a triangle by spans that may write what its texture is read from

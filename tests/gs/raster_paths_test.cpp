@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gs/raster.h"
+#include "tests/fixtures/raster_scenes.h"
 #include "tests/gs/texture_test_support.h"
 
 namespace {
@@ -58,6 +59,20 @@ struct Scene {
     RasterPath path;  // the path each of its primitives takes
     void (*draw)();   // registers beyond the defaults, then the primitives
 };
+
+// A sprite over its own frame (one page wide), each pixel taking the texel to its left, over a
+// depth buffer of the format, its depth tested (always passing) and written: the walk carries
+// each row's first texel along it, whichever path the depth format sends the sprite to.
+template <u32 kZpsm>
+void own_frame_over_depth() {
+    reg(GS_FRAME_1, fixtures::gs_frame(0, 1, PSMCT32));
+    reg(GS_ZBUF_1, zbuf(k_depth_page, kZpsm, false));
+    reg(GS_TEST_1, test(0, 0, 0, 0, 1, 2));
+    reg(GS_TEX0_1, tex0(0, 1, PSMCT32, 6, 6, 1));
+    reg(GS_CLAMP_1, clamp(1, 1));
+    sprite(1, 0, 9, 1, 0xFFFFFFFFu, 0x80808080, true, 0, 0, 8, 1, false);
+    sprite(3, 5, 40, 9, 0xFFFFFFFFu, 0x80808080, true, 2, 5, 39, 9, false);
+}
 
 const Scene k_scenes[] = {
     // ---- By groups ----
@@ -178,6 +193,16 @@ const Scene k_scenes[] = {
          reg(GS_CLAMP_1, clamp(1, 1));
          sprite(1, 0, 128, 96, 0, 0x80808080, true, 0, 0, 127, 96, false);
      }},
+    {"its texture its own frame, each texel left of its pixel, over a Z32 buffer read and written",
+     RASTER_SPRITE_ROWS_OVER_TEXTURE, own_frame_over_depth<PSMZ32>},
+    {"its texture its own frame, each texel left of its pixel, over a Z24 buffer read and written",
+     RASTER_SPRITE_ROWS_OVER_TEXTURE, own_frame_over_depth<PSMZ24>},
+    {"its texture its own frame, each texel left of its pixel, over a Z16 buffer read and written",
+     RASTER_SPRITE_ROWS_OVER_TEXTURE, own_frame_over_depth<PSMZ16>},
+    {"its texture its own frame, each texel left of its pixel, over a Z16S buffer read and written",
+     RASTER_SPRITE_ROWS_OVER_TEXTURE, own_frame_over_depth<PSMZ16S>},
+    {"its texture its own frame, each texel left of its pixel, over a depth buffer of no depth format",
+     RASTER_SPRITE_ROWS_OVER_TEXTURE, own_frame_over_depth<0x35>},
     {"a PSMT8 texture whose CLUT the sprite draws over",
      RASTER_SPRITE_ROWS_OVER_TEXTURE,
      [] {
@@ -277,6 +302,23 @@ TEST_F(RasterPathsTest, EachPathLeavesLocalMemoryAsThePerPixelPipeline) {
             EXPECT_EQ(differing, 0u) << "bytes differ, the first at " << first << " (page " << first / 8192 << ")";
             EXPECT_EQ(counters, walked_counts);
         }
+    }
+}
+
+// Random scenes of every primitive kind over every frame, depth and texture format, the buffers
+// anywhere and on each other, the registers changed between draws: each drawn both ways from the
+// same memory. Over the suite's seeds every path is taken, the walk's by the reference runs.
+TEST_F(RasterPathsTest, RandomScenesLeaveLocalMemoryAsThePerPixelPipeline) {
+    const RasterPathCounts before = g_raster_paths;
+    for (u32 seed = 1; seed <= fixtures::RASTER_SCENE_SEEDS; ++seed) {
+        std::string difference = fixtures::raster_scene_check(fixtures::raster_scene(seed, fixtures::RASTER_SCENE_DRAWS));
+        EXPECT_TRUE(difference.empty()) << difference;
+    }
+    for (u32 k = 0; k < RASTER_PATHS; ++k) {
+        u64 taken = g_raster_paths.primitives[k] - before.primitives[k];
+        RecordProperty(std::string("primitives by ") + gs_raster_path_name(k), std::to_string(taken));
+        RecordProperty(std::string("pixels by ") + gs_raster_path_name(k), std::to_string(g_raster_paths.pixels[k] - before.pixels[k]));
+        EXPECT_GT(taken, 0u) << gs_raster_path_name(k);
     }
 }
 
