@@ -617,40 +617,81 @@ TEST_F(ModuleTest, ACallNeverAnsweredEndsTheRunOnTheWallClockToo) {
 
 // Where loads would start the "iop-clock" thread and none runs, its start having failed or no load
 // having succeeded, the IOP's time stands: a call into a module says so at once and ends the run
-// with the fatal dump, whatever its server would do (this one answers without waiting).
+// with the fatal dump, whatever its server would do (this one answers without waiting). A driver
+// that did not stay resident leaves the sound-effect server to the host replacement, so its own
+// server here is another one.
 TEST_F(ModuleTest, ACallWithoutTheIopsClockEndsTheRunAtOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
         const char* name;
         bool start_fails;
         bool resident;
+        u32 server;
         const char* load_says;
+        const char* dies_with;
     };
     const Case cases[] = {
-        {"the clock thread's start failed", true, true, "cannot start the iop-clock thread: the IOP's time stands"},
-        {"the driver did not stay resident", false, false, "could not run: the sound effects stay silent"},
+        {"the clock thread's start failed", true, true, 0x900, "cannot start the iop-clock thread: the IOP's time stands",
+         "server 900 cannot answer function 4: the IOP's clock does not run.*FATAL .*IOP server 900 called without the "
+         "IOP's clock"},
+        {"the driver did not stay resident", false, false, 0x902, "could not run: the sound effects stay silent",
+         "server 902 cannot answer function 4: the IOP's clock does not run.*FATAL .*IOP server 902 called without the "
+         "IOP's clock"},
     };
     for (const Case& c : cases) {
         auto call = [&]() -> std::string {
             DriverShape shape;
             shape.resident = c.resident;
+            shape.server = c.server;
             use_drivers(shape);
             iop_set_clock_start(1);
             if (c.start_fails) iop_set_clock_thread_starter(no_thread_start);
             const std::string log = load_driver();
             if (log.find(c.load_says) == std::string::npos) return std::string("no \"") + c.load_says + "\" in:\n" + log;
-            const u32 receive = bind_driver();
-            if (receive != rpc_server_buffer(0x900)) return "the driver's server is not bound\n";
+            const u32 receive = bind_driver(c.server);
+            if (receive != rpc_server_buffer(c.server) || receive == 0xE0000) return "the driver's server is not bound\n";
             fail_after(60, "the call never ended\n");
             g.send_data(le_words({0}), receive);
-            g.call(0x900, 4, 4, GuestSif::ANSWER, 16);
+            g.call(c.server, 4, 4, GuestSif::ANSWER, 16);
             return "the call came back\n";
         };
-        EXPECT_EXIT(end_child(call()), ::testing::ExitedWithCode(1),
-                    "server 900 cannot answer function 4: the IOP's clock does not run.*"
-                    "FATAL .*IOP server 900 called without the IOP's clock")
-            << c.name;
+        EXPECT_EXIT(end_child(call()), ::testing::ExitedWithCode(1), c.dies_with) << c.name;
     }
+}
+
+// A driver whose start gives up after its thread registered the sound-effect server leaves that
+// server to the host replacement, which answers the game's calls; a driver that runs keeps its
+// server when a later load fails.
+TEST_F(ModuleTest, ADriverThatDoesNotStayResidentLeavesItsServerToTheHostReplacement) {
+    DriverShape gives_up;
+    gives_up.resident = false;
+    use_drivers(gives_up);
+    std::string log = load_driver();
+    EXPECT_NE(log.find("RPC server 900: function"), std::string::npos) << log;
+    EXPECT_NE(log.find("could not run: the sound effects stay silent"), std::string::npos) << log;
+    log = captured([&] { EXPECT_EQ(bind_driver(), 0xE0000u); });
+    EXPECT_NE(log.find("bind to server 00000900 (rssd)"), std::string::npos) << log;
+    g.send_data(std::vector<u8>(52), 0xE0000);
+    g.call(0x900, 5, 52, GuestSif::ANSWER, 32);
+    EXPECT_EQ(answer(0), 5u);  // the replacement's answer: the function, then its counter
+}
+
+TEST_F(ModuleTest, ALaterDriverThatDoesNotStayResidentLeavesTheRunningOnesServer) {
+    DriverShape runs, second;
+    second.resident = false;
+    second.server = 0x902;
+    use_drivers(runs, &second);
+    load_driver();
+    const std::string log = load_driver("RSSD.IRX");
+    EXPECT_NE(log.find("could not run: the sound effects stay silent"), std::string::npos) << log;
+    const u32 receive = bind_driver();
+    EXPECT_GT(receive, 0x38000u);
+    EXPECT_NE(receive, 0xE0000u);
+    g.send_data(le_words({41}), receive);
+    g.call(0x900, 3, 4, GuestSif::ANSWER, 16);
+    serve_ee();
+    EXPECT_EQ(answer(0), 3u);
+    EXPECT_EQ(answer(1), 42u);
 }
 
 // On the wall clock a second driver loads beside the first, whose threads wait, after the loader's
