@@ -339,33 +339,34 @@ void iop_host_end() {
     g_mutex.unlock();
 }
 
-int iop_wait_idle(int timeout_ms) {
+namespace {
+
+// On the blanks' clock until the IOP is at rest, which the allowance bounds without a time-out; on
+// the wall clock until busy() is false, for at most timeout_ms, polled rather than waited for on
+// the IOP mutex, which a thread that never waits holds. 0, or -1 on time-out.
+int settle(int timeout_ms, bool (*busy)()) {
     if (lockstep()) {
         blank_clock_wait_for(iop_at_rest);
         return 0;
     }
-    // Not on the IOP mutex, which a thread that never waits holds.
     const s64 until = platform::monotonic_ns() + (s64)timeout_ms * 1000000;
-    while (__atomic_load_n(&g_k.current, __ATOMIC_ACQUIRE) != IOP_BATON_FREE) {
+    while (busy()) {
         if (platform::monotonic_ns() >= until) return -1;
         platform::sleep_ns(1000000);
     }
     return 0;
 }
 
+}  // namespace
+
+int iop_wait_idle(int timeout_ms) {
+    return settle(timeout_ms, [] { return __atomic_load_n(&g_k.current, __ATOMIC_ACQUIRE) != IOP_BATON_FREE; });
+}
+
 int iop_host_settle(int timeout_ms) {
-    if (lockstep()) {
-        blank_clock_wait_for(iop_at_rest);
-        return 0;
-    }
     // A thread that never waits beside them has the baton back once they have: the host's run has
     // ended then, though the baton is never free.
-    const s64 until = platform::monotonic_ns() + (s64)timeout_ms * 1000000;
-    while (__atomic_load_n(&g_k.host_run, __ATOMIC_ACQUIRE)) {
-        if (platform::monotonic_ns() >= until) return -1;
-        platform::sleep_ns(1000000);
-    }
-    return 0;
+    return settle(timeout_ms, [] { return __atomic_load_n(&g_k.host_run, __ATOMIC_ACQUIRE) != 0; });
 }
 
 int iop_pick_thread() {
