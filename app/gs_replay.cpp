@@ -130,7 +130,7 @@ int gs_replay_record(u32 type, const u8* body, u32 length, u32 record) {
 bool gs_replay_record_whole(u32 record, u64 remaining, u32 length, char* why, size_t size) {
     // The recorder writes a record whole, padding and all (a write that fails stops it): a file
     // that ends inside one was cut, by a full disk or by the end of the run that wrote it.
-    const u64 padded = ((u64)length + 15) / 16 * 16;
+    const u64 padded = gsrec_padded(length);
     if (remaining < 16)
         snprintf(why, size, "record %u has %llu of its 16 header bytes: the recording is cut short", record,
                  (unsigned long long)remaining);
@@ -218,7 +218,7 @@ int gs_replay(const char* path, int warm_up) {
             break;
         }
         u32 type = header[0], size32 = header[1];
-        u64 padded = ((u64)size32 + 15) / 16 * 16;
+        const u64 padded = gsrec_padded(size32);
         if (padded > capacity) {
             host_aligned_free(data);
             capacity = padded;

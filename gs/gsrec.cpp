@@ -133,7 +133,7 @@ void gsrec_record(u32 type, const void* data, u32 length) {
     static const u8 zeros[16] = {};
     u32 header[4] = {type, length, 0, 0};
     if (!write_all(g_rec.file, header, 16) || !write_all(g_rec.file, data, length) ||
-        !write_all(g_rec.file, zeros, (16 - length % 16) % 16))
+        !write_all(g_rec.file, zeros, (size_t)(gsrec_padded(length) - length)))
         stop_recording("recording stopped: the file cannot be written");
 }
 

@@ -18,6 +18,9 @@ inline constexpr u32 GSREC_VIF1_BYTES = 263256;
 inline constexpr u32 GSREC_VU1_BYTES = 33480;
 // The display registers a picture record holds: PMODE, DISPFB1, DISPLAY1, DISPFB2, DISPLAY2.
 inline constexpr u32 GSREC_DISPLAY_REGS[5] = {0x12000000, 0x12000070, 0x12000080, 0x12000090, 0x120000A0};
+// What a record of `length` bytes of data takes after its 16-byte header: the data and the zeros
+// after it up to a whole quadword.
+inline constexpr u64 gsrec_padded(u32 length) { return ((u64)length + 15) / 16 * 16; }
 
 // The writers of the snapshot's VIF1 and VU1 parts (1 on success), which the VU side registers at
 // start-up; without them those parts are zeros.
