@@ -35,27 +35,11 @@
 namespace {
 
 // A recording the benchmarks play: its screen's name and its file.
-struct Recording {
-    std::string name, path;
-};
+using Recording = fixtures::GsrecRecording;
 
-const char* named_recording() {
-    const char* named = getenv("KVORAN_BENCH_GSREC");
-    return named && *named ? named : nullptr;
-}
+const char* named_recording() { return fixtures::gsrec_named("KVORAN_BENCH_GSREC"); }
 
-std::vector<Recording> recordings() {
-    std::vector<Recording> out;
-    if (const char* named = named_recording()) {
-        std::string stem = named;
-        stem = stem.substr(stem.rfind('/') + 1);
-        out.push_back({stem.substr(0, stem.rfind('.')), named});
-        return out;
-    }
-    for (const std::string& name : fixtures::gsrec_screens(KVORAN_SCREENS))
-        out.push_back({name, std::string(KVORAN_GSREC_DIR) + "/" + name + ".gsrec"});
-    return out;
-}
+std::vector<Recording> recordings() { return fixtures::gsrec_recordings("KVORAN_BENCH_GSREC", KVORAN_SCREENS, KVORAN_GSREC_DIR); }
 
 // KVORAN_BENCH_WALK=1: the software renderer's plays take the per-pixel walk, no fast path.
 bool walk_only() {

@@ -34,25 +34,18 @@ struct Screen {
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 
 // KVORAN_SCREEN_GSREC: a recording of one's own, which the tests then play in place of the build's.
-const char* named_recording() {
-    const char* named = getenv("KVORAN_SCREEN_GSREC");
-    return named && *named ? named : nullptr;
-}
+const char* named_recording() { return fixtures::gsrec_named("KVORAN_SCREEN_GSREC"); }
 
 // The screens the build records, in its order, or the one recording named.
 std::vector<Screen> screens() {
-    if (const char* named = named_recording()) {
-        // Its file's name, in the letters a test's name may hold.
-        std::string stem = named;
-        stem = stem.substr(stem.rfind('/') + 1);
-        stem = stem.substr(0, stem.rfind('.'));
-        for (char& c : stem)
-            if (!isalnum((unsigned char)c)) c = '_';
-        return {{stem.empty() ? "named" : stem, named}};
-    }
     std::vector<Screen> out;
-    for (const std::string& name : fixtures::gsrec_screens(KVORAN_SCREENS))
-        out.push_back({name, std::string(KVORAN_GSREC_DIR) + "/" + name + ".gsrec"});
+    for (const fixtures::GsrecRecording& r : fixtures::gsrec_recordings("KVORAN_SCREEN_GSREC", KVORAN_SCREENS, KVORAN_GSREC_DIR)) {
+        // A named file's name, in the letters a test's name may hold (the build's screens' are).
+        std::string name = r.name;
+        for (char& c : name)
+            if (!isalnum((unsigned char)c)) c = '_';
+        out.push_back({name.empty() ? "named" : name, r.path});
+    }
     return out;
 }
 
