@@ -171,12 +171,18 @@ int may_replace(const char* path, int* mode, char* why, size_t why_size) {
     }
 #else
     // A link or nothing is replaced; a regular file only when it may be written, so that a file
-    // made read-only keeps what it holds, as it did when it was opened for writing.
+    // made read-only keeps what it holds, as it did when it was opened for writing. A file that
+    // nobody may write is read-only for root too, whose override would write it, as the read-only
+    // attribute is for an administrator on Windows: the user made it so to keep it.
     struct stat st;
     if (lstat(path, &st) != 0 || S_ISLNK(st.st_mode)) return 0;
     if (!S_ISREG(st.st_mode)) return -2;
     if (faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0) {
         snprintf(why, why_size, "%s", strerror(errno));
+        return -1;
+    }
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        snprintf(why, why_size, "the file is read-only");
         return -1;
     }
     *mode = (int)(st.st_mode & 07777);

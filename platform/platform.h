@@ -41,7 +41,8 @@ FILE* open_regular_file(const char* path, bool* not_regular = nullptr);
 int replace_file(const char* path, const void* data, size_t size, char* why, size_t why_size);
 // Whether a new file built beside `path` may be renamed over it, as every writer that replaces a
 // file decides it: 0 when nothing is there, or a link (replaced, never followed), or a regular file
-// that may be written; -1 for a regular file that may not be written, which keeps what it holds
+// that may be written; -1 for a regular file that may not be written, or that has no write
+// permission for anybody (also where root's override could write it), which keeps what it holds
 // as it would if it were opened for writing, with the reason in `why`; -2 for an entry that is no
 // regular file nor link (a folder, a FIFO). On 0, *mode holds the permissions the new file takes
 // (the old file's), or -1 for the defaults.

@@ -492,6 +492,17 @@ TEST_F(MemcardTest, AReadOnlySaveIsNotReplaced) {
     EXPECT_EQ(read, 0u);
     EXPECT_EQ(std::string((const char*)g_ram + BUFFER + 16, 13), "old save data");
 
+    // With root's override too (the tests run as root here), which could write it: a file nobody
+    // may write is read-only for everybody.
+    log.clear();
+    EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 4}, &log), NO_ENTRY);
+    EXPECT_NE(log.find(std::string("write /SAVE/FILE: cannot be written (") +
+                       (geteuid() == 0 ? "the file is read-only" : "Permission denied") + "): not written\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "old save data");
+    EXPECT_EQ(names_in(card / "SAVE"), std::set<std::string>({"FILE"}));
+
     chmod((card / "SAVE" / "FILE").c_str(), 0640);
     EXPECT_EQ(op(guest::func_001347F0, "/SAVE/FILE", {BUFFER, 0, 4}), 0u);
     EXPECT_EQ(read_host(card / "SAVE" / "FILE"), "NEW!");  // a write from the start is the whole file

@@ -407,6 +407,20 @@ TEST_F(DataFileTest, AWriteThatCannotBeMadeKeepsTheOldFileAndIsToldOnce) {
         EXPECT_EQ(listing(), before);
         std::filesystem::remove(path_);
     }
+
+    // A file nobody may write is read-only with root's override too, which could write it (the
+    // tests run as root here).
+    path_ = folder_ + "/read-only_with_the_override";
+    put(path_, "11111011010\n");
+    chmod(path_.c_str(), 0444);
+    int status = 0;
+    const std::string log = write("01111011012\n", &status);
+    chmod(path_.c_str(), 0644);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(log, "[train      0] " + path_ + " cannot be written (" +
+                       (geteuid() == 0 ? "the file is read-only" : "Permission denied") +
+                       "): the setting holds until the program ends\n");
+    EXPECT_EQ(read(path_), "11111011010\n");
 }
 
 // Two processes stepping one setting lose nothing: every read of the file, while they write it
