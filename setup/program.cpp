@@ -47,6 +47,16 @@ ProgressCallback make_cli_progress(int* last) {
 
 namespace {
 
+// How the installed game is started, for the last line: the port beside the tool, and, for an
+// install folder of its own, in that folder, as the shortcuts and Play start it (the port finds
+// disc/ beside itself or in its working folder). One line, whatever the folders' names hold.
+QString how_to_start() {
+    const QString game = shown_file_name(game_executable_path());
+    if (installed_beside_game()) return game;
+    return pick_text("%1 with %2 as the working folder", "%1 com %2 como pasta de trabalho")
+        .arg(game, shown_file_name(game_working_folder()));
+}
+
 int install_cli(const QString& image_path, const Options& options) {
     const ImageCheck check = check_image(image_path);
     print_line(check.message);
@@ -97,11 +107,10 @@ int install_cli(const QString& image_path, const Options& options) {
     if (!complete) {
         print_line(pick_text("Installed, but what is named above is missing: run %1",
                              "Instalado, mas falta o que foi dito acima: rode %1")
-                       .arg(shown_file_name(game_executable_path())));
+                       .arg(how_to_start()));
         return 3;
     }
-    // One line, whatever the folder's name holds.
-    print_line(pick_text("Ready: run %1", "Pronto: rode %1").arg(shown_file_name(game_executable_path())));
+    print_line(pick_text("Ready: run %1", "Pronto: rode %1").arg(how_to_start()));
     return 0;
 }
 
@@ -120,7 +129,8 @@ void print_help(const char* program) {
                          "and leave\n"
                          "  -h, --help              this text\n"
                          "\n"
-                         "The install goes into the folder KVORAN_INSTALL_DIR, else the tool's own folder.\n"
+                         "The install goes into the folder KVORAN_INSTALL_DIR, else the tool's own folder; "
+                         "the shortcuts and the window's Play start kvoran in that folder.\n"
                          "Exit codes of --install: 0 installed, 1 a mistake in the arguments, 2 the image is "
                          "refused, 3 a file could not be written or another install is running.",
                          "uso: %1 [--install <imagem.iso> [--no-font] [--no-shortcut] [--4-3]]\n"
@@ -137,7 +147,7 @@ void print_help(const char* program) {
                          "  -h, --help              este texto\n"
                          "\n"
                          "A instalação vai para a pasta KVORAN_INSTALL_DIR, senão para a própria pasta da "
-                         "ferramenta.\n"
+                         "ferramenta; os atalhos e o Jogar da janela abrem o kvoran nessa pasta.\n"
                          "Códigos de saída de --install: 0 instalado, 1 um erro nos argumentos, 2 a imagem foi "
                          "recusada, 3 um arquivo não pôde ser gravado ou outra instalação está em andamento.")
                    .arg(QString::fromLocal8Bit(program)));

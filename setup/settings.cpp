@@ -58,19 +58,20 @@ QStringList shortcut_paths() {
 
 QStringList make_shortcuts() {
     const QString target = game_executable_path();
+    const QString folder = game_working_folder();
     const QString name = QString::fromLatin1(shortcut_name);
     QStringList failures;
     QString failure;
     const QString desktop = desktop_folder();
     // Only a desktop that is there: a home without one gets no new folder.
     if (!desktop.isEmpty() && QDir(desktop).exists() &&
-        make_shortcut(desktop, name, target, tool_dir, &failure).isEmpty() && !failure.isEmpty())
+        make_shortcut(desktop, name, target, folder, &failure).isEmpty() && !failure.isEmpty())
         failures << failure;
     // The start menu's folder always exists on Windows; a fresh account elsewhere may lack the
     // applications folder of its menu, which writing the shortcut makes.
     const QString menu = menu_folder();
     failure.clear();
-    if (!menu.isEmpty() && make_shortcut(menu, name, target, tool_dir, &failure).isEmpty() && !failure.isEmpty())
+    if (!menu.isEmpty() && make_shortcut(menu, name, target, folder, &failure).isEmpty() && !failure.isEmpty())
         failures << failure;
     // A folder no shortcut can name is said once, for both.
     failures.removeDuplicates();

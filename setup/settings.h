@@ -18,9 +18,9 @@ QString widescreen_path();
 // (an earlier setting then stays; without one the port starts in widescreen).
 QString write_widescreen(const Options& options);
 
-// The shortcut "Astreon - The Nocthar" to the port executable beside the setup tool, on the
-// desktop (when there is one) and in the start menu (the applications menu). Returns the texts
-// of the shortcuts that could not be made.
+// The shortcut "Astreon - The Nocthar" to the port executable beside the setup tool, started in
+// the install folder, on the desktop (when there is one) and in the start menu (the applications
+// menu). Returns the texts of the shortcuts that could not be made.
 QStringList make_shortcuts();
 
 // Where make_shortcuts puts them.

@@ -1,13 +1,48 @@
 #include "setup/shortcuts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <string>
+#endif
 
 #include "setup/files.h"
 #include "setup/state.h"
 
 namespace setup {
 namespace {
+
+#ifdef _WIN32
+// Saves a shell link at `path` to `target`, started in `working_folder`: Qt's own link starts the
+// target in the target's folder. Empty, or why it could not be saved.
+QString save_shell_link(const QString& path, const QString& target, const QString& working_folder) {
+    const std::wstring link_file = QDir::toNativeSeparators(path).toStdWString();
+    const std::wstring program = QDir::toNativeSeparators(target).toStdWString();
+    const std::wstring folder = QDir::toNativeSeparators(working_folder).toStdWString();
+    // The window's thread has COM already; the command line's has not.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IShellLinkW* link = nullptr;
+    IPersistFile* file = nullptr;
+    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                      reinterpret_cast<void**>(&link));
+    if (SUCCEEDED(result)) result = link->SetPath(program.c_str());
+    if (SUCCEEDED(result)) result = link->SetWorkingDirectory(folder.c_str());
+    if (SUCCEEDED(result)) result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+    if (SUCCEEDED(result)) result = file->Save(link_file.c_str(), TRUE);
+    if (file) file->Release();
+    if (link) link->Release();
+    if (SUCCEEDED(com)) CoUninitialize();
+    if (SUCCEEDED(result)) return QString();
+    QString reason = qt_error_string((int)result);
+    while (reason.endsWith('.')) reason.chop(1);
+    return cannot_write_text(path, reason);
+}
+#endif
 
 bool has_control_character(const QString& text) {
     for (QChar c : text)
@@ -79,13 +114,11 @@ QString desktop_entry(const QString& name, const QString& target, const QString&
 QString make_shortcut(const QString& folder, const QString& name, const QString& target,
                       const QString& working_folder, QString* failure) {
 #ifdef _WIN32
-    // Qt makes a shell link from a ".lnk" name; it starts the target in the target's folder.
-    (void)working_folder;
     const QString path = folder + "/" + name + ".lnk";
     if (QFileInfo::exists(path)) return path;
-    QFile link(target);
-    if (link.link(path)) return path;
-    if (failure) *failure = cannot_write_text(path, link.errorString());
+    const QString error = save_shell_link(path, target, working_folder);
+    if (error.isEmpty()) return path;
+    if (failure) *failure = error;
     return QString();
 #else
     const QString text = desktop_entry(name, target, working_folder);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <cerrno>
 #include <filesystem>
@@ -85,6 +86,22 @@ QString executable_folder(const QString& executable, QString* reason) {
     return QString();
 }
 
+// A folder named relative to the working folder, from there: a shortcut started elsewhere must
+// name the same folder. The working folder as the system spells it; when it is gone the name
+// stays as given, and the install's first write says why it fails.
+QString from_working_folder(const QString& folder) {
+#ifdef _WIN32
+    const QFileInfo info(folder);
+    return info.isRelative() ? info.absoluteFilePath() : folder;
+#else
+    if (folder.startsWith('/')) return folder;
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    if (error) return folder;
+    return decode_file_name(QByteArray::fromStdString(here.native())) + "/" + folder;
+#endif
+}
+
 }  // namespace
 
 QString set_folders() {
@@ -97,11 +114,15 @@ QString set_folders() {
 #else
     const QString given = decode_file_name(qgetenv("KVORAN_INSTALL_DIR"));
 #endif
-    install_dir = given.isEmpty() ? tool_dir : given;
+    install_dir = given.isEmpty() ? tool_dir : from_working_folder(given);
     if (tool_dir.isEmpty()) return folder_refusal(reason);
     return QString();
 }
 
 QString game_executable_path() { return tool_dir + "/" + QString::fromLatin1(game_executable_name); }
+
+QString game_working_folder() { return install_dir; }
+
+bool installed_beside_game() { return install_dir == tool_dir || same_file(install_dir, tool_dir); }
 
 }  // namespace setup

@@ -25,13 +25,22 @@ QString pick_text(const char* english, const char* portuguese_text);
 bool system_language_is_portuguese();
 
 // tool_dir from the folder of the tool's own executable, then install_dir, each as the system
-// names it (needs the application object). Empty, or why the tool's folder cannot be had: the
-// tool then installs nothing.
+// names it (needs the application object); a relative KVORAN_INSTALL_DIR is taken from the
+// working folder, so that a shortcut can name it. Empty, or why the tool's folder cannot be had:
+// the tool then installs nothing.
 QString set_folders();
 
 // The port executable the shortcuts and the Play button start: its file name, and its path
 // beside the setup tool.
 extern const char* const game_executable_name;
 QString game_executable_path();
+
+// The folder the shortcuts and the Play button start the port in: the install folder. The port
+// looks for disc/ in its working folder first, then beside itself, so that an install folder
+// elsewhere than the tool's is found too.
+QString game_working_folder();
+// Whether the install folder is the tool's own, where the port finds disc/ beside itself from
+// whatever folder it is started in.
+bool installed_beside_game();
 
 }  // namespace setup

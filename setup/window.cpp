@@ -209,7 +209,7 @@ void Window::choose_image() {
 }
 
 void Window::play() {
-    if (QProcess::startDetached(game_executable_path(), {}, tool_dir)) {
+    if (QProcess::startDetached(game_executable_path(), {}, game_working_folder())) {
         close();
         return;
     }

@@ -31,7 +31,7 @@ public:
     void set_image(const QString& path);
     // Play's enabled state and the game-missing message.
     void refresh_play();
-    // Starts the game detached and closes the window.
+    // Starts the game detached, in the install folder, and closes the window.
     void play();
     // The drop zone's click: the file dialog.
     void choose_image();

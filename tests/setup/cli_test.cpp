@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <filesystem>
@@ -103,7 +104,10 @@ struct CliTest : testing::Test {
     QString disc(const char* name) const { return install + "/disc/" + name; }
     QString menu_entry() const { return root.path() + "/XDG_DATA_HOME/applications/Astreon - The Nocthar.desktop"; }
     QByteArray widescreen() const { return file_bytes(root.path() + "/XDG_DATA_HOME/kvoran/widescreen"); }
-    QString ready_line() const { return "Ready: run " + tool_dir + "/kvoran"; }
+    // How the last line says the game is started: the port beside the tool, in the install
+    // folder, which is elsewhere in these tests.
+    QString how_to_start() const { return tool_dir + "/kvoran with " + install + " as the working folder"; }
+    QString ready_line() const { return "Ready: run " + how_to_start(); }
 };
 
 TEST(CliProgress, PrintsOnceForEachNewTenPerCentBand) {
@@ -444,7 +448,46 @@ TEST_F(CliTest, TheInstallFolderDefaultsToTheToolsOwn) {
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(QFileInfo::exists(tool_dir + "/disc/game.iso"));
     EXPECT_FALSE(QFileInfo::exists(install));
-    EXPECT_EQ(r.lines().last(), ready_line());
+    // The port finds the install beside itself, from whatever folder it is started in.
+    EXPECT_EQ(r.lines().last(), "Ready: run " + tool_dir + "/kvoran");
+}
+
+// With the install folder elsewhere, the shortcut starts the port beside the tool in the install
+// folder, where the port finds the image, as a desktop's launcher reads the entry; the last line
+// says so. A folder named relative to the working folder is taken from there.
+TEST_F(CliTest, TheShortcutStartsTheGameInTheInstallFolder) {
+    const QString launcher = QStandardPaths::findExecutable("gio");
+    const QString record = root.path() + "/started";
+    // Names the entry's quoting must carry: what a shell or the launcher would take for its own.
+    // (A doubled % in Exec is a plain % by the entry's rules, but GLib looks for the program
+    // under the doubled name and ignores the entry.)
+    const QString odd = " \"q\" $HOME `x` \\";
+    struct Case {
+        QString tool, given, install;
+    } cases[] = {
+        {root.path() + "/tool" + odd, root.path() + "/games" + odd + " 100%", root.path() + "/games" + odd + " 100%"},
+        {root.path() + "/tool", "games", root.path() + "/games"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.given));
+        tool_dir = c.tool;
+        tool = tool_dir + "/Brinvale-setup";
+        install = c.install;
+        use_tool(SETUP_TEST_TOOL_BIN);
+        env.insert("KVORAN_INSTALL_DIR", c.given);
+        QFile::remove(menu_entry());
+        ASSERT_TRUE(put_game_stand_in(tool_dir + "/kvoran", record));
+        const ToolRun r = run({"--install", image({}), "--no-font"});
+        ASSERT_EQ(r.code, 0) << str(r.out);
+        EXPECT_EQ(r.lines().last(), ready_line());
+        EXPECT_EQ(file_bytes(disc("game.iso")), to_bytes(setup_fixtures::build_image()));
+        if (launcher.isEmpty()) continue;
+        QFile::remove(record);
+        run_program(launcher, {"launch", menu_entry()});
+        EXPECT_TRUE(wait_for([&] { return file_bytes(record) == started_in(install); }, 30000))
+            << file_bytes(record).toStdString();
+    }
+    if (launcher.isEmpty()) GTEST_SKIP() << "no gio here to launch the shortcut with";
 }
 
 TEST_F(CliTest, SpeaksThePortugueseOfAnyCountry) {
@@ -455,7 +498,8 @@ TEST_F(CliTest, SpeaksThePortugueseOfAnyCountry) {
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.lines(), QStringList({kEuropeOk, "copiando a imagem: 100%",
                                           "A imagem inteira confere com o dump de referência (Redump).",
-                                          "Pronto: rode " + tool_dir + "/kvoran"}));
+                                          "Pronto: rode " + tool_dir + "/kvoran com " + install +
+                                              " como pasta de trabalho"}));
     }
     env.insert("LANG", "de_DE.UTF-8");
     EXPECT_EQ(run({"--install", root.path() + "/none.iso"}).lines(),
@@ -697,7 +741,7 @@ TEST_F(ReplacingTest, AFullDiskDuringEachFileKeepsItsOldVersion) {
         EXPECT_EQ(leftovers(), QStringList());
         if (c.install_stands) {
             EXPECT_TRUE(new_install_complete());
-            EXPECT_EQ(r.lines().last(), "Installed, but what is named above is missing: run " + tool_dir + "/kvoran");
+            EXPECT_EQ(r.lines().last(), "Installed, but what is named above is missing: run " + how_to_start());
             // Back to the old install for the next case.
             ASSERT_TRUE(put_file(disc("game.iso"), japanese_image));
         } else {
@@ -870,7 +914,7 @@ TEST_F(CliTest, AReadOnlyHomeIsReported) {
     }
     EXPECT_EQ(r.code, 3) << str(r.err);
     EXPECT_EQ(r.lines().mid(3),
-              missing + QStringList{"Installed, but what is named above is missing: run " + tool_dir + "/kvoran"});
+              missing + QStringList{"Installed, but what is named above is missing: run " + how_to_start()});
     // The install itself stands.
     EXPECT_EQ(file_bytes(disc("game.iso")), file_bytes(path));
 
@@ -880,7 +924,7 @@ TEST_F(CliTest, AReadOnlyHomeIsReported) {
     EXPECT_EQ(pt.lines().mid(3), QStringList({QString::fromUtf8("Não foi possível gravar ") + data +
                                                   QString::fromUtf8("/kvoran/widescreen: o disco é somente leitura."),
                                               QString::fromUtf8("Instalado, mas falta o que foi dito acima: rode ") +
-                                                  tool_dir + "/kvoran"}));
+                                                  tool_dir + "/kvoran com " + install + " como pasta de trabalho"}));
 }
 
 TEST_F(CliTest, AShortImageIsRefusedInEveryLayout) {
@@ -998,6 +1042,9 @@ TEST_F(CliTest, FolderNamesAreTakenAsTheSystemSpellsThem) {
                                                "--install \"$IMAGE\" --no-font --no-shortcut"});
     EXPECT_EQ(i.code, 0) << i.raw_out.toStdString();
     EXPECT_EQ(setup_fixtures::read_file(latin1_install + "/disc/game.iso"), setup_fixtures::build_image());
+    EXPECT_TRUE(i.raw_out.endsWith(QByteArray::fromStdString("Ready: run " + str(tool_dir) + "/kvoran with " +
+                                                             latin1_install + " as the working folder\n")))
+        << i.raw_out.toStdString();
     // Nothing under a name decoded into another.
     QStringList made;
     for (const auto& entry : std::filesystem::directory_iterator(base))
@@ -1030,23 +1077,35 @@ TEST_F(CliTest, AToolFolderThatIsGoneIsRefused) {
     EXPECT_FALSE(QFileInfo::exists(root.path() + "/shot.png"));
 }
 
-// A folder whose name holds a line break can be installed from, but no shortcut can name it:
-// the tool says so, once, and the line naming the game stays one line.
-TEST_F(CliTest, AToolFolderNoShortcutCanNameSaysSo) {
-    tool_dir = root.path() + "/new\nline";
-    tool = tool_dir + "/Brinvale-setup";
-    use_tool(SETUP_TEST_TOOL_BIN);
-    QDir().mkpath(root.path() + "/HOME/Desktop");
-    const ToolRun r = run({"--install", image({}), "--no-font"});
-    EXPECT_EQ(r.code, 3);
-    const QString shown = root.path() + "/new\\x0Aline";
-    EXPECT_EQ(r.lines().mid(3), QStringList({"No shortcut to the game was made: " + shown +
-                                                 " has a line break or another control character in its name, which "
-                                                 "a shortcut can't hold.",
-                                             "Installed, but what is named above is missing: run " + shown + "/kvoran"}));
-    EXPECT_EQ(file_bytes(disc("game.iso")), to_bytes(setup_fixtures::build_image()));
-    EXPECT_FALSE(QFileInfo::exists(menu_entry()));
-    EXPECT_FALSE(QFileInfo::exists(root.path() + "/HOME/Desktop/Astreon - The Nocthar.desktop"));
+// A folder whose name holds a line break, the tool's or the install folder, can be installed
+// from and into, but no shortcut can name it: the tool says so, once, and the line naming how the
+// game starts stays one line.
+TEST_F(CliTest, AFolderNoShortcutCanNameSaysSo) {
+    const QString shown_tool = root.path() + "/new\\x0Aline", shown_install = root.path() + "/inst\\x0Aall";
+    struct Case {
+        bool tool_named;  // the tool's folder, else the install folder, holds the line break
+        QString refused, start;
+    } cases[] = {
+        {true, shown_tool + "/kvoran", shown_tool + "/kvoran with " + root.path() + "/install as the working folder"},
+        {false, shown_install, root.path() + "/tool/kvoran with " + shown_install + " as the working folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool_named ? "tool" : "install");
+        tool_dir = root.path() + (c.tool_named ? "/new\nline" : "/tool");
+        tool = tool_dir + "/Brinvale-setup";
+        install = root.path() + (c.tool_named ? "/install" : "/inst\nall");
+        use_tool(SETUP_TEST_TOOL_BIN);
+        QDir().mkpath(root.path() + "/HOME/Desktop");
+        const ToolRun r = run({"--install", image({}), "--no-font"});
+        EXPECT_EQ(r.code, 3);
+        EXPECT_EQ(r.lines().mid(3), QStringList({"No shortcut to the game was made: " + c.refused +
+                                                     " has a line break or another control character in its name, "
+                                                     "which a shortcut can't hold.",
+                                                 "Installed, but what is named above is missing: run " + c.start}));
+        EXPECT_EQ(file_bytes(disc("game.iso")), to_bytes(setup_fixtures::build_image()));
+        EXPECT_FALSE(QFileInfo::exists(menu_entry()));
+        EXPECT_FALSE(QFileInfo::exists(root.path() + "/HOME/Desktop/Astreon - The Nocthar.desktop"));
+    }
 }
 
 TEST_F(CliTest, AFileNameIsTakenAsTheSystemSpellsIt) {

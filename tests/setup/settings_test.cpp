@@ -51,17 +51,24 @@ TEST_F(SettingsTest, WithoutADataFolderTheSettingGoesWhereThePortReadsIt) {
     EXPECT_EQ(str(port_data_folder()), "./kvoran");
 }
 
-TEST_F(SettingsTest, ShortcutsPointAtThePortBesideTheTool) {
-    install_dir = folders.path("elsewhere");
+// The port beside the tool, started in the install folder, where it finds the image also when
+// that folder is elsewhere.
+TEST_F(SettingsTest, ShortcutsStartThePortBesideTheToolInTheInstallFolder) {
     QDir().mkpath(folders.path("home/Desktop"));
-    make_shortcuts();
-    for (const QString& path : {menu_entry(), desktop_entry_path()}) {
-        SCOPED_TRACE(str(path));
-        const QString text = QString::fromUtf8(file_bytes(path));
-        EXPECT_TRUE(text.contains("\nName=Astreon - The Nocthar\n"));
-        EXPECT_TRUE(text.contains("\nExec=\"" + folders.tool + "/kvoran\"\n")) << str(text);
-        EXPECT_TRUE(text.contains("\nPath=" + folders.tool + "\n"));
-        EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ExeOwner);
+    for (const QString& install : {folders.path("elsewhere"), folders.tool}) {
+        SCOPED_TRACE(str(install));
+        install_dir = install;
+        QFile::remove(menu_entry());
+        QFile::remove(desktop_entry_path());
+        make_shortcuts();
+        for (const QString& path : {menu_entry(), desktop_entry_path()}) {
+            SCOPED_TRACE(str(path));
+            const QString text = QString::fromUtf8(file_bytes(path));
+            EXPECT_TRUE(text.contains("\nName=Astreon - The Nocthar\n"));
+            EXPECT_TRUE(text.contains("\nExec=\"" + folders.tool + "/kvoran\"\n")) << str(text);
+            EXPECT_TRUE(text.contains("\nPath=" + install + "\n")) << str(text);
+            EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ExeOwner);
+        }
     }
 
     // An existing shortcut stays as it is.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
@@ -89,6 +90,20 @@ struct FifoWithWriter {
         if (fd >= 0) close(fd);
     }
 };
+
+// A stand-in for the port at `path`: started, it writes into `record` the folder it runs in and,
+// when it can read disc/game.iso from there (the first place the port looks), "found".
+inline bool put_game_stand_in(const QString& path, const QString& record) {
+    if (record.contains('\'')) return false;
+    const QByteArray script = "#!/bin/sh\n{ pwd -P; [ -r disc/game.iso ] && echo found; } > '" +
+                              QFile::encodeName(record) + "'\n";
+    return put_file(path, script) &&
+           QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+}
+// What the stand-in writes when it was started in `folder`, where it found the image.
+inline QByteArray started_in(const QString& folder) {
+    return QFile::encodeName(QFileInfo(folder).canonicalFilePath()) + "\nfound\n";
+}
 
 // A tool folder and an install folder of their own for each test; the shared state is set to
 // them and put back afterwards.

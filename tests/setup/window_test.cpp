@@ -450,6 +450,28 @@ TEST_F(WindowTest, WatchesTheGameExecutable) {
     EXPECT_EQ(window.note_label->text(), "kept");
 }
 
+// Play starts the port beside the tool in the install folder, where the port finds the image also
+// when that folder is elsewhere, and closes the window.
+TEST_F(WindowTest, PlayStartsTheGameInTheInstallFolder) {
+    const QString record = folders.path("started");
+    ASSERT_TRUE(put_game_stand_in(game(), record));
+    for (const QString& install : {folders.install, folders.tool}) {
+        SCOPED_TRACE(str(install));
+        install_dir = install;
+        ASSERT_TRUE(QDir().mkpath(install + "/disc"));
+        ASSERT_TRUE(put_file(install + "/disc/game.iso", "x"));
+        ASSERT_TRUE(put_file(install + "/disc/SLES_908.17", to_bytes(setup_fixtures::executable(true))));
+        QFile::remove(record);
+        Window window;
+        window.show();
+        ASSERT_TRUE(window.play_button->isEnabled());
+        window.play_button->click();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(wait_for([&] { return file_bytes(record) == started_in(install); }, 30000))
+            << file_bytes(record).toStdString();
+    }
+}
+
 TEST_F(WindowTest, TheGameIsBackWithoutAnInstall) {
     Window window;
     window.set_image(image({}));
