@@ -62,6 +62,9 @@ int decide_font() {
     } else {
         char folder[1200];
         bool found = data_file_path(folder, sizeof folder, "fonts") == 0 && try_folder(folder);
+        // The working folder's, as disc/ is looked for there: the setup tool puts the font it
+        // downloads into the install folder, where its shortcuts and Play start the port.
+        if (!found) found = try_folder("fonts");
         if (!found) {
             char exe[1024];
             if (exe_folder(exe, sizeof exe) != 0) return 0;

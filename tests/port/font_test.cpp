@@ -73,6 +73,20 @@ TEST_F(FontTest, VariableAndFoldersDecideTheFont) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("texts drawn with " + data_home + "/kvoran/fonts/Sans.ttf"),
               std::string::npos);
 
+    // Without one in the data folder, the working folder's: an install folder that the game is
+    // started in.
+    std::filesystem::remove_all(data_home + "/kvoran/fonts");
+    const std::string install = data_home + "/install";
+    std::filesystem::create_directories(install + "/fonts");
+    std::filesystem::copy_file(DEJAVU, install + "/fonts/Installed.ttf");
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(install);
+    port_state_reset();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(font_enabled(), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("texts drawn with fonts/Installed.ttf"), std::string::npos);
+    std::filesystem::current_path(here);
+
     port_state_reset();
     setenv("KVORAN_FONT", (data_home + "/none.ttf").c_str(), 1);
     testing::internal::CaptureStderr();
