@@ -681,17 +681,11 @@ TEST_F(ModuleTest, ADriverThatDoesNotStayResidentNeverTakesTheServer) {
             if (c.after_a_running_driver) use_drivers({}, &gives_up);
             else use_drivers(gives_up);
             fail_after(120, "a load or a call never ended\n");
-            if (c.busy_beside)
-                std::thread([] {
-                    for (;;) {
-                        iop_clock_block();
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    }
-                }).detach();
             std::string failed;
             u32 bound_before = 0xE0000;
             if (c.after_a_running_driver) {
-                if (load_driver().find("started: 0") == std::string::npos) failed += "the first driver does not run\n";
+                const std::string first = load_driver();
+                if (first.find("started: 0") == std::string::npos) failed += "the first driver does not run:\n" + first;
                 bound_before = bind_driver();
             }
             std::string log = load_driver(c.after_a_running_driver ? "RSSD.IRX" : "SSD.IRX", !c.busy_beside);
@@ -699,6 +693,14 @@ TEST_F(ModuleTest, ADriverThatDoesNotStayResidentNeverTakesTheServer) {
                 failed += "the driver's start did not give up:\n" + log;
             if (c.busy_beside && log.find("threads still busy after 200 ms") == std::string::npos)
                 failed += "the settle did not time out:\n" + log;
+            // Only once a load has given the IOP its stacks, as the clock thread starts only then.
+            if (c.busy_beside)
+                std::thread([] {
+                    for (;;) {
+                        iop_clock_block();
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                }).detach();
             if (c.registers == REGISTERS_WHEN_LET) {
                 if (log.find("RPC server") != std::string::npos) failed += "it registered before it was let:\n" + log;
                 log = captured([&] { let_register(); });
@@ -772,15 +774,17 @@ TEST_F(ModuleTest, ADriverThreadThatNeverWaitsLetsCallsAndASecondLoadInOnTheWall
         busy.busy_thread = true;
         second.server = 0x902;
         use_drivers(busy, &second);
+        fail_after(120, "a load or a call beside the busy thread never ended\n");
+        std::string failed, log = load_driver("SSD.IRX", false);
+        if (log.find("threads still busy after 200 ms") == std::string::npos) failed += "the settle did not give up:\n" + log;
+        // Only once the load has given the IOP its stacks, as the clock thread starts only then: a
+        // tick before it would make them beside the load.
         std::thread([] {
             for (;;) {
                 iop_clock_block();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }).detach();
-        fail_after(120, "a load or a call beside the busy thread never ended\n");
-        std::string failed, log = load_driver("SSD.IRX", false);
-        if (log.find("threads still busy after 200 ms") == std::string::npos) failed += "the settle did not give up:\n" + log;
         u32 receives[2] = {bind_driver(), 0};
         auto ask = [&](u32 server, u32 receive) {
             g.send_data(le_words({7}), receive);
