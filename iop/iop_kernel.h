@@ -3,6 +3,8 @@
 #pragma once
 #include "iop/iop_cpu.h"
 
+struct IopModule;
+
 struct IopExport {
     const char* module;
     u64 number;
@@ -102,9 +104,16 @@ struct IopModuleServer {
     u32 function;
     u32 buffer;
     u32 queue_data;
+    u32 bound;           // the guest's calls to the id come to this record
+    u32 awaiting_start;  // registered by a module whose start still runs
 };
-// The last module server registered with this id and queue data; null when there is none.
+// The server record the guest's calls to this id are bound to, when it has this queue data; null
+// otherwise: the RPC loop of another record of the id, such as one of a module that did not stay
+// resident, finds no call of its own.
 const IopModuleServer* iop_find_module_server(u32 id, u32 queue_data);
+// The start of a module has ended (irx_load): the servers its start registered are bound to the
+// guest's calls if it stays resident, and never if it gave up.
+void iop_module_start_ended(const IopModule* module);
 
 // Forgets file handles, bound clients and module servers.
 void iop_libs_reset();

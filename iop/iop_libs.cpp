@@ -129,6 +129,16 @@ IopLibs g_libs;
 void result(IopContext* ctx, u32 value) { ctx->r[IOP_V0] = value; }
 void result_code(IopContext* ctx, s32 value) { ctx->r[IOP_V0] = (u32)value; }
 
+// The guest's calls to the record's id come to it from now on, in place of a host server (such
+// as "rssd") or an earlier record of the id.
+void bind_module_server(IopModuleServer& s) {
+    if (rpc_register_server(s.id, "iop-module", iop_call_module_server) != 0) return;
+    rpc_set_server_buffer(s.id, s.buffer & IOP_RAM_MASK);
+    for (u32 i = 0; i < g_libs.server_count; ++i)
+        if (g_libs.servers[i].id == s.id) g_libs.servers[i].bound = 0;
+    s.bound = 1;
+}
+
 IopFileHandle* handle_of(u32 fd) {
     if (fd < FIRST_DESCRIPTOR || fd >= FIRST_DESCRIPTOR + FILE_HANDLES) return nullptr;
     IopFileHandle* h = &g_libs.files[fd - FIRST_DESCRIPTOR];
@@ -320,11 +330,33 @@ void iop_sifcmd_register_rpc(IopContext* ctx) {
         result(ctx, 0);
         return;
     }
-    g_libs.servers[g_libs.server_count++] = {server_data, id, function, buffer, queue_data};
-    rpc_register_server(id, "iop-module", iop_call_module_server);
-    rpc_set_server_buffer(id, buffer & IOP_RAM_MASK);
-    log_line("iop-lle", "RPC server %X: function %08X, buffer %08X", id, function, buffer);
+    IopModuleServer& s = g_libs.servers[g_libs.server_count++];
+    s = {server_data, id, function, buffer, queue_data, 0, 0};
+    // Only a module that stays resident has the guest's calls come to its servers: until its start
+    // ends it may still give up, and one that gave up keeps its threads, which may register at any
+    // time later. The caller is the module's own code, through its import stub.
+    const IopModule* module = iop_module_at(ctx->pc);
+    if (module && module->state == IOP_MODULE_GAVE_UP) {
+        log_line("iop-lle", "RPC server %X: function %08X, buffer %08X, of %s, which did not stay resident: not bound",
+                 id, function, buffer, module->name);
+    } else {
+        log_line("iop-lle", "RPC server %X: function %08X, buffer %08X", id, function, buffer);
+        if (module && module->state == IOP_MODULE_STARTING) s.awaiting_start = 1;
+        else bind_module_server(s);
+    }
     result(ctx, 0);
+}
+
+void iop_module_start_ended(const IopModule* module) {
+    // Starts run one at a time, holding the baton: every record still waiting for one is this
+    // module's.
+    for (u32 i = 0; i < g_libs.server_count; ++i) {
+        IopModuleServer& s = g_libs.servers[i];
+        if (!s.awaiting_start) continue;
+        s.awaiting_start = 0;
+        if (module->state == IOP_MODULE_RESIDENT) bind_module_server(s);
+        else log_line("iop-lle", "RPC server %X of %s, which did not stay resident: not bound", s.id, module->name);
+    }
 }
 
 void iop_sifcmd_check_stat_rpc(IopContext* ctx) { result(ctx, 0); }
@@ -338,10 +370,11 @@ void iop_sifcmd_remove_rpc(IopContext* ctx) { result(ctx, 0); }
 void iop_sifcmd_remove_rpc_queue(IopContext* ctx) { result(ctx, 0); }
 
 const IopModuleServer* iop_find_module_server(u32 id, u32 queue_data) {
-    const IopModuleServer* found = nullptr;
-    for (u32 i = 0; i < g_libs.server_count; ++i)
-        if (g_libs.servers[i].id == id && g_libs.servers[i].queue_data == queue_data) found = &g_libs.servers[i];
-    return found;
+    for (u32 i = 0; i < g_libs.server_count; ++i) {
+        const IopModuleServer& s = g_libs.servers[i];
+        if (s.id == id && s.bound) return s.queue_data == queue_data ? &s : nullptr;
+    }
+    return nullptr;
 }
 
 // ioman, cdvdman

@@ -14,6 +14,18 @@ int irx_load(const u8* image, u32 image_size, const char* module_name);
 // Only places, relocates and links it: base and entry address of the module in IOP RAM.
 int irx_link(const u8* image, u32 image_size, const char* module_name, u32* base, u32* entry);
 
+// A module irx_load started, for the rest of the run: nothing is unloaded, and one whose start
+// gave up keeps its memory, libraries, threads and servers.
+enum IopModuleState : u32 { IOP_MODULE_STARTING, IOP_MODULE_RESIDENT, IOP_MODULE_GAVE_UP };
+struct IopModule {
+    char name[64];
+    u32 base;
+    u32 end;
+    u32 state;
+};
+// The module whose image holds an IOP address; null for code of no module started here.
+const IopModule* iop_module_at(u32 address);
+
 // Runs IOP code on the host-call context with four zero arguments.
 u32 iop_call(u32 address);
 

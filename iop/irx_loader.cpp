@@ -1,5 +1,6 @@
 #include "iop/irx.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,6 +22,8 @@ constexpr u32 STACK_SIZE = 0x4000;
 constexpr u32 STACK_TOP_OFFSET = 0x3FF0;
 constexpr u32 LIBRARIES = 8;
 constexpr u32 UNRESOLVED = 64;
+// The game loads one driver, or two: a table of this many modules is never full in a run of it.
+constexpr u32 MODULES = 16;
 constexpr u32 PENDING_HI16 = 64;
 constexpr u32 IMPORT_TABLE_MAGIC = 0x41E00000;
 constexpr u32 JR_RA = 0x03E00008;
@@ -56,6 +59,8 @@ struct Loader {
     u32 library_count;
     UnresolvedImport unresolved[UNRESOLVED];
     u32 unresolved_count;
+    IopModule modules[MODULES];
+    u32 module_count;
     u32 started;     // the sound output runs
     u32 clock_runs;  // the "iop-clock" thread runs
 };
@@ -168,9 +173,7 @@ int bind_imports(u32 base, u32 code_end, u32 image_end, const char* name) {
 
 void clock_thread_body(void*) { iop_clock_thread(); }
 
-}  // namespace
-
-int irx_link(const u8* image, u32 image_size, const char* name, u32* base_out, u32* entry_out) {
+int link_module(const u8* image, u32 image_size, const char* name, u32* base_out, u32* entry_out, u32* size_out) {
     if (image_size < 52 || memcmp(image, "\x7F" "ELF", 4) != 0 || le16(image + 16) != 0xFF80) {
         log_line("iop-lle", "%s: not an IRX", name);
         return -1;
@@ -234,15 +237,43 @@ int irx_link(const u8* image, u32 image_size, const char* name, u32* base_out, u
     log_line("iop-lle", "%s at %08X (%X bytes), starting at %08X", name, base, (u32)module_size, base + entry);
     *base_out = base;
     *entry_out = base + entry;
+    *size_out = (u32)module_size;
     return 0;
 }
 
+}  // namespace
+
+int irx_link(const u8* image, u32 image_size, const char* name, u32* base_out, u32* entry_out) {
+    u32 size;
+    return link_module(image, image_size, name, base_out, entry_out, &size);
+}
+
 int irx_load(const u8* image, u32 image_size, const char* name) {
-    u32 base, entry;
-    if (irx_link(image, image_size, name, &base, &entry) != 0) return -1;
+    // Every module that runs is known by its place, so that what its code registers can be told
+    // from what a module that stays resident registers.
+    if (g_loader.module_count >= MODULES) {
+        log_line("iop-lle", "%s: %u modules loaded already", name, MODULES);
+        return -1;
+    }
+    u32 base, entry, size;
+    if (link_module(image, image_size, name, &base, &entry, &size) != 0) return -1;
+    IopModule& module = g_loader.modules[g_loader.module_count++];
+    snprintf(module.name, sizeof module.name, "%s", name);
+    module.base = base;
+    module.end = base + size;
+    module.state = IOP_MODULE_STARTING;
     u32 result = iop_call(entry);
     log_line("iop-lle", "%s started: %u", name, result);
-    return (result & 3) == 1 ? -1 : 0;
+    module.state = (result & 3) == 1 ? IOP_MODULE_GAVE_UP : IOP_MODULE_RESIDENT;
+    iop_module_start_ended(&module);
+    return module.state == IOP_MODULE_RESIDENT ? 0 : -1;
+}
+
+const IopModule* iop_module_at(u32 address) {
+    address &= IOP_RAM_MASK;
+    for (u32 i = 0; i < g_loader.module_count; ++i)
+        if (address >= g_loader.modules[i].base && address < g_loader.modules[i].end) return &g_loader.modules[i];
+    return nullptr;
 }
 
 int iop_load_module(const char* path) {

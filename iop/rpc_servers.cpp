@@ -21,7 +21,6 @@ constexpr u32 GAME_EE_SERVER = 0x901;
 struct HostServers {
     u64 heap_top = IOP_HEAP_BASE;  // only grows; past the end every request fails
     u32 next_module_id = 1;
-    u32 driver_runs;  // a sound-effect driver module has loaded and stays resident
     s32 rssd_hle = -1;  // KVORAN_RSSD_HLE, read on first use
     u32 rssd_reply_counter = 1;
     u32 rssd_calls[256];
@@ -166,18 +165,9 @@ u32 loadfile_server(GuestContext*, u32 function, const u8* request, u32 request_
         for (u32 i = 0; i + 8 < request_size && i < sizeof path - 1 && request[8 + i]; ++i) path[i] = (char)request[8 + i];
         log_line("iop", "LoadModule %s", path);
         if (!rssd_hle() && (strstr(path, "\\SSD.IRX") || strstr(path, "\\RSSD.IRX"))) {
-            if (iop_load_module(path) == 0) {
-                g_servers.driver_runs = 1;
-            } else {
-                log_line("iop", "%s could not run: the sound effects stay silent", path);
-                // A driver that does not stay resident may have registered its server before its
-                // start gave up: the host replacement answers in its place, unless an earlier
-                // driver runs.
-                if (!g_servers.driver_runs) {
-                    rpc_register_server(RSSD_ID, "rssd", rssd_server);
-                    rpc_set_server_buffer(RSSD_ID, RSSD_BUFFER);
-                }
-            }
+            // A driver that does not stay resident leaves the server where it was bound, with the
+            // host replacement or a driver that runs, whenever its threads register theirs.
+            if (iop_load_module(path) != 0) log_line("iop", "%s could not run: the sound effects stay silent", path);
         }
         u32 id = g_servers.next_module_id++;
         if (reply_size < 8) return 0;

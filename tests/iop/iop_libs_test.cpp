@@ -213,6 +213,14 @@ TEST_F(IopLibsTest, SifRpcFromTheIopSide) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->function, 0x31000u);
     EXPECT_EQ(iop_find_module_server(0x900, TEXT), nullptr);
+    // A later server of the id, looping on other queue data, has its calls from then on: the loop
+    // of the first finds none of its own.
+    call(iop_sifcmd_register_rpc, {TEXT + 0xC0, 0x900, 0x33000, 0x34000, 0, 0, TEXT + 0x100});
+    EXPECT_EQ(rpc_server_buffer(0x900), 0x34000u);
+    EXPECT_EQ(iop_find_module_server(0x900, TEXT + 0x40), nullptr);
+    s = iop_find_module_server(0x900, TEXT + 0x100);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->function, 0x33000u);
 }
 
 u32 g_end_calls, g_end_argument;

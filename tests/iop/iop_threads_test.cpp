@@ -615,83 +615,124 @@ TEST_F(ModuleTest, ACallNeverAnsweredEndsTheRunOnTheWallClockToo) {
     }
 }
 
-// Where loads would start the "iop-clock" thread and none runs, its start having failed or no load
-// having succeeded, the IOP's time stands: a call into a module says so at once and ends the run
-// with the fatal dump, whatever its server would do (this one answers without waiting). A driver
-// that did not stay resident leaves the sound-effect server to the host replacement, so its own
-// server here is another one.
+// Where loads would start the "iop-clock" thread and none runs, its start having failed, the IOP's
+// time stands: a call into a module says so at once and ends the run with the fatal dump, whatever
+// its server would do (this one answers without waiting). A driver that did not stay resident is
+// never called: its servers are not bound (ADriverThatDoesNotStayResidentNeverTakesTheServer).
 TEST_F(ModuleTest, ACallWithoutTheIopsClockEndsTheRunAtOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto call = [&]() -> std::string {
+        iop_set_clock_start(1);
+        iop_set_clock_thread_starter(no_thread_start);
+        const std::string log = load_driver();
+        if (log.find("cannot start the iop-clock thread: the IOP's time stands") == std::string::npos)
+            return "no failed start of the clock thread in:\n" + log;
+        const u32 receive = bind_driver();
+        if (receive != rpc_server_buffer(0x900) || receive == 0xE0000) return "the driver's server is not bound\n";
+        fail_after(60, "the call never ended\n");
+        g.send_data(le_words({0}), receive);
+        g.call(0x900, 4, 4, GuestSif::ANSWER, 16);
+        return "the call came back\n";
+    };
+    EXPECT_EXIT(end_child(call()), ::testing::ExitedWithCode(1),
+                "server 900 cannot answer function 4: the IOP's clock does not run.*FATAL .*IOP server 900 called "
+                "without the IOP's clock");
+}
+
+// A driver whose start gives up keeps its threads, and what they register, whenever they do, is
+// not bound: the guest's calls stay with the host replacement, or with a driver that runs, and a
+// server of another id stays unknown. It registers as its RPC thread starts (in the load's settle),
+// in its start function, or only once the test lets it after the load; beside a thread of its own
+// that never waits, once the settle has timed out. Beside that thread a running driver's RPC thread
+// takes the baton only at the ticks that blocks of the IOP's time bring: they come a block a
+// millisecond there.
+TEST_F(ModuleTest, ADriverThatDoesNotStayResidentNeverTakesTheServer) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr const char* RSSD = " 3:1 3:2 3:3";
+    constexpr const char* RUNNING = " 3:42 3:43 3:44";
+    constexpr const char* NO_SERVER = " 0:0 0:0 0:0";
     struct Case {
         const char* name;
-        bool start_fails;
-        bool resident;
+        bool after_a_running_driver;
+        Registration registers;
+        bool busy_beside;
         u32 server;
-        const char* load_says;
-        const char* dies_with;
+        const char* answers;
     };
     const Case cases[] = {
-        {"the clock thread's start failed", true, true, 0x900, "cannot start the iop-clock thread: the IOP's time stands",
-         "server 900 cannot answer function 4: the IOP's clock does not run.*FATAL .*IOP server 900 called without the "
-         "IOP's clock"},
-        {"the driver did not stay resident", false, false, 0x902, "could not run: the sound effects stay silent",
-         "server 902 cannot answer function 4: the IOP's clock does not run.*FATAL .*IOP server 902 called without the "
-         "IOP's clock"},
+        {"alone, registering as its thread starts", false, REGISTERS_IN_THREAD, false, 0x900, RSSD},
+        {"alone, registering in its start", false, REGISTERS_IN_START, false, 0x900, RSSD},
+        {"alone, registering after the load", false, REGISTERS_WHEN_LET, false, 0x900, RSSD},
+        {"alone, registering after the settle timed out", false, REGISTERS_WHEN_LET, true, 0x900, RSSD},
+        {"alone, registering another server after the load", false, REGISTERS_WHEN_LET, false, 0x902, NO_SERVER},
+        {"after a running driver, registering as its thread starts", true, REGISTERS_IN_THREAD, false, 0x900, RUNNING},
+        {"after a running driver, registering in its start", true, REGISTERS_IN_START, false, 0x900, RUNNING},
+        {"after a running driver, registering after the load", true, REGISTERS_WHEN_LET, false, 0x900, RUNNING},
+        {"after a running driver, registering after the settle timed out", true, REGISTERS_WHEN_LET, true, 0x900,
+         RUNNING},
     };
     for (const Case& c : cases) {
-        auto call = [&]() -> std::string {
-            DriverShape shape;
-            shape.resident = c.resident;
-            shape.server = c.server;
-            use_drivers(shape);
-            iop_set_clock_start(1);
-            if (c.start_fails) iop_set_clock_thread_starter(no_thread_start);
-            const std::string log = load_driver();
-            if (log.find(c.load_says) == std::string::npos) return std::string("no \"") + c.load_says + "\" in:\n" + log;
+        auto run = [&]() -> std::string {
+            DriverShape gives_up;
+            gives_up.resident = false;
+            gives_up.registers = c.registers;
+            gives_up.busy_thread = c.busy_beside;
+            gives_up.server = c.server;
+            if (c.after_a_running_driver) use_drivers({}, &gives_up);
+            else use_drivers(gives_up);
+            fail_after(120, "a load or a call never ended\n");
+            std::string failed;
+            u32 bound_before = 0xE0000;
+            if (c.after_a_running_driver) {
+                const std::string first = load_driver();
+                if (first.find("started: 0") == std::string::npos) failed += "the first driver does not run:\n" + first;
+                bound_before = bind_driver();
+            }
+            std::string log = load_driver(c.after_a_running_driver ? "RSSD.IRX" : "SSD.IRX", !c.busy_beside);
+            if (log.find("could not run: the sound effects stay silent") == std::string::npos)
+                failed += "the driver's start did not give up:\n" + log;
+            if (c.busy_beside && log.find("threads still busy after 200 ms") == std::string::npos)
+                failed += "the settle did not time out:\n" + log;
+            // Only once a load has given the IOP its stacks, as the clock thread starts only then.
+            if (c.busy_beside)
+                std::thread([] {
+                    for (;;) {
+                        iop_clock_block();
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                }).detach();
+            if (c.registers == REGISTERS_WHEN_LET) {
+                if (log.find("RPC server") != std::string::npos) failed += "it registered before it was let:\n" + log;
+                log = captured([&] { let_register(); });
+            }
+            if (log.find("did not stay resident: not bound") == std::string::npos)
+                failed += "no registration of its server in:\n" + log;
             const u32 receive = bind_driver(c.server);
-            if (receive != rpc_server_buffer(c.server) || receive == 0xE0000) return "the driver's server is not bound\n";
-            fail_after(60, "the call never ended\n");
-            g.send_data(le_words({0}), receive);
-            g.call(c.server, 4, 4, GuestSif::ANSWER, 16);
-            return "the call came back\n";
+            if (c.answers != NO_SERVER && receive != bound_before)
+                failed += "the server is bound to " + hex(receive) + ", no longer to " + hex(bound_before) + "\n";
+            const std::string answers = three_calls(c.server, receive);
+            if (answers != c.answers) failed += "the calls answered" + answers + ", not" + c.answers + "\n";
+            return failed;
         };
-        EXPECT_EXIT(end_child(call()), ::testing::ExitedWithCode(1), c.dies_with) << c.name;
+        EXPECT_EXIT(end_child(run()), ::testing::ExitedWithCode(0), "") << c.name;
     }
 }
 
-// A driver whose start gives up after its thread registered the sound-effect server leaves that
-// server to the host replacement, which answers the game's calls; a driver that runs keeps its
-// server when a later load fails.
-TEST_F(ModuleTest, ADriverThatDoesNotStayResidentLeavesItsServerToTheHostReplacement) {
+// A driver that runs, loaded after one that did not stay resident, answers the guest's calls with
+// its own server: the RPC loop of the first, which keeps its threads and its record of the server
+// and is made ready by every call too, finds no call of its own.
+TEST_F(ModuleTest, ADriverThatRunsAfterOneThatDidNotStayResidentAnswersWithItsOwnServer) {
     DriverShape gives_up;
     gives_up.resident = false;
-    use_drivers(gives_up);
+    const DriverShape runs;
+    use_drivers(gives_up, &runs);
     std::string log = load_driver();
-    EXPECT_NE(log.find("RPC server 900: function"), std::string::npos) << log;
-    EXPECT_NE(log.find("could not run: the sound effects stay silent"), std::string::npos) << log;
-    log = captured([&] { EXPECT_EQ(bind_driver(), 0xE0000u); });
-    EXPECT_NE(log.find("bind to server 00000900 (rssd)"), std::string::npos) << log;
-    g.send_data(std::vector<u8>(52), 0xE0000);
-    g.call(0x900, 5, 52, GuestSif::ANSWER, 32);
-    EXPECT_EQ(answer(0), 5u);  // the replacement's answer: the function, then its counter
-}
-
-TEST_F(ModuleTest, ALaterDriverThatDoesNotStayResidentLeavesTheRunningOnesServer) {
-    DriverShape runs, second;
-    second.resident = false;
-    second.server = 0x902;
-    use_drivers(runs, &second);
-    load_driver();
-    const std::string log = load_driver("RSSD.IRX");
-    EXPECT_NE(log.find("could not run: the sound effects stay silent"), std::string::npos) << log;
+    EXPECT_NE(log.find("did not stay resident: not bound"), std::string::npos) << log;
+    log = load_driver("RSSD.IRX");
+    EXPECT_NE(log.find("cdrom0:\\RSSD.IRX;1 started: 0"), std::string::npos) << log;
     const u32 receive = bind_driver();
-    EXPECT_GT(receive, 0x38000u);
     EXPECT_NE(receive, 0xE0000u);
-    g.send_data(le_words({41}), receive);
-    g.call(0x900, 3, 4, GuestSif::ANSWER, 16);
-    serve_ee();
-    EXPECT_EQ(answer(0), 3u);
-    EXPECT_EQ(answer(1), 42u);
+    EXPECT_EQ(three_calls(0x900, receive), " 3:42 3:43 3:44");
 }
 
 // On the wall clock a second driver loads beside the first, whose threads wait, after the loader's
@@ -733,15 +774,17 @@ TEST_F(ModuleTest, ADriverThreadThatNeverWaitsLetsCallsAndASecondLoadInOnTheWall
         busy.busy_thread = true;
         second.server = 0x902;
         use_drivers(busy, &second);
+        fail_after(120, "a load or a call beside the busy thread never ended\n");
+        std::string failed, log = load_driver("SSD.IRX", false);
+        if (log.find("threads still busy after 200 ms") == std::string::npos) failed += "the settle did not give up:\n" + log;
+        // Only once the load has given the IOP its stacks, as the clock thread starts only then: a
+        // tick before it would make them beside the load.
         std::thread([] {
             for (;;) {
                 iop_clock_block();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }).detach();
-        fail_after(120, "a load or a call beside the busy thread never ended\n");
-        std::string failed, log = load_driver("SSD.IRX", false);
-        if (log.find("threads still busy after 200 ms") == std::string::npos) failed += "the settle did not give up:\n" + log;
         u32 receives[2] = {bind_driver(), 0};
         auto ask = [&](u32 server, u32 receive) {
             g.send_data(le_words({7}), receive);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "iop/iop_kernel.h"
 #include "iop/iop_threads.h"
 #include "platform/platform.h"
 
@@ -62,6 +63,25 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) 
     if (shape.end == SERVER_SLEEPS) sleep_thread = fixtures::import_table(m, "thbase", {24}).stubs[0];
     Label delay_thread;
     if (shape.delay_us) delay_thread = fixtures::import_table(m, "thbase", {33}).stubs[0];
+    Label create_sema, wait_sema, sema_params = m.label();
+    if (shape.registers == REGISTERS_WHEN_LET) {
+        auto thsemap = fixtures::import_table(m, "thsemap", {4, 8});
+        create_sema = thsemap.stubs[0];
+        wait_sema = thsemap.stubs[1];
+    }
+    // The server's registration, with the queue data its RPC thread loops on.
+    auto register_server = [&] {
+        m.la(a0, server_data);
+        m.li(a1, shape.server);
+        m.la(a2, server);
+        m.la(a3, receive);
+        m.sw(zero, 16, sp);
+        m.sw(zero, 20, sp);
+        m.la(t0, queue_data);
+        m.sw(t0, 24, sp);
+        m.jal(register_rpc);
+        m.nop();
+    };
 
     // The start function: a line on the console, two threads and a timer; stays resident.
     m.bind(start);
@@ -71,13 +91,21 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) 
     m.addiu(a1, zero, 7);
     m.jal(load_module);  // an import the host does not replace
     m.addiu(a0, zero, 0x42);
+    if (shape.registers == REGISTERS_IN_START) register_server();
+    m.move(s2, zero);
+    if (shape.registers == REGISTERS_WHEN_LET) {
+        m.la(a0, sema_params);
+        m.jal(create_sema);
+        m.nop();
+        m.move(s2, v0);
+    }
     m.la(a0, rpc_params);
     m.jal(create_thread);
     m.nop();
     m.move(s1, v0);
     m.move(a0, s1);
     m.jal(start_thread);
-    m.move(a1, zero);
+    m.move(a1, s2);  // the RPC thread's argument: the semaphore it waits on, if any
     auto create_and_start = [&](Label params) {
         m.la(a0, params);
         m.jal(create_thread);
@@ -108,6 +136,10 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) 
     // The RPC thread: binds the guest's server 0x901, registers 0x900 and serves it.
     m.bind(rpc_thread);
     frame_in(m);
+    if (shape.registers == REGISTERS_WHEN_LET) {
+        m.jal(wait_sema);  // its argument
+        m.nop();
+    }
     m.jal(init_rpc);
     m.move(a0, zero);
     m.la(a0, client);
@@ -120,16 +152,7 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) 
     m.la(a0, queue_data);
     m.jal(set_queue);
     m.nop();
-    m.la(a0, server_data);
-    m.li(a1, shape.server);
-    m.la(a2, server);
-    m.la(a3, receive);
-    m.sw(zero, 16, sp);
-    m.sw(zero, 20, sp);
-    m.la(t0, queue_data);
-    m.sw(t0, 24, sp);
-    m.jal(register_rpc);
-    m.nop();
+    if (shape.registers != REGISTERS_IN_START) register_server();
     m.la(a0, queue_data);
     m.jal(rpc_loop);
     m.nop();
@@ -247,6 +270,14 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) 
         m.bind(busy_turns);
         m.emit(0);
     }
+    if (shape.registers == REGISTERS_WHEN_LET) {
+        // A semaphore's parameters: attributes, option, initial count, maximum.
+        m.bind(sema_params);
+        m.emit(0);
+        m.emit(0);
+        m.emit(0);
+        m.emit(1);
+    }
     m.bind(vblanks);
     m.emit(0);
     m.bind(timer_calls);
@@ -264,6 +295,12 @@ std::vector<u8> le_words(std::initializer_list<u32> list) {
     for (u32 v : list)
         for (int k = 0; k < 4; ++k) b.push_back((u8)(v >> (8 * k)));
     return b;
+}
+
+std::string hex(u32 v) {
+    char text[16];
+    snprintf(text, sizeof text, "%08X", v);
+    return text;
 }
 
 int no_thread_start(void (*)(void*), void*, size_t, const char*) { return -1; }
@@ -327,20 +364,43 @@ std::string ModuleTest::load_driver(const char* file, bool settle) {
     for (char c : path) request.push_back((u8)c);
     request.resize(request.size() + 4, 0);
     g.send_data(request, 0x106000);
-    std::string log = captured([&] { g.call(0x80000006, 0, (u32)request.size(), GuestSif::ANSWER, 8); });
+    std::string log = captured([&] {
+        g.call(0x80000006, 0, (u32)request.size(), GuestSif::ANSWER, 8);
+        // Its threads come to their waits: the loader waits for them only 200 ms, which a loaded
+        // machine can pass before they have registered the server (and logged it).
+        if (settle) {
+            EXPECT_EQ(iop_wait_idle(60000), 0);
+        }
+    });
     g.deliver();
-    // Its threads come to their waits: the loader waits for them only 200 ms, which a loaded
-    // machine can pass before they have registered the server.
-    if (settle) {
-        EXPECT_EQ(iop_wait_idle(60000), 0);
-    }
     return log;
+}
+
+void ModuleTest::let_register() {
+    iop_host_begin();
+    IopContext c{};
+    c.r[IOP_A0] = 1;
+    iop_thsemap_signal_sema(&c);
+    EXPECT_EQ(c.r[IOP_V0], 0u) << "no semaphore 1 to signal";
+    iop_host_end();
+    EXPECT_EQ(iop_host_settle(60000), 0);
 }
 
 u32 ModuleTest::bind_driver(u32 server) {
     g.bind(server);
     Packets p = g.deliver();
     return p.size() == 1 ? p[0][10] : 0;
+}
+
+std::string ModuleTest::three_calls(u32 server, u32 receive) {
+    std::string answers;
+    for (u32 i = 0; i < 3; ++i) {
+        g.send_data(le_words({41 + i}), receive);
+        g.call(server, 3, 4, GuestSif::ANSWER, 16);
+        serve_ee();
+        answers += " " + std::to_string(answer(0)) + ":" + std::to_string(answer(1));
+    }
+    return answers;
 }
 
 void ModuleTest::serve_ee() {

@@ -2,6 +2,7 @@
 // "loadfile", binds its server and answers its calls: shared by the module tests.
 #pragma once
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "devices/disc.h"
@@ -17,6 +18,11 @@ using Packets = std::vector<std::vector<u32>>;
 // (waiting for a wake-up nobody sends).
 enum ServerEnd : u32 { SERVER_ANSWERS, SERVER_SPINS, SERVER_SLEEPS };
 
+// When the driver registers its server: from its RPC thread as that starts, from its start function
+// before it starts any thread, or from its RPC thread only once the IOP's semaphore 1, which its
+// start creates for it, is signalled (ModuleTest::let_register), so at a time the test chooses.
+enum Registration : u32 { REGISTERS_IN_THREAD, REGISTERS_IN_START, REGISTERS_WHEN_LET };
+
 // What sets one driver apart; the default is the driver as the game's load sees it.
 struct DriverShape {
     u32 server = 0x900;
@@ -25,6 +31,7 @@ struct DriverShape {
     bool busy_thread = false;  // a third thread (priority 50) that counts its turns and never waits
     u32 delay_us = 0;          // a DelayThread of this many microseconds before each answer
     bool resident = true;      // false: its start answers 1 (not resident) after starting all of it
+    Registration registers = REGISTERS_IN_THREAD;
 };
 
 // The driver: its start function prints a line, calls an import the host lacks, starts an RPC
@@ -36,6 +43,8 @@ struct DriverShape {
 std::vector<uint8_t> sound_driver(const DriverShape& shape = {}, u32* busy_turns_at = nullptr);
 
 std::vector<u8> le_words(std::initializer_list<u32> list);
+// Eight upper-case hexadecimal digits.
+std::string hex(u32 v);
 
 // A thread start that fails, as on a host that has no thread to give: for the "iop-clock" thread.
 int no_thread_start(void (*body)(void*), void* argument, size_t stack_size, const char* name);
@@ -60,11 +69,18 @@ protected:
     // The game's load request for a file of the disc; returns what was logged meanwhile. With
     // `settle`, the driver's threads have come to their waits before it returns.
     std::string load_driver(const char* file = "SSD.IRX", bool settle = true);
+    // Signals the IOP's semaphore 1 as host code, which lets a driver of REGISTERS_WHEN_LET register
+    // its server, and waits until the threads that made ready have come to rest.
+    void let_register();
     // Binds the server and returns its receive buffer.
     u32 bind_driver(u32 server = 0x900);
     u32 answer(int i) { return guest_word(GuestSif::ANSWER + 4 * i); }
     // The guest's side of calls from the IOP: each RPC_CALL to its server is answered.
     void serve_ee();
+    // Three calls of function 3 with the words 41, 42 and 43 sent to the receive buffer, and what
+    // each answered in its first two words: " 3:42 3:43 3:44" from the driver's server, " 3:1 3:2
+    // 3:3" from the host replacement (its reply counter), " 0:0 0:0 0:0" from no server.
+    std::string three_calls(u32 server, u32 receive);
     GuestSif g;
     u32 busy_turns_at_ = 0;  // in the first driver's module
 };

@@ -209,11 +209,52 @@ protected:
         if (answer(4) <= turns) failed += "the busy thread no longer runs\n";
         return failed.empty() ? "" : std::string(LOAD_NAMES[load]) + ": " + failed;
     }
-    static std::string hex(u32 v) {
-        char text[16];
-        snprintf(text, sizeof text, "%08X", v);
-        return text;
+    // A driver whose start gives up registers its server only once the test lets it, after the
+    // load, alone or after a driver that runs: the guest's calls reach the host replacement, or
+    // the driver that runs.
+    std::string registered_late(bool after_a_running_driver) {
+        DriverShape gives_up;
+        gives_up.resident = false;
+        gives_up.registers = REGISTERS_WHEN_LET;
+        if (after_a_running_driver) use_drivers({}, &gives_up);
+        else use_drivers(gives_up);
+        fail_after(120, "a load or a call never ended\n");
+        std::string failed;
+        u32 bound_before = 0xE0000;
+        if (after_a_running_driver) {
+            if (load_driver().find("started: 0") == std::string::npos) failed += "the first driver does not run\n";
+            bound_before = bind_driver();
+        }
+        std::string log = load_driver(after_a_running_driver ? "RSSD.IRX" : "SSD.IRX");
+        if (log.find("could not run: the sound effects stay silent") == std::string::npos)
+            failed += "the driver's start did not give up:\n" + log;
+        if (log.find("RPC server") != std::string::npos) failed += "it registered before it was let:\n" + log;
+        log = captured([&] { let_register(); });
+        if (log.find("RPC server 900: function") == std::string::npos) failed += "it did not register:\n" + log;
+        const u32 receive = bind_driver();
+        if (receive != bound_before) failed += "the server is bound to " + hex(receive) + ", no longer to " + hex(bound_before) + "\n";
+        const std::string answers = three_calls(0x900, receive);
+        const char* due = after_a_running_driver ? " 3:42 3:43 3:44" : " 3:1 3:2 3:3";
+        if (answers != due) failed += "the calls answered" + answers + ", not " + due + "\n";
+        return failed;
     }
+
+    // A driver that runs after one that did not stay resident, whose threads wait in their loop:
+    // the guest's calls are answered by the second one's server.
+    std::string runs_after_one_that_gave_up() {
+        DriverShape gives_up;
+        gives_up.resident = false;
+        const DriverShape runs;
+        use_drivers(gives_up, &runs);
+        fail_after(120, "a load or a call never ended\n");
+        std::string failed;
+        if (load_driver().find("could not run") == std::string::npos) failed += "the first driver's start did not give up\n";
+        if (load_driver("RSSD.IRX").find("RSSD.IRX;1 started: 0") == std::string::npos) failed += "the second driver does not run\n";
+        const std::string answers = three_calls(0x900, bind_driver());
+        if (answers != " 3:42 3:43 3:44") failed += "the calls answered" + answers + "\n";
+        return failed;
+    }
+
 };
 
 TEST_F(ModuleLockstepTest, TheDriversTimeIsTheBlanksTakenWhateverTheHostsSpeed) {
@@ -293,6 +334,17 @@ TEST_F(ModuleLockstepTest, ASecondDriverLoadsBesideAThreadThatNeverWaits) {
     for (HostLoad load : {testing_support::LOAD_IDLE, testing_support::LOAD_EVERY_PROCESSOR_BUSY,
                           testing_support::LOAD_SHARED_PROCESSOR})
         EXPECT_EXIT(end_child(second_load(load)), ::testing::ExitedWithCode(0), "") << LOAD_NAMES[load];
+}
+
+// On the blanks' clock as on the wall clock, a driver that did not stay resident never takes the
+// sound-effect server, also when its thread registers it after the load, and a driver that runs
+// after it answers with its own server.
+TEST_F(ModuleLockstepTest, ADriverThatDoesNotStayResidentLeavesTheServerWhereItWasBound) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(end_child(registered_late(false)), ::testing::ExitedWithCode(0), "") << "alone";
+    EXPECT_EXIT(end_child(registered_late(true)), ::testing::ExitedWithCode(0), "") << "after a running driver";
+    EXPECT_EXIT(end_child(runs_after_one_that_gave_up()), ::testing::ExitedWithCode(0), "")
+        << "a running driver after it";
 }
 
 // Where the "iop-clock" thread cannot be started, the guest's blanks still come, the IOP's time
