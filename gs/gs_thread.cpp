@@ -90,6 +90,7 @@ void gs_thread_main() {
             gsrec_tick();
             gs_frame_close_locked();
         } else if (entry == GS_QUEUE_PICTURE_MARK) {
+            gsrec_tick();
             gs_software_picture_end();
         } else {
             dma_run_chain(entry);
@@ -121,11 +122,13 @@ u32 gs_pictures_behind() {
 void gs_flip() {
     if (!g_gpu_path) {
         // The software path's pictures are read from local memory: a mark behind the picture's
-        // transfers ends the picture where the GS side has drawn it.
+        // transfers ends the picture where the GS side has drawn it, and a recording takes its
+        // picture record there, after the same blocks as on the GPU path.
         if (gs_thread_running()) {
             __atomic_fetch_add(&g_pictures_queued, 1, __ATOMIC_SEQ_CST);
             gs_queue_push(GS_QUEUE_PICTURE_MARK);
         } else {
+            gsrec_tick();
             gs_software_picture_end();
         }
         return;

@@ -1,7 +1,8 @@
 // The end of a run, run as processes: the drawing test build in a window on an X server of the
 // test's own, which the test ends, then a second run on the same memory card; window and shot
-// runs that SIGTERM or SIGINT ends, with the game drawing and with it stuck; and window and shot
-// runs that a library's thread ends with exit() once the window and the GPU are up.
+// runs that SIGTERM or SIGINT ends, with the game drawing and with it stuck, each holding a GS
+// recording that the end cuts short; and window and shot runs that a library's thread ends with
+// exit() once the window and the GPU are up.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -16,8 +17,10 @@
 #include <sstream>
 #include <string>
 
+#include "gs/gsrec.h"
 #include "tests/display/draw_program.h"
 #include "tests/display/need_gpu.h"
+#include "tests/fixtures/gsrec_builder.h"
 #include "tests/fixtures/iso_builder.h"
 
 namespace {
@@ -198,7 +201,8 @@ TEST_F(RunEnd, AWindowRunWhoseXServerGoesEndsAndTheNextRunHasTheCard) {
 // SIGTERM and SIGINT end a window's run as a closed window does, and a shot run whose shot is far
 // off, with a line and the shell's status for the signal; also when the game is stuck, neither
 // drawing nor waiting in the kernel. The run ends in order, not through the watch that ends a run
-// stuck where its end waits.
+// stuck where its end waits: the GS recording it makes from its first picture on is closed after
+// its last whole record, and the log says how many pictures the file holds.
 TEST_F(RunEnd, SignalsEndWindowAndShotRunsWhetherTheGameDrawsOrIsStuck) {
     const struct {
         const char* what;
@@ -216,7 +220,8 @@ TEST_F(RunEnd, SignalsEndWindowAndShotRunsWhetherTheGameDrawsOrIsStuck) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.window && x_server_ <= 0 && !start_x_server()) SKIP_WITHOUT_GPU("no X server to start (Xvfb)");
-        start(std::string(c.window ? "" : "--shot 1000000") + (c.stuck ? " stuck.elf" : ""), c.window);
+        start(std::string(c.window ? "" : "--shot 1000000") + (c.stuck ? " stuck.elf" : ""), c.window,
+              "KVORAN_GSREC=run.gsrec KVORAN_GSREC_FROM=0 KVORAN_GSREC_FRAMES=1000000");
         // The stuck program asks for the card's second socket once it is stuck.
         ASSERT_TRUE(wait_for_output({k_card_taken, c.stuck ? "] socket 1 used" : c.window ? k_drawn : k_running}, k_no_gpu))
             << output_;
@@ -230,6 +235,15 @@ TEST_F(RunEnd, SignalsEndWindowAndShotRunsWhetherTheGameDrawsOrIsStuck) {
         const std::string line = std::string(c.signal == SIGTERM ? "SIGTERM" : "SIGINT") + ": the run ends\n";
         EXPECT_NE(output_.find(line), std::string::npos) << output_;
         EXPECT_EQ(output_.find("did not end within"), std::string::npos) << output_;
+        std::stringstream bytes;
+        bytes << std::ifstream(dir_ + "/run.gsrec", std::ios::binary).rdbuf();
+        const std::string file = bytes.str();
+        const fixtures::GsrecFileRecords recording = fixtures::gsrec_file_records(std::vector<u8>(file.begin(), file.end()));
+        EXPECT_TRUE(recording.whole) << "the recording ends inside a record";
+        EXPECT_NE(output_.find("] recording cut short: " + std::to_string(recording.count(GSREC_PICTURE)) +
+                               " of 1000000 pictures in run.gsrec\n"),
+                  std::string::npos)
+            << output_;
     }
 }
 
