@@ -292,7 +292,8 @@ TEST_F(StartupTest, HelpAndUnknownOptions) {
         EXPECT_EQ(r.status, 0) << help << "\n" << r.output;
         EXPECT_EQ(r.output.rfind("usage: ", 0), 0u) << r.output;
         for (const char* part : {"--iso <image>", "<executable.elf>", "-q, -v, -vv", "--trace", "--press <script>",
-                                 "--shot <n,n,...>", "--gs-replay <recording> [count]", "--compile-vu",
+                                 "--shot <n,n,...>", "--gs-replay <recording> [count]", "(30 unless given) are a warm-up",
+                                 "the empty hash cbf29ce484222325", "--compile-vu",
                                  "--gen-vu <folder>", "-h, --help", "F1 window size", "F2 widescreen",
                                  "F3 performance overlay", "F4 vertical sync", "F5 the training and\noptions overlay"})
             EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n" << r.output;
