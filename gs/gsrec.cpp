@@ -16,7 +16,6 @@
 #include "gs/transfer.h"
 #include "runtime/interrupts.h"
 #include "runtime/log.h"
-#include "runtime/memory.h"
 
 namespace {
 
@@ -191,7 +190,7 @@ void gsrec_run_ends() {
     }
 }
 
-void gsrec_tick() {
+void gsrec_tick(const u64 display[5]) {
     Recorder& r = g_rec;
     int state = r.state.load(std::memory_order_relaxed);
     if (state < 0) {
@@ -240,11 +239,9 @@ void gsrec_tick() {
         return;
     }
     if (state != 2) return;
-    u64 display[5];
-    for (int i = 0; i < 5; ++i) display[i] = gs_priv_read(GSREC_DISPLAY_REGS[i]);
     std::lock_guard<std::mutex> lock(g_rec_mutex);
     if (!r.file) return;
-    if (!write_record(GSREC_PICTURE, display, sizeof display)) {
+    if (!write_record(GSREC_PICTURE, display, 5 * sizeof(u64))) {
         stop_recording();
         return;
     }

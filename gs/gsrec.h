@@ -27,8 +27,9 @@ inline constexpr u64 gsrec_padded(u32 length) { return ((u64)length + 15) / 16 *
 void gsrec_attach_vu_parts(int (*vif1_io)(FILE* file, int write), int (*vu1_io)(FILE* file, int write));
 // Every block the DMA controller passes on (is_tag 0) and every tag it hands a VIF (is_tag 1).
 void gsrec_capture(u32 channel, u32 is_tag, const u8* data, u32 length);
-// The GS recording's step at every picture end, on either renderer.
-void gsrec_tick();
+// The GS recording's step at every picture end, on either renderer, with the display registers
+// PMODE, DISPFB1, DISPLAY1, DISPFB2 and DISPLAY2 as the picture's flip left them.
+void gsrec_tick(const u64 display[5]);
 // Closes a recording under way and reads the environment again at the next picture end (tests).
 void gsrec_reset();
 // The run ends (the shot list done, a signal, the window closed, the guest's exit, main's
