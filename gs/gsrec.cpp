@@ -194,6 +194,8 @@ void gsrec_tick(const u64 display[5]) {
     Recorder& r = g_rec;
     int state = r.state.load(std::memory_order_relaxed);
     if (state < 0) {
+        // Under the lock: the end of the run, on another thread, reads what is set here.
+        std::lock_guard<std::mutex> lock(g_rec_mutex);
         r.path = getenv("KVORAN_GSREC");
         if (const char* v = getenv("KVORAN_GSREC_FROM")) r.from = (u32)atoi(v);
         if (const char* v = getenv("KVORAN_GSREC_FRAMES")) r.pictures = (u32)atoi(v);

@@ -274,14 +274,14 @@ TEST_F(GsRecTest, ARunEndingBeforeItsPicturesSaysHowManyTheFileHolds) {
 
     gsrec_reset();
     remove(path.c_str());
-    setenv("KVORAN_GSREC_FROM", "4000000000", 1);
+    setenv("KVORAN_GSREC_FROM", "2000000000", 1);
     testing::internal::CaptureStderr();
     gs_flip();
     gsrec_run_ends();
     gsrec_run_ends();
     log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(count_of(log, "] nothing recorded in " + path + ": the run ended at vertical blank "), 1u) << log;
-    EXPECT_NE(log.find(", before the recording's start at 4000000000\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(", before the recording's start at 2000000000\n"), std::string::npos) << log;
     EXPECT_TRUE(read_file(path).empty());
 }
 
