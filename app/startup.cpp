@@ -69,21 +69,21 @@ int check_release(const char* path) {
     return 1;
 }
 
-// --shot's value: decimal numbers of the signed 32-bit range, each ended by any one character (a
-// comma in practice), appended to the list while it has room; `given` counts them all. 0, or -1
-// when the value holds no number or one that cannot be read.
-static int parse_shot_list(const char* value, s32* list, int capacity, int* count, int* given) {
+int parse_shot_list(const char* value, s32* list, int capacity, int* count, int* given) {
+    // Only digits and commas between them: a mistyped number ("1e2", "40.5", "30x") is refused
+    // whole rather than read as other blanks.
     const char* p = value;
-    if (!*p) return -1;
-    while (*p) {
-        char* end;
-        errno = 0;
-        long long v = strtoll(p, &end, 10);
-        if (end == p || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return -1;
+    do {
+        long long v = 0;
+        const char* digits = p;
+        for (; *p >= '0' && *p <= '9'; ++p) {
+            v = v * 10 + (*p - '0');
+            if (v > INT32_MAX) return -1;
+        }
+        if (p == digits || (*p && *p != ',')) return -1;
         if (*count < capacity) list[(*count)++] = (s32)v;
         ++*given;
-        p = *end ? end + 1 : end;
-    }
+    } while (*p++ == ',');
     return 0;
 }
 
@@ -190,7 +190,10 @@ static const char k_usage[] =
     "  --press <script>                timed pad presses: vblank:BUTTON[:length] or vblank:AXIS=0..255[:length]\n"
     "                                  (a stick LX LY RX RY held, 128 the centre), separated by commas\n"
     "  --shot <n,n,...>                pictures of those vertical blanks in build/, then exit\n"
-    "  --gs-replay <recording> [count] replay a GS recording (30 times unless a count follows)\n"
+    "  --gs-replay <recording> [count] replay a GS recording once and print its time and frame hash;\n"
+    "                                  its first count pictures (30 unless given) are a warm-up, left\n"
+    "                                  out of both: a count of every picture or more times nothing\n"
+    "                                  and gives the empty hash cbf29ce484222325\n"
     "  --compile-vu                    compile the game's VU1 programs, then exit\n"
     "  --gen-vu <folder>               say how the VU1 programs' sources are written into the folder\n"
     "  -h, --help                      this text\n"
@@ -234,7 +237,7 @@ int program_main(int argc, char** argv) {
         } else if (strcmp(a, "--shot") == 0 && has_value) {
             const char* list = argv[++i];
             if (parse_shot_list(list, shots, 64, &shot_count, &shots_given) != 0) {
-                fprintf(stderr, "--shot: cannot read the vertical blanks \"%s\" (numbers from -2147483648 to "
+                fprintf(stderr, "--shot: cannot read the vertical blanks \"%s\" (decimal numbers from 0 to "
                                 "2147483647, separated by commas)\n", list);
                 return 1;
             }

@@ -14,6 +14,11 @@ void game_thread();
 // control character), with the name as given, its unprintable bytes escaped, in `shown`.
 int boot_name_from_system_cnf(const char* text, char name[32], char* shown = nullptr, size_t shown_size = 0);
 
+// Reads --shot's value, decimal numbers of 0 to 2147483647 separated by commas, appending them to
+// the list while it has room; `given` counts them all: 0, or -1 for any other value (an empty one
+// or item, a sign, a point, an exponent, any other character, a larger number).
+int parse_shot_list(const char* value, s32* list, int capacity, int* count, int* given);
+
 // Values of start-up that other parts read.
 extern u32 g_elf_entry;
 extern char g_boot_name[32];

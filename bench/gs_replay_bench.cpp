@@ -47,7 +47,7 @@ bool walk_only() {
     return v && atoi(v) != 0;
 }
 
-// Recordings that are there but cannot be played: the program fails.
+// Recordings that are there but cannot be played, or hold no picture to time: the program fails.
 int g_unplayable;
 
 // The recording last asked for, held in memory; another one asked for takes its place. A
@@ -166,6 +166,15 @@ void run(benchmark::State& state, const Recording& r, bool gpu, bool draw) {
         total.seconds += one.seconds;
         total.cpu += one.cpu;
         total.frames += one.frames;
+    }
+    // A recording whose pictures draw nothing has no time a frame: named, and the program fails,
+    // rather than printing infinities.
+    if (total.frames == 0) {
+        ++g_unplayable;
+        const std::string why = p->pictures ? "none of its " + std::to_string(p->pictures) + " pictures draws anything on this renderer"
+                                            : "it holds no picture";
+        state.SkipWithError((r.path + ": no picture to time: " + why).c_str());
+        return;
     }
     if (!gpu && g_raster_fast == 0) state.SetLabel("per-pixel walk");
     const double plays = (double)state.iterations(), frames = (double)total.frames / plays;

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "devices/movie.h"
 #include "display/display.h"
@@ -112,11 +111,12 @@ bool wayland_connection_lost(SDL_Window* window) {
     return display && get_error && reinterpret_cast<int (*)(void*)>(get_error)(display) != 0;
 }
 
-// A closed window ends the process at once: the game's threads are still at work.
+// A closed window ends the process at once: the game's threads are still at work. The quick
+// exit's handlers complete what the run wrote (the WAV dump, a GS recording cut short).
 [[noreturn]] void quit_now(SDL_Window* window) {
     if (wayland_connection_lost(window)) end_without_display("the Wayland compositor");
     SDL_Quit();
-    _exit(0);
+    platform::end_process(0);
 }
 
 // SIGINT and SIGTERM end the run as a closed window does, with a line and the signal's status.
@@ -125,7 +125,7 @@ void end_if_asked() {
     if (!signal) return;
     const int status = display_end_status(signal);
     SDL_Quit();
-    _exit(status);
+    platform::end_process(status);
 }
 
 // Once the window is up: its connection watched, and the exit guard placed ahead of what the

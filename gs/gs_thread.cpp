@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "gs/dmac.h"
@@ -10,6 +11,7 @@
 #include "platform/platform.h"
 #include "runtime/interrupts.h"
 #include "runtime/log.h"
+#include "runtime/memory.h"
 
 u32 g_gpu_path = 1;
 
@@ -22,6 +24,9 @@ std::mutex& g_queue_mutex = *new std::mutex;
 std::condition_variable& g_not_full = *new std::condition_variable;
 std::condition_variable& g_not_empty = *new std::condition_variable;
 u32 g_ring[64];
+// A picture end's display registers as the guest's flip left them, in its entry's slot: the GS
+// side reaches the entry later, when the guest may have written the next picture's.
+u64 g_ring_display[64][5];
 u32 g_head, g_count;
 
 u32 g_pending;
@@ -30,6 +35,23 @@ int g_switch = -1;  // -1 undecided, 0 no thread, 1 running
 std::mutex g_start_mutex;
 
 void thread_body(void*) { gs_thread_main(); }
+
+void read_display(u64 display[5]) {
+    for (int i = 0; i < 5; ++i) display[i] = gs_priv_read(GSREC_DISPLAY_REGS[i]);
+}
+
+// Queues a picture end with the display registers of its flip.
+void push_picture(u32 entry) {
+    u64 display[5];
+    read_display(display);
+    std::unique_lock<std::mutex> lock(g_queue_mutex);
+    g_not_full.wait(lock, [] { return g_count < 64; });
+    const u32 slot = (g_head + g_count) % 64;
+    g_ring[slot] = entry;
+    memcpy(g_ring_display[slot], display, sizeof display);
+    ++g_count;
+    g_not_empty.notify_one();
+}
 
 }  // namespace
 
@@ -81,15 +103,18 @@ int gs_at_rest() {
 void gs_thread_main() {
     for (;;) {
         u32 entry;
+        u64 display[5];
         {
             std::unique_lock<std::mutex> lock(g_queue_mutex);
             g_not_empty.wait(lock, [] { return g_count > 0; });
             entry = g_ring[g_head];
+            memcpy(display, g_ring_display[g_head], sizeof display);
         }
         if (entry == GS_QUEUE_PICTURE_END) {
-            gsrec_tick();
+            gsrec_tick(display);
             gs_frame_close_locked();
         } else if (entry == GS_QUEUE_PICTURE_MARK) {
+            gsrec_tick(display);
             gs_software_picture_end();
         } else {
             dma_run_chain(entry);
@@ -121,11 +146,15 @@ u32 gs_pictures_behind() {
 void gs_flip() {
     if (!g_gpu_path) {
         // The software path's pictures are read from local memory: a mark behind the picture's
-        // transfers ends the picture where the GS side has drawn it.
+        // transfers ends the picture where the GS side has drawn it, and a recording takes its
+        // picture record there, after the same blocks as on the GPU path.
         if (gs_thread_running()) {
             __atomic_fetch_add(&g_pictures_queued, 1, __ATOMIC_SEQ_CST);
-            gs_queue_push(GS_QUEUE_PICTURE_MARK);
+            push_picture(GS_QUEUE_PICTURE_MARK);
         } else {
+            u64 display[5];
+            read_display(display);
+            gsrec_tick(display);
             gs_software_picture_end();
         }
         return;
@@ -133,9 +162,11 @@ void gs_flip() {
     gs_thread_start();
     if (gs_thread_running()) {
         __atomic_fetch_add(&g_pictures_queued, 1, __ATOMIC_SEQ_CST);
-        gs_queue_push(GS_QUEUE_PICTURE_END);
+        push_picture(GS_QUEUE_PICTURE_END);
     } else {
-        gsrec_tick();  // a recording counts pictures without the GS thread too
+        u64 display[5];
+        read_display(display);
+        gsrec_tick(display);  // a recording counts pictures without the GS thread too
         gs_frame_close_locked();
     }
 }

@@ -23,7 +23,7 @@ void gs_thread_start();
 // 1 once the GS thread runs.
 int gs_thread_running();
 // Queue entries: a DMA channel (1 VIF1, 2 GIF), the end of a picture, or the end of a picture of
-// the software path, which only counts.
+// the software path, which only counts it (the frame log, a GS recording).
 inline constexpr u32 GS_QUEUE_PICTURE_END = 99;
 inline constexpr u32 GS_QUEUE_PICTURE_MARK = 98;
 // Waits while the ring is full.

@@ -1,8 +1,11 @@
 // GS recordings: a snapshot of the GS, VIF1 and VU1 state, then every block and tag the DMA
 // controller hands VIF1 and the GIF, and every picture end (the replay is a mode of start-up).
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "gs/frame.h"
 #include "gs/gif.h"
@@ -13,7 +16,6 @@
 #include "gs/transfer.h"
 #include "runtime/interrupts.h"
 #include "runtime/log.h"
-#include "runtime/memory.h"
 
 namespace {
 
@@ -21,14 +23,19 @@ namespace {
 constexpr u32 k_max_pending = 0x40000000;
 
 struct Recorder {
-    int state = -1;  // -1 not configured, 0 off, 1 waiting for the start, 2 recording
+    // -1 not configured, 0 off, 1 waiting for the start, 2 recording. The DMA controller reads it
+    // on every block; it leaves 2 only under the lock.
+    std::atomic<int> state{-1};
     u32 from = 9000;
     u32 pictures = 150;
-    u32 recorded;
-    FILE* file;
-    const char* path;
+    u32 recorded = 0;
+    FILE* file = nullptr;
+    const char* path = nullptr;
 };
 Recorder g_rec;
+// Held while a record is written and while the recording ends: the end of the run, on another
+// thread, waits for the record under way, so that the file holds whole records only.
+std::mutex& g_rec_mutex = *new std::mutex;
 int (*g_vif1_part)(FILE* file, int write);
 int (*g_vu1_part)(FILE* file, int write);
 
@@ -60,11 +67,21 @@ bool gif_path_possible(const GifPathState& p) {
     return p.loops >= 0 && p.loops <= 0x7FFF && p.reg_index >= 0 && (u32)p.reg_index < nreg;
 }
 
-void stop_recording(const char* why) {
+// A write failed (errno says why); the lock is held.
+void stop_recording() {
+    const int error = errno;
     if (g_rec.file) fclose(g_rec.file);
     g_rec.file = nullptr;
-    g_rec.state = 0;
-    log_line("gsrec", "%s", why);
+    g_rec.state.store(0, std::memory_order_relaxed);
+    log_line("gsrec", "recording stopped: %s cannot be written (%s), %u of %u pictures in it", g_rec.path,
+             error ? strerror(error) : "a short write", g_rec.recorded, g_rec.pictures);
+}
+
+bool write_record(u32 type, const void* data, u32 length) {
+    static const u8 zeros[16] = {};
+    u32 header[4] = {type, length, 0, 0};
+    return write_all(g_rec.file, header, 16) && write_all(g_rec.file, data, length) &&
+           write_all(g_rec.file, zeros, (size_t)(gsrec_padded(length) - length));
 }
 
 // FNV-1a over bytes.
@@ -129,16 +146,12 @@ int gs_state_io(FILE* f, int write) {
 }
 
 void gsrec_record(u32 type, const void* data, u32 length) {
-    if (!g_rec.file) return;
-    static const u8 zeros[16] = {};
-    u32 header[4] = {type, length, 0, 0};
-    if (!write_all(g_rec.file, header, 16) || !write_all(g_rec.file, data, length) ||
-        !write_all(g_rec.file, zeros, (size_t)(gsrec_padded(length) - length)))
-        stop_recording("recording stopped: the file cannot be written");
+    std::lock_guard<std::mutex> lock(g_rec_mutex);
+    if (g_rec.file && !write_record(type, data, length)) stop_recording();
 }
 
 void gsrec_capture(u32 channel, u32 is_tag, const u8* data, u32 length) {
-    if (g_rec.state != 2 || !data) return;
+    if (g_rec.state.load(std::memory_order_relaxed) != 2 || !data) return;
     if (is_tag) {
         if (channel == 1) gsrec_record(GSREC_VIF1_TAG, data, 8);
     } else if (channel == 1) {
@@ -149,23 +162,63 @@ void gsrec_capture(u32 channel, u32 is_tag, const u8* data, u32 length) {
 }
 
 void gsrec_reset() {
+    std::lock_guard<std::mutex> lock(g_rec_mutex);
     if (g_rec.file) fclose(g_rec.file);
-    g_rec = Recorder{};
+    g_rec.file = nullptr;
+    g_rec.path = nullptr;
+    g_rec.from = 9000;
+    g_rec.pictures = 150;
+    g_rec.recorded = 0;
+    g_rec.state.store(-1, std::memory_order_relaxed);
 }
 
-void gsrec_tick() {
+void gsrec_run_ends() {
+    std::lock_guard<std::mutex> lock(g_rec_mutex);
     Recorder& r = g_rec;
-    if (r.state < 0) {
+    const int state = r.state.load(std::memory_order_relaxed);
+    if (state == 1) {
+        log_line("gsrec", "nothing recorded in %s: the run ended at vertical blank %u, before the recording's start at %u",
+                 r.path, vblank_count(), r.from);
+        r.state.store(0, std::memory_order_relaxed);
+    } else if (state == 2) {
+        // Closed before the line, so that the file is complete on disk when the line is read.
+        const bool closed = fclose(r.file) == 0;
+        r.file = nullptr;
+        r.state.store(0, std::memory_order_relaxed);
+        if (closed) log_line("gsrec", "recording cut short: %u of %u pictures in %s", r.recorded, r.pictures, r.path);
+        else log_line("gsrec", "recording cut short: %s cannot be written (%s)", r.path, strerror(errno));
+    }
+}
+
+void gsrec_tick(const u64 display[5]) {
+    Recorder& r = g_rec;
+    int state = r.state.load(std::memory_order_relaxed);
+    if (state < 0) {
+        // Under the lock: the end of the run, on another thread, reads what is set here.
+        std::lock_guard<std::mutex> lock(g_rec_mutex);
         r.path = getenv("KVORAN_GSREC");
-        r.state = r.path && *r.path ? 1 : 0;
         if (const char* v = getenv("KVORAN_GSREC_FROM")) r.from = (u32)atoi(v);
         if (const char* v = getenv("KVORAN_GSREC_FRAMES")) r.pictures = (u32)atoi(v);
+        state = r.path && *r.path ? 1 : 0;
+        r.state.store(state, std::memory_order_relaxed);
+        static bool registered;
+        if (state == 1 && !registered) {
+            // Both orderly ends: main's return, and the quick exit that ends a run whose guest
+            // threads still run.
+            registered = true;
+            atexit(gsrec_run_ends);
+            at_quick_exit(gsrec_run_ends);
+        }
     }
-    if (r.state == 1) {
+    if (state == 1) {
         if (vblank_count() < r.from) return;
+        std::lock_guard<std::mutex> lock(g_rec_mutex);
+        if (r.state.load(std::memory_order_relaxed) != 1) return;  // the run has ended
+        errno = 0;
         r.file = fopen(r.path, "wb");
         if (!r.file) {
-            r.state = 0;
+            log_line("gsrec", "cannot create the recording %s: %s", r.path, strerror(errno ? errno : EIO));
+            r.state.store(0, std::memory_order_relaxed);
             return;
         }
         // Each part has its fixed size whatever its writer managed.
@@ -180,23 +233,26 @@ void gsrec_tick() {
             ok = pad_to(r.file, gs_end + GSREC_VIF1_BYTES + GSREC_VU1_BYTES);
         }
         if (!ok) {
-            stop_recording("recording stopped: the file cannot be written");
+            stop_recording();
             return;
         }
-        r.state = 2;
+        r.state.store(2, std::memory_order_relaxed);
         log_line("gsrec", "recording %u pictures from vertical blank %u", r.pictures, vblank_count());
         return;
     }
-    if (r.state != 2) return;
-    u64 display[5];
-    for (int i = 0; i < 5; ++i) display[i] = gs_priv_read(GSREC_DISPLAY_REGS[i]);
-    gsrec_record(GSREC_PICTURE, display, sizeof display);
-    if (r.state != 2) return;
+    if (state != 2) return;
+    std::lock_guard<std::mutex> lock(g_rec_mutex);
+    if (!r.file) return;
+    if (!write_record(GSREC_PICTURE, display, 5 * sizeof(u64))) {
+        stop_recording();
+        return;
+    }
     if (++r.recorded >= r.pictures) {
-        fclose(r.file);
+        const bool closed = fclose(r.file) == 0;
         r.file = nullptr;
-        r.state = 0;
-        log_line("gsrec", "recording done");
+        r.state.store(0, std::memory_order_relaxed);
+        if (closed) log_line("gsrec", "recording done");
+        else log_line("gsrec", "recording stopped: %s cannot be written (%s)", r.path, strerror(errno));
     }
 }
 

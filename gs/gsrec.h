@@ -27,10 +27,16 @@ inline constexpr u64 gsrec_padded(u32 length) { return ((u64)length + 15) / 16 *
 void gsrec_attach_vu_parts(int (*vif1_io)(FILE* file, int write), int (*vu1_io)(FILE* file, int write));
 // Every block the DMA controller passes on (is_tag 0) and every tag it hands a VIF (is_tag 1).
 void gsrec_capture(u32 channel, u32 is_tag, const u8* data, u32 length);
-// The GS recording's step at every picture end.
-void gsrec_tick();
+// The GS recording's step at every picture end, on either renderer, with the display registers
+// PMODE, DISPFB1, DISPLAY1, DISPFB2 and DISPLAY2 as the picture's flip left them.
+void gsrec_tick(const u64 display[5]);
 // Closes a recording under way and reads the environment again at the next picture end (tests).
 void gsrec_reset();
+// The run ends (the shot list done, a signal, the window closed, the guest's exit, main's
+// return; the recorder has the process call it): a recording that has not all its pictures is
+// closed after its last whole record and the log says how many pictures the file holds; one that
+// has not started yet says that nothing was recorded.
+void gsrec_run_ends();
 // Appends one record to the recording.
 void gsrec_record(u32 type, const void* data, u32 length);
 // Writes or reads the GS part of the snapshot: 0; -1 on a failed write or a short read (the state

@@ -38,22 +38,6 @@ void write_file(const std::string& path, const std::vector<u8>& data) {
     out.write((const char*)data.data(), (std::streamsize)data.size());
 }
 
-struct Record {
-    u32 type, length;
-    size_t at;
-};
-std::vector<Record> records_of(const std::vector<u8>& file, size_t first) {
-    std::vector<Record> out;
-    for (size_t at = first; at + 16 <= file.size();) {
-        u32 type, length;
-        memcpy(&type, &file[at], 4);
-        memcpy(&length, &file[at + 4], 4);
-        out.push_back({type, length, at + 16});
-        at += 16 + (length + 15) / 16 * 16;
-    }
-    return out;
-}
-
 // One picture's GIF data: a texture upload and two sprites, one of them textured.
 GifPacket picture_packet(u32 i) {
     GifPacket p;
@@ -129,15 +113,13 @@ Summary summary_of(const std::string& out) {
     return s;
 }
 
-TEST_F(GsRecTest, RecordingFromTheFirstPictureThenItsReplay) {
-    const std::string recording = scratch("recording.bin");
-    setenv("KVORAN_GSREC", recording.c_str(), 1);
-    setenv("KVORAN_GSREC_FROM", "0", 1);
-    testing::internal::CaptureStderr();
-    gs_flip();  // the first picture end starts the recording
+// Pictures `first` to `first + count - 1` of a run: each one's GIF packet, a VIF1 tag and block,
+// what the recorder leaves alone (VIF0, null data), and the picture's end, whose frame the display
+// takes.
+void run_pictures(u32 first, u32 count) {
     alignas(16) u8 vif_data[32] = {1, 2, 3};
     alignas(16) u8 tag[8] = {9, 8, 7};
-    for (u32 i = 0; i < 160; ++i) {
+    for (u32 i = first; i < first + count; ++i) {
         GifPacket p = picture_packet(i);
         dma_transfer(DMA_GIF, p.data(), p.qwords());
         gsrec_capture(DMA_VIF1, 1, tag, 8);
@@ -148,9 +130,34 @@ TEST_F(GsRecTest, RecordingFromTheFirstPictureThenItsReplay) {
         gs_flip();
         gs_test::drain_frames();  // as the display would
     }
+}
+
+// A recording's records after its snapshot.
+std::vector<u8> records_part(const std::vector<u8>& file) {
+    const fixtures::GsrecFileRecords r = fixtures::gsrec_file_records(file);
+    return r.recording ? std::vector<u8>(file.begin() + (std::ptrdiff_t)r.first, file.end()) : std::vector<u8>();
+}
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(GsRecTest, RecordingFromTheFirstPictureThenItsReplay) {
+    const std::string recording = scratch("recording.bin");
+    setenv("KVORAN_GSREC", recording.c_str(), 1);
+    setenv("KVORAN_GSREC_FROM", "0", 1);
+    testing::internal::CaptureStderr();
+    gs_flip();  // the first picture end starts the recording
+    run_pictures(0, 160);
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("recording 150 pictures from vertical blank 0"), std::string::npos) << log;
     EXPECT_NE(log.find("recording done"), std::string::npos) << log;
+    // A recording with all its pictures says nothing more at the end of the run.
+    testing::internal::CaptureStderr();
+    gsrec_run_ends();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
     std::vector<u8> file = read_file(recording);
     ASSERT_GT(file.size(), fixtures::gsrec_records_offset());
@@ -159,8 +166,10 @@ TEST_F(GsRecTest, RecordingFromTheFirstPictureThenItsReplay) {
     memcpy(&pending, &file[4197356], 4);
     EXPECT_EQ(pending, 0u);
     u32 counts[5] = {};
-    std::vector<Record> records = records_of(file, fixtures::gsrec_records_offset(pending));
-    for (const Record& r : records) {
+    const fixtures::GsrecFileRecords walked = fixtures::gsrec_file_records(file);
+    EXPECT_TRUE(walked.whole);
+    const std::vector<fixtures::GsrecFileRecord>& records = walked.records;
+    for (const fixtures::GsrecFileRecord& r : records) {
         ASSERT_GE(r.type, 1u);
         ASSERT_LE(r.type, 4u);
         ++counts[r.type];
@@ -199,6 +208,108 @@ TEST_F(GsRecTest, RecordingFromTheFirstPictureThenItsReplay) {
     EXPECT_EQ(c.frames, 0u);
     EXPECT_EQ(c.hash, "cbf29ce484222325");
     EXPECT_NE(out.find("0 frames, 0 draws, 0.000 ms per frame"), std::string::npos) << out;
+}
+
+// The software renderer knows where each picture ends too (behind the picture's transfers): a
+// run on it records the same records as on the GPU renderer, so that a player without a GPU can
+// make the recording of a wrong picture.
+TEST_F(GsRecTest, TheSoftwareRendererRecordsWhatTheGpuRendererRecords) {
+    std::vector<u8> records[2];
+    for (u32 gpu : {1u, 0u}) {
+        SCOPED_TRACE(gpu ? "GPU renderer" : "software renderer");
+        const std::string path = scratch(gpu ? "on_gpu.bin" : "on_software.bin");
+        remove(path.c_str());
+        gsrec_reset();
+        setenv("KVORAN_GSREC", path.c_str(), 1);
+        setenv("KVORAN_GSREC_FROM", "0", 1);
+        setenv("KVORAN_GSREC_FRAMES", "20", 1);
+        g_gpu_path = gpu;
+        testing::internal::CaptureStderr();
+        gs_flip();
+        run_pictures(0, 25);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("recording 20 pictures from vertical blank 0"), std::string::npos) << log;
+        EXPECT_NE(log.find("recording done"), std::string::npos) << log;
+        const std::vector<u8> file = read_file(path);
+        const fixtures::GsrecFileRecords walked = fixtures::gsrec_file_records(file);
+        EXPECT_TRUE(walked.whole);
+        EXPECT_EQ(walked.count(GSREC_PICTURE), 20u);
+        records[gpu] = records_part(file);
+        remove(path.c_str());
+    }
+    unsetenv("KVORAN_GSREC_FRAMES");
+    g_gpu_path = 1;
+    EXPECT_FALSE(records[0].empty());
+    EXPECT_TRUE(records[0] == records[1]) << "the software renderer's records differ from the GPU renderer's";
+}
+
+// A run that ends before its recording has all its pictures: the recording is closed after its
+// last whole record, and the log says how many pictures the file holds; nothing is written after
+// it. A recording that has not started says that nothing was recorded; one that is done says
+// nothing.
+TEST_F(GsRecTest, ARunEndingBeforeItsPicturesSaysHowManyTheFileHolds) {
+    const std::string path = scratch("cut_short.bin");
+    remove(path.c_str());
+    setenv("KVORAN_GSREC", path.c_str(), 1);
+    setenv("KVORAN_GSREC_FROM", "0", 1);
+    testing::internal::CaptureStderr();
+    gs_flip();
+    run_pictures(0, 29);
+    gsrec_run_ends();
+    const size_t size = read_file(path).size();
+    run_pictures(29, 5);  // the GS side's last pictures, after the end
+    gsrec_run_ends();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count_of(log, "] recording cut short: 29 of 150 pictures in " + path + "\n"), 1u) << log;
+    EXPECT_EQ(log.find("recording done"), std::string::npos) << log;
+    const std::vector<u8> file = read_file(path);
+    EXPECT_EQ(file.size(), size);
+    const fixtures::GsrecFileRecords walked = fixtures::gsrec_file_records(file);
+    EXPECT_TRUE(walked.whole);
+    EXPECT_EQ(walked.count(GSREC_PICTURE), 29u);
+    int status;
+    texture_registry_reset();
+    EXPECT_EQ(summary_of(replay(path, 0, &status)).pictures, 29u);
+    EXPECT_EQ(status, 0);
+
+    gsrec_reset();
+    remove(path.c_str());
+    setenv("KVORAN_GSREC_FROM", "2000000000", 1);
+    testing::internal::CaptureStderr();
+    gs_flip();
+    gsrec_run_ends();
+    gsrec_run_ends();
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count_of(log, "] nothing recorded in " + path + ": the run ended at vertical blank "), 1u) << log;
+    EXPECT_NE(log.find(", before the recording's start at 2000000000\n"), std::string::npos) << log;
+    EXPECT_TRUE(read_file(path).empty());
+}
+
+// KVORAN_GSREC naming a folder, or a file in a folder that is not there, makes no recording: the
+// log names the file and why, once.
+TEST_F(GsRecTest, ARecordingThatCannotBeCreatedSaysWhyOnce) {
+    const std::string folder = scratch("a_recording_folder");
+    mkdir(folder.c_str(), 0755);
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {folder, "Is a directory"},
+        {scratch("no_such_folder/recording.bin"), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        gsrec_reset();
+        setenv("KVORAN_GSREC", c.path.c_str(), 1);
+        setenv("KVORAN_GSREC_FROM", "0", 1);
+        testing::internal::CaptureStderr();
+        gs_flip();
+        run_pictures(0, 3);
+        gsrec_run_ends();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count_of(log, "] cannot create the recording " + c.path + ": " + c.why + "\n"), 1u) << log;
+        EXPECT_EQ(count_of(log, "[gsrec"), 1u) << log;
+    }
+    rmdir(folder.c_str());
 }
 
 TEST_F(GsRecTest, BadFilesAreRefused) {

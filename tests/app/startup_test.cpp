@@ -1,7 +1,11 @@
-// Start-up's reading of the disc: the boot executable's name in SYSTEM.CNF.
+// Start-up's reading of the disc: the boot executable's name in SYSTEM.CNF; --shot's list of
+// vertical blanks.
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +49,58 @@ TEST(SystemCnf, BootNames) {
             EXPECT_STREQ(shown, c.name);
         }
     }
+}
+
+// --shot's value is decimal numbers separated by commas and nothing else: a mistyped number is
+// refused whole, never read as other blanks (1e2 as 1 and 2, 40.5 as 40 and 5, 30x as 30).
+TEST(ShotList, OnlyDecimalNumbersSeparatedByCommas) {
+    struct Case {
+        const char* value;
+        std::vector<s32> blanks;  // empty: refused
+    } cases[] = {
+        {"100,200,300", {100, 200, 300}},
+        {"0", {0}},
+        {"007,8", {7, 8}},
+        {"2147483647", {2147483647}},
+        {"1e2", {}},
+        {"40.5", {}},
+        {"30x", {}},
+        {"x30", {}},
+        {"", {}},
+        {",", {}},
+        {",5", {}},
+        {"5,", {}},
+        {"5,,6", {}},
+        {"+5", {}},
+        {"-5", {}},
+        {"5,-6", {}},
+        {" 5", {}},
+        {"5 ", {}},
+        {"5;6", {}},
+        {"0x10", {}},
+        {"2147483648", {}},
+        {"99999999999999999999999", {}},
+    };
+    for (const Case& c : cases) {
+        s32 list[8] = {};
+        int count = 0, given = 0;
+        const int r = parse_shot_list(c.value, list, 8, &count, &given);
+        if (c.blanks.empty()) {
+            EXPECT_EQ(r, -1) << '"' << c.value << '"';
+            continue;
+        }
+        EXPECT_EQ(r, 0) << c.value;
+        EXPECT_EQ(std::vector<s32>(list, list + count), c.blanks) << c.value;
+        EXPECT_EQ(given, count) << c.value;
+    }
+    // A list keeps what it has room for and counts the rest; a second value appends.
+    s32 list[2];
+    int count = 0, given = 0;
+    EXPECT_EQ(parse_shot_list("1,2,3", list, 2, &count, &given), 0);
+    EXPECT_EQ(parse_shot_list("4", list, 2, &count, &given), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(given, 4);
+    EXPECT_EQ(list[1], 2);
 }
 
 }  // namespace

@@ -1,23 +1,29 @@
 // The end of a run, run as processes: the drawing test build in a window on an X server of the
-// test's own, which the test ends, then a second run on the same memory card; window and shot
-// runs that SIGTERM or SIGINT ends, with the game drawing and with it stuck; and window and shot
-// runs that a library's thread ends with exit() once the window and the GPU are up.
+// test's own, which the test ends, then a second run on the same memory card; a window closed, and
+// window and shot runs that SIGTERM or SIGINT ends, with the game drawing and with it stuck, each
+// holding a GS recording that the end cuts short; and window and shot runs that a library's thread
+// ends with exit() once the window and the GPU are up.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "gs/gsrec.h"
 #include "tests/display/draw_program.h"
 #include "tests/display/need_gpu.h"
+#include "tests/fixtures/gsrec_builder.h"
 #include "tests/fixtures/iso_builder.h"
 
 namespace {
@@ -55,6 +61,61 @@ Ended wait_for_end(pid_t pid, double bound) {
     }
     e.seconds = seconds_since(start);
     return e;
+}
+
+// Asks every window of the X server `display` that takes WM_DELETE_WINDOW to close, as a window
+// manager's close button does, through the X library loaded here (the message as Xlib lays it
+// out); how many windows were asked, -1 without the library or the server.
+int close_windows(const std::string& display) {
+    struct ClientMessage {
+        int type;
+        unsigned long serial;
+        int send_event;
+        void* display;
+        unsigned long window, message_type;
+        int format;
+        long data[5];
+    };
+    union Event {
+        ClientMessage client;
+        long pad[24];
+    };
+    void* x = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!x) return -1;
+    const auto open = (void* (*)(const char*))dlsym(x, "XOpenDisplay");
+    const auto root_of = (unsigned long (*)(void*))dlsym(x, "XDefaultRootWindow");
+    const auto atom = (unsigned long (*)(void*, const char*, int))dlsym(x, "XInternAtom");
+    const auto tree = (int (*)(void*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned*))dlsym(x, "XQueryTree");
+    const auto protocols = (int (*)(void*, unsigned long, unsigned long**, int*))dlsym(x, "XGetWMProtocols");
+    const auto send = (int (*)(void*, unsigned long, int, long, Event*))dlsym(x, "XSendEvent");
+    const auto flush = (int (*)(void*))dlsym(x, "XFlush");
+    const auto release = (int (*)(void*))dlsym(x, "XFree");
+    const auto close = (int (*)(void*))dlsym(x, "XCloseDisplay");
+    void* d = open && root_of && atom && tree && protocols && send && flush && release && close ? open(display.c_str()) : nullptr;
+    if (!d) return -1;
+    const unsigned long wm_protocols = atom(d, "WM_PROTOCOLS", 0), wm_delete = atom(d, "WM_DELETE_WINDOW", 0);
+    int asked = 0;
+    std::vector<unsigned long> windows = {root_of(d)};
+    for (size_t i = 0; i < windows.size(); ++i) {
+        unsigned long root, parent, *children = nullptr;
+        unsigned count = 0;
+        if (tree(d, windows[i], &root, &parent, &children, &count) && children) {
+            windows.insert(windows.end(), children, children + count);
+            release(children);
+        }
+        unsigned long* taken = nullptr;
+        int n = 0;
+        if (!protocols(d, windows[i], &taken, &n) || !taken) continue;
+        if (std::find(taken, taken + n, wm_delete) != taken + n) {
+            Event e = {};
+            e.client = {33, 0, 1, d, windows[i], wm_protocols, 32, {(long)wm_delete, 0, 0, 0, 0}};  // ClientMessage
+            asked += send(d, windows[i], 0, 0, &e) != 0;
+        }
+        release(taken);
+    }
+    flush(d);
+    close(d);
+    return asked;
 }
 
 class RunEnd : public ::testing::Test {
@@ -154,6 +215,19 @@ protected:
         output_ = read_output();
         return e;
     }
+    // The GS recording run.gsrec that the run's end cut short: whole, and as many pictures in it
+    // as the log says.
+    void expect_recording_cut_short() {
+        std::stringstream bytes;
+        bytes << std::ifstream(dir_ + "/run.gsrec", std::ios::binary).rdbuf();
+        const std::string file = bytes.str();
+        const fixtures::GsrecFileRecords recording = fixtures::gsrec_file_records(std::vector<u8>(file.begin(), file.end()));
+        EXPECT_TRUE(recording.whole) << "the recording ends inside a record";
+        EXPECT_NE(output_.find("] recording cut short: " + std::to_string(recording.count(GSREC_PICTURE)) +
+                               " of 1000000 pictures in run.gsrec\n"),
+                  std::string::npos)
+            << output_;
+    }
     std::string read_output() const {
         std::ifstream in(dir_ + "/output.txt");
         std::stringstream s;
@@ -171,6 +245,24 @@ constexpr const char* k_drawn = "(2 of them)";
 // A shot run draws only the frames its shots show: its game runs once the blanks' handler ran.
 constexpr const char* k_running = "] first INTC interrupt 2 ";
 constexpr const char* k_no_gpu = "GPU renderer unavailable";
+
+// A GS recording of a million pictures from the first one, which no run's end waits for.
+constexpr const char* k_recording = "KVORAN_GSREC=run.gsrec KVORAN_GSREC_FROM=0 KVORAN_GSREC_FRAMES=1000000";
+
+// A closed window ends the run at once with status 0, as the game's threads still work; what the
+// run wrote is completed: the GS recording it was making is whole and the log counts its pictures.
+TEST_F(RunEnd, AClosedWindowEndsTheRunAndItsRecordingIsWhole) {
+    if (!start_x_server()) SKIP_WITHOUT_GPU("no X server to start (Xvfb)");
+    start("", true, k_recording);
+    ASSERT_TRUE(wait_for_output({k_card_taken, k_drawn}, k_no_gpu)) << output_;
+    if (output_.find(k_no_gpu) != std::string::npos) SKIP_WITHOUT_GPU("no GPU device");
+    ASSERT_GE(close_windows(display_), 1) << "no window to close on " << display_;
+    const Ended e = end_of_run();
+    ASSERT_TRUE(e.ended) << "the run outlived its closed window by " << k_hang_seconds << " s\n" << output_;
+    ASSERT_TRUE(WIFEXITED(e.status)) << output_;
+    EXPECT_EQ(WEXITSTATUS(e.status), 0) << output_;
+    expect_recording_cut_short();
+}
 
 TEST_F(RunEnd, AWindowRunWhoseXServerGoesEndsAndTheNextRunHasTheCard) {
     if (!start_x_server()) SKIP_WITHOUT_GPU("no X server to start (Xvfb)");
@@ -198,7 +290,8 @@ TEST_F(RunEnd, AWindowRunWhoseXServerGoesEndsAndTheNextRunHasTheCard) {
 // SIGTERM and SIGINT end a window's run as a closed window does, and a shot run whose shot is far
 // off, with a line and the shell's status for the signal; also when the game is stuck, neither
 // drawing nor waiting in the kernel. The run ends in order, not through the watch that ends a run
-// stuck where its end waits.
+// stuck where its end waits: the GS recording it makes from its first picture on is closed after
+// its last whole record, and the log says how many pictures the file holds.
 TEST_F(RunEnd, SignalsEndWindowAndShotRunsWhetherTheGameDrawsOrIsStuck) {
     const struct {
         const char* what;
@@ -216,7 +309,8 @@ TEST_F(RunEnd, SignalsEndWindowAndShotRunsWhetherTheGameDrawsOrIsStuck) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.window && x_server_ <= 0 && !start_x_server()) SKIP_WITHOUT_GPU("no X server to start (Xvfb)");
-        start(std::string(c.window ? "" : "--shot 1000000") + (c.stuck ? " stuck.elf" : ""), c.window);
+        start(std::string(c.window ? "" : "--shot 1000000") + (c.stuck ? " stuck.elf" : ""), c.window,
+              k_recording);
         // The stuck program asks for the card's second socket once it is stuck.
         ASSERT_TRUE(wait_for_output({k_card_taken, c.stuck ? "] socket 1 used" : c.window ? k_drawn : k_running}, k_no_gpu))
             << output_;
@@ -230,6 +324,7 @@ TEST_F(RunEnd, SignalsEndWindowAndShotRunsWhetherTheGameDrawsOrIsStuck) {
         const std::string line = std::string(c.signal == SIGTERM ? "SIGTERM" : "SIGINT") + ": the run ends\n";
         EXPECT_NE(output_.find(line), std::string::npos) << output_;
         EXPECT_EQ(output_.find("did not end within"), std::string::npos) << output_;
+        expect_recording_cut_short();
     }
 }
 

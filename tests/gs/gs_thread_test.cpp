@@ -1,13 +1,21 @@
 // The "gs" thread: transfers queued in order, busy until completed, pictures closed behind the
-// transfers that drew them, and a full queue holding the guest back.
+// transfers that drew them, a GS recording's pictures with the display registers of their flips,
+// and a full queue holding the guest back.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "gs/dmac.h"
+#include "gs/gsrec.h"
 #include "runtime/interrupts.h"
+#include "tests/fixtures/gsrec_builder.h"
 #include "tests/gs/gs_test_support.h"
 
 namespace {
@@ -80,6 +88,50 @@ TEST_F(GsThreadTest, AFlipClosesThePictureOnlyAfterTheTransfersBeforeIt) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->draw_count, 2u);
     frame_record_free(f);
+}
+
+// A GS recording's picture record holds the display registers as the guest's flip left them,
+// though the thread reaches the picture's end only after the guest has written the next one's.
+TEST_F(GsThreadTest, APictureRecordHoldsTheDisplayRegistersOfItsFlip) {
+    const std::string path = ::testing::TempDir() + "flip_registers.gsrec";
+    setenv("KVORAN_GSREC", path.c_str(), 1);
+    setenv("KVORAN_GSREC_FROM", "0", 1);
+    setenv("KVORAN_GSREC_FRAMES", "2", 1);
+    gsrec_reset();
+    testing::internal::CaptureStderr();
+    gs_flip();  // starts the recording
+    frame_lock();  // the thread stops at the first draw, before both pictures' ends
+    start_gif_draws();
+    const u64 pmode[2] = {0x66, 0x67}, dispfb1[2] = {0x1400, 0x1600};
+    for (int i = 0; i < 2; ++i) {
+        gs_priv_write(0x12000000, pmode[i]);
+        gs_priv_write(0x12000070, dispfb1[i]);
+        gs_flip();
+    }
+    frame_unlock();
+    ASSERT_TRUE(wait_for([] { return dma_pending() == 0 && gs_pictures_behind() == 0; }));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("recording done"), std::string::npos) << log;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<u8> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const fixtures::GsrecFileRecords walked = fixtures::gsrec_file_records(file);
+    EXPECT_TRUE(walked.whole);
+    std::vector<const fixtures::GsrecFileRecord*> pictures;
+    for (const fixtures::GsrecFileRecord& r : walked.records)
+        if (r.type == GSREC_PICTURE) pictures.push_back(&r);
+    ASSERT_EQ(pictures.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        u64 registers[5];
+        memcpy(registers, &file[pictures[i]->at], sizeof registers);
+        EXPECT_EQ(registers[0], pmode[i]) << "picture " << i;
+        EXPECT_EQ(registers[1], dispfb1[i]) << "picture " << i;
+    }
+    unsetenv("KVORAN_GSREC");
+    unsetenv("KVORAN_GSREC_FROM");
+    unsetenv("KVORAN_GSREC_FRAMES");
+    gsrec_reset();
+    gs_test::drain_frames();
+    remove(path.c_str());
 }
 
 TEST_F(GsThreadTest, TheSixtyFifthEntryWaitsForRoom) {

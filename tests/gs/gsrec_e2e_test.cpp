@@ -1,6 +1,9 @@
 // --gs-replay as the port executable runs it: the test build over its synthetic executable and
 // disc image replays a test-made recording and prints its summary line; two runs agree on the
-// frame hash; truncated and foreign files are refused.
+// frame hash; truncated and foreign files are refused. GS recordings as a run makes them: the
+// drawing test build's shot runs record on either renderer, say why a recording cannot be made
+// and how many pictures one cut short holds; the replay benchmark refuses a recording with no
+// picture to time.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,10 +15,14 @@
 #include <sstream>
 #include <string>
 
+#include "gs/gsrec.h"
 #include "gs/local_memory.h"
+#include "tests/display/draw_program.h"
+#include "tests/display/need_gpu.h"
 #include "tests/fixtures/gsrec_builder.h"
 #include "tests/fixtures/iso_builder.h"
 #include "tests/program/test_program.h"
+#include "tests/support/port_run.h"
 
 namespace {
 
@@ -178,6 +185,173 @@ TEST_F(ReplayTest, ShotsNeedTheGpu) {
     EXPECT_EQ(r.status, 0) << r.err;
     for (const char* f : {"frame_0000.ppm", "frame_0001.ppm", "frame_0002.ppm"})
         EXPECT_EQ(slurp(dir_ + "/shots/" + f).rfind("P6\n", 0), 0u) << f;
+}
+
+// ---- Recordings made by a run ----
+
+// The drawing test build (one picture a vertical blank: a GIF packet by DMA, then the display
+// buffer's switch) in shot runs, and the replay benchmark.
+class RecordingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = ::testing::TempDir() + "kvoran_recording_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (const char* sub : {"", "/disc", "/data", "/build"}) mkdir((dir_ + sub).c_str(), 0755);
+        ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", fixtures::draw_program_elf()));
+        ASSERT_TRUE(fixtures::write_file(dir_ + "/test.iso",
+                                         fixtures::build_iso({{"SYSTEM.CNF", fixtures::bytes("BOOT2 = cdrom0:\\SLES_908.17;1\r\n")}},
+                                                             fixtures::IsoOptions{})));
+    }
+    void TearDown() override {
+        if (!HasFailure()) (void)!system(("rm -rf '" + dir_ + "'").c_str());
+    }
+
+    // A run of the drawing build in the test's folder, its output and errors together.
+    RunResult run(const std::string& args, const std::string& env = "") {
+        const std::string cmd = "cd '" + dir_ + "' && env XDG_DATA_HOME='" + dir_ +
+                                "/data' SDL_VIDEODRIVER=offscreen SDL_AUDIO_DRIVER=dummy KVORAN_WIDESCREEN=0 KVORAN_SCALE=1 " +
+                                env + " '" KVORAN_DRAWGAME_BIN "' --iso test.iso " + args + " >out.txt 2>&1";
+        const testing_support::WatchedRun r = testing_support::run_watched(cmd, dir_ + "/heartbeat", "the run with \"" + args + "\"");
+        return {r.status, slurp(dir_ + "/out.txt"), ""};
+    }
+    RunResult bench(const std::string& recording, const std::string& args) {
+        const std::string cmd = "cd '" + dir_ + "' && env KVORAN_BENCH_GSREC='" + recording + "' '" KVORAN_BENCH_REPLAY_BIN "' " +
+                                args + " >bench.txt 2>&1";
+        const int r = system(cmd.c_str());
+        return {WIFEXITED(r) ? WEXITSTATUS(r) : -1, slurp(dir_ + "/bench.txt"), ""};
+    }
+    fixtures::GsrecFileRecords records_of(const std::string& name) {
+        const std::string bytes = slurp(dir_ + "/" + name);
+        return fixtures::gsrec_file_records(std::vector<u8>(bytes.begin(), bytes.end()));
+    }
+    std::string records_part(const std::string& name) {
+        const fixtures::GsrecFileRecords r = records_of(name);
+        return r.recording ? slurp(dir_ + "/" + name).substr(r.first) : "";
+    }
+
+    std::string dir_;
+};
+
+// A recording setting: the file, the first vertical blank and the pictures.
+std::string recording_env(const std::string& file, unsigned from, unsigned pictures) {
+    return "KVORAN_GSREC=" + file + " KVORAN_GSREC_FROM=" + std::to_string(from) + " KVORAN_GSREC_FRAMES=" + std::to_string(pictures);
+}
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The software renderer records as the GPU renderer does, so that a player without a GPU can make
+// the recording of a wrong picture: the same records (the snapshot's local memory holds what the
+// software renderer drew, which the GPU renderer keeps on the device), and both replay alike.
+TEST_F(RecordingTest, TheSoftwareRendererRecordsTheGpuRenderersRecords) {
+    const struct {
+        const char* file;
+        const char* renderer;
+    } runs[] = {{"software.gsrec", "KVORAN_GS=sw"}, {"gpu.gsrec", ""}};
+    std::string summary;
+    for (const auto& c : runs) {
+        SCOPED_TRACE(c.file);
+        const RunResult r = run("--shot 40", std::string(c.renderer) + " " + recording_env(c.file, 5, 10));
+        ASSERT_EQ(r.status, 0) << r.out;
+        const bool on_gpu = r.out.find(" renderer, scale ") != std::string::npos;
+        if (!*c.renderer && !on_gpu) SKIP_WITHOUT_GPU("no GPU device for the shot runner");
+        EXPECT_EQ(on_gpu, !*c.renderer) << r.out;
+        EXPECT_NE(r.out.find("] recording 10 pictures from vertical blank 5\n"), std::string::npos) << r.out;
+        EXPECT_EQ(count_of(r.out, "] recording done\n"), 1u) << r.out;
+        EXPECT_EQ(r.out.find("cut short"), std::string::npos) << r.out;
+        const fixtures::GsrecFileRecords walked = records_of(c.file);
+        EXPECT_TRUE(walked.whole);
+        EXPECT_EQ(walked.count(GSREC_PICTURE), 10u);
+        EXPECT_EQ(walked.count(GSREC_GIF), 10u);  // one packet a picture
+        const RunResult replay = run(std::string("-q --gs-replay ") + c.file + " 0");
+        EXPECT_EQ(replay.status, 0) << replay.out;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(replay.out, m, k_summary)) << replay.out;
+        EXPECT_EQ(m[1], "10");
+        if (summary.empty()) summary = m[5];
+        EXPECT_EQ(m[5], summary) << "the replays' frame hashes differ";
+    }
+    EXPECT_FALSE(records_part("software.gsrec").empty());
+    EXPECT_TRUE(records_part("software.gsrec") == records_part("gpu.gsrec")) << "the two renderers' runs recorded other records";
+}
+
+// A file that cannot be created (KVORAN_GSREC names a folder, or a file in a folder that is not
+// there) is named with the reason, once; the run goes on without the recording.
+TEST_F(RecordingTest, ARecordingThatCannotBeCreatedIsNamedWithTheReason) {
+    mkdir((dir_ + "/a_folder").c_str(), 0755);
+    const struct {
+        const char* file;
+        const char* why;
+    } cases[] = {{"a_folder", "Is a directory"}, {"no_such_folder/x.gsrec", "No such file or directory"}};
+    for (const auto& c : cases) {
+        const RunResult r = run("--shot 20", std::string("KVORAN_GS=sw ") + recording_env(c.file, 5, 10));
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(count_of(r.out, std::string("[gsrec      5] cannot create the recording ") + c.file + ": " + c.why + "\n"), 1u)
+            << r.out;
+        EXPECT_EQ(count_of(r.out, "[gsrec"), 1u) << r.out;
+    }
+}
+
+// A shot list that ends before the recording has its pictures: the file is whole and holds the
+// pictures recorded so far, which the log counts, and it replays; a run that ends before the
+// recording's start says that nothing was recorded. (The signals and the window's end: the display's
+// end tests.)
+TEST_F(RecordingTest, AShotListEndingFirstSaysHowManyPicturesTheRecordingHolds) {
+    RunResult r = run("--shot 30", "KVORAN_GS=sw " + recording_env("cut.gsrec", 5, 40));
+    EXPECT_EQ(r.status, 0) << r.out;
+    const fixtures::GsrecFileRecords walked = records_of("cut.gsrec");
+    EXPECT_TRUE(walked.whole);
+    const u32 pictures = walked.count(GSREC_PICTURE);
+    EXPECT_GT(pictures, 0u);
+    EXPECT_LT(pictures, 40u);
+    EXPECT_EQ(count_of(r.out, "] recording cut short: " + std::to_string(pictures) + " of 40 pictures in cut.gsrec\n"), 1u)
+        << r.out;
+    EXPECT_EQ(r.out.find("recording done"), std::string::npos) << r.out;
+    RunResult replay = run("-q --gs-replay cut.gsrec 0");
+    EXPECT_EQ(replay.status, 0) << replay.out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(replay.out, m, k_summary)) << replay.out;
+    EXPECT_EQ(m[1], std::to_string(pictures));
+
+    r = run("--shot 10", "KVORAN_GS=sw " + recording_env("never.gsrec", 100000, 40));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(count_of(r.out, "] nothing recorded in never.gsrec: the run ended at vertical blank "), 1u) << r.out;
+    EXPECT_NE(r.out.find(", before the recording's start at 100000\n"), std::string::npos) << r.out;
+    EXPECT_NE(access((dir_ + "/never.gsrec").c_str(), F_OK), 0);
+}
+
+// The replay benchmark on a recording it names: one with no picture to time (none at all, or
+// pictures that draw nothing) fails naming it, where it printed infinite and undefined times; a
+// recording that draws is timed, one screen of it by the filter the README gives.
+TEST_F(RecordingTest, TheReplayBenchmarkRefusesARecordingWithNoPictureToTime) {
+    fixtures::GsRecording none, blank;
+    blank.picture().picture().picture();
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/none.gsrec", none.bytes()));
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/blank.gsrec", blank.bytes()));
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/drawn.gsrec", recording(3)));
+    const struct {
+        const char* file;
+        const char* why;
+    } cases[] = {
+        {"none.gsrec", "none.gsrec: no picture to time: it holds no picture"},
+        {"blank.gsrec", "blank.gsrec: no picture to time: none of its 3 pictures draws anything on this renderer"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = bench(c.file, "--benchmark_filter=BM_Software");
+        EXPECT_NE(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find(c.why), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("=inf"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("nan"), std::string::npos) << r.out;
+    }
+    const RunResult r = bench("drawn.gsrec", "--benchmark_filter=BM_Software/drawn/");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(count_of(r.out, "BM_Software/drawn/iterations:5/manual_time "), 1u) << r.out;
+    EXPECT_EQ(count_of(r.out, "BM_"), 1u) << r.out;
+    EXPECT_NE(r.out.find(" frames=3 "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("=inf"), std::string::npos) << r.out;
 }
 
 }  // namespace

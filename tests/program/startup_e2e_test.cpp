@@ -246,7 +246,7 @@ TEST_F(StartupTest, CommandLineEdges) {
 TEST_F(StartupTest, BadOptionValuesAreRefused) {
     put_disc("test.iso", image(2048, 0, "BOOT2 = cdrom0:\\SLES_908.17;1\r\n"));
     ASSERT_TRUE(fixtures::write_file(dir_ + "/disc/SLES_908.17", fixtures::test_program_elf()));
-    const std::string shot_message = "(numbers from -2147483648 to 2147483647, separated by commas)\n";
+    const std::string shot_message = "(decimal numbers from 0 to 2147483647, separated by commas)\n";
     struct Case {
         const char* args;
         std::string message;
@@ -256,6 +256,11 @@ TEST_F(StartupTest, BadOptionValuesAreRefused) {
         {"--shot 4294967306", "--shot: cannot read the vertical blanks \"4294967306\" " + shot_message},
         {"--shot 100,,200", "--shot: cannot read the vertical blanks \"100,,200\" " + shot_message},
         {"--shot 100 --shot x7", "--shot: cannot read the vertical blanks \"x7\" " + shot_message},
+        {"--shot 1e2", "--shot: cannot read the vertical blanks \"1e2\" " + shot_message},
+        {"--shot 40.5", "--shot: cannot read the vertical blanks \"40.5\" " + shot_message},
+        {"--shot 30x", "--shot: cannot read the vertical blanks \"30x\" " + shot_message},
+        {"--shot 10,-5", "--shot: cannot read the vertical blanks \"10,-5\" " + shot_message},
+        {"--shot 10,", "--shot: cannot read the vertical blanks \"10,\" " + shot_message},
         {"--press 120:start", "--press: cannot read the entry \"120:start\" (vblank:BUTTON or vblank:BUTTON:length; "
                               "buttons SELECT START UP RIGHT DOWN LEFT L2 R2 L1 R1 TRIANGLE CIRCLE CROSS SQUARE; or vblank:AXIS=value "
                               "with a stick axis LX LY RX RY and 0 to 255)\n"},
@@ -273,7 +278,7 @@ TEST_F(StartupTest, BadOptionValuesAreRefused) {
     }
     // A list longer than 64 is cut there, and says so.
     std::string many;
-    for (int i = 0; i < 70; ++i) many += std::to_string(1000 + i) + ",";
+    for (int i = 0; i < 70; ++i) many += (i ? "," : "") + std::to_string(1000 + i);
     ProcessResult r = run(KVORAN_TESTGAME_BIN, "--iso test.iso --shot " + many, "KVORAN_GS=sw");
     EXPECT_EQ(r.status, 42) << r.output;  // the program's Exit comes before the shots
     EXPECT_NE(r.output.find("--shot: 70 vertical blanks given, the first 64 are shot\n"), std::string::npos) << r.output;
@@ -287,7 +292,8 @@ TEST_F(StartupTest, HelpAndUnknownOptions) {
         EXPECT_EQ(r.status, 0) << help << "\n" << r.output;
         EXPECT_EQ(r.output.rfind("usage: ", 0), 0u) << r.output;
         for (const char* part : {"--iso <image>", "<executable.elf>", "-q, -v, -vv", "--trace", "--press <script>",
-                                 "--shot <n,n,...>", "--gs-replay <recording> [count]", "--compile-vu",
+                                 "--shot <n,n,...>", "--gs-replay <recording> [count]", "(30 unless given) are a warm-up",
+                                 "the empty hash cbf29ce484222325", "--compile-vu",
                                  "--gen-vu <folder>", "-h, --help", "F1 window size", "F2 widescreen",
                                  "F3 performance overlay", "F4 vertical sync", "F5 the training and\noptions overlay"})
             EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n" << r.output;

@@ -6,9 +6,8 @@
 // never a file of the game. Each run checks, from the entries its window counted, that the
 // screen it records is the one showing: the screen's own functions ran in every frame of the
 // window that holds the recording, so that a road that came to another screen fails here rather
-// than record it. The runs keep the console's pace on the GPU renderer, which is the one that
-// records pictures; a menu closes some three pictures a blank, so a recording's forty pictures
-// lie in some fifteen blanks.
+// than record it. The runs keep the console's pace on the GPU renderer; a menu closes some three
+// pictures a blank, so a recording's forty pictures lie in some fifteen blanks.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -271,7 +270,7 @@ TEST_P(ScreenRecording, TheScreensPicturesAreRecordedFromTheBootDisc) {
     ASSERT_EQ(output.find("*** FATAL"), std::string::npos) << from_fatal(output);
     // The recorder started at the window's first blank and was done within the window.
     const auto lines = tagged(output, "gsrec");
-    ASSERT_EQ(lines.size(), 2u) << "no whole recording: the GPU renderer is the one that records\n" << output;
+    ASSERT_EQ(lines.size(), 2u) << "no whole recording\n" << output;
     EXPECT_EQ(lines[0].first, s.from);
     EXPECT_EQ(lines[0].second, "recording " + std::to_string(s.pictures) + " pictures from vertical blank " + std::to_string(s.from));
     EXPECT_EQ(lines[1].second, "recording done");
