@@ -116,10 +116,11 @@ struct IopKernel {
     ModuleRpc rpc;
     u32 stalled;  // atomic: the baton's holder waits for the next block of the IOP's time
     // Host code's run outside the IOP's time, from iop_host_begin until the threads it let run
-    // have come to rest: the stalled holder it took the baton from and the IOP's allowance then,
-    // both given back at that rest.
+    // have come to rest: the stalled holder it took the baton from (by its record's generation then)
+    // and the IOP's allowance then, both given back at that rest.
     u32 host_run;  // atomic
     int displaced = IOP_BATON_FREE;
+    s32 displaced_generation;
     s64 kept_allowance;
 };
 
@@ -162,18 +163,27 @@ void make_ready(IopThread& t) {
 
 bool lockstep() { return console_clock() == CLOCK_BLANKS; }
 
-// The holder host code took the baton from, while it still holds its turn; else -1.
+// The holder host code took the baton from, while it still holds its turn (not ended, nor its
+// record taken by a new thread meanwhile); else -1.
 int displaced_holder() {
     const int holder = g_k.displaced;
-    return holder >= 0 && g_k.threads[holder].state == THREAD_RUNNING ? holder : IOP_BATON_FREE;
+    if (holder < 0) return IOP_BATON_FREE;
+    const IopThread& t = g_k.threads[holder];
+    return t.state == THREAD_RUNNING && t.generation == g_k.displaced_generation ? holder : IOP_BATON_FREE;
 }
 
 // Host code's run ends before its threads came to rest (a block came, or host code comes in
-// again): they run on in the IOP's time, and the holder it took the baton from waits for its turn
-// as a preempted thread does.
+// again): they run on in the IOP's time, and the holder it took the baton from is ready again in
+// the turn it had, ahead of its equals that became ready since, as at the run's rest (hand_on): it
+// runs once no better thread is ready.
 void end_host_run() {
     if (!g_k.host_run) return;
-    if (const int holder = displaced_holder(); holder >= 0) make_ready(g_k.threads[holder]);
+    if (const int holder = displaced_holder(); holder >= 0) {
+        IopThread& t = g_k.threads[holder];
+        const u64 turn = t.sequence;
+        make_ready(t);
+        t.sequence = turn;
+    }
     g_k.displaced = IOP_BATON_FREE;
     __atomic_store_n(&g_k.host_run, 0u, __ATOMIC_RELEASE);
 }
@@ -322,6 +332,7 @@ void iop_host_begin() {
     end_host_run();
     if (g_k.current >= 0) {
         g_k.displaced = g_k.current;
+        g_k.displaced_generation = g_k.threads[g_k.current].generation;
         __atomic_store_n(&g_k.stalled, 0u, __ATOMIC_RELEASE);
     }
     g_k.kept_allowance = g_iop_allowance;
@@ -470,17 +481,26 @@ void iop_allowance_out() {
     const int me = g_k.current;
     IopThread& t = g_k.threads[me];
     const s32 generation = t.generation;
-    __atomic_store_n(&g_k.stalled, 1u, __ATOMIC_RELEASE);
-    g_cv.notify_all();  // host code waiting for a stalled holder (iop_host_begin)
-    blank_clock_notify();
-    // Host code may hold the baton meanwhile (iop_host_begin), with an allowance of its own. On
-    // the wall clock the thread goes on once the host code waiting is in and out again.
-    wait_for([&] {
-        return (g_k.current == me && (blanks ? g_iop_allowance > 0 : g_host_waiting.load(std::memory_order_seq_cst) == 0)) ||
-               t.generation != generation;
-    });
+    // On the blanks' clock it goes on once a block has given the IOP an allowance; on the wall
+    // clock once the host code waiting has been in and out again.
+    auto may_go_on = [&] {
+        return blanks ? g_iop_allowance > 0 : g_host_waiting.load(std::memory_order_seq_cst) == 0;
+    };
+    do {
+        __atomic_store_n(&g_k.stalled, 1u, __ATOMIC_RELEASE);
+        g_cv.notify_all();  // host code waiting for a stalled holder (iop_host_begin)
+        blank_clock_notify();
+        // Host code may hold the baton meanwhile (iop_host_begin), with an allowance of its own.
+        // The baton may also come back without the stall (a thread better than this one ended, or
+        // waits, with the block's allowance used up, or while host code waits to come in): this
+        // thread is then the baton's holder waiting for its next block again, and says so.
+        wait_for([&] {
+            return t.generation != generation || (g_k.current == me && (!g_k.stalled || may_go_on()));
+        });
+        // Ended meanwhile: the stall, if any, is another holder's now.
+        if (t.generation != generation) return iop_begin_unwind();
+    } while (!may_go_on());
     __atomic_store_n(&g_k.stalled, 0u, __ATOMIC_RELEASE);
-    if (t.generation != generation) iop_begin_unwind();
 }
 
 void iop_clock_block() {

@@ -33,7 +33,9 @@ void iop_unlock();
 // thread waiting for its next block, and handing it on again; between the two it may run IOP code.
 // Host code runs outside the IOP's time: the threads it made ready, and any better than the thread
 // it took the baton from, run then on a block's allowance of their own, and once they have come to
-// rest that thread has the baton back as it was, with the block's allowance as it was.
+// rest that thread has the baton back as it was, with the block's allowance as it was. Where a
+// block or host code coming in again ends that run first, the thread is ready again in its turn,
+// ahead of its equals, and runs once no better thread is ready.
 void iop_host_begin();
 void iop_host_end();
 // Waits (mutex released) until the threads that host code let run have come to rest, for at most

@@ -22,8 +22,9 @@ constexpr u32 STACK_SIZE = 0x4000;
 constexpr u32 STACK_TOP_OFFSET = 0x3FF0;
 constexpr u32 LIBRARIES = 8;
 constexpr u32 UNRESOLVED = 64;
-// The game loads one driver, or two: a table of this many modules is never full in a run of it.
-constexpr u32 MODULES = 16;
+// The game loads one driver, or two: a table of this many modules is never full in a run of it,
+// nor in a sweep of loads one after another beside a running driver.
+constexpr u32 MODULES = 64;
 constexpr u32 PENDING_HI16 = 64;
 constexpr u32 IMPORT_TABLE_MAGIC = 0x41E00000;
 constexpr u32 JR_RA = 0x03E00008;

@@ -7,6 +7,7 @@
 #include "iop/iop_kernel.h"
 #include "iop/iop_threads.h"
 #include "iop/irx.h"
+#include "runtime/interrupts.h"
 #include "tests/iop/guest_sif.h"
 #include "tests/iop/iop_test_support.h"
 #include "tests/iop/module_fixture.h"
@@ -73,6 +74,29 @@ protected:
         m.nop();
     }
     u32 at(Label l) { return a.address_of(l, CODE); }
+    // Waits without waiting (no kernel call) until the word at `address` is not 0.
+    void spin_until_set(u32 address) {
+        Label spin = a.here();
+        a.li(t0, address);
+        a.lw(t1, 0, t0);
+        a.beq(t1, zero, spin);
+        a.nop();
+    }
+    // A thread that counts its turns at FLAG + 4 until FLAG is set, and never waits.
+    Label busy_until_flag() {
+        Label busy = a.here();
+        Label turn = a.here();
+        a.li(t0, FLAG);
+        a.lw(t1, 4, t0);
+        a.addiu(t1, t1, 1);
+        a.sw(t1, 4, t0);
+        a.lw(t2, 0, t0);
+        a.beq(t2, zero, turn);
+        a.nop();
+        a.jr(ra);
+        a.nop();
+        return busy;
+    }
     void finish() { place(a); }
 
     // Host functions called as host code, holding the baton.
@@ -118,6 +142,14 @@ protected:
             iop_host_end();
         }
         settle();
+    }
+
+    // A net for waits that a fault leaves waiting for ever: whether done() came true in 60 s.
+    template <class Done>
+    static bool eventually(Done done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        return done();
     }
 
     MipsAssembler a;
@@ -236,18 +268,7 @@ TEST_F(IopThreadTest, StartingABetterThreadPreemptsTheRunningOne) {
 // the worse one runs only once the busy thread ends.
 TEST_F(IopThreadTest, HostCodesThreadsRunToRestBesideAThreadThatNeverWaits) {
     constexpr u32 TURNS = FLAG + 4;
-    // Counts its turns at TURNS until FLAG is set.
-    Label busy = a.here();
-    Label turn = a.here();
-    a.li(t0, FLAG);
-    a.lw(t1, 4, t0);
-    a.addiu(t1, t1, 1);
-    a.sw(t1, 4, t0);
-    a.lw(t2, 0, t0);
-    a.beq(t2, zero, turn);
-    a.nop();
-    a.jr(ra);
-    a.nop();
+    Label busy = busy_until_flag();
     // Logs the busy thread's turns, or 7777 with a non-zero argument, and sleeps.
     Label sleeper = a.here();
     prologue(a);
@@ -263,12 +284,6 @@ TEST_F(IopThreadTest, HostCodesThreadsRunToRestBesideAThreadThatNeverWaits) {
     epilogue(a);
     finish();
 
-    // A net for the waits below, which a fault leaves waiting for ever.
-    auto eventually = [](auto done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-        return done();
-    };
     const u32 busy_id = create_thread(busy, 50), better = create_thread(sleeper, 20), worse = create_thread(sleeper, 60);
     EXPECT_EQ(host_call(iop_thbase_start_thread, {busy_id, 0}), 0u);
     ASSERT_TRUE(eventually([] { return rd32(TURNS) != 0; }));
@@ -290,6 +305,70 @@ TEST_F(IopThreadTest, HostCodesThreadsRunToRestBesideAThreadThatNeverWaits) {
     wr32(FLAG, 1);
     settle();
     EXPECT_EQ(log(), (std::vector<u32>{turns, 7777}));
+}
+
+// On the wall clock host code comes in beside a thread that never waits, as loads do: whatever
+// ends the run of what it started (their rest, a thread of theirs that ends, the next host entry
+// while one of them still runs) the busy thread has the baton back ahead of its equal, which runs
+// only once the busy thread ends.
+TEST_F(IopThreadTest, TheThreadHostCodeTookTheBatonFromRunsAgainWhateverEndsTheRun) {
+    constexpr u32 TURNS = FLAG + 4, GO = FLAG + 8;
+    Label busy = busy_until_flag();
+    // Logs its argument and sleeps.
+    Label sleeper = a.here();
+    prologue(a);
+    a.move(v0, s0);
+    append(a);
+    kcall(a, k_sleep);
+    epilogue(a);
+    // Waits without waiting until GO is set, then logs its argument and ends.
+    Label ender = a.here();
+    prologue(a);
+    spin_until_set(GO);
+    a.move(v0, s0);
+    append(a);
+    epilogue(a);
+    finish();
+
+    const u32 busy_id = create_thread(busy, 50), equal = create_thread(sleeper, 50);
+    const u32 quick = create_thread(ender, 20), better = create_thread(ender, 20);
+    EXPECT_EQ(host_call(iop_thbase_start_thread, {busy_id, 0}), 0u);
+    ASSERT_TRUE(eventually([] { return rd32(TURNS) != 0; }));
+    auto start = [&](u32 id, u32 argument) {
+        host.r[IOP_A0] = id;
+        host.r[IOP_A1] = argument;
+        iop_thbase_start_thread(&host);
+        EXPECT_EQ(host.r[IOP_V0], 0u);
+    };
+
+    // A thread of the busy one's priority and a better one that ends at once: the run ends at its
+    // rest once the better one has ended, and the equal one waits behind the busy one.
+    wr32(GO, 1);
+    iop_host_begin();
+    start(equal, 5555);
+    start(quick, 1111);
+    iop_host_end();
+    EXPECT_EQ(iop_host_settle(60000), 0);
+    u32 turns = rd32(TURNS);
+    EXPECT_TRUE(eventually([&] { return rd32(TURNS) != turns || log().size() > 1; }));
+    EXPECT_EQ(log(), (std::vector<u32>{1111}));
+
+    // A better thread that runs until GO is set: the next host entry ends its run, and it has the
+    // baton back from that one; once it ends the busy thread runs again, still ahead of its equal.
+    wr32(GO, 0);
+    iop_host_begin();
+    turns = rd32(TURNS);
+    start(better, 7777);
+    iop_host_end();
+    EXPECT_EQ(host_call(iop_thbase_get_thread_id, {}), 256u);
+    EXPECT_EQ(rd32(TURNS), turns);
+    wr32(GO, 1);
+    EXPECT_TRUE(eventually([&] { return rd32(TURNS) != turns || log().size() > 2; }));
+    EXPECT_EQ(log(), (std::vector<u32>{1111, 7777}));
+    EXPECT_NE(rd32(TURNS), turns);
+    wr32(FLAG, 1);
+    settle();
+    EXPECT_EQ(log(), (std::vector<u32>{1111, 7777, 5555}));
 }
 
 TEST_F(IopThreadTest, TerminatedThreadsEndTheirHostThreadAndCanStartAgain) {
@@ -389,6 +468,71 @@ TEST_F(IopThreadTest, VerticalBlankWaitsEndEvery614400Cycles) {
     clock_block();
     EXPECT_EQ(rd32(FLAG), 2u);
     EXPECT_EQ(host_call(iop_thbase_terminate_thread, {t}), 0u);
+}
+
+// The blanks' clock without its clock thread: the test gives the IOP its blocks as that thread
+// does, each once the IOP has come to rest after the one before.
+class IopBlanksClockTest : public IopThreadTest {
+protected:
+    void SetUp() override {
+        set_console_clock(CLOCK_BLANKS);
+        IopThreadTest::SetUp();
+    }
+    void TearDown() override {
+        IopThreadTest::TearDown();
+        set_console_clock(CLOCK_WALL);
+    }
+    static bool rests() { return eventually(iop_at_rest); }
+    static bool block() {
+        iop_clock_block();
+        return rests();
+    }
+};
+
+// A thread that never waits, ready behind a better one stalled for its next block, is ended by host
+// code: its host thread, waiting for its own next block, ends and leaves that stall alone, so the
+// IOP stays at rest and the better thread goes on at the next block.
+TEST_F(IopBlanksClockTest, AThreadEndedBesideAStalledHolderLeavesTheIopAtRest) {
+    constexpr u32 TURNS = FLAG + 4;
+    constexpr u32 TWO_BLOCKS_AND_A_HALF = 0xC000 * 5 / 6;  // turns of three instructions
+    // Counts its turns at TURNS for ever.
+    Label busy = a.here();
+    count_for_ever(a, a.absolute(TURNS));
+    // Runs as many turns as its argument says, logs it and ends.
+    Label worker = a.here();
+    a.move(t1, a0);
+    Label work = a.here();
+    a.addiu(t1, t1, -1);
+    a.bgtz(t1, work);
+    a.nop();
+    a.move(v0, a0);
+    append(a);
+    a.jr(ra);
+    a.nop();
+    finish();
+
+    for (IopHostFunction end : {iop_thbase_terminate_thread, iop_thbase_delete_thread}) {
+        const u32 busy_id = create_thread(busy, 50), better = create_thread(worker, 20);
+        // The busy thread's start runs it a block's worth; then it holds the baton, stalled.
+        EXPECT_EQ(host_call(iop_thbase_start_thread, {busy_id, 0}), 0u);
+        ASSERT_TRUE(rests());
+        ASSERT_TRUE(block());
+        // The better thread runs a block's worth in its start's run, the next block ends that run
+        // and the busy thread is ready behind it, and it is stalled for the block after.
+        EXPECT_EQ(host_call(iop_thbase_start_thread, {better, TWO_BLOCKS_AND_A_HALF}), 0u);
+        ASSERT_TRUE(rests());
+        ASSERT_TRUE(block());
+        const u32 turns = rd32(TURNS);
+        EXPECT_EQ(host_call(end, {busy_id}), 0u);
+        // The ended thread's host thread has the IOP mutex after host code: time for it to take it
+        // before the look at the IOP's rest, which a stall it cleared would leave waiting.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(rests());
+        ASSERT_TRUE(block());
+        EXPECT_EQ(log().back(), TWO_BLOCKS_AND_A_HALF);
+        ASSERT_TRUE(block());
+        EXPECT_EQ(rd32(TURNS), turns);
+    }
 }
 
 class IopTimerTest : public IopThreadTest {
@@ -497,11 +641,7 @@ TEST_F(IopTimerTest, ABusyThreadIsInterruptedByTheTickBetweenInstructions) {
     a.move(v0, zero);
     Label spinner = a.here();
     prologue(a);
-    Label spin = a.here();
-    a.li(t0, FLAG);
-    a.lw(t1, 0, t0);
-    a.beq(t1, zero, spin);
-    a.nop();
+    spin_until_set(FLAG);
     a.li(v0, 9);
     append(a);
     epilogue(a);

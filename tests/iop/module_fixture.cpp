@@ -38,7 +38,26 @@ void frame_out(MipsAssembler& m) {
     m.addiu(sp, sp, 64);
 }
 
+// Creates the thread of the parameters at `params` and starts it with argument 0.
+void create_and_start(MipsAssembler& m, Label params, Label create_thread, Label start_thread) {
+    m.la(a0, params);
+    m.jal(create_thread);
+    m.nop();
+    m.move(a0, v0);
+    m.jal(start_thread);
+    m.move(a1, zero);
+}
+
 }  // namespace
+
+void count_for_ever(MipsAssembler& m, Label word) {
+    m.la(t0, word);
+    Label turn = m.here();
+    m.lw(t1, 0, t0);
+    m.addiu(t1, t1, 1);
+    m.b(turn);
+    m.sw(t1, 0, t0);
+}
 
 std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) {
     MipsAssembler m(true);
@@ -106,16 +125,8 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) 
     m.move(a0, s1);
     m.jal(start_thread);
     m.move(a1, s2);  // the RPC thread's argument: the semaphore it waits on, if any
-    auto create_and_start = [&](Label params) {
-        m.la(a0, params);
-        m.jal(create_thread);
-        m.nop();
-        m.move(a0, v0);
-        m.jal(start_thread);
-        m.move(a1, zero);
-    };
-    create_and_start(tick_params);
-    if (shape.busy_thread) create_and_start(busy_params);
+    create_and_start(m, tick_params, create_thread, start_thread);
+    if (shape.busy_thread) create_and_start(m, busy_params, create_thread, start_thread);
     m.addiu(a0, zero, 1);
     m.addiu(a1, zero, 32);
     m.jal(alloc_timer);
@@ -234,12 +245,7 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) 
     // Counts its turns and never waits.
     if (shape.busy_thread) {
         m.bind(busy_thread);
-        m.la(t0, busy_turns);
-        Label turn = m.here();
-        m.lw(t1, 0, t0);
-        m.addiu(t1, t1, 1);
-        m.b(turn);
-        m.sw(t1, 0, t0);
+        count_for_ever(m, busy_turns);
     }
 
     // Counts its calls and keeps the same period (36,864 cycles: 1 ms).
@@ -290,6 +296,76 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) 
     return image;
 }
 
+CountingModule counting_module(const std::vector<CountingThread>& threads) {
+    MipsAssembler m(true);
+    Label start = m.label();
+    auto thbase = fixtures::import_table(m, "thbase", {4, 6, 10});
+    Label create_thread = thbase.stubs[0], start_thread = thbase.stubs[1], terminate_thread = thbase.stubs[2];
+    std::vector<Label> entries, params, words;
+    for (size_t i = 0; i < threads.size(); ++i) {
+        entries.push_back(m.label());
+        params.push_back(m.label());
+        words.push_back(m.label());
+    }
+
+    m.bind(start);
+    frame_in(m);
+    for (Label p : params) create_and_start(m, p, create_thread, start_thread);
+    m.move(v0, zero);
+    frame_out(m);
+
+    CountingModule module;
+    for (size_t i = 0; i < threads.size(); ++i) {
+        const CountingThread& t = threads[i];
+        m.bind(entries[i]);
+        const u32 entered = m.position();
+        if (t.terminates) {
+            m.addiu(sp, sp, -24);
+            m.sw(ra, 16, sp);
+            m.jal(terminate_thread);
+            m.addiu(a0, zero, (int32_t)t.terminates);
+            if (t.restarts) {
+                m.addiu(a0, zero, (int32_t)t.terminates);
+                m.jal(start_thread);
+                m.move(a1, zero);
+            }
+            m.lw(ra, 16, sp);
+            m.addiu(sp, sp, 24);
+        }
+        if (t.turns == 0) {
+            count_for_ever(m, words[i]);
+            module.besides_turns.push_back(0);
+            continue;
+        }
+        m.li(t1, t.turns);
+        const u32 looped = m.position();
+        Label turn = m.here();
+        m.addiu(t1, t1, -1);
+        m.bgtz(t1, turn);
+        m.nop();
+        const u32 left = m.position();
+        m.la(t0, words[i]);
+        m.addiu(t1, zero, 1);
+        m.jr(ra);
+        m.sw(t1, 0, t0);
+        module.besides_turns.push_back((looped - entered + m.position() - left) / 4);
+    }
+    for (size_t i = 0; i < threads.size(); ++i) {
+        m.bind(params[i]);
+        m.emit(0);
+        m.emit(0);
+        m.word(entries[i]);
+        m.emit(0x800);
+        m.emit(threads[i].priority);
+        m.emit(0);
+        m.bind(words[i]);
+        m.emit(0);
+    }
+    module.image = fixtures::build_irx(m, start);
+    for (Label w : words) module.words.push_back(m.address_of(w, 0));
+    return module;
+}
+
 std::vector<u8> le_words(std::initializer_list<u32> list) {
     std::vector<u8> b;
     for (u32 v : list)
@@ -313,12 +389,14 @@ void end_child(const std::string& failed) {
 
 namespace {
 const char* g_unended = "";
+int g_said_to = -1;  // the standard error of the first net, which a capture may replace meanwhile
 }  // namespace
 
 void fail_after(unsigned seconds, const char* what) {
     g_unended = what;
+    if (g_said_to < 0) g_said_to = dup(2);
     signal(SIGALRM, [](int) {
-        ssize_t written = write(2, g_unended, strlen(g_unended));
+        ssize_t written = write(g_said_to, g_unended, strlen(g_unended));
         (void)written;
         _exit(2);
     });
@@ -344,6 +422,10 @@ void ModuleTest::SetUp() {
 void ModuleTest::use_drivers(const DriverShape& first, const DriverShape* second) {
     std::vector<fixtures::IsoFile> files = {{"SSD.IRX", sound_driver(first, &busy_turns_at_)}};
     if (second) files.push_back({"RSSD.IRX", sound_driver(*second)});
+    use_disc(files);
+}
+
+void ModuleTest::use_disc(const std::vector<fixtures::IsoFile>& files) {
     std::string path = temp_path("driver.iso");
     cdvd_close_image();
     ASSERT_TRUE(fixtures::write_file(path, fixtures::build_iso(files)));

@@ -42,6 +42,29 @@ struct DriverShape {
 // Where the module has its busy thread's count of turns, when it has one: busy_turns_at.
 std::vector<uint8_t> sound_driver(const DriverShape& shape = {}, u32* busy_turns_at = nullptr);
 
+// A thread's body that counts its turns in the word at `word` for ever, four instructions a turn,
+// and never waits.
+void count_for_ever(fixtures::MipsAssembler& m, fixtures::Label word);
+
+// One thread of a counting module: its priority; the turns of a loop of three instructions it runs
+// before it ends, or 0 for one that counts its turns for ever (four instructions a turn) and never
+// waits; and where not 0, the id of a thread it terminates first, and starts again where asked.
+struct CountingThread {
+    u32 priority;
+    u32 turns = 0;
+    u32 terminates = 0;
+    bool restarts = false;
+};
+
+// A module whose start creates and starts its threads in order and stays resident. Each thread has
+// a word in the module: the turns of one that never waits, 1 once one that ends has ended.
+struct CountingModule {
+    std::vector<uint8_t> image;
+    std::vector<u32> words;          // each thread's word, from the module's base
+    std::vector<u32> besides_turns;  // the instructions each thread that ends runs besides its turns
+};
+CountingModule counting_module(const std::vector<CountingThread>& threads);
+
 std::vector<u8> le_words(std::initializer_list<u32> list);
 // Eight upper-case hexadecimal digits.
 std::string hex(u32 v);
@@ -53,7 +76,8 @@ int no_thread_start(void (*body)(void*), void* argument, size_t stack_size, cons
 // program started again), where the clock thread and the IOP's threads may run on or be stuck.
 // What failed, or nothing, ends the child, with 0 when nothing did.
 [[noreturn]] void end_child(const std::string& failed);
-// Past `seconds` of the host's time the child says what did not end and fails, rather than hang.
+// Past `seconds` of the host's time the child says what did not end and fails, rather than hang;
+// it says so on the standard error it had at its first net, though the wait be in a capture.
 void fail_after(unsigned seconds, const char* what);
 // Once the IOP's clock passes `cycles` the child says so and fails: a wait that moves the IOP's
 // time on for ever ends there.
@@ -66,6 +90,8 @@ protected:
     // The disc holds SSD.IRX of the first shape and, when a second is given, RSSD.IRX (the two
     // names the game's load request takes) of it.
     void use_drivers(const DriverShape& first, const DriverShape* second = nullptr);
+    // The disc holds these files and no others.
+    void use_disc(const std::vector<fixtures::IsoFile>& files);
     // The game's load request for a file of the disc; returns what was logged meanwhile. With
     // `settle`, the driver's threads have come to their waits before it returns.
     std::string load_driver(const char* file = "SSD.IRX", bool settle = true);

@@ -255,6 +255,196 @@ protected:
         return failed;
     }
 
+    // One block of the IOP's time beyond the console's, as a guest waiting on an answer has it; it
+    // ends once the IOP and the block's sound have come to rest.
+    static void one_block() {
+        spu2_clock_add_block();
+        blank_clock_wait_for(spu2_clock_at_rest);
+    }
+    // Loads the module at `path` on the disc ("DIR\\SSD.IRX"), with the loader's own settle and no
+    // other, and returns where it was placed, or 0.
+    u32 load_at(const std::string& path, std::string* failed) {
+        const std::string log = load_driver(path.c_str(), false);
+        const std::string placed = "cdrom0:\\" + path + ";1 at ";
+        const size_t at = log.find(placed);
+        if (at == std::string::npos || log.find("cdrom0:\\" + path + ";1 started: 0") == std::string::npos) {
+            *failed += "no start of " + path + " in:\n" + log;
+            return 0;
+        }
+        return (u32)strtoul(log.c_str() + at + placed.size(), nullptr, 16);
+    }
+    // What the net of a step says if the step never ends: the wait for the IOP's rest is the test.
+    static void step(const char* what) { fail_after(60, what); }
+
+    // A thread that never waits (priority 50) holds the baton, stalled for its next block, when each
+    // load comes in; every load but the last leaves it holding the baton again, running a block's
+    // worth of its turns (four instructions each) in each whole block. Loads of a thread of its
+    // priority, of a better thread whose run a block ends, of one whose run a third load ends, of
+    // one that terminates it and starts it again, and of one that terminates it.
+    std::string holder_road(HostLoad load) {
+        testing_support::LoadedHost loaded(load, SHARING_LOOPS);
+        constexpr u32 BLOCK_TURNS = BLOCK_CYCLES / 4;
+        // Turns of three instructions: a block and a half, and a block and a quarter.
+        constexpr u32 BLOCK_AND_A_HALF = BLOCK_CYCLES / 2, BLOCK_AND_A_QUARTER = BLOCK_CYCLES * 5 / 12;
+        const CountingModule busy = counting_module({{50}}), equal = counting_module({{50, 3}});
+        const CountingModule better = counting_module({{20, BLOCK_AND_A_HALF}, {50, 3}});
+        const CountingModule second = counting_module({{20, BLOCK_AND_A_QUARTER}}), third = counting_module({{10, BLOCK_AND_A_HALF}});
+        // Thread 1 is the busy one.
+        const CountingModule ender = counting_module({{20, BLOCK_AND_A_HALF, 1}}), restarter = counting_module({{20, 3, 1, true}});
+        use_disc({{"BUSY/SSD.IRX", busy.image},
+                  {"EQUAL/SSD.IRX", equal.image},
+                  {"BETTER/SSD.IRX", better.image},
+                  {"SECOND/SSD.IRX", second.image},
+                  {"THIRD/SSD.IRX", third.image},
+                  {"ENDER/SSD.IRX", ender.image},
+                  {"RESTART/SSD.IRX", restarter.image},
+                  {"LAST/SSD.IRX", equal.image}});
+        std::string failed;
+        step("the busy thread's load or its first block never came to rest\n");
+        const u32 busy_at = load_at("BUSY\\SSD.IRX", &failed) + busy.words[0];
+        if (!failed.empty()) return failed;
+        one_block();
+        auto turns = [&] { return iop_read32(busy_at); };
+        // The busy thread has the baton, stalled: a load gives the IOP no time and it no turns.
+        u32 before;
+        u64 clock;
+        auto from_here = [&] {
+            before = turns();
+            clock = iop_clock();
+        };
+        from_here();
+        auto untouched_by = [&](const char* what) {
+            if (iop_clock() != clock) failed += std::string(what) + " moved the IOP's time\n";
+            if (turns() != before)
+                failed += std::to_string(turns() - before) + " turns of the busy thread in " + what + "\n";
+        };
+        // Then it runs a whole block's worth in the next block.
+        auto runs_a_block = [&](const char* after) {
+            const u32 from = turns();
+            one_block();
+            if (turns() - from != BLOCK_TURNS)
+                failed += std::to_string(turns() - from) + " turns of the busy thread in the block " + after + ", not " +
+                          std::to_string(BLOCK_TURNS) + "\n";
+        };
+        auto word = [](u32 base, const CountingModule& m, int i) { return iop_read32(base + m.words[i]); };
+
+        // A thread of its priority waits behind it: not in the load, nor after it.
+        step("the load of a thread of the busy thread's priority never came to rest\n");
+        const u32 equal_at = load_at("EQUAL\\SSD.IRX", &failed);
+        untouched_by("the load of an equal thread");
+        if (word(equal_at, equal, 0)) failed += "the equal thread ran ahead of the busy one in its load\n";
+        step("the block after the equal thread's load never came to rest\n");
+        runs_a_block("after the equal thread's load");
+
+        // A better thread that runs a block and a half: the load's block, then the next block ends
+        // the load's run; the busy thread runs what it leaves of that block, ahead of its equals.
+        from_here();
+        step("the load of a thread that runs a block and a half never came to rest\n");
+        const u32 better_at = load_at("BETTER\\SSD.IRX", &failed);
+        untouched_by("the load of a better thread");
+        if (word(better_at, better, 0)) failed += "the better thread ended in its load's block\n";
+        step("the block that ends the better thread's load's run never came to rest\n");
+        one_block();
+        if (!word(better_at, better, 0)) failed += "the better thread did not end in the block after its load\n";
+        if (turns() == before) failed += "the busy thread did not run after the better thread ended\n";
+        step("the block after the better thread ended never came to rest\n");
+        runs_a_block("after the better thread ended");
+        if (word(equal_at, equal, 0) || word(better_at, better, 1)) failed += "an equal thread ran ahead of the busy one\n";
+
+        // A third load ends the second's run while its thread is stalled for its next block: the
+        // third's better thread runs first, then the second's, both in the next block, then the busy one.
+        from_here();
+        step("the second of two loads in a row never came to rest\n");
+        const u32 second_at = load_at("SECOND\\SSD.IRX", &failed);
+        const u32 third_at = load_at("THIRD\\SSD.IRX", &failed);
+        untouched_by("two loads in a row");
+        if (word(second_at, second, 0) || word(third_at, third, 0)) failed += "a thread of two loads in a row ended in them\n";
+        step("the block after two loads in a row never came to rest\n");
+        one_block();
+        if (!word(second_at, second, 0) || !word(third_at, third, 0))
+            failed += "the threads of two loads in a row did not end in the block after them\n";
+        step("the second block after two loads in a row never came to rest\n");
+        runs_a_block("after two loads in a row");
+
+        // A better thread that terminates the busy one in its load's run, starts it again and ends:
+        // the busy thread's equals, ready before the new one, run first, then it runs in the run on
+        // the run's allowance and stalls; the next block ends the run, and the load after it takes
+        // the baton from it as from the first.
+        step("the load of a thread that starts the busy one again never came to rest\n");
+        const u32 restarter_at = load_at("RESTART\\SSD.IRX", &failed);
+        if (!word(restarter_at, restarter, 0)) failed += "the thread that starts the busy one again did not end in its load\n";
+        if (!word(equal_at, equal, 0) || !word(better_at, better, 1)) failed += "the busy thread's equals did not run once it was gone\n";
+        step("the block after the busy thread started again never came to rest\n");
+        runs_a_block("after the busy thread started again");
+        from_here();
+        step("the load after the busy thread started again never came to rest\n");
+        const u32 last_at = load_at("LAST\\SSD.IRX", &failed);
+        untouched_by("the load after the busy thread started again");
+        step("the block after the last load never came to rest\n");
+        runs_a_block("after the last load");
+        if (word(last_at, equal, 0)) failed += "the last load's equal thread ran ahead of the busy one\n";
+
+        // A better thread that terminates it in its load's run and runs a block and a half: the
+        // busy thread is gone, and its equal runs in its place once the better thread has ended.
+        step("the load of a thread that terminates the busy one never came to rest\n");
+        const u32 ender_at = load_at("ENDER\\SSD.IRX", &failed);
+        step("the block after the busy thread was terminated never came to rest\n");
+        one_block();
+        if (!word(ender_at, ender, 0)) failed += "the terminating thread did not end\n";
+        if (!word(last_at, equal, 0)) failed += "the busy thread's equal did not run once it was gone\n";
+        before = turns();
+        step("a block after the busy thread was terminated never came to rest\n");
+        one_block();
+        if (turns() != before) failed += "the terminated busy thread still ran\n";
+        alarm(0);
+        return failed.empty() ? "" : std::string(LOAD_NAMES[load]) + ": " + failed;
+    }
+
+    // Loads beside the busy thread, one after another, of a better thread (priority 20) that runs K
+    // turns of three instructions and ends, for every K whose last instructions straddle the end of
+    // the second block's allowance it runs in (its load's, then the next block's): it ends in that
+    // block with the allowance used up or left over, or stalls for the block after. Every block after
+    // each load comes to rest, and the busy thread then runs a whole block's worth again.
+    std::string ending_road(HostLoad load) {
+        testing_support::LoadedHost loaded(load, SHARING_LOOPS);
+        const CountingModule busy = counting_module({{50}});
+        const u32 besides = counting_module({{20, 1}}).besides_turns[0];
+        const u32 straddling = (u32)((2 * BLOCK_CYCLES - besides) / 3);
+        // Each module in a folder of its own, under a name the game's load request takes.
+        std::vector<fixtures::IsoFile> files = {{"BUSY/SSD.IRX", busy.image}};
+        std::vector<CountingModule> enders;
+        for (u32 k = straddling - 10; k <= straddling + 10; ++k) {
+            enders.push_back(counting_module({{20, k}}));
+            files.push_back({"K" + std::to_string(k) + "/SSD.IRX", enders.back().image});
+        }
+        use_disc(files);
+        std::string failed;
+        step("the busy thread's load or its first block never came to rest\n");
+        const u32 busy_at = load_at("BUSY\\SSD.IRX", &failed) + busy.words[0];
+        if (!failed.empty()) return failed;
+        one_block();
+        static char hung[128];
+        u32 ended_after[5] = {};  // by the blocks each thread took after its load
+        for (u32 i = 0; i < enders.size(); ++i) {
+            const u32 k = straddling - 10 + i;
+            const std::string name = "K" + std::to_string(k);
+            snprintf(hung, sizeof hung, "%s, %u turns: a block after its load never came to rest\n", LOAD_NAMES[load], k);
+            step(hung);
+            const u32 at = load_at(name + "\\SSD.IRX", &failed) + enders[i].words[0];
+            int blocks = 0;
+            for (; blocks < 4 && !iop_read32(at); ++blocks) one_block();
+            if (!iop_read32(at)) failed += std::to_string(k) + " turns: the thread did not end\n";
+            ++ended_after[blocks];
+            const u32 from = iop_read32(busy_at);
+            one_block();
+            if (iop_read32(busy_at) - from != BLOCK_CYCLES / 4)
+                failed += std::to_string(k) + " turns: " + std::to_string(iop_read32(busy_at) - from) +
+                          " turns of the busy thread in the block after the thread ended\n";
+        }
+        alarm(0);
+        if (!ended_after[1] || !ended_after[2]) failed += "the turns tried do not straddle the block's end\n";
+        return failed.empty() ? "" : std::string(LOAD_NAMES[load]) + ": " + failed;
+    }
 };
 
 TEST_F(ModuleLockstepTest, TheDriversTimeIsTheBlanksTakenWhateverTheHostsSpeed) {
@@ -345,6 +535,26 @@ TEST_F(ModuleLockstepTest, ADriverThatDoesNotStayResidentLeavesTheServerWhereItW
     EXPECT_EXIT(end_child(registered_late(true)), ::testing::ExitedWithCode(0), "") << "after a running driver";
     EXPECT_EXIT(end_child(runs_after_one_that_gave_up()), ::testing::ExitedWithCode(0), "")
         << "a running driver after it";
+}
+
+// Whatever ends a load's run beside a thread that never waits (a block, another load, the holder's
+// end) the holder has the baton back ahead of its equals and the IOP comes to rest after every
+// block, at any load of the host.
+TEST_F(ModuleLockstepTest, TheThreadALoadTookTheBatonFromRunsAgainWhateverEndsTheLoadsRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (HostLoad load : {testing_support::LOAD_IDLE, testing_support::LOAD_EVERY_PROCESSOR_BUSY,
+                          testing_support::LOAD_SHARED_PROCESSOR})
+        EXPECT_EXIT(end_child(holder_road(load)), ::testing::ExitedWithCode(0), "") << LOAD_NAMES[load];
+}
+
+// A new thread that ends with its block's allowance used up hands the baton to the thread the load
+// took it from, which then waits for its next block, at rest; one that ends with some left runs
+// that thread on it.
+TEST_F(ModuleLockstepTest, ANewThreadEndingAtItsBlocksEndLeavesTheIopAtRest) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (HostLoad load : {testing_support::LOAD_IDLE, testing_support::LOAD_EVERY_PROCESSOR_BUSY,
+                          testing_support::LOAD_SHARED_PROCESSOR})
+        EXPECT_EXIT(end_child(ending_road(load)), ::testing::ExitedWithCode(0), "") << LOAD_NAMES[load];
 }
 
 // Where the "iop-clock" thread cannot be started, the guest's blanks still come, the IOP's time

@@ -5,6 +5,7 @@
 #pragma once
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,10 +34,16 @@ struct LoadedHost {
             pinned = true;
         }
         const int count = load == LOAD_SHARED_PROCESSOR ? busy_loops : processors;
+        const pid_t parent = getpid();
         for (int k = 0; k < count; ++k) {
             const pid_t pid = fork();
-            if (pid == 0)
+            if (pid == 0) {
+                // Gone with the process that started it however that ends: a child's net for a
+                // wait that never ends leaves by _exit, past this destructor.
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() != parent) _exit(0);
                 for (;;) asm volatile("" ::: "memory");
+            }
             if (pid > 0) loops.push_back(pid);
         }
     }
