@@ -55,6 +55,8 @@ struct RasterState {
     } wrap_u, wrap_v;
 };
 RasterState g_rs;
+// Whether the primitive being drawn has written a pixel's colour or depth, for its path's count.
+bool g_wrote;
 
 KV_INLINE u32 field(u64 v, u32 shift, u32 bits) { return gs_field(v, shift, bits); }
 
@@ -308,6 +310,7 @@ KV_INLINE void pixel(const RasterState& s, u32 x, u32 y, u32 z, u32 colour) {
             if (s.ztst == 2 ? z < stored : z <= stored) return;
         }
     }
+    if (write_colour || write_depth) g_wrote = true;
     if (write_colour) {
         if (s.fast && !s.ate) {
             // PSMCT32 and PSMCT24 frames: the word itself.
@@ -474,6 +477,7 @@ KV_INLINE void pixel_fast(const RasterState& s, const FastRow& row, u32 x, u32 z
         zw = &words[(row.depth_base + (at ^ 1536u)) & 0xFFFFFu];
         if (s.zte && (u64)z < (u64)(*zw & row.test_mask) + row.test_add) return;  // NEVER draws no triangle at all
     }
+    if (write_colour || (kDepth && write_depth)) g_wrote = true;
     u32* w = &words[(row.frame_base + at) & 0xFFFFFu];
     if (!write_colour) {
     } else if (kPlain) {
@@ -600,8 +604,10 @@ __attribute__((target("avx2"))) KV_INLINE void pixels4_fast(const RasterState& s
             c = _mm_or_si128(_mm_andnot_si128(keep, c), _mm_and_si128(keep, stored));
         }
         store_pairs(w, _mm_blendv_epi8(stored, c, cw));
+        g_wrote = true;
     }
     if (kDepth && !s.zmsk && !_mm_testz_si128(dw, dw)) {
+        g_wrote = true;
         __m128i stored = load_pairs(zw);
         __m128i nz = s.zmax == 0xFFFFFFu ? _mm_or_si128(_mm_and_si128(stored, _mm_set1_epi32((int)0xFF000000u)), z) : z;
         store_pairs(zw, _mm_blendv_epi8(stored, nz, dw));
@@ -1008,12 +1014,12 @@ __attribute__((target("avx2"))) bool triangle_spans_textured(const RasterState& 
     return false;
 }
 
-bool spans_usable() {
-    if (!g_raster_fast) return false;
+bool simd_usable() {
     if (g_raster_simd >= 0) return g_raster_simd > 0;
     static const bool avx2 = __builtin_cpu_supports("avx2");
     return avx2;
 }
+bool spans_usable() { return g_raster_fast && simd_usable(); }
 
 // ---- Sprites, eight pixels at a time ------------------------------------------------------------
 // A sprite's rows are taken in pairs, each in groups of four neighbouring pixels of the even row
@@ -1109,8 +1115,10 @@ __attribute__((target("avx2"))) KV_INLINE void sprite_group(const SpriteDraw& d,
             c = _mm256_or_si256(_mm256_andnot_si256(keep, c), _mm256_and_si256(keep, stored));
         }
         _mm256_store_si256((__m256i*)fw, _mm256_blendv_epi8(stored, c, cw));
+        g_wrote = true;
     }
     if (kDepthRead && !_mm256_testz_si256(dw, dw)) {
+        g_wrote = true;
         __m256i z = _mm256_set1_epi32((int)d.z);
         if (d.z24) z = _mm256_or_si256(_mm256_and_si256(zstored, _mm256_set1_epi32((int)0xFF000000u)), z);
         _mm256_store_si256((__m256i*)zw, _mm256_blendv_epi8(zstored, z, dw));
@@ -1498,7 +1506,9 @@ void gs_draw_pixel(u32 ctx, s32 x, s32 y, u32 z, u32 colour) {
     ++g_raster_pixels;
     ++g_raster_paths.primitives[RASTER_POINT];
     ++g_raster_paths.pixels[RASTER_POINT];
+    g_wrote = false;
     pixel_one(s, (u32)x, (u32)y, z, colour);
+    g_raster_paths.writing[RASTER_POINT] += g_wrote;
 }
 
 void gs_draw_sprite(u32 ctx, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {
@@ -1507,6 +1517,7 @@ void gs_draw_sprite(u32 ctx, const GsVertex& left, const GsVertex& right, s32 x0
     const u64 pixels = (u64)(x1 - x0) * (u64)(y1 - y0);
     g_raster_pixels += pixels;
     RasterPath path = RASTER_SPRITE_WALK_NO_FAST;
+    g_wrote = false;
 #if defined(__x86_64__)
     if (g_raster_fast) path = sprite_fast(s, left, right, x0, y0, x1, y1);
 #endif
@@ -1516,6 +1527,7 @@ void gs_draw_sprite(u32 ctx, const GsVertex& left, const GsVertex& right, s32 x0
 #if defined(__x86_64__)
     else if (path != RASTER_SPRITE_GROUPS && path != RASTER_SPRITE_GROUPS_OWN_FRAME) sprite_rows(s, left, right, x0, y0, x1, y1, path == RASTER_SPRITE_ROWS_OVER_TEXTURE);
 #endif
+    g_raster_paths.writing[path] += g_wrote;
 }
 
 void gs_raster_touch(u32 ctx, s32 x0, s32 y0, s32 x1, s32 y1) {
@@ -1537,6 +1549,7 @@ void gs_draw_line(u32 ctx) {
     if (n > 8192) n = 8192;  // longer than any buffer: what lies past it is clipped anyway
     s32 xmin = INT32_MAX, ymin = INT32_MAX, xmax = INT32_MIN, ymax = INT32_MIN;
     const u64 pixels = g_raster_pixels;
+    g_wrote = false;
     for (s32 i = 0; i <= n; ++i) {
         f32 f = n ? (f32)i / (f32)n : 0.0f;
         s32 x = trunc_s32(a.x + dx * f), y = trunc_s32(a.y + dy * f);
@@ -1548,6 +1561,7 @@ void gs_draw_line(u32 ctx) {
     }
     ++g_raster_paths.primitives[RASTER_LINE];
     g_raster_paths.pixels[RASTER_LINE] += g_raster_pixels - pixels;
+    g_raster_paths.writing[RASTER_LINE] += g_wrote;
     touch_rect(s, xmin, ymin, xmax, ymax);
 }
 
@@ -1571,9 +1585,11 @@ void gs_draw_triangle(u32 ctx) {
     Vertex p[3] = {vertex_of(q[0]), vertex_of(q[1]), vertex_of(q[2])};
     u32 flat = q[2].rgba;
     const u64 pixels = g_raster_pixels;
+    g_wrote = false;
     auto count = [&](RasterPath path) {
         ++g_raster_paths.primitives[path];
         g_raster_paths.pixels[path] += g_raster_pixels - pixels;
+        g_raster_paths.writing[path] += g_wrote;
     };
 #if defined(__x86_64__)
     if (spans_usable()) {
@@ -1599,4 +1615,17 @@ void gs_draw_triangle(u32 ctx) {
     }
     count(RASTER_TRIANGLE_ROWS);
     touch_rect(s, xmin, ymin, xmax, ymax);
+}
+
+bool gs_raster_simd_usable() {
+#if defined(__x86_64__)
+    return simd_usable();
+#else
+    return false;
+#endif
+}
+
+void gs_raster_reset() {
+    g_rs.valid = false;
+    g_clut.valid = false;
 }
