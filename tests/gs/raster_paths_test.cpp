@@ -60,18 +60,24 @@ struct Scene {
     void (*draw)();   // registers beyond the defaults, then the primitives
 };
 
+// A sprite over its own frame, a PSMCT32 frame at page 0 `fbw` pages wide, its texture 64 texels
+// wide and 2^th high, clamped, decal: the texels from (u0, v0) at its top left to (u1, v1).
+void own_frame_sprite(u32 fbw, u32 th, u32 x0, u32 y0, u32 x1, u32 y1, u32 z, f32 u0, f32 v0, f32 u1, f32 v1) {
+    reg(GS_FRAME_1, fixtures::gs_frame(0, fbw, PSMCT32));
+    reg(GS_TEX0_1, tex0(0, fbw, PSMCT32, 6, th, 1));
+    reg(GS_CLAMP_1, clamp(1, 1));
+    sprite(x0, y0, x1, y1, z, 0x80808080, true, u0, v0, u1, v1, false);
+}
+
 // A sprite over its own frame (one page wide), each pixel taking the texel to its left, over a
 // depth buffer of the format, its depth tested (always passing) and written: the walk carries
 // each row's first texel along it, whichever path the depth format sends the sprite to.
 template <u32 kZpsm>
 void own_frame_over_depth() {
-    reg(GS_FRAME_1, fixtures::gs_frame(0, 1, PSMCT32));
     reg(GS_ZBUF_1, zbuf(k_depth_page, kZpsm, false));
     reg(GS_TEST_1, test(0, 0, 0, 0, 1, 2));
-    reg(GS_TEX0_1, tex0(0, 1, PSMCT32, 6, 6, 1));
-    reg(GS_CLAMP_1, clamp(1, 1));
-    sprite(1, 0, 9, 1, 0xFFFFFFFFu, 0x80808080, true, 0, 0, 8, 1, false);
-    sprite(3, 5, 40, 9, 0xFFFFFFFFu, 0x80808080, true, 2, 5, 39, 9, false);
+    own_frame_sprite(1, 6, 1, 0, 9, 1, 0xFFFFFFFFu, 0, 0, 8, 1);
+    own_frame_sprite(1, 6, 3, 5, 40, 9, 0xFFFFFFFFu, 2, 5, 39, 9);
 }
 
 const Scene k_scenes[] = {
@@ -216,30 +222,19 @@ const Scene k_scenes[] = {
      "its left wrote",
      RASTER_SPRITE_ROWS_OVER_TEXTURE,
      [] {
-         reg(GS_FRAME_1, fixtures::gs_frame(0, 1, PSMCT32));
-         reg(GS_TEX0_1, tex0(0, 1, PSMCT32, 6, 6, 1));
-         reg(GS_CLAMP_1, clamp(1, 1));
          // Pixel (x, y) past the 64 columns is the frame's (x - 64, y + 32).
-         sprite(65, 0, 128, 2, 0, 0x80808080, true, 0, 32, 63, 34, false);
+         own_frame_sprite(1, 6, 65, 0, 128, 2, 0, 0, 32, 63, 34);
      }},
     {"its texture its own frame (32 pages wide) from page 0, its rows 512 on the frame's first again: each texel the pixel "
      "to its left",
      RASTER_SPRITE_ROWS_OVER_TEXTURE,
-     [] {
-         reg(GS_FRAME_1, fixtures::gs_frame(0, 32, PSMCT32));
-         reg(GS_TEX0_1, tex0(0, 32, PSMCT32, 6, 10, 1));
-         reg(GS_CLAMP_1, clamp(1, 1));
-         sprite(1, 0, 65, 2, 0, 0x80808080, true, 0, 512, 64, 514, false);
-     }},
+     [] { own_frame_sprite(32, 10, 1, 0, 65, 2, 0, 0, 512, 64, 514); }},
     {"its texture its own frame, its depth written on the frame's page: each texel the depth word of the pixel to its left",
      RASTER_SPRITE_ROWS_OVER_TEXTURE,
      [] {
-         reg(GS_FRAME_1, fixtures::gs_frame(0, 1, PSMCT32));
          reg(GS_ZBUF_1, zbuf(0, PSMZ32, false));
-         reg(GS_TEX0_1, tex0(0, 1, PSMCT32, 6, 6, 1));
-         reg(GS_CLAMP_1, clamp(1, 1));
          // The depth of pixel (x, y), x from 32 to 63 and y below 8, lies in the frame's (x - 32, y + 16).
-         sprite(33, 0, 64, 2, 0x12345678, 0x80808080, true, 0, 16, 31, 18, false);
+         own_frame_sprite(1, 6, 33, 0, 64, 2, 0x12345678, 0, 16, 31, 18);
      }},
     {"a PSMT4 texture whose CLUT, CSA 8, lies 4 blocks before the frame: its entries in the frame's block 4, which the "
      "sprite draws first",
