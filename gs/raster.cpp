@@ -1083,9 +1083,11 @@ KV_INLINE int blend_column(const SpriteDraw& d) {
     }
 }
 
-// pixel() for the group's live lanes, fw and zw its eight frame and depth words.
+// pixel() for the group's live lanes, fw and zw its eight frame and depth words; whether it wrote
+// a colour or a depth.
 template <bool kDepthRead, int kBlend>
-__attribute__((target("avx2"))) KV_INLINE void sprite_group(const SpriteDraw& d, u32* fw, u32* zw, __m256i colour, __m256i live) {
+__attribute__((target("avx2"))) KV_INLINE bool sprite_group(const SpriteDraw& d, u32* fw, u32* zw, __m256i colour, __m256i live) {
+    bool wrote = false;
     __m256i cw = d.colour ? live : _mm256_setzero_si256(), dw = d.depth ? live : _mm256_setzero_si256();
     if (d.alpha_test) {
         __m256i pass = alpha_passes8(d.atst, _mm256_srli_epi32(colour, 24), _mm256_set1_epi32((int)d.aref));
@@ -1115,14 +1117,15 @@ __attribute__((target("avx2"))) KV_INLINE void sprite_group(const SpriteDraw& d,
             c = _mm256_or_si256(_mm256_andnot_si256(keep, c), _mm256_and_si256(keep, stored));
         }
         _mm256_store_si256((__m256i*)fw, _mm256_blendv_epi8(stored, c, cw));
-        g_wrote = true;
+        wrote = true;
     }
     if (kDepthRead && !_mm256_testz_si256(dw, dw)) {
-        g_wrote = true;
+        wrote = true;
         __m256i z = _mm256_set1_epi32((int)d.z);
         if (d.z24) z = _mm256_or_si256(_mm256_and_si256(zstored, _mm256_set1_epi32((int)0xFF000000u)), z);
         _mm256_store_si256((__m256i*)zw, _mm256_blendv_epi8(zstored, z, dw));
     }
+    return wrote;
 }
 
 // A sprite's texel coordinates: S and U follow the column, T and V the row, Q is the right
@@ -1351,8 +1354,11 @@ bool reads_its_frame_in_order(const RasterState& s, const SpriteTexels& tx, s32 
 // The whole sprite by groups, columns x0 to x1 - 1 and rows y0 to y1 - 1. own_frame: the texture
 // is the frame, and each pair of rows reads its texels anew before it draws (false, drawing
 // nothing, where that is not what the walk reads); the groups never write what any other
-// texture is read from (sprite_fast leaves those to sprite_rows).
-template <bool kDepthRead, int kBlend>
+// texture is read from (sprite_fast leaves those to sprite_rows). kTested: a test of each pixel
+// (alpha or depth) decides what is written, and whether anything was is gathered group by group;
+// without one every live lane writes (sprite_fast draws nothing where no colour and no depth may
+// be written).
+template <bool kDepthRead, int kBlend, bool kTested>
 __attribute__((target("avx2"))) bool sprite_groups(const RasterState& s, const SpriteDraw& draw, const GsVertex& left,
                                                    const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1, bool own_frame) {
     const SpriteDraw d = draw;  // a copy that no store can change, kept in registers
@@ -1364,6 +1370,7 @@ __attribute__((target("avx2"))) bool sprite_groups(const RasterState& s, const S
     const __m256i vertex_colour = _mm256_set1_epi32((int)right.rgba);
     const __m256i lane_x = _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3);
     const __m256i odd_lanes = _mm256_setr_epi32(0, 0, -1, -1, 0, 0, -1, -1);
+    bool wrote = !kTested;
     for (s32 y = gy0; y < y1; y += 2) {
         __m256i live_rows = _mm256_setzero_si256();
         if (y >= y0) live_rows = _mm256_xor_si256(odd_lanes, _mm256_set1_epi32(-1));
@@ -1393,9 +1400,11 @@ __attribute__((target("avx2"))) bool sprite_groups(const RasterState& s, const S
                 __m128i a = _mm_load_si128((const __m128i*)&even[x - gx0]), b = _mm_load_si128((const __m128i*)&odd[x - gx0]);
                 colour = _mm256_setr_m128i(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
             }
-            sprite_group<kDepthRead, kBlend>(d, fw, zw, colour, live);
+            if (kTested) wrote |= sprite_group<kDepthRead, kBlend>(d, fw, zw, colour, live);
+            else sprite_group<kDepthRead, kBlend>(d, fw, zw, colour, live);
         }
     }
+    if (wrote) g_wrote = true;
     return true;
 }
 
@@ -1463,12 +1472,17 @@ RasterPath sprite_fast(const RasterState& s, const GsVertex& left, const GsVerte
     if (s.fpsm != PSMCT32 && s.fpsm != PSMCT24) return by_rows(RASTER_SPRITE_ROWS_FRAME_FORMAT);
     if (depth_read && s.zpsm != PSMZ32 && s.zpsm != PSMZ24) return by_rows(RASTER_SPRITE_ROWS_DEPTH_FORMAT);
     using Groups = bool (*)(const RasterState&, const SpriteDraw&, const GsVertex&, const GsVertex&, s32, s32, s32, s32, bool);
-    static const Groups groups[2][5] = {
-        {sprite_groups<false, kBlendOff>, sprite_groups<false, kBlendAny>, sprite_groups<false, kBlendOver>,
-         sprite_groups<false, kBlendAdd>, sprite_groups<false, kBlendTake>},
-        {sprite_groups<true, kBlendOff>, sprite_groups<true, kBlendAny>, sprite_groups<true, kBlendOver>,
-         sprite_groups<true, kBlendAdd>, sprite_groups<true, kBlendTake>}};
-    if (!groups[depth_read][blend_column(d)](s, d, left, right, x0, y0, x1, y1, own_frame)) return RASTER_SPRITE_ROWS_OVER_TEXTURE;
+    static const Groups groups[2][2][5] = {
+        {{sprite_groups<false, kBlendOff, false>, sprite_groups<false, kBlendAny, false>, sprite_groups<false, kBlendOver, false>,
+          sprite_groups<false, kBlendAdd, false>, sprite_groups<false, kBlendTake, false>},
+         {sprite_groups<false, kBlendOff, true>, sprite_groups<false, kBlendAny, true>, sprite_groups<false, kBlendOver, true>,
+          sprite_groups<false, kBlendAdd, true>, sprite_groups<false, kBlendTake, true>}},
+        {{sprite_groups<true, kBlendOff, false>, sprite_groups<true, kBlendAny, false>, sprite_groups<true, kBlendOver, false>,
+          sprite_groups<true, kBlendAdd, false>, sprite_groups<true, kBlendTake, false>},
+         {sprite_groups<true, kBlendOff, true>, sprite_groups<true, kBlendAny, true>, sprite_groups<true, kBlendOver, true>,
+          sprite_groups<true, kBlendAdd, true>, sprite_groups<true, kBlendTake, true>}}};
+    const bool tested = d.alpha_test || d.depth_test;
+    if (!groups[depth_read][tested][blend_column(d)](s, d, left, right, x0, y0, x1, y1, own_frame)) return RASTER_SPRITE_ROWS_OVER_TEXTURE;
     return own_frame ? RASTER_SPRITE_GROUPS_OWN_FRAME : RASTER_SPRITE_GROUPS;
 }
 #endif

@@ -345,6 +345,43 @@ TEST_F(RasterPathsTest, EachPathLeavesLocalMemoryAsThePerPixelPipeline) {
     }
 }
 
+// A primitive counts under its path as writing only where it wrote a colour or a depth: not where
+// every pixel failed its depth test, nor where it lay off the scissor.
+TEST_F(RasterPathsTest, APathWritesOnlyWhereItsPrimitiveWrotePixels) {
+    defaults();
+    memset(g_gs_local + k_depth_page * 8192, 0xFF, 6 * 8192);  // the depth buffer, all at 0xFFFFFFFF
+    reg(GS_ZBUF_1, zbuf(k_depth_page, PSMZ32, false));
+    reg(GS_TEST_1, test(0, 0, 0, 0, 1, 3));  // GREATER: nothing passes
+    struct Case {
+        RasterPath path;
+        void (*draw)();
+        bool writes;
+    } cases[] = {
+        {RASTER_SPRITE_GROUPS, [] { sprite(0, 0, 64, 32, 0x12345678, 0x80808080, false); }, false},
+        {RASTER_TRIANGLE_SPANS_FAST, [] { quad(0, 0, 64, 32, false); }, false},
+        {RASTER_LINE,
+         [] {
+             reg(GS_PRIM, fixtures::gs_prim(1));
+             reg(GS_XYZ2, fixtures::gs_xyz(200 * 16, 10 * 16, 0));
+             reg(GS_XYZ2, fixtures::gs_xyz(300 * 16, 20 * 16, 0));
+         },
+         false},
+        {RASTER_SPRITE_GROUPS,
+         [] {
+             reg(GS_TEST_1, test(0, 0, 0, 0, 1, 1));  // ALWAYS
+             sprite(0, 0, 64, 32, 0x12345678, 0x80808080, false);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(gs_raster_path_name(c.path));
+        const RasterPathCounts before = g_raster_paths;
+        c.draw();
+        EXPECT_EQ(g_raster_paths.primitives[c.path] - before.primitives[c.path], c.path == RASTER_TRIANGLE_SPANS_FAST ? 2u : 1u);
+        EXPECT_EQ(g_raster_paths.writing[c.path] - before.writing[c.path], c.writes ? 1u : 0u);
+    }
+}
+
 // Random scenes of every primitive kind over every frame, depth and texture format, the buffers
 // anywhere and on each other, the registers changed between draws: each drawn both ways from the
 // same memory. Over the suite's seeds every path writes pixels, the walk's in the reference runs.
