@@ -4,7 +4,8 @@
 //
 // Input: the scene's seed (4 bytes, little-endian) and draws (2 bytes, taken modulo
 // RASTER_SCENE_DRAWS + 1), then the bytes its choices are taken from; past them the choices
-// come from a generator seeded with the seed, so that a seed alone is the test suite's scene.
+// come from a generator seeded with the seed, so that a seed alone is the test suite's scene, and
+// so is a seed followed by the bytes of all that scene's choices (the corpus's seeds).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

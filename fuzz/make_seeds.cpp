@@ -37,12 +37,15 @@ int main(int argc, char** argv) {
     } else if (target == "gsrec") {
         write_gsrec_seeds(dir);
     } else if (target == "gs_raster") {
-        // The test suite's first scenes: a seed and the suite's draws, no choice bytes.
+        // The test suite's first scenes: a seed, the suite's draws and the bytes of every choice
+        // the scene makes, so that each byte the fuzzer changes changes one choice.
         for (u32 seed = 1; seed <= 8; ++seed) {
             const u32 draws = fixtures::RASTER_SCENE_DRAWS;
-            std::vector<uint8_t> header = {(uint8_t)seed, (uint8_t)(seed >> 8), (uint8_t)(seed >> 16), (uint8_t)(seed >> 24),
-                                           (uint8_t)draws, (uint8_t)(draws >> 8)};
-            fixtures::write_file(dir + "/scene" + std::to_string(seed) + ".bin", header);
+            std::vector<uint8_t> input = {(uint8_t)seed, (uint8_t)(seed >> 8), (uint8_t)(seed >> 16), (uint8_t)(seed >> 24),
+                                          (uint8_t)draws, (uint8_t)(draws >> 8)};
+            const std::vector<u8> choices = fixtures::raster_scene_choices(seed, draws);
+            input.insert(input.end(), choices.begin(), choices.end());
+            fixtures::write_file(dir + "/scene" + std::to_string(seed) + ".bin", input);
         }
     } else if (target == "elf") {
         fixtures::write_file(dir + "/small.elf", fixtures::build_elf(0x100000, {{1, 0x100000, {1, 2, 3, 4}, 0x100}}));

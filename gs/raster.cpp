@@ -55,6 +55,8 @@ struct RasterState {
     } wrap_u, wrap_v;
 };
 RasterState g_rs;
+// Whether the primitive being drawn has written a pixel's colour or depth, for its path's count.
+bool g_wrote;
 
 KV_INLINE u32 field(u64 v, u32 shift, u32 bits) { return gs_field(v, shift, bits); }
 
@@ -308,6 +310,7 @@ KV_INLINE void pixel(const RasterState& s, u32 x, u32 y, u32 z, u32 colour) {
             if (s.ztst == 2 ? z < stored : z <= stored) return;
         }
     }
+    if (write_colour || write_depth) g_wrote = true;
     if (write_colour) {
         if (s.fast && !s.ate) {
             // PSMCT32 and PSMCT24 frames: the word itself.
@@ -474,6 +477,7 @@ KV_INLINE void pixel_fast(const RasterState& s, const FastRow& row, u32 x, u32 z
         zw = &words[(row.depth_base + (at ^ 1536u)) & 0xFFFFFu];
         if (s.zte && (u64)z < (u64)(*zw & row.test_mask) + row.test_add) return;  // NEVER draws no triangle at all
     }
+    if (write_colour || (kDepth && write_depth)) g_wrote = true;
     u32* w = &words[(row.frame_base + at) & 0xFFFFFu];
     if (!write_colour) {
     } else if (kPlain) {
@@ -600,8 +604,10 @@ __attribute__((target("avx2"))) KV_INLINE void pixels4_fast(const RasterState& s
             c = _mm_or_si128(_mm_andnot_si128(keep, c), _mm_and_si128(keep, stored));
         }
         store_pairs(w, _mm_blendv_epi8(stored, c, cw));
+        g_wrote = true;
     }
     if (kDepth && !s.zmsk && !_mm_testz_si128(dw, dw)) {
+        g_wrote = true;
         __m128i stored = load_pairs(zw);
         __m128i nz = s.zmax == 0xFFFFFFu ? _mm_or_si128(_mm_and_si128(stored, _mm_set1_epi32((int)0xFF000000u)), z) : z;
         store_pairs(zw, _mm_blendv_epi8(stored, nz, dw));
@@ -1008,12 +1014,12 @@ __attribute__((target("avx2"))) bool triangle_spans_textured(const RasterState& 
     return false;
 }
 
-bool spans_usable() {
-    if (!g_raster_fast) return false;
+bool simd_usable() {
     if (g_raster_simd >= 0) return g_raster_simd > 0;
     static const bool avx2 = __builtin_cpu_supports("avx2");
     return avx2;
 }
+bool spans_usable() { return g_raster_fast && simd_usable(); }
 
 // ---- Sprites, eight pixels at a time ------------------------------------------------------------
 // A sprite's rows are taken in pairs, each in groups of four neighbouring pixels of the even row
@@ -1077,9 +1083,11 @@ KV_INLINE int blend_column(const SpriteDraw& d) {
     }
 }
 
-// pixel() for the group's live lanes, fw and zw its eight frame and depth words.
+// pixel() for the group's live lanes, fw and zw its eight frame and depth words; whether it wrote
+// a colour or a depth.
 template <bool kDepthRead, int kBlend>
-__attribute__((target("avx2"))) KV_INLINE void sprite_group(const SpriteDraw& d, u32* fw, u32* zw, __m256i colour, __m256i live) {
+__attribute__((target("avx2"))) KV_INLINE bool sprite_group(const SpriteDraw& d, u32* fw, u32* zw, __m256i colour, __m256i live) {
+    bool wrote = false;
     __m256i cw = d.colour ? live : _mm256_setzero_si256(), dw = d.depth ? live : _mm256_setzero_si256();
     if (d.alpha_test) {
         __m256i pass = alpha_passes8(d.atst, _mm256_srli_epi32(colour, 24), _mm256_set1_epi32((int)d.aref));
@@ -1109,12 +1117,15 @@ __attribute__((target("avx2"))) KV_INLINE void sprite_group(const SpriteDraw& d,
             c = _mm256_or_si256(_mm256_andnot_si256(keep, c), _mm256_and_si256(keep, stored));
         }
         _mm256_store_si256((__m256i*)fw, _mm256_blendv_epi8(stored, c, cw));
+        wrote = true;
     }
     if (kDepthRead && !_mm256_testz_si256(dw, dw)) {
+        wrote = true;
         __m256i z = _mm256_set1_epi32((int)d.z);
         if (d.z24) z = _mm256_or_si256(_mm256_and_si256(zstored, _mm256_set1_epi32((int)0xFF000000u)), z);
         _mm256_store_si256((__m256i*)zw, _mm256_blendv_epi8(zstored, z, dw));
     }
+    return wrote;
 }
 
 // A sprite's texel coordinates: S and U follow the column, T and V the row, Q is the right
@@ -1343,8 +1354,11 @@ bool reads_its_frame_in_order(const RasterState& s, const SpriteTexels& tx, s32 
 // The whole sprite by groups, columns x0 to x1 - 1 and rows y0 to y1 - 1. own_frame: the texture
 // is the frame, and each pair of rows reads its texels anew before it draws (false, drawing
 // nothing, where that is not what the walk reads); the groups never write what any other
-// texture is read from (sprite_fast leaves those to sprite_rows).
-template <bool kDepthRead, int kBlend>
+// texture is read from (sprite_fast leaves those to sprite_rows). kTested: a test of each pixel
+// (alpha or depth) decides what is written, and whether anything was is gathered group by group;
+// without one every live lane writes (sprite_fast draws nothing where no colour and no depth may
+// be written).
+template <bool kDepthRead, int kBlend, bool kTested>
 __attribute__((target("avx2"))) bool sprite_groups(const RasterState& s, const SpriteDraw& draw, const GsVertex& left,
                                                    const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1, bool own_frame) {
     const SpriteDraw d = draw;  // a copy that no store can change, kept in registers
@@ -1356,6 +1370,7 @@ __attribute__((target("avx2"))) bool sprite_groups(const RasterState& s, const S
     const __m256i vertex_colour = _mm256_set1_epi32((int)right.rgba);
     const __m256i lane_x = _mm256_setr_epi32(0, 1, 0, 1, 2, 3, 2, 3);
     const __m256i odd_lanes = _mm256_setr_epi32(0, 0, -1, -1, 0, 0, -1, -1);
+    bool wrote = !kTested;
     for (s32 y = gy0; y < y1; y += 2) {
         __m256i live_rows = _mm256_setzero_si256();
         if (y >= y0) live_rows = _mm256_xor_si256(odd_lanes, _mm256_set1_epi32(-1));
@@ -1385,9 +1400,11 @@ __attribute__((target("avx2"))) bool sprite_groups(const RasterState& s, const S
                 __m128i a = _mm_load_si128((const __m128i*)&even[x - gx0]), b = _mm_load_si128((const __m128i*)&odd[x - gx0]);
                 colour = _mm256_setr_m128i(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
             }
-            sprite_group<kDepthRead, kBlend>(d, fw, zw, colour, live);
+            if (kTested) wrote |= sprite_group<kDepthRead, kBlend>(d, fw, zw, colour, live);
+            else sprite_group<kDepthRead, kBlend>(d, fw, zw, colour, live);
         }
     }
+    if (wrote) g_wrote = true;
     return true;
 }
 
@@ -1455,12 +1472,17 @@ RasterPath sprite_fast(const RasterState& s, const GsVertex& left, const GsVerte
     if (s.fpsm != PSMCT32 && s.fpsm != PSMCT24) return by_rows(RASTER_SPRITE_ROWS_FRAME_FORMAT);
     if (depth_read && s.zpsm != PSMZ32 && s.zpsm != PSMZ24) return by_rows(RASTER_SPRITE_ROWS_DEPTH_FORMAT);
     using Groups = bool (*)(const RasterState&, const SpriteDraw&, const GsVertex&, const GsVertex&, s32, s32, s32, s32, bool);
-    static const Groups groups[2][5] = {
-        {sprite_groups<false, kBlendOff>, sprite_groups<false, kBlendAny>, sprite_groups<false, kBlendOver>,
-         sprite_groups<false, kBlendAdd>, sprite_groups<false, kBlendTake>},
-        {sprite_groups<true, kBlendOff>, sprite_groups<true, kBlendAny>, sprite_groups<true, kBlendOver>,
-         sprite_groups<true, kBlendAdd>, sprite_groups<true, kBlendTake>}};
-    if (!groups[depth_read][blend_column(d)](s, d, left, right, x0, y0, x1, y1, own_frame)) return RASTER_SPRITE_ROWS_OVER_TEXTURE;
+    static const Groups groups[2][2][5] = {
+        {{sprite_groups<false, kBlendOff, false>, sprite_groups<false, kBlendAny, false>, sprite_groups<false, kBlendOver, false>,
+          sprite_groups<false, kBlendAdd, false>, sprite_groups<false, kBlendTake, false>},
+         {sprite_groups<false, kBlendOff, true>, sprite_groups<false, kBlendAny, true>, sprite_groups<false, kBlendOver, true>,
+          sprite_groups<false, kBlendAdd, true>, sprite_groups<false, kBlendTake, true>}},
+        {{sprite_groups<true, kBlendOff, false>, sprite_groups<true, kBlendAny, false>, sprite_groups<true, kBlendOver, false>,
+          sprite_groups<true, kBlendAdd, false>, sprite_groups<true, kBlendTake, false>},
+         {sprite_groups<true, kBlendOff, true>, sprite_groups<true, kBlendAny, true>, sprite_groups<true, kBlendOver, true>,
+          sprite_groups<true, kBlendAdd, true>, sprite_groups<true, kBlendTake, true>}}};
+    const bool tested = d.alpha_test || d.depth_test;
+    if (!groups[depth_read][tested][blend_column(d)](s, d, left, right, x0, y0, x1, y1, own_frame)) return RASTER_SPRITE_ROWS_OVER_TEXTURE;
     return own_frame ? RASTER_SPRITE_GROUPS_OWN_FRAME : RASTER_SPRITE_GROUPS;
 }
 #endif
@@ -1498,7 +1520,9 @@ void gs_draw_pixel(u32 ctx, s32 x, s32 y, u32 z, u32 colour) {
     ++g_raster_pixels;
     ++g_raster_paths.primitives[RASTER_POINT];
     ++g_raster_paths.pixels[RASTER_POINT];
+    g_wrote = false;
     pixel_one(s, (u32)x, (u32)y, z, colour);
+    g_raster_paths.writing[RASTER_POINT] += g_wrote;
 }
 
 void gs_draw_sprite(u32 ctx, const GsVertex& left, const GsVertex& right, s32 x0, s32 y0, s32 x1, s32 y1) {
@@ -1507,6 +1531,7 @@ void gs_draw_sprite(u32 ctx, const GsVertex& left, const GsVertex& right, s32 x0
     const u64 pixels = (u64)(x1 - x0) * (u64)(y1 - y0);
     g_raster_pixels += pixels;
     RasterPath path = RASTER_SPRITE_WALK_NO_FAST;
+    g_wrote = false;
 #if defined(__x86_64__)
     if (g_raster_fast) path = sprite_fast(s, left, right, x0, y0, x1, y1);
 #endif
@@ -1516,6 +1541,7 @@ void gs_draw_sprite(u32 ctx, const GsVertex& left, const GsVertex& right, s32 x0
 #if defined(__x86_64__)
     else if (path != RASTER_SPRITE_GROUPS && path != RASTER_SPRITE_GROUPS_OWN_FRAME) sprite_rows(s, left, right, x0, y0, x1, y1, path == RASTER_SPRITE_ROWS_OVER_TEXTURE);
 #endif
+    g_raster_paths.writing[path] += g_wrote;
 }
 
 void gs_raster_touch(u32 ctx, s32 x0, s32 y0, s32 x1, s32 y1) {
@@ -1537,6 +1563,7 @@ void gs_draw_line(u32 ctx) {
     if (n > 8192) n = 8192;  // longer than any buffer: what lies past it is clipped anyway
     s32 xmin = INT32_MAX, ymin = INT32_MAX, xmax = INT32_MIN, ymax = INT32_MIN;
     const u64 pixels = g_raster_pixels;
+    g_wrote = false;
     for (s32 i = 0; i <= n; ++i) {
         f32 f = n ? (f32)i / (f32)n : 0.0f;
         s32 x = trunc_s32(a.x + dx * f), y = trunc_s32(a.y + dy * f);
@@ -1548,6 +1575,7 @@ void gs_draw_line(u32 ctx) {
     }
     ++g_raster_paths.primitives[RASTER_LINE];
     g_raster_paths.pixels[RASTER_LINE] += g_raster_pixels - pixels;
+    g_raster_paths.writing[RASTER_LINE] += g_wrote;
     touch_rect(s, xmin, ymin, xmax, ymax);
 }
 
@@ -1571,9 +1599,11 @@ void gs_draw_triangle(u32 ctx) {
     Vertex p[3] = {vertex_of(q[0]), vertex_of(q[1]), vertex_of(q[2])};
     u32 flat = q[2].rgba;
     const u64 pixels = g_raster_pixels;
+    g_wrote = false;
     auto count = [&](RasterPath path) {
         ++g_raster_paths.primitives[path];
         g_raster_paths.pixels[path] += g_raster_pixels - pixels;
+        g_raster_paths.writing[path] += g_wrote;
     };
 #if defined(__x86_64__)
     if (spans_usable()) {
@@ -1599,4 +1629,17 @@ void gs_draw_triangle(u32 ctx) {
     }
     count(RASTER_TRIANGLE_ROWS);
     touch_rect(s, xmin, ymin, xmax, ymax);
+}
+
+bool gs_raster_simd_usable() {
+#if defined(__x86_64__)
+    return simd_usable();
+#else
+    return false;
+#endif
+}
+
+void gs_raster_reset() {
+    g_rs.valid = false;
+    g_clut.valid = false;
 }

@@ -27,12 +27,16 @@ extern int g_raster_fast;
 // Triangles four pixels at a time where the processor has AVX2 (-1, the default), or forced one
 // way (1) or the other (0) by tests that compare the two.
 extern int g_raster_simd;
+// Whether the paths that draw many pixels at a time (the sprites' groups and rows, the triangles'
+// spans) run: where the processor has AVX2, unless g_raster_simd forces them one way.
+bool gs_raster_simd_usable();
 // Pixels the primitives covered inside the scissor (drawn or rejected by a test), counted for the
 // benchmarks' fill rates.
 extern u64 g_raster_pixels;
 // The paths the primitives took, counted for the benchmarks: each primitive and the pixels it
 // covered inside the scissor under the path that drew it, the sprites the groups leave to rows
-// under the reason they do.
+// under the reason they do; and for the tests, which hold each path to the per-pixel walk, the
+// primitives that wrote a pixel's colour or depth on it.
 enum RasterPath : u32 {
     RASTER_SPRITE_GROUPS,             // a sprite by groups, or one whose outcome held for all its pixels
     RASTER_SPRITE_GROUPS_OWN_FRAME,   // by groups, the texture the frame itself, read a pair of rows at a time
@@ -53,10 +57,14 @@ enum RasterPath : u32 {
 struct RasterPathCounts {
     u64 primitives[RASTER_PATHS];
     u64 pixels[RASTER_PATHS];
+    u64 writing[RASTER_PATHS];
 };
 extern RasterPathCounts g_raster_paths;
 // A path's name for the benchmarks' lines.
 const char* gs_raster_path_name(u32 path);
+// Forgets the context's decoded registers and the decoded CLUT that the rasterizer keeps from one
+// primitive to the next, as at start: a test's scene then draws as it would alone.
+void gs_raster_reset();
 // The primitive formed by the vertex queue.
 void gs_draw_line(u32 ctx);
 void gs_draw_triangle(u32 ctx);

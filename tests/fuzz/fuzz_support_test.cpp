@@ -1,5 +1,6 @@
-// What the fuzz targets share: their scratch files in the temporary folder that TMPDIR names, and
-// the ELF corpus's seeds, among them tables of many segments that each clear all of memory.
+// What the fuzz targets share: their scratch files in the temporary folder that TMPDIR names; the
+// ELF corpus's seeds, among them tables of many segments that each clear all of memory; and the
+// raster corpus's, the suite's scenes with the bytes of their choices.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "runtime/memory.h"
+#include "tests/fixtures/raster_scenes.h"
 
 namespace {
 
@@ -123,6 +125,38 @@ TEST(FuzzSeeds, TheElfCorpusHoldsManySegmentTables) {
     }
     EXPECT_TRUE(small);
     EXPECT_TRUE(whole);
+}
+
+// Each seed of the raster target is a scene of the suite, its seed and draws followed by the bytes
+// of all its choices: drawn from those bytes it is the scene the seed alone makes, so that a
+// changed byte changes one of its choices and a seed as it stands is the suite's scene.
+TEST(FuzzSeeds, TheRasterCorpusHoldsTheSuitesScenesWithTheirChoices) {
+    const std::string folder = std::string(getenv("TMPDIR")) + "/gs_raster_corpus";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(system((std::string("'") + KVORAN_FUZZ_SEEDS_BIN + "' gs_raster '" + folder + "'").c_str()), 0);
+    u32 seeds = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(e.path().string());
+        std::vector<uint8_t> input = read_file(e.path().string());
+        ASSERT_GT(input.size(), fixtures::RASTER_SCENE_HEADER);
+        u32 seed;
+        u16 draws;
+        memcpy(&seed, input.data(), 4);
+        memcpy(&draws, input.data() + 4, 2);
+        EXPECT_EQ(draws, fixtures::RASTER_SCENE_DRAWS);
+        const fixtures::RasterScene alone = fixtures::raster_scene(seed, draws);
+        const fixtures::RasterScene chosen = fixtures::raster_scene(seed, draws, input.data() + fixtures::RASTER_SCENE_HEADER,
+                                                                    input.size() - fixtures::RASTER_SCENE_HEADER);
+        ASSERT_EQ(chosen.writes.size(), alone.writes.size());
+        for (size_t i = 0; i < alone.writes.size(); ++i) {
+            ASSERT_EQ(chosen.writes[i].reg, alone.writes[i].reg) << "write " << i;
+            ASSERT_EQ(chosen.writes[i].value, alone.writes[i].value) << "write " << i;
+        }
+        // Every byte was a choice: one byte fewer leaves the last to the generator.
+        EXPECT_EQ(input.size() - fixtures::RASTER_SCENE_HEADER, fixtures::raster_scene_choices(seed, draws).size());
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 8u);
 }
 
 }  // namespace

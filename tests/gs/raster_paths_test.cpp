@@ -60,18 +60,24 @@ struct Scene {
     void (*draw)();   // registers beyond the defaults, then the primitives
 };
 
+// A sprite over its own frame, a PSMCT32 frame at page 0 `fbw` pages wide, its texture 64 texels
+// wide and 2^th high, clamped, decal: the texels from (u0, v0) at its top left to (u1, v1).
+void own_frame_sprite(u32 fbw, u32 th, u32 x0, u32 y0, u32 x1, u32 y1, u32 z, f32 u0, f32 v0, f32 u1, f32 v1) {
+    reg(GS_FRAME_1, fixtures::gs_frame(0, fbw, PSMCT32));
+    reg(GS_TEX0_1, tex0(0, fbw, PSMCT32, 6, th, 1));
+    reg(GS_CLAMP_1, clamp(1, 1));
+    sprite(x0, y0, x1, y1, z, 0x80808080, true, u0, v0, u1, v1, false);
+}
+
 // A sprite over its own frame (one page wide), each pixel taking the texel to its left, over a
 // depth buffer of the format, its depth tested (always passing) and written: the walk carries
 // each row's first texel along it, whichever path the depth format sends the sprite to.
 template <u32 kZpsm>
 void own_frame_over_depth() {
-    reg(GS_FRAME_1, fixtures::gs_frame(0, 1, PSMCT32));
     reg(GS_ZBUF_1, zbuf(k_depth_page, kZpsm, false));
     reg(GS_TEST_1, test(0, 0, 0, 0, 1, 2));
-    reg(GS_TEX0_1, tex0(0, 1, PSMCT32, 6, 6, 1));
-    reg(GS_CLAMP_1, clamp(1, 1));
-    sprite(1, 0, 9, 1, 0xFFFFFFFFu, 0x80808080, true, 0, 0, 8, 1, false);
-    sprite(3, 5, 40, 9, 0xFFFFFFFFu, 0x80808080, true, 2, 5, 39, 9, false);
+    own_frame_sprite(1, 6, 1, 0, 9, 1, 0xFFFFFFFFu, 0, 0, 8, 1);
+    own_frame_sprite(1, 6, 3, 5, 40, 9, 0xFFFFFFFFu, 2, 5, 39, 9);
 }
 
 const Scene k_scenes[] = {
@@ -209,6 +215,36 @@ const Scene k_scenes[] = {
          reg(GS_TEX0_1, tex0(k_texture, 2, PSMT8, 7, 7, 1) & ~(0x3FFFull << 37));  // the CLUT at block 0, in the frame
          sprite(0, 0, 128, 96, 0, 0x80808080, true, 0, 0, 128, 96, false);
      }},
+    // Sprites over their own frame that fold onto it where the groups would read a texel before
+    // the walk has drawn it: past the frame's width, past the end of memory, or through the depth
+    // buffer on the frame's pages. Each pixel takes the texel the pixel to its left wrote.
+    {"its texture its own frame (one page wide), the sprite past the width: each texel 32 rows below, where the pixel to "
+     "its left wrote",
+     RASTER_SPRITE_ROWS_OVER_TEXTURE,
+     [] {
+         // Pixel (x, y) past the 64 columns is the frame's (x - 64, y + 32).
+         own_frame_sprite(1, 6, 65, 0, 128, 2, 0, 0, 32, 63, 34);
+     }},
+    {"its texture its own frame (32 pages wide) from page 0, its rows 512 on the frame's first again: each texel the pixel "
+     "to its left",
+     RASTER_SPRITE_ROWS_OVER_TEXTURE,
+     [] { own_frame_sprite(32, 10, 1, 0, 65, 2, 0, 0, 512, 64, 514); }},
+    {"its texture its own frame, its depth written on the frame's page: each texel the depth word of the pixel to its left",
+     RASTER_SPRITE_ROWS_OVER_TEXTURE,
+     [] {
+         reg(GS_ZBUF_1, zbuf(0, PSMZ32, false));
+         // The depth of pixel (x, y), x from 32 to 63 and y below 8, lies in the frame's (x - 32, y + 16).
+         own_frame_sprite(1, 6, 33, 0, 64, 2, 0x12345678, 0, 16, 31, 18);
+     }},
+    {"a PSMT4 texture whose CLUT, CSA 8, lies 4 blocks before the frame: its entries in the frame's block 4, which the "
+     "sprite draws first",
+     RASTER_SPRITE_ROWS_OVER_TEXTURE,
+     [] {
+         // CSA 8 takes rows 16 and 17 of the CLUT buffer, its block 8: the frame's block 4, pixels
+         // (16, 0) to (23, 1).
+         reg(GS_TEX0_1, (tex0(k_texture, 2, PSMT4, 7, 7, 0, PSMCT32, 8) & ~(0x3FFFull << 37)) | (u64)(16384 - 4) << 37);
+         sprite(0, 0, 128, 40, 0, 0x80406080, true, 0, 0, 128, 40, false);
+     }},
     {"a texture that begins inside a page, its right half in the page the frame draws: each texel the pixel above",
      RASTER_SPRITE_ROWS_OVER_TEXTURE,
      [] {
@@ -249,7 +285,11 @@ class RasterPathsTest : public gs_test::GsTest {
 protected:
     void SetUp() override {
         GsTest::SetUp();
+        // Without AVX2 every sprite and triangle takes the per-pixel walk itself: there is nothing
+        // to hold to it, and no path of the scenes' to take.
+        if (!gs_raster_simd_usable()) GTEST_SKIP() << "no AVX2: the paths that draw many pixels at a time do not run here";
         g_gpu_path = 0;
+        gs_raster_reset();
     }
     void TearDown() override {
         g_gpu_path = 1;
@@ -290,10 +330,10 @@ TEST_F(RasterPathsTest, EachPathLeavesLocalMemoryAsThePerPixelPipeline) {
                 EXPECT_NE(walked, start) << "the scene draws nothing";
                 continue;
             }
-            // Every primitive took the scene's path, and drew something.
+            // Every primitive took the scene's path, and it wrote pixels.
             for (u32 k = 0; k < RASTER_PATHS; ++k) {
                 u64 taken = g_raster_paths.primitives[k] - before.primitives[k];
-                if (k == (u32)scene.path) EXPECT_GT(taken, 0u) << gs_raster_path_name(k);
+                if (k == (u32)scene.path) EXPECT_GT(g_raster_paths.writing[k] - before.writing[k], 0u) << gs_raster_path_name(k);
                 else EXPECT_EQ(taken, 0u) << gs_raster_path_name(k) << " instead of " << gs_raster_path_name(scene.path);
             }
             u32 differing = 0, first = 0;
@@ -305,9 +345,46 @@ TEST_F(RasterPathsTest, EachPathLeavesLocalMemoryAsThePerPixelPipeline) {
     }
 }
 
+// A primitive counts under its path as writing only where it wrote a colour or a depth: not where
+// every pixel failed its depth test, nor where it lay off the scissor.
+TEST_F(RasterPathsTest, APathWritesOnlyWhereItsPrimitiveWrotePixels) {
+    defaults();
+    memset(g_gs_local + k_depth_page * 8192, 0xFF, 6 * 8192);  // the depth buffer, all at 0xFFFFFFFF
+    reg(GS_ZBUF_1, zbuf(k_depth_page, PSMZ32, false));
+    reg(GS_TEST_1, test(0, 0, 0, 0, 1, 3));  // GREATER: nothing passes
+    struct Case {
+        RasterPath path;
+        void (*draw)();
+        bool writes;
+    } cases[] = {
+        {RASTER_SPRITE_GROUPS, [] { sprite(0, 0, 64, 32, 0x12345678, 0x80808080, false); }, false},
+        {RASTER_TRIANGLE_SPANS_FAST, [] { quad(0, 0, 64, 32, false); }, false},
+        {RASTER_LINE,
+         [] {
+             reg(GS_PRIM, fixtures::gs_prim(1));
+             reg(GS_XYZ2, fixtures::gs_xyz(200 * 16, 10 * 16, 0));
+             reg(GS_XYZ2, fixtures::gs_xyz(300 * 16, 20 * 16, 0));
+         },
+         false},
+        {RASTER_SPRITE_GROUPS,
+         [] {
+             reg(GS_TEST_1, test(0, 0, 0, 0, 1, 1));  // ALWAYS
+             sprite(0, 0, 64, 32, 0x12345678, 0x80808080, false);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(gs_raster_path_name(c.path));
+        const RasterPathCounts before = g_raster_paths;
+        c.draw();
+        EXPECT_EQ(g_raster_paths.primitives[c.path] - before.primitives[c.path], c.path == RASTER_TRIANGLE_SPANS_FAST ? 2u : 1u);
+        EXPECT_EQ(g_raster_paths.writing[c.path] - before.writing[c.path], c.writes ? 1u : 0u);
+    }
+}
+
 // Random scenes of every primitive kind over every frame, depth and texture format, the buffers
 // anywhere and on each other, the registers changed between draws: each drawn both ways from the
-// same memory. Over the suite's seeds every path is taken, the walk's by the reference runs.
+// same memory. Over the suite's seeds every path writes pixels, the walk's in the reference runs.
 TEST_F(RasterPathsTest, RandomScenesLeaveLocalMemoryAsThePerPixelPipeline) {
     const RasterPathCounts before = g_raster_paths;
     for (u32 seed = 1; seed <= fixtures::RASTER_SCENE_SEEDS; ++seed) {
@@ -315,10 +392,12 @@ TEST_F(RasterPathsTest, RandomScenesLeaveLocalMemoryAsThePerPixelPipeline) {
         EXPECT_TRUE(difference.empty()) << difference;
     }
     for (u32 k = 0; k < RASTER_PATHS; ++k) {
-        u64 taken = g_raster_paths.primitives[k] - before.primitives[k];
-        RecordProperty(std::string("primitives by ") + gs_raster_path_name(k), std::to_string(taken));
+        u64 writing = g_raster_paths.writing[k] - before.writing[k];
+        RecordProperty(std::string("primitives by ") + gs_raster_path_name(k),
+                       std::to_string(g_raster_paths.primitives[k] - before.primitives[k]));
+        RecordProperty(std::string("of them writing pixels by ") + gs_raster_path_name(k), std::to_string(writing));
         RecordProperty(std::string("pixels by ") + gs_raster_path_name(k), std::to_string(g_raster_paths.pixels[k] - before.pixels[k]));
-        EXPECT_GT(taken, 0u) << gs_raster_path_name(k);
+        EXPECT_GT(writing, 0u) << gs_raster_path_name(k);
     }
 }
 

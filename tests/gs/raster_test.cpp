@@ -177,6 +177,34 @@ TEST_F(RasterTest, FrameFormatsAndMasks) {
     EXPECT_EQ(frame(6, 1), 0xAB123456u);
 }
 
+// FBMSK on a 16-bit frame, one bit at a time: the colour becomes R >> 3 | (G >> 3) << 5 |
+// (B >> 3) << 10 | alpha bit 7 << 15, and the mask is narrowed the same way, its bits 3-7, 11-15,
+// 19-23 and 31 keeping bits 0-4, 5-9, 10-14 and 15; its other bits keep nothing. Every format
+// that stores a frame in 16 bits, the depth formats among them.
+TEST_F(RasterTest, FrameMaskBitsOnSixteenBitFrames) {
+    const u32 formats[] = {PSMCT16, PSMCT16S, PSMZ16, PSMZ16S};
+    const u32 stored = 0x5555, drawn = 0xAAAA;  // every bit differs
+    // 0xAAAA: red 0x0A, green 0x15, blue 0x0A, alpha bit 7 set; the low three bits of each channel dropped.
+    const u32 colour = 0xAA52AD57;
+    auto kept = [](u32 bit) -> u32 {  // the frame bit that mask bit keeps, or none
+        if (bit >= 3 && bit <= 7) return 1u << (bit - 3);
+        if (bit >= 11 && bit <= 15) return 1u << (bit - 6);
+        if (bit >= 19 && bit <= 23) return 1u << (bit - 9);
+        return bit == 31 ? 0x8000u : 0;
+    };
+    for (u32 psm : formats)
+        for (u32 bit = 0; bit < 32; ++bit) {
+            SCOPED_TRACE(testing::Message() << "format 0x" << std::hex << psm << ", FBMSK bit " << std::dec << bit);
+            reg(GS_FRAME_1, fixtures::gs_frame(0, 2, psm, 1u << bit));
+            gs_pixel_write(0, 2, psm, 4, 2, stored);
+            gs_pixel_write(0, 2, psm, 12, 2, 0x1234);  // the pixel sharing its word
+            point(4, 2, 0, colour);
+            const u32 keep = kept(bit);
+            EXPECT_EQ(frame(4, 2, psm), (drawn & ~keep) | (stored & keep));
+            EXPECT_EQ(frame(12, 2, psm), 0x1234u);
+        }
+}
+
 TEST_F(RasterTest, Coverage) {
     // Two equal vertices: nothing. A line of one point: one pixel.
     reg(GS_PRIM, fixtures::gs_prim(3));
