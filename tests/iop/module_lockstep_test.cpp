@@ -445,6 +445,14 @@ protected:
         if (!ended_after[1] || !ended_after[2]) failed += "the turns tried do not straddle the block's end\n";
         return failed.empty() ? "" : std::string(LOAD_NAMES[load]) + ": " + failed;
     }
+    // A road in a child of its own at each load of the host.
+    template <class Road>
+    void at_every_load(Road road) {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        for (HostLoad load : {testing_support::LOAD_IDLE, testing_support::LOAD_EVERY_PROCESSOR_BUSY,
+                              testing_support::LOAD_SHARED_PROCESSOR})
+            EXPECT_EXIT(end_child(road(load)), ::testing::ExitedWithCode(0), "") << LOAD_NAMES[load];
+    }
 };
 
 TEST_F(ModuleLockstepTest, TheDriversTimeIsTheBlanksTakenWhateverTheHostsSpeed) {
@@ -520,10 +528,7 @@ TEST_F(ModuleLockstepTest, CallsPastTwentySecondsOfTheIopsTimeAreBoundFromTheirO
 // its new threads, better than the busy one, run to their waits in it, and the busy thread has the
 // baton back as it was; the load completes with the IOP's time where it was, at any load of the host.
 TEST_F(ModuleLockstepTest, ASecondDriverLoadsBesideAThreadThatNeverWaits) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (HostLoad load : {testing_support::LOAD_IDLE, testing_support::LOAD_EVERY_PROCESSOR_BUSY,
-                          testing_support::LOAD_SHARED_PROCESSOR})
-        EXPECT_EXIT(end_child(second_load(load)), ::testing::ExitedWithCode(0), "") << LOAD_NAMES[load];
+    at_every_load([this](HostLoad load) { return second_load(load); });
 }
 
 // On the blanks' clock as on the wall clock, a driver that did not stay resident never takes the
@@ -541,20 +546,14 @@ TEST_F(ModuleLockstepTest, ADriverThatDoesNotStayResidentLeavesTheServerWhereItW
 // end) the holder has the baton back ahead of its equals and the IOP comes to rest after every
 // block, at any load of the host.
 TEST_F(ModuleLockstepTest, TheThreadALoadTookTheBatonFromRunsAgainWhateverEndsTheLoadsRun) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (HostLoad load : {testing_support::LOAD_IDLE, testing_support::LOAD_EVERY_PROCESSOR_BUSY,
-                          testing_support::LOAD_SHARED_PROCESSOR})
-        EXPECT_EXIT(end_child(holder_road(load)), ::testing::ExitedWithCode(0), "") << LOAD_NAMES[load];
+    at_every_load([this](HostLoad load) { return holder_road(load); });
 }
 
 // A new thread that ends with its block's allowance used up hands the baton to the thread the load
 // took it from, which then waits for its next block, at rest; one that ends with some left runs
 // that thread on it.
 TEST_F(ModuleLockstepTest, ANewThreadEndingAtItsBlocksEndLeavesTheIopAtRest) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (HostLoad load : {testing_support::LOAD_IDLE, testing_support::LOAD_EVERY_PROCESSOR_BUSY,
-                          testing_support::LOAD_SHARED_PROCESSOR})
-        EXPECT_EXIT(end_child(ending_road(load)), ::testing::ExitedWithCode(0), "") << LOAD_NAMES[load];
+    at_every_load([this](HostLoad load) { return ending_road(load); });
 }
 
 // Where the "iop-clock" thread cannot be started, the guest's blanks still come, the IOP's time
