@@ -40,15 +40,13 @@ void read_display(u64 display[5]) {
     for (int i = 0; i < 5; ++i) display[i] = gs_priv_read(GSREC_DISPLAY_REGS[i]);
 }
 
-// Queues a picture end with the display registers of its flip.
-void push_picture(u32 entry) {
-    u64 display[5];
-    read_display(display);
+// Queues an entry: a channel, or a picture end with the display registers of its flip.
+void queue_entry(u32 entry, const u64* display) {
     std::unique_lock<std::mutex> lock(g_queue_mutex);
     g_not_full.wait(lock, [] { return g_count < 64; });
     const u32 slot = (g_head + g_count) % 64;
     g_ring[slot] = entry;
-    memcpy(g_ring_display[slot], display, sizeof display);
+    if (display) memcpy(g_ring_display[slot], display, sizeof g_ring_display[slot]);
     ++g_count;
     g_not_empty.notify_one();
 }
@@ -70,13 +68,7 @@ void gs_thread_start() {
 
 int gs_thread_running() { return __atomic_load_n(&g_switch, __ATOMIC_ACQUIRE) == 1; }
 
-void gs_queue_push(u32 entry) {
-    std::unique_lock<std::mutex> lock(g_queue_mutex);
-    g_not_full.wait(lock, [] { return g_count < 64; });
-    g_ring[(g_head + g_count) % 64] = entry;
-    ++g_count;
-    g_not_empty.notify_one();
-}
+void gs_queue_push(u32 entry) { queue_entry(entry, nullptr); }
 
 void gs_thread_hand_off(u32 channel) {
     // Counted before it is queued, so the guest sees the channel busy from its write on.
@@ -144,29 +136,19 @@ u32 gs_pictures_behind() {
 }
 
 void gs_flip() {
-    if (!g_gpu_path) {
-        // The software path's pictures are read from local memory: a mark behind the picture's
-        // transfers ends the picture where the GS side has drawn it, and a recording takes its
-        // picture record there, after the same blocks as on the GPU path.
-        if (gs_thread_running()) {
-            __atomic_fetch_add(&g_pictures_queued, 1, __ATOMIC_SEQ_CST);
-            push_picture(GS_QUEUE_PICTURE_MARK);
-        } else {
-            u64 display[5];
-            read_display(display);
-            gsrec_tick(display);
-            gs_software_picture_end();
-        }
-        return;
-    }
-    gs_thread_start();
+    // The software path's pictures are read from local memory: a mark behind the picture's
+    // transfers ends the picture where the GS side has drawn it, and a recording takes its picture
+    // record there, after the same blocks as on the GPU path.
+    const bool software = !g_gpu_path;
+    if (!software) gs_thread_start();
+    u64 display[5];
+    read_display(display);
     if (gs_thread_running()) {
         __atomic_fetch_add(&g_pictures_queued, 1, __ATOMIC_SEQ_CST);
-        push_picture(GS_QUEUE_PICTURE_END);
-    } else {
-        u64 display[5];
-        read_display(display);
-        gsrec_tick(display);  // a recording counts pictures without the GS thread too
-        gs_frame_close_locked();
+        queue_entry(software ? GS_QUEUE_PICTURE_MARK : GS_QUEUE_PICTURE_END, display);
+        return;
     }
+    gsrec_tick(display);  // a recording counts pictures without the GS thread too
+    if (software) gs_software_picture_end();
+    else gs_frame_close_locked();
 }

@@ -21,13 +21,16 @@ namespace {
 
 // The pending IMAGE buffer never holds more (gs_image_append's limit).
 constexpr u32 k_max_pending = 0x40000000;
+// KVORAN_GSREC_FROM's and KVORAN_GSREC_FRAMES's values when they are not set.
+constexpr u32 k_default_from = 9000;
+constexpr u32 k_default_pictures = 150;
 
 struct Recorder {
     // -1 not configured, 0 off, 1 waiting for the start, 2 recording. The DMA controller reads it
     // on every block; it leaves 2 only under the lock.
     std::atomic<int> state{-1};
-    u32 from = 9000;
-    u32 pictures = 150;
+    u32 from = k_default_from;
+    u32 pictures = k_default_pictures;
     u32 recorded = 0;
     FILE* file = nullptr;
     const char* path = nullptr;
@@ -67,12 +70,19 @@ bool gif_path_possible(const GifPathState& p) {
     return p.loops >= 0 && p.loops <= 0x7FFF && p.reg_index >= 0 && (u32)p.reg_index < nreg;
 }
 
+// Closes the recording's file and ends the recording; whether the close succeeded (errno says why
+// not). The lock is held.
+bool end_recording() {
+    const bool closed = !g_rec.file || fclose(g_rec.file) == 0;
+    g_rec.file = nullptr;
+    g_rec.state.store(0, std::memory_order_relaxed);
+    return closed;
+}
+
 // A write failed (errno says why); the lock is held.
 void stop_recording() {
     const int error = errno;
-    if (g_rec.file) fclose(g_rec.file);
-    g_rec.file = nullptr;
-    g_rec.state.store(0, std::memory_order_relaxed);
+    end_recording();
     log_line("gsrec", "recording stopped: %s cannot be written (%s), %u of %u pictures in it", g_rec.path,
              error ? strerror(error) : "a short write", g_rec.recorded, g_rec.pictures);
 }
@@ -166,8 +176,8 @@ void gsrec_reset() {
     if (g_rec.file) fclose(g_rec.file);
     g_rec.file = nullptr;
     g_rec.path = nullptr;
-    g_rec.from = 9000;
-    g_rec.pictures = 150;
+    g_rec.from = k_default_from;
+    g_rec.pictures = k_default_pictures;
     g_rec.recorded = 0;
     g_rec.state.store(-1, std::memory_order_relaxed);
 }
@@ -182,10 +192,7 @@ void gsrec_run_ends() {
         r.state.store(0, std::memory_order_relaxed);
     } else if (state == 2) {
         // Closed before the line, so that the file is complete on disk when the line is read.
-        const bool closed = fclose(r.file) == 0;
-        r.file = nullptr;
-        r.state.store(0, std::memory_order_relaxed);
-        if (closed) log_line("gsrec", "recording cut short: %u of %u pictures in %s", r.recorded, r.pictures, r.path);
+        if (end_recording()) log_line("gsrec", "recording cut short: %u of %u pictures in %s", r.recorded, r.pictures, r.path);
         else log_line("gsrec", "recording cut short: %s cannot be written (%s)", r.path, strerror(errno));
     }
 }
@@ -248,10 +255,7 @@ void gsrec_tick(const u64 display[5]) {
         return;
     }
     if (++r.recorded >= r.pictures) {
-        const bool closed = fclose(r.file) == 0;
-        r.file = nullptr;
-        r.state.store(0, std::memory_order_relaxed);
-        if (closed) log_line("gsrec", "recording done");
+        if (end_recording()) log_line("gsrec", "recording done");
         else log_line("gsrec", "recording stopped: %s cannot be written (%s)", r.path, strerror(errno));
     }
 }

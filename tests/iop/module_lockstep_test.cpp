@@ -136,10 +136,7 @@ protected:
         if (bind_driver(0x902) != rpc_server_buffer(0x902)) return "the silent driver's server is not bound\n";
         // The IOP's time runs ahead of the console's a block at a time, as it does for a guest
         // waiting on an answer, to 21 s.
-        while (iop_clock() < 21 * IOP_HZ) {
-            spu2_clock_add_block();
-            blank_clock_wait_for(spu2_clock_at_rest);
-        }
+        while (iop_clock() < 21 * IOP_HZ) one_block();
         std::string failed;
         g_posted = iop_clock();
         ask();
