@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/log.h"
 #include "runtime/memory.h"
 
 namespace {
@@ -210,6 +211,8 @@ void cri_format(GuestContext* ctx, char* out, size_t size) {
 }
 
 void cri_log(GuestContext* ctx) {
+    // The middleware's messages are shown at every verbosity but -q's, which asks for no lines.
+    if (g_verbosity <= 0) return;
     char text[TEXT_LIMIT + 1];
     cri_format(ctx, text, sizeof text);
     size_t n = strlen(text);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "devices/cri_log.h"
+#include "runtime/log.h"
 #include "tests/support/guest_harness.h"
 
 namespace guest {
@@ -55,6 +56,20 @@ TEST_F(CriLogTest, Lines) {
     EXPECT_EQ(line(), "[cri   ] 100%s%n\n");
     set("a\n\n");
     EXPECT_EQ(line(), "[cri   ] a\n\n");
+}
+
+// Every verbosity shows the middleware's lines but -q's, which shows none.
+TEST_F(CriLogTest, QuietShowsNoLine) {
+    const s32 verbosity = g_verbosity;
+    for (s32 v : {0, 1, 2, 3}) {
+        SCOPED_TRACE(v);
+        g_verbosity = v;
+        set("%d files\n", {3});
+        EXPECT_EQ(line(), v == 0 ? "" : "[cri   ] 3 files\n");
+        set("");
+        EXPECT_EQ(line(), v == 0 ? "" : "[cri   ] \n");
+    }
+    g_verbosity = verbosity;
 }
 
 TEST_F(CriLogTest, Conversions) {
