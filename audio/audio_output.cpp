@@ -21,7 +21,10 @@ constexpr u32 WAV_MAX_DATA = 0xFFFFFFFFu - 36;  // the RIFF size word holds data
 
 std::atomic<int> g_state;  // 0 not tried, -1 not running, 1 running
 std::mutex g_start_mutex;
-std::atomic<SDL_AudioStream*> g_stream;
+// The device's stream, forgotten as SDL destroys it (SDL_Quit destroys every stream), so that
+// nothing that comes later, the WAV's close at the end of the run above all, meets a freed one.
+std::mutex g_stream_mutex;
+SDL_AudioStream* g_stream;  // under g_stream_mutex
 std::atomic<int> g_mixer_running;  // the blanks' clock's mixer thread
 
 // Only the callback thread uses this.
@@ -34,6 +37,21 @@ alignas(64) s16 g_pcm[AUDIO_MAX_FRAMES * 2];
 FILE* g_wav;
 u32 g_wav_bytes;
 bool g_wav_full_told;
+
+void forget_stream(void*, void*) {
+    std::lock_guard<std::mutex> lock(g_stream_mutex);
+    g_stream = nullptr;
+}
+
+// Keeps the stream until SDL destroys it; where SDL cannot tell of that, it is not kept.
+void keep_stream(SDL_AudioStream* stream) {
+    {
+        std::lock_guard<std::mutex> lock(g_stream_mutex);
+        g_stream = stream;
+    }
+    // SDL runs the clean-up as the stream's properties go with it, and at once where it cannot set them.
+    SDL_SetPointerPropertyWithCleanup(SDL_GetAudioStreamProperties(stream), "kvoran.audio.output", stream, forget_stream, nullptr);
+}
 
 void (*g_movie_source)(f32*, u32);
 int (*g_movie_rest)();
@@ -167,9 +185,11 @@ void mixer_thread(void*) {
             const u32 frames = due - mixed < MIXER_PASS_MOST ? (u32)(due - mixed) : MIXER_PASS_MOST;
             audio_mix_pass(mix, frames);
             write_dump(mix, frames);
-            SDL_AudioStream* stream = g_stream.load(std::memory_order_acquire);
-            if (stream && SDL_GetAudioStreamQueued(stream) < (int)(DEVICE_QUEUED_MOST * 8))
-                SDL_PutAudioStreamData(stream, mix, (int)(frames * 8));
+            {
+                std::lock_guard<std::mutex> lock(g_stream_mutex);
+                if (g_stream && SDL_GetAudioStreamQueued(g_stream) < (int)(DEVICE_QUEUED_MOST * 8))
+                    SDL_PutAudioStreamData(g_stream, mix, (int)(frames * 8));
+            }
             mixed += frames;
         }
         g_mixer.mixed.store(mixed, std::memory_order_release);
@@ -231,9 +251,14 @@ u32 wav_bytes_allowed(u32 written, u32 wanted) {
 }
 
 void wav_close_at_exit() {
-    if (!g_wav) return;
-    SDL_AudioStream* stream = g_stream.load(std::memory_order_acquire);
-    if (stream) SDL_LockAudioStream(stream);
+    {
+        std::lock_guard<std::mutex> lock(g_wav_mutex);
+        if (!g_wav) return;
+    }
+    // The stream's lock holds the device's callback off while the header is rewritten; a stream
+    // SDL has destroyed (the window's end quits SDL first) is no longer known here.
+    std::lock_guard<std::mutex> kept(g_stream_mutex);
+    if (g_stream) SDL_LockAudioStream(g_stream);
     {
         std::lock_guard<std::mutex> lock(g_wav_mutex);
         if (g_wav) {
@@ -242,7 +267,7 @@ void wav_close_at_exit() {
             g_wav = nullptr;
         }
     }
-    if (stream) SDL_UnlockAudioStream(stream);
+    if (g_stream) SDL_UnlockAudioStream(g_stream);
 }
 
 void audio_mix_pass(f32* mix, u32 frames) {
@@ -296,7 +321,7 @@ void audio_start() {
         log_line("adxi", "no audio device: %s", SDL_GetError());
         return;
     }
-    g_stream.store(stream, std::memory_order_release);
+    keep_stream(stream);
     if (!blanks) open_dump();
     SDL_ResumeAudioStreamDevice(stream);
     g_state.store(1, std::memory_order_release);

@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "runtime/interrupts.h"
 #include "runtime/kernel.h"
+#include "tests/support/poisoned_sdl_memory.h"
 
 using namespace audio_test;
 
@@ -415,6 +416,40 @@ TEST(AudioScene, ClampedSamplesDumpAsFullScale) {
         ASSERT_EQ(w.samples[i], 32767) << i;
         ASSERT_EQ(w.samples[i + 1], -32767) << i;
     }
+}
+
+namespace {
+
+// A window's run ends by quitting SDL, which destroys the device's stream, and then by the quick
+// exit, whose handler completes the WAV dump: it must do so without the stream SDL freed.
+[[noreturn]] void dump_then_quit_sdl(const char* path) {
+    if (!testing_support::poison_sdl_frees(SDL_SetMemoryFunctions)) _exit(2);
+    setenv("KVORAN_AUDIO", "1", 1);
+    setenv("KVORAN_AUDIO_DUMP", path, 1);
+    setenv("SDL_AUDIO_DRIVER", "dummy", 0);
+    audio_start();
+    if (!audio_output_running()) _exit(3);
+    for (s64 deadline = platform::monotonic_ns() + 60'000'000'000; audio_dump_bytes() < 4800 * 4;) {
+        if (platform::monotonic_ns() > deadline) _exit(4);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    SDL_Quit();
+    fprintf(stderr, "SDL has quit\n");
+    platform::end_process(0, "the test's end");
+}
+
+}  // namespace
+
+TEST(AudioScene, TheDumpIsCompletedAfterSdlHasQuitWithoutTheStreamItFreed) {
+    std::string path = shared_dump_path("KVORAN_TEST_QUIT_DUMP");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(dump_then_quit_sdl(path.c_str()), testing::ExitedWithCode(0), "SDL has quit\n");
+    unsetenv("KVORAN_TEST_QUIT_DUMP");
+    WavFile w = read_wav(path.c_str());
+    unlink(path.c_str());
+    EXPECT_GE(w.data_size, 4800u * 4);
+    EXPECT_EQ(w.riff_size, w.data_size + 36);
+    EXPECT_EQ(w.file_size, 44u + w.data_size);
 }
 
 namespace {
