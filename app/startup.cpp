@@ -312,5 +312,5 @@ int program_main(int argc, char** argv) {
         return 1;
     }
     if (!shot_count) return display_loop();
-    platform::end_process(run_shots(shots, shot_count));
+    platform::end_process(run_shots(shots, shot_count), "the end of its shots");
 }

@@ -78,7 +78,7 @@ namespace {
 // The window system's connection is gone: no window is left to close, nor SDL to quit over it.
 [[noreturn]] void end_without_display(const char* what) {
     fprintf(stderr, "the connection to %s is lost: the run ends\n", what);
-    platform::end_process(1);
+    platform::end_process(1, "the lost display");
 }
 
 // Xlib's own answer to a lost connection ends the process with exit(1), from inside whichever of
@@ -112,11 +112,13 @@ bool wayland_connection_lost(SDL_Window* window) {
 }
 
 // A closed window ends the process at once: the game's threads are still at work. The quick
-// exit's handlers complete what the run wrote (the WAV dump, a GS recording cut short).
+// exit's handlers complete what the run wrote (the WAV dump, a GS recording cut short); the watch
+// bounds the end from the close on, SDL's own quit included, as a signal's ask bounds it.
 [[noreturn]] void quit_now(SDL_Window* window) {
     if (wayland_connection_lost(window)) end_without_display("the Wayland compositor");
+    platform::bound_the_end(0, "its window's close");
     SDL_Quit();
-    platform::end_process(0);
+    platform::end_process(0, "its window's close");
 }
 
 // SIGINT and SIGTERM end the run as a closed window does, with a line and the signal's status.
@@ -125,13 +127,23 @@ void end_if_asked() {
     if (!signal) return;
     const int status = display_end_status(signal);
     SDL_Quit();
-    platform::end_process(status);
+    platform::end_process(status, "its signal");
 }
 
-// Once the window is up: its connection watched, and the exit guard placed ahead of what the
-// window system's and the GPU's libraries registered to run at exit as they were loaded.
-int display_ready() {
+// SDL's video is up: its connection is watched from here on, so that a display lost while the
+// window or the GPU device is made ends the run as one lost later does.
+bool display_init() {
+    if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD)) {
+        fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return false;
+    }
     watch_display_connection();
+    return true;
+}
+
+// Once the window is up: the exit guard placed ahead of what the window system's and the GPU's
+// libraries registered to run at exit as they were loaded.
+int display_ready() {
     platform::renew_exit_guard();
     return 0;
 }
@@ -169,10 +181,7 @@ int display_start(DisplayLoop* l) {
     l->period_ns = 20000000;
     display_video_hints();
     if (g_gpu_path) {
-        if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD)) {
-            fprintf(stderr, "SDL: %s\n", SDL_GetError());
-            return 1;
-        }
+        if (!display_init()) return 1;
         l->window = create_window();
         if (l->window && gpu_init(l->window) == 0) {
             l->gpu = true;
@@ -184,10 +193,7 @@ int display_start(DisplayLoop* l) {
         g_gpu_path = 0;
     }
     // The first initialisation still holds: SDL counts them, so this one only adds a reference.
-    if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD)) {
-        fprintf(stderr, "SDL: %s\n", SDL_GetError());
-        return 1;
-    }
+    if (!display_init()) return 1;
     l->window = create_window();
     if (l->window) l->renderer = SDL_CreateRenderer(l->window, nullptr);
     if (!l->renderer) log_line("display", "no renderer: %s", SDL_GetError());

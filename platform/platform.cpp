@@ -822,7 +822,72 @@ int own_stacks_in_use() { return __atomic_load_n(&g_own_stacks, __ATOMIC_RELAXED
 
 // ---- The end of a run ----------------------------------------------------------------------
 
-void end_process(int status) {
+namespace {
+std::atomic<int> g_end_signal{0};
+int64_t g_end_grace_ns;
+std::atomic<bool> g_end_watched;  // the watch runs
+// The first ask to end the run, which the watch bounds: its status and what asked it (a
+// signal's ask names its signal).
+std::atomic<bool> g_end_armed;
+std::atomic<int> g_end_status;
+std::atomic<const char*> g_end_what;
+#ifdef _WIN32
+HANDLE g_end_asked;
+#else
+sem_t g_end_asked;
+#endif
+
+// The first ask only: a later one, or a signal after it, keeps the deadline running. Safe in a
+// signal handler.
+void arm_the_watch(int status, const char* what) {
+    if (g_end_armed.exchange(true)) return;
+    g_end_status.store(status);
+    g_end_what.store(what);
+#ifdef _WIN32
+    if (g_end_asked) ReleaseSemaphore(g_end_asked, 1, nullptr);
+#else
+    if (g_end_watched.load()) sem_post(&g_end_asked);
+#endif
+}
+
+void on_end_signal(int signal) {
+    int none = 0;
+    g_end_signal.compare_exchange_strong(none, signal, std::memory_order_relaxed);
+    arm_the_watch(128 + signal, nullptr);
+}
+
+// Waits for the first ask, then for the run to end in order; one that does not (a thread that the
+// end waits for is stuck, a handler that blocks) ends here.
+void watch_the_end(void*) {
+#ifdef _WIN32
+    WaitForSingleObject(g_end_asked, INFINITE);
+#else
+    while (sem_wait(&g_end_asked) != 0) {
+    }
+#endif
+    sleep_ns(g_end_grace_ns);
+    const int status = g_end_status.load();
+    const char* what = g_end_what.load();
+    char line[240];
+    int n = snprintf(line, sizeof line, "the run did not end within %.1f s of %s: it ends now\n", (double)g_end_grace_ns / 1e9,
+                     what ? what : signal_name(status - 128));
+    // Not through the streams: the stuck thread may hold one.
+    if (n > 0) {
+        if ((size_t)n >= sizeof line) n = (int)sizeof line - 1;
+#ifdef _WIN32
+        (void)!_write(2, line, (unsigned)n);
+#else
+        (void)!write(2, line, (size_t)n);
+#endif
+    }
+    _exit(status);
+}
+}  // namespace
+
+void bound_the_end(int status, const char* what) { arm_the_watch(status, what); }
+
+void end_process(int status, const char* what) {
+    arm_the_watch(status, what);
     fflush(nullptr);
     std::quick_exit(status);
 }
@@ -830,7 +895,7 @@ void end_process(int status) {
 #ifdef __GLIBC__
 // glibc runs the exit handlers while exit holds no lock of its own, and a quick exit from one of
 // them runs the quick-exit handlers and ends the process there.
-static void exit_guard(int status, void*) { end_process(status); }
+static void exit_guard(int status, void*) { end_process(status, "an exit"); }
 #endif
 
 static std::atomic<bool> g_exit_guarded;
@@ -844,51 +909,6 @@ void guard_exit() {
 void renew_exit_guard() {
     if (g_exit_guarded.load()) guard_exit();
 }
-
-namespace {
-std::atomic<int> g_end_signal{0};
-int64_t g_end_grace_ns;
-#ifdef _WIN32
-HANDLE g_end_asked;
-#else
-sem_t g_end_asked;
-#endif
-
-void on_end_signal(int signal) {
-    int none = 0;
-    g_end_signal.compare_exchange_strong(none, signal, std::memory_order_relaxed);
-#ifdef _WIN32
-    ReleaseSemaphore(g_end_asked, 1, nullptr);
-#else
-    sem_post(&g_end_asked);
-#endif
-}
-
-// Waits for the first ask, then for the run to end in order; one that does not (a thread that the
-// end waits for is stuck) ends here.
-void watch_the_end(void*) {
-#ifdef _WIN32
-    WaitForSingleObject(g_end_asked, INFINITE);
-#else
-    while (sem_wait(&g_end_asked) != 0) {
-    }
-#endif
-    sleep_ns(g_end_grace_ns);
-    const int signal = g_end_signal.load(std::memory_order_relaxed);
-    char line[160];
-    int n = snprintf(line, sizeof line, "the run did not end within %.1f s of %s: it ends now\n", (double)g_end_grace_ns / 1e9,
-                     signal_name(signal));
-    // Not through the streams: the stuck thread may hold one.
-    if (n > 0) {
-#ifdef _WIN32
-        (void)!_write(2, line, (unsigned)n);
-#else
-        (void)!write(2, line, (size_t)n);
-#endif
-    }
-    _exit(128 + signal);
-}
-}  // namespace
 
 void catch_end_signals(int64_t grace_ns) {
     static bool caught;
@@ -904,6 +924,7 @@ void catch_end_signals(int64_t grace_ns) {
     signal(SIGTERM, on_end_signal);
 #else
     const bool watched = sem_init(&g_end_asked, 0, 0) == 0 && start_thread(watch_the_end, nullptr, 256 * 1024, "end-watch") == 0;
+    g_end_watched.store(watched);
     struct sigaction action = {};
     action.sa_handler = on_end_signal;
     sigemptyset(&action.sa_mask);
@@ -911,7 +932,7 @@ void catch_end_signals(int64_t grace_ns) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 #endif
-    if (!watched) fprintf(stderr, "no thread to watch the end of the run: a run stuck after SIGINT or SIGTERM stays\n");
+    if (!watched) fprintf(stderr, "no thread to watch the end of the run: a run stuck at its end stays\n");
 }
 
 int end_signal() { return g_end_signal.load(std::memory_order_relaxed); }

@@ -150,8 +150,14 @@ int own_stacks_in_use();
 //
 // Ends the process at once with `status`: the standard streams and every other open stream
 // flushed, the quick-exit handlers run (they complete what the run wrote), and no static
-// destructor.
-[[noreturn]] void end_process(int status);
+// destructor. It is bounded as bound_the_end says, `what` naming what ended the run.
+[[noreturn]] void end_process(int status, const char* what);
+// Starts the watch of the run's end, where catch_end_signals set it up: a process that still
+// lives its grace after this ends then, with a line naming `what` ("the run did not end within
+// 5.0 s of <what>: it ends now") and `status`, however the end is held up (a thread that holds a
+// stream, a handler that blocks). Only the first ask counts, a signal's included: a later one
+// leaves the deadline and the status as they are.
+void bound_the_end(int status, const char* what);
 // From now on an exit from anywhere (a library's, a handler's, main's return) ends the process as
 // end_process does, with the exit's status. The guard runs ahead of what was registered to run
 // at exit before it. On a host without glibc's on_exit it does nothing.
@@ -161,9 +167,9 @@ void guard_exit();
 void renew_exit_guard();
 // SIGINT and SIGTERM (Ctrl-C, a kill, timeout's default) ask the run to end from now on, rather
 // than end the process in the middle of what it does: end_signal() answers the first one asked
-// (0 while none was), for the loops that end the run in order. A process that still lives
-// `grace_ns` after the ask ends then, with a line that says so and the status 128 + the signal's
-// number; a second signal of the same kind ends it at once, as that signal does.
+// (0 while none was), for the loops that end the run in order. The ask bounds the end as
+// bound_the_end does, with the status 128 + the signal's number, `grace_ns` after it; a second
+// signal of the same kind ends the process at once, as that signal does.
 void catch_end_signals(int64_t grace_ns);
 int end_signal();
 // A write to a pipe or a socket whose reader has gone (an X server that ended) fails with EPIPE

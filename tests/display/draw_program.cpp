@@ -1,12 +1,15 @@
 // A synthetic guest program that draws: at every vertical blank it sends one GIF packet by DMA
 // (channel 2) into one of two frame buffers and then shows that one, as a game does, so that
 // the picture shown is always a finished one. It holds the memory card, its first pad port is
-// open from its start (the vertical blanks write the pad's blocks into its buffer), and a second
-// thread of it sleeps for ever. The second executable's program is stuck after its first
-// pictures. The scene is fixed except for one square that moves with the frame number, so that
-// shots of it can be checked pixel by pixel: a background, a Gouraud triangle, two sprites under a
-// depth test, a sprite blended over the others and a sprite textured from a 16 x 16 checker
-// uploaded into local memory first.
+// open from its start (the vertical blanks write the pad's blocks into its buffer), a second
+// thread of it sleeps for ever, and where the run dumps the sound it starts the sound's output.
+// The second executable's program is stuck after its first pictures. The scene is fixed except
+// for one square that moves with the frame number, so that shots of it can be checked pixel by
+// pixel: a background, a Gouraud triangle, two sprites under a depth test, a sprite blended over
+// the others and a sprite textured from a 16 x 16 checker uploaded into local memory first.
+#include <cstdlib>
+
+#include "audio/audio.h"
 #include "iop/pad.h"
 #include "runtime/guest.h"
 #include "tests/display/draw_program.h"
@@ -169,6 +172,8 @@ GUEST_FUNCTION(0x00100100, 0x200, func_00100100) {
     call(ctx, func_0010F260, 0x00100108, 1u, 2u, 1u);  // NTSC: 60 Hz
     // The first pad port over its buffer, as the pad library's open has the IOP's pad server do.
     pad_open_port(0, 0, fixtures::k_draw_program_pad_buffer);
+    // The sound's output, where the run dumps it, as a game's sound driver's load starts it.
+    if (getenv("KVORAN_AUDIO_DUMP")) audio_start();
     // The card, as a game asks for it at its start: the run holds it from then on.
     call(ctx, func_00132320, 0x00100110, 0u, 0u);
     u32 t = DrawVars::thread_params;

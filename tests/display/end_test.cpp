@@ -228,6 +228,20 @@ protected:
                   std::string::npos)
             << output_;
     }
+    // The sound's dump run.wav that the run's end completed: its header counts every byte after it.
+    void expect_dump_whole() {
+        std::ifstream in(dir_ + "/run.wav", std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        const std::string file = bytes.str();
+        ASSERT_GE(file.size(), 44u) << "no WAV dump\n" << output_;
+        auto word = [&](size_t at) { return (u32)(u8)file[at] | (u32)(u8)file[at + 1] << 8 | (u32)(u8)file[at + 2] << 16 | (u32)(u8)file[at + 3] << 24; };
+        EXPECT_EQ(file.compare(0, 4, "RIFF"), 0);
+        EXPECT_EQ(word(4), file.size() - 8) << "the RIFF size";
+        EXPECT_EQ(word(40), file.size() - 44) << "the data size";
+        EXPECT_GT(file.size(), 44u) << "no sound in the dump";
+        EXPECT_EQ(output_.find("the exit library: SDL's memory cannot be poisoned"), std::string::npos) << output_;
+    }
     std::string read_output() const {
         std::ifstream in(dir_ + "/output.txt");
         std::stringstream s;
@@ -246,11 +260,16 @@ constexpr const char* k_drawn = "(2 of them)";
 constexpr const char* k_running = "] first INTC interrupt 2 ";
 constexpr const char* k_no_gpu = "GPU renderer unavailable";
 
-// A GS recording of a million pictures from the first one, which no run's end waits for.
-constexpr const char* k_recording = "KVORAN_GSREC=run.gsrec KVORAN_GSREC_FROM=0 KVORAN_GSREC_FRAMES=1000000";
+// A GS recording of a million pictures from the first one, which no run's end waits for, and the
+// sound's dump; every block SDL frees is poisoned (the test's library), so that a use of one after
+// its free, as the end quits SDL, crashes the run.
+constexpr const char* k_recording =
+    "KVORAN_GSREC=run.gsrec KVORAN_GSREC_FROM=0 KVORAN_GSREC_FRAMES=1000000 KVORAN_AUDIO_DUMP=run.wav "
+    "LD_PRELOAD='" KVORAN_EXIT_LIBRARY "' KVORAN_TEST_POISON_SDL=1";
 
 // A closed window ends the run at once with status 0, as the game's threads still work; what the
-// run wrote is completed: the GS recording it was making is whole and the log counts its pictures.
+// run wrote is completed: the GS recording it was making is whole and the log counts its pictures,
+// and the sound's dump is whole, completed after SDL has quit.
 TEST_F(RunEnd, AClosedWindowEndsTheRunAndItsRecordingIsWhole) {
     if (!start_x_server()) SKIP_WITHOUT_GPU("no X server to start (Xvfb)");
     start("", true, k_recording);
@@ -262,11 +281,12 @@ TEST_F(RunEnd, AClosedWindowEndsTheRunAndItsRecordingIsWhole) {
     ASSERT_TRUE(WIFEXITED(e.status)) << output_;
     EXPECT_EQ(WEXITSTATUS(e.status), 0) << output_;
     expect_recording_cut_short();
+    expect_dump_whole();
 }
 
 TEST_F(RunEnd, AWindowRunWhoseXServerGoesEndsAndTheNextRunHasTheCard) {
     if (!start_x_server()) SKIP_WITHOUT_GPU("no X server to start (Xvfb)");
-    start("", true);
+    start("", true, k_recording);
     ASSERT_TRUE(wait_for_output({k_card_taken, k_drawn}, k_no_gpu)) << output_;
     if (output_.find(k_no_gpu) != std::string::npos) SKIP_WITHOUT_GPU("no GPU device");
     stop_x_server();
@@ -277,6 +297,8 @@ TEST_F(RunEnd, AWindowRunWhoseXServerGoesEndsAndTheNextRunHasTheCard) {
     EXPECT_EQ(WEXITSTATUS(e.status), 1) << output_;
     EXPECT_NE(output_.find("the connection to the X server " + display_ + " is lost: the run ends\n"), std::string::npos)
         << output_;
+    expect_recording_cut_short();
+    expect_dump_whole();
 
     // The lock went with the process: the next run has the card, and its shot.
     start("--shot 5", false);
@@ -285,6 +307,39 @@ TEST_F(RunEnd, AWindowRunWhoseXServerGoesEndsAndTheNextRunHasTheCard) {
     EXPECT_TRUE(WIFEXITED(next.status) && WEXITSTATUS(next.status) == 0) << output_;
     EXPECT_NE(output_.find(k_card_taken + dir_ + "/data/kvoran/memcard1\n"), std::string::npos) << output_;
     EXPECT_EQ(output_.find("in use by another kvoran"), std::string::npos) << output_;
+}
+
+// A closed window and a lost display end the run within the grace that a signal's ask has, with
+// a line saying so, also where a handler of the end blocks: the run's own complete what it wrote
+// first (the recording is whole), then the test's library's never returns.
+TEST_F(RunEnd, AClosedWindowOrALostDisplayEndsWithinTheGraceWhenAHandlerOfItsEndBlocks) {
+    const struct {
+        const char* what;
+        bool close;  // else the X server goes
+        int status;
+        const char* line;
+    } cases[] = {
+        {"the window closed", true, 0, "the run did not end within 5.0 s of its window's close: it ends now\n"},
+        {"the X server gone", false, 1, "the run did not end within 5.0 s of the lost display: it ends now\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (x_server_ <= 0 && !start_x_server()) SKIP_WITHOUT_GPU("no X server to start (Xvfb)");
+        start("", true, std::string(k_recording) + " KVORAN_TEST_BLOCK_AT_END=1");
+        ASSERT_TRUE(wait_for_output({k_card_taken, k_drawn}, k_no_gpu)) << output_;
+        if (output_.find(k_no_gpu) != std::string::npos) SKIP_WITHOUT_GPU("no GPU device");
+        if (c.close) ASSERT_GE(close_windows(display_), 1) << "no window to close on " << display_;
+        else stop_x_server();
+        const Ended e = end_of_run();
+        printf("%s: ended %.2f s after it, a handler of its end blocked\n", c.what, e.seconds);
+        ASSERT_TRUE(e.ended) << "the run outlived its end by " << k_hang_seconds << " s\n" << output_;
+        ASSERT_TRUE(WIFEXITED(e.status)) << output_;
+        EXPECT_EQ(WEXITSTATUS(e.status), c.status) << output_;
+        EXPECT_NE(output_.find("the exit library: its quick-exit handler blocks\n"), std::string::npos) << output_;
+        EXPECT_NE(output_.find(c.line), std::string::npos) << output_;
+        expect_recording_cut_short();
+        expect_dump_whole();
+    }
 }
 
 // SIGTERM and SIGINT end a window's run as a closed window does, and a shot run whose shot is far
@@ -325,6 +380,7 @@ TEST_F(RunEnd, SignalsEndWindowAndShotRunsWhetherTheGameDrawsOrIsStuck) {
         EXPECT_NE(output_.find(line), std::string::npos) << output_;
         EXPECT_EQ(output_.find("did not end within"), std::string::npos) << output_;
         expect_recording_cut_short();
+        expect_dump_whole();
     }
 }
 

@@ -3,8 +3,11 @@
 // handler to run at exit, as a library loaded there registers its destructors, and a thread of its
 // own calls exit() once the file KVORAN_TEST_EXIT_WHEN names appears. The handler, run, says so:
 // it stands for a library's teardown under the run's threads; so does a quick-exit handler, which
-// stands for what the run completes at its end. Without KVORAN_TEST_EXIT_WHEN the library does
-// nothing.
+// stands for what the run completes at its end. With KVORAN_TEST_BLOCK_AT_END set it registers a
+// quick-exit handler that never returns, a handler that blocks (a recording on a stalled disk):
+// registered first, it runs after the run's own. With KVORAN_TEST_POISON_SDL set, every block SDL
+// frees is poisoned, so that a use of one after its free crashes the run. Without any of them the
+// library does nothing.
 #include <dlfcn.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -12,6 +15,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+
+#include "tests/support/poisoned_sdl_memory.h"
 
 namespace {
 
@@ -29,7 +34,17 @@ void* exit_when_told(void* path) {
     exit(3);
 }
 
+void blocked() {
+    say("the exit library: its quick-exit handler blocks\n");
+    for (;;) pause();
+}
+
 __attribute__((constructor)) void start_the_thread() {
+    // SDL is loaded with the program, and has made no block before its main.
+    if (getenv("KVORAN_TEST_POISON_SDL") &&
+        !testing_support::poison_sdl_frees((testing_support::SetSdlMemoryFunctions)dlsym(RTLD_DEFAULT, "SDL_SetMemoryFunctions")))
+        say("the exit library: SDL's memory cannot be poisoned\n");
+    if (getenv("KVORAN_TEST_BLOCK_AT_END")) at_quick_exit(blocked);
     const char* when = getenv("KVORAN_TEST_EXIT_WHEN");
     if (!when) return;
     at_quick_exit(completed);

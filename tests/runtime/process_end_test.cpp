@@ -80,7 +80,7 @@ TEST_F(ProcessEnd, EndProcessCompletesWhatTheRunWroteAndEnds) {
         at_quick_exit(complete_what_the_run_wrote);
         FILE* f = fopen(path.c_str(), "w");
         if (f) fputs("a line still in its buffer\n", f);
-        platform::end_process(7);
+        platform::end_process(7, "the test's end");
     };
     EXPECT_EXIT(end(), ::testing::ExitedWithCode(7), "what the run wrote is complete\n");
     std::ifstream in(path);
@@ -115,6 +115,55 @@ TEST_F(ProcessEnd, ASignalAsksTheRunToEndAndASecondEndsIt) {
 TEST_F(ProcessEnd, ARunStuckAfterTheAskIsEndedWhenItsGraceIsOver) {
     EXPECT_EXIT(stuck_after_the_ask(), ::testing::ExitedWithCode(128 + SIGTERM),
                 "the run did not end within 0.2 s of SIGTERM: it ends now\n");
+}
+
+// A handler that completes what the run wrote but blocks (a recording whose open waits for a
+// FIFO's reader, a write to a stalled disk).
+void block_for_ever() {
+    fprintf(stderr, "the handler blocks\n");
+    for (;;) platform::sleep_ns(1'000'000'000);
+}
+
+// However the end is asked, a blocked end is ended once the grace of the first ask is over, with
+// the first ask's status and a line naming it.
+enum class Ask { end_process, bound_then_stuck, signal_then_end_process, end_process_then_signal };
+[[noreturn]] void end_held_up(Ask ask) {
+    platform::start_thread(bound_the_child, nullptr, 0, "bound");
+    platform::catch_end_signals(200'000'000);
+    at_quick_exit(block_for_ever);
+    switch (ask) {
+    case Ask::end_process: platform::end_process(0, "its window's close");
+    case Ask::bound_then_stuck:
+        platform::bound_the_end(1, "the lost display");
+        platform::bound_the_end(0, "a later ask");  // changes nothing
+        for (;;) platform::sleep_ns(1'000'000'000);
+    case Ask::signal_then_end_process:
+        raise(SIGTERM);
+        platform::end_process(0, "its window's close");
+    case Ask::end_process_then_signal:
+        platform::bound_the_end(0, "its window's close");
+        raise(SIGINT);
+        platform::end_process(0, "its window's close");
+    }
+    abort();
+}
+
+TEST_F(ProcessEnd, AnEndHeldUpIsEndedWhenTheGraceOfItsFirstAskIsOver) {
+    const struct {
+        const char* what;
+        Ask ask;
+        int status;
+        const char* line;
+    } cases[] = {
+        {"a blocking handler", Ask::end_process, 0, "the run did not end within 0.2 s of its window's close: it ends now\n"},
+        {"a run stuck after its ask", Ask::bound_then_stuck, 1, "the run did not end within 0.2 s of the lost display: it ends now\n"},
+        {"a signal first", Ask::signal_then_end_process, 128 + SIGTERM, "the run did not end within 0.2 s of SIGTERM: it ends now\n"},
+        {"a signal after", Ask::end_process_then_signal, 0, "the run did not end within 0.2 s of its window's close: it ends now\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(end_held_up(c.ask), ::testing::ExitedWithCode(c.status), c.line);
+    }
 }
 
 TEST(LoadedLibrary, FindsTheNamesOfALoadedLibraryAndLoadsNone) {
