@@ -96,14 +96,16 @@ int install_cli(const QString& image_path, const Options& options) {
         print_line(font_error.isEmpty() ? pick_text("Font ready.", "Fonte pronta.") : font_error);
         complete = !not_written;
     }
-    QStringList not_written;
+    QStringList not_written, kept;
     not_written << write_widescreen(options);
-    if (options.shortcut) not_written << make_shortcuts();
+    if (options.shortcut) not_written << make_shortcuts(&kept);
     for (const QString& line : not_written) {
         if (line.isEmpty()) continue;
         print_line(line);
         complete = false;
     }
+    // A shortcut of the user's left in place is said, but nothing of the install is missing.
+    for (const QString& line : kept) print_line(line);
     if (!complete) {
         print_line(pick_text("Installed, but what is named above is missing: run %1",
                              "Instalado, mas falta o que foi dito acima: rode %1")

@@ -56,23 +56,24 @@ QStringList shortcut_paths() {
     return paths;
 }
 
-QStringList make_shortcuts() {
+QStringList make_shortcuts(QStringList* kept) {
     const QString target = game_executable_path();
     const QString folder = game_working_folder();
     const QString name = QString::fromLatin1(shortcut_name);
     QStringList failures;
-    QString failure;
-    const QString desktop = desktop_folder();
+    const auto make = [&](const QString& place) {
+        QString text;
+        const ShortcutOutcome outcome = make_shortcut(place, name, target, folder, &text);
+        if (outcome == ShortcutOutcome::failed && !text.isEmpty()) failures << text;
+        if (outcome == ShortcutOutcome::kept) *kept << text;
+    };
     // Only a desktop that is there: a home without one gets no new folder.
-    if (!desktop.isEmpty() && QDir(desktop).exists() &&
-        make_shortcut(desktop, name, target, folder, &failure).isEmpty() && !failure.isEmpty())
-        failures << failure;
+    const QString desktop = desktop_folder();
+    if (!desktop.isEmpty() && QDir(desktop).exists()) make(desktop);
     // The start menu's folder always exists on Windows; a fresh account elsewhere may lack the
     // applications folder of its menu, which writing the shortcut makes.
     const QString menu = menu_folder();
-    failure.clear();
-    if (!menu.isEmpty() && make_shortcut(menu, name, target, folder, &failure).isEmpty() && !failure.isEmpty())
-        failures << failure;
+    if (!menu.isEmpty()) make(menu);
     // A folder no shortcut can name is said once, for both.
     failures.removeDuplicates();
     return failures;

@@ -20,8 +20,10 @@ QString write_widescreen(const Options& options);
 
 // The shortcut "Astreon - The Nocthar" to the port executable beside the setup tool, started in
 // the install folder, on the desktop (when there is one) and in the start menu (the applications
-// menu). Returns the texts of the shortcuts that could not be made.
-QStringList make_shortcuts();
+// menu); one an earlier install made is replaced, one of the user's stays. Returns the texts of
+// the shortcuts that could not be written; *kept gets those of the user's shortcuts left in
+// place of the game's.
+QStringList make_shortcuts(QStringList* kept);
 
 // Where make_shortcuts puts them.
 QStringList shortcut_paths();

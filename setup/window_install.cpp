@@ -94,7 +94,11 @@ void Window::install_finished(const QString& error, const QByteArray& digest, co
         }
         // The install stands; what could not be written is named among the notes.
         notes << write_widescreen(options);
-        if (options.shortcut) notes << make_shortcuts();
+        if (options.shortcut) {
+            QStringList kept;
+            notes << make_shortcuts(&kept);
+            notes << kept;
+        }
         notes.removeAll(QString());
         progress_bar->setValue(1000);
         note_label->setText(notes.join(' '));

@@ -490,6 +490,47 @@ TEST_F(CliTest, TheShortcutStartsTheGameInTheInstallFolder) {
     if (launcher.isEmpty()) GTEST_SKIP() << "no gio here to launch the shortcut with";
 }
 
+// Installs into two folders, one after the other: the second's shortcuts start the game in the
+// second folder, in both places. A shortcut of the user's of that name is left as it is and
+// named, in either language, and the install stands.
+TEST_F(CliTest, ASecondInstallsShortcutsStartTheGameInItsFolder) {
+    const QString desktop = root.path() + "/HOME/Desktop/Astreon - The Nocthar.desktop";
+    QDir().mkpath(root.path() + "/HOME/Desktop");
+    const QString path = image({});
+    const auto install_into = [&](const char* folder) {
+        install = root.path() + "/" + folder;
+        env.insert("KVORAN_INSTALL_DIR", install);
+        return run({"--install", path, "--no-font"});
+    };
+    for (const char* folder : {"inst1", "inst2"}) {
+        const ToolRun r = install_into(folder);
+        ASSERT_EQ(r.code, 0) << str(r.out);
+        EXPECT_EQ(r.lines().last(), ready_line());
+    }
+    for (const QString& entry : {desktop, menu_entry()})
+        EXPECT_TRUE(QString::fromUtf8(file_bytes(entry)).contains("\nPath=" + root.path() + "/inst2\n"))
+            << str(entry) << "\n" << file_bytes(entry).toStdString();
+
+    const QByteArray mine = "[Desktop Entry]\nType=Application\nName=Astreon\nExec=\"/usr/games/other\"\n";
+    ASSERT_TRUE(put_file(desktop, mine));
+    const ToolRun r = install_into("inst3");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.lines(), QStringList({kEuropeOk, "copying the image: 100%", kMatches,
+                                      "The shortcut " + desktop +
+                                          " is not one this tool made and stays as it is: it may not start the game "
+                                          "just installed.",
+                                      ready_line()}));
+    EXPECT_EQ(file_bytes(desktop), mine);
+    EXPECT_TRUE(QString::fromUtf8(file_bytes(menu_entry())).contains("\nPath=" + install + "\n"));
+
+    env.insert("LANG", "pt_BR.UTF-8");
+    EXPECT_TRUE(install_into("inst4").lines().contains(
+        QString::fromUtf8("O atalho ") + desktop +
+        QString::fromUtf8(" não foi criado por esta ferramenta e fica como está: ele pode não abrir o jogo "
+                          "recém-instalado.")));
+    EXPECT_EQ(file_bytes(desktop), mine);
+}
+
 TEST_F(CliTest, SpeaksThePortugueseOfAnyCountry) {
     for (const char* lang : {"pt_BR.UTF-8", "pt_PT.UTF-8"}) {
         SCOPED_TRACE(lang);

@@ -357,6 +357,24 @@ TEST_F(WindowTest, AnInstallNamesWhatItLeftOutAndWhatItCleanedUp) {
     EXPECT_TRUE(window.play_button->isEnabled());
 }
 
+// A shortcut of the user's where the game's goes stays as it is, and the note line says so.
+TEST_F(WindowTest, AnInstallNamesTheUsersShortcutItLeftAlone) {
+    add_game();
+    const QString entry = folders.path("share/applications/Astreon - The Nocthar.desktop");
+    ASSERT_TRUE(QDir().mkpath(folders.path("share/applications")));
+    ASSERT_TRUE(put_file(entry, "[Desktop Entry]\nExec=\"/usr/games/other\"\n"));
+    Window window;
+    window.set_image(image({}));
+    window.font_box->setChecked(false);
+    window.install_button->click();
+    ASSERT_TRUE(wait_for([&] { return !window.installing(); }));
+    EXPECT_EQ(str(window.status_label->text()), "\u2713  Installed: press Play.");
+    EXPECT_EQ(str(window.note_label->text()),
+              "The whole image matches the known good dump (Redump). The shortcut " + str(entry) +
+                  " is not one this tool made and stays as it is: it may not start the game just installed.");
+    EXPECT_EQ(file_bytes(entry), "[Desktop Entry]\nExec=\"/usr/games/other\"\n");
+}
+
 TEST_F(WindowTest, APipeOrAShortImageIsRefusedAtOnce) {
     add_game();
     Window window;
