@@ -60,11 +60,11 @@ struct Scene {
     void (*draw)();   // registers beyond the defaults, then the primitives
 };
 
-// A sprite over its own frame, a PSMCT32 frame at page 0 `fbw` pages wide, its texture 64 texels
+// A sprite over its own frame, a PSMCT32 frame at page 0 `fbw` pages wide, its texture 2^tw texels
 // wide and 2^th high, clamped, decal: the texels from (u0, v0) at its top left to (u1, v1).
-void own_frame_sprite(u32 fbw, u32 th, u32 x0, u32 y0, u32 x1, u32 y1, u32 z, f32 u0, f32 v0, f32 u1, f32 v1) {
+void own_frame_sprite(u32 fbw, u32 tw, u32 th, u32 x0, u32 y0, u32 x1, u32 y1, u32 z, f32 u0, f32 v0, f32 u1, f32 v1) {
     reg(GS_FRAME_1, fixtures::gs_frame(0, fbw, PSMCT32));
-    reg(GS_TEX0_1, tex0(0, fbw, PSMCT32, 6, th, 1));
+    reg(GS_TEX0_1, tex0(0, fbw, PSMCT32, tw, th, 1));
     reg(GS_CLAMP_1, clamp(1, 1));
     sprite(x0, y0, x1, y1, z, 0x80808080, true, u0, v0, u1, v1, false);
 }
@@ -76,8 +76,8 @@ template <u32 kZpsm>
 void own_frame_over_depth() {
     reg(GS_ZBUF_1, zbuf(k_depth_page, kZpsm, false));
     reg(GS_TEST_1, test(0, 0, 0, 0, 1, 2));
-    own_frame_sprite(1, 6, 1, 0, 9, 1, 0xFFFFFFFFu, 0, 0, 8, 1);
-    own_frame_sprite(1, 6, 3, 5, 40, 9, 0xFFFFFFFFu, 2, 5, 39, 9);
+    own_frame_sprite(1, 6, 6, 1, 0, 9, 1, 0xFFFFFFFFu, 0, 0, 8, 1);
+    own_frame_sprite(1, 6, 6, 3, 5, 40, 9, 0xFFFFFFFFu, 2, 5, 39, 9);
 }
 
 const Scene k_scenes[] = {
@@ -216,25 +216,34 @@ const Scene k_scenes[] = {
          sprite(0, 0, 128, 96, 0, 0x80808080, true, 0, 0, 128, 96, false);
      }},
     // Sprites over their own frame that fold onto it where the groups would read a texel before
-    // the walk has drawn it: past the frame's width, past the end of memory, or through the depth
-    // buffer on the frame's pages. Each pixel takes the texel the pixel to its left wrote.
+    // the walk has drawn it: past the frame's width (the sprite, or only a texel), past the end of
+    // memory, or through the depth buffer on the frame's pages. Pixels take the texels that pixels
+    // before them in their row wrote.
     {"its texture its own frame (one page wide), the sprite past the width: each texel 32 rows below, where the pixel to "
      "its left wrote",
      RASTER_SPRITE_ROWS_OVER_TEXTURE,
      [] {
          // Pixel (x, y) past the 64 columns is the frame's (x - 64, y + 32).
-         own_frame_sprite(1, 6, 65, 0, 128, 2, 0, 0, 32, 63, 34);
+         own_frame_sprite(1, 6, 6, 65, 0, 128, 2, 0, 0, 32, 63, 34);
+     }},
+    {"its texture its own frame (one page wide) and twice as wide, the sprite inside the width, its last texel at the "
+     "width: 32 rows below, where the row's first pixel wrote",
+     RASTER_SPRITE_ROWS_OVER_TEXTURE,
+     [] {
+         // Texel (64, v) is the frame's (0, v + 32): rows 32 and 33 read texel rows 0 and 1, and
+         // their last pixels the texels their first pixels drew.
+         own_frame_sprite(1, 7, 6, 0, 32, 16, 34, 0, 49, 0, 65, 2);
      }},
     {"its texture its own frame (32 pages wide) from page 0, its rows 512 on the frame's first again: each texel the pixel "
      "to its left",
      RASTER_SPRITE_ROWS_OVER_TEXTURE,
-     [] { own_frame_sprite(32, 10, 1, 0, 65, 2, 0, 0, 512, 64, 514); }},
+     [] { own_frame_sprite(32, 6, 10, 1, 0, 65, 2, 0, 0, 512, 64, 514); }},
     {"its texture its own frame, its depth written on the frame's page: each texel the depth word of the pixel to its left",
      RASTER_SPRITE_ROWS_OVER_TEXTURE,
      [] {
          reg(GS_ZBUF_1, zbuf(0, PSMZ32, false));
          // The depth of pixel (x, y), x from 32 to 63 and y below 8, lies in the frame's (x - 32, y + 16).
-         own_frame_sprite(1, 6, 33, 0, 64, 2, 0x12345678, 0, 16, 31, 18);
+         own_frame_sprite(1, 6, 6, 33, 0, 64, 2, 0x12345678, 0, 16, 31, 18);
      }},
     {"a PSMT4 texture whose CLUT, CSA 8, lies 4 blocks before the frame: its entries in the frame's block 4, which the "
      "sprite draws first",
@@ -243,6 +252,15 @@ const Scene k_scenes[] = {
          // CSA 8 takes rows 16 and 17 of the CLUT buffer, its block 8: the frame's block 4, pixels
          // (16, 0) to (23, 1).
          reg(GS_TEX0_1, (tex0(k_texture, 2, PSMT4, 7, 7, 0, PSMCT32, 8) & ~(0x3FFFull << 37)) | (u64)(16384 - 4) << 37);
+         sprite(0, 0, 128, 40, 0, 0x80406080, true, 0, 0, 128, 40, false);
+     }},
+    {"a PSMT4 texture whose CLUT, CSA 12, lies 10 blocks before the frame: its entries in the frame's block 0, past the "
+     "CLUT buffer's first 8 blocks",
+     RASTER_SPRITE_ROWS_OVER_TEXTURE,
+     [] {
+         // CSA 12 takes rows 24 and 25 of the CLUT buffer, its block 10: the frame's block 0,
+         // pixels (0, 0) to (7, 1).
+         reg(GS_TEX0_1, (tex0(k_texture, 2, PSMT4, 7, 7, 0, PSMCT32, 12) & ~(0x3FFFull << 37)) | (u64)(16384 - 10) << 37);
          sprite(0, 0, 128, 40, 0, 0x80406080, true, 0, 0, 128, 40, false);
      }},
     {"a texture that begins inside a page, its right half in the page the frame draws: each texel the pixel above",
@@ -262,6 +280,15 @@ const Scene k_scenes[] = {
          reg(GS_ALPHA_1, alpha(0, 2, 0, 1));
          reg(GS_TEX0_1, tex0(k_texture, 2, PSMCT24, 7, 7));
          sprite(0, 0, 128, 96, 0x123456, 0x40808080, true, 0, 0, 64, 48);
+     }},
+    {"a Z16 buffer written on its texture's page by rows 32 to 63, which the frame's page shape puts a page row further on",
+     RASTER_SPRITE_ROWS_OVER_TEXTURE,
+     [] {
+         // A Z16 page holds 64 rows, the frame's 32: the depth of rows 32 to 63 lies in page 32,
+         // the texture's row 0, which each row reads after the rows above wrote their depth.
+         reg(GS_ZBUF_1, zbuf(k_depth_page, PSMZ16, false));
+         reg(GS_TEX0_1, tex0(k_depth_page * 32, 2, PSMCT32, 7, 0, 1));
+         sprite(0, 32, 128, 64, 0x1234, 0x80808080, true, 0, 0, 128, 0, false);
      }},
     // ---- Triangles ----
     {"Gouraud triangles four pixels at a time, blended: over a PSMCT24 frame with a frame mask, the alpha test FB_ONLY "
@@ -345,41 +372,89 @@ TEST_F(RasterPathsTest, EachPathLeavesLocalMemoryAsThePerPixelPipeline) {
     }
 }
 
+// The primitives of APathWritesOnlyWhereItsPrimitiveWrotePixels, over columns 0 to 64 and rows 0
+// to 32 (a line and a point inside them), at depths above 0.
+void untextured_sprite() { sprite(0, 0, 64, 32, 0x12345678, 0x80808080, false); }
+void two_triangles() { quad(0, 0, 64, 32, false); }
+void line_from(u32 x0, u32 y0, u32 x1, u32 y1) {
+    reg(GS_PRIM, fixtures::gs_prim(1));
+    reg(GS_RGBAQ, 0x80402010u | (u64)f2u(1.0f) << 32);
+    reg(GS_XYZ2, fixtures::gs_xyz(x0 * 16, y0 * 16, 0x1000));
+    reg(GS_XYZ2, fixtures::gs_xyz(x1 * 16, y1 * 16, 0x1000));
+}
+
 // A primitive counts under its path as writing only where it wrote a colour or a depth: not where
-// every pixel failed its depth test, nor where it lay off the scissor.
+// every pixel failed its depth or alpha test, nor where it lay off the scissor. Each case draws
+// twice over a depth buffer tested GREATER and written: at its top everywhere, where no pixel
+// passes, and at its top in the upper half of every block and 0 in the lower, where some do. The
+// count must be the primitives that wrote, and local memory must have changed where it is not 0:
+// on the paths that draw many pixels at a time, and on those that take each pixel through the
+// whole pipeline (the rows, the generic spans, the per-pixel walk).
 TEST_F(RasterPathsTest, APathWritesOnlyWhereItsPrimitiveWrotePixels) {
-    defaults();
-    memset(g_gs_local + k_depth_page * 8192, 0xFF, 6 * 8192);  // the depth buffer, all at 0xFFFFFFFF
-    reg(GS_ZBUF_1, zbuf(k_depth_page, PSMZ32, false));
-    reg(GS_TEST_1, test(0, 0, 0, 0, 1, 3));  // GREATER: nothing passes
     struct Case {
+        const char* what;
         RasterPath path;
+        int fast;          // g_raster_fast
+        void (*setup)();   // registers beyond the case's defaults, or none
         void (*draw)();
-        bool writes;
+        u32 primitives;
+        u32 writing[2];    // over the depth buffer where none pass, where some pass
     } cases[] = {
-        {RASTER_SPRITE_GROUPS, [] { sprite(0, 0, 64, 32, 0x12345678, 0x80808080, false); }, false},
-        {RASTER_TRIANGLE_SPANS_FAST, [] { quad(0, 0, 64, 32, false); }, false},
-        {RASTER_LINE,
+        {"an untextured sprite", RASTER_SPRITE_GROUPS, 1, nullptr, untextured_sprite, 1, {0, 1}},
+        {"an untextured sprite tested ALWAYS", RASTER_SPRITE_GROUPS, 1, [] { reg(GS_TEST_1, test(0, 0, 0, 0, 1, 1)); },
+         untextured_sprite, 1, {1, 1}},
+        {"two triangles", RASTER_TRIANGLE_SPANS_FAST, 1, nullptr, two_triangles, 2, {0, 2}},
+        {"a line off the scissor", RASTER_LINE, 1, nullptr, [] { line_from(200, 10, 300, 20); }, 1, {0, 0}},
+        {"a line", RASTER_LINE, 1, nullptr, [] { line_from(10, 10, 60, 20); }, 1, {0, 1}},
+        // Each pixel through the whole pipeline.
+        {"a sprite over a PSMCT16 frame", RASTER_SPRITE_ROWS_FRAME_FORMAT, 1,
+         [] { reg(GS_FRAME_1, fixtures::gs_frame(0, 2, PSMCT16)); }, untextured_sprite, 1, {0, 1}},
+        {"a sprite over a Z16 buffer", RASTER_SPRITE_ROWS_DEPTH_FORMAT, 1, [] { reg(GS_ZBUF_1, zbuf(k_depth_page, PSMZ16, false)); },
+         untextured_sprite, 1, {0, 1}},
+        {"a sprite over the CLUT of its PSMT8 texture", RASTER_SPRITE_ROWS_OVER_TEXTURE, 1,
+         [] { reg(GS_TEX0_1, tex0(k_texture, 2, PSMT8, 7, 7, 1) & ~(0x3FFFull << 37)); },
+         [] { sprite(0, 0, 64, 32, 0x12345678, 0x80808080, true, 0, 0, 64, 32, false); }, 1, {0, 1}},
+        {"two triangles over a PSMCT16 frame", RASTER_TRIANGLE_SPANS_GENERIC, 1,
+         [] { reg(GS_FRAME_1, fixtures::gs_frame(0, 2, PSMCT16)); }, two_triangles, 2, {0, 2}},
+        {"two triangles over a PSMCT16 frame, no depth, alpha LESS 0x50 and KEEP: the second's alpha 0x60 or more",
+         RASTER_TRIANGLE_SPANS_GENERIC, 1,
          [] {
-             reg(GS_PRIM, fixtures::gs_prim(1));
-             reg(GS_XYZ2, fixtures::gs_xyz(200 * 16, 10 * 16, 0));
-             reg(GS_XYZ2, fixtures::gs_xyz(300 * 16, 20 * 16, 0));
+             reg(GS_FRAME_1, fixtures::gs_frame(0, 2, PSMCT16));
+             reg(GS_ZBUF_1, zbuf(k_depth_page, PSMZ32, true));
+             reg(GS_TEST_1, test(1, 2, 0x50, 0, 0, 0));
          },
-         false},
-        {RASTER_SPRITE_GROUPS,
-         [] {
-             reg(GS_TEST_1, test(0, 0, 0, 0, 1, 1));  // ALWAYS
-             sprite(0, 0, 64, 32, 0x12345678, 0x80808080, false);
-         },
-         true},
+         two_triangles, 2, {1, 1}},
+        {"the walk: an untextured sprite", RASTER_SPRITE_WALK_NO_FAST, 0, nullptr, untextured_sprite, 1, {0, 1}},
+        {"the walk: an untextured sprite, no depth test, alpha NEVER and KEEP", RASTER_SPRITE_WALK_NO_FAST, 0,
+         [] { reg(GS_TEST_1, test(1, 0, 0, 0, 0, 0)); }, untextured_sprite, 1, {0, 0}},
+        {"the walk: two triangles", RASTER_TRIANGLE_ROWS, 0, nullptr, two_triangles, 2, {0, 2}},
+        {"the walk: a line", RASTER_LINE, 0, nullptr, [] { line_from(10, 10, 60, 20); }, 1, {0, 1}},
+        {"the walk: a point", RASTER_POINT, 0, nullptr, [] { gs_draw_pixel(0, 10, 5, 0x1000, 0x80402010); }, 1, {0, 1}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(gs_raster_path_name(c.path));
-        const RasterPathCounts before = g_raster_paths;
-        c.draw();
-        EXPECT_EQ(g_raster_paths.primitives[c.path] - before.primitives[c.path], c.path == RASTER_TRIANGLE_SPANS_FAST ? 2u : 1u);
-        EXPECT_EQ(g_raster_paths.writing[c.path] - before.writing[c.path], c.writes ? 1u : 0u);
-    }
+    std::vector<u8> start(GS_LOCAL_BYTES);
+    for (const Case& c : cases)
+        for (int some_pass = 0; some_pass < 2; ++some_pass) {
+            SCOPED_TRACE(std::string(c.what) + (some_pass ? ", the depth buffer half at its top" : ", the depth buffer at its top"));
+            memset(g_gs_local, 0, GS_LOCAL_BYTES);
+            // The depth buffer's six pages (at least 96 rows in any depth format) at 0xFFFFFFFF,
+            // or only in the upper half of each block: rows 0-3 of every 8 in every depth format.
+            u8* depth = g_gs_local + k_depth_page * 8192;
+            memset(depth, 0xFF, 6 * 8192);
+            if (some_pass)
+                for (u32 block = 0; block < 6 * 32; ++block) memset(depth + block * 256 + 128, 0, 128);
+            defaults();
+            reg(GS_ZBUF_1, zbuf(k_depth_page, PSMZ32, false));
+            reg(GS_TEST_1, test(0, 0, 0, 0, 1, 3));  // GREATER
+            if (c.setup) c.setup();
+            g_raster_fast = c.fast;
+            memcpy(start.data(), g_gs_local, GS_LOCAL_BYTES);
+            const RasterPathCounts before = g_raster_paths;
+            c.draw();
+            const u32 writing = c.writing[some_pass];
+            EXPECT_EQ(g_raster_paths.primitives[c.path] - before.primitives[c.path], c.primitives) << gs_raster_path_name(c.path);
+            EXPECT_EQ(g_raster_paths.writing[c.path] - before.writing[c.path], writing) << gs_raster_path_name(c.path);
+            EXPECT_EQ(memcmp(start.data(), g_gs_local, GS_LOCAL_BYTES) != 0, writing > 0) << "whether local memory changed";
+        }
 }
 
 // Random scenes of every primitive kind over every frame, depth and texture format, the buffers
