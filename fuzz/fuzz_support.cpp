@@ -20,11 +20,6 @@ std::vector<std::string>& scratch_paths() {
     return *paths;
 }
 
-void remove_scratch() {
-    std::error_code error;
-    for (const std::string& p : scratch_paths()) std::filesystem::remove_all(p, error);
-}
-
 // The process a scratch name belongs to: "kvoran-fuzz-", an optional lower-case word and '-',
 // decimal digits, then nothing or ".bin"; 0 for any other name.
 pid_t scratch_owner(const char* name) {
@@ -42,6 +37,14 @@ pid_t scratch_owner(const char* name) {
     if (p == digits || pid <= 0 || pid > 0x7FFFFFFF) return 0;
     if (*p && strcmp(p, ".bin") != 0) return 0;
     return (pid_t)pid;
+}
+
+// Only this process's: a forked child inherits its parent's list, and the parent's files are
+// the parent's to take away.
+void remove_scratch() {
+    std::error_code error;
+    for (const std::string& p : scratch_paths())
+        if (scratch_owner(std::filesystem::path(p).filename().c_str()) == getpid()) std::filesystem::remove_all(p, error);
 }
 
 }  // namespace
@@ -80,8 +83,13 @@ std::string fuzz_scratch_path(const char* kind, const char* suffix) {
 }
 
 const char* fuzz_input_file(const uint8_t* data, size_t size) {
-    // Named once, after the process, so that runs side by side keep apart.
-    static std::string path = fuzz_scratch_path("", ".bin");
+    // Named after the process, so that runs side by side keep apart; a forked child names its own.
+    static std::string path;
+    static pid_t named_for;
+    if (named_for != getpid()) {
+        path = fuzz_scratch_path("", ".bin");
+        named_for = getpid();
+    }
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return nullptr;
     fwrite(data, 1, size, f);
