@@ -172,11 +172,13 @@ TEST_F(ReplayTest, TruncatedAndForeignFilesAreRefused) {
 }
 
 // Pictures need the GPU renderer: without one the replay says so; with one every frame is
-// written when KVORAN_REPLAY_EVERY is 0.
+// written when KVORAN_REPLAY_EVERY is 0. The pictures' folder is made, with the folders above it
+// that are missing, either way.
 TEST_F(ReplayTest, ShotsNeedTheGpu) {
     put("rec.bin", recording(3));
-    mkdir((dir_ + "/shots").c_str(), 0755);
-    RunResult r = run("--gs-replay rec.bin 0", "KVORAN_REPLAY_SHOTS=shots KVORAN_REPLAY_EVERY=0");
+    RunResult r = run("--gs-replay rec.bin 0", "KVORAN_REPLAY_SHOTS=shots/of/the/replay KVORAN_REPLAY_EVERY=0");
+    struct stat st {};
+    EXPECT_TRUE(stat((dir_ + "/shots/of/the/replay").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) << r.err;
     if (r.err.find("no GPU for KVORAN_REPLAY_SHOTS\n") != std::string::npos) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
@@ -184,7 +186,7 @@ TEST_F(ReplayTest, ShotsNeedTheGpu) {
     }
     EXPECT_EQ(r.status, 0) << r.err;
     for (const char* f : {"frame_0000.ppm", "frame_0001.ppm", "frame_0002.ppm"})
-        EXPECT_EQ(slurp(dir_ + "/shots/" + f).rfind("P6\n", 0), 0u) << f;
+        EXPECT_EQ(slurp(dir_ + "/shots/of/the/replay/" + f).rfind("P6\n", 0), 0u) << f;
 }
 
 // ---- Recordings made by a run ----
