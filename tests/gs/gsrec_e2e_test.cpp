@@ -356,4 +356,44 @@ TEST_F(RecordingTest, TheReplayBenchmarkRefusesARecordingWithNoPictureToTime) {
     EXPECT_EQ(r.out.find("=inf"), std::string::npos) << r.out;
 }
 
+// The screens' replay checks on a recording of one's own: one with no picture fails each check
+// naming it, where the fast paths' check passed having nothing to check; one whose pictures draw
+// passes that check. The renderers' check takes a recording whose snapshot marks its frame as a
+// render target, as the GPU renderer's do, and fails naming one that marks none, as the software
+// renderer's do, saying that it needs one made on the GPU renderer.
+TEST_F(RecordingTest, TheScreensChecksNameARecordingWithNoPictureAndOneMadeOnTheSoftwareRenderer) {
+    fixtures::GsRecording none;
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/none.gsrec", none.bytes()));
+    std::vector<u8> drawn = recording(3);
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/drawn.gsrec", drawn));
+    drawn[4196768] = 1;  // the render-target flag of page 0, the pictures' frame
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/drawn_on_gpu.gsrec", drawn));
+    auto check = [&](const std::string& recording, const std::string& filter) {
+        const std::string cmd = "cd '" + dir_ + "' && env KVORAN_SCREEN_GSREC='" + recording + "' '" KVORAN_SCREEN_REPLAY_BIN
+                                "' --gtest_filter='" + filter + "' >checks.txt 2>&1";
+        const int r = system(cmd.c_str());
+        return RunResult{WIFEXITED(r) ? WEXITSTATUS(r) : -1, slurp(dir_ + "/checks.txt"), ""};
+    };
+    const std::string said = "none.gsrec: the recording holds no picture (the recording KVORAN_SCREEN_GSREC names)\n";
+    RunResult r = check("none.gsrec", "*FastPaths*");
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_EQ(count_of(r.out, said), 1u) << r.out;
+    r = check("none.gsrec", "*");
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_EQ(count_of(r.out, said), 3u) << r.out;
+    r = check("drawn.gsrec", "*FastPaths*");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("[  PASSED  ] 1 test."), std::string::npos) << r.out;
+    r = check("drawn.gsrec", "*BothRenderers*");
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_EQ(count_of(r.out, "drawn.gsrec: its snapshot marks no page as a render target, as a recording made on the software "
+                              "renderer (KVORAN_GS=sw) does: this test needs a recording made on the GPU renderer (the "
+                              "recording KVORAN_SCREEN_GSREC names)\n"),
+              1u)
+        << r.out;
+    r = check("drawn_on_gpu.gsrec", "*BothRenderers*");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("[  PASSED  ] 1 test."), std::string::npos) << r.out;
+}
+
 }  // namespace
