@@ -2,6 +2,7 @@
 // controller hands VIF1 and the GIF, and every picture end (the replay is a mode of start-up).
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -124,26 +125,31 @@ bool write_record(u32 type, const void* data, u32 length) {
     return put(header, 16) && put(data, length) && put(zeros, (size_t)(gsrec_padded(length) - length));
 }
 
-// The end of the last whole record of the file at `path`, whose records start at `records_at`
-// (0 when the file is shorter), and the pictures up to it: walked as the replay walks it.
+// The end of the last whole record of the file at `path`, `size` bytes long, whose records start
+// at `records_at`, and the pictures up to it: walked as the replay walks it. false when the file
+// cannot be read back.
 struct Whole {
     u64 end;
     u32 pictures;
 };
-Whole whole_records(const char* path, u64 records_at, u64 size) {
-    Whole w{0, 0};
-    FILE* f = size >= records_at ? fopen(path, "rb") : nullptr;
-    if (!f) return w;
-    w.end = records_at;
+bool whole_records(const char* path, u64 records_at, u64 size, Whole* w) {
+    *w = {0, 0};
+    if (size < records_at) return true;
+    FILE* f = fopen(path, "rb");
+    if (!f) return false;
+    w->end = records_at;
     u32 header[4];
-    while (size - w.end >= 16 && fseek(f, (long)w.end, SEEK_SET) == 0 && read_all(f, header, 16)) {
-        const u64 next = w.end + 16 + gsrec_padded(header[1]);
+    bool read = true;
+    while (size - w->end >= 16) {
+        read = fseek(f, (long)w->end, SEEK_SET) == 0 && read_all(f, header, 16);
+        if (!read) break;
+        const u64 next = w->end + 16 + gsrec_padded(header[1]);
         if (next > size) break;
-        w.pictures += header[0] == GSREC_PICTURE;
-        w.end = next;
+        w->pictures += header[0] == GSREC_PICTURE;
+        w->end = next;
     }
     fclose(f);
-    return w;
+    return read;
 }
 
 // Ends the recording, its last records written and its file closed, and leaves the file at its
@@ -161,12 +167,16 @@ Whole end_recording(int* error) {
     size_t none = 0;
     if (!closed && fault) closed = fault(platform::WriteStep::close, r.written, &none);
     *error = r.error ? r.error : closed;
-    // A device or a FIFO can be neither read back nor cut: it holds what the disk took.
+    // A device or a FIFO is neither read back nor cut, nor is a file that cannot be read or whose
+    // offsets the file calls cannot reach (beyond 2 GiB where `long` is 32 bits): it holds what
+    // the disk took.
+    const Whole taken{r.records_at ? r.written : 0, r.records_at ? r.flushed : 0};
     std::error_code e;
-    if (!std::filesystem::is_regular_file(r.path, e)) return {r.records_at ? r.written : 0, r.records_at ? r.flushed : 0};
+    if (!std::filesystem::is_regular_file(r.path, e)) return taken;
     const std::uintmax_t size = std::filesystem::file_size(r.path, e);
-    if (e) return {r.records_at ? r.written : 0, r.records_at ? r.flushed : 0};
-    const Whole w = r.records_at ? whole_records(r.path, r.records_at, size) : Whole{0, 0};
+    if (e || size > (std::uintmax_t)LONG_MAX) return taken;
+    Whole w{0, 0};
+    if (r.records_at && !whole_records(r.path, r.records_at, size, &w)) return taken;
     if (size > w.end) {
         std::filesystem::resize_file(r.path, w.end, e);
         if (e) log_line("gsrec", "%s cannot be cut back to its last whole record (%s)", r.path, e.message().c_str());
