@@ -166,9 +166,11 @@ int gs_replay(const char* path, int warm_up) {
     if (shots && !*shots) shots = nullptr;
     int every = 10;
     if (const char* v = getenv("KVORAN_REPLAY_EVERY")) every = atoi(v) > 0 ? atoi(v) : 1;
-    // The pictures' folder is made if missing; anything else of that name would take no picture.
+    // The pictures' folder is made if missing, with the folders above it; anything else of that
+    // name would take no picture.
     std::error_code error;
-    if (shots && (platform::make_folder(shots) != 0 || !std::filesystem::is_directory(shots, error))) {
+    if (shots) std::filesystem::create_directories(shots, error);
+    if (shots && !std::filesystem::is_directory(shots, error)) {
         fprintf(stderr, "KVORAN_REPLAY_SHOTS: %s is not a folder and cannot be made one\n", shots);
         fclose(f);
         return 1;

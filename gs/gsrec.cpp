@@ -2,9 +2,11 @@
 // controller hands VIF1 and the GIF, and every picture end (the replay is a mode of start-up).
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 #include "gs/frame.h"
@@ -14,6 +16,7 @@
 #include "gs/local_memory.h"
 #include "gs/prim.h"
 #include "gs/transfer.h"
+#include "platform/platform.h"
 #include "runtime/interrupts.h"
 #include "runtime/log.h"
 
@@ -24,6 +27,9 @@ constexpr u32 k_max_pending = 0x40000000;
 // KVORAN_GSREC_FROM's and KVORAN_GSREC_FRAMES's values when they are not set.
 constexpr u32 k_default_from = 9000;
 constexpr u32 k_default_pictures = 150;
+// The records gather here and go to the file, flushed, when this fills and when the recording
+// ends: each write to the disk is one of these, and its failure is seen at once.
+constexpr size_t k_out_bytes = 64 << 10;
 
 struct Recorder {
     // -1 not configured, 0 off, 1 waiting for the start, 2 recording. The DMA controller reads it
@@ -31,9 +37,15 @@ struct Recorder {
     std::atomic<int> state{-1};
     u32 from = k_default_from;
     u32 pictures = k_default_pictures;
-    u32 recorded = 0;
+    u32 recorded = 0;  // pictures handed to the file
     FILE* file = nullptr;
     const char* path = nullptr;
+    u64 records_at = 0;  // where the records start: the end of a snapshot the disk holds whole
+    u8 out[k_out_bytes];
+    size_t out_used = 0;
+    u64 written = 0;   // bytes the disk has taken
+    u32 flushed = 0;   // pictures the disk has taken whole
+    int error = 0;     // the first write's failure
 };
 Recorder g_rec;
 // Held while a record is written and while the recording ends: the end of the run, on another
@@ -41,6 +53,7 @@ Recorder g_rec;
 std::mutex& g_rec_mutex = *new std::mutex;
 int (*g_vif1_part)(FILE* file, int write);
 int (*g_vu1_part)(FILE* file, int write);
+std::atomic<GsrecWriteFault> g_write_fault;
 
 bool write_all(FILE* f, const void* data, size_t bytes) { return bytes == 0 || fwrite(data, 1, bytes, f) == bytes; }
 bool read_all(FILE* f, void* data, size_t bytes) { return bytes == 0 || fread(data, 1, bytes, f) == bytes; }
@@ -70,28 +83,133 @@ bool gif_path_possible(const GifPathState& p) {
     return p.loops >= 0 && p.loops <= 0x7FFF && p.reg_index >= 0 && (u32)p.reg_index < nreg;
 }
 
-// Closes the recording's file and ends the recording; whether the close succeeded (errno says why
-// not). The lock is held.
-bool end_recording() {
-    const bool closed = !g_rec.file || fclose(g_rec.file) == 0;
-    g_rec.file = nullptr;
-    g_rec.state.store(0, std::memory_order_relaxed);
-    return closed;
+// Writes the waiting records to the file and flushes it; false once a write has failed (the
+// lock is held).
+bool drain(platform::WriteStep step) {
+    Recorder& r = g_rec;
+    if (r.error) return false;
+    size_t landing = r.out_used;
+    const GsrecWriteFault fault = g_write_fault.load(std::memory_order_relaxed);
+    int error = fault ? fault(step, r.written, &landing) : 0;
+    if (landing > r.out_used) landing = r.out_used;
+    errno = 0;
+    const size_t put = landing ? fwrite(r.out, 1, landing, r.file) : 0;
+    const bool flushed = fflush(r.file) == 0;
+    if (!error && (put != landing || !flushed)) error = errno ? errno : EIO;
+    r.written += put;
+    r.out_used = 0;
+    // The pictures handed whole before this write are on the disk with it.
+    if (!error) r.flushed = r.recorded;
+    r.error = error;
+    return !error;
 }
 
-// A write failed (errno says why); the lock is held.
-void stop_recording() {
-    const int error = errno;
-    end_recording();
-    log_line("gsrec", "recording stopped: %s cannot be written (%s), %u of %u pictures in it", g_rec.path,
-             error ? strerror(error) : "a short write", g_rec.recorded, g_rec.pictures);
+// Hands bytes to the file; false once a write has failed.
+bool put(const void* data, size_t bytes) {
+    Recorder& r = g_rec;
+    const u8* p = (const u8*)data;
+    while (bytes) {
+        const size_t n = bytes < k_out_bytes - r.out_used ? bytes : k_out_bytes - r.out_used;
+        memcpy(r.out + r.out_used, p, n);
+        r.out_used += n;
+        p += n;
+        bytes -= n;
+        if (r.out_used == k_out_bytes && !drain(platform::WriteStep::write)) return false;
+    }
+    return !r.error;
 }
 
 bool write_record(u32 type, const void* data, u32 length) {
     static const u8 zeros[16] = {};
     u32 header[4] = {type, length, 0, 0};
-    return write_all(g_rec.file, header, 16) && write_all(g_rec.file, data, length) &&
-           write_all(g_rec.file, zeros, (size_t)(gsrec_padded(length) - length));
+    return put(header, 16) && put(data, length) && put(zeros, (size_t)(gsrec_padded(length) - length));
+}
+
+// The end of the last whole record of the file at `path`, `size` bytes long, whose records start
+// at `records_at`, and the pictures up to it: walked as the replay walks it. false when the file
+// cannot be read back.
+struct Whole {
+    u64 end;
+    u32 pictures;
+};
+bool whole_records(const char* path, u64 records_at, u64 size, Whole* w) {
+    *w = {0, 0};
+    if (size < records_at) return true;
+    FILE* f = fopen(path, "rb");
+    if (!f) return false;
+    w->end = records_at;
+    u32 header[4];
+    bool read = true;
+    while (size - w->end >= 16) {
+        read = fseek(f, (long)w->end, SEEK_SET) == 0 && read_all(f, header, 16);
+        if (!read) break;
+        const u64 next = w->end + 16 + gsrec_padded(header[1]);
+        if (next > size) break;
+        w->pictures += header[0] == GSREC_PICTURE;
+        w->end = next;
+    }
+    fclose(f);
+    return read;
+}
+
+// Ends the recording, its last records written and its file closed, and leaves the file at its
+// last whole record, or empty without a whole snapshot, so that a file that a full disk cut
+// inside a record still replays. Answers that record's end (0 without a whole snapshot) and the
+// pictures whole up to it, read back from the file; *error is 0 or why a write failed. The lock is
+// held.
+Whole end_recording(int* error) {
+    Recorder& r = g_rec;
+    if (r.out_used) drain(platform::WriteStep::flush);
+    int closed = fclose(r.file) == 0 ? 0 : errno ? errno : EIO;
+    r.file = nullptr;
+    r.state.store(0, std::memory_order_relaxed);
+    const GsrecWriteFault fault = g_write_fault.load(std::memory_order_relaxed);
+    size_t none = 0;
+    if (!closed && fault) closed = fault(platform::WriteStep::close, r.written, &none);
+    *error = r.error ? r.error : closed;
+    // A device or a FIFO is neither read back nor cut, nor is a file that cannot be read or whose
+    // offsets the file calls cannot reach (beyond 2 GiB where `long` is 32 bits): it holds what
+    // the disk took.
+    const Whole taken{r.records_at ? r.written : 0, r.records_at ? r.flushed : 0};
+    std::error_code e;
+    if (!std::filesystem::is_regular_file(r.path, e)) return taken;
+    const std::uintmax_t size = std::filesystem::file_size(r.path, e);
+    if (e || size > (std::uintmax_t)LONG_MAX) return taken;
+    Whole w{0, 0};
+    if (r.records_at && !whole_records(r.path, r.records_at, size, &w)) return taken;
+    if (size > w.end) {
+        std::filesystem::resize_file(r.path, w.end, e);
+        if (e) log_line("gsrec", "%s cannot be cut back to its last whole record (%s)", r.path, e.message().c_str());
+    }
+    return w;
+}
+
+// What a recording that a failed write ended holds; the lock is held.
+void log_stopped(const char* how, int error, const Whole& kept) {
+    const Recorder& r = g_rec;
+    if (kept.end == 0)
+        log_line("gsrec", "%s: %s cannot be written (%s), nothing recorded", how, r.path, strerror(error));
+    else
+        log_line("gsrec", "%s: %s cannot be written (%s), %u of %u pictures in it", how, r.path, strerror(error), kept.pictures,
+                 r.pictures);
+}
+
+// A write failed; the lock is held.
+void stop_recording() {
+    int error = 0;
+    const Whole kept = end_recording(&error);
+    log_stopped("recording stopped", error ? error : EIO, kept);
+}
+
+// A count of KVORAN_GSREC_FROM or KVORAN_GSREC_FRAMES: decimal digits only, within 32 bits.
+bool read_count(const char* text, u32* value) {
+    if (!(*text >= '0' && *text <= '9')) return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long n = strtoull(text, &end, 10);
+    if (*end || errno == ERANGE || n > 0xFFFFFFFFull) return false;
+    *value = (u32)n;
+    return true;
 }
 
 // FNV-1a over bytes.
@@ -102,6 +220,8 @@ KV_INLINE u64 fold(u64 h, const void* data, size_t bytes) {
 }
 
 }  // namespace
+
+void gsrec_set_write_fault_hook(GsrecWriteFault hook) { g_write_fault.store(hook); }
 
 void gsrec_attach_vu_parts(int (*vif1_io)(FILE* file, int write), int (*vu1_io)(FILE* file, int write)) {
     g_vif1_part = vif1_io;
@@ -176,6 +296,11 @@ void gsrec_reset() {
     if (g_rec.file) fclose(g_rec.file);
     g_rec.file = nullptr;
     g_rec.path = nullptr;
+    g_rec.records_at = 0;
+    g_rec.out_used = 0;
+    g_rec.written = 0;
+    g_rec.flushed = 0;
+    g_rec.error = 0;
     g_rec.from = k_default_from;
     g_rec.pictures = k_default_pictures;
     g_rec.recorded = 0;
@@ -192,8 +317,10 @@ void gsrec_run_ends() {
         r.state.store(0, std::memory_order_relaxed);
     } else if (state == 2) {
         // Closed before the line, so that the file is complete on disk when the line is read.
-        if (end_recording()) log_line("gsrec", "recording cut short: %u of %u pictures in %s", r.recorded, r.pictures, r.path);
-        else log_line("gsrec", "recording cut short: %s cannot be written (%s)", r.path, strerror(errno));
+        int error = 0;
+        const Whole kept = end_recording(&error);
+        if (error) log_stopped("recording cut short", error, kept);
+        else log_line("gsrec", "recording cut short: %u of %u pictures in %s", kept.pictures, r.pictures, r.path);
     }
 }
 
@@ -204,9 +331,18 @@ void gsrec_tick(const u64 display[5]) {
         // Under the lock: the end of the run, on another thread, reads what is set here.
         std::lock_guard<std::mutex> lock(g_rec_mutex);
         r.path = getenv("KVORAN_GSREC");
-        if (const char* v = getenv("KVORAN_GSREC_FROM")) r.from = (u32)atoi(v);
-        if (const char* v = getenv("KVORAN_GSREC_FRAMES")) r.pictures = (u32)atoi(v);
         state = r.path && *r.path ? 1 : 0;
+        // A value that is no count is named and left out, as if it were not set.
+        const char* from = getenv("KVORAN_GSREC_FROM");
+        if (state == 1 && from && !read_count(from, &r.from))
+            log_line("gsrec", "KVORAN_GSREC_FROM=%s is no vertical blank: not used, the recording starts at %u", from, r.from);
+        const char* frames = getenv("KVORAN_GSREC_FRAMES");
+        u32 pictures = 0;
+        if (state == 1 && frames && (!read_count(frames, &pictures) || pictures == 0))
+            log_line("gsrec", "KVORAN_GSREC_FRAMES=%s is no count of pictures (1 or more): not used, the recording takes %u",
+                     frames, r.pictures);
+        else if (state == 1 && frames)
+            r.pictures = pictures;
         r.state.store(state, std::memory_order_relaxed);
         static bool registered;
         if (state == 1 && !registered) {
@@ -239,10 +375,14 @@ void gsrec_tick(const u64 display[5]) {
             if (g_vu1_part) g_vu1_part(r.file, 1);
             ok = pad_to(r.file, gs_end + GSREC_VIF1_BYTES + GSREC_VU1_BYTES);
         }
+        // The records follow a snapshot that the disk holds whole.
+        ok = ok && fflush(r.file) == 0;
         if (!ok) {
+            r.error = errno ? errno : EIO;
             stop_recording();
             return;
         }
+        r.records_at = r.written = (u64)(gs_end + GSREC_VIF1_BYTES + GSREC_VU1_BYTES);
         r.state.store(2, std::memory_order_relaxed);
         log_line("gsrec", "recording %u pictures from vertical blank %u", r.pictures, vblank_count());
         return;
@@ -255,8 +395,10 @@ void gsrec_tick(const u64 display[5]) {
         return;
     }
     if (++r.recorded >= r.pictures) {
-        if (end_recording()) log_line("gsrec", "recording done");
-        else log_line("gsrec", "recording stopped: %s cannot be written (%s)", r.path, strerror(errno));
+        int error = 0;
+        const Whole kept = end_recording(&error);
+        if (error) log_stopped("recording stopped", error, kept);
+        else log_line("gsrec", "recording done");
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <stdio.h>
 
+#include "platform/platform.h"
 #include "runtime/types.h"
 
 struct FrameRecord;
@@ -35,8 +36,16 @@ void gsrec_reset();
 // The run ends (the shot list done, a signal, the window closed, the guest's exit, main's
 // return; the recorder has the process call it): a recording that has not all its pictures is
 // closed after its last whole record and the log says how many pictures the file holds; one that
-// has not started yet says that nothing was recorded.
+// has not started yet says that nothing was recorded. However a recording ends (its pictures all
+// there, the run's end, a write that fails: a full disk at any point), the file is left at its
+// last whole record, and the pictures the log counts are those whole in it.
 void gsrec_run_ends();
+// A test's stand-in for a full or failing disk, asked before each write of the recording's
+// records (step write while it records, flush as it ends: *bytes of them at offset `at`) and after
+// its close: it answers the errno the step fails with, or 0 to let it run; a failing write writes
+// the first *bytes first (all of them unless the hook lowers it). The program sets none.
+using GsrecWriteFault = int (*)(platform::WriteStep step, u64 at, size_t* bytes);
+void gsrec_set_write_fault_hook(GsrecWriteFault hook);
 // Appends one record to the recording.
 void gsrec_record(u32 type, const void* data, u32 length);
 // Writes or reads the GS part of the snapshot: 0; -1 on a failed write or a short read (the state

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -79,6 +81,8 @@ protected:
     void TearDown() override {
         unsetenv("KVORAN_GSREC");
         unsetenv("KVORAN_GSREC_FROM");
+        unsetenv("KVORAN_GSREC_FRAMES");
+        gsrec_set_write_fault_hook(nullptr);
         gsrec_reset();
     }
     static std::string replay(const std::string& path, int warm_up, int* status, std::string* errors = nullptr) {
@@ -283,6 +287,178 @@ TEST_F(GsRecTest, ARunEndingBeforeItsPicturesSaysHowManyTheFileHolds) {
     EXPECT_EQ(count_of(log, "] nothing recorded in " + path + ": the run ended at vertical blank "), 1u) << log;
     EXPECT_NE(log.find(", before the recording's start at 2000000000\n"), std::string::npos) << log;
     EXPECT_TRUE(read_file(path).empty());
+}
+
+// The disk under a recording: it takes `room` bytes of the file, the write that reaches them
+// writes what fits and fails with ENOSPC; its close fails with `close_error`.
+struct Disk {
+    u64 room = ~0ull;
+    int close_error = 0;
+};
+Disk g_disk;
+int disk_step(platform::WriteStep step, u64 at, size_t* bytes) {
+    if (step == platform::WriteStep::close) return g_disk.close_error;
+    if (at + *bytes <= g_disk.room) return 0;
+    *bytes = at >= g_disk.room ? 0 : (size_t)(g_disk.room - at);
+    return ENOSPC;
+}
+
+// However a recording ends, a write failing on the way (a full disk as its records go out, as it
+// ends and as the run's end cuts it short, a failing close), the file is left at its last whole
+// record, so that it replays, and the pictures the log counts are the ones whole in it, read
+// back: the recorder holds records back from the disk, where they are lost when it fills.
+TEST_F(GsRecTest, AFullDiskLeavesTheFileAtItsLastWholeRecordAndTheLogCountsThePicturesInIt) {
+    const std::string path = scratch("full_disk.bin");
+    setenv("KVORAN_GSREC", path.c_str(), 1);
+    setenv("KVORAN_GSREC_FROM", "0", 1);
+    // A recording of 150 pictures on a disk with room, for the records a cut one holds.
+    remove(path.c_str());
+    gsrec_reset();
+    testing::internal::CaptureStderr();
+    gs_flip();
+    run_pictures(0, 150);
+    ASSERT_NE(testing::internal::GetCapturedStderr().find("recording done"), std::string::npos);
+    const std::vector<u8> reference = records_part(read_file(path));
+    ASSERT_GT(reference.size(), 3u << 16) << "the records must outgrow the recorder's hold";
+    // The records' ends after the snapshot, and the pictures whole at each.
+    std::vector<std::pair<u64, u32>> ends;
+    u32 whole_pictures = 0;
+    for (size_t at = 0; at < reference.size();) {
+        u32 header[2];
+        memcpy(header, &reference[at], 8);
+        at += 16 + (size_t)gsrec_padded(header[1]);
+        whole_pictures += header[0] == GSREC_PICTURE;
+        ends.push_back({at, whole_pictures});
+    }
+    ASSERT_EQ(whole_pictures, 150u);
+    const u64 records_at = fixtures::gsrec_records_offset();
+    const u64 after_100 = std::find_if(ends.begin(), ends.end(), [](const auto& e) { return e.second == 100; })->first;
+    const u64 past_two_holds = std::find_if(ends.begin(), ends.end(), [](const auto& e) { return e.first > 2 * 65536; })->first;
+
+    const struct {
+        const char* what;
+        u64 room;  // of the records, after the snapshot
+        int close_error;
+        u32 pictures_run;
+        bool run_ends;  // the run's end cuts it short
+        const char* said;  // the line's start: "<how>: <file>"
+        const char* why;
+    } cases[] = {
+        {"full as its records go out", 100000 + 7, 0, 160, false, "recording stopped", "No space left on device"},
+        {"full inside a record's header", past_two_holds + 3, 0, 160, false, "recording stopped", "No space left on device"},
+        {"full as it ends", reference.size() - 30, 0, 160, false, "recording stopped", "No space left on device"},
+        {"a failing close", ~0ull - records_at, EIO, 160, false, "recording stopped", "Input/output error"},
+        {"full as the run's end cuts it short", after_100 - 20, 0, 100, true, "recording cut short", "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        remove(path.c_str());
+        gsrec_reset();
+        g_disk = {records_at + c.room, c.close_error};
+        gsrec_set_write_fault_hook(disk_step);
+        testing::internal::CaptureStderr();
+        gs_flip();
+        run_pictures(0, c.pictures_run);
+        if (c.run_ends) gsrec_run_ends();
+        gsrec_set_write_fault_hook(nullptr);
+        const std::string log = testing::internal::GetCapturedStderr();
+        // What the disk holds whole: the records up to the last one that fits in its room.
+        u64 whole = 0;
+        u32 pictures = 0;
+        for (const auto& e : ends)
+            if (e.first <= c.room && e.second <= c.pictures_run) whole = e.first, pictures = e.second;
+        const std::vector<u8> file = read_file(path);
+        const fixtures::GsrecFileRecords walked = fixtures::gsrec_file_records(file);
+        EXPECT_TRUE(walked.whole) << "the file ends inside a record";
+        EXPECT_EQ(file.size(), records_at + whole);
+        EXPECT_EQ(walked.count(GSREC_PICTURE), pictures);
+        const std::vector<u8> records = records_part(file);
+        EXPECT_TRUE(records.size() <= reference.size() && std::equal(records.begin(), records.end(), reference.begin()))
+            << "the file's records are not the recording's";
+        EXPECT_EQ(count_of(log, "] " + std::string(c.said) + ": " + path + " cannot be written (" + c.why + "), " +
+                                    std::to_string(pictures) + " of 150 pictures in it\n"),
+                  1u)
+            << log;
+        EXPECT_EQ(count_of(log, "[gsrec"), 2u) << log;
+        int status;
+        texture_registry_reset();
+        EXPECT_EQ(summary_of(replay(path, 0, &status)).pictures, pictures);
+        EXPECT_EQ(status, 0);
+    }
+    remove(path.c_str());
+    // A disk full from the first byte, before the snapshot is whole: nothing is recorded, and a
+    // device is left as it is.
+    struct stat before {}, after {};
+    if (stat("/dev/full", &before) != 0) return;
+    gsrec_reset();
+    setenv("KVORAN_GSREC", "/dev/full", 1);
+    testing::internal::CaptureStderr();
+    gs_flip();
+    run_pictures(0, 3);
+    gsrec_run_ends();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count_of(log, "] recording stopped: /dev/full cannot be written (No space left on device), nothing recorded\n"), 1u)
+        << log;
+    EXPECT_EQ(count_of(log, "[gsrec"), 1u) << log;
+    ASSERT_EQ(stat("/dev/full", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+}
+
+// KVORAN_GSREC_FRAMES and KVORAN_GSREC_FROM take decimal counts, FRAMES one of 1 or more: any
+// other value is named and not used, and the recording takes its default.
+TEST_F(GsRecTest, ACountThatIsNoCountIsNamedAndNotUsed) {
+    const std::string path = scratch("counts.bin");
+    const struct {
+        const char* variable;
+        const char* value;
+        const char* said;  // the log's lines, in order
+    } cases[] = {
+        {"KVORAN_GSREC_FRAMES", "0", "KVORAN_GSREC_FRAMES=0 is no count of pictures (1 or more): not used, the recording takes 150"},
+        {"KVORAN_GSREC_FRAMES", "-3", "KVORAN_GSREC_FRAMES=-3 is no count of pictures (1 or more): not used, the recording takes 150"},
+        {"KVORAN_GSREC_FRAMES", "ten", "KVORAN_GSREC_FRAMES=ten is no count of pictures (1 or more): not used, the recording takes 150"},
+        {"KVORAN_GSREC_FRAMES", "12x", "KVORAN_GSREC_FRAMES=12x is no count of pictures (1 or more): not used, the recording takes 150"},
+        {"KVORAN_GSREC_FRAMES", "4294967296",
+         "KVORAN_GSREC_FRAMES=4294967296 is no count of pictures (1 or more): not used, the recording takes 150"},
+        {"KVORAN_GSREC_FRAMES", "", "KVORAN_GSREC_FRAMES= is no count of pictures (1 or more): not used, the recording takes 150"},
+        {"KVORAN_GSREC_FROM", "-1", "KVORAN_GSREC_FROM=-1 is no vertical blank: not used, the recording starts at 9000"},
+        {"KVORAN_GSREC_FROM", " 0", "KVORAN_GSREC_FROM= 0 is no vertical blank: not used, the recording starts at 9000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+        remove(path.c_str());
+        gsrec_reset();
+        setenv("KVORAN_GSREC", path.c_str(), 1);
+        setenv("KVORAN_GSREC_FROM", "0", 1);
+        unsetenv("KVORAN_GSREC_FRAMES");
+        setenv(c.variable, c.value, 1);
+        testing::internal::CaptureStderr();
+        gs_flip();
+        run_pictures(0, 3);
+        gsrec_run_ends();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count_of(log, std::string("] ") + c.said + "\n"), 1u) << log;
+        if (strcmp(c.variable, "KVORAN_GSREC_FRAMES") == 0) {
+            EXPECT_EQ(count_of(log, "] recording 150 pictures from vertical blank 0\n"), 1u) << log;
+            EXPECT_EQ(count_of(log, "] recording cut short: 3 of 150 pictures in " + path + "\n"), 1u) << log;
+        } else {
+            EXPECT_EQ(count_of(log, "] nothing recorded in " + path + ": the run ended at vertical blank "), 1u) << log;
+            EXPECT_EQ(count_of(log, ", before the recording's start at 9000\n"), 1u) << log;
+        }
+    }
+    // The counts themselves: one picture, from the first.
+    remove(path.c_str());
+    gsrec_reset();
+    setenv("KVORAN_GSREC_FRAMES", "1", 1);
+    setenv("KVORAN_GSREC_FROM", "0", 1);
+    testing::internal::CaptureStderr();
+    gs_flip();
+    run_pictures(0, 3);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("] recording 1 pictures from vertical blank 0\n"), std::string::npos) << log;
+    EXPECT_EQ(count_of(log, "[gsrec"), 2u) << log;
+    EXPECT_EQ(fixtures::gsrec_file_records(read_file(path)).count(GSREC_PICTURE), 1u);
+    remove(path.c_str());
 }
 
 // KVORAN_GSREC naming a folder, or a file in a folder that is not there, makes no recording: the

@@ -172,11 +172,13 @@ TEST_F(ReplayTest, TruncatedAndForeignFilesAreRefused) {
 }
 
 // Pictures need the GPU renderer: without one the replay says so; with one every frame is
-// written when KVORAN_REPLAY_EVERY is 0.
+// written when KVORAN_REPLAY_EVERY is 0. The pictures' folder is made, with the folders above it
+// that are missing, either way.
 TEST_F(ReplayTest, ShotsNeedTheGpu) {
     put("rec.bin", recording(3));
-    mkdir((dir_ + "/shots").c_str(), 0755);
-    RunResult r = run("--gs-replay rec.bin 0", "KVORAN_REPLAY_SHOTS=shots KVORAN_REPLAY_EVERY=0");
+    RunResult r = run("--gs-replay rec.bin 0", "KVORAN_REPLAY_SHOTS=shots/of/the/replay KVORAN_REPLAY_EVERY=0");
+    struct stat st {};
+    EXPECT_TRUE(stat((dir_ + "/shots/of/the/replay").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) << r.err;
     if (r.err.find("no GPU for KVORAN_REPLAY_SHOTS\n") != std::string::npos) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
@@ -184,7 +186,7 @@ TEST_F(ReplayTest, ShotsNeedTheGpu) {
     }
     EXPECT_EQ(r.status, 0) << r.err;
     for (const char* f : {"frame_0000.ppm", "frame_0001.ppm", "frame_0002.ppm"})
-        EXPECT_EQ(slurp(dir_ + "/shots/" + f).rfind("P6\n", 0), 0u) << f;
+        EXPECT_EQ(slurp(dir_ + "/shots/of/the/replay/" + f).rfind("P6\n", 0), 0u) << f;
 }
 
 // ---- Recordings made by a run ----
@@ -352,6 +354,46 @@ TEST_F(RecordingTest, TheReplayBenchmarkRefusesARecordingWithNoPictureToTime) {
     EXPECT_EQ(count_of(r.out, "BM_"), 1u) << r.out;
     EXPECT_NE(r.out.find(" frames=3 "), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("=inf"), std::string::npos) << r.out;
+}
+
+// The screens' replay checks on a recording of one's own: one with no picture fails each check
+// naming it, where the fast paths' check passed having nothing to check; one whose pictures draw
+// passes that check. The renderers' check takes a recording whose snapshot marks its frame as a
+// render target, as the GPU renderer's do, and fails naming one that marks none, as the software
+// renderer's do, saying that it needs one made on the GPU renderer.
+TEST_F(RecordingTest, TheScreensChecksNameARecordingWithNoPictureAndOneMadeOnTheSoftwareRenderer) {
+    fixtures::GsRecording none;
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/none.gsrec", none.bytes()));
+    std::vector<u8> drawn = recording(3);
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/drawn.gsrec", drawn));
+    drawn[4196768] = 1;  // the render-target flag of page 0, the pictures' frame
+    ASSERT_TRUE(fixtures::write_file(dir_ + "/drawn_on_gpu.gsrec", drawn));
+    auto check = [&](const std::string& recording, const std::string& filter) {
+        const std::string cmd = "cd '" + dir_ + "' && env KVORAN_SCREEN_GSREC='" + recording + "' '" KVORAN_SCREEN_REPLAY_BIN
+                                "' --gtest_filter='" + filter + "' >checks.txt 2>&1";
+        const int r = system(cmd.c_str());
+        return RunResult{WIFEXITED(r) ? WEXITSTATUS(r) : -1, slurp(dir_ + "/checks.txt"), ""};
+    };
+    const std::string said = "none.gsrec: the recording holds no picture (the recording KVORAN_SCREEN_GSREC names)\n";
+    RunResult r = check("none.gsrec", "*FastPaths*");
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_EQ(count_of(r.out, said), 1u) << r.out;
+    r = check("none.gsrec", "*");
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_EQ(count_of(r.out, said), 3u) << r.out;
+    r = check("drawn.gsrec", "*FastPaths*");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("[  PASSED  ] 1 test."), std::string::npos) << r.out;
+    r = check("drawn.gsrec", "*BothRenderers*");
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_EQ(count_of(r.out, "drawn.gsrec: its snapshot marks no page as a render target, as a recording made on the software "
+                              "renderer (KVORAN_GS=sw) does: this test needs a recording made on the GPU renderer (the "
+                              "recording KVORAN_SCREEN_GSREC names)\n"),
+              1u)
+        << r.out;
+    r = check("drawn_on_gpu.gsrec", "*BothRenderers*");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("[  PASSED  ] 1 test."), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -57,10 +57,13 @@ protected:
     }
     void SetUp() override {
         player_ = std::make_unique<fixtures::GsrecPlayer>();
-        ASSERT_TRUE(player_->open(GetParam().path))
-            << player_->error
-            << (named_recording() ? " (the recording KVORAN_SCREEN_GSREC names)"
-                                  : " (the recording is made by the ScreenRecording test of the screen)");
+        ASSERT_TRUE(player_->open(GetParam().path)) << player_->error << whose();
+        // A recording without a picture would pass every check, having nothing to check.
+        ASSERT_GT(player_->pictures, 0u) << GetParam().path << ": the recording holds no picture" << whose();
+    }
+    static const char* whose() {
+        return named_recording() ? " (the recording KVORAN_SCREEN_GSREC names)"
+                                 : " (the recording is made by the ScreenRecording test of the screen)";
     }
     void TearDown() override {
         player_.reset();
@@ -139,7 +142,23 @@ TEST_P(ScreenReplay, TheFastPathsLeaveEveryPictureAsThePerPixelPipeline) {
 // registers as they are, and every page of local memory that no primitive drew into (its write
 // counter moved by the transfers alone, as on the GPU renderer's path, where primitives become
 // frame records) holds the same bytes.
+//
+// The recording must be made on the GPU renderer. One made on the software renderer holds in its
+// render targets the pictures that renderer drew, and the game's local copies out of them (in the
+// fight and the screens over it, each frame's alpha copied into a 4-bit texture) carry those
+// pixels into pages that no primitive draws, where on the GPU renderer's path, whose render
+// targets in local memory hold only what the transfers wrote, they carry other bytes: no snapshot
+// can give that path what its own run would have left there. Such a recording is told by its
+// snapshot, which marks no page as a render target, where the GPU renderer's marks every frame it
+// drew into.
 TEST_P(ScreenReplay, BothRenderersLeaveTheSameRegistersAndUndrawnPages) {
+    ASSERT_TRUE(player_->restore()) << player_->error;
+    bool targets = false;
+    for (u8 page : g_gs_render_target_pages) targets = targets || page != 0;
+    ASSERT_TRUE(targets) << GetParam().path
+                         << ": its snapshot marks no page as a render target, as a recording made on the software renderer "
+                            "(KVORAN_GS=sw) does: this test needs a recording made on the GPU renderer"
+                         << whose();
     struct State {
         u64 registers;
         std::vector<u32> counters;
