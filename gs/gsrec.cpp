@@ -155,8 +155,8 @@ bool whole_records(const char* path, u64 records_at, u64 size, Whole* w) {
 // Ends the recording, its last records written and its file closed, and leaves the file at its
 // last whole record, or empty without a whole snapshot, so that a file that a full disk cut
 // inside a record still replays. Answers that record's end (0 without a whole snapshot) and the
-// pictures whole up to it, read back from the file; *error is 0 or why a write failed. The lock is
-// held.
+// pictures whole up to it, read back from the file where a write failed; *error is 0 or why a
+// write failed. The lock is held.
 Whole end_recording(int* error) {
     Recorder& r = g_rec;
     if (r.out_used) drain(platform::WriteStep::flush);
@@ -171,6 +171,9 @@ Whole end_recording(int* error) {
     // offsets the file calls cannot reach (beyond 2 GiB where `long` is 32 bits): it holds what
     // the disk took.
     const Whole taken{r.records_at ? r.written : 0, r.records_at ? r.flushed : 0};
+    // Every write went whole: the file ends at a record, and the end of a long recording is not
+    // held up reading it back.
+    if (!*error) return taken;
     std::error_code e;
     if (!std::filesystem::is_regular_file(r.path, e)) return taken;
     const std::uintmax_t size = std::filesystem::file_size(r.path, e);
