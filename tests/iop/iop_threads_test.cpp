@@ -868,7 +868,8 @@ TEST_F(ModuleTest, ACallWithoutTheIopsClockEndsTheRunAtOnce) {
 // in its start function, or only once the test lets it after the load; beside a thread of its own
 // that never waits, once the settle has timed out. Beside that thread a running driver's RPC thread
 // takes the baton only at the ticks that blocks of the IOP's time bring: they come a block a
-// millisecond there.
+// millisecond there. A driver of another server that runs, loaded after it, binds its own server
+// and nothing of the one that gave up: the calls go where they went.
 TEST_F(ModuleTest, ADriverThatDoesNotStayResidentNeverTakesTheServer) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     constexpr const char* RSSD = " 3:1 3:2 3:3";
@@ -901,8 +902,16 @@ TEST_F(ModuleTest, ADriverThatDoesNotStayResidentNeverTakesTheServer) {
             gives_up.registers = c.registers;
             gives_up.busy_thread = c.busy_beside;
             gives_up.server = c.server;
-            if (c.after_a_running_driver) use_drivers({}, &gives_up);
-            else use_drivers(gives_up);
+            DriverShape later;
+            later.server = 0x904;
+            std::vector<fixtures::IsoFile> files = {{"LATER/SSD.IRX", sound_driver(later)}};
+            if (c.after_a_running_driver) {
+                files.push_back({"SSD.IRX", sound_driver({})});
+                files.push_back({"RSSD.IRX", sound_driver(gives_up)});
+            } else {
+                files.push_back({"SSD.IRX", sound_driver(gives_up)});
+            }
+            use_disc(files);
             fail_after(120, "a load or a call never ended\n");
             std::string failed;
             u32 bound_before = 0xE0000;
@@ -935,6 +944,18 @@ TEST_F(ModuleTest, ADriverThatDoesNotStayResidentNeverTakesTheServer) {
                 failed += "the server is bound to " + hex(receive) + ", no longer to " + hex(bound_before) + "\n";
             const std::string answers = three_calls(c.server, receive);
             if (answers != c.answers) failed += "the calls answered" + answers + ", not" + c.answers + "\n";
+
+            log = load_driver("LATER\\SSD.IRX", !c.busy_beside);
+            if (log.find("LATER\\SSD.IRX;1 started: 0") == std::string::npos) failed += "the later driver does not run:\n" + log;
+            const u32 receive_then = bind_driver(c.server);
+            if (c.answers != NO_SERVER && receive_then != bound_before)
+                failed += "after the later driver's load the server is bound to " + hex(receive_then) + ", no longer to " +
+                          hex(bound_before) + "\n";
+            // The host replacement's reply counter goes on.
+            const char* due_then = c.answers == RSSD ? " 3:4 3:5 3:6" : c.answers;
+            const std::string answers_then = three_calls(c.server, receive_then);
+            if (answers_then != due_then)
+                failed += "after the later driver's load the calls answered" + answers_then + ", not" + due_then + "\n";
             return failed;
         };
         EXPECT_EXIT(end_child(run()), ::testing::ExitedWithCode(0), "") << c.name;
