@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "iop/iop_clock.h"
@@ -379,8 +380,8 @@ TEST_F(IopThreadTest, TheThreadHostCodeTookTheBatonFromRunsAgainWhateverEndsTheR
 // so that its sleep hands the baton to the busy thread, which waits for its next block, while host
 // code may be waiting to come in: the busy thread lets it in. Every entry comes in, the better
 // thread runs a round for each wake-up and the busy thread runs on, at every load of the host. The
-// better thread runs a block and a half, or thirty-one and a half blocks: on an idle host the
-// entries take the first in its last half block, on a shared processor the second.
+// better thread runs a block and a half or thirty-one and a half blocks: which of the two sleeps
+// while host code waits to come in depends on the host's load.
 TEST_F(IopThreadTest, HostCodeComingInAgainAndAgainBesideAThreadThatNeverWaitsAlwaysComesIn) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     constexpr u32 TURNS = FLAG + 4, ROUNDS = FLAG + 12;
