@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "iop/iop_clock.h"
@@ -7,10 +8,12 @@
 #include "iop/iop_kernel.h"
 #include "iop/iop_threads.h"
 #include "iop/irx.h"
+#include "platform/platform.h"
 #include "runtime/interrupts.h"
 #include "tests/iop/guest_sif.h"
 #include "tests/iop/iop_test_support.h"
 #include "tests/iop/module_fixture.h"
+#include "tests/support/host_load.h"
 
 namespace {
 
@@ -369,6 +372,87 @@ TEST_F(IopThreadTest, TheThreadHostCodeTookTheBatonFromRunsAgainWhateverEndsTheR
     wr32(FLAG, 1);
     settle();
     EXPECT_EQ(log(), (std::vector<u32>{1111, 7777, 5555}));
+}
+
+// On the wall clock host code comes in a microsecond after it went out, again and again, beside a
+// thread that never waits, and every fifth entry wakes a better thread that runs a while and sleeps
+// again. An entry while the better thread runs takes the baton from it, stalled, and ends its run,
+// so that its sleep hands the baton to the busy thread, which waits for its next block, while host
+// code may be waiting to come in: the busy thread lets it in. Every entry comes in, the better
+// thread runs a round for each wake-up and the busy thread runs on, at every load of the host. The
+// better thread runs a block and a half or thirty-one and a half blocks: which of the two sleeps
+// while host code waits to come in depends on the host's load.
+TEST_F(IopThreadTest, HostCodeComingInAgainAndAgainBesideAThreadThatNeverWaitsAlwaysComesIn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr u32 TURNS = FLAG + 4, ROUNDS = FLAG + 12;
+    constexpr u32 ENTRIES = 400, WAKE_EVERY = 5;
+    // Host code comes in within milliseconds, even on a processor shared with busy loops.
+    constexpr unsigned HANG_SECONDS = 30;
+    constexpr u32 BLOCK_TURNS = 0xC000 / 3;  // turns of three instructions in a block's allowance
+    const char* const load_names[] = {"idle", "on one processor shared with three busy loops",
+                                      "with a busy loop on every processor"};  // by HostLoad
+    Label busy = busy_until_flag();
+    // Sleeps; once woken runs its turns, counts its round at ROUNDS and sleeps again.
+    auto worker = [&](u32 turns) {
+        Label round = a.here();
+        kcall(a, k_sleep);
+        a.li(t1, turns);
+        Label turn = a.here();
+        a.addiu(t1, t1, -1);
+        a.bgtz(t1, turn);
+        a.nop();
+        a.li(t0, ROUNDS);
+        a.lw(t1, 0, t0);
+        a.addiu(t1, t1, 1);
+        a.b(round);
+        a.sw(t1, 0, t0);
+        return round;
+    };
+    struct Worker {
+        const char* name;
+        Label entry;
+    };
+    const Worker workers[] = {{"a block and a half", worker(BLOCK_TURNS * 3 / 2)},
+                              {"thirty-one and a half blocks", worker(BLOCK_TURNS * 63 / 2)}};
+    finish();
+
+    auto road = [&](const Worker& w, testing_support::HostLoad load) -> std::string {
+        testing_support::LoadedHost loaded(load, 3);
+        const u32 busy_id = create_thread(busy, 50), worker_id = create_thread(w.entry, 20);
+        if (host_call(iop_thbase_start_thread, {worker_id, 0}) != 0 || host_call(iop_thbase_start_thread, {busy_id, 0}) != 0)
+            return "the threads did not start\n";
+        if (!eventually([] { return rd32(TURNS) != 0; })) return "the busy thread did not run\n";
+        static char hung[200];
+        fail_after(HANG_SECONDS, hung);
+        const u32 turns = rd32(TURNS);
+        u32 wakes = 0;
+        for (u32 entry = 0; entry < ENTRIES; ++entry) {
+            snprintf(hung, sizeof hung, "%s, a better thread running %s: entry %u never came in\n", load_names[load],
+                     w.name, entry);
+            alarm(HANG_SECONDS);
+            iop_host_begin();
+            if (entry % WAKE_EVERY == 0) {
+                host.r[IOP_A0] = worker_id;
+                iop_thbase_wakeup_thread(&host);
+                ++wakes;
+            }
+            iop_host_end();
+            platform::sleep_ns(1000);
+        }
+        std::string failed;
+        if (rd32(TURNS) == turns) failed += "the busy thread did not run between the entries\n";
+        wr32(FLAG, 1);
+        if (iop_wait_idle(60000) != 0) failed += "the threads did not come to rest once the busy one ended\n";
+        alarm(0);
+        if (rd32(ROUNDS) != wakes)
+            failed += "the better thread ran " + std::to_string(rd32(ROUNDS)) + " rounds for " + std::to_string(wakes) +
+                      " wake-ups\n";
+        return failed.empty() ? "" : std::string(load_names[load]) + ", a better thread running " + w.name + ": " + failed;
+    };
+    for (const Worker& w : workers)
+        for (testing_support::HostLoad load : {testing_support::LOAD_IDLE, testing_support::LOAD_EVERY_PROCESSOR_BUSY,
+                                               testing_support::LOAD_SHARED_PROCESSOR})
+            EXPECT_EXIT(end_child(road(w, load)), ::testing::ExitedWithCode(0), "") << load_names[load] << ", " << w.name;
 }
 
 TEST_F(IopThreadTest, TerminatedThreadsEndTheirHostThreadAndCanStartAgain) {
@@ -785,7 +869,8 @@ TEST_F(ModuleTest, ACallWithoutTheIopsClockEndsTheRunAtOnce) {
 // in its start function, or only once the test lets it after the load; beside a thread of its own
 // that never waits, once the settle has timed out. Beside that thread a running driver's RPC thread
 // takes the baton only at the ticks that blocks of the IOP's time bring: they come a block a
-// millisecond there.
+// millisecond there. A driver of another server that runs, loaded after it, binds its own server
+// and nothing of the one that gave up: the calls go where they went.
 TEST_F(ModuleTest, ADriverThatDoesNotStayResidentNeverTakesTheServer) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     constexpr const char* RSSD = " 3:1 3:2 3:3";
@@ -818,8 +903,16 @@ TEST_F(ModuleTest, ADriverThatDoesNotStayResidentNeverTakesTheServer) {
             gives_up.registers = c.registers;
             gives_up.busy_thread = c.busy_beside;
             gives_up.server = c.server;
-            if (c.after_a_running_driver) use_drivers({}, &gives_up);
-            else use_drivers(gives_up);
+            DriverShape later;
+            later.server = 0x904;
+            std::vector<fixtures::IsoFile> files = {{"LATER/SSD.IRX", sound_driver(later)}};
+            if (c.after_a_running_driver) {
+                files.push_back({"SSD.IRX", sound_driver({})});
+                files.push_back({"RSSD.IRX", sound_driver(gives_up)});
+            } else {
+                files.push_back({"SSD.IRX", sound_driver(gives_up)});
+            }
+            use_disc(files);
             fail_after(120, "a load or a call never ended\n");
             std::string failed;
             u32 bound_before = 0xE0000;
@@ -852,6 +945,18 @@ TEST_F(ModuleTest, ADriverThatDoesNotStayResidentNeverTakesTheServer) {
                 failed += "the server is bound to " + hex(receive) + ", no longer to " + hex(bound_before) + "\n";
             const std::string answers = three_calls(c.server, receive);
             if (answers != c.answers) failed += "the calls answered" + answers + ", not" + c.answers + "\n";
+
+            log = load_driver("LATER\\SSD.IRX", !c.busy_beside);
+            if (log.find("LATER\\SSD.IRX;1 started: 0") == std::string::npos) failed += "the later driver does not run:\n" + log;
+            const u32 receive_then = bind_driver(c.server);
+            if (c.answers != NO_SERVER && receive_then != bound_before)
+                failed += "after the later driver's load the server is bound to " + hex(receive_then) + ", no longer to " +
+                          hex(bound_before) + "\n";
+            // The host replacement's reply counter goes on.
+            const char* due_then = c.answers == RSSD ? " 3:4 3:5 3:6" : c.answers;
+            const std::string answers_then = three_calls(c.server, receive_then);
+            if (answers_then != due_then)
+                failed += "after the later driver's load the calls answered" + answers_then + ", not" + due_then + "\n";
             return failed;
         };
         EXPECT_EXIT(end_child(run()), ::testing::ExitedWithCode(0), "") << c.name;

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <functional>
 
 #include "devices/disc.h"
@@ -6,6 +7,7 @@
 #include "iop/irx.h"
 #include "tests/fixtures/iso_builder.h"
 #include "tests/iop/iop_test_support.h"
+#include "tests/iop/module_fixture.h"
 
 namespace {
 
@@ -223,6 +225,64 @@ TEST_F(IrxTest, StartResultsAndSecondLoads) {
     EXPECT_NE(first, second);
     EXPECT_EQ(rd32(first), 0x03E00008u);
     EXPECT_EQ(rd32(second), 0x03E00008u);
+}
+
+// The loader keeps a record of each of 64 modules, found at its place under its name. A 65th is
+// refused before anything of it is placed or run, and what the loader keeps after the table (its
+// count, and whether the clock thread that loads start runs) is as it was: in a child, as a record
+// written past the table would damage whatever lies there.
+TEST_F(IrxTest, ASixtyFifthModuleIsRefusedAndNothingIsWrittenPastTheTable) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Counts its starts in the word at RESULTS and stays resident.
+    MipsAssembler a(true);
+    Label entry = a.here();
+    a.li(t0, RESULTS);
+    a.lw(t1, 0, t0);
+    a.addiu(t1, t1, 1);
+    a.sw(t1, 0, t0);
+    a.jr(ra);
+    a.move(v0, zero);
+    const std::vector<uint8_t> image = fixtures::build_irx(a, entry);
+    // Names as long as the game's paths, so that a record past the table covers what follows it.
+    auto name = [](u32 i) { return "cdrom0:\\MODULES\\COUNTING\\M" + std::to_string(i) + ".IRX;1"; };
+
+    auto run = [&]() -> std::string {
+        // Loads would start the clock thread: none of these does, so its time stands.
+        iop_set_clock_start(1);
+        std::vector<u32> bases;
+        for (u32 i = 1; i <= 64; ++i) {
+            int result = -1;
+            const std::string log = captured([&] { result = load(image, name(i).c_str()); });
+            const std::string placed = name(i) + " at ";
+            const size_t at = log.find(placed);
+            if (result != 0 || at == std::string::npos) return "module " + std::to_string(i) + " did not load:\n" + log;
+            bases.push_back((u32)strtoul(log.c_str() + at + placed.size(), nullptr, 16));
+        }
+        if (rd32(RESULTS) != 64) return std::to_string(rd32(RESULTS)) + " starts of 64 modules\n";
+        if (iop_clock_moves()) return "the IOP's clock moves before any clock thread started\n";
+
+        const u32 free_before = iop_sysmem_max_free();
+        int result = 0;
+        const std::string log = captured([&] { result = load(image, name(65).c_str()); });
+        std::string failed;
+        if (result != -1) failed += "the 65th load answered " + std::to_string(result) + "\n";
+        if (log.find(name(65) + ": 64 modules loaded already") == std::string::npos)
+            failed += "the 65th load was not refused as one too many:\n" + log;
+        if (rd32(RESULTS) != 64) failed += "the 65th module started\n";
+        if (iop_sysmem_max_free() != free_before)
+            failed += "the 65th load took " + std::to_string(free_before - iop_sysmem_max_free()) + " bytes of the pool\n";
+        if (iop_clock_moves()) failed += "the loader's words after its table changed in the 65th load\n";
+        // The table's count is read past this point: a damaged one would walk far past the table.
+        if (!failed.empty()) return failed;
+        for (u32 i = 0; i < 64; ++i) {
+            const IopModule* m = iop_module_at(bases[i]);
+            if (!m || m->base != bases[i] || name(i + 1) != m->name || m->state != IOP_MODULE_RESIDENT)
+                failed += "module " + std::to_string(i + 1) + " is no longer found at " + hex(bases[i]) + "\n";
+        }
+        if (iop_module_at(bases.back() + 0x10000)) failed += "a module is found past the last one placed\n";
+        return failed;
+    };
+    EXPECT_EXIT(end_child(run()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(IrxTest, BadModulesAreRefused) {
