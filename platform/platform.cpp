@@ -843,10 +843,11 @@ void arm_the_watch(int status, const char* what) {
     if (g_end_armed.exchange(true)) return;
     g_end_status.store(status);
     g_end_what.store(what);
+    if (!g_end_watched.load()) return;
 #ifdef _WIN32
-    if (g_end_asked) ReleaseSemaphore(g_end_asked, 1, nullptr);
+    ReleaseSemaphore(g_end_asked, 1, nullptr);
 #else
-    if (g_end_watched.load()) sem_post(&g_end_asked);
+    sem_post(&g_end_asked);
 #endif
 }
 
@@ -920,6 +921,7 @@ void catch_end_signals(int64_t grace_ns) {
     const bool watched = g_end_asked && start_thread(watch_the_end, nullptr, 256 * 1024, "end-watch") == 0;
     // The C runtime's handler is set back to the default before it runs: a second signal ends
     // the process.
+    g_end_watched.store(watched);
     signal(SIGINT, on_end_signal);
     signal(SIGTERM, on_end_signal);
 #else
