@@ -397,10 +397,7 @@ TEST_F(IopThreadTest, HostCodeComingInAgainAndAgainBesideAThreadThatNeverWaitsAl
         Label round = a.here();
         kcall(a, k_sleep);
         a.li(t1, turns);
-        Label turn = a.here();
-        a.addiu(t1, t1, -1);
-        a.bgtz(t1, turn);
-        a.nop();
+        count_down_t1(a);
         a.li(t0, ROUNDS);
         a.lw(t1, 0, t0);
         a.addiu(t1, t1, 1);
@@ -585,10 +582,7 @@ TEST_F(IopBlanksClockTest, AThreadEndedBesideAStalledHolderLeavesTheIopAtRest) {
     // Runs as many turns as its argument says, logs it and ends.
     Label worker = a.here();
     a.move(t1, a0);
-    Label work = a.here();
-    a.addiu(t1, t1, -1);
-    a.bgtz(t1, work);
-    a.nop();
+    count_down_t1(a);
     a.move(v0, a0);
     append(a);
     a.jr(ra);

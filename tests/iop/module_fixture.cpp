@@ -59,6 +59,13 @@ void count_for_ever(MipsAssembler& m, Label word) {
     m.sw(t1, 0, t0);
 }
 
+void count_down_t1(MipsAssembler& m) {
+    Label turn = m.here();
+    m.addiu(t1, t1, -1);
+    m.bgtz(t1, turn);
+    m.nop();
+}
+
 std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) {
     MipsAssembler m(true);
     Label start = m.label(), rpc_thread = m.label(), tick_thread = m.label(), server = m.label(), on_timer = m.label();
@@ -195,10 +202,7 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape, u32* busy_turns_at) 
     }
     if (shape.work) {
         m.li(t1, shape.work);
-        Label turn = m.here();
-        m.addiu(t1, t1, -1);
-        m.bgtz(t1, turn);
-        m.nop();
+        count_down_t1(m);
     }
     m.move(s0, a1);
     m.lw(t0, 0, a1);
@@ -339,10 +343,7 @@ CountingModule counting_module(const std::vector<CountingThread>& threads) {
         }
         m.li(t1, t.turns);
         const u32 looped = m.position();
-        Label turn = m.here();
-        m.addiu(t1, t1, -1);
-        m.bgtz(t1, turn);
-        m.nop();
+        count_down_t1(m);
         const u32 left = m.position();
         m.la(t0, words[i]);
         m.addiu(t1, zero, 1);

@@ -45,6 +45,8 @@ std::vector<uint8_t> sound_driver(const DriverShape& shape = {}, u32* busy_turns
 // A thread's body that counts its turns in the word at `word` for ever, four instructions a turn,
 // and never waits.
 void count_for_ever(fixtures::MipsAssembler& m, fixtures::Label word);
+// Counts $t1 down to 0, three instructions a turn: the work the fixtures' threads do.
+void count_down_t1(fixtures::MipsAssembler& m);
 
 // One thread of a counting module: its priority; the turns of a loop of three instructions it runs
 // before it ends, or 0 for one that counts its turns for ever (four instructions a turn) and never
